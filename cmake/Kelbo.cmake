@@ -1,0 +1,35 @@
+# Helpers shared by every folder of the project.
+
+# kelbo_library(<name> [DEPS <targets...>])
+# One static library per folder, made of every .cpp of that folder.
+function(kelbo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_sources} ${_headers})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(KELBO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# kelbo_test(<name> [DEPS <targets...>] [DATABASE])
+# One test program per folder of tests/, registered as one CTest test.
+# DATABASE: the program needs the template database the fixture builds.
+function(kelbo_test name)
+  cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelbo_test_support GTest::gtest)
+  if(KELBO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KELBO_BIN_DIR=${KELBO_BIN_DIR}"
+    TIMEOUT 900)
+  if(ARG_DATABASE)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
+  endif()
+endfunction()

@@ -1,0 +1,177 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/core/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+MessageScript* g_script = nullptr;
+
+struct ButtonDef {
+    int flag;
+    int result;
+    const char* caption;
+    QMessageBox::ButtonRole role;
+};
+
+const ButtonDef kButtons[] = {
+    {mbYes, mrYes, "&Yes", QMessageBox::YesRole},
+    {mbNo, mrNo, "&No", QMessageBox::NoRole},
+    {mbOK, mrOk, "OK", QMessageBox::AcceptRole},
+    {mbCancel, mrCancel, "Cancel", QMessageBox::RejectRole},
+    {mbAbort, mrAbort, "&Abort", QMessageBox::RejectRole},
+    {mbRetry, mrRetry, "&Retry", QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, "&Ignore", QMessageBox::AcceptRole},
+    {mbAll, mrAll, "&All", QMessageBox::AcceptRole},
+    {mbNoToAll, mrNoToAll, "N&o to All", QMessageBox::NoRole},
+    {mbYesToAll, mrYesToAll, "Yes to &All", QMessageBox::YesRole},
+};
+
+int firstButtonResult(int buttons)
+{
+    for (const ButtonDef& b : kButtons)
+        if (buttons & b.flag)
+            return b.result;
+    return mrOk;
+}
+
+QString captionOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
+    }
+    return Application ? Application->Title : QString();
+}
+
+QMessageBox::Icon iconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex)
+{
+    if (g_script)
+        return g_script->Take({caption, text, buttons});
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    int index = 0;
+    int escapeResult = mrCancel;
+    for (const ButtonDef& b : kButtons) {
+        if (!(buttons & b.flag))
+            continue;
+        QPushButton* pb = box.addButton(QString::fromLatin1(b.caption), b.role);
+        pb->setProperty("modalResult", b.result);
+        if (index == defaultIndex)
+            box.setDefaultButton(pb);
+        if (b.result == mrCancel || (b.result == mrNo && !(buttons & mbCancel)) || buttons == mbOK)
+            box.setEscapeButton(pb), escapeResult = b.result;
+        ++index;
+    }
+    box.exec();
+    if (auto* clicked = box.clickedButton())
+        return clicked->property("modalResult").toInt();
+    return escapeResult;
+}
+
+int flagsToButtons(int flags)
+{
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return mbOK | mbCancel;
+    case MB_ABORTRETRYIGNORE: return mbAbort | mbRetry | mbIgnore;
+    case MB_YESNOCANCEL: return mbYes | mbNo | mbCancel;
+    case MB_YESNO: return mbYes | mbNo;
+    case MB_RETRYCANCEL: return mbRetry | mbCancel;
+    default: return mbOK;
+    }
+}
+
+}  // namespace
+
+int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int)
+{
+    return ask(captionOf(type), message, iconOf(type), buttons, 0);
+}
+
+int MessageBox(const QString& text, const QString& caption, int flags)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    // The ID... values are numbered as the mr... values.
+    return ask(caption, text, icon, flagsToButtons(flags), defaultIndex);
+}
+
+void ShowMessage(const QString& message)
+{
+    ask(Application ? Application->Title : QString(), message, QMessageBox::NoIcon, mbOK, 0);
+}
+
+MessageScript::MessageScript() : previous_(g_script) { g_script = this; }
+
+MessageScript::~MessageScript() { g_script = previous_; }
+
+MessageScript* MessageScript::Current() { return g_script; }
+
+MessageScript& MessageScript::Answer(int modalResult)
+{
+    answers_.push_back(modalResult);
+    return *this;
+}
+
+QStringList MessageScript::Texts() const
+{
+    QStringList out;
+    for (const ShownMessage& m : log_)
+        out << m.text;
+    return out;
+}
+
+bool MessageScript::Shown(const QString& text) const
+{
+    for (const ShownMessage& m : log_)
+        if (m.text == text)
+            return true;
+    return false;
+}
+
+int MessageScript::Take(const ShownMessage& shown)
+{
+    log_.push_back(shown);
+    if (shown.buttons == mbOK)
+        return mrOk;  // a plain message needs no answer
+    if (answers_.empty()) {
+        ++unanswered_;
+        return firstButtonResult(shown.buttons);
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void InstallExceptionDisplay()
+{
+    if (!Application)
+        return;
+    Application->ExceptionDisplay = [](const QString& message) {
+        ask(Application->Title, message, QMessageBox::Critical, mbOK, 0);
+    };
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the program and starts it against the local PostgreSQL cluster kept
+# in the user's data folder (created on the first run). A salarii.xml in the
+# working folder that points at another server is used as it stands.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+build=${KELBO_BUILD_DIR:-$root/build}
+
+./scripts/install-deps.sh
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+
+bin=$build/bin
+if [ "$(id -u)" -eq 0 ]; then
+  datadir=${KELBO_DATA_DIR:-/var/lib/kelbo}
+else
+  datadir=${KELBO_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kelbo}
+fi
+workdir=$datadir/work
+pgdir=$datadir/pgdata
+port=$(grep -o 'port valoare="[0-9]*"' "$bin/data/salarii.xml" | grep -o '[0-9]*')
+mkdir -p "$datadir" "$workdir"
+chmod 755 "$datadir"
+
+# The working folder holds salarii.xml and update.xml.
+[ -f "$workdir/salarii.xml" ] || cp "$bin/data/salarii.xml" "$workdir/salarii.xml"
+
+# The local cluster serves only when salarii.xml still points at it.
+if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda valoare="127.0.0.1"' "$workdir/salarii.xml"; then
+  ./scripts/pg-local.sh start "$pgdir" "$port"
+  export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
+  if [ "$(psql -d postgres -tAc "select 1 from pg_database where datname='salarii'")" != 1 ]; then
+    echo "Creating the database salarii"
+    createdb -E UTF8 -T template0 salarii
+    psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
+  fi
+  unset PGHOST PGPORT PGUSER
+fi
+
+cd "$workdir"
+exec "$bin/kelbo" "$@"

@@ -1,0 +1,152 @@
+#include "tests/support/PgTest.h"
+
+#include "shell/Functii.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+QString g_database;
+
+QString quoteLiteral(PGconn* c, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    char* q = PQescapeLiteral(c, b.constData(), size_t(b.size()));
+    QString r = QString::fromUtf8(q);
+    PQfreemem(q);
+    return r;
+}
+
+PGresult* run(PGconn* c, const QString& sql, const QStringList& params)
+{
+    QList<QByteArray> values;
+    std::vector<const char*> ptrs;
+    for (const QString& p : params)
+        values << p.toUtf8();
+    for (const QByteArray& v : values)
+        ptrs.push_back(v.constData());
+    PGresult* r = params.isEmpty() ? PQexec(c, sql.toUtf8().constData())
+                                   : PQexecParams(c, sql.toUtf8().constData(), int(ptrs.size()), nullptr,
+                                                  ptrs.data(), nullptr, nullptr, 0);
+    const auto st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const std::string msg = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(msg + " in: " + sql.left(300).toStdString());
+    }
+    return r;
+}
+
+}  // namespace
+
+PgConn::PgConn(const QString& database)
+{
+    const QByteArray info = ("dbname=" + database).toUtf8();
+    conn_ = PQconnectdb(info.constData());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const std::string msg = PQerrorMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw std::runtime_error("cannot connect to " + database.toStdString() + ": " + msg);
+    }
+    PQclear(PQexec(conn_, "SET client_min_messages TO warning"));
+}
+
+PgConn::~PgConn()
+{
+    if (conn_)
+        PQfinish(conn_);
+}
+
+void PgConn::exec(const QString& sql) { PQclear(run(conn_, sql, {})); }
+
+QString PgConn::scalar(const QString& sql, const QStringList& params)
+{
+    PGresult* r = run(conn_, sql, params);
+    QString v = PQntuples(r) > 0 && PQnfields(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    return v;
+}
+
+QList<QStringList> PgConn::rows(const QString& sql, const QStringList& params)
+{
+    PGresult* r = run(conn_, sql, params);
+    QList<QStringList> out;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        QStringList row;
+        for (int j = 0; j < PQnfields(r); ++j)
+            row << QString::fromUtf8(PQgetvalue(r, i, j));
+        out << row;
+    }
+    PQclear(r);
+    return out;
+}
+
+void DbSuite::SetUpTestSuite()
+{
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    QString name = QStringLiteral("t_%1_%2_%3")
+                       .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName(),
+                            QString::fromUtf8(suite ? suite->name() : "suite"))
+                       .arg(getpid())
+                       .toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    name = name.left(63);
+    PgConn admin(QStringLiteral("postgres"));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+    admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
+    g_database = name;
+}
+
+void DbSuite::TearDownTestSuite()
+{
+    if (g_database.isEmpty())
+        return;
+    PgConn admin(QStringLiteral("postgres"));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(g_database));
+    g_database.clear();
+}
+
+QString DbSuite::DatabaseName() { return g_database; }
+
+QString DbSuite::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
+
+void BuildTemplate(const QString& publicSql, const QString& companySql)
+{
+    auto read = [](const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString pub = read(publicSql);
+    const QString company = read(companySql);
+    {
+        PgConn admin(QStringLiteral("postgres"));
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QString::fromLatin1(TemplateDatabase)));
+        admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(QString::fromLatin1(TemplateDatabase)));
+    }
+    PgConn db(QString::fromLatin1(TemplateDatabase));
+    db.exec(pub);
+    // The one company of the template, made as the company chooser makes one.
+    const int id = db.scalar(QStringLiteral("select nextval('public.scheme_salarii_id_seq')")).toInt();
+    const QString schema = QStringLiteral("salarii%1").arg(id, 4, 10, QChar(u'0'));
+    if (schema != QString::fromLatin1(TemplateSchema))
+        throw std::runtime_error("unexpected schema name " + schema.toStdString());
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(QStringLiteral("insert into public.scheme_salarii(id, nume, numefirma, cui, luna, anul, ziualichidarii, "
+                           "lichidareainluna, sector) values (%1, %2, 'FIRMA TEST SRL', '18547290', 1, 2012, 30, true, 0)")
+                .arg(id)
+                .arg(quoteLiteral(db.get(), schema)));
+    db.exec(InlocuiesteText(company, QStringLiteral(":schema"), schema, false));
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+#pragma once
+// Test access to the throw-away PostgreSQL server that test.sh starts
+// (PGHOST, PGPORT and PGUSER come from the environment).
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace testsupport {
+
+// The database every suite copies: the public schema and one company.
+inline constexpr const char* TemplateDatabase = "kelbo_template";
+// The company schema of the template.
+inline constexpr const char* TemplateSchema = "salarii0001";
+
+// A plain libpq connection for setting up and checking rows directly.
+class PgConn {
+public:
+    explicit PgConn(const QString& database);
+    ~PgConn();
+    PgConn(const PgConn&) = delete;
+    PgConn& operator=(const PgConn&) = delete;
+
+    PGconn* get() const { return conn_; }
+    // Runs statements; throws with the server's message on failure.
+    void exec(const QString& sql);
+    // The first column of the first row, as text (empty when no row).
+    QString scalar(const QString& sql, const QStringList& params = {});
+    // All rows, each as its columns' texts.
+    QList<QStringList> rows(const QString& sql, const QStringList& params = {});
+
+private:
+    PGconn* conn_ = nullptr;
+};
+
+// The fixture of a suite that needs a database: each suite gets its own
+// fresh copy of the template, dropped when the suite ends.
+class DbSuite : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    // Name of the current suite's database.
+    static QString DatabaseName();
+    // A connection string for it (host, port and user from the environment).
+    static QString ConnInfo();
+};
+
+// Creates the template database from the public and company scripts.
+void BuildTemplate(const QString& publicSql, const QString& companySql);
+
+}  // namespace testsupport

@@ -1,0 +1,32 @@
+#pragma once
+// Files and folders for tests: a temporary working folder that is also the
+// program's folder while it lives, and small file helpers.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class TempWorkDir {
+public:
+    // Makes a new empty folder the current folder and the program's folder.
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir&) = delete;
+    TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previousCwd_;
+};
+
+void WriteFile(const QString& path, const QByteArray& content);
+QByteArray ReadFile(const QString& path);
+
+// The source tree (for the project's own data and SQL files).
+QString SourceDir();
+
+}  // namespace testsupport
