@@ -158,7 +158,7 @@ bool CodFiscalValid(const QString& cod)
 
 QString FisierTemporar()
 {
-    QTemporaryFile f(TempFolder() + QStringLiteral("zelXXXX.tmp"));
+    QTemporaryFile f(TempFolder() + QStringLiteral("zelXXXXXX.tmp"));
     f.setAutoRemove(false);
     if (!f.open()) {
         ShowMessage(QStringLiteral("System error"));

@@ -205,11 +205,12 @@ namespace {
 
 // The decimal digits of |value| rounded half away from zero to `decimals`
 // places, as an integer-part string and a fraction string. The rounding
-// works on the 17 significant digits of the double, as a clerk reads them.
+// works on the value's 15 significant digits, as a clerk reads it: 2.675 is
+// 2.675 and prints as 2.68, though the double lies a hair below it.
 void roundDecimal(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     std::string s(buf);
     const auto ePos = s.find('e');
     const int exponent = std::stoi(s.substr(ePos + 1));

@@ -179,27 +179,26 @@ QStringList TIniFile::ReadSections() const
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList out;
-    const int sec = findSection(section);
-    if (sec < 0)
-        return out;
-    QString k, v;
-    for (int i = sec + 1, end = sectionEnd(sec); i < end; ++i)
-        if (splitKey(lines_[size_t(i)].text, k, v))
-            out << k;
+    forEachKey(section, [&](const QString& key, const QString&) { out << key; });
     return out;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
     QStringList out;
+    forEachKey(section, [&](const QString& key, const QString& value) { out << key + u'=' + value; });
+    return out;
+}
+
+void TIniFile::forEachKey(const QString& section, const std::function<void(const QString&, const QString&)>& f) const
+{
     const int sec = findSection(section);
     if (sec < 0)
-        return out;
+        return;
     QString k, v;
     for (int i = sec + 1, end = sectionEnd(sec); i < end; ++i)
         if (splitKey(lines_[size_t(i)].text, k, v))
-            out << k + u'=' + unquote(v);
-    return out;
+            f(k, unquote(v));
 }
 
 void TIniFile::EraseSection(const QString& section)

@@ -6,6 +6,7 @@
 // the file as it was.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TIniFile {
@@ -45,6 +46,7 @@ private:
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
     int sectionEnd(int sectionLine) const;
+    void forEachKey(const QString& section, const std::function<void(const QString&, const QString&)>& f) const;
     void save();
 
     QString fileName_;

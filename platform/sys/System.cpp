@@ -44,4 +44,10 @@ QString HostName()
     return QString::fromLocal8Bit(buf);
 }
 
-QString TempFolder() { return withSlash(QDir::tempPath()); }
+QString TempFolder()
+{
+    // As the system names it, even when the folder is missing: creating a
+    // file there then fails and the caller reports it.
+    const QString env = qEnvironmentVariable("TMPDIR");
+    return withSlash(env.isEmpty() ? QDir::tempPath() : env);
+}
