@@ -1,13 +1,17 @@
 #pragma once
 // The application object: the Qt application with the behaviour the program
 // expects of it. An error that escapes an event handler is shown to the user
-// and the program goes on with the next event.
+// and the program goes on with the next event. It owns the windows and
+// data modules created at start-up, which are found by name among its
+// components.
+#include "platform/core/Component.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
 #include <functional>
 
-class TApplication : public QApplication {
+class TApplication : public QApplication, public TComponent {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);

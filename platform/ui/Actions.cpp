@@ -1,0 +1,62 @@
+#include "platform/ui/Actions.h"
+
+#include "platform/core/Application.h"
+
+#include <QShortcut>
+#include <QTimer>
+#include <QWidget>
+
+TTimer::TTimer(TComponent* owner, const QString& name) : TComponent(owner, name), timer_(new QTimer(this))
+{
+    QObject::connect(timer_, &QTimer::timeout, this, [this] {
+        if (OnTimer)
+            TApplication::Guard(OnTimer);
+    });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetInterval(int ms) { timer_->setInterval(ms); }
+int TTimer::Interval() const { return timer_->interval(); }
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled)
+        timer_->start();
+    else
+        timer_->stop();
+}
+bool TTimer::Enabled() const { return timer_->isActive(); }
+
+TAction::TAction(TActionList* list, const QString& name, const QString& caption, const QKeySequence& shortcut,
+                 std::function<void()> onExecute)
+    : TComponent(list, name), Caption(caption), ShortCut(shortcut), OnExecute(std::move(onExecute)), list_(list)
+{
+}
+
+bool TAction::Execute()
+{
+    if (!Enabled || (list_ && list_->Suspended) || !OnExecute)
+        return false;
+    OnExecute();
+    return true;
+}
+
+TActionList::TActionList(QWidget* window, TComponent* owner, const QString& name)
+    : TComponent(owner, name), window_(window)
+{
+}
+
+TAction* TActionList::Add(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                          std::function<void()> onExecute)
+{
+    auto* a = new TAction(this, name, caption, shortcut, std::move(onExecute));
+    if (window_ && !shortcut.isEmpty()) {
+        auto* sc = new QShortcut(shortcut, window_);
+        sc->setContext(Qt::WindowShortcut);
+        QObject::connect(sc, &QShortcut::activated, this, [a] { TApplication::Guard([a] { a->Execute(); }); });
+        shortcuts_.push_back(sc);
+    }
+    return a;
+}
+
+TAction* TActionList::Find(const QString& name) const { return dynamic_cast<TAction*>(FindComponent(name)); }

@@ -1,0 +1,238 @@
+#include "platform/ui/Form.h"
+
+#include "platform/core/Application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QThread>
+
+namespace {
+std::vector<TForm*> g_modalStack;
+TForm::ModalHook g_hook;
+QStringList* g_shownLog = nullptr;
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= ssShift;
+    if (m & Qt::AltModifier)
+        s |= ssAlt;
+    if (m & Qt::ControlModifier)
+        s |= ssCtrl;
+    return s;
+}
+}  // namespace
+
+bool TForm::FadesEnabled = true;
+
+TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
+    : QDialog(parent), TComponent(owner ? owner : static_cast<TComponent*>(Application), name)
+{
+    setObjectName(name);
+}
+
+TForm::~TForm()
+{
+    auto it = std::find(g_modalStack.begin(), g_modalStack.end(), this);
+    if (it != g_modalStack.end())
+        g_modalStack.erase(it);
+}
+
+void TForm::SetModalHook(ModalHook hook) { g_hook = std::move(hook); }
+bool TForm::HookInstalled() { return bool(g_hook); }
+
+TForm* TForm::ActiveForm()
+{
+    if (!g_modalStack.empty())
+        return g_modalStack.back();
+    return dynamic_cast<TForm*>(QApplication::activeWindow());
+}
+
+bool TForm::Active() const { return ActiveForm() == this; }
+
+void TForm::SetColor(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void TForm::runShowHandlers()
+{
+    showing_ = true;
+    FormShow();
+    FormActivate();
+}
+
+void TForm::runCloseHandlers()
+{
+    TCloseAction action = caHide;
+    FormClose(action);
+    showing_ = false;
+}
+
+int TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    closing_ = false;
+    g_modalStack.push_back(this);
+    inShowModal_ = true;
+    struct Pop {
+        TForm* f;
+        ~Pop()
+        {
+            auto it = std::find(g_modalStack.begin(), g_modalStack.end(), f);
+            if (it != g_modalStack.end())
+                g_modalStack.erase(it);
+            f->inShowModal_ = false;
+        }
+    } pop{this};
+    if (g_hook) {
+        if (g_shownLog)
+            g_shownLog->append(Name);
+        runShowHandlers();
+        if (modalResult_ == mrNone && showing_) {
+            ModalHook hook = g_hook;
+            hook(*this);
+        }
+        if (showing_)
+            runCloseHandlers();
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        return modalResult_;
+    }
+    exec();
+    if (modalResult_ == mrNone)
+        modalResult_ = mrCancel;
+    return modalResult_;
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != mrNone && inShowModal_)
+        Close();
+}
+
+void TForm::Close()
+{
+    if (closing_)
+        return;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        if (modalResult_ != mrNone && inShowModal_)
+            modalResult_ = mrNone;
+        return;
+    }
+    closing_ = true;
+    if (modalResult_ == mrNone && inShowModal_)
+        modalResult_ = mrCancel;
+    if (g_hook || !isVisible()) {
+        if (showing_)
+            runCloseHandlers();
+        return;
+    }
+    if (showing_)
+        runCloseHandlers();
+    QDialog::done(modalResult_);
+}
+
+void TForm::done(int r)
+{
+    // Reached by the window's own close (Esc of QDialog, the close button).
+    if (closing_) {
+        QDialog::done(r);
+        return;
+    }
+    if (modalResult_ == mrNone)
+        modalResult_ = r == QDialog::Accepted ? mrOk : mrCancel;
+    Close();
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        Close();
+        if (!closing_) {
+            e->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(e);
+}
+
+void TForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!g_hook && !showing_) {
+        closing_ = false;
+        runShowHandlers();
+    }
+}
+
+void TForm::keyPressEvent(QKeyEvent* e)
+{
+    if (KeyPreview) {
+        int key = e->key();
+        FormKeyDown(key, shiftOf(e->modifiers()));
+        if (key == 0)
+            return;
+        if (!e->text().isEmpty()) {
+            QChar c = e->text().at(0);
+            FormKeyPress(c);
+            if (c.isNull())
+                return;
+        }
+    }
+    // Escape does not close a form unless the form says so.
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void TForm::FadeIn(int target)
+{
+    if (!AlphaBlend || !FadesEnabled || g_hook)
+        return;
+    int a = int(windowOpacity() * 255 + 0.5);
+    // Up by 15 until the next step would come within 15 of the target.
+    while (target - (a + 15) >= 15) {
+        a += 15;
+        setWindowOpacity(a / 255.0);
+        TApplication::ProcessMessages();
+        QThread::msleep(10);
+    }
+    setWindowOpacity(target / 255.0);
+}
+
+void TForm::FadeOut()
+{
+    if (!AlphaBlend || !FadesEnabled || g_hook)
+        return;
+    int a = int(windowOpacity() * 255 + 0.5);
+    while (a > 15) {
+        a -= 15;
+        setWindowOpacity(a / 255.0);
+        TApplication::ProcessMessages();
+        QThread::msleep(10);
+    }
+    setWindowOpacity(0);
+}
+
+ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook)
+{
+    g_hook = std::move(hook);
+    g_shownLog = &shown_;
+    TForm::FadesEnabled = false;
+}
+
+ModalHookScope::~ModalHookScope()
+{
+    g_hook = previous_;
+    g_shownLog = nullptr;
+}

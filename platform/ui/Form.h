@@ -1,0 +1,109 @@
+#pragma once
+// The form base: a window created once, owned by the application (or by
+// another component), shown modally and answering with a modal result.
+//
+// Tests act on a form without a real event loop through the modal-show
+// hook: while a hook is installed, ShowModal runs the form's show and
+// activate handlers, hands the form to the hook (which sets its fields,
+// presses its buttons, or closes it with a result), runs the close handlers
+// and returns the result.
+#include "platform/core/Component.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QColor>
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Keyboard state of a key event, as handlers test it.
+enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+
+class TForm : public QDialog, public TComponent {
+    Q_OBJECT
+public:
+    explicit TForm(TComponent* owner = nullptr, const QString& name = QString(), QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // Shows the form modally and returns the modal result (mrCancel when it
+    // was closed without one).
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    // A result other than mrNone ends the modal show.
+    void SetModalResult(int result);
+    // Closes the form: for a modal form, with mrCancel unless a result is set.
+    void Close();
+    bool Showing() const { return showing_; }
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // True for the form in front: the last of the forms being shown
+    // modally (or the active window when none is).
+    bool Active() const;
+    static TForm* ActiveForm();
+
+    // The form sees keys before its controls (FormKeyDown) when set.
+    bool KeyPreview = false;
+
+    // Looks: the background colour, and the opacity a fade-in rises to
+    // (255 = opaque, no blending).
+    void SetColor(const QColor& c);
+    bool AlphaBlend = false;
+    int AlphaBlendValue = 255;
+    // The fade of dialogs: up from the current value in steps of 15 with a
+    // pass of the message loop and a 10 ms pause, or down to 0.
+    void FadeIn(int target);
+    void FadeOut();
+
+    // The handlers a window overrides, run at the moments their names say.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual void FormClose(TCloseAction& action) {}
+    virtual void FormCloseQuery(bool& canClose) {}
+    // Keys with KeyPreview (before the focused control); set key to 0 to
+    // consume it.
+    virtual void FormKeyDown(int& key, int shift) {}
+    virtual void FormKeyPress(QChar& key) {}
+
+    // The test seam: see the comment at the top.
+    using ModalHook = std::function<void(TForm&)>;
+    static void SetModalHook(ModalHook hook);
+    static bool HookInstalled();
+
+    // Fades run only on a real screen with a real event loop.
+    static bool FadesEnabled;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void runShowHandlers();
+    void runCloseHandlers();
+
+    int modalResult_ = 0;
+    bool showing_ = false;
+    bool inShowModal_ = false;
+    bool closing_ = false;
+};
+
+// Keeps a modal-show hook installed for its lifetime (tests).
+class ModalHookScope {
+public:
+    explicit ModalHookScope(TForm::ModalHook hook);
+    ~ModalHookScope();
+    ModalHookScope(const ModalHookScope&) = delete;
+    ModalHookScope& operator=(const ModalHookScope&) = delete;
+    // Forms shown while the scope lived, in order, by name.
+    const QStringList& Shown() const { return shown_; }
+
+private:
+    QStringList shown_;
+    TForm::ModalHook previous_;
+};
