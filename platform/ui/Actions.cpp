@@ -27,9 +27,9 @@ void TTimer::SetEnabled(bool enabled)
 }
 bool TTimer::Enabled() const { return timer_->isActive(); }
 
-TAction::TAction(TActionList* list, const QString& name, const QString& caption, const QKeySequence& shortcut,
+TAction::TAction(TActionList* list, const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
                  std::function<void()> onExecute)
-    : TComponent(list, name), Caption(caption), ShortCut(shortcut), OnExecute(std::move(onExecute)), list_(list)
+    : TComponent(list, name), Caption(caption), ShortCuts(shortcuts), OnExecute(std::move(onExecute)), list_(list)
 {
 }
 
@@ -49,9 +49,18 @@ TActionList::TActionList(QWidget* window, TComponent* owner, const QString& name
 TAction* TActionList::Add(const QString& name, const QString& caption, const QKeySequence& shortcut,
                           std::function<void()> onExecute)
 {
-    auto* a = new TAction(this, name, caption, shortcut, std::move(onExecute));
-    if (window_ && !shortcut.isEmpty()) {
-        auto* sc = new QShortcut(shortcut, window_);
+    return Add(name, caption, shortcut.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{shortcut},
+               std::move(onExecute));
+}
+
+TAction* TActionList::Add(const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
+                          std::function<void()> onExecute)
+{
+    auto* a = new TAction(this, name, caption, shortcuts, std::move(onExecute));
+    if (!window_)
+        return a;
+    for (const QKeySequence& key : shortcuts) {
+        auto* sc = new QShortcut(key, window_);
         sc->setContext(Qt::WindowShortcut);
         QObject::connect(sc, &QShortcut::activated, this, [a] { TApplication::Guard([a] { a->Execute(); }); });
         shortcuts_.push_back(sc);

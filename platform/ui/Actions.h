@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,10 +32,11 @@ class TActionList;
 
 class TAction : public TComponent {
 public:
-    TAction(TActionList* list, const QString& name, const QString& caption, const QKeySequence& shortcut,
+    TAction(TActionList* list, const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
             std::function<void()> onExecute);
     QString Caption;
-    QKeySequence ShortCut;
+    // The main shortcut first, then the secondary ones.
+    QList<QKeySequence> ShortCuts;
     std::function<void()> OnExecute;
     bool Enabled = true;
     // Runs the action unless it or its list is switched off; true when it ran.
@@ -51,6 +53,9 @@ class TActionList : public QObject, public TComponent {
 public:
     TActionList(QWidget* window, TComponent* owner = nullptr, const QString& name = QString());
     TAction* Add(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                 std::function<void()> onExecute);
+    // An action with a main shortcut and secondary ones.
+    TAction* Add(const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
                  std::function<void()> onExecute);
     bool Suspended = false;
     TAction* Find(const QString& name) const;
