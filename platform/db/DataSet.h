@@ -1,0 +1,247 @@
+#pragma once
+// The dataset: the rows of one statement held in memory, a current record
+// that screens read and edit through fields, filters and sort orders
+// applied client-side, and the events and notifications the old layer gave.
+//
+// Rows are read straight from the server's result; only records that are
+// edited or added are copied. The view (what filter and sort leave, in
+// order) is a list of record numbers.
+#include "platform/core/Component.h"
+#include "platform/db/Field.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/ZConnection.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TZUpdateSQL;
+class TFilterExpression;
+class TParams;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
+enum TUpdateKind { ukModify, ukInsert, ukDelete };
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+enum TFilterOption : unsigned { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+using TFilterOptions = unsigned;
+
+// A place in the dataset that survives filtering and sorting; a reopen or
+// refresh makes it invalid.
+struct TBookmark {
+    int record = -1;
+    quint64 load = 0;
+    bool IsNull() const { return record < 0; }
+    friend bool operator==(const TBookmark&, const TBookmark&) = default;
+};
+
+enum class TDataEvent { DataSetChanged, RecordChanged, FieldChanged, StateChanged };
+
+class TDataSet : public TComponent {
+public:
+    using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+    explicit TDataSet(TComponent* owner = nullptr, const QString& name = QString());
+    ~TDataSet() override;
+
+    TZConnection* Connection = nullptr;
+    // Generated updates write every column of the row, not only the
+    // changed ones.
+    bool UpdateAllColumns = false;
+
+    // ---- state and navigation ----
+    TDataSetState State() const { return state_; }
+    bool Active() const { return active_; }
+    void Open();
+    void Close();
+    void SetActive(bool active);
+    // Runs the statement again and stays on the same record (by primary
+    // key when there is one, else by position).
+    void Refresh();
+    bool IsEmpty() const;
+    // Records visible under the filter.
+    int RecordCount() const;
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+
+    // ---- fields ----
+    int FieldCount() const { return int(fields_.size()); }
+    TField& Fields(int index) const;
+    // Case-insensitive; raises "<Name>: Field '<name>' not found".
+    TField& FieldByName(const QString& name) const;
+    TField* FindField(const QString& name) const;
+    QStringList FieldNames() const;
+
+    // A value of any visible record without moving to it (1-based recNo as
+    // RecNo counts), for grids. The record being edited shows its typed
+    // values; while inserting, the new record is row RecNo() and the rows
+    // after it move down one (so RecordCount() + 1 rows).
+    QVariant ValueAt(int recNo, int fieldIndex) const;
+    QString DisplayTextAt(int recNo, int fieldIndex) const;
+
+    // ---- editing ----
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit (cancels it when nothing was typed).
+    void CheckBrowseMode();
+    bool Modified() const { return modified_; }
+    bool CanModify();
+
+    // ---- bookmarks, searching ----
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& bookmark);
+    bool BookmarkValid(const TBookmark& bookmark) const;
+    // keyFields "a;b": the first record of the view whose fields equal the
+    // values (compared by type: "5" finds 5).
+    bool Locate(const QString& keyFields, const QVariantList& values, TLocateOptions options = 0);
+    // The result fields of the first match (a list for several), without
+    // moving; null when none matches.
+    QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
+
+    // ---- filter and sort ----
+    QString Filter() const { return filter_; }
+    void SetFilter(const QString& filter);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool filtered);
+    TFilterOptions FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(TFilterOptions options);
+    // "nume", "nume;prenume", "ordine Desc;nume"; empty keeps the server's order.
+    QString SortedFields() const { return sortedFields_; }
+    void SetSortedFields(const QString& fields);
+
+    // ---- links ----
+    TZUpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TZUpdateSQL* updateObject);
+    TDataSource* MasterSource() const { return masterSource_; }
+    void SetMasterSource(TDataSource* source);
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // ---- events ----
+    // A Before... handler that calls Abort() stops the operation and leaves
+    // the dataset as it was; the silent EAbort reaches the caller.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnNewRecord, BeforeRefresh, AfterRefresh;
+    std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
+    // Inside the transaction of a post or delete, after its statements ran
+    // and before the commit; the current record shows the values written.
+    // Raising here rolls the whole change back.
+    std::function<void(TDataSet&, TUpdateKind)> AfterApply;
+
+protected:
+    // The statement's result for Open and Refresh.
+    virtual TPgResult ExecuteSelect() = 0;
+    // False for datasets that are never written (read-only queries).
+    virtual bool WritableKind() const { return true; }
+    // The master data source moved or reopened.
+    virtual void MasterChanged() {}
+
+    TZConnection& RequireConnection() const;
+    void CheckActive() const;
+    [[noreturn]] void Error(const QString& message) const;
+
+private:
+    friend class TField;
+    friend class TDataSource;
+    friend class TZUpdateSQL;
+    friend class TFilterExpression;
+
+    // fields and records
+    TCell CurrentCell(int column) const;
+    TCell OldCell(int column) const;
+    TCell CellAt(int recNo, int column) const;
+    TCell RecordCell(int record, int column) const { return store_.Cell(record, column); }
+    int CurrentRecord() const { return pos_ >= 0 ? view_[size_t(pos_)] : -1; }
+    void SetFieldCell(TField& field, TPgParam text);
+    void LoadResult(TPgResult result, bool keepFields);
+    void Unload();
+    void CreateFields(const TPgResult& result);
+    std::vector<TField*> FieldList(const QString& names) const;
+
+    // view
+    void RebuildView();
+    std::vector<int> FilteredRecords();
+    void SortRecords(std::vector<int>& records) const;
+    int ViewPosition(int record) const;
+    int FindInView(const std::vector<TField*>& fields, const QVariantList& values, TLocateOptions options) const;
+    void MoveTo(int position);
+    void ReapplyFilter();
+    void ScrollToFound(int position);
+
+    // editing and updates
+    void BeginInsert(bool append);
+    void FillDefaults();
+    void EndEdit();
+    void ApplyChange(TUpdateKind kind);
+    void ApplyGenerated(TUpdateKind kind);
+    const TTableInfo* BaseTable();
+    TPgParam UpdateParamValue(const QString& name, const TParams& extra) const;
+    // The one row a written statement returned (RETURNING) fills the fields
+    // of the same names, so a new record shows the id the server gave it.
+    void TakeReturnedRow(const TPgResult& result);
+
+    // notification
+    void Fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void SetState(TDataSetState state);
+    void Notify(TDataEvent event, TField* field = nullptr);
+    void AttachSource(TDataSource* source);
+    void DetachSource(TDataSource* source);
+    void MasterEvent(TDataEvent event);
+
+    TRowStore store_;
+    TPgResult result_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    QHash<QString, int> fieldIndex_;
+
+    std::vector<int> view_;
+    int pos_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool active_ = false;
+    TDataSetState state_ = dsInactive;
+    quint64 load_ = 0;
+
+    TRowValues editRow_;
+    TRowValues oldRow_;
+    std::vector<char> assigned_;
+    bool modified_ = false;
+    int insertPos_ = 0;
+
+    QString filter_;
+    bool filtered_ = false;
+    TFilterOptions filterOptions_ = 0;
+    std::unique_ptr<TFilterExpression> filterExpr_;
+    int filterRecord_ = -1;
+    QString sortedFields_;
+
+    TZUpdateSQL* updateObject_ = nullptr;
+    TDataSource* masterSource_ = nullptr;
+    std::vector<TDataSource*> sources_;
+    int disableCount_ = 0;
+    bool pendingChange_ = false;
+    TDataSetState stateAtDisable_ = dsInactive;
+
+    std::shared_ptr<const TTableInfo> baseTable_;
+    bool baseTableKnown_ = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The link between a dataset and what shows it: windows connect to its
+// signals (or set its handlers) to hear of reopening, scrolling, edits and
+// state changes. Detail queries whose MasterSource it is re-open through it.
+// Nothing is sent while the dataset's controls are disabled.
+#include "platform/core/Component.h"
+#include "platform/db/DataSet.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class TDataSource : public QObject, public TComponent {
+    Q_OBJECT
+public:
+    explicit TDataSource(TComponent* owner = nullptr, const QString& name = QString());
+    ~TDataSource() override;
+
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // The dataset's state; dsInactive without an open dataset.
+    TDataSetState State() const;
+
+    // Field is set for a field's change, null for a change of record or data.
+    std::function<void(TDataSource&, TField*)> OnDataChange;
+    std::function<void(TDataSource&)> OnStateChange;
+
+Q_SIGNALS:
+    // Opened, closed, refreshed, filtered, sorted, a record added or removed.
+    void dataSetChanged();
+    // Moved to another record, or the record's values changed by post or cancel.
+    void recordChanged();
+    void fieldChanged(TField* field);
+    void stateChanged();
+
+private:
+    friend class TDataSet;
+    void DataEvent(TDataEvent event, TField* field);
+    void DataSetGone() { dataSet_ = nullptr; }
+    void AddDetail(TDataSet* detail);
+    void RemoveDetail(TDataSet* detail);
+
+    TDataSet* dataSet_ = nullptr;
+    bool enabled_ = true;
+    std::vector<TDataSet*> details_;
+};

@@ -1,0 +1,10 @@
+#include "platform/db/DbErrors.h"
+
+#include "platform/core/Component.h"
+
+void DatabaseError(const QString& message, const TComponent* component)
+{
+    if (component && !component->Name.isEmpty())
+        throw EDatabaseError(component->Name + QStringLiteral(": ") + message);
+    throw EDatabaseError(message);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Errors of the dataset layer. EDatabaseError is a misuse of a dataset (a
+// closed dataset, a missing field); EZSQLException carries the server's or
+// libpq's own message.
+#include "platform/core/Exceptions.h"
+
+class TComponent;
+
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EZSQLException : public EDatabaseError {
+public:
+    explicit EZSQLException(QString message, QString sqlState = QString())
+        : EDatabaseError(std::move(message)), SQLState(std::move(sqlState)) {}
+    // The five-character SQLSTATE of a server error, empty otherwise.
+    QString SQLState;
+};
+
+// Raises EDatabaseError; the message is prefixed with the component's name
+// when it has one ("tPersonal: Field 'x' not found"), as the old layer did.
+[[noreturn]] void DatabaseError(const QString& message, const TComponent* component = nullptr);

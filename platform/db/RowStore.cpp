@@ -1,0 +1,48 @@
+#include "platform/db/RowStore.h"
+
+void TRowStore::Reset(std::shared_ptr<PGresult> result)
+{
+    Clear();
+    result_ = std::move(result);
+    if (result_ && PQresultStatus(result_.get()) == PGRES_TUPLES_OK) {
+        baseRows_ = PQntuples(result_.get());
+        columns_ = PQnfields(result_.get());
+    }
+    total_ = baseRows_;
+}
+
+void TRowStore::Clear()
+{
+    result_.reset();
+    baseRows_ = columns_ = total_ = 0;
+    overlay_.clear();
+    removed_.clear();
+}
+
+TRowValues TRowStore::Copy(int record) const
+{
+    TRowValues out(static_cast<size_t>(columns_));
+    for (int c = 0; c < columns_; ++c) {
+        const TCell cell = Cell(record, c);
+        if (!cell.null)
+            out[size_t(c)] = TCellValue::Of(QByteArray(cell.data, cell.size));
+    }
+    return out;
+}
+
+void TRowStore::Replace(int record, TRowValues values) { overlay_[record] = std::move(values); }
+
+int TRowStore::Append(TRowValues values)
+{
+    const int record = total_++;
+    overlay_[record] = std::move(values);
+    return record;
+}
+
+void TRowStore::Remove(int record)
+{
+    if (removed_.size() <= size_t(record))
+        removed_.resize(size_t(total_), false);
+    removed_[size_t(record)] = true;
+    overlay_.erase(record);
+}

@@ -1,0 +1,3 @@
+#include "platform/db/ZReadOnlyQuery.h"
+
+TZReadOnlyQuery::TZReadOnlyQuery(TComponent* owner, const QString& name) : TZAbstractQuery(owner, name) {}

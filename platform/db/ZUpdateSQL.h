@@ -1,0 +1,41 @@
+#pragma once
+// The statements a dataset writes through instead of generated ones: one
+// list each for modify, insert and delete, run in order in one transaction.
+// In them :x is field x of the current record, :OLD_x its value before the
+// change; any other name takes this object's parameter of that name.
+#include "platform/core/Component.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Param.h"
+#include "platform/db/ZSqlStrings.h"
+
+class TZUpdateSQL : public TComponent {
+public:
+    explicit TZUpdateSQL(TComponent* owner = nullptr, const QString& name = QString());
+    ~TZUpdateSQL() override;
+
+    TZSQLStrings ModifySQL;
+    TZSQLStrings InsertSQL;
+    TZSQLStrings DeleteSQL;
+
+    // The dataset that writes through this object (set from either side).
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
+
+    // The names of the three texts; values set here fill the names that are
+    // no field of the dataset.
+    int ParamCount() const { return params_.Count(); }
+    TParam& Params(int index) const { return params_.Items(index); }
+    TParam& ParamByName(const QString& name) const { return params_.ParamByName(name); }
+    TParams& ParamList() { return params_; }
+
+    // Runs the statements of that kind for the dataset's current record, in
+    // the transaction the dataset has opened.
+    void Apply(TUpdateKind kind, TDataSet& dataSet);
+
+private:
+    friend class TDataSet;
+    void TextChanged();
+
+    TDataSet* dataSet_ = nullptr;
+    TParams params_;
+};

@@ -1,0 +1,162 @@
+#include "DbFixture.h"
+
+#include "platform/db/ZConnection.h"
+
+#include <QApplication>
+
+class ConnectionTest : public DbFixture {};
+
+TEST_F(ConnectionTest, ConnectFailureCarriesLibpqMessage)
+{
+    TZConnection bad;
+    bad.Database = DatabaseName();
+    bad.HostName = QStringLiteral("127.0.0.1");
+    bad.Port = 1;
+    try {
+        bad.Connect();
+        FAIL() << "connected to port 1";
+    } catch (const EZSQLException& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("port 1"))) << e.Message.toStdString();
+        EXPECT_EQ(e.Message, e.Message.trimmed());
+    }
+    EXPECT_FALSE(bad.Connected());
+
+    TZConnection noDatabase;
+    noDatabase.Database = QStringLiteral("no_such_database_kelbo");
+    EXPECT_THROW(noDatabase.Connect(), EZSQLException);
+}
+
+TEST_F(ConnectionTest, ConnectsThroughTheEnvironmentAndReconnectsOnDemand)
+{
+    EXPECT_TRUE(db.Connected());
+    EXPECT_EQ(db.Protocol, QStringLiteral("postgresql-8.1"));
+    EXPECT_EQ(QString::fromUtf8(PQparameterStatus(db.Handle(), "client_encoding")), QStringLiteral("UTF8"));
+    EXPECT_EQ(QString::fromUtf8(PQparameterStatus(db.Handle(), "application_name")), QStringLiteral("kelbo"));
+    db.Disconnect();
+    EXPECT_FALSE(db.Connected());
+    // A statement on a closed connection opens it again, as datasets expect.
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("select 1")), 1);
+    EXPECT_TRUE(db.Connected());
+}
+
+TEST_F(ConnectionTest, ScriptsAndBoundStatementsReportRowsTouched)
+{
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("create temp table conn_t(a int, b text); "
+                                              "insert into conn_t values (1,'x'),(2,'y'),(3,'z'); "
+                                              "update conn_t set b = 'w' where a >= 2")),
+              2);
+    EXPECT_EQ(db.Exec(QStringLiteral("update conn_t set b = $1 where a = $2 or b = $3"),
+                      {QStringLiteral("it's; \\ ăș"), 1, QVariant()}),
+              1);
+    const TPgResult r = db.Execute(QStringLiteral("select b from conn_t where a = 1"));
+    EXPECT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), QStringLiteral("it's; \\ ăș"));
+}
+
+TEST_F(ConnectionTest, ServerErrorsRaiseWithTheServersMessage)
+{
+    try {
+        db.ExecuteDirect(QStringLiteral("select * from no_such_table_kelbo"));
+        FAIL();
+    } catch (const EZSQLException& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("no_such_table_kelbo"))) << e.Message.toStdString();
+        EXPECT_EQ(e.SQLState, QStringLiteral("42P01"));
+        EXPECT_FALSE(e.Message.endsWith(u'\n'));
+    }
+    // The connection is usable after the error.
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("select 1")), 1);
+}
+
+TEST_F(ConnectionTest, ExplicitTransactionsCommitAndRollBack)
+{
+    Sql(QStringLiteral("create table salarii0001.conn_tx(a int)"));
+    db.StartTransaction();
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_THROW(db.StartTransaction(), EZSQLException);
+    db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_tx values (1)"));
+    db.Rollback();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.conn_tx")), QStringLiteral("0"));
+
+    db.StartTransaction();
+    db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_tx values (2)"));
+    db.Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.conn_tx")), QStringLiteral("1"));
+    EXPECT_THROW(db.Commit(), EZSQLException);
+    EXPECT_THROW(db.Rollback(), EZSQLException);
+
+    // A failed statement poisons the transaction; committing it must not
+    // look like success.
+    db.StartTransaction();
+    db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_tx values (3)"));
+    EXPECT_THROW(db.ExecuteDirect(QStringLiteral("select 1/0")), EZSQLException);
+    EXPECT_THROW(db.Commit(), EZSQLException);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.conn_tx")), QStringLiteral("1"));
+}
+
+TEST_F(ConnectionTest, TransactionGuardUndoesUnlessCommittedAndNestsWithSavepoints)
+{
+    Sql(QStringLiteral("create table salarii0001.conn_guard(a int)"));
+    {
+        TransactionGuard guard(db);
+        db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_guard values (1)"));
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.conn_guard")), QStringLiteral("0"));
+    {
+        TransactionGuard guard(db);
+        db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_guard values (1)"));
+        guard.Commit();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.conn_guard")), QStringLiteral("1"));
+
+    // Inside the caller's transaction a guard undoes only its own work.
+    db.StartTransaction();
+    db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_guard values (2)"));
+    {
+        TransactionGuard guard(db);
+        db.ExecuteDirect(QStringLiteral("insert into salarii0001.conn_guard values (3)"));
+        EXPECT_THROW(db.ExecuteDirect(QStringLiteral("select 1/0")), EZSQLException);
+    }
+    EXPECT_TRUE(db.InTransaction());
+    db.Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.conn_guard")),
+              QStringLiteral("1,2"));
+}
+
+TEST_F(ConnectionTest, TableInfoKnowsKeysAndConstantDefaults)
+{
+    Sql(QStringLiteral("create table salarii0001.\"Conn Info\"(a int, b int, c text default 'x''y', "
+                       "d numeric(10,2) default 0, e date default now(), f boolean default false, "
+                       "g serial, primary key (b, a))"));
+    const TPgResult r = db.Execute(QStringLiteral("select * from salarii0001.\"Conn Info\""));
+    const auto info = db.TableInfo(PQftable(r.get(), 0));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->sqlName, QStringLiteral("salarii0001.\"Conn Info\""));
+    EXPECT_EQ(info->primaryKey, (std::vector<int>{1, 2}));
+    ASSERT_EQ(info->columns.size(), 7u);
+    EXPECT_EQ(info->columns[2].constantDefault, std::optional<QByteArray>("x'y"));
+    EXPECT_EQ(info->columns[3].constantDefault, std::optional<QByteArray>("0"));
+    EXPECT_FALSE(info->columns[4].constantDefault);  // now() is the server's business
+    EXPECT_EQ(info->columns[5].constantDefault, std::optional<QByteArray>("f"));
+    EXPECT_FALSE(info->columns[6].constantDefault);  // nextval
+    EXPECT_EQ(db.TableInfo(PQftable(r.get(), 0)), info);  // cached
+}
+
+TEST_F(ConnectionTest, TheHourGlassShowsWhileAStatementRuns)
+{
+    // A notice arrives while the statement runs: the cursor is the wait
+    // cursor then, and is given back afterwards, errors included.
+    static bool waitCursorSeen = false;
+    PQsetNoticeProcessor(
+        db.Handle(),
+        [](void*, const char*) {
+            waitCursorSeen = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        },
+        nullptr);
+    db.ExecuteDirect(QStringLiteral("do $$ begin raise notice 'busy'; end $$"));
+    EXPECT_TRUE(waitCursorSeen);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_THROW(db.ExecuteDirect(QStringLiteral("select 1/0")), EZSQLException);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
