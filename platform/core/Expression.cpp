@@ -1,0 +1,394 @@
+#include "platform/core/Expression.h"
+
+namespace {
+
+struct ExprToken {
+    enum Kind { End, Name, QuotedName, Text, Number, Symbol } kind = End;
+    QString text;
+    int position = 0;
+};
+
+class ExprParser {
+public:
+    ExprParser(const QString& text, const TExprSyntax& syntax) : text_(text), syntax_(syntax) { Tokenize(); }
+
+    TExprNodePtr Parse()
+    {
+        TExprNodePtr root = ParseOr();
+        if (Peek().kind != ExprToken::End)
+            Fail(QStringLiteral("unexpected '%1' at position %2").arg(Peek().text).arg(Peek().position + 1));
+        return root;
+    }
+
+private:
+    [[noreturn]] static void Fail(const QString& detail) { throw EExpressionError(detail); }
+
+    bool NameChar(int i) const { return i < text_.size() && (text_[i].isLetterOrNumber() || text_[i] == u'_'); }
+
+    void Tokenize()
+    {
+        const int n = int(text_.size());
+        int i = 0;
+        while (i < n) {
+            const QChar c = text_[i];
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
+            ExprToken t;
+            t.position = i;
+            if (c == u'\'') {
+                t.kind = ExprToken::Text;
+                int j = i + 1;
+                for (;;) {
+                    if (j >= n)
+                        Fail(QStringLiteral("unterminated string at position %1").arg(i + 1));
+                    if (text_[j] == u'\'') {
+                        if (j + 1 < n && text_[j + 1] == u'\'') {
+                            t.text += u'\'';
+                            j += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    t.text += text_[j++];
+                }
+                i = j + 1;
+            } else if (c == u'[' || c == u'"') {
+                const QChar close = c == u'[' ? u']' : u'"';
+                const int end = int(text_.indexOf(close, i + 1));
+                if (end < 0)
+                    Fail(QStringLiteral("unterminated field name at position %1").arg(i + 1));
+                t.kind = ExprToken::QuotedName;
+                t.text = text_.mid(i + 1, end - i - 1);
+                i = end + 1;
+            } else if (c.isDigit() || (c == u'.' && i + 1 < n && text_[i + 1].isDigit())) {
+                int j = i;
+                while (j < n && (text_[j].isDigit() || text_[j] == u'.'))
+                    ++j;
+                if (j < n && (text_[j] == u'e' || text_[j] == u'E')) {
+                    int k = j + 1;
+                    if (k < n && (text_[k] == u'+' || text_[k] == u'-'))
+                        ++k;
+                    if (k < n && text_[k].isDigit()) {
+                        j = k;
+                        while (j < n && text_[j].isDigit())
+                            ++j;
+                    }
+                }
+                t.kind = ExprToken::Number;
+                t.text = text_.mid(i, j - i);
+                i = j;
+            } else if (c.isLetter() || c == u'_') {
+                int j = i;
+                while (NameChar(j))
+                    ++j;
+                // "dataset.field" stays one name where the caller wants it.
+                while (syntax_.qualifiedNames && j + 1 < n && text_[j] == u'.' &&
+                       (text_[j + 1].isLetter() || text_[j + 1] == u'_')) {
+                    ++j;
+                    while (NameChar(j))
+                        ++j;
+                }
+                t.kind = ExprToken::Name;
+                t.text = text_.mid(i, j - i);
+                i = j;
+            } else {
+                static const QString twoChar[] = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
+                                                  QStringLiteral(">=")};
+                t.kind = ExprToken::Symbol;
+                for (const QString& op : twoChar)
+                    if (QStringView(text_).mid(i, 2) == op)
+                        t.text = op;
+                if (t.text.isEmpty()) {
+                    if (!QStringLiteral("=<>+-*/(),").contains(c))
+                        Fail(QStringLiteral("unexpected '%1' at position %2").arg(c).arg(i + 1));
+                    t.text = c;
+                }
+                i += int(t.text.size());
+            }
+            tokens_.push_back(t);
+        }
+        ExprToken end;
+        end.position = n;
+        tokens_.push_back(end);
+    }
+
+    const ExprToken& Peek() const { return tokens_[index_]; }
+    ExprToken Take() { return tokens_[index_ < tokens_.size() - 1 ? index_++ : index_]; }
+    static bool IsWord(const ExprToken& t, const char* word)
+    {
+        return t.kind == ExprToken::Name && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool TakeWord(const char* word)
+    {
+        if (!IsWord(Peek(), word))
+            return false;
+        ++index_;
+        return true;
+    }
+    bool TakeSymbol(const char* symbol)
+    {
+        if (Peek().kind != ExprToken::Symbol || Peek().text != QLatin1String(symbol))
+            return false;
+        ++index_;
+        return true;
+    }
+    void Expect(const char* symbol)
+    {
+        if (!TakeSymbol(symbol)) {
+            if (Peek().kind == ExprToken::End)
+                Fail(QStringLiteral("'%1' expected at the end").arg(QLatin1String(symbol)));
+            Fail(QStringLiteral("'%1' expected at position %2").arg(QLatin1String(symbol)).arg(Peek().position + 1));
+        }
+    }
+
+    static TExprNodePtr Make(TExprNode::Op op, int position, std::vector<TExprNodePtr> args = {})
+    {
+        auto node = std::make_unique<TExprNode>();
+        node->op = op;
+        node->position = position;
+        node->args = std::move(args);
+        return node;
+    }
+    static TExprNodePtr Binary(TExprNode::Op op, TExprNodePtr a, TExprNodePtr b)
+    {
+        const int position = a->position;
+        std::vector<TExprNodePtr> args;
+        args.push_back(std::move(a));
+        args.push_back(std::move(b));
+        return Make(op, position, std::move(args));
+    }
+    static TExprNodePtr Unary(TExprNode::Op op, TExprNodePtr a, int position)
+    {
+        std::vector<TExprNodePtr> args;
+        args.push_back(std::move(a));
+        return Make(op, position, std::move(args));
+    }
+
+    TExprNodePtr ParseOr()
+    {
+        TExprNodePtr left = ParseAnd();
+        while (TakeWord("or"))
+            left = Binary(TExprNode::Or, std::move(left), ParseAnd());
+        return left;
+    }
+
+    TExprNodePtr ParseAnd()
+    {
+        TExprNodePtr left = ParseNot();
+        while (TakeWord("and"))
+            left = Binary(TExprNode::And, std::move(left), ParseNot());
+        return left;
+    }
+
+    TExprNodePtr ParseNot()
+    {
+        const int position = Peek().position;
+        if (TakeWord("not"))
+            return Unary(TExprNode::Not, ParseNot(), position);
+        return ParseComparison();
+    }
+
+    TExprNodePtr ParseComparison()
+    {
+        TExprNodePtr left = ParseAdditive();
+        const ExprToken& t = Peek();
+        if (t.kind == ExprToken::Symbol &&
+            (t.text == u'=' || t.text == u'<' || t.text == u'>' || t.text == QLatin1String("<>") ||
+             t.text == QLatin1String("!=") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+            QString op = Take().text;
+            if (op == QLatin1String("!="))
+                op = QStringLiteral("<>");
+            TExprNodePtr right = ParseAdditive();
+            // "x = NULL" asks whether x is null, as the old filters did.
+            if (right->IsNullLiteral() && (op == u'=' || op == QLatin1String("<>"))) {
+                const int position = left->position;
+                auto node = Unary(TExprNode::IsNull, std::move(left), position);
+                node->negate = op != u'=';
+                return node;
+            }
+            auto node = Binary(TExprNode::Compare, std::move(left), std::move(right));
+            node->name = op;
+            return node;
+        }
+        if (TakeWord("is")) {
+            const bool negate = TakeWord("not");
+            if (!TakeWord("null"))
+                Fail(QStringLiteral("NULL expected at position %1").arg(Peek().position + 1));
+            const int position = left->position;
+            auto node = Unary(TExprNode::IsNull, std::move(left), position);
+            node->negate = negate;
+            return node;
+        }
+        const size_t mark = index_;
+        const bool negate = TakeWord("not");
+        if (TakeWord("like")) {
+            auto node = Binary(TExprNode::Like, std::move(left), ParseAdditive());
+            node->negate = negate;
+            return node;
+        }
+        if (TakeWord("in")) {
+            Expect("(");
+            const int position = left->position;
+            std::vector<TExprNodePtr> args;
+            args.push_back(std::move(left));
+            do
+                args.push_back(ParseAdditive());
+            while (TakeSymbol(","));
+            Expect(")");
+            auto node = Make(TExprNode::In, position, std::move(args));
+            node->negate = negate;
+            return node;
+        }
+        index_ = mark;
+        return left;
+    }
+
+    TExprNodePtr ParseAdditive()
+    {
+        TExprNodePtr left = ParseMultiplicative();
+        for (;;) {
+            if (TakeSymbol("+"))
+                left = Binary(TExprNode::Add, std::move(left), ParseMultiplicative());
+            else if (TakeSymbol("-"))
+                left = Binary(TExprNode::Subtract, std::move(left), ParseMultiplicative());
+            else
+                return left;
+        }
+    }
+
+    TExprNodePtr ParseMultiplicative()
+    {
+        TExprNodePtr left = ParseUnary();
+        for (;;) {
+            if (TakeSymbol("*"))
+                left = Binary(TExprNode::Multiply, std::move(left), ParseUnary());
+            else if (TakeSymbol("/"))
+                left = Binary(TExprNode::Divide, std::move(left), ParseUnary());
+            else
+                return left;
+        }
+    }
+
+    TExprNodePtr ParseUnary()
+    {
+        const int position = Peek().position;
+        if (TakeSymbol("-"))
+            return Unary(TExprNode::Negate, ParseUnary(), position);
+        if (TakeSymbol("+"))
+            return ParseUnary();
+        return ParsePrimary();
+    }
+
+    static TExprNodePtr Constant(TExprNode::LiteralKind kind, int position)
+    {
+        auto node = Make(TExprNode::Literal, position);
+        node->literal = kind;
+        return node;
+    }
+
+    TExprNodePtr ParsePrimary()
+    {
+        const ExprToken t = Take();
+        switch (t.kind) {
+        case ExprToken::End: Fail(QStringLiteral("unexpected end of the expression"));
+        case ExprToken::Text: {
+            auto node = Constant(TExprNode::TextValue, t.position);
+            node->text = t.text;
+            return node;
+        }
+        case ExprToken::Number: {
+            bool ok = false;
+            const qint64 i = t.text.toLongLong(&ok);
+            if (ok) {
+                auto node = Constant(TExprNode::IntValue, t.position);
+                node->i = i;
+                return node;
+            }
+            const double d = t.text.toDouble(&ok);
+            if (!ok)
+                Fail(QStringLiteral("invalid number '%1' at position %2").arg(t.text).arg(t.position + 1));
+            auto node = Constant(TExprNode::FloatValue, t.position);
+            node->f = d;
+            return node;
+        }
+        case ExprToken::Symbol:
+            if (t.text == u'(') {
+                TExprNodePtr inner = ParseOr();
+                Expect(")");
+                return inner;
+            }
+            Fail(QStringLiteral("unexpected '%1' at position %2").arg(t.text).arg(t.position + 1));
+        case ExprToken::Name:
+            if (IsWord(t, "true") || IsWord(t, "false")) {
+                auto node = Constant(TExprNode::BoolValue, t.position);
+                node->i = IsWord(t, "true");
+                return node;
+            }
+            if (IsWord(t, "null"))
+                return Constant(TExprNode::NullValue, t.position);
+            if (TakeSymbol("("))
+                return ParseFunction(t);
+            if (syntax_.bareFunctions)
+                for (const TExprFunction& f : syntax_.functions)
+                    if (f.minArgs == 0 && f.name.compare(t.text, Qt::CaseInsensitive) == 0) {
+                        auto node = Make(TExprNode::Function, t.position);
+                        node->name = f.name;
+                        return node;
+                    }
+            [[fallthrough]];
+        case ExprToken::QuotedName: {
+            auto node = Make(TExprNode::Identifier, t.position);
+            node->name = t.text;
+            if (syntax_.bindIdentifier)
+                syntax_.bindIdentifier(*node);
+            return node;
+        }
+        }
+        Fail(QStringLiteral("unexpected '%1'").arg(t.text));
+    }
+
+    TExprNodePtr ParseFunction(const ExprToken& name)
+    {
+        const QString fn = name.text.toUpper();
+        std::vector<TExprNodePtr> args;
+        if (!TakeSymbol(")")) {
+            do
+                args.push_back(ParseOr());
+            while (TakeSymbol(","));
+            Expect(")");
+        }
+        const int count = int(args.size());
+        const TExprFunction* known = nullptr;
+        for (const TExprFunction& f : syntax_.functions)
+            if (f.name == fn)
+                known = &f;
+        if (!known)
+            Fail(QStringLiteral("unknown function '%1'").arg(name.text));
+        if (count < known->minArgs || count > known->maxArgs)
+            Fail(QStringLiteral("wrong number of arguments for %1").arg(fn));
+        auto node = Make(TExprNode::Function, name.position, std::move(args));
+        node->name = fn;
+        return node;
+    }
+
+    const QString& text_;
+    const TExprSyntax& syntax_;
+    std::vector<ExprToken> tokens_;
+    size_t index_ = 0;
+};
+
+}  // namespace
+
+TExprNodePtr ParseExpression(const QString& text, const TExprSyntax& syntax)
+{
+    return ExprParser(text, syntax).Parse();
+}
+
+void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit)
+{
+    visit(root);
+    for (auto& arg : root.args)
+        ForEachExprNode(*arg, visit);
+}

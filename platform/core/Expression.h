@@ -1,0 +1,77 @@
+#pragma once
+// The expression language shared by dataset filters and report expressions:
+// a parser from text to a small tree. What a name means and which
+// functions exist belong to the caller (the syntax below); evaluating the
+// tree is the caller's business too.
+//
+// Grammar, loosest first: OR, AND, NOT, comparisons (= <> != < > <= >=,
+// [NOT] LIKE, IS [NOT] NULL, [NOT] IN (...)), + -, * /, unary - +, then
+// 'strings' ('' for a quote), numbers, TRUE, FALSE, NULL, names (also
+// [in brackets] or "quoted"), name(arguments) and parentheses. Words are
+// case-insensitive. "x = NULL" and "x <> NULL" ask whether x is null.
+#include "platform/core/Exceptions.h"
+
+#include <QString>
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TExprNode {
+    enum Op {
+        Literal, Identifier, Not, Negate, And, Or, Compare, Like, IsNull, Prefix, In, Add, Subtract, Multiply,
+        Divide, Function
+    };
+    enum LiteralKind { NullValue, BoolValue, IntValue, FloatValue, TextValue };
+
+    Op op = Literal;
+    LiteralKind literal = NullValue;  // Literal
+    qint64 i = 0;                     // BoolValue, IntValue
+    double f = 0;                     // FloatValue
+    QString text;                     // TextValue
+    // Identifier: the name as written (without brackets); Compare: the
+    // operator ("!=" reads as "<>"); Function: the name in upper case.
+    QString name;
+    bool negate = false;  // NOT LIKE, IS NOT NULL, NOT IN
+    int position = 0;     // 0-based offset in the text
+    // Prefix (added by callers that rewrite the tree): args[0] starts with args[1].
+    std::vector<std::unique_ptr<TExprNode>> args;
+    // Whatever the caller attaches (a field, a typed constant, a running sum).
+    std::any binding;
+
+    bool IsNullLiteral() const { return op == Literal && literal == NullValue; }
+};
+
+using TExprNodePtr = std::unique_ptr<TExprNode>;
+
+// A function the caller knows, with how many arguments it takes.
+struct TExprFunction {
+    QString name;  // upper case
+    int minArgs = 0;
+    int maxArgs = 0;
+};
+
+// A text that is not a valid expression; Message says what and where
+// ("unexpected ')' at position 7"), for the caller to prefix.
+class EExpressionError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TExprSyntax {
+    // "table.field" is one name.
+    bool qualifiedNames = false;
+    // A function of no arguments may be written without parentheses
+    // ("COUNT", "DATE"); the name then means the function, not a field.
+    bool bareFunctions = false;
+    std::vector<TExprFunction> functions;
+    // Called for every name as it is read; it may attach a binding and may
+    // raise EExpressionError (an unknown name).
+    std::function<void(TExprNode&)> bindIdentifier;
+};
+
+// Raises EExpressionError when the text is not valid (an empty one too).
+TExprNodePtr ParseExpression(const QString& text, const TExprSyntax& syntax);
+
+// Every node of a tree, parents before their arguments.
+void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit);

@@ -1,0 +1,590 @@
+// The report: laying bands out into pages, and printing them.
+#include "platform/report/QuickRep.h"
+
+#include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/QRExpression.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <map>
+
+namespace {
+
+constexpr double kFitTolerance = 0.001;  // mm
+
+bool sameGroupValue(const TDbValue& a, const TDbValue& b)
+{
+    if (a.IsNull() || b.IsNull())
+        return a.IsNull() == b.IsNull();
+    const auto c = CompareDbValues(a, b, false);
+    return c ? *c == 0 : a.ToText() == b.ToText();
+}
+
+QPageLayout reportPageLayout(const TQuickRep& report)
+{
+    QPageSize size;
+    switch (report.PaperSize) {
+    case A4: size = QPageSize(QPageSize::A4); break;
+    case A3: size = QPageSize(QPageSize::A3); break;
+    case Letter: size = QPageSize(QPageSize::Letter); break;
+    case Custom:
+        size = QPageSize(QSizeF(report.PaperWidth, report.PaperLength), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+        break;
+    }
+    return QPageLayout(size, report.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+// One run of Prepare: where the pen is on the page, which groups are open.
+struct TQRLayout {
+    TQuickRep& rep;
+    std::vector<TQRBand*> bands;
+    TQRBand* title = nullptr;
+    TQRBand* pageHeader = nullptr;
+    TQRBand* columnHeader = nullptr;
+    TQRBand* detail = nullptr;
+    TQRBand* summary = nullptr;
+    TQRBand* pageFooter = nullptr;
+    std::vector<TQRGroup*> groups;
+    std::vector<std::unique_ptr<TQRExpression>> groupExpressions;
+    std::map<const TQRBand*, std::vector<TQRBand*>> children;
+    std::vector<TQRExpr*> expressions;
+    std::map<TQRExpr*, int> expressionGroup;  // the group an expression sums over
+
+    QSizeF paper;
+    double y = 0;
+    double bodyTop = 0;
+    double bodyBottom = 0;
+    int openGroups = 0;  // groups whose header printed and footer did not yet
+
+    explicit TQRLayout(TQuickRep& report) : rep(report), paper(report.PaperSizeMm()) { Collect(rep); }
+
+    void Collect(TComponent& owner)
+    {
+        for (TComponent* c : owner.ComponentList()) {
+            if (auto* band = dynamic_cast<TQRBand*>(c)) {
+                bands.push_back(band);
+                for (TQRPrintable* p : band->Printables())
+                    if (auto* e = dynamic_cast<TQRExpr*>(p))
+                        expressions.push_back(e);
+            } else if (!dynamic_cast<TQRPrintable*>(c)) {
+                Collect(*c);
+            }
+        }
+        if (&owner != &rep)
+            return;
+        for (TQRBand* band : bands) {
+            const auto first = [band](TQRBand*& slot) {
+                if (!slot)
+                    slot = band;
+            };
+            if (auto* child = dynamic_cast<TQRChildBand*>(band)) {
+                if (child->ParentBand)
+                    children[child->ParentBand].push_back(child);
+                continue;
+            }
+            switch (band->BandType) {
+            case rbTitle: first(title); break;
+            case rbPageHeader: first(pageHeader); break;
+            case rbColumnHeader: first(columnHeader); break;
+            case rbDetail: first(detail); break;
+            case rbSummary: first(summary); break;
+            case rbPageFooter: first(pageFooter); break;
+            case rbGroupHeader:
+                if (auto* g = dynamic_cast<TQRGroup*>(band))
+                    groups.push_back(g);
+                break;
+            default: break;
+            }
+        }
+        for (TQRExpr* e : expressions)
+            expressionGroup[e] = GroupOf(e->Band());
+    }
+
+    // The group whose header or footer (or their child bands) holds the band.
+    int GroupOf(TQRBand* band) const
+    {
+        for (int guard = 0; band && guard < 100; ++guard) {
+            auto* child = dynamic_cast<TQRChildBand*>(band);
+            if (!child)
+                break;
+            band = child->ParentBand;
+        }
+        for (size_t level = 0; level < groups.size(); ++level)
+            if (band && (band == groups[level] || band == groups[level]->FooterBand))
+                return int(level);
+        return -1;
+    }
+
+    void CompileGroups()
+    {
+        for (TQRGroup* g : groups) {
+            if (g->Expression.trimmed().isEmpty()) {
+                groupExpressions.push_back(nullptr);
+                continue;
+            }
+            try {
+                groupExpressions.push_back(std::make_unique<TQRExpression>(
+                    g->Expression, [this](const QString& name) { return rep.FindExpressionField(name); }));
+                if (groupExpressions.back()->HasAggregates())
+                    throw EExpressionError(QStringLiteral("a group cannot start on an aggregate"));
+            } catch (const EExpressionError& e) {
+                throw Exception(
+                    QStringLiteral("%1: invalid expression \"%2\": %3").arg(g->Name, g->Expression, e.Message));
+            }
+        }
+    }
+
+    std::vector<TDbValue> GroupValues() const
+    {
+        std::vector<TDbValue> values;
+        for (const auto& e : groupExpressions)
+            values.push_back(e ? e->Value() : TDbValue());
+        return values;
+    }
+
+    TQRPage& Current() { return rep.pages_.back(); }
+
+    double FooterReserve() const
+    {
+        double h = 0;
+        if (pageFooter && pageFooter->Enabled) {
+            h = pageFooter->Height;
+            if (auto it = children.find(pageFooter); it != children.end())
+                for (TQRBand* c : it->second)
+                    if (c->Enabled)
+                        h += c->Height;
+        }
+        return h;
+    }
+
+    double Measure(TQRBand& band)
+    {
+        double h = band.Height;
+        for (TQRPrintable* p : band.Printables())
+            if (p->Enabled && p->Visible)
+                h = qMax(h, p->Top + p->PrintHeight(rep));
+        return h;
+    }
+
+    void Emit(TQRBand& band, double height)
+    {
+        const QPointF origin(rep.LeftMargin, y);
+        const QRectF box(origin, QSizeF(rep.BandWidth(), height));
+        TQRPage& page = Current();
+        if (!band.Transparent) {
+            TQRPageItem back;
+            back.Kind = TQRItemKind::Rectangle;
+            back.Name = band.Name;
+            back.Rect = box;
+            back.PenStyle = Qt::NoPen;
+            back.BrushColor = band.Color;
+            back.BrushStyle = Qt::SolidPattern;
+            page.Items.push_back(back);
+        }
+        for (TQRPrintable* p : band.Printables())
+            if (p->Enabled && p->Visible)
+                p->Print(rep, origin, height, page);
+        const TQRFrame& f = band.Frame;
+        const auto side = [&](bool draw, QPointF a, QPointF b) {
+            if (!draw)
+                return;
+            TQRPageItem line;
+            line.Kind = TQRItemKind::Line;
+            line.Name = band.Name;
+            line.Rect = QRectF(a, b);
+            line.PenColor = f.Color;
+            line.PenWidth = f.Width;
+            line.PenStyle = f.Style;
+            page.Items.push_back(line);
+        };
+        side(f.DrawTop, box.topLeft(), box.topRight());
+        side(f.DrawBottom, box.bottomLeft(), box.bottomRight());
+        side(f.DrawLeft, box.topLeft(), box.bottomLeft());
+        side(f.DrawRight, box.topRight(), box.bottomRight());
+    }
+
+    // Body bands break to a new page when they do not fit; the bands of the
+    // page's top and bottom do not.
+    bool PrintBand(TQRBand* band, bool body, const std::function<void()>& beforeEmit = {})
+    {
+        if (!band || !band->Enabled)
+            return false;
+        bool print = true;
+        if (band->BeforePrint)
+            band->BeforePrint(*band, print);
+        if (!print) {
+            if (band->AfterPrint)
+                band->AfterPrint(*band, false);
+            return false;
+        }
+        double height = Measure(*band);
+        if (body) {
+            const bool somethingOnPage = y > bodyTop + kFitTolerance;
+            const bool overflow = y + height > bodyBottom + kFitTolerance;
+            if (rep.newPageRequested_ || (somethingOnPage && (band->ForceNewPage || overflow))) {
+                rep.newPageRequested_ = false;
+                NewPage();
+                height = Measure(*band);  // page numbers and the like changed
+            }
+        }
+        if (beforeEmit)
+            beforeEmit();
+        Emit(*band, height);
+        y += height;
+        if (band->AfterPrint)
+            band->AfterPrint(*band, true);
+        if (auto it = children.find(band); it != children.end())
+            for (TQRBand* child : it->second)
+                PrintBand(child, body);
+        return true;
+    }
+
+    void StartPage()
+    {
+        TQRPage page;
+        page.Number = int(rep.pages_.size()) + 1;
+        page.Size = paper;
+        rep.pages_.push_back(std::move(page));
+        rep.pageNumber_ = Current().Number;
+        y = rep.TopMargin;
+        bodyTop = y;
+        bodyBottom = paper.height() - rep.BottomMargin - FooterReserve();
+        const bool first = rep.pageNumber_ == 1;
+        if (!first || rep.Options.FirstPageHeader)
+            PrintBand(pageHeader, false);
+        if (first)
+            PrintBand(title, false);
+        PrintBand(columnHeader, false);
+        if (!first)
+            for (int level = 0; level < openGroups; ++level)
+                if (groups[size_t(level)]->ReprintOnNewPage)
+                    PrintBand(groups[size_t(level)], false);
+        bodyTop = y;
+    }
+
+    void EndPage(bool last)
+    {
+        if (last && !rep.Options.LastPageFooter)
+            return;
+        y = paper.height() - rep.BottomMargin - FooterReserve();
+        PrintBand(pageFooter, false);
+    }
+
+    void NewPage()
+    {
+        EndPage(false);
+        StartPage();
+    }
+
+    void StartGroups(size_t from)
+    {
+        for (size_t level = from; level < groups.size(); ++level) {
+            for (TQRExpr* e : expressions)
+                if (expressionGroup[e] == int(level))
+                    e->Reset();
+            openGroups = int(level);
+            PrintBand(groups[level], true);
+            openGroups = int(level) + 1;
+        }
+    }
+
+    void EndGroups(size_t downTo)
+    {
+        for (size_t level = groups.size(); level-- > downTo;) {
+            openGroups = int(level);
+            PrintBand(groups[level]->FooterBand, true);
+        }
+    }
+
+    // Every row counts into the sums, printed or not; it counts once its
+    // page is settled, so that a page footer sums the rows above it.
+    void DetailRow()
+    {
+        ++rep.detailNumber_;
+        bool counted = false;
+        const auto count = [&] {
+            if (counted)
+                return;
+            counted = true;
+            for (TQRExpr* e : expressions)
+                e->Accumulate();
+        };
+        PrintBand(detail, true, count);
+        count();
+    }
+
+    void Run()
+    {
+        for (TQRBand* band : bands)
+            for (TQRPrintable* p : band->Printables())
+                p->PrepareRun(rep);
+        CompileGroups();
+        TDataSet* ds = rep.DataSet;
+        if (ds && ds->IsEmpty() && !rep.PrintIfEmpty)
+            return;
+        StartPage();
+        if (!ds) {
+            DetailRow();
+        } else {
+            std::vector<TDbValue> previous;
+            bool first = true;
+            for (ds->First(); !ds->Eof(); ds->Next()) {
+                const std::vector<TDbValue> values = GroupValues();
+                size_t changed = first ? 0 : groups.size();
+                for (size_t level = 0; !first && level < groups.size(); ++level)
+                    if (!sameGroupValue(values[level], previous[level])) {
+                        changed = level;
+                        break;
+                    }
+                if (!first && changed < groups.size()) {
+                    // The footers print on the last row of the group that ends.
+                    ds->Prior();
+                    EndGroups(changed);
+                    ds->Next();
+                }
+                StartGroups(changed);
+                previous = values;
+                first = false;
+                DetailRow();
+            }
+            if (!first)
+                EndGroups(0);
+        }
+        openGroups = 0;
+        PrintBand(summary, true);
+        EndPage(true);
+    }
+};
+
+// ---- the report ------------------------------------------------------------
+
+std::function<bool(QPrinter&)> TQuickRep::PrintDialogHook;
+
+TQuickRep::TQuickRep(TComponent* owner, const QString& name) : TComponent(owner, name) {}
+
+TQuickRep::~TQuickRep() = default;
+
+QSizeF TQuickRep::PaperSizeMm() const
+{
+    QSizeF size;
+    switch (PaperSize) {
+    case A4: size = QSizeF(210, 297); break;
+    case A3: size = QSizeF(297, 420); break;
+    case Letter: size = QSizeF(215.9, 279.4); break;
+    case Custom: size = QSizeF(PaperWidth, PaperLength); break;
+    }
+    return Orientation == poLandscape ? size.transposed() : size;
+}
+
+void TQuickRep::AddDataSet(TDataSet* dataSet)
+{
+    if (dataSet && std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end())
+        dataSets_.push_back(dataSet);
+}
+
+std::vector<TDataSet*> TQuickRep::AllDataSets() const
+{
+    std::vector<TDataSet*> all;
+    const auto add = [&all](TDataSet* ds) {
+        if (ds && std::find(all.begin(), all.end(), ds) == all.end())
+            all.push_back(ds);
+    };
+    add(DataSet);
+    for (TDataSet* ds : dataSets_)
+        add(ds);
+    std::function<void(const TComponent&)> walk = [&](const TComponent& owner) {
+        for (TComponent* c : owner.ComponentList()) {
+            if (auto* text = dynamic_cast<TQRDBText*>(c))
+                add(text->DataSet);
+            walk(*c);
+        }
+    };
+    walk(*this);
+    return all;
+}
+
+TField* TQuickRep::FindExpressionField(const QString& name) const
+{
+    const std::vector<TDataSet*> all = runDataSets_.empty() ? AllDataSets() : runDataSets_;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot > 0) {
+        const QString dataSetName = name.left(dot);
+        for (TDataSet* ds : all)
+            if (ds->Name.compare(dataSetName, Qt::CaseInsensitive) == 0)
+                return ds->FindField(name.mid(dot + 1));
+        return nullptr;
+    }
+    for (TDataSet* ds : all)
+        if (TField* f = ds->FindField(name))
+            return f;
+    return nullptr;
+}
+
+void TQuickRep::Prepare()
+{
+    pages_.clear();
+    pageCountItems_.clear();
+    prepared_ = false;
+    pageNumber_ = 0;
+    detailNumber_ = 0;
+    newPageRequested_ = false;
+    printedAt_ = Now();
+    bool print = true;
+    if (BeforePrint)
+        BeforePrint(*this, print);
+    if (!print) {
+        prepared_ = true;
+        return;
+    }
+    if (DataSet && !DataSet->Active())
+        DataSet->Open();
+    runDataSets_ = AllDataSets();
+    TBookmark place;
+    if (DataSet) {
+        DataSet->DisableControls();
+        place = DataSet->GetBookmark();
+    }
+    // Whatever happens, the dataset goes back where it was.
+    struct Restore {
+        TQuickRep& rep;
+        TBookmark place;
+        ~Restore()
+        {
+            rep.runDataSets_.clear();
+            if (!rep.DataSet)
+                return;
+            if (!place.IsNull() && rep.DataSet->BookmarkValid(place))
+                rep.DataSet->GotoBookmark(place);
+            rep.DataSet->EnableControls();
+        }
+    } restore{*this, place};
+    try {
+        TQRLayout(*this).Run();
+        FillPageCounts();
+    } catch (...) {
+        pages_.clear();
+        pageCountItems_.clear();
+        throw;
+    }
+    pageCountItems_.clear();
+    prepared_ = true;
+    if (AfterPrint)
+        AfterPrint(*this);
+}
+
+void TQuickRep::AddPageCountItem(TQRSysData* data, QPointF origin)
+{
+    if (pages_.empty() || pages_.back().Items.empty())
+        return;
+    // The text is the last text item the printable added (a frame may follow).
+    auto& items = pages_.back().Items;
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].Kind == TQRItemKind::Text && items[i].Name == data->Name) {
+            pageCountItems_.push_back({pages_.size() - 1, i, data, origin, pageNumber_});
+            return;
+        }
+}
+
+void TQuickRep::FillPageCounts()
+{
+    for (const PageCountItem& p : pageCountItems_) {
+        TQRPageItem& item = pages_[p.page].Items[p.item];
+        const TQRPageItem laid = p.data->LayOut(p.data->TextFor(*this, p.pageNumber, PageCount()), p.origin);
+        item.Text = laid.Text;
+        item.Rect = laid.Rect;
+    }
+}
+
+QPrinter& TQuickRep::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool TQuickRep::PrinterSetup()
+{
+    QPrinter& printer = Printer();
+    printer.setPageLayout(reportPageLayout(*this));
+    if (PrintDialogHook)
+        return PrintDialogHook(printer);
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TQuickRep::Print()
+{
+    Prepare();
+    Print(Printer());
+}
+
+void TQuickRep::Print(QPrinter& printer)
+{
+    if (!prepared_)
+        Prepare();
+    if (pages_.empty())
+        return;
+    int from = 1;
+    int to = PageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qMax(1, printer.fromPage());
+        to = qMin(PageCount(), printer.toPage() > 0 ? printer.toPage() : PageCount());
+    }
+    DrawPages(printer, from, to, printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount()));
+}
+
+void TQuickRep::DrawPages(QPrinter& printer, int fromPage, int toPage, int copies)
+{
+    if (fromPage > toPage)
+        return;
+    // The paper is the report's; margins are part of the laid-out pages.
+    printer.setFullPage(true);
+    printer.setPageLayout(reportPageLayout(*this));
+    if (!ReportTitle.isEmpty())
+        printer.setDocName(ReportTitle);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("Tiparirea nu poate incepe pe imprimanta \"%1\"")
+                            .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+    const double pixelsPerMm = printer.resolution() / 25.4;
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int n = fromPage; n <= toPage; ++n) {
+            if (!firstPage)
+                printer.newPage();
+            firstPage = false;
+            PaintQRPage(painter, Page(n), pixelsPerMm);
+        }
+    painter.end();
+}
+
+void TQuickRep::ExportToPdf(const QString& fileName)
+{
+    if (!prepared_)
+        Prepare();
+    QPdfWriter writer(fileName);
+    writer.setResolution(qrmeasure::Resolution);
+    writer.setPageLayout(reportPageLayout(*this));
+    writer.setTitle(ReportTitle);
+    writer.setCreator(QStringLiteral("kelbo"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    const double pixelsPerMm = writer.resolution() / 25.4;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        PaintQRPage(painter, pages_[i], pixelsPerMm);
+    }
+    painter.end();
+}

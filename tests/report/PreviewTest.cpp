@@ -1,0 +1,447 @@
+#include "ReportFixture.h"
+#include "ZipReader.h"
+
+#include "components/uQuenorPreview.h"
+#include "platform/core/Exceptions.h"
+#include "platform/report/QRPreview.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))));
+}
+
+// Puts the window on the (offscreen) screen and in front, so that its keys
+// reach it as a user's would.
+void showInFront(TfQuenorPreview& preview)
+{
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(1000, 700);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    preview.activateWindow();
+    QApplication::processEvents();
+}
+
+// The export's save dialog, answering from a script and moving the working
+// directory as a real dialog may.
+struct SaveDialogScript {
+    struct Answer {
+        bool accept;
+        QString fileName;
+        int filterIndex;
+    };
+    explicit SaveDialogScript(QString elsewhere) : elsewhere_(std::move(elsewhere))
+    {
+        TfQuenorPreview::SaveDialogHook = [this](QString& fileName, int& filterIndex) {
+            ++shown;
+            QDir::setCurrent(elsewhere_);
+            const Answer a = answers.value(0, Answer{false, QString(), 1});
+            if (!answers.isEmpty())
+                answers.removeFirst();
+            fileName = a.fileName;
+            filterIndex = a.filterIndex;
+            return a.accept;
+        };
+    }
+    ~SaveDialogScript() { TfQuenorPreview::SaveDialogHook = nullptr; }
+    QList<Answer> answers;
+    int shown = 0;
+
+private:
+    QString elsewhere_;
+};
+
+}  // namespace
+
+class PreviewTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        work = std::make_unique<testsupport::TempWorkDir>();
+        QDir(work->path()).mkpath(QStringLiteral("altundeva"));
+        fQuenorPreview = &preview;
+    }
+    void TearDown() override
+    {
+        fQuenorPreview = nullptr;
+        TQuickRep::PrintDialogHook = nullptr;
+    }
+
+    // Shows the report in the preview and lets the test act on it.
+    void Preview(TQuickRep& report, const std::function<void(TfQuenorPreview&)>& act)
+    {
+        ModalHookScope scope([&](TForm& f) {
+            auto& p = static_cast<TfQuenorPreview&>(f);
+            act(p);
+            p.hide();
+        });
+        Previzualizeaza(&report);
+        EXPECT_EQ(scope.Shown(), QStringList{QStringLiteral("fQuenorPreview")});
+    }
+
+    // Exports the report's dataset once through the preview's button.
+    void Export(TQuickRep& report)
+    {
+        Preview(report, [](TfQuenorPreview& p) { p.exportu->click(); });
+    }
+
+    std::unique_ptr<testsupport::TempWorkDir> work;
+    TfQuenorPreview preview;
+};
+
+TEST_F(PreviewTest, ShowsThePreparedReportAndPagesThroughItWithTheButtons)
+{
+    TqrExemplu report(&qPersoane);
+    Preview(report, [&](TfQuenorPreview& p) {
+        EXPECT_EQ(p.RaportCurent, &report);
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("Preview"));
+        ASSERT_EQ(report.PageCount(), 3);
+        EXPECT_EQ(p.qp->PageNumber(), 1);
+        struct Step {
+            QToolButton* button;
+            int page;
+        } steps[] = {{p.Urmatoarea, 2}, {p.Urmatoarea, 3}, {p.Urmatoarea, 3}, {p.Prima, 1},
+                     {p.Anterioara, 1}, {p.Ultima, 3},     {p.Anterioara, 2}};
+        for (const Step& s : steps) {
+            s.button->click();
+            EXPECT_EQ(p.qp->PageNumber(), s.page) << s.button->objectName().toStdString();
+        }
+        struct Zoom {
+            int from;
+            QToolButton* button;
+            int to;
+        } zooms[] = {{100, p.Mareste, 110}, {100, p.Miscoreaza, 90}, {1995, p.Mareste, 1995}, {5, p.Miscoreaza, 5},
+                     {12, p.Miscoreaza, 2}};
+        for (const Zoom& z : zooms) {
+            p.qp->SetZoom(z.from);
+            z.button->click();
+            EXPECT_EQ(p.qp->Zoom(), z.to) << z.from;
+        }
+        EXPECT_EQ(p.Prima->toolTip(), QStringLiteral("Prima pagina"));
+        EXPECT_EQ(p.iesi->toolTip(), QStringLiteral("Inchide"));
+        p.iesi->click();
+        EXPECT_FALSE(p.Showing());
+    });
+    EXPECT_EQ(preview.RaportCurent, nullptr);
+    EXPECT_EQ(report.PageCount(), 3);  // the pages stay with the report
+}
+
+TEST_F(PreviewTest, KeysPageZoomScrollAndClose)
+{
+    TqrExemplu report(&qPersoane);
+    Preview(report, [&](TfQuenorPreview& p) {
+        showInFront(p);
+        ASSERT_EQ(QApplication::activeWindow(), &p);
+        struct Key {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+            int zoom;
+        } keys[] = {
+            {Qt::Key_PageDown, Qt::NoModifier, 2, 100},     {Qt::Key_PageDown, Qt::NoModifier, 3, 100},
+            {Qt::Key_PageDown, Qt::NoModifier, 3, 100},     {Qt::Key_PageUp, Qt::NoModifier, 2, 100},
+            {Qt::Key_Home, Qt::NoModifier, 1, 100},         {Qt::Key_PageUp, Qt::NoModifier, 1, 100},
+            {Qt::Key_End, Qt::NoModifier, 3, 100},          {Qt::Key_Plus, Qt::KeypadModifier, 3, 110},
+            {Qt::Key_Minus, Qt::KeypadModifier, 3, 100},    {Qt::Key_Minus, Qt::NoModifier, 3, 100},
+        };
+        p.qp->SetZoom(100);
+        for (const Key& k : keys) {
+            QTest::keyClick(&p, k.key, k.modifiers);
+            EXPECT_EQ(p.qp->PageNumber(), k.page) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+            EXPECT_EQ(p.qp->Zoom(), k.zoom) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        }
+
+        // Scrolling by 20 back to 0 and on to the scroll bar's end.
+        p.qp->SetZoom(400);
+        QApplication::processEvents();
+        QScrollBar* vertical = p.qp->verticalScrollBar();
+        ASSERT_GT(vertical->maximum(), 100);
+        struct Scroll {
+            int from;
+            Qt::Key key;
+            int to;
+        } scrolls[] = {{0, Qt::Key_Down, 20},  {20, Qt::Key_Down, 40}, {40, Qt::Key_Up, 20},
+                       {20, Qt::Key_Up, 0},    {0, Qt::Key_Up, 0},     {15, Qt::Key_Up, 0},
+                       {vertical->maximum() - 5, Qt::Key_Down, vertical->maximum()}};
+        for (const Scroll& s : scrolls) {
+            p.qp->SetVertScrollPosition(s.from);
+            QTest::keyClick(&p, s.key);
+            EXPECT_EQ(p.qp->VertScrollPosition(), s.to) << s.from;
+        }
+        p.qp->SetHorzScrollPosition(0);
+        QTest::keyClick(&p, Qt::Key_Right);
+        EXPECT_EQ(p.qp->HorzScrollPosition(), 20);
+        QTest::keyClick(&p, Qt::Key_Left);
+        EXPECT_EQ(p.qp->HorzScrollPosition(), 0);
+        // A new page starts at its top.
+        p.qp->SetVertScrollPosition(60);
+        QTest::keyClick(&p, Qt::Key_Home);
+        EXPECT_EQ(p.qp->VertScrollPosition(), 0);
+
+        QTest::keyClick(&p, Qt::Key_Escape);
+        EXPECT_FALSE(p.Showing());
+    });
+}
+
+TEST_F(PreviewTest, PrintKeysPrintAtOnceAndPrinterSetupKeepsItsChoices)
+{
+    TqrExemplu report(&qPersoane);
+    report.Printer().setOutputFormat(QPrinter::PdfFormat);
+    report.Printer().setOutputFileName(work->file(QStringLiteral("tiparit.pdf")));
+    int dialogs = 0;
+    TQuickRep::PrintDialogHook = [&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFileName(work->file(QStringLiteral("ales.pdf")));
+        return true;
+    };
+    Preview(report, [&](TfQuenorPreview& p) {
+        showInFront(p);
+        for (Qt::Key key : {Qt::Key_L, Qt::Key_P, Qt::Key_T}) {
+            QFile::remove(work->file(QStringLiteral("tiparit.pdf")));
+            QTest::keyClick(&p, key);
+            EXPECT_EQ(pdfPages(work->file(QStringLiteral("tiparit.pdf"))), 3) << key;
+        }
+        EXPECT_EQ(dialogs, 0);
+        for (Qt::Key key : {Qt::Key_L, Qt::Key_P, Qt::Key_T})
+            QTest::keyClick(&p, key, Qt::ControlModifier);
+        EXPECT_EQ(dialogs, 3);
+        p.Tipareste->click();
+        EXPECT_EQ(pdfPages(work->file(QStringLiteral("ales.pdf"))), 3);
+        p.SetariImprimanta->click();
+        EXPECT_EQ(dialogs, 4);
+    });
+}
+
+TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
+{
+    TqrExemplu report(&qPersoane);
+    const QString script = work->file(QStringLiteral("calculator.sh"));
+    const QString marker = work->file(QStringLiteral("pornit"));
+    testsupport::WriteFile(script, QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
+                           QStringLiteral("[Configurari]\r\nCalculator=%1\r\n").arg(script).toUtf8());
+    MessageScript messages;
+    Preview(report, [&](TfQuenorPreview& p) {
+        p.al->Find(QStringLiteral("ACalculator"))->Execute();
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(marker) && clock.elapsed() < 10000)
+            QThread::msleep(20);
+        QThread::msleep(50);
+        EXPECT_EQ(testsupport::ReadFile(marker), QByteArray("0\n"));  // no arguments
+
+        testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
+                               QByteArray("[Configurari]\r\nCalculator=nu-exista-calculator\r\n"));
+        p.calculator->click();
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Calculatorul \"nu-exista-calculator\" nu a fost gasit.")});
+    });
+    QFile::remove(work->file(QStringLiteral("app.ini")));
+    EXPECT_TRUE(QStringList({QStringLiteral("galculator"), QStringLiteral("gnome-calculator")})
+                    .contains(TfQuenorPreview::ProgramCalculator()));
+}
+
+class PreviewExportTest : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        qExport.Connection = &db;
+        qExport.SQL.SetText(QStringLiteral(
+            "select * from (values"
+            " (1, 'Pop;escu', 'spune \"da\"', 1234.5::float8, 1234.5::numeric(10,2), date '2024-01-15', true, 'Ștefan'),"
+            " (2, 'linie' || chr(10) || 'noua', 'tab' || chr(9) || 'aici', 2.25::float8, 3::numeric(10,2), null::date,"
+            " false, 'x')) as t(id, nume, nota, ore, suma, data, activ, sef) where id <= :pana"));
+        qExport.ParamByName(QStringLiteral("pana")).SetAsInteger(2);
+        qExport.Open();
+        qExport.FieldByName(QStringLiteral("nume")).DisplayLabel = QStringLiteral("Nume si prenume");
+        report.DataSet = &qExport;
+    }
+
+    QString Elsewhere() const { return work->file(QStringLiteral("altundeva")); }
+
+    TZQuery qExport{nullptr, QStringLiteral("qExport")};
+    TQuickRep report{nullptr, QStringLiteral("qrExport")};
+};
+
+TEST_F(PreviewExportTest, TextAndCsvFilesHoldTheHeaderAndEveryRow)
+{
+    const QByteArray header = "id{Nume si prenume{nota{ore{suma{data{activ{sef{\r\n";
+    struct Case {
+        int filter;
+        const char* extension;
+        QChar separator;
+        QByteArray rows;
+    } cases[] = {
+        {1, ".txt", u'\t',
+         "1{Pop;escu{\"spune \"\"da\"\"\"{1234,5{1234.5{15/1/2024{True{\xAAtefan{\r\n"
+         "2{\"linie\nnoua\"{\"tab\taici\"{2,25{3{{False{x{\r\n"},
+        {2, ".csv", u';',
+         "1{\"Pop;escu\"{\"spune \"\"da\"\"\"{1234,5{1234.5{15/1/2024{True{\xAAtefan{\r\n"
+         "2{\"linie\nnoua\"{tab\taici{2,25{3{{False{x{\r\n"},
+    };
+    const QString original = QDir::currentPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("lista")), c.filter};
+        Export(report);
+        QByteArray expected = header + c.rows;
+        expected.replace('{', c.separator.toLatin1());
+        EXPECT_EQ(testsupport::ReadFile(work->file(QStringLiteral("lista") + QLatin1String(c.extension))), expected);
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Exportul s-a incheiat cu success!")});
+        EXPECT_EQ(QDir::currentPath(), original);
+        EXPECT_TRUE(qExport.Eof());  // left after its last row
+    }
+
+    // No rows: the header alone. The export opens the closed dataset, whose
+    // fields are new and show their names.
+    qExport.Close();
+    qExport.ParamByName(QStringLiteral("pana")).SetAsInteger(0);
+    MessageScript messages;
+    SaveDialogScript dialog(Elsewhere());
+    dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("gol")), 2};
+    Export(report);
+    EXPECT_EQ(testsupport::ReadFile(work->file(QStringLiteral("gol.csv"))),
+              QByteArray(header).replace("Nume si prenume", "nume").replace('{', ';'));
+}
+
+TEST_F(PreviewExportTest, TheNameTakesTheTypesExtensionAndAnExistingFileIsReplacedOnlyOnYes)
+{
+    QDir(work->path()).mkpath(QStringLiteral("dosar.v1"));
+    const QString original = QDir::currentPath();
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* written;
+    } cases[] = {
+        {"stat.txt", 2, "stat.csv"},
+        {"raport", 1, "raport.txt"},
+        {"dosar.v1/raport", 2, "dosar.v1/raport.csv"},
+        {"lista.final.csv", 3, "lista.final.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, work->file(QString::fromUtf8(c.typed)), c.filter};
+        Export(report);
+        EXPECT_TRUE(QFile::exists(work->file(QString::fromUtf8(c.written))));
+        EXPECT_EQ(QDir::currentPath(), original);
+    }
+
+    const QString target = work->file(QStringLiteral("stat.csv"));
+    const QString question = QStringLiteral("Fisierul %1 exista!\nDoriti sa-l suprascrieti?").arg(target);
+    for (int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        testsupport::WriteFile(target, "vechi");
+        MessageScript messages;
+        messages.Answer(answer);
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("stat.txt")), 2};
+        Export(report);
+        ASSERT_FALSE(messages.Log().empty());
+        EXPECT_EQ(messages.Log().front().text, question);
+        EXPECT_EQ(messages.Log().front().buttons, mbYes | mbNo);
+        EXPECT_EQ(testsupport::ReadFile(target) == "vechi", answer == mrNo);
+        EXPECT_EQ(messages.Shown(QStringLiteral("Exportul s-a incheiat cu success!")), answer == mrYes);
+        EXPECT_EQ(QDir::currentPath(), original);
+    }
+}
+
+TEST_F(PreviewExportTest, TheWorkbookIsARealXlsxWithTheValues)
+{
+    MessageScript messages;
+    SaveDialogScript dialog(Elsewhere());
+    dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("lista")), 3};
+    Export(report);
+    const QString file = work->file(QStringLiteral("lista.xlsx"));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Exportul s-a incheiat cu success!")});
+    const QString sheet = QString::fromUtf8(testsupport::ZipMember(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(testsupport::ZipMember(file, QStringLiteral("xl/sharedStrings.xml")));
+    ASSERT_FALSE(sheet.isEmpty());
+    ASSERT_FALSE(testsupport::ZipMember(file, QStringLiteral("[Content_Types].xml")).isEmpty());
+    for (const char* value : {"<v>1234.5</v>", "<v>2.25</v>", "<v>3</v>"})
+        EXPECT_TRUE(sheet.contains(QLatin1String(value))) << value;
+    // The date as a day number (15/1/2024) and the booleans as booleans.
+    EXPECT_TRUE(sheet.contains(QLatin1String("<v>45306</v>")));
+    EXPECT_TRUE(sheet.contains(QLatin1String("t=\"b\"")));
+    for (const QString& text : {QStringLiteral("Nume si prenume"), QStringLiteral("Pop;escu"),
+                                QStringLiteral("spune &quot;da&quot;"), QStringLiteral("Ștefan"), QStringLiteral("linie\nnoua")})
+        EXPECT_TRUE(strings.contains(text) || strings.contains(QString(text).replace(QStringLiteral("&quot;"), QStringLiteral("\""))))
+            << text.toStdString();
+}
+
+TEST_F(PreviewExportTest, FailuresAreToldAndTheWorkingDirectoryComesBackOnEveryPath)
+{
+    const QString original = QDir::currentPath();
+    const QString missing = work->file(QStringLiteral("lipsa/lista"));
+    {
+        SCOPED_TRACE("workbook into a folder that does not exist");
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, missing, 3};
+        Export(report);
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Nu aveti Excel-ul instalat?!")});
+        EXPECT_FALSE(QFile::exists(missing + QStringLiteral(".xlsx")));
+        EXPECT_EQ(QDir::currentPath(), original);
+    }
+    {
+        SCOPED_TRACE("text file into a folder that does not exist");
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, missing, 1};
+        Preview(report, [&](TfQuenorPreview& p) {
+            try {
+                p.exportuClick();
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Cannot create file \"%1.txt\"").arg(missing)))
+                    << e.Message.toStdString();
+            }
+        });
+        EXPECT_TRUE(messages.Texts().isEmpty());  // no success after a failure
+        EXPECT_EQ(QDir::currentPath(), original);
+    }
+    {
+        SCOPED_TRACE("the dialog cancelled");
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{false, work->file(QStringLiteral("x")), 1};
+        Export(report);
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_FALSE(QFile::exists(work->file(QStringLiteral("x.txt"))));
+        EXPECT_EQ(QDir::currentPath(), original);
+    }
+    {
+        SCOPED_TRACE("a report without a dataset has no export");
+        TQuickRep bare(nullptr, QStringLiteral("qrFaraDate"));
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        Export(bare);
+        EXPECT_EQ(dialog.shown, 0);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
