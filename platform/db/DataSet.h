@@ -100,6 +100,9 @@ public:
     void Delete();
     // Posts a pending edit (cancels it when nothing was typed).
     void CheckBrowseMode();
+    // Makes the bound controls write what was typed into the record; Post
+    // and CheckBrowseMode do it first. Not while controls are disabled.
+    void UpdateRecord();
     bool Modified() const { return modified_; }
     bool CanModify();
 

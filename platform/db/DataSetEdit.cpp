@@ -1,6 +1,7 @@
 // Editing a dataset and writing the changes to the server.
 #include "platform/db/DataSet.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Param.h"
 #include "platform/db/ZUpdateSQL.h"
@@ -147,10 +148,23 @@ void TDataSet::FillDefaults()
     }
 }
 
+void TDataSet::UpdateRecord()
+{
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert)
+        Error(QStringLiteral("Dataset not in edit or insert mode"));
+    // Disabled controls may show another record than the current one.
+    if (disableCount_ > 0)
+        return;
+    for (TDataSource* source : std::vector<TDataSource*>(sources_))
+        source->UpdateControls();
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();
     if (state_ == dsEdit || state_ == dsInsert) {
+        UpdateRecord();
         if (modified_)
             Post();
         else
@@ -163,6 +177,7 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    UpdateRecord();
     Fire(BeforePost);
     if (state_ != dsEdit && state_ != dsInsert)
         return;

@@ -74,3 +74,19 @@ void TDataSource::AddDetail(TDataSet* detail)
 }
 
 void TDataSource::RemoveDetail(TDataSet* detail) { std::erase(details_, detail); }
+
+void TDataSource::AddControl(TDataControl* control)
+{
+    if (control && std::find(controls_.begin(), controls_.end(), control) == controls_.end())
+        controls_.push_back(control);
+}
+
+void TDataSource::RemoveControl(TDataControl* control) { std::erase(controls_, control); }
+
+void TDataSource::UpdateControls()
+{
+    if (!enabled_)
+        return;
+    for (TDataControl* control : std::vector<TDataControl*>(controls_))
+        control->UpdateRecord();
+}

@@ -10,6 +10,16 @@
 #include <functional>
 #include <vector>
 
+// A control that holds typed text until it writes it into the record. The
+// dataset asks its controls to write (UpdateRecord) before it posts, so a
+// post never loses what is still in an edit box.
+class TDataControl {
+public:
+    virtual ~TDataControl() = default;
+    // Writes what was typed into the field; may raise (a text that is no number).
+    virtual void UpdateRecord() = 0;
+};
+
 class TDataSource : public QObject, public TComponent {
     Q_OBJECT
 public:
@@ -22,6 +32,11 @@ public:
     void SetEnabled(bool enabled);
     // The dataset's state; dsInactive without an open dataset.
     TDataSetState State() const;
+
+    // The controls asked to write their typed text; a control registers
+    // while it is bound to this source.
+    void AddControl(TDataControl* control);
+    void RemoveControl(TDataControl* control);
 
     // Field is set for a field's change, null for a change of record or data.
     std::function<void(TDataSource&, TField*)> OnDataChange;
@@ -39,10 +54,12 @@ private:
     friend class TDataSet;
     void DataEvent(TDataEvent event, TField* field);
     void DataSetGone() { dataSet_ = nullptr; }
+    void UpdateControls();
     void AddDetail(TDataSet* detail);
     void RemoveDetail(TDataSet* detail);
 
     TDataSet* dataSet_ = nullptr;
     bool enabled_ = true;
     std::vector<TDataSet*> details_;
+    std::vector<TDataControl*> controls_;
 };

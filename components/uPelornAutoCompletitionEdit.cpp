@@ -1,0 +1,378 @@
+#include "components/uPelornAutoCompletitionEdit.h"
+
+#include "platform/core/Application.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <bit>
+
+namespace {
+
+const char* const kNeedsValue = "Pentru a continua trebuie sa selectati/adaugati o valoare";
+
+// Sets a flag for a scope, clearing it on every way out.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+};
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+TPelornAutoCompletitionEdit::TPelornAutoCompletitionEdit(QWidget* parent, TComponent* owner, const QString& name)
+    : QLineEdit(parent), TComponent(owner ? owner : dynamic_cast<TComponent*>(parent), name)
+{
+    setObjectName(name);
+    dataLink_.OnDataChange = [this] { TApplication::Guard([this] { dataUpdate(); }); };
+    listLink_.OnDataChange = [this] { TApplication::Guard([this] { listUpdate(); }); };
+    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+// The drop-down grid belongs to the window, but it calls back into this edit.
+TPelornAutoCompletitionEdit::~TPelornAutoCompletitionEdit() { delete grid_.data(); }
+
+void TPelornAutoCompletitionEdit::SetListSource(TDataSource* source)
+{
+    listLink_.SetDataSource(source);
+    dataLink_.OnDataChange();
+}
+
+void TPelornAutoCompletitionEdit::SetListField(const QString& field)
+{
+    listLink_.SetFieldName(field);
+    dataLink_.OnDataChange();
+}
+
+void TPelornAutoCompletitionEdit::SetKeyField(const QString& field)
+{
+    keyField_ = field;
+    dataLink_.OnDataChange();
+}
+
+void TPelornAutoCompletitionEdit::SetGridListFields(const QString& fields)
+{
+    gridListFields_ = fields;
+    refershGrid();
+}
+
+bool TPelornAutoCompletitionEdit::isActiveControl() const { return window()->focusWidget() == this; }
+
+bool TPelornAutoCompletitionEdit::listHasRows() const
+{
+    return listLink_.Active() && !listLink_.DataSet()->IsEmpty();
+}
+
+// Moves the list to the first row whose list field begins with (partial) or
+// equals the text, letters compared without regard to case.
+bool TPelornAutoCompletitionEdit::locate(const QString& text, bool partial)
+{
+    TLocateOptions options = loCaseInsensitive;
+    if (partial)
+        options |= loPartialKey;
+    return listLink_.DataSet()->Locate(ListField(), {text}, options);
+}
+
+void TPelornAutoCompletitionEdit::Change()
+{
+    if (updating_)
+        return;
+    TApplication::Guard([this] {
+        FlagScope updating(updating_);
+        notInList_ = true;
+        const QString typed = text();
+        const int typedLength = int(typed.length());
+        if (typedLength > 0 && listLink_.Active() && !ListField().isEmpty()) {
+            if (locate(typed, true)) {
+                const QString value = listLink_.DataSet()->FieldByName(ListField()).AsString();
+                setText(value);
+                notInList_ = false;
+                // The completed part is selected, the caret after what was typed.
+                setCursorPosition(int(value.length()));
+                cursorBackward(true, int(value.length()) - typedLength);
+            } else if (ReadOnly) {
+                setText(typed.left(typedLength - 1));
+            } else if (OnNotInListSource || AdaugaNou) {
+                updating_ = false;
+                if (OnNotInListSource)
+                    OnNotInListSource(*this);
+                else
+                    AdaugaValoareNoua();
+            }
+        }
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
+{
+    if (!AdaugaNou)
+        return;
+    const QString saved = AdaugaNou(text());
+    if (listLink_.Active() && !ListField().isEmpty() && locate(saved, false)) {
+        setText(listLink_.DataSet()->FieldByName(ListField()).AsString());
+        setCursorPosition(int(text().length()));
+    } else {
+        setText(text().left(text().length() - 1));
+    }
+    Change();
+}
+
+void TPelornAutoCompletitionEdit::createGrid()
+{
+    auto* grid = new TDBGrid(parentWidget(), Owner());
+    grid_ = grid;
+    grid->OnExit = [this] { DoExit(); };
+    grid->OnKeyDown = [this](int& key, int shift) {
+        const bool enter = isEnter(key);
+        KeyDown(key, shift);
+        if (enter)
+            key = 0;  // the grid's own Enter would reach the window
+    };
+    grid->OnDblClick = [this] {
+        int key = Qt::Key_Return;
+        KeyDown(key, 0);
+    };
+}
+
+void TPelornAutoCompletitionEdit::refershGrid()
+{
+    TDBGrid* grid = grid_;
+    if (!grid)
+        return;
+    if (grid->parentWidget() != parentWidget())
+        grid->setParent(parentWidget());
+    grid->setGeometry(x(), y() + height(), width(), ListHeight);
+    grid->setFocusPolicy(Qt::ClickFocus);  // no tab stop
+    grid->SetDataSource(ListSource());
+    grid->SetOptions(dgTabs | dgAlwaysShowSelection);
+    std::vector<TColumn> columns;
+    TColumn first;
+    first.FieldName = ListField();
+    if (gridListFields_.isEmpty())
+        first.Width = width() - 18;
+    columns.push_back(first);
+    for (const QString& name : gridListFields_.split(u';')) {
+        if (name.trimmed().isEmpty())
+            continue;
+        TColumn c;
+        c.FieldName = name.trimmed();
+        columns.push_back(c);
+    }
+    grid->SetColumns(std::move(columns));
+    grid->raise();
+}
+
+void TPelornAutoCompletitionEdit::DoEnter()
+{
+    if (OnEnter)
+        OnEnter();
+    escape_ = false;
+    if (gridVisit_) {
+        gridVisit_ = false;  // only coming back from the drop-down grid
+        return;
+    }
+    notInList_ = true;
+    if (!grid_)
+        createGrid();
+    refershGrid();
+    grid_->show();
+    TApplication::Guard([this] {
+        if (OnEnterGotoFirst) {
+            setText(QString());
+            if (listHasRows())
+                listLink_.DataSet()->First();
+            return;
+        }
+        if (!text().isEmpty() && listHasRows() && !ListField().isEmpty())
+            notInList_ = !locate(text(), false);
+    });
+}
+
+void TPelornAutoCompletitionEdit::DoExit()
+{
+    const QWidget* active = window()->focusWidget();
+    if (active && (active == this || active == grid_.data())) {
+        gridVisit_ = true;
+        return;
+    }
+    if (!escape_ && NoValueNoExit && (text().isEmpty() || (notInList_ && ReadOnly))) {
+        ShowMessage(QString::fromLatin1(kNeedsValue));
+        gridVisit_ = true;
+        // Back once the move that took the focus away has ended.
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+        return;
+    }
+    if (grid_)
+        grid_->hide();
+    if (IsDirty)
+        window()->update();
+    writeKey();
+    if (OnExit)
+        OnExit();
+}
+
+// The key of the list's current row (where the last search or move left it)
+// goes into the record being edited.
+void TPelornAutoCompletitionEdit::writeKey()
+{
+    TApplication::Guard([this] {
+        if (!dataLink_.Active() || DataField().isEmpty() || keyField_.isEmpty() || ListField().isEmpty() ||
+            !listLink_.Active() || notInList_)
+            return;
+        TDataSet* ds = dataLink_.DataSet();
+        if (ds->State() != dsEdit && ds->State() != dsInsert)
+            return;
+        ds->FieldByName(DataField()).SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
+    });
+}
+
+// The record moved or changed: show the name of the list row its key names.
+void TPelornAutoCompletitionEdit::dataUpdate()
+{
+    if (updating_ || !dataLink_.Active() || DataField().isEmpty() || keyField_.isEmpty() || hasFocus())
+        return;
+    FlagScope updating(updating_);
+    notInList_ = false;
+    const TField* key = dataLink_.Field();
+    if (key && listLink_.Active()) {
+        if (!listLink_.DataSet()->Locate(keyField_, {key->Text()}, loCaseInsensitive)) {
+            setText(QString());
+            notInList_ = true;
+            return;
+        }
+        const TField* shown = listLink_.Field();
+        setText(shown ? shown->DisplayText() : QString());
+    }
+    if (OnChange)
+        OnChange();
+}
+
+// The user moves in the drop-down grid: the text follows the list's row.
+void TPelornAutoCompletitionEdit::listUpdate()
+{
+    if (updating_ || !listLink_.Active() || ListField().isEmpty() || !gridVisit_)
+        return;
+    FlagScope updating(updating_);
+    notInList_ = false;
+    if (const TField* f = listLink_.Field())
+        setText(hasFocus() && listLink_.DataSet()->CanModify() ? f->Text() : f->DisplayText());
+    else
+        setText(QString());
+    if (OnChange)
+        OnChange();
+}
+
+void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
+{
+    // Keys held with one or two of Shift, Ctrl and Alt are left alone.
+    const int held = std::popcount(unsigned(shift & (ssShift | ssCtrl | ssAlt)));
+    if (held != 1 && held != 2) {
+        TApplication::Guard([&] {
+            switch (key) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+                // The shortened text is neither completed nor reported; the
+                // key's release lifts this.
+                if (isActiveControl()) {
+                    updating_ = true;
+                    notInList_ = !(listHasRows() && !ListField().isEmpty() && locate(text(), false));
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (grid_ && grid_->hasFocus())
+                    setFocus(Qt::OtherFocusReason);
+                if (!gridVisit_)
+                    writeKey();
+                if (NoValueNoExit && (text().isEmpty() || (notInList_ && ReadOnly))) {
+                    ShowMessage(QString::fromLatin1(kNeedsValue));
+                } else if (SetFocusControl) {
+                    SetFocusControl->setEnabled(true);
+                    SetFocusControl->setFocus(Qt::OtherFocusReason);
+                }
+                break;
+            case Qt::Key_Escape:
+                escape_ = true;
+                if (SetPriorFocusControl) {
+                    SetPriorFocusControl->setEnabled(true);
+                    SetPriorFocusControl->setFocus(Qt::OtherFocusReason);
+                }
+                break;
+            case Qt::Key_Up:
+            case Qt::Key_PageUp:
+            case Qt::Key_Down:
+            case Qt::Key_PageDown:
+                if (isActiveControl() && grid_ && listHasRows()) {
+                    TDataSet* list = listLink_.DataSet();
+                    if (key == Qt::Key_Up || key == Qt::Key_PageUp)
+                        list->Prior();
+                    else
+                        list->Next();
+                    if (!ListField().isEmpty())
+                        setText(list->FieldByName(ListField()).AsString());
+                    grid_->setFocus(Qt::OtherFocusReason);
+                }
+                break;
+            default:
+                break;
+            }
+        });
+    }
+    if (OnKeyDown)
+        OnKeyDown(key, shift);
+}
+
+void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
+{
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        updating_ = false;
+}
+
+void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    KeyDown(key, ShiftStateOf(e->modifiers()));
+    // Consumed, or done here: the arrows moved the list, Enter moved on.
+    if (key == 0 || isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown) {
+        e->accept();
+        return;
+    }
+    if (CharCase == ecUpperCase && e->text() != e->text().toUpper()) {
+        QKeyEvent upper(e->type(), e->key(), e->modifiers(), e->text().toUpper(), e->isAutoRepeat(), e->count());
+        QLineEdit::keyPressEvent(&upper);
+        e->setAccepted(upper.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    if (!e->isAutoRepeat())
+        KeyUp(key, ShiftStateOf(e->modifiers()));
+    QLineEdit::keyReleaseEvent(e);
+}
+
+// Another window coming in front (a message box) is neither an entry nor an exit.
+void TPelornAutoCompletitionEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        DoEnter();
+}
+
+void TPelornAutoCompletitionEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        DoExit();
+}

@@ -1,0 +1,233 @@
+// The autocompletion edit of an employee's section: the record is a row of
+// personal, the list the sections catalogue.
+#include "components/uPelornAutoCompletitionEdit.h"
+#include "platform/db/ZTable.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/platform_db/DbFixture.h"
+#include "tests/platform_ui/UiTest.h"
+
+using namespace uitest;
+
+namespace {
+const QString kNeedsValue = QStringLiteral("Pentru a continua trebuie sa selectati/adaugati o valoare");
+}
+
+class AutoCompletionEditTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        Sql(QStringLiteral("delete from salarii0001.personal; delete from salarii0001.sectii;"
+                           "insert into salarii0001.sectii(id, denumire) values"
+                           " (1, 'ARAD'), (2, 'BACAU'), (3, 'BRAILA'), (4, 'Cluj');"
+                           "select setval('salarii0001.sectii_id_seq', 100)"));
+        Sql(QStringLiteral("insert into salarii0001.personal(id, nume, idsectie) values"
+                           " (10, 'POP', 3), (11, 'ION', 99), (12, 'DAN', null)"));
+        Open(sections, QStringLiteral("sectii"), QStringLiteral("denumire"));
+        Open(staff, QStringLiteral("personal"), QStringLiteral("id"));
+        sectionsSource.SetDataSet(&sections);
+        staffSource.SetDataSet(&staff);
+
+        before = new QLineEdit(&win.form);
+        edit = new TPelornAutoCompletitionEdit(&win.form);
+        edit->setGeometry(10, 40, 200, 24);
+        edit->CharCase = ecUpperCase;
+        edit->SetDataSource(&staffSource);
+        edit->SetDataField(QStringLiteral("idsectie"));
+        edit->SetListSource(&sectionsSource);
+        edit->SetListField(QStringLiteral("denumire"));
+        edit->SetKeyField(QStringLiteral("id"));
+        edit->OnChange = [this] { ++changes; };
+        after = new QLineEdit(&win.form);
+        after->move(10, 200);
+        win.Show();
+    }
+
+    void Open(TZTable& t, const QString& name, const QString& order)
+    {
+        t.Connection = &db;
+        t.SetTableName(QStringLiteral("salarii0001.") + name);
+        t.SetSortedFields(order);
+        t.Open();
+    }
+
+    QVariant StoredKey() { return staff.FieldByName(QStringLiteral("idsectie")).Value(); }
+
+    TZTable sections;
+    TZTable staff;
+    TDataSource sectionsSource;
+    TDataSource staffSource;
+    ActiveWindow win;
+    QLineEdit* before = nullptr;
+    TPelornAutoCompletitionEdit* edit = nullptr;
+    QLineEdit* after = nullptr;
+    int changes = 0;
+    // Any error shown fails the test instead of waiting on a message box.
+    ErrorRecorder errors;
+    void TearDown() override { EXPECT_EQ(errors.shown, QStringList()); }
+};
+
+TEST_F(AutoCompletionEditTest, TypingCompletesFromTheListAndLeavingWritesTheKey)
+{
+    EXPECT_EQ(edit->text(), QStringLiteral("BRAILA"));  // the record's key shown by its name
+    staff.Edit();
+    Focus(edit);
+    ASSERT_NE(edit->Grid(), nullptr);
+    EXPECT_TRUE(edit->Grid()->isVisible());
+    edit->clear();
+
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("ACAU"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    Type(QStringLiteral("r"));  // replaces the completion and completes again
+    EXPECT_EQ(edit->text(), QStringLiteral("BRAILA"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("AILA"));
+    Type(QStringLiteral("x"));  // no row: the text stays as typed
+    EXPECT_EQ(edit->text(), QStringLiteral("BRX"));
+    EXPECT_FALSE(edit->IsInListSource());
+    edit->selectAll();
+    Type(QStringLiteral("c"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Cluj"));  // the list's own spelling
+    EXPECT_TRUE(edit->IsInListSource());
+
+    Focus(after);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    EXPECT_EQ(StoredKey(), QVariant(4));
+}
+
+TEST_F(AutoCompletionEditTest, BackspaceRemovesTheCompletionWithoutCompletingAgain)
+{
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("ba"));
+    ASSERT_EQ(edit->text(), QStringLiteral("BACAU"));
+    const int changesBefore = changes;
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("BA"));
+    EXPECT_EQ(changes, changesBefore);
+    Type(QStringLiteral("c"));  // the release lifted the pause: completion again
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+}
+
+TEST_F(AutoCompletionEditTest, ReadOnlyDropsALetterThatLeadsOutOfTheList)
+{
+    edit->ReadOnly = true;
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("bx"));
+    EXPECT_EQ(edit->text(), QStringLiteral("B"));
+}
+
+TEST_F(AutoCompletionEditTest, AMissingValueIsAddedThroughTheCatalogueAndTheSavedNameTaken)
+{
+    QStringList proposed;
+    // The catalogue editor: saves a longer name than proposed.
+    edit->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        sections.Append();
+        sections.FieldByName(QStringLiteral("denumire")).SetAsString(typed + QStringLiteral("LAU"));
+        sections.Post();
+        return typed + QStringLiteral("LAU");
+    };
+    staff.Edit();
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("z"));
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("Z")});  // at the first letter out of the list
+    EXPECT_EQ(edit->text(), QStringLiteral("ZLAU"));
+    EXPECT_TRUE(edit->IsInListSource());
+    Focus(after);
+    EXPECT_EQ(StoredKey(), sections.Lookup(QStringLiteral("denumire"), {QStringLiteral("ZLAU")}, QStringLiteral("id")));
+
+    // Left without saving: the proposed name comes back, the edit loses
+    // its last letter and completes what is left.
+    edit->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        return typed;
+    };
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("bx"));
+    EXPECT_EQ(proposed.last(), QStringLiteral("BX"));
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+
+    // A screen's own handler is raised instead.
+    int raised = 0;
+    edit->OnNotInListSource = [&](TPelornAutoCompletitionEdit&) { ++raised; };
+    edit->clear();
+    Type(QStringLiteral("q"));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("Q"));
+}
+
+TEST_F(AutoCompletionEditTest, OtherRecordsShowTheirKeysNameAndBrowsingWritesNothing)
+{
+    staff.Next();  // a key the list lacks
+    EXPECT_EQ(edit->text(), QString());
+    staff.First();
+    EXPECT_EQ(edit->text(), QStringLiteral("BRAILA"));
+
+    Focus(edit);
+    edit->selectAll();
+    Type(QStringLiteral("a"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ARAD"));
+    Focus(after);
+    EXPECT_EQ(staff.State(), dsBrowse);
+    EXPECT_EQ(StoredKey(), QVariant(3));
+}
+
+TEST_F(AutoCompletionEditTest, ArrowsMoveInTheDropDownAndEnterComesBackAndMovesOn)
+{
+    edit->SetFocusControl = after;
+    staff.Edit();
+    Focus(edit);
+    sections.First();
+    edit->clear();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    EXPECT_EQ(Focused(), edit->Grid());
+    Key(Qt::Key_Down);  // the grid moves the list; the text follows
+    EXPECT_EQ(edit->text(), QStringLiteral("BRAILA"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(StoredKey(), QVariant(3));
+    EXPECT_EQ(Focused(), after);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+
+    // A double click in the grid picks that row, as Enter.
+    Focus(edit);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    TDBGrid* grid = edit->Grid();
+    const QPoint at = grid->visualRect(grid->Model()->index(0, 0)).center();
+    Click(grid->viewport(), at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(grid->viewport()->mapToGlobal(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    EXPECT_EQ(Focused(), after);
+    EXPECT_EQ(edit->text(), QStringLiteral("ARAD"));
+    EXPECT_EQ(StoredKey(), QVariant(1));
+}
+
+TEST_F(AutoCompletionEditTest, NoValueNoExitKeepsTheFocusUntilEsc)
+{
+    edit->NoValueNoExit = true;
+    edit->SetPriorFocusControl = before;
+    MessageScript messages;
+    Focus(edit);
+    edit->clear();
+    Focus(after);
+    EXPECT_EQ(messages.Texts(), QStringList{kNeedsValue});
+    EXPECT_EQ(Focused(), edit);
+
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(Focused(), edit);
+
+    Key(Qt::Key_Escape, QStringLiteral("\x1b"));  // Esc lifts it for this visit
+    SettleEvents();
+    EXPECT_EQ(Focused(), before);
+    EXPECT_EQ(messages.Texts().size(), 2);
+}

@@ -1,0 +1,270 @@
+// Data-aware controls over the company's sections table, driven by keys in
+// an active window on the offscreen platform.
+#include "UiTest.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/ZTable.h"
+#include "platform/ui/DbControls.h"
+#include "tests/platform_db/DbFixture.h"
+
+using namespace uitest;
+
+class DbControlsTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        Sql(QStringLiteral("delete from salarii0001.sectii;"
+                           "insert into salarii0001.sectii(id, denumire, tip, impozit10) values"
+                           " (1, 'PRODUCTIE', 1, true), (2, 'ADMINISTRATIE', 2, false), (3, 'VANZARI', null, null)"));
+        table.Connection = &db;
+        table.SetTableName(QStringLiteral("salarii0001.sectii"));
+        table.SetSortedFields(QStringLiteral("id"));
+        table.Open();
+        source.SetDataSet(&table);
+    }
+
+    template <class Control>
+    Control* Bound(const QString& field)
+    {
+        auto* c = new Control(&win.form);
+        c->SetDataSource(&source);
+        c->SetDataField(field);
+        c->move(10, 10 + 30 * placed++);
+        return c;
+    }
+
+    QString Stored(const QString& column, int id)
+    {
+        return Scalar(QStringLiteral("select %1 from salarii0001.sectii where id = %2").arg(column).arg(id));
+    }
+
+    TZTable table;
+    TDataSource source;
+    ActiveWindow win;
+    int placed = 0;
+    // Errors shown are recorded instead of waiting on a message box; a
+    // test that expects one takes it.
+    ErrorRecorder errors;
+    void TearDown() override { EXPECT_EQ(errors.shown, QStringList()); }
+};
+
+TEST_F(DbControlsTest, TypingEditsTheRecordAndPostWritesWhatIsStillInTheEdit)
+{
+    TDBEdit* name = Bound<TDBEdit>(QStringLiteral("denumire"));
+    win.Show();
+    EXPECT_EQ(name->text(), QStringLiteral("PRODUCTIE"));
+    QString seenBeforePost;
+    table.BeforePost = [&](TDataSet& ds) { seenBeforePost = ds.FieldByName(QStringLiteral("denumire")).AsString(); };
+
+    Focus(name);
+    name->selectAll();
+    Type(QStringLiteral("SECTIA 1"));
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("denumire")).AsString(), QStringLiteral("PRODUCTIE"));
+
+    // The data module's own BeforePost still runs and already sees the text.
+    table.Post();
+    EXPECT_EQ(seenBeforePost, QStringLiteral("SECTIA 1"));
+    EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), QStringLiteral("SECTIA 1"));
+    EXPECT_EQ(name->text(), QStringLiteral("SECTIA 1"));
+}
+
+TEST_F(DbControlsTest, MovingToAnotherRecordPostsWhatWasTyped)
+{
+    TDBEdit* name = Bound<TDBEdit>(QStringLiteral("denumire"));
+    win.Show();
+    Focus(name);
+    name->selectAll();
+    Type(QStringLiteral("MONTAJ"));
+    table.Next();
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), QStringLiteral("MONTAJ"));
+    EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIE"));
+}
+
+TEST_F(DbControlsTest, QuotesAndDiacriticsRoundTripThroughAnEdit)
+{
+    const QString value = QStringLiteral("Ștefan „Țuțu” O'Brien \"ăâîșț\" ĂÂÎȘȚ");
+    TDBEdit* name = Bound<TDBEdit>(QStringLiteral("denumire"));
+    TDBEdit* other = Bound<TDBEdit>(QStringLiteral("tip"));
+    win.Show();
+    Focus(name);
+    name->selectAll();
+    Type(value);
+    Focus(other);  // leaving writes the field
+    EXPECT_EQ(table.FieldByName(QStringLiteral("denumire")).AsString(), value);
+    table.Post();
+    EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), value);
+
+    table.Close();
+    table.Open();
+    EXPECT_EQ(name->text(), value);
+}
+
+TEST_F(DbControlsTest, TextTheFieldCannotTakeIsReportedAndKept)
+{
+    TDBEdit* tip = Bound<TDBEdit>(QStringLiteral("tip"));
+    TDBEdit* other = Bound<TDBEdit>(QStringLiteral("denumire"));
+    win.Show();
+    Focus(tip);
+    tip->selectAll();
+    Type(QStringLiteral("12a"));
+    Focus(other);
+
+    ASSERT_EQ(errors.shown, QStringList{QStringLiteral("'12a' is not a valid integer value")});
+    errors.shown.clear();
+    EXPECT_EQ(Focused(), tip);
+    EXPECT_EQ(tip->text(), QStringLiteral("12a"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("tip")).AsInteger(), 1);
+    // Posting asks the edit first, and its error stops the post.
+    EXPECT_THROW(table.Post(), EConvertError);
+    EXPECT_EQ(table.State(), dsEdit);
+
+    tip->selectAll();
+    Type(QStringLiteral("7"));
+    table.Post();
+    EXPECT_EQ(Stored(QStringLiteral("tip"), 1), QStringLiteral("7"));
+}
+
+TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
+{
+    TDBEdit* name = Bound<TDBEdit>(QStringLiteral("denumire"));
+    TDBEdit* locked = Bound<TDBEdit>(QStringLiteral("denumire"));
+    locked->SetReadOnly(true);
+    win.Show();
+
+    table.Next();
+    EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIE"));
+    Focus(locked);
+    Type(QStringLiteral("X"));
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(locked->text(), QStringLiteral("ADMINISTRATIE"));
+
+    Focus(name);
+    Type(QStringLiteral("Z"));
+    EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIEZ"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIE"));
+    table.Post();  // nothing typed any more: the row stays as it was
+    EXPECT_EQ(Stored(QStringLiteral("denumire"), 2), QStringLiteral("ADMINISTRATIE"));
+}
+
+TEST_F(DbControlsTest, EnterWritesAndTheFocusedEditShowsTheEditText)
+{
+    table.FieldByName(QStringLiteral("tip")).DisplayFormat = QStringLiteral("#,##0.00");
+    table.FieldByName(QStringLiteral("tip")).EditFormat = QStringLiteral("0");
+    TDBEdit* tip = Bound<TDBEdit>(QStringLiteral("tip"));
+    TDBEdit* other = Bound<TDBEdit>(QStringLiteral("denumire"));
+    std::vector<int> keysSeen;
+    tip->OnKeyDown = [&](int& key, int) { keysSeen.push_back(key); };
+    win.Show();
+    Focus(other);
+    EXPECT_EQ(tip->text(), QStringLiteral("1.00"));
+    Focus(tip);
+    EXPECT_EQ(tip->text(), QStringLiteral("1"));
+
+    tip->selectAll();
+    Type(QStringLiteral("1234"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("tip")).AsInteger(), 1234);
+    EXPECT_EQ(keysSeen.back(), int(Qt::Key_Return));
+    Focus(other);
+    EXPECT_EQ(tip->text(), QStringLiteral("1,234.00"));
+}
+
+TEST_F(DbControlsTest, CheckBoxWritesOnClick)
+{
+    TDBCheckBox* box = Bound<TDBCheckBox>(QStringLiteral("impozit10"));
+    win.Show();
+    EXPECT_TRUE(box->isChecked());
+    table.Last();  // NULL shows unchecked
+    EXPECT_FALSE(box->isChecked());
+
+    table.First();
+    box->click();
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_FALSE(box->isChecked());
+    table.Post();
+    EXPECT_EQ(Stored(QStringLiteral("impozit10"), 1), QStringLiteral("f"));
+
+    box->SetReadOnly(true);
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(table.State(), dsBrowse);
+}
+
+TEST_F(DbControlsTest, ComboBoxStoresTheValueOfTheChosenItem)
+{
+    TDBComboBox* kind = Bound<TDBComboBox>(QStringLiteral("tip"));
+    kind->SetItems({QStringLiteral("Productie"), QStringLiteral("Administratie"), QStringLiteral("Vanzari")});
+    kind->SetValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")});
+    TDBText* label = Bound<TDBText>(QStringLiteral("denumire"));
+    win.Show();
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Productie"));
+    EXPECT_EQ(label->text(), QStringLiteral("PRODUCTIE"));
+
+    Focus(kind);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("tip")).AsInteger(), 5);
+    table.Post();
+    EXPECT_EQ(Stored(QStringLiteral("tip"), 1), QStringLiteral("5"));
+
+    table.Last();
+    EXPECT_EQ(kind->currentIndex(), -1);  // a NULL is no item
+    EXPECT_EQ(label->text(), QStringLiteral("VANZARI"));
+}
+
+TEST_F(DbControlsTest, LookupComboBoxWritesTheKeyOfTheChosenRow)
+{
+    Sql(QStringLiteral("delete from salarii0001.personal;"
+                       "insert into salarii0001.personal(id, nume, idsectie) values (10, 'POPESCU', 2)"));
+    TZTable staff;
+    staff.Connection = &db;
+    staff.SetTableName(QStringLiteral("salarii0001.personal"));
+    staff.Open();
+    TDataSource staffSource;
+    staffSource.SetDataSet(&staff);
+
+    auto* section = new TDBLookupComboBox(&win.form);
+    section->SetListSource(&source);
+    section->SetKeyField(QStringLiteral("id"));
+    section->SetListField(QStringLiteral("denumire"));
+    section->SetDataSource(&staffSource);
+    section->SetDataField(QStringLiteral("idsectie"));
+    win.Show();
+    EXPECT_EQ(section->count(), 3);
+    EXPECT_EQ(section->currentText(), QStringLiteral("ADMINISTRATIE"));
+
+    Focus(section);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(staff.State(), dsEdit);
+    EXPECT_EQ(staff.FieldByName(QStringLiteral("idsectie")).AsInteger(), 3);
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select idsectie from salarii0001.personal where id = 10")), QStringLiteral("3"));
+
+    // A renamed list row shows under its new name.
+    table.Last();
+    table.Edit();
+    table.FieldByName(QStringLiteral("denumire")).SetAsString(QStringLiteral("DESFACERE"));
+    table.Post();
+    EXPECT_EQ(section->currentText(), QStringLiteral("DESFACERE"));
+}
+
+TEST_F(DbControlsTest, MemoWritesItsLinesOnLeaving)
+{
+    TDBMemo* memo = Bound<TDBMemo>(QStringLiteral("denumire"));
+    memo->resize(200, 60);
+    TDBEdit* other = Bound<TDBEdit>(QStringLiteral("tip"));
+    other->move(10, 100);
+    win.Show();
+    Focus(memo);
+    memo->selectAll();
+    Type(QStringLiteral("rand 1"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    Type(QStringLiteral("rand 2"));
+    Focus(other);
+    table.Post();
+    EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), QStringLiteral("rand 1\nrand 2"));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Driving data-aware windows in tests: a shown, active window (so that the
+// focus moves as it does on screen), keys sent the way the keyboard sends
+// them (press to the control with the focus, release to whichever control
+// has it by then), and a recorder of the errors the application shows.
+#include "platform/core/Application.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace uitest {
+
+// A window shown on the offscreen platform and made the active one.
+struct ActiveWindow {
+    TForm form{nullptr, QStringLiteral("fTest")};
+
+    ActiveWindow() { form.resize(640, 480); }
+
+    // Call once the controls are placed.
+    void Show()
+    {
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isActiveWindow()) << "the test window did not become active";
+    }
+};
+
+inline void SettleEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+inline void Focus(QWidget* w)
+{
+    w->setFocus(Qt::OtherFocusReason);
+    SettleEvents();
+}
+
+inline QWidget* Focused() { return QApplication::focusWidget(); }
+
+inline int KeyOfChar(QChar c)
+{
+    const QChar u = c.toUpper();
+    if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ')
+        return u.unicode();
+    return 0;
+}
+
+// One key as the keyboard sends it.
+inline void Key(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = Focused();
+    ASSERT_NE(target, nullptr) << "no control has the focus";
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    target = Focused();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+inline void Type(const QString& text)
+{
+    for (QChar c : text)
+        Key(KeyOfChar(c), QString(c));
+}
+
+inline void Click(QWidget* w, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Errors the application shows, instead of message boxes.
+struct ErrorRecorder {
+    QStringList shown;
+    std::function<void(const QString&)> previous = Application->ExceptionDisplay;
+    ErrorRecorder()
+    {
+        Application->ExceptionDisplay = [this](const QString& m) { shown.append(m); };
+    }
+    ~ErrorRecorder() { Application->ExceptionDisplay = previous; }
+};
+
+}  // namespace uitest
