@@ -769,6 +769,7 @@ CREATE TABLE :schema.parametri (
     id serial PRIMARY KEY,
     luna integer,
     anul integer,
+    numeluna text,
     zilelucratoare integer,
     zileavans integer,
     caen text,

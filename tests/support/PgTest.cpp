@@ -15,6 +15,8 @@ namespace {
 
 QString g_database;
 
+
+
 QString quoteLiteral(PGconn* c, const QString& s)
 {
     const QByteArray b = s.toUtf8();
@@ -89,30 +91,52 @@ QList<QStringList> PgConn::rows(const QString& sql, const QStringList& params)
     return out;
 }
 
-void DbSuite::SetUpTestSuite()
+// A fresh copy of the template named after the program, the suite and the
+// process.
+static QString createCopy(const char* suiteName)
 {
-    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
-    QString name = QStringLiteral("t_%1_%2_%3")
-                       .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName(),
-                            QString::fromUtf8(suite ? suite->name() : "suite"))
+    static int counter = 0;
+    QString name = QStringLiteral("t_%1_%2_%3_%4")
+                       .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName(), QString::fromUtf8(suiteName))
                        .arg(getpid())
+                       .arg(++counter)
                        .toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    name = name.left(63);
+    name = name.right(63);
     PgConn admin(QStringLiteral("postgres"));
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
     admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
-    g_database = name;
+    return name;
 }
 
-void DbSuite::TearDownTestSuite()
+static void dropCopy(QString& name)
 {
-    if (g_database.isEmpty())
+    if (name.isEmpty())
         return;
     PgConn admin(QStringLiteral("postgres"));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(g_database));
-    g_database.clear();
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+    name.clear();
 }
+
+void DbSuite::SetUpTestSuite()
+{
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    g_database = createCopy(suite ? suite->name() : "suite");
+}
+
+void DbSuite::TearDownTestSuite() { dropCopy(g_database); }
+
+void DbPerTest::SetUp()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    g_database = createCopy(test ? test->test_suite_name() : "test");
+}
+
+void DbPerTest::TearDown() { dropCopy(g_database); }
+
+QString DbPerTest::DatabaseName() { return g_database; }
+
+QString DbPerTest::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
 
 QString DbSuite::DatabaseName() { return g_database; }
 

@@ -45,6 +45,16 @@ public:
     static QString ConnInfo();
 };
 
+// The fixture of tests that change rows freely: each test gets its own fresh
+// copy of the template (a little slower than one per suite).
+class DbPerTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    static QString DatabaseName();
+    static QString ConnInfo();
+};
+
 // Creates the template database from the public and company scripts.
 void BuildTemplate(const QString& publicSql, const QString& companySql);
 

@@ -1,0 +1,140 @@
+// Binding a company of 1,000 employees and 60 months (every table opened in
+// full), beside the server's own COPY of the same tables.
+//
+// Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
+// database kelbo_bench there (dropped and made again on each run).
+#include "bench/GeneratorFirma.h"
+#include "platform/core/Application.h"
+#include "platform/sys/System.h"
+#include "shell/Functii.h"
+#include "shell/Legare.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const char* const kBaza = "kelbo_bench";
+
+QString citeste(const QString& cale)
+{
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + cale.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+PGconn* conecteaza(const char* baza)
+{
+    PGconn* c = PQconnectdb((QByteArray("dbname=") + baza).constData());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(c));
+    return c;
+}
+
+void exec(PGconn* c, const QString& sql)
+{
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const auto st = PQresultStatus(r);
+    const std::string msg = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw std::runtime_error(msg);
+}
+
+void pregatesteBaza(const MarimeFirma& m)
+{
+    PGconn* admin = conecteaza("postgres");
+    exec(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kBaza)));
+    exec(admin, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(QLatin1String(kBaza)));
+    PQfinish(admin);
+    PGconn* c = conecteaza(kBaza);
+    exec(c, QStringLiteral("set client_min_messages to warning"));
+    exec(c, citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/public.sql")));
+    exec(c, QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) values (1, 'salarii0001', 'BENCH', 12, 2012)"));
+    exec(c, InlocuiesteText(citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/company.sql")), QStringLiteral(":schema"),
+                            QStringLiteral("salarii0001"), false));
+    GenereazaFirma(c, QStringLiteral("salarii0001"), m);
+    PQfinish(c);
+}
+
+void BM_LegareFirma(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!dm->TableTexts.empty()) {
+            dm->TexteSalvate = true;
+            RestaureazaTexte();
+        }
+        dm->tMonitor->Open();
+        dm->tMonitor->First();
+        if (!AlegeFirma())
+            state.SkipWithError("no company");
+    }
+    state.counters["salarizare_rows"] = dm->tSalarizare->RecordCount();
+    state.counters["salarizare_cols"] = dm->tSalarizare->FieldCount();
+}
+
+// The same tables the binding opens, read by the server's COPY.
+void BM_CopyAceleasiTabele(benchmark::State& state)
+{
+    QStringList tabele;
+    for (const auto& e : dm->TableTexts)
+        if (e.tabel->Active())
+            tabele << e.tabel->TableName();
+    PGconn* c = conecteaza(kBaza);
+    for (auto _ : state) {
+        long long octeti = 0;
+        for (const QString& t : tabele) {
+            PGresult* r = PQexec(c, QStringLiteral("copy (select * from %1) to stdout").arg(t).toUtf8().constData());
+            PQclear(r);
+            char* buf = nullptr;
+            int n;
+            while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+                octeti += n;
+                PQfreemem(buf);
+            }
+            PQclear(PQgetResult(c));
+        }
+        benchmark::DoNotOptimize(octeti);
+    }
+    state.counters["tables"] = tabele.size();
+    PQfinish(c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MarimeFirma m;
+    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
+    pregatesteBaza(m);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    SetProgramFolder(dir.path());
+    QFile x(dir.filePath(QStringLiteral("salarii.xml")));
+    x.open(QIODevice::WriteOnly);
+    x.write("<setari><aplicatie/></setari>");
+    x.close();
+    new Tdm(nullptr);
+    new Textra_dm(nullptr);
+    new TdmFluturas(nullptr);
+    dm->db->Database = QString::fromLatin1(kBaza);
+    dm->db->Connect();
+    benchmark::RegisterBenchmark("LegareFirma/1000x60", BM_LegareFirma)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("CopyAceleasiTabele/1000x60", BM_CopyAceleasiTabele)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

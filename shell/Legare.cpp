@@ -1,0 +1,245 @@
+#include "shell/Legare.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Actualizari.h"
+#include "shell/Functii.h"
+#include "shell/Setari.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+
+namespace {
+
+QString leaga(const QString& text)
+{
+    QString t = InlocuiesteText(text, QStringLiteral(":schema."), dm->PrefixSchema, false);
+    t = InlocuiesteText(t, QStringLiteral(":anul_curent"), QString::number(dm->AnulCurent), false);
+    return InlocuiesteText(t, QStringLiteral(":luna_curenta"), QString::number(dm->LunaCurenta), false);
+}
+
+QString leagaTabel(const QString& nume)
+{
+    return InlocuiesteText(nume, QStringLiteral(":schema."), dm->PrefixSchema, false);
+}
+
+void deschideTabel(TZTable* t)
+{
+    if (t->Tag == 2)
+        return;
+    // A table missing from an older schema stays closed; the screen that
+    // needs it meets the closed table.
+    try {
+        t->Open();
+    } catch (const Exception&) {
+    }
+}
+
+// The message of a dataset that failed to open while binding again.
+void raporteaza(const TComponent* c, const QString& text)
+{
+    ShowMessage(c->Name + QStringLiteral("=\"") + text + u'"');
+}
+
+}  // namespace
+
+void LeagaModulDate(TComponent* modul)
+{
+    for (TComponent* c : std::vector<TComponent*>(modul->ComponentList())) {
+        TApplication::ProcessMessages();
+        if (auto* t = dynamic_cast<TZTable*>(c)) {
+            if (!dm->TexteSalvate)
+                dm->TableTexts.push_back({t, t->TableName()});
+            t->SetTableName(leagaTabel(t->TableName()));
+            deschideTabel(t);
+        } else if (auto* q = dynamic_cast<TZQuery*>(c)) {
+            if (!dm->TexteSalvate)
+                dm->SqlTextQrys.push_back({q, q->SQL.Text()});
+            q->SQL.SetText(leaga(q->SQL.Text()));
+            if (q->Tag == 0)
+                q->Open();
+        } else if (auto* r = dynamic_cast<TZReadOnlyQuery*>(c)) {
+            if (!dm->TexteSalvate)
+                dm->SqlTextQryrs.push_back({r, r->SQL.Text()});
+            r->SQL.SetText(leaga(r->SQL.Text()));
+            if (r->Tag != 0)
+                r->Open();
+        } else if (auto* u = dynamic_cast<TZUpdateSQL*>(c)) {
+            if (!dm->TexteSalvate)
+                dm->UpdateSqlTexts.push_back({u, u->ModifySQL.Text(), u->InsertSQL.Text(), u->DeleteSQL.Text()});
+            u->DeleteSQL.SetText(leaga(u->DeleteSQL.Text()));
+            u->ModifySQL.SetText(leaga(u->ModifySQL.Text()));
+            u->InsertSQL.SetText(leaga(u->InsertSQL.Text()));
+        }
+    }
+}
+
+QString TextSalarizareLuna()
+{
+    // The person's columns first, so id is the person's and id_1 the row's;
+    // idsal names the row's id as well.
+    return QStringLiteral("select sal.id as idsal, pers.*, sal.* from %1personal as pers, %1salarizare as sal "
+                          "where (sal.idpers  = pers.id and sal.anul = %2 and sal.luna = %3 and idsectie=:idsectie) "
+                          "order by \n%4")
+        .arg(dm->PrefixSchema)
+        .arg(dm->AnulCurent)
+        .arg(dm->LunaCurenta)
+        .arg(dm->SortareSelectie != 0 ? QStringLiteral(" ordine") : QStringLiteral(" nume, prenume"));
+}
+
+namespace {
+void legaFirma(const QString& nume);
+}
+
+bool AlegeFirma()
+{
+    TZTable* firma = dm->tMonitor;
+    if (CitesteConfigurare(QStringLiteral("firma"), QStringLiteral("1")) == QStringLiteral("1") && !firma->IsEmpty())
+        ScrieConfigurare(QStringLiteral("id_firma"), firma->FieldByName(QStringLiteral("id")).AsString());
+    TApplication::ProcessMessages();
+    if (firma->IsEmpty()) {
+        ShowMessage(QStringLiteral("Nu exista nici o firma!!!\nApasati tasta <<INSESRT>> pentru a adauga o firma!!!"));
+        return false;
+    }
+    ActualizeazaSchema();
+
+    const QString nume = firma->FieldByName(QStringLiteral("nume")).AsString();
+    if (!IsValidSchemaName(nume))
+        throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
+    // A schema with months keeps the company's period; one without gets
+    // January 2009.
+    dm->qManevra->Close();
+    dm->qManevra->SQL.SetText(QStringLiteral("select luna, numeluna, anul from %1.parametri where luna >=1 and luna <= 12 "
+                                             "order by anul,luna")
+                                  .arg(nume));
+    dm->qManevra->Open();
+    if (!dm->qManevra->IsEmpty()) {
+        dm->LunaCurenta = firma->FieldByName(QStringLiteral("luna")).AsInteger();
+        dm->AnulCurent = firma->FieldByName(QStringLiteral("anul")).AsInteger();
+    } else {
+        dm->LunaCurenta = 1;
+        dm->AnulCurent = 2009;
+        dm->qManevra->Close();
+    }
+    TApplication::ProcessMessages();
+    const bool primaLegare = !dm->TexteSalvate;
+    try {
+        legaFirma(nume);
+    } catch (...) {
+        // A choice that fails half way leaves nothing half bound: the texts
+        // go back to their placeholders so that the next choice starts clean.
+        RestaureazaTexte();
+        if (primaLegare) {
+            dm->TableTexts.clear();
+            dm->SqlTextQrys.clear();
+            dm->SqlTextQryrs.clear();
+            dm->UpdateSqlTexts.clear();
+        }
+        throw;
+    }
+    return true;
+}
+
+namespace {
+
+void legaFirma(const QString& nume)
+{
+    TZTable* firma = dm->tMonitor;
+    dm->PrefixSchema = nume + u'.';
+    dm->IdFirma = firma->FieldByName(QStringLiteral("id")).AsString();
+    dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
+
+    LeagaModulDate(dm);
+    dm->qSalarizare->Close();
+    dm->qSalarizare->SQL.SetText(TextSalarizareLuna());
+    dm->tPersonal->SetSortedFields(dm->SortareSelectie != 0 ? QStringLiteral("ordine") : QStringLiteral("nume"));
+    dm->qSalarizare->Open();
+    if (extra_dm)
+        LeagaModulDate(extra_dm);
+    if (dmFluturas)
+        LeagaModulDate(dmFluturas);
+
+    dm->qry->Close();
+    dm->qry->SQL.SetText(QStringLiteral("SET DateStyle TO 'ISO'"));
+    dm->qry->ExecSQL();
+    dm->qry->SQL.SetText(QStringLiteral("SET search_path to %1,public").arg(nume));
+    dm->qry->ExecSQL();
+}
+
+}  // namespace
+
+void RestaureazaTexte()
+{
+    for (const auto& e : dm->TableTexts) {
+        e.tabel->Close();
+        e.tabel->SetTableName(e.nume);
+    }
+    TApplication::ProcessMessages();
+    for (const auto& e : dm->SqlTextQrys) {
+        e.query->Close();
+        e.query->SQL.SetText(e.text);
+    }
+    TApplication::ProcessMessages();
+    for (const auto& e : dm->SqlTextQryrs) {
+        e.query->Close();
+        e.query->SQL.SetText(e.text);
+    }
+    TApplication::ProcessMessages();
+    for (const auto& e : dm->UpdateSqlTexts) {
+        e.update->InsertSQL.SetText(e.insert);
+        e.update->ModifySQL.SetText(e.modify);
+        e.update->DeleteSQL.SetText(e.sterge);
+    }
+    TApplication::ProcessMessages();
+}
+
+void LeagaDinNou()
+{
+    for (const auto& e : dm->TableTexts) {
+        e.tabel->Close();
+        e.tabel->SetTableName(leagaTabel(e.nume));
+        // A table without a name is opened by its screen once it names it.
+        if (e.tabel->Tag == 2 || e.nume.isEmpty())
+            continue;
+        try {
+            e.tabel->Open();
+        } catch (const Exception&) {
+            raporteaza(e.tabel, e.tabel->TableName());
+        }
+    }
+    auto deschide = [](TZAbstractQuery* q, const QString& text, bool deschis) {
+        q->Close();
+        q->SQL.SetText(leaga(text));
+        if (!deschis)
+            return;
+        try {
+            q->Open();
+        } catch (const Exception&) {
+            raporteaza(q, q->SQL.Text());
+        }
+    };
+    for (const auto& e : dm->SqlTextQrys)
+        deschide(e.query, e.text, e.query->Tag == 0);
+    for (const auto& e : dm->SqlTextQryrs)
+        deschide(e.query, e.text, e.query->Tag != 0);
+    // The month's pay query is the one a choice builds, in the chosen order.
+    deschide(dm->qSalarizare, TextSalarizareLuna(), true);
+    for (const auto& e : dm->UpdateSqlTexts) {
+        e.update->InsertSQL.SetText(leaga(e.insert));
+        e.update->ModifySQL.SetText(leaga(e.modify));
+        e.update->DeleteSQL.SetText(leaga(e.sterge));
+    }
+}
+
+bool SchimbaFirma(const std::function<int()>& alegere)
+{
+    dm->TexteSalvate = true;
+    RestaureazaTexte();
+    if (alegere() == mrOk)
+        return true;
+    dm->TexteSalvate = false;
+    LeagaDinNou();
+    return false;
+}

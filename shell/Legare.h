@@ -1,0 +1,36 @@
+#pragma once
+// Binding the data modules to a company: every table name, query text and
+// update text is written with ":schema.", ":anul_curent" and ":luna_curenta";
+// binding replaces them with the chosen company's schema, year and month and
+// opens the datasets that are meant to be open. The unbound texts are kept,
+// so that a later choice binds again from them.
+#include "platform/core/Component.h"
+
+#include <functional>
+
+// Binds the components of one data module (saving their unbound texts the
+// first time).
+void LeagaModulDate(TComponent* modul);
+
+// Chooses the company of tMonitor's current row: upgrades its schema, sets
+// the current period, binds dm, extra_dm and dmFluturas and points the
+// connection at the schema. False, with the message, when there is no
+// company; errors of the upgrade or of opening a query are raised.
+bool AlegeFirma();
+
+// The text of the month's pay query of one section for the current period.
+QString TextSalarizareLuna();
+
+// Puts the unbound texts back and closes the datasets (before the chooser
+// is shown again).
+void RestaureazaTexte();
+// Binds again from the saved texts with the unchanged period (a change of
+// company that was cancelled); a dataset that fails to open is reported and
+// the others go on.
+void LeagaDinNou();
+
+// The change of company: restores the texts, shows the chooser through
+// `alegere` (which returns its modal result), and binds again to the
+// previous company when the choice was cancelled. True when a company was
+// chosen.
+bool SchimbaFirma(const std::function<int()>& alegere);

@@ -1,0 +1,505 @@
+#include "shell/udm.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
+#include "platform/sys/System.h"
+#include "shell/Ecrane.h"
+#include "shell/Functii.h"
+
+#include <QFile>
+
+namespace {
+
+// The field names of a table dataset that a save zeroes when empty: all but
+// the first (the id) and those whose name holds "id".
+bool zeroabil(const TField& f, bool siLogice)
+{
+    if (f.FieldName().contains(QLatin1String("id")))
+        return false;
+    switch (f.DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftFloat:
+    case ftBCD:
+        return true;
+    case ftBoolean:
+        return siLogice;
+    default:
+        return false;
+    }
+}
+
+void redeschide(TZQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametri)
+{
+    q->Close();
+    for (const auto& [nume, valoare] : parametri)
+        q->ParamByName(QString::fromLatin1(nume)).SetValue(valoare);
+    q->Open();
+}
+
+void seteaza(TDataSet* ds, std::initializer_list<std::pair<const char*, QVariant>> valori)
+{
+    for (const auto& [nume, valoare] : valori)
+        ds->FieldByName(QString::fromLatin1(nume)).SetValue(valoare);
+}
+
+}  // namespace
+
+// ---- creation and the settings ----------------------------------------------
+
+void Tdm::DataModuleCreate()
+{
+    NumeCalculator = HostName().left(512);
+    AnulCurent = 2009;
+    LunaCurenta = 1;
+    TableTexts.clear();
+    SqlTextQrys.clear();
+    SqlTextQryrs.clear();
+    UpdateSqlTexts.clear();
+    TexteSalvate = false;
+    CodProdus = QStringLiteral("14");
+    PrefixSchema.clear();
+    const char* const luni[] = {"Ianuarie", "Februarie", "Martie", "Aprilie", "Mai", "Iunie",
+                                "Iulie", "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie"};
+    const char* const scurte[] = {"Ian", "Febr", "Mar", "Apr", "Mai", "Iun", "Iul", "Aug", "Sept", "Oct", "NoV", "Dec"};
+    const int zile[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int i = 1; i <= 12; ++i) {
+        NumeLuna[size_t(i)] = QString::fromLatin1(luni[i - 1]);
+        NumeLunaScurt[size_t(i)] = QString::fromLatin1(scurte[i - 1]);
+        ZileLuna[size_t(i)] = zile[i - 1];
+    }
+    SectieNoua = Trelmax = Zabrel = Feltrana = false;
+    try {
+        IncarcaSetari(DocumentSetari);
+        RadacinaSetari = DocumentSetari.DocumentElement();
+        CodClient = CitesteCodClient();
+        CitesteOptiuni(*this);
+        CaleFundal = CitesteCaleFundal(RadacinaSetari);
+    } catch (...) {
+        // Shown as the program shows any error; what was read so far stays.
+        if (Application)
+            Application->HandleException(std::current_exception());
+    }
+}
+
+void Tdm::DataModuleDestroy()
+{
+    // A document that never loaded is not written over the user's file.
+    if (!DocumentSetari.Active())
+        return;
+    try {
+        DocumentSetari.SaveToFile(CaleSalariiXml());
+    } catch (...) {
+        if (Application)
+            Application->HandleException(std::current_exception());
+    }
+}
+
+// ---- the person's month row ---------------------------------------------------
+
+void Tdm::AdaugaRandSalarizare()
+{
+    tSalarizare->Append();
+    seteaza(tSalarizare, {{"idpers", tPersonal->FieldByName(QStringLiteral("id")).AsInteger()},
+                          {"luna", LunaCurenta},
+                          {"anul", AnulCurent}});
+    for (const char* c : {"orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco",
+                          "zilecmu", "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar",
+                          "zilecmriscu", "primabruta", "primaneta", "salariul13", "salariul13net", "diferente", "avans",
+                          "zi_avans", "avansco", "cardlichidare", "cardavans", "cardavansco", "cardprime",
+                          "cardsalariul13", "sumaacord", "numartichete", "participarelaprofit", "primaneimpozabila",
+                          "ajutordeces", "ajutorunitate", "pensiiocupationale", "diferentediurna", "ziledelegatie",
+                          "sumaco", "suma_cmu", "suma_cma", "suma_cmr", "salbrut", "somaj", "cas", "cass", "venitnet",
+                          "deducere", "venitdebaza", "impozit", "salnet", "sporuri", "retineri", "restplata",
+                          "seflucrat", "salbaza", "oresup1", "oresup2", "oresd", "sumaoresuplimentare", "sumaoresd",
+                          "zilecmneplatit", "zilecmfarasomaj", "drepturibrute", "zilenel", "cassperantd",
+                          "cassperantv", "suma_cmru", "stimulente", "debit_impozit", "stimulente_sanatate",
+                          "stimulente_impozit", "stimulente_nete", "penalizari_procent", "penalizari_suma",
+                          "normalunii"})
+        tSalarizare->FieldByName(QString::fromLatin1(c)).SetAsInteger(0);
+    tSalarizare->Post();
+    tSalarizare->Refresh();
+}
+
+void Tdm::AsiguraRandSalarizare()
+{
+    const QVariantList cheie{tPersonal->FieldByName(QStringLiteral("id")).AsInteger(), LunaCurenta, AnulCurent};
+    if (tSalarizare->Locate(QStringLiteral("idpers;luna;anul"), cheie))
+        return;
+    AdaugaRandSalarizare();
+    tSalarizare->Locate(QStringLiteral("idpers;luna;anul"), cheie);
+}
+
+// ---- events -------------------------------------------------------------------
+
+void Tdm::LeagaEvenimente()
+{
+    using namespace std::placeholders;
+    auto leaga = [this](void (Tdm::*h)(TDataSet&)) { return [this, h](TDataSet& ds) { (this->*h)(ds); }; };
+    tPersonal->AfterScroll = leaga(&Tdm::tPersonalAfterScroll);
+    tPersonal->AfterInsert = leaga(&Tdm::tPersonalAfterInsert);
+    tPersonal->BeforePost = leaga(&Tdm::tPersonalBeforePost);
+    tPersonal->AfterPost = leaga(&Tdm::tPersonalAfterPost);
+    qSalarizare->AfterScroll = leaga(&Tdm::qSalarizareAfterScroll);
+    qSalarizare->AfterPost = leaga(&Tdm::qSalarizareAfterPost);
+    tSectii->AfterScroll = leaga(&Tdm::tSectiiAfterScroll);
+    tSectii->AfterInsert = leaga(&Tdm::tSectiiAfterInsert);
+    tSectii->AfterPost = leaga(&Tdm::tSectiiAfterPost);
+    tSectii->BeforeDelete = leaga(&Tdm::tSectiiBeforeDelete);
+    tBazeSporuri->AfterScroll = leaga(&Tdm::tBazeSporuriAfterScroll);
+    tTipAct->AfterScroll = leaga(&Tdm::tBazeSporuriAfterScroll);
+    tSporuri->AfterScroll = leaga(&Tdm::tSporuriAfterScroll);
+    tSporuri->AfterInsert = leaga(&Tdm::tSporuriAfterInsert);
+    tRetineri->AfterInsert = leaga(&Tdm::tRetineriAfterInsert);
+    tRetineri->AfterPost = leaga(&Tdm::tRetineriAfterPost);
+    tAjutor->AfterScroll = leaga(&Tdm::tAjutorAfterScroll);
+    tAjutor->AfterInsert = leaga(&Tdm::tAjutorAfterInsert);
+    tCoasigurati_sociali->AfterScroll = leaga(&Tdm::tAjutorAfterScroll);
+    tCoasigurati_sociali->AfterInsert = leaga(&Tdm::tAjutorAfterInsert);
+    qNote->AfterScroll = leaga(&Tdm::qNoteAfterScroll);
+    for (TDataSet* ds : std::initializer_list<TDataSet*>{tCor, td100, topeuri, td102})
+        ds->AfterCancel = leaga(&Tdm::qNoteAfterScroll);
+    tNote->AfterPost = leaga(&Tdm::tNoteAfterPost);
+    td100->AfterScroll = leaga(&Tdm::td100AfterScroll);
+    qPersoaneConturi->AfterScroll = leaga(&Tdm::qPersoaneConturiAfterScroll);
+    tdda->AfterScroll = leaga(&Tdm::tddaAfterScroll);
+    tRec->AfterInsert = leaga(&Tdm::tRecAfterInsert);
+    tCaseAsigurari->AfterInsert = leaga(&Tdm::tCaseAsigurariAfterInsert);
+    tConcediiMedicale->AfterInsert = leaga(&Tdm::tConcediiMedicaleAfterInsert);
+    tFunctii->AfterInsert = leaga(&Tdm::tFunctiiAfterInsert);
+    tPersonalRecrutat->AfterInsert = leaga(&Tdm::tPersonalRecrutatAfterInsert);
+    tPersonalRecrutat->AfterScroll = leaga(&Tdm::tPersonalRecrutatAfterScroll);
+    tCoasigurati->AfterInsert = leaga(&Tdm::tCoasiguratiAfterInsert);
+    qTichete->AfterInsert = leaga(&Tdm::qTicheteAfterInsert);
+
+    // Work that must stand or fall with the save runs inside its transaction.
+    tPersonal->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
+        if (kind != ukDelete)
+            ZeroGoluri(tPersonal, QStringLiteral("personal"), ds.FieldByName(QStringLiteral("id")).AsString(), true);
+    };
+    qSalarizare->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
+        if (kind == ukModify)
+            ZeroGoluri(tSalarizare, QStringLiteral("salarizare"), ds.FieldByName(QStringLiteral("id_1")).AsString(),
+                       false);
+    };
+    tSectii->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
+        const QVariantList id{ds.FieldByName(QStringLiteral("id")).AsInteger()};
+        if (kind == ukDelete) {
+            // A section goes with its people and their month-keyed rows.
+            for (const char* t : {"salarizare", "persoanesporuri", "persoaneretineri", "conturilabanci"})
+                db->Exec(QStringLiteral("delete from %1%2 where idpers in (select id from %1personal where idsectie = $1)")
+                             .arg(PrefixSchema, QLatin1String(t)),
+                         id);
+            db->Exec(QStringLiteral("delete from %1personal where idsectie = $1").arg(PrefixSchema), id);
+        } else if (kind == ukInsert && SectieNoua && tParametrii->Active() && !tParametrii->IsEmpty() &&
+                   tParametrii->FieldByName(QStringLiteral("notedefalcate")).AsBoolean()) {
+            // A new section gets an accounting-note line for every obligation.
+            db->Exec(QStringLiteral("insert into %1note_cont (contd, contc, id_oblig, id_sectie) "
+                                    "select contd, contc, id, $1 from %1obligatii order by id")
+                         .arg(PrefixSchema),
+                     id);
+        }
+    };
+    tRetineri->AfterApply = [this](TDataSet&, TUpdateKind kind) {
+        // Deductions taken from the advance have no obligation rows.
+        if (kind != ukDelete)
+            db->ExecuteDirect(QStringLiteral("delete from %1obligatii where id_retinere in (select id from %1retineri "
+                                             "as re where re.dinavans = 't')")
+                                  .arg(PrefixSchema));
+    };
+}
+
+void Tdm::ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice)
+{
+    if (!tabel->Active() || id.isEmpty())
+        return;
+    QStringList seturi;
+    for (int i = 1; i < tabel->FieldCount(); ++i) {
+        const TField& f = tabel->Fields(i);
+        if (!zeroabil(f, siLogice))
+            continue;
+        const QString nume = QuoteIdent(f.FieldName());
+        seturi << QStringLiteral("%1 = coalesce(%1, %2)")
+                      .arg(nume, f.DataType() == ftBoolean ? QStringLiteral("false") : QStringLiteral("0"));
+    }
+    if (seturi.isEmpty())
+        return;
+    // A failure here must not undo the save itself.
+    try {
+        TransactionGuard punct(*db);
+        db->Exec(QStringLiteral("update %1%2 set %3 where id = $1").arg(PrefixSchema, numeTabel, seturi.join(u", ")),
+                 {id.toInt()});
+        punct.Commit();
+    } catch (const EZSQLException&) {
+    }
+}
+
+void Tdm::tPersonalAfterScroll(TDataSet&)
+{
+    if (!tPersonal->Active() || tPersonal->IsEmpty())
+        return;
+    const int id = tPersonal->FieldByName(QStringLiteral("id")).AsInteger();
+    if (EsteActiva(fPersonalDecizii))
+        redeschide(qDecizii, {{"id", id}});
+    if (EsteActiva(fActe_aditionale))
+        redeschide(qActe_aditionale, {{"id", id}});
+    if (EsteActiva(fPersonalDrepturiBanesti))
+        return;
+    if (EsteActiva(fPersonal)) {
+        tCor->Locate(QStringLiteral("cod"), {tPersonal->FieldByName(QStringLiteral("cor")).AsString()});
+        tCoasigurati->SetFilter(QStringLiteral("idpers = '%1'").arg(id));
+        tCoasigurati->SetFiltered(true);
+        if (tPersonal->State() == dsEdit) {
+            qManevra->Close();
+            qManevra->SQL.SetText(QStringLiteral("select count(id) as cati from %1salarizare  where idpers = :idpers "
+                                                 "and luna = :luna and anul = :anul")
+                                      .arg(PrefixSchema));
+            redeschide(qManevra, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
+            const bool lipseste = qManevra->FieldByName(QStringLiteral("cati")).AsInteger() < 1;
+            qManevra->Close();
+            if (lipseste)
+                AdaugaRandSalarizare();
+        }
+        return;
+    }
+    if (EsteActiva(fPontajSalarizare))
+        return;
+    if (EsteActiva(fAcord)) {
+        redeschide(qAcordOperatie, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}, {"ziua1", 1}, {"ziua2", 31}});
+        return;
+    }
+    if (EsteActiva(fActualizareAvans)) {
+        AsiguraRandSalarizare();
+        return;
+    }
+    if (EsteActiva(fBazaCm) || EsteActiva(fBazaCo)) {
+        if (!tBazaCm->Locate(QStringLiteral("idpers"), {QString::number(id)})) {
+            tBazaCm->Append();
+            tBazaCm->FieldByName(QStringLiteral("idpers")).SetAsInteger(id);
+            tBazaCm->Post();
+        }
+        return;
+    }
+    if (EsteActiva(fCV)) {
+        redeschide(studii, {{"id", id}});
+        // The photo goes through a file beside the program, as the picture
+        // control loads it from there.
+        const QString poza = tPersonal->FieldByName(QStringLiteral("poza")).AsString();
+        if (!poza.isEmpty()) {
+            QFile f(ProgramFolder() + QStringLiteral("tmp.jpg"));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(QByteArray::fromBase64(poza.toLatin1()));
+        }
+        return;
+    }
+    if (EsteActiva(fTichete)) {
+        AsiguraRandSalarizare();
+        return;
+    }
+    if (EsteActiva(fTransferPeCard)) {
+        redeschide(qPersoaneConturi, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
+        return;
+    }
+}
+
+void Tdm::tPersonalAfterInsert(TDataSet&)
+{
+    seteaza(tPersonal, {{"orepezi", 8}, {"orenormale", 8}, {"grupamunca", 3}, {"tipcadru", 3}, {"tasca", 1}});
+    for (const char* c : {"arefunctiedebaza", "platestesomaj", "platestecas", "platestecass", "platesteimpozit",
+                          "sedepuneff", "plateste_cci", "plateste_garantare", "plateste_fambp"})
+        tPersonal->FieldByName(QString::fromLatin1(c)).SetAsBoolean(true);
+    for (const char* c : {"pensionar", "efunctionarpublic", "engleza", "franceza", "germana", "italiana", "rusa",
+                          "permisa", "permisb", "permisc", "permisd", "permise", "starecivila", "handicapat",
+                          "angajatperioadadeterminata", "angajatextern", "tarifarlamedie", "inacord", "bonus_dublu",
+                          "norma_inegala"})
+        tPersonal->FieldByName(QString::fromLatin1(c)).SetAsBoolean(false);
+    if (EsteActiva(fModulPreluari))
+        return;
+    // The next marca; no person yet, or a marca that is not a number, leaves
+    // it empty.
+    try {
+        qManevra->Close();
+        qManevra->SQL.SetText(QStringLiteral("select max(cast(marca as integer)) as marca from %1personal").arg(PrefixSchema));
+        qManevra->Open();
+        const TField& m = qManevra->FieldByName(QStringLiteral("marca"));
+        if (!m.IsNull())
+            tPersonal->FieldByName(QStringLiteral("marca")).SetAsString(QString::number(m.AsLargeInt() + 1));
+        qManevra->Close();
+    } catch (const Exception&) {
+        qManevra->Close();
+    }
+}
+
+void Tdm::tPersonalBeforePost(TDataSet&)
+{
+    if (EsteActiva(fPersonal))
+        tPersonal->FieldByName(QStringLiteral("idsectie")).SetAsInteger(tSectii->FieldByName(QStringLiteral("id")).AsInteger());
+}
+
+void Tdm::tPersonalAfterPost(TDataSet&) {}
+
+void Tdm::qSalarizareAfterScroll(TDataSet&)
+{
+    if (!qSalarizare->Active() || qSalarizare->IsEmpty())
+        return;
+    const int idpers = qSalarizare->FieldByName(QStringLiteral("idpers")).AsInteger();
+    if (EsteActiva(fPersonalDrepturiBanesti)) {
+        redeschide(qPersoaneSporuri, {{"idpers", idpers}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
+        redeschide(qPersoaneNote, {{"idpers", idpers}});
+        redeschide(qPersoaneConturi, {{"idpers", idpers}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
+    } else if (EsteActiva(fPersoanaRetineri)) {
+        redeschide(qPersoaneRetineri, {{"idpers", idpers}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
+    } else if (EsteActiva(fPontajSalarizare)) {
+        AsiguraRandSalarizare();
+    }
+}
+
+void Tdm::qSalarizareAfterPost(TDataSet&) {}
+
+void Tdm::tSectiiAfterScroll(TDataSet&) {}
+
+void Tdm::tSectiiAfterInsert(TDataSet&) { SectieNoua = true; }
+
+void Tdm::tSectiiAfterPost(TDataSet&)
+{
+    if (SectieNoua && tNote->Active())
+        tNote->Refresh();
+    SectieNoua = false;
+}
+
+void Tdm::tSectiiBeforeDelete(TDataSet&) {}
+
+void Tdm::tBazeSporuriAfterScroll(TDataSet&)
+{
+    if (!EsteActiva(fBazeCalcul))
+        return;
+    const int idBaza = tBazeSporuri->FieldByName(QStringLiteral("Id")).AsInteger();
+    redeschide(qSporuri, {{"idbaza", idBaza}, {"idspor", tSporuri->FieldByName(QStringLiteral("Id")).AsInteger()}});
+    tBazeLaSporuri->SetFilter(QStringLiteral("idBaza = '%1'").arg(idBaza));
+    tBazeLaSporuri->SetFiltered(true);
+}
+
+void Tdm::tSporuriAfterScroll(TDataSet&)
+{
+    if (!EsteActiva(fPontajSalarizare) && !EsteActiva(fOreSporuri))
+        return;
+    tPersoaneSporuri->Locate(QStringLiteral("idpers;idspor;luna;anul"),
+                             {qSalarizare->FieldByName(QStringLiteral("idpers")).AsInteger(),
+                              tSporuri->FieldByName(QStringLiteral("id")).AsInteger(), LunaCurenta, AnulCurent});
+}
+
+void Tdm::tSporuriAfterInsert(TDataSet&)
+{
+    seteaza(tSporuri, {{"permanent", true}, {"intralaco", true}, {"intralaplora", false}, {"intralacumul", false},
+                       {"innouabaza", false}, {"labaza2009", false}});
+}
+
+void Tdm::tRetineriAfterInsert(TDataSet&)
+{
+    seteaza(tRetineri, {{"edesindicat", false}, {"dinavans", false}, {"einprocent", false}, {"dreptnet", false},
+                        {"sepastreaza", true}, {"apare", true}});
+}
+
+void Tdm::tRetineriAfterPost(TDataSet&)
+{
+    if (tObligatii->Active())
+        tObligatii->Refresh();
+}
+
+void Tdm::tAjutorAfterScroll(TDataSet&)
+{
+    if (!tAjutor->Active() || tAjutor->IsEmpty())
+        return;
+    const int id = tAjutor->FieldByName(QStringLiteral("Id")).AsInteger();
+    if (EsteActiva(fStatSocial)) {
+        tStat->Refresh();
+        tStat->Locate(QStringLiteral("idpers;luna;anul"), {id, LunaCurenta, AnulCurent});
+    }
+    if (EsteActiva(fAjutorSocial)) {
+        qManevra->Close();
+        qManevra->SQL.SetText(QStringLiteral("select * from %1coasigurati_sociali where idpers = :idpers order by nume, prenume")
+                                  .arg(PrefixSchema));
+        redeschide(qManevra, {{"idpers", id}});
+    }
+}
+
+void Tdm::tAjutorAfterInsert(TDataSet& ds)
+{
+    // The beneficiary's defaults; a dependant's insert leaves the
+    // beneficiary alone.
+    if (&ds == tAjutor)
+        seteaza(tAjutor, {{"plateste_sanatate", false}, {"procent_impozit", 0}});
+}
+
+void Tdm::qNoteAfterScroll(TDataSet&)
+{
+    if (!EsteActiva(fNote) || !qNote->Active() || qNote->IsEmpty())
+        return;
+    tNote->First();
+    tObligatii->Locate(QStringLiteral("id"), {qNote->FieldByName(QStringLiteral("id_oblig")).AsString()});
+    tNote->Locate(QStringLiteral("id;id_sectie"),
+                  {qNote->FieldByName(QStringLiteral("id")).AsInteger(), qNote->FieldByName(QStringLiteral("id_sectie")).AsInteger()});
+}
+
+void Tdm::tNoteAfterPost(TDataSet&)
+{
+    if (qNote->Active())
+        qNote->Refresh();
+}
+
+void Tdm::td100AfterScroll(TDataSet&) {}
+
+void Tdm::qPersoaneConturiAfterScroll(TDataSet&)
+{
+    if (EsteActiva(fTransferPeCard) && !qPersoaneConturi->IsEmpty())
+        tConturiLaBanci->Locate(QStringLiteral("id"), {qPersoaneConturi->FieldByName(QStringLiteral("id")).AsString()});
+}
+
+void Tdm::tddaAfterScroll(TDataSet&)
+{
+    if (EsteActiva(fdda) && !tdda->IsEmpty())
+        tsdda->Locate(QStringLiteral("luna;anul;idpers"),
+                      {LunaCurenta, AnulCurent, tdda->FieldByName(QStringLiteral("id")).AsInteger()});
+}
+
+void Tdm::tRecAfterInsert(TDataSet&)
+{
+    for (const char* c : {"rectsomaj", "rectpensii", "rectsanatate", "rectconcedii", "rectfiscala"})
+        tRec->FieldByName(QString::fromLatin1(c)).SetAsBoolean(false);
+}
+
+void Tdm::tCaseAsigurariAfterInsert(TDataSet&)
+{
+    seteaza(tCaseAsigurari, {{"casigvirat", true}, {"sediu", false}});
+    tCaseAsigurari->FieldByName(QStringLiteral("data_contract")).SetAsDateTime(Now());
+}
+
+void Tdm::tConcediiMedicaleAfterInsert(TDataSet&)
+{
+    seteaza(tConcediiMedicale, {{"numar", QString()}, {"serie", QString()}, {"initial", true}});
+    for (const char* c : {"dela", "panala", "data_acord"})
+        tConcediiMedicale->FieldByName(QString::fromLatin1(c)).SetAsDateTime(Now());
+}
+
+void Tdm::tFunctiiAfterInsert(TDataSet&) { tFunctii->FieldByName(QStringLiteral("conducere")).SetAsBoolean(false); }
+
+void Tdm::tPersonalRecrutatAfterInsert(TDataSet&)
+{
+    for (const char* c : {"engleza", "franceza", "germana", "italiana", "rusa", "permisa", "permisb", "permisc",
+                          "permisd", "permise", "casatorit"})
+        tPersonalRecrutat->FieldByName(QString::fromLatin1(c)).SetAsBoolean(false);
+    tPersonalRecrutat->FieldByName(QStringLiteral("data")).SetAsDateTime(Now());
+}
+
+void Tdm::tPersonalRecrutatAfterScroll(TDataSet&) {}
+
+void Tdm::tCoasiguratiAfterInsert(TDataSet&)
+{
+    seteaza(tCoasigurati, {{"seraporteazalacass", false}, {"esteinintretinere", true}});
+}
+
+void Tdm::qTicheteAfterInsert(TDataSet&)
+{
+    qTichete->FieldByName(QStringLiteral("idsalarizare")).SetAsInteger(tSalarizare->FieldByName(QStringLiteral("id")).AsInteger());
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The main data module: the one connection to the database, the datasets
+// every screen reads and edits, the current period of the chosen company,
+// the user's rights and the program's options. One instance, dm, lives from
+// start-up to the end of the program.
+#include "platform/core/Component.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/ZConnection.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZReadOnlyQuery.h"
+#include "platform/db/ZTable.h"
+#include "platform/db/ZUpdateSQL.h"
+#include "platform/files/XmlDocument.h"
+#include "shell/Setari.h"
+
+#include <array>
+#include <vector>
+
+class Tdm : public TComponent, public OptiuniProgram {
+public:
+    explicit Tdm(TComponent* owner = nullptr);
+    ~Tdm() override;
+
+    TZConnection* db;
+
+    // Tables, queries, read-only queries, update objects and data sources,
+    // in the order the binding walks them.
+    TZTable *tRetineri, *tLocalitati, *tJudete, *tTari, *tBazeSporuri, *tSporuri;
+    TZTable *tPersonal, *tBazeLaSporuri, *tMonitor, *tPersoaneSporuri, *tSectii, *tCaseAsigurari;
+    TZTable *tBanci, *tOperatii, *tSalarizare, *tPersoaneRetineri, *tCoasigurati, *tConcediiMedicale;
+    TZTable *tAcord, *tConturiLaBanci, *tParametrii, *tCaen, *tresponsabili, *tBazaCm;
+    TZTable *tStudii, *tRec, *tzilelucratoare, *tVechime, *tAjutor, *tStat;
+    TZTable *tTichete, *tNote, *tObligatii, *tCor, *td100, *topeuri;
+    TZTable *tFunctii, *tCriterii, *tPerseval, *tEvaluari, *tEvaluariCriterii, *tPosturi;
+    TZTable *tPersonalRecrutat, *tChart, *tCoduriBoli, *tPuncteLucru, *tTrepteIerarhice, *tUtilizatori;
+    TZTable *td102, *tTrezorerii, *tContrateCercetare, *tcumulsialtesume, *tExport, *tTemei;
+    TZTable *tTipAct, *tCompartimente, *tFormatii, *tCoasigurati_sociali, *tJustificari, *tDirectoare;
+    TZTable *tDecizii, *tNote_bugetare, *tFF, *tActe_aditionale, *tdda, *tsdda;
+    TZTable *tSectiiConventii, *tNoteVetan, *tPersoaneNote;
+
+    TZQuery *qSporuri, *qPersoaneSporuri, *qPersoaneRetineri, *qConcediiMedicale, *qCoasigurati, *qAcord;
+    TZQuery *qAcordOperatie, *qrStatAcord, *studii, *qManevra, *qRec, *adeverinta;
+    TZQuery *adeverinta_venit, *qmax, *qTichete, *qNote, *qPersoaneConturi, *qBanci;
+    TZQuery *qPerseval, *qEvaluariCriterii, *qSalarizare, *qRecrutatiStudii, *qPersonal, *qManevra2;
+    TZQuery *qPersoaneCercetare, *qDecizii, *qManevra3, *qPersoaneSporuri2009, *qActe_aditionale, *qPersoaneNote;
+
+    TZReadOnlyQuery *auxqry, *qryDefine, *qryStatii, *qry, *qryMesaje, *deleteAllData;
+    TZUpdateSQL *uPersonal, *uSalarizare, *uqSalarizare, *uRetineri, *uSporuri, *uBazeSporuri;
+    TZUpdateSQL *uAjutor, *uzilelucratoare;
+
+    TDataSource *sRetineri, *sLocalitati, *sJudete, *sTari, *sBazeSporuri, *sSporuri;
+    TDataSource *sPersonal, *sBazeLaSporuri, *sMonitor, *sPersoaneSporuri, *sSectii, *sCaseAsigurari;
+    TDataSource *sBanci, *sOperatii, *sSalarizare, *sPersoaneRetineri, *sCoasigurati, *sConcediiMedicale;
+    TDataSource *sAcord, *sConturiLaBanci, *sParametrii, *sCaen, *sResponsabili, *sBazaCm;
+    TDataSource *sStudii, *sRec, *szilelucratoare, *sVechime, *sAjutor, *sStat;
+    TDataSource *sTichete, *sNote, *sObligatii, *sCor, *sd100, *sopeuri;
+    TDataSource *sFunctii, *sCriterii, *sPerseval, *sEvaluari, *sEvaluariCriterii, *sPosturi;
+    TDataSource *sPersonalRecrutat, *sChart, *sCoduriBoli, *sPuncteLucru, *sTrepteIerarhice, *sUtilizatori;
+    TDataSource *sd102, *sTrezorerii, *sContracteCercetare, *scumulsialtesume, *sExport, *sTemei;
+    TDataSource *sTipAct, *sCompartimente, *sFormatii, *sCoasigurari_sociali, *sJustificari, *sDirectoare;
+    TDataSource *sDecizii, *sNote_bugetare, *sActe_aditionale, *sdda, *ssdda, *sSectiiConventii;
+    TDataSource *sNoteVetan, *sPersoaneNote, *sqSporuri, *sqPersoaneSporuri, *sqPersoaneRetineri, *sqConcediiMedicale;
+    TDataSource *sqCoasigurati, *sqAcord, *sqAcordOperatie, *sqry, *sqManevra, *sqRec;
+    TDataSource *sqTichete, *sqNote, *sPersoaneConturi, *sqBanci, *sqPerseval, *sqEvaluariCriterii;
+    TDataSource *sqSalarizare, *sRecrutatiStudii, *sqManera2, *sqPersoaneCercetare, *sqDecizii, *sqManevra3;
+    TDataSource *sqPersoaneSporuri2009, *sqActe_aditionale, *sqPersoaneNote, *sqryStatii;
+
+    // ---- the current period and the workstation ----
+    int AnulCurent = 2009;
+    int LunaCurenta = 1;
+    // The company's schema followed by "."; written before every table name.
+    QString PrefixSchema;
+    QString IdFirma;
+    QString VersiuneText;
+    QString CodClient;
+    QString CodProdus = QStringLiteral("14");
+    QString NumeCalculator;
+    int VersiuneMajora = 0;
+    int VersiuneMinora = 0;
+    // Months 1 to 12 (index 0 unused).
+    std::array<QString, 13> NumeLuna;
+    std::array<QString, 13> NumeLunaScurt;
+    std::array<int, 13> ZileLuna{};
+
+    // ---- the user ----
+    bool Logat = false;
+    bool DreptAdministrare = false;
+    bool DreptSalarizare = false;
+    bool DreptPersonal = false;
+    bool DreptGuest = false;
+
+    // ---- state of the dataset events and customer switches ----
+    bool SectieNoua = false;
+    bool Trelmax = false;
+    bool Zabrel = false;
+    bool Feltrana = false;
+    QString CaleFundal;
+
+    // ---- the unbound texts, saved at the first binding ----
+    struct _TableText {
+        TZTable* tabel;
+        QString nume;
+    };
+    struct _SqlTextQry {
+        TZQuery* query;
+        QString text;
+    };
+    struct _SqlTextQryr {
+        TZReadOnlyQuery* query;
+        QString text;
+    };
+    struct _UpdateSqlText {
+        TZUpdateSQL* update;
+        QString modify, insert, sterge;
+    };
+    std::vector<_TableText> TableTexts;
+    std::vector<_SqlTextQry> SqlTextQrys;
+    std::vector<_SqlTextQryr> SqlTextQryrs;
+    std::vector<_UpdateSqlText> UpdateSqlTexts;
+    bool TexteSalvate = false;
+    bool ActualizareNecesara = false;
+
+    // Reads the settings (salarii.xml, the client code, app.ini); run once
+    // when the module is created.
+    void DataModuleCreate();
+    // Writes the settings document back; run once when the module goes.
+    void DataModuleDestroy();
+
+    // Appends the current person's row of the current month, zeroed.
+    void AdaugaRandSalarizare();
+    // Positions tSalarizare on the current person's row of the current
+    // month, creating it when missing.
+    void AsiguraRandSalarizare();
+
+    // ---- dataset events ----
+    void tPersonalAfterScroll(TDataSet& DataSet);
+    void tPersonalAfterInsert(TDataSet& DataSet);
+    void tPersonalBeforePost(TDataSet& DataSet);
+    void tPersonalAfterPost(TDataSet& DataSet);
+    void qSalarizareAfterScroll(TDataSet& DataSet);
+    void qSalarizareAfterPost(TDataSet& DataSet);
+    void tSectiiAfterScroll(TDataSet& DataSet);
+    void tSectiiAfterInsert(TDataSet& DataSet);
+    void tSectiiAfterPost(TDataSet& DataSet);
+    void tSectiiBeforeDelete(TDataSet& DataSet);
+    void tBazeSporuriAfterScroll(TDataSet& DataSet);
+    void tSporuriAfterScroll(TDataSet& DataSet);
+    void tSporuriAfterInsert(TDataSet& DataSet);
+    void tRetineriAfterInsert(TDataSet& DataSet);
+    void tRetineriAfterPost(TDataSet& DataSet);
+    void tAjutorAfterScroll(TDataSet& DataSet);
+    void tAjutorAfterInsert(TDataSet& DataSet);
+    void qNoteAfterScroll(TDataSet& DataSet);
+    void tNoteAfterPost(TDataSet& DataSet);
+    void td100AfterScroll(TDataSet& DataSet);
+    void qPersoaneConturiAfterScroll(TDataSet& DataSet);
+    void tddaAfterScroll(TDataSet& DataSet);
+    void tRecAfterInsert(TDataSet& DataSet);
+    void tCaseAsigurariAfterInsert(TDataSet& DataSet);
+    void tConcediiMedicaleAfterInsert(TDataSet& DataSet);
+    void tFunctiiAfterInsert(TDataSet& DataSet);
+    void tPersonalRecrutatAfterInsert(TDataSet& DataSet);
+    void tPersonalRecrutatAfterScroll(TDataSet& DataSet);
+    void tCoasiguratiAfterInsert(TDataSet& DataSet);
+    void qTicheteAfterInsert(TDataSet& DataSet);
+
+private:
+    void CreeazaComponente();
+    void LeagaEvenimente();
+    // Sets to 0 (and, for a person, false) the empty columns of a saved row.
+    void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
+};
+
+extern Tdm* dm;
+
+// The settings document salarii.xml, loaded when dm is created and written
+// back when it goes; every part of the program reads its settings here.
+extern TXMLDocument DocumentSetari;
+extern XmlNode RadacinaSetari;

@@ -1,0 +1,213 @@
+#include "shell/uextra_dm.h"
+
+#include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+// The monthly day counters of a leave work row, 1 to 12 each.
+const char* const kExtraContoareConcedii[] = {
+    "zileco", "zilecmu", "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs",
+};
+
+int extraInt(const TDataSet* ds, const QString& camp) { return ds->FieldByName(camp).AsInteger(); }
+
+void extraSeteaza(TDataSet* ds, const char* camp, int valoare)
+{
+    ds->FieldByName(QString::fromLatin1(camp)).SetAsInteger(valoare);
+}
+
+// Restores the recomputation flag however the recomputation ends, so a
+// failed save does not switch recomputation off for the rest of the run.
+class ExtraFlagOprit {
+public:
+    explicit ExtraFlagOprit(bool& flag) : flag_(flag) { flag_ = false; }
+    ~ExtraFlagOprit() { flag_ = true; }
+    ExtraFlagOprit(const ExtraFlagOprit&) = delete;
+    ExtraFlagOprit& operator=(const ExtraFlagOprit&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void Textra_dm::LeagaEvenimente()
+{
+    auto leaga = [this](void (Textra_dm::*h)(TDataSet&)) { return [this, h](TDataSet& ds) { (this->*h)(ds); }; };
+    tConcedii->AfterInsert = leaga(&Textra_dm::tConcediiAfterInsert);
+    tCentreCost->AfterScroll = leaga(&Textra_dm::tCentreCostAfterScroll);
+    tPrezenta->AfterPost = leaga(&Textra_dm::tPrezentaAfterPost);
+}
+
+void Textra_dm::tConcediiAfterInsert(TDataSet& DataSet)
+{
+    for (const char* c : kExtraContoareConcedii)
+        for (int luna = 1; luna <= 12; ++luna)
+            DataSet.FieldByName(QString::fromLatin1(c) + QString::number(luna)).SetAsInteger(0);
+}
+
+void Textra_dm::tCentreCostAfterScroll(TDataSet&) {}
+
+void Textra_dm::tPrezentaAfterPost(TDataSet&)
+{
+    if (!recalculareActiva_ || !PrezentaActiva)
+        return;
+    int coloana = 0;
+    bool editarePeZi = false;
+    if (!PrezentaActiva(coloana, editarePeZi))
+        return;
+    bool defalcareModificata = false;
+    RecalculeazaPrezenta(coloana, editarePeZi, defalcareModificata);
+}
+
+void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalcareModificata)
+{
+    ExtraFlagOprit oprit(recalculareActiva_);
+    defalcareModificata = false;
+
+    TZTable* const p = tPrezenta;
+    TZTable* const personal = dm->tPersonal;
+    TZTable* const justificari = dm->tJustificari;
+    TZQuery* const q = dm->qManevra;
+    const int idpers = extraInt(p, QStringLiteral("idpers"));
+    const bool persoanaGasita = personal->Locate(QStringLiteral("id"), {idpers});
+    const QString cheieZi = QStringLiteral("idpers;ziua");
+
+    // Day d shows its value in column 2d+1 and its code in column 2d+2.
+    if (coloana % 2 == 1 && coloana >= 3 && coloana <= 63) {
+        const int zi = (coloana - 1) / 2;
+        const int valoare = extraInt(p, QStringLiteral("minute_%1").arg(zi));
+        const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
+        if (cod == QLatin1String("LUC")) {
+            if (justificari->Locate(cheieZi, {idpers, zi})) {
+                const int parti = extraInt(justificari, QStringLiteral("stp")) +
+                                  extraInt(justificari, QStringLiteral("lucr")) +
+                                  extraInt(justificari, QStringLiteral("suplim1")) +
+                                  extraInt(justificari, QStringLiteral("suplim2")) +
+                                  extraInt(justificari, QStringLiteral("noapte"));
+                // Without the person there is no daily norm to split by.
+                if (parti != valoare && persoanaGasita) {
+                    const int norma = int(std::lround(personal->FieldByName(QStringLiteral("orepezi")).AsFloat()));
+                    justificari->Edit();
+                    extraSeteaza(justificari, "suplim2", 0);
+                    extraSeteaza(justificari, "noapte", 0);
+                    extraSeteaza(justificari, "stp", 0);
+                    // Below the norm the whole value is normal time, so the
+                    // parts still add up to the day's value.
+                    const int lucr = valoare >= norma ? norma : valoare;
+                    extraSeteaza(justificari, "lucr", lucr);
+                    extraSeteaza(justificari, "suplim1", valoare - lucr);
+                    justificari->Post();
+                    defalcareModificata = true;
+                    if (!editarePeZi) {
+                        q->Close();
+                        q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) "
+                                                      "as suplim2, sum(noapte) as noapte, sum(stp) as stp, sum(nem) "
+                                                      "as nem, sum(ivr) as ivr     from %1justificari where idpers = "
+                                                      ":idpers")
+                                           .arg(dm->PrefixSchema));
+                        q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
+                        q->Open();
+                        p->Edit();
+                        extraSeteaza(p, "total_lucrate_norma", extraInt(q, QStringLiteral("lucr")));
+                        extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
+                        extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
+                        extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
+                        extraSeteaza(p, "stopproductie", extraInt(q, QStringLiteral("stp")));
+                        extraSeteaza(p, "invoire_neretribuita", extraInt(q, QStringLiteral("nem")));
+                        extraSeteaza(p, "invoire_retribuita", extraInt(q, QStringLiteral("ivr")));
+                        p->Post();
+                        q->Close();
+                    }
+                }
+            } else {
+                justificari->Append();
+                extraSeteaza(justificari, "idpers", idpers);
+                extraSeteaza(justificari, "ziua", zi);
+                extraSeteaza(justificari, "lucr", valoare);
+                for (const char* c : {"suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+                    extraSeteaza(justificari, c, 0);
+                justificari->Post();
+            }
+        }
+    } else if (coloana % 2 == 0 && coloana >= 4 && coloana <= 64) {
+        // A day that is no longer worked keeps no split.
+        const int zi = (coloana - 2) / 2;
+        const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
+        if (cod != QLatin1String("LUC")) {
+            if (justificari->Locate(cheieZi, {idpers, zi})) {
+                justificari->Edit();
+            } else {
+                justificari->Append();
+                extraSeteaza(justificari, "idpers", idpers);
+                extraSeteaza(justificari, "ziua", zi);
+            }
+            for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+                extraSeteaza(justificari, c, 0);
+            justificari->Post();
+        }
+    }
+
+    // Totals of the row by the codes of its days.
+    int lucrate = 0, co = 0, st = 0, bo = 0, lehuzie = 0, cc = 0, cfs = 0, orenel = 0;
+    for (int zi = 1; zi <= 31; ++zi) {
+        const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
+        const int valoare = extraInt(p, QStringLiteral("minute_%1").arg(zi));
+        if (cod == QLatin1String("LUC"))
+            lucrate += valoare;
+        else if (cod == QLatin1String("CO"))
+            co += valoare;
+        else if (cod == QLatin1String("ST"))
+            st += valoare;
+        else if (cod == QLatin1String("BO"))
+            bo += valoare;
+        else if (cod == QLatin1String("LEH") || cod == QLatin1String("MT"))
+            lehuzie += valoare;
+        else if (cod == QLatin1String("CC"))
+            cc += valoare;
+        else if (cod == QLatin1String("CFS"))
+            cfs += valoare;
+        else if (cod == QLatin1String("NL"))
+            orenel += valoare;
+    }
+    const int suplim1 = extraInt(p, QStringLiteral("suplim1"));
+    const int oresd = extraInt(p, QStringLiteral("oresd"));
+    const int noapte = extraInt(p, QStringLiteral("noapte"));
+    const int nem = extraInt(p, QStringLiteral("invoire_neretribuita"));
+    const int ivr = extraInt(p, QStringLiteral("invoire_retribuita"));
+    const int orenemotivate = extraInt(p, QStringLiteral("orenemotivate"));
+    const int stp = extraInt(p, QStringLiteral("stopproductie"));
+    const int suplim2 = extraInt(p, QStringLiteral("suplim2"));
+    p->Edit();
+    extraSeteaza(p, "orenel", orenel);
+    extraSeteaza(p, "co", co);
+    extraSeteaza(p, "st", st);
+    extraSeteaza(p, "cc", cc);
+    extraSeteaza(p, "bo", bo);
+    extraSeteaza(p, "lehuzie", lehuzie);
+    extraSeteaza(p, "cfs", cfs);
+    extraSeteaza(p, "total_nelucrate", co + bo + lehuzie + cc + orenemotivate + orenel + st + cfs);
+
+    // Time worked within the norm: the justified normal hours, or, unless
+    // the per-day editor is saving its own split, the days coded worked.
+    int norma = lucrate;
+    if (editarePeZi) {
+        q->Close();
+        q->SQL.SetText(
+            QStringLiteral("select sum(lucr) as lucr from %1justificari where idpers = :idpers").arg(dm->PrefixSchema));
+        q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
+        q->Open();
+        norma = extraInt(q, QStringLiteral("lucr"));
+        q->Close();
+    }
+    extraSeteaza(p, "total_lucrate_norma", norma);
+    extraSeteaza(p, "total_lucrate", norma + noapte + ivr + nem + suplim1 + stp + oresd + suplim2);
+    p->Post();
+
+    if (defalcareModificata)
+        ShowMessage(QStringLiteral("S-a modificat automat defalcarea pe zi!"));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The data modules of the program over the suite's database: a working
+// folder with a salarii.xml, dm, extra_dm and dmFluturas created as the
+// start-up creates them, and the connection opened.
+#include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+#include "tests/support/PgTest.h"
+#include "tests/support/TestFiles.h"
+
+#include <memory>
+
+class ShellDb : public testsupport::DbPerTest {
+protected:
+    void SetUp() override
+    {
+        DbPerTest::SetUp();
+        work = std::make_unique<testsupport::TempWorkDir>();
+        testsupport::WriteFile(work->file("salarii.xml"),
+                               "<setari><aplicatie/><aspect><culori><fundal valoare=\"16777215\"/>"
+                               "<alpha valoare=\"255\"/></culori></aspect><informatiiutilizator>"
+                               "<gazda valoare=\"\"/><port valoare=\"0\"/><utilizator valoare=\"\"/>"
+                               "<protocol valoare=\"postgresql-8.1\"/><bazadedate valoare=\"\"/>"
+                               "</informatiiutilizator><sql><scheme/></sql></setari>");
+        new Tdm(nullptr);
+        new Textra_dm(nullptr);
+        new TdmFluturas(nullptr);
+        dm->db->Database = DatabaseName();
+        dm->db->Connect();
+        pg = std::make_unique<testsupport::PgConn>(DatabaseName());
+    }
+
+    void TearDown() override
+    {
+        delete dmFluturas;
+        delete extra_dm;
+        delete dm;
+        pg.reset();
+        work.reset();
+        DbPerTest::TearDown();
+    }
+
+    // Positions tMonitor on the company with that schema name.
+    void Firma(const QString& schema)
+    {
+        if (!dm->tMonitor->Active())
+            dm->tMonitor->Open();
+        dm->tMonitor->Refresh();
+        ASSERT_TRUE(dm->tMonitor->Locate(QStringLiteral("nume"), {schema})) << schema.toStdString();
+    }
+
+    // A second company, made as the chooser makes one.
+    void FirmaNoua(const QString& schema, int luna, int anul)
+    {
+        const int id = schema.mid(7).toInt();
+        pg->exec(QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) values (%1, '%2', 'Firma %1', %3, %4)")
+                     .arg(id)
+                     .arg(schema)
+                     .arg(luna)
+                     .arg(anul));
+        const QString script = QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql"));
+        pg->exec(QString(script).replace(QStringLiteral(":schema"), schema));
+    }
+
+    std::unique_ptr<testsupport::TempWorkDir> work;
+    std::unique_ptr<testsupport::PgConn> pg;
+};
