@@ -23,8 +23,15 @@ port=$(grep -o 'port valoare="[0-9]*"' "$bin/data/salarii.xml" | grep -o '[0-9]*
 mkdir -p "$datadir" "$workdir"
 chmod 755 "$datadir"
 
-# The working folder holds salarii.xml and update.xml.
-[ -f "$workdir/salarii.xml" ] || cp "$bin/data/salarii.xml" "$workdir/salarii.xml"
+# The working folder holds salarii.xml and update.xml. A salarii.xml kept
+# from an earlier run gets the company schema script of this build, as an
+# installation of a new release would give it; its other settings stay.
+if [ -f "$workdir/salarii.xml" ]; then
+  KELBO_DEFAULT="$bin/data/salarii.xml" perl -0pi -e 'BEGIN { local $/; open(my $f, "<", $ENV{KELBO_DEFAULT}) or die; my $d = <$f>; ($s) = $d =~ m{(<scheme>.*?</scheme>)}s; } s{<scheme>.*?</scheme>|<scheme/>}{$s}s' \
+    "$workdir/salarii.xml" || echo "The schema script of salarii.xml could not be refreshed" >&2
+else
+  cp "$bin/data/salarii.xml" "$workdir/salarii.xml"
+fi
 
 # The local cluster serves only when salarii.xml still points at it.
 if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda valoare="127.0.0.1"' "$workdir/salarii.xml"; then
@@ -33,8 +40,9 @@ if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda val
   if [ "$(psql -d postgres -tAc "select 1 from pg_database where datname='salarii'")" != 1 ]; then
     echo "Creating the database salarii"
     createdb -E UTF8 -T template0 salarii
-    psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
   fi
+  # The public schema's script may run again on a database that has it.
+  PGOPTIONS="-c client_min_messages=warning" psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
   unset PGHOST PGPORT PGUSER
 fi
 

@@ -74,18 +74,6 @@ SetariConexiune CitesteConexiune(const XmlNode& radacina)
     return s;
 }
 
-void ScrieConexiune(XmlNode radacina, const SetariConexiune& s)
-{
-    const QString u = QStringLiteral("informatiiutilizator");
-    auto set = [&](const QString& nume, const QString& valoare) {
-        NodSetareObligatoriu(radacina, {u, nume}).SetAttribute(QStringLiteral("valoare"), valoare);
-    };
-    set(QStringLiteral("gazda"), s.gazda);
-    set(QStringLiteral("port"), QString::number(s.port));
-    set(QStringLiteral("utilizator"), s.utilizator);
-    set(QStringLiteral("bazadedate"), s.bazadedate);
-}
-
 QString CitesteCaleFundal(const XmlNode& radacina)
 {
     const XmlNode fundal = NodSetare(radacina, {QStringLiteral("aplicatie"), QStringLiteral("fundal")});

@@ -43,7 +43,6 @@ struct SetariConexiune {
     QString bazadedate;
 };
 SetariConexiune CitesteConexiune(const XmlNode& radacina);
-void ScrieConexiune(XmlNode radacina, const SetariConexiune& s);
 
 // aplicatie/fundal, else "fundal.bmp".
 QString CitesteCaleFundal(const XmlNode& radacina);

@@ -1,23 +1,34 @@
-// The main program. For now it starts, sets the program's formats and
-// reads its settings; the windows come with the start-up sequence.
+// The main program: the application, the main window, and the start-up that
+// its first showing runs.
 #include "platform/core/Application.h"
-#include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/Setari.h"
+#include "shell/Pornire.h"
+#include "shell/uMain.h"
 
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    TApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("kelbo"));
-    app.Title = QStringLiteral("Salarii");
-    SetProgramFormats();
-    InstallExceptionDisplay();
     for (int i = 1; i < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--version")) {
+        if (QByteArray(argv[i]) == "--version") {
             std::printf("kelbo %d.%d\n", KELBO_VERSION_MAJOR, KELBO_VERSION_MINOR);
             return 0;
         }
-    return 0;
+    TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("kelbo"));
+    app.Title = QStringLiteral("Paxtor Lite");
+    InstallExceptionDisplay();
+    new TfMain(nullptr);
+    // The start-up runs inside the message loop, before the main window is
+    // on the screen; a refusal ends the program.
+    QTimer::singleShot(0, [] {
+        bool pornit = false;
+        TApplication::Guard([&] { pornit = PornesteAplicatia(fMain); });
+        if (pornit)
+            fMain->showMaximized();
+        else
+            QCoreApplication::exit(0);
+    });
+    return app.exec();
 }

@@ -1,0 +1,282 @@
+#include "shell/Pornire.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/TextCodec.h"
+#include "platform/sys/System.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Ecrane.h"
+#include "shell/Setari.h"
+#include "shell/uAspect.h"
+#include "shell/uLogin.h"
+#include "shell/uMain.h"
+#include "shell/uMonitor.h"
+#include "shell/uRetea.h"
+#include "shell/uSelLunaPrecedenta.h"
+#include "shell/uSplash.h"
+#include "shell/uUtilizatori.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+#include <unistd.h>
+
+namespace {
+
+// The windows of the second run, in their order; each later part of the
+// program adds its windows here.
+const std::function<void()> kFerestre[] = {
+    [] { new Textra_dm(nullptr); },
+    [] { new TfLogin(nullptr); },
+    [] { new TfMonitor(nullptr); },
+    [] { new TfRetea(nullptr); },
+    [] { new TfUtilizatori(nullptr); },
+    [] { new Tfselluna(nullptr); },
+    [] { new TfSelLunaPrecedenta(nullptr); },
+    [] { new TdmFluturas(nullptr); },
+};
+
+// The looks and the hints of the settings document.
+void aplicaAspectul(TfMain* main)
+{
+    const XmlNode r = RadacinaSetari;
+    const XmlNode baner = NodSetare(r, {QStringLiteral("aplicatie"), QStringLiteral("baner_jos")});
+    if (!baner.IsNull())
+        main->matrix->SetInterval(StrToIntDef(baner.Attribute(QStringLiteral("viteza")), 200));
+    const XmlNode fundal = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("fundal")});
+    if (!fundal.IsNull())
+        CuloareFundal = StrToIntDef(fundal.Attribute(QStringLiteral("valoare")), CuloareFundal);
+    const XmlNode alpha = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("alpha")});
+    if (!alpha.IsNull())
+        AlphaFerestre = static_cast<unsigned char>(StrToIntDef(alpha.Attribute(QStringLiteral("valoare")), 255));
+    BanerPrincipal = main->matrix;
+
+    const XmlNode font = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("fonttexte")});
+    for (const XmlNode& n : NodSetare(r, {QStringLiteral("aplicatie")}).ChildNodes()) {
+        TApplication::ProcessMessages();
+        auto* fereastra = dynamic_cast<TForm*>(Application->FindComponent(n.NodeName()));
+        if (!fereastra)
+            continue;
+        fereastra->setToolTip(n.Attribute(QStringLiteral("pont")));
+        if (!font.IsNull()) {
+            const SetariAspect a = CitesteAspect(r);
+            QFont f(a.fontNume);
+            f.setPointSize(std::max(1, a.fontMarime));
+            f.setBold(a.fontBold);
+            f.setItalic(a.fontItalic);
+            fereastra->setFont(f);
+        }
+        // Controls of the window by name; labels and tiles take no hint.
+        for (const XmlNode& c : n.ChildNodes()) {
+            auto* w = dynamic_cast<QWidget*>(fereastra->FindComponent(c.NodeName()));
+            if (!w)
+                w = fereastra->findChild<QWidget*>(c.NodeName());
+            if (w && !w->inherits("QLabel") && !w->inherits("TQuenorButton"))
+                w->setToolTip(c.Attribute(QStringLiteral("pont")));
+        }
+    }
+}
+
+// Connects with the settings and the typed password; on failure asks
+// whether to change the server settings. False when the user says No.
+enum class Conectare { Reusita, Reincearca, Abandon };
+
+Conectare conecteaza()
+{
+    const SetariConexiune s = CitesteConexiune(RadacinaSetari);
+    TZConnection* db = dm->db;
+    db->Disconnect();
+    db->HostName = s.gazda;
+    db->Port = s.port;
+    db->User = s.utilizator;
+    db->Protocol = s.protocol;
+    db->Database = s.bazadedate;
+    db->Password = fLogin->pass->text();
+    try {
+        db->Connect();
+        return Conectare::Reusita;
+    } catch (const Exception& e) {
+        const QString text = e.Message.isEmpty()
+            ? QStringLiteral("Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?")
+            : QStringLiteral("Conectarea la server-ul de baze de date\na esuat generand mesajul '%1'\n"
+                             "Doriti sa modificati setarile pentru server?")
+                  .arg(e.Message);
+        if (MessageDlg(text, mtWarning, mbYes | mbNo) != mrYes)
+            return Conectare::Abandon;
+        fRetea->ShowModal();
+        return Conectare::Reincearca;
+    }
+}
+
+void citesteDrepturile()
+{
+    TZQuery* q = dm->qManevra;
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select session_user as utilizator"));
+    q->Open();
+    const QString utilizator = q->FieldByName(QStringLiteral("utilizator")).AsString();
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select * from utilizatori where nume=:nume"));
+    q->ParamByName(QStringLiteral("nume")).SetAsString(utilizator);
+    q->Open();
+    if (!q->IsEmpty()) {
+        dm->DreptAdministrare = q->FieldByName(QStringLiteral("administrare")).AsBoolean();
+        dm->DreptSalarizare = q->FieldByName(QStringLiteral("salarizare")).AsBoolean();
+        dm->DreptPersonal = q->FieldByName(QStringLiteral("personal")).AsBoolean();
+        dm->DreptGuest = q->FieldByName(QStringLiteral("guest")).AsBoolean();
+    } else {
+        // A user without a row counts as an administrator.
+        dm->DreptAdministrare = true;
+        dm->DreptSalarizare = dm->DreptPersonal = dm->DreptGuest = false;
+    }
+    q->Close();
+}
+
+bool incearca(const QString& sql)
+{
+    try {
+        dm->qry->Close();
+        dm->qry->SQL.SetText(sql);
+        dm->qry->ExecSQL();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void fundalTematic()
+{
+    if (CitesteConfigurare(QStringLiteral("teme"), QStringLiteral("0")) != QStringLiteral("1"))
+        return;
+    const QString baza = ProgramFolder() + QStringLiteral("Teme/") + dm->NumeLuna[size_t(dm->LunaCurenta)];
+    for (const char* ext : {".jpg", ".bmp"}) {
+        if (QFile::exists(baza + QLatin1String(ext))) {
+            dm->CaleFundal = baza + QLatin1String(ext);
+            dm->Strech = true;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QString CalePgHba()
+{
+    const QString implicit = getuid() == 0
+        ? QStringLiteral("/var/lib/kelbo/pgdata/pg_hba.conf")
+        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelbo/pgdata/pg_hba.conf");
+    return CitesteConfigurare(QStringLiteral("PgHba"), implicit);
+}
+
+bool ServerDeIncredere(const QString& caleHba)
+{
+    bool citit = false;
+    const QStringList linii = ReadTextLines(caleHba, CodePage::Utf8, &citit);
+    for (int i = 1; i < linii.size(); ++i)
+        if (!linii[i].startsWith(u'#') && linii[i].contains(QStringLiteral("trust")))
+            return true;
+    return false;
+}
+
+void CreeazaFerestrele()
+{
+    auto* splash = new TfSplash(nullptr);
+    splash->show();
+    TApplication::ProcessMessages();
+    QThread::msleep(100);
+    splash->bara->setMaximum(141);
+    splash->bara->setValue(0);
+    new Tdm(nullptr);
+    dm->VersiuneMajora = ProgramVersionMajor();
+    dm->VersiuneMinora = ProgramVersionMinor();
+    // The bar ends at 136 of its 141 steps, whatever the number of windows.
+    const int n = int(std::size(kFerestre));
+    int facut = 0;
+    for (int i = 0; i < n; ++i) {
+        kFerestre[i]();
+        const int tinta = (i + 1) * 136 / n;
+        while (facut < tinta) {
+            splash->Pas();
+            ++facut;
+        }
+        TApplication::ProcessMessages();
+    }
+    splash->hide();
+}
+
+bool PornesteAplicatia(TfMain* main)
+{
+    CreeazaFerestrele();
+    main->ActionList1->Suspended = true;
+    TApplication::ProcessMessages();
+    if (!DocumentSetari.Active()) {
+        ShowMessage(QStringLiteral("Setarile din salarii.xml nu au putut fi citite; aplicatia se va opri."));
+        main->PornireEsuata = true;
+        return false;
+    }
+    aplicaAspectul(main);
+
+    for (;;) {
+        main->PornireEsuata = false;
+        dm->Logat = dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = dm->DreptGuest = false;
+        if (!ServerDeIncredere(CalePgHba())) {
+            if (fLogin->ShowModal() != mrOk) {
+                main->PornireEsuata = true;
+                return false;
+            }
+            dm->Logat = true;
+        }
+        const Conectare c = conecteaza();
+        if (c == Conectare::Abandon) {
+            main->PornireEsuata = true;
+            return false;
+        }
+        if (c == Conectare::Reusita)
+            break;
+    }
+    if (dm->Logat)
+        citesteDrepturile();
+
+    incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)"));
+    if (incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3)")))
+        incearca(QStringLiteral("update scheme_salarii set codtara = 'RO'"));
+
+    if (fMonitor->ShowModal() != mrOk) {
+        main->PornireEsuata = true;
+        return false;
+    }
+
+    const QString caption = QStringLiteral("   Zidizur v%1.%2 %3-- ::..          Salarii si personal")
+                                .arg(dm->VersiuneMajora)
+                                .arg(dm->VersiuneMinora)
+                                .arg(dm->VersiuneText);
+    main->SetCaption(caption);
+    ScrieBaner(caption);
+
+    switch (dm->SortareSelectie) {
+    case 1: dm->tPersonal->SetSortedFields(QStringLiteral("ordine")); break;
+    case 2: dm->tPersonal->SetSortedFields(QStringLiteral("marca")); break;
+    default: dm->tPersonal->SetSortedFields(QStringLiteral("nume")); break;
+    }
+    TZTable* p = dm->tParametrii;
+    if (p->Active() && p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent})) {
+        p->Edit();
+        p->FieldByName(QStringLiteral("trelmax")).SetAsBoolean(dm->Trelmax);
+        p->Post();
+        if (p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 3) {
+            dm->tSectii->SetSortedFields(QStringLiteral("Cod"));
+            dm->tSectii->Refresh();
+        }
+    }
+    extra_dm->qCalcul->ParamByName(QStringLiteral("ordonare")).SetAsInteger(dm->SortareListe);
+    fundalTematic();
+    main->FormResize();
+    main->liveupdatetm->SetEnabled(true);
+    main->ActionList1->Suspended = false;
+    return true;
+}

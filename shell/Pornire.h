@@ -1,0 +1,22 @@
+#pragma once
+// The start-up of the program: the windows and data modules created behind
+// the start-up window, the looks and hints of the settings, the login (or
+// the trust of the local server), the connection with the server-settings
+// retry, the user's rights, the company choice, and the last touches.
+#include <QString>
+
+class TfMain;
+
+// Creates the start-up window, the data modules and the windows.
+void CreeazaFerestrele();
+
+// The main window's first showing. False when the login, the connection or
+// the company choice was refused: the program ends.
+bool PornesteAplicatia(TfMain* main);
+
+// Whether the server trusts this workstation: a line of its pg_hba.conf,
+// from the second on, that does not begin with "#" and holds "trust".
+bool ServerDeIncredere(const QString& caleHba);
+// The pg_hba.conf the trust test reads: the app.ini key PgHba, by default
+// the local cluster's that run.sh keeps.
+QString CalePgHba();

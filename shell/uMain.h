@@ -1,0 +1,55 @@
+#pragma once
+// The main window: the background picture, the nine tiles that open the
+// hubs of the payroll, the bar with the company and the month, and the
+// scrolling banner. Its first showing runs the start-up.
+#include "platform/ui/Actions.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/LedMatrix.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <array>
+
+class TQuenorButton;
+
+class TfMain : public TForm {
+    Q_OBJECT
+public:
+    explicit TfMain(TComponent* owner = nullptr);
+    ~TfMain() override;
+
+    TLedMatrix* matrix;
+    std::array<TQuenorButton*, 10> QuenorButton{};  // 1..9
+    QLabel* Panel1;  // the company; a double click changes it
+    QLabel* Label1;  // the version
+    QLabel* Panel2;  // the month
+    TActionList* ActionList1;
+    TAction* Action2;  // "Cauta Salariat" (F11)
+    TTimer* liveupdatetm;
+
+    bool PornireEsuata = false;
+    QString ProgramLaIesire;
+    QString ParametriLaIesire;
+    bool ActualizareDisponibila = false;
+
+    void FormKeyDown(int& key, int shift) override;
+    void FormResize();
+    void QuenorButtonClick(int i);
+    void Action2Execute();
+    void matrixClick();
+    void liveupdatetmTimer();
+    void Panel1DblClick();
+    // Ends the program (start-up refused, Escape, the live update).
+    void Inchide();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void AsazaButoanele();
+    QPixmap fundal_;
+};
+
+extern TfMain* fMain;

@@ -1,0 +1,195 @@
+#include "shell/uMonitor.h"
+
+#include "components/uQuenorButton.h"
+#include "components/uQuenorGrid.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/SqlText.h"
+#include "shell/Actualizari.h"
+#include "shell/FormeMici.h"
+#include "shell/Functii.h"
+#include "shell/Legare.h"
+#include "shell/Setari.h"
+#include "shell/udm.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfMonitor* fMonitor = nullptr;
+
+TfMonitor::TfMonitor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fMonitor"))
+{
+    fMonitor = this;
+    SetCaption(QStringLiteral("Monitor Firme"));
+    resize(760, 420);
+    auto* layout = new QVBoxLayout(this);
+    dbg = new QuenorGrid(this, this, QStringLiteral("dbg"));
+    dbg->SetDataSource(dm->sMonitor);
+    dbg->SetOptions(dbg->Options() | dgRowSelect | dgAlwaysShowSelection);
+    dbg->SetAlternateRowColor(QColor(235, 240, 250));
+    QFont titlu = dbg->font();
+    titlu.setBold(true);
+    dbg->SetTitleFont(titlu);
+    dbg->SetColumns({TColumn{QStringLiteral("numefirma"), QStringLiteral("Denumire firma"), 240},
+                     TColumn{QStringLiteral("nume"), QStringLiteral("Schema lucru"), 110},
+                     TColumn{QStringLiteral("cui"), QStringLiteral("cui")},
+                     TColumn{QStringLiteral("luna"), QStringLiteral("luna")},
+                     TColumn{QStringLiteral("anul"), QStringLiteral("anul")}});
+    dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
+    dbg->OnDblClick = [this] { j2Click(); };
+    layout->addWidget(dbg, 1);
+
+    j1 = ButonDialog(this, QStringLiteral("j1"), QStringLiteral("Firma noua (INS)"), 0, 0, 150);
+    j2 = ButonDialog(this, QStringLiteral("j2"), QStringLiteral("Salarizare pentru firma selectata (ENTER)"), 0, 0, 290);
+    j3 = ButonDialog(this, QStringLiteral("j3"), QStringLiteral("Sterge firma (DEL)"), 0, 0, 150);
+    j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("X"), 0, 0, 32);
+    auto* butoane = new QHBoxLayout;
+    for (TQuenorButton* b : {j1, j2, j3, j4}) {
+        b->setFixedHeight(32);
+        b->setMinimumWidth(b == j4 ? 40 : b == j2 ? 300 : 140);
+        butoane->addWidget(b, b == j4 ? 0 : 1);
+        b->installEventFilter(this);
+    }
+    layout->addLayout(butoane);
+    Paxtor = new QLabel(QStringLiteral("Paxtor"), this);
+    Paxtor->setAlignment(Qt::AlignCenter);
+    Paxtor->installEventFilter(this);
+    layout->addWidget(Paxtor);
+
+    j1->OnClick = [this] { j1Click(); };
+    j2->OnClick = [this] { j2Click(); };
+    j3->OnClick = [this] { j3Click(); };
+    j4->OnClick = [this] { j4Click(); };
+}
+
+void TfMonitor::FormShow()
+{
+    TDialogKelbo::FormShow();
+    ActualizeazaSchemaPublica();
+    if (!dm->tMonitor->Active())
+        dm->tMonitor->Open();
+    if (CitesteConfigurare(QStringLiteral("firma"), QStringLiteral("1")) == QStringLiteral("1")) {
+        const QString id = CitesteConfigurare(QStringLiteral("id_firma"), QStringLiteral("0"));
+        if (id != QStringLiteral("0") && !dm->tMonitor->Locate(QStringLiteral("id"), {id}))
+            dm->tMonitor->First();
+    }
+    dm->Trelmax = CitesteComutator(QStringLiteral("Trelmax"), QStringLiteral("0"));
+    dm->Zabrel = CitesteComutator(QStringLiteral("Zabrel"), QStringLiteral("0"));
+    dm->Feltrana = CitesteComutator(QStringLiteral("Feltrana"), QStringLiteral("0"));
+    dbg->setFocus();
+}
+
+void TfMonitor::dbgKeyDown(int& key, int)
+{
+    switch (key) {
+    case Qt::Key_Escape: key = 0; j4Click(); break;
+    case Qt::Key_Insert: key = 0; j1Click(); break;
+    case Qt::Key_Delete: key = 0; j3Click(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = 0; j2Click(); break;
+    default: break;
+    }
+}
+
+void TfMonitor::j1KeyDown(int& key, int)
+{
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        SetModalResult(mrCancel);
+    }
+}
+
+bool TfMonitor::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != Paxtor) {
+        int key = static_cast<QKeyEvent*>(e)->key();
+        j1KeyDown(key, 0);
+        if (key == 0)
+            return true;
+    }
+    if (o == Paxtor && e->type() == QEvent::MouseButtonRelease) {
+        j2Click();
+        return true;
+    }
+    return TDialogKelbo::eventFilter(o, e);
+}
+
+void TfMonitor::j4Click() { SetModalResult(mrCancel); }
+
+void TfMonitor::j1Click()
+{
+    if (MessageDlg(QStringLiteral("Doriti sa adaugati o firma noua?"), mtWarning, mbYes | mbNo) != mrYes) {
+        dbg->setFocus();
+        return;
+    }
+    const QString script = ScriptSchema(RadacinaSetari);
+    TZTable* t = dm->tMonitor;
+    try {
+        // The number, the row and the schema are one change: a script that
+        // fails leaves neither a row nor half a schema.
+        TransactionGuard tranzactie(*dm->db);
+        dm->qry->Close();
+        dm->qry->SQL.SetText(QStringLiteral("select nextval('public.scheme_salarii_id_seq');"));
+        dm->qry->Open();
+        const int numar = dm->qry->Fields(0).AsInteger();
+        dm->qry->Close();
+        const QString schema = QStringLiteral("salarii%1").arg(numar, 4, 10, QChar(u'0'));
+        t->Append();
+        t->FieldByName(QStringLiteral("nume")).SetAsString(schema);
+        t->FieldByName(QStringLiteral("luna")).SetAsInteger(1);
+        t->FieldByName(QStringLiteral("anul")).SetAsInteger(2012);
+        t->FieldByName(QStringLiteral("ziualichidarii")).SetAsInteger(30);
+        t->FieldByName(QStringLiteral("lichidareainluna")).SetAsBoolean(true);
+        t->FieldByName(QStringLiteral("sector")).SetAsInteger(0);
+        t->FieldByName(QStringLiteral("id")).SetAsInteger(numar);
+        t->Post();
+        dm->qry->SQL.SetText(InlocuiesteText(script, QStringLiteral(":schema"), schema, false));
+        dm->qry->ExecSQL();
+        tranzactie.Commit();
+    } catch (...) {
+        // The list shows again what the database holds.
+        if (t->State() == dsInsert)
+            t->Cancel();
+        t->Refresh();
+        throw;
+    }
+    dm->tMonitor->Refresh();
+    dbg->setFocus();
+}
+
+void TfMonitor::j3Click()
+{
+    if (dm->Logat && dm->DreptSalarizare) {
+        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+        return;
+    }
+    TZTable* t = dm->tMonitor;
+    if (t->IsEmpty()) {
+        dbg->setFocus();
+        return;
+    }
+    const QString nume = t->FieldByName(QStringLiteral("nume")).AsString();
+    if (MessageDlg(QStringLiteral("Doriti sa stergeti firma '%1'?").arg(nume), mtWarning, mbYes | mbNo) != mrYes) {
+        dbg->setFocus();
+        return;
+    }
+    {
+        // The schema and its row go together.
+        TransactionGuard tranzactie(*dm->db);
+        if (!IsValidSchemaName(nume))
+            throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
+        dm->qry->Close();
+        dm->qry->SQL.SetText(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(QuoteIdent(nume)));
+        dm->qry->ExecSQL();
+        t->Delete();
+        tranzactie.Commit();
+    }
+    t->Refresh();
+    dbg->setFocus();
+}
+
+void TfMonitor::j2Click()
+{
+    if (AlegeFirma())
+        SetModalResult(mrOk);
+}

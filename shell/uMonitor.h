@@ -1,0 +1,34 @@
+#pragma once
+// The company chooser ("Monitor Firme"): lists the companies, adds one with
+// its schema, deletes one with its schema, and chooses the one to work on.
+#include "shell/uAspect.h"
+
+class QLabel;
+class QuenorGrid;
+class TQuenorButton;
+
+class TfMonitor : public TDialogKelbo {
+    Q_OBJECT
+public:
+    explicit TfMonitor(TComponent* owner = nullptr);
+
+    QuenorGrid* dbg;
+    TQuenorButton* j1;  // "Firma noua (INS)"
+    TQuenorButton* j2;  // "Salarizare pentru firma selectata (ENTER)"
+    TQuenorButton* j3;  // "Sterge firma (DEL)"
+    TQuenorButton* j4;  // closes
+    QLabel* Paxtor;
+
+    void FormShow() override;
+    void dbgKeyDown(int& key, int shift);
+    void j1KeyDown(int& key, int shift);
+    void j1Click();
+    void j2Click();
+    void j3Click();
+    void j4Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+extern TfMonitor* fMonitor;

@@ -1,0 +1,47 @@
+#pragma once
+// The users of the program: database roles with a row of rights in
+// utilizatori. Adding creates the role with its password; deleting drops it.
+#include "shell/uAspect.h"
+
+#include <QLineEdit>
+
+class QuenorGrid;
+class QWidget;
+class TDBCheckBox;
+class TDBEdit;
+class TQuenorButton;
+
+class TfUtilizatori : public TDialogKelbo {
+    Q_OBJECT
+public:
+    explicit TfUtilizatori(TComponent* owner = nullptr);
+
+    QuenorGrid* dbg;
+    QWidget* panel;
+    TDBEdit* nume;
+    QLineEdit* parola;
+    QLineEdit* reparola;
+    TDBCheckBox* c1;  // Administrare
+    TDBCheckBox* c2;  // Salarizare
+    TDBCheckBox* c3;  // Personal
+    TDBCheckBox* DBCheckBox1;  // Vizitator
+    TQuenorButton* jx1;          // "&De acord (F12)"
+    TQuenorButton* JvXPButton1;  // "Re&nunta"
+
+    void FormShow() override;
+    void FormKeyDown(int& key, int shift) override;
+    void dbgKeyDown(int& key, int shift);
+    void reparolaExit();
+    void c1Click();
+    void jx1Click();
+    void JvXPButton1Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool EsteUtilizatorulCurent();
+    void AscundePanoul();
+};
+
+extern TfUtilizatori* fUtilizatori;

@@ -1,0 +1,384 @@
+#include "ShellDb.h"
+
+#include "components/uQuenorGrid.h"
+#include "platform/ui/DbControls.h"
+#include "shell/Ecrane.h"
+#include "shell/Legare.h"
+#include "shell/uLogin.h"
+#include "shell/uMain.h"
+#include "shell/uMonitor.h"
+#include "shell/uRetea.h"
+#include "shell/uSelLunaPrecedenta.h"
+#include "shell/uUtilizatori.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+const char* const kScriptMic = "CREATE SCHEMA :schema; CREATE TABLE :schema.parametri(id serial, luna int, anul int, "
+                               "numeluna text);";
+}  // namespace
+
+class FereastraPrincipala : public ShellDb {
+protected:
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        main = new TfMain(nullptr);
+        pg->exec("insert into salarii0001.parametri(luna, anul, zilelucratoare) values (1, 2012, 21)");
+        Firma("salarii0001");
+        ASSERT_TRUE(AlegeFirma());
+        for (TForm** hub : {&fAvans, &fLichidare, &fEPersonal, &fRaportari, &fOperatiiBancaDate, &fListe,
+                            &fOperatiiSpeciale, &fDescluna, &fModule})
+            *hub = new TForm(nullptr, QStringLiteral("hub%1").arg(huburi.size() + 1)), huburi.push_back(*hub);
+    }
+    void TearDown() override
+    {
+        for (TForm** hub : {&fAvans, &fLichidare, &fEPersonal, &fRaportari, &fOperatiiBancaDate, &fListe,
+                            &fOperatiiSpeciale, &fDescluna, &fModule})
+            *hub = nullptr;
+        for (TForm* f : huburi)
+            delete f;
+        delete main;
+        ShellDb::TearDown();
+    }
+    // Which tiles open their hub for a user with these rights.
+    QString Deschise(bool logat, bool admin, bool salarizare, bool personal, bool guest)
+    {
+        dm->Logat = logat;
+        dm->DreptAdministrare = admin;
+        dm->DreptSalarizare = salarizare;
+        dm->DreptPersonal = personal;
+        dm->DreptGuest = guest;
+        QString deschise;
+        MessageScript mesaje;
+        ModalHookScope hook([](TForm&) {});
+        for (int i = 1; i <= 9; ++i) {
+            const int inainte = int(hook.Shown().size());
+            main->QuenorButtonClick(i);
+            deschise += hook.Shown().size() > inainte ? QString::number(i) : QStringLiteral("-");
+        }
+        for (const QString& m : mesaje.Texts())
+            EXPECT_EQ(m, QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+        return deschise;
+    }
+    TfMain* main = nullptr;
+    std::vector<TForm*> huburi;
+};
+
+TEST_F(FereastraPrincipala, RightsAreRestrictionsOfLoggedInUsersOnly)
+{
+    struct Case { bool logat, admin, sal, pers, guest; const char* deschise; } cases[] = {
+        {false, false, false, false, false, "123456789"},  // trusted server: every tile opens
+        {true, true, false, true, false, "1-3-56789"},     // personal bars Lichidare and Raportari
+        {true, false, false, false, true, "123456789"},    // guest alone
+        {true, false, false, true, false, "--3-56789"},    // personal alone: no Avans either
+        {true, false, true, false, false, "12-4567-9"},    // salarizare bars Personal and Deschidere luna
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Deschise(c.logat, c.admin, c.sal, c.pers, c.guest), QString::fromLatin1(c.deschise));
+}
+
+TEST_F(FereastraPrincipala, LichidareNeedsTheWorkingDaysOfTheMonth)
+{
+    for (const char* sql : {"update salarii0001.parametri set zilelucratoare = 0",
+                            "update salarii0001.parametri set zilelucratoare = null", "delete from salarii0001.parametri"}) {
+        pg->exec(sql);
+        dm->tParametrii->Refresh();
+        MessageScript mesaje;
+        ModalHookScope hook([](TForm&) {});
+        main->QuenorButtonClick(2);
+        EXPECT_TRUE(hook.Shown().isEmpty()) << sql;
+        EXPECT_EQ(mesaje.Texts(), QStringList{"Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta "
+                                              "valoare folosind <<PARAMETRII APLICATIE>> (7-2)!"});
+    }
+}
+
+TEST_F(FereastraPrincipala, EscapeAsksAndNoLeavesTheCaptionInTheBanner)
+{
+    main->SetCaption("Zidizur test");
+    BanerPrincipal->SetText("altceva");
+    MessageScript mesaje;
+    mesaje.Answer(mrNo);
+    int key = Qt::Key_Escape;
+    main->FormKeyDown(key, 0);
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Parasiti aplicatia ?"});
+    EXPECT_EQ(BanerPrincipal->Text(), QStringLiteral("Zidizur test"));
+    // A window narrower than the banner puts it half the difference left.
+    main->resize(400, 300);
+    main->FormResize();
+    EXPECT_EQ(main->matrix->x(), (400 - main->matrix->width()) / 2);
+    EXPECT_EQ(main->Panel2->text(), QStringLiteral("Ianuarie 2012"));
+}
+
+class Monitor : public ShellDb {
+protected:
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        monitor = new TfMonitor(nullptr);
+    }
+    void TearDown() override
+    {
+        delete monitor;
+        ShellDb::TearDown();
+    }
+    void Script(const QString& script) { NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(script); }
+    QString Scheme() { return pg->scalar("select string_agg(nume, ',' order by nume) from scheme_salarii"); }
+    QString SchemeServer()
+    {
+        return pg->scalar("select string_agg(nspname, ',' order by nspname) from pg_namespace where nspname like 'salarii%'");
+    }
+    TfMonitor* monitor;
+};
+
+TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
+{
+    Script(QString::fromLatin1(kScriptMic));
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalHookScope hook([this](TForm&) { monitor->j1Click(); });
+    EXPECT_EQ(monitor->ShowModal(), mrCancel);
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Doriti sa adaugati o firma noua?"});
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001,salarii0002"));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001,salarii0002"));
+    EXPECT_EQ(pg->scalar("select id || ' ' || luna || ' ' || anul || ' ' || ziualichidarii || ' ' || lichidareainluna "
+                         "from scheme_salarii where nume = 'salarii0002'"),
+              QStringLiteral("2 1 2012 30 true"));
+    EXPECT_TRUE(dm->PrefixSchema.isEmpty());
+}
+
+TEST_F(Monitor, AFailingSchemaScriptLeavesNeitherRowNorSchema)
+{
+    Script("CREATE SCHEMA :schema; CREATE TABLE :schema.t(id int); select 1/0;");
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalHookScope hook([this](TForm&) { EXPECT_THROW(monitor->j1Click(), EZSQLException); });
+    monitor->ShowModal();
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+    EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+}
+
+TEST_F(Monitor, DeletingAskesByTheSchemaNameAndDropsTheSchema)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    pg->exec("update scheme_salarii set numefirma = 'ALTA SRL' where nume = 'salarii0002'");
+    MessageScript mesaje;
+    mesaje.Answer(mrNo).Answer(mrYes);
+    ModalHookScope hook([this](TForm&) {
+        dm->tMonitor->Locate("nume", {"salarii0002"});
+        monitor->j3Click();  // No
+        monitor->j3Click();  // Yes
+    });
+    monitor->ShowModal();
+    EXPECT_EQ(mesaje.Texts(), (QStringList{"Doriti sa stergeti firma 'salarii0002'?", "Doriti sa stergeti firma 'salarii0002'?"}));
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+}
+
+TEST_F(Monitor, ASalarizareUserMayNotDeleteACompany)
+{
+    dm->Logat = true;
+    dm->DreptSalarizare = true;
+    MessageScript mesaje;
+    ModalHookScope hook([this](TForm&) { monitor->j3Click(); });
+    monitor->ShowModal();
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
+}
+
+TEST_F(Monitor, TheLastChoiceIsPreselectedAndKeysWork)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    ScrieConfigurare("id_firma", "2");
+    ModalHookScope hook([this](TForm&) {
+        EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0002"));
+        int key = Qt::Key_Return;
+        monitor->dbgKeyDown(key, 0);
+    });
+    EXPECT_EQ(monitor->ShowModal(), mrOk);
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
+    ScrieConfigurare("firma", "0");
+    ModalHookScope alt([this](TForm&) {
+        EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0001"));
+        int key = Qt::Key_Escape;
+        monitor->dbgKeyDown(key, 0);
+    });
+    dm->tMonitor->First();
+    EXPECT_EQ(monitor->ShowModal(), mrCancel);
+}
+
+class Utilizatori : public ShellDb {
+protected:
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        pg->exec("drop role if exists \"Ana Maria\"; drop role if exists vasile");
+        Firma("salarii0001");
+        ASSERT_TRUE(AlegeFirma());
+        u = new TfUtilizatori(nullptr);
+    }
+    void TearDown() override
+    {
+        delete u;
+        pg->exec("drop role if exists \"Ana Maria\"; drop role if exists vasile");
+        ShellDb::TearDown();
+    }
+    void Tasta(int key)
+    {
+        int k = key;
+        u->dbgKeyDown(k, 0);
+    }
+    TfUtilizatori* u;
+};
+
+TEST_F(Utilizatori, AddingCreatesTheRoleAsTypedWithAnEncryptedPassword)
+{
+    ModalHookScope hook([this](TForm&) {
+        Tasta(Qt::Key_Insert);
+        u->nume->setText("Ana Maria");
+        u->parola->setText("p'a\"ss;");
+        u->reparola->setText("p'a\"ss;");
+        u->c2->click();
+        u->jx1Click();
+    });
+    u->ShowModal();
+    EXPECT_EQ(pg->scalar("select rolsuper::text || ' ' || left(rolpassword, 13) from pg_authid where rolname = 'Ana Maria'"),
+              QStringLiteral("true SCRAM-SHA-256"));
+    EXPECT_EQ(pg->scalar("select salarizare from utilizatori where nume = 'Ana Maria'"), QStringLiteral("t"));
+    EXPECT_FALSE(u->panel->isVisible());
+}
+
+TEST_F(Utilizatori, TheCurrentUserCannotBeEditedOrDeleted)
+{
+    pg->exec(QStringLiteral("insert into utilizatori(nume) values ('%1')").arg(qEnvironmentVariable("PGUSER")));
+    dm->tUtilizatori->Refresh();
+    dm->tUtilizatori->First();
+    MessageScript mesaje;
+    Tasta(Qt::Key_Return);
+    Tasta(Qt::Key_Delete);
+    EXPECT_EQ(mesaje.Texts(), (QStringList{"Nu puteti modifica userul curent!", "Nu puteti sterge userul curent!"}));
+    EXPECT_EQ(dm->tUtilizatori->State(), dsBrowse);
+}
+
+TEST_F(Utilizatori, DeletingAsksTwiceAndDropsTheRoleWithItsRow)
+{
+    pg->exec("create role vasile; insert into utilizatori(nume) values ('vasile')");
+    dm->tUtilizatori->Refresh();
+    ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
+    MessageScript mesaje;
+    mesaje.Answer(mrOk).Answer(mrCancel).Answer(mrOk).Answer(mrOk);
+    Tasta(Qt::Key_Delete);  // OK then Cancel: nothing
+    EXPECT_EQ(pg->scalar("select count(*) from pg_roles where rolname = 'vasile'"), QStringLiteral("1"));
+    Tasta(Qt::Key_Delete);
+    EXPECT_EQ(pg->scalar("select count(*) from pg_roles where rolname = 'vasile'"), QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) from utilizatori where nume = 'vasile'"), QStringLiteral("0"));
+    EXPECT_EQ(mesaje.Log()[1].caption, QStringLiteral("ATENTIE!"));
+    EXPECT_EQ(mesaje.Texts()[1], QStringLiteral("SIGUR ?"));
+}
+
+TEST_F(Utilizatori, AdministrareExcludesSalarizareAndPersonal)
+{
+    pg->exec("insert into utilizatori(nume, salarizare, personal) values ('vasile', true, true)");
+    dm->tUtilizatori->Refresh();
+    ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
+    Tasta(Qt::Key_Return);
+    ASSERT_EQ(dm->tUtilizatori->State(), dsEdit);
+    u->c1->click();
+    EXPECT_FALSE(dm->tUtilizatori->FieldByName("salarizare").AsBoolean());
+    EXPECT_FALSE(dm->tUtilizatori->FieldByName("personal").AsBoolean());
+    EXPECT_FALSE(u->c2->isEnabled());
+    u->c1->click();
+    EXPECT_TRUE(u->c2->isEnabled());
+    EXPECT_FALSE(dm->tUtilizatori->FieldByName("salarizare").AsBoolean());
+    u->JvXPButton1Click();
+}
+
+class LunaPrecedenta : public ShellDb {};
+
+TEST_F(LunaPrecedenta, ListsTheSameFirmsEarlierOrLaterPeriodsByName)
+{
+    pg->exec("update scheme_salarii set cui = '18547290', luna = 12, anul = 2011 where nume = 'salarii0001';"
+             "insert into scheme_salarii(id, nume, cui, luna, anul) values (3, 'salarii0003', '18547290', 1, 2012), "
+             "(2, 'salarii0002', '18547290', 11, 2011), (4, 'salarii0004', '18547290', 3, 2010), "
+             "(5, 'salarii0005', '99', 1, 2013)");
+    Firma("salarii0001");
+    auto* f = new TfSelLunaPrecedenta(nullptr);
+    auto lista = [&](bool ulterioare) {
+        f->LuniUlterioare = ulterioare;
+        QStringList nume;
+        int rezultat = 0;
+        {
+            ModalHookScope hook([&](TForm&) {
+                for (dm->qManevra2->First(); !dm->qManevra2->Eof(); dm->qManevra2->Next())
+                    nume << dm->qManevra2->FieldByName("nume").AsString();
+                int key = Qt::Key_Return;
+                f->dbgKeyDown(key, 0);
+            });
+            rezultat = f->ShowModal();
+        }
+        return nume.join(',') + (rezultat == mrOk ? " ok" : " cancel");
+    };
+    EXPECT_EQ(lista(true), QStringLiteral("salarii0003 ok"));
+    EXPECT_EQ(lista(false), QStringLiteral("salarii0002,salarii0004 ok"));
+    pg->exec("delete from scheme_salarii where nume <> 'salarii0001'");
+    EXPECT_EQ(lista(true), QStringLiteral(" cancel"));
+    delete f;
+}
+
+class Login : public ShellDb {
+protected:
+    static void Tasta(QWidget* w, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    XmlNode Nod(const char* nume) { return NodSetare(RadacinaSetari, {"informatiiutilizator", nume}); }
+};
+
+TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
+{
+    TfLogin login(nullptr);
+    Nod("utilizator").SetAttribute("valoare", "");
+    ModalHookScope hook([&](TForm&) {
+        EXPECT_TRUE(login.nume->text().isEmpty());
+        login.nume->setText("ana");
+        Tasta(login.nume, Qt::Key_Return);
+        EXPECT_EQ(login.ModalResult(), mrNone);  // not logged in yet
+        login.pass->setText("secret");
+        Tasta(login.pass, Qt::Key_Return);
+    });
+    EXPECT_EQ(login.ShowModal(), mrOk);
+    EXPECT_EQ(Nod("utilizator").Attribute("valoare"), QStringLiteral("ana"));
+    ModalHookScope renunta([&](TForm&) {
+        login.nume->setText("altul");
+        Tasta(login.pass, Qt::Key_Escape);
+    });
+    EXPECT_EQ(login.ShowModal(), mrCancel);
+    EXPECT_EQ(Nod("utilizator").Attribute("valoare"), QStringLiteral("ana"));
+    EXPECT_EQ(login.pass->text(), QStringLiteral("secret"));  // kept for the next showing
+}
+
+TEST_F(Login, TheServerSettingsChangeOnlyThroughAccepta)
+{
+    TfRetea retea(nullptr);
+    ModalHookScope hook([&](TForm&) {
+        retea.gazda->setText("server nou");
+        retea.port->setText("");
+        Tasta(retea.gazda, Qt::Key_Return);
+        Tasta(retea.port, Qt::Key_Return);
+        Tasta(retea.bazadedate, Qt::Key_Escape);
+    });
+    const QString vechi = Nod("gazda").Attribute("valoare");
+    EXPECT_EQ(retea.ShowModal(), mrCancel);
+    EXPECT_EQ(Nod("gazda").Attribute("valoare"), vechi);
+    ModalHookScope accepta([&](TForm&) {
+        retea.gazda->setText("server nou");
+        retea.port->setText("");
+        Tasta(retea.bazadedate, Qt::Key_Return);
+    });
+    EXPECT_EQ(retea.ShowModal(), mrOk);
+    EXPECT_EQ(Nod("gazda").Attribute("valoare"), QStringLiteral("server nou"));
+    EXPECT_EQ(Nod("port").Attribute("valoare"), QString());  // as typed, empty too
+}

@@ -1,0 +1,191 @@
+#include "platform/core/Application.h"
+#include "platform/files/IniFile.h"
+#include "shell/Pornire.h"
+#include "shell/uLogin.h"
+#include "shell/uMain.h"
+#include "shell/uMonitor.h"
+#include "shell/uRetea.h"
+#include "shell/udm.h"
+#include "tests/support/PgTest.h"
+#include "tests/support/TestFiles.h"
+
+#include <QLineEdit>
+
+using testsupport::WriteFile;
+
+TEST(ServerDeIncredere, OnlyAnActiveLineAfterTheFirstTrusts)
+{
+    testsupport::TempWorkDir dir;
+    struct Case { const char* text; bool trusted; } cases[] = {
+        {"local all all trust\nhost all all 0.0.0.0/0 md5\n", false},  // the first line is not read
+        {"# header\n# host all all trust\n", false},
+        {"# header\n #host all all trust\n", true},  // a blank before "#" makes the line active
+        {"# header\nhost all all 127.0.0.1/32 Trust\n", false},
+        {"# header\nhost all all 127.0.0.1/32 trust\n", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.file("pg_hba.conf"), c.text);
+        EXPECT_EQ(ServerDeIncredere(dir.file("pg_hba.conf")), c.trusted) << c.text;
+    }
+    EXPECT_FALSE(ServerDeIncredere(dir.file("lipsa.conf")));
+}
+
+// The whole start-up against the suite's database, with the dialogs driven
+// through the modal-show hook.
+class Pornire : public testsupport::DbPerTest {
+protected:
+    void SetUp() override
+    {
+        DbPerTest::SetUp();
+        work = std::make_unique<testsupport::TempWorkDir>();
+        Setari(qEnvironmentVariable("PGPORT"), DatabaseName());
+        WriteFile(work->file("pg_hba.conf"), "# hba\nhost all all 127.0.0.1/32 trust\n");
+        TIniFile(work->file("app.ini")).WriteString("Configurari", "PgHba", work->file("pg_hba.conf"));
+        new TfMain(nullptr);
+    }
+    void TearDown() override
+    {
+        // Everything the start-up made belongs to the application.
+        while (Application->ComponentCount() > 0)
+            delete Application->Components(Application->ComponentCount() - 1);
+        work.reset();
+        DbPerTest::TearDown();
+    }
+    void Setari(const QString& port, const QString& baza)
+    {
+        WriteFile(work->file("salarii.xml"),
+                  QStringLiteral("<setari><aplicatie><baner_jos viteza=\"50\"/><fMain pont=\"Fereastra principala\"/>"
+                                 "</aplicatie><aspect><culori><fundal valoare=\"12632256\"/><alpha valoare=\"255\"/>"
+                                 "</culori></aspect><informatiiutilizator><gazda valoare=\"%1\"/><port valoare=\"%2\"/>"
+                                 "<utilizator valoare=\"%3\"/><protocol valoare=\"postgresql-8.1\"/>"
+                                 "<bazadedate valoare=\"%4\"/></informatiiutilizator><sql><scheme/></sql></setari>")
+                      .arg(qEnvironmentVariable("PGHOST"), port, qEnvironmentVariable("PGUSER"), baza)
+                      .toUtf8());
+    }
+    void Neincrezator() { WriteFile(work->file("pg_hba.conf"), "# hba\nhost all all 127.0.0.1/32 md5\n"); }
+
+    std::unique_ptr<testsupport::TempWorkDir> work;
+};
+
+TEST_F(Pornire, ATrustedServerNeedsNoLoginAndKeepsNoRights)
+{
+    ModalHookScope hook([](TForm& f) {
+        ASSERT_EQ(f.Name, QStringLiteral("fMonitor"));
+        static_cast<TfMonitor&>(f).j2Click();
+    });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_EQ(hook.Shown(), QStringList{"fMonitor"});
+    EXPECT_FALSE(dm->Logat);
+    EXPECT_FALSE(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptPersonal || dm->DreptGuest);
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
+    EXPECT_TRUE(fMain->Caption().startsWith(QStringLiteral("   Zidizur v")));
+    EXPECT_EQ(BanerPrincipal->Text(), fMain->Caption());
+    EXPECT_EQ(BanerPrincipal->Interval(), 50);
+    EXPECT_EQ(CuloareFundal, 12632256);
+    EXPECT_EQ(fMain->toolTip(), QStringLiteral("Fereastra principala"));
+    EXPECT_FALSE(fMain->ActionList1->Suspended);
+    EXPECT_TRUE(fMain->liveupdatetm->Enabled());
+}
+
+TEST_F(Pornire, ALoggedInUserWithoutARowIsAnAdministrator)
+{
+    Neincrezator();
+    ModalHookScope hook([](TForm& f) {
+        if (f.Name == "fLogin") {
+            auto& l = static_cast<TfLogin&>(f);
+            EXPECT_TRUE(l.pass->hasFocus() || !l.nume->text().isEmpty());  // a stored user: the password's turn
+            l.pass->setText("orice");
+            l.QuenorButton2Click();
+        } else {
+            static_cast<TfMonitor&>(f).j2Click();
+        }
+    });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_EQ(hook.Shown(), (QStringList{"fLogin", "fMonitor"}));
+    EXPECT_TRUE(dm->Logat);
+    EXPECT_TRUE(dm->DreptAdministrare);
+    EXPECT_FALSE(dm->DreptSalarizare);
+}
+
+TEST_F(Pornire, ALoggedInUserGetsTheRightsOfHisRow)
+{
+    Neincrezator();
+    testsupport::PgConn(DatabaseName())
+        .exec(QStringLiteral("insert into utilizatori(nume, administrare, salarizare, personal, guest) "
+                             "values ('%1', false, true, false, true)")
+                  .arg(qEnvironmentVariable("PGUSER")));
+    ModalHookScope hook([](TForm& f) {
+        if (f.Name == "fLogin")
+            static_cast<TfLogin&>(f).QuenorButton2Click();
+        else
+            static_cast<TfMonitor&>(f).j2Click();
+    });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_FALSE(dm->DreptAdministrare);
+    EXPECT_TRUE(dm->DreptSalarizare);
+    EXPECT_TRUE(dm->DreptGuest);
+}
+
+TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
+{
+    Setari(QStringLiteral("1"), DatabaseName());  // nothing listens on port 1
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalHookScope hook([](TForm& f) {
+        if (f.Name == "fRetea") {
+            auto& r = static_cast<TfRetea&>(f);
+            EXPECT_EQ(r.port->text(), QStringLiteral("1"));
+            r.port->setText(qEnvironmentVariable("PGPORT"));
+            r.QuenorButton2Click();
+        } else {
+            static_cast<TfMonitor&>(f).j2Click();
+        }
+    });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_EQ(hook.Shown(), (QStringList{"fRetea", "fMonitor"}));
+    ASSERT_EQ(mesaje.Texts().size(), 1);
+    EXPECT_TRUE(mesaje.Texts()[0].startsWith(
+        QStringLiteral("Conectarea la server-ul de baze de date\na esuat generand mesajul '")));
+    EXPECT_TRUE(mesaje.Texts()[0].endsWith(QStringLiteral("'\nDoriti sa modificati setarile pentru server?")));
+}
+
+TEST_F(Pornire, EveryRefusalEndsTheProgram)
+{
+    {
+        Setari(QStringLiteral("1"), DatabaseName());
+        MessageScript mesaje;
+        mesaje.Answer(mrNo);
+        ModalHookScope hook([](TForm&) {});
+        EXPECT_FALSE(PornesteAplicatia(fMain));
+        EXPECT_TRUE(fMain->PornireEsuata);
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
+    TearDown();
+    SetUp();
+    {
+        Neincrezator();
+        ModalHookScope hook([](TForm& f) { static_cast<TfLogin&>(f).QuenorButton1Click(); });
+        EXPECT_FALSE(PornesteAplicatia(fMain));
+        EXPECT_EQ(hook.Shown(), QStringList{"fLogin"});
+    }
+    TearDown();
+    SetUp();
+    {
+        ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j4Click(); });
+        EXPECT_FALSE(PornesteAplicatia(fMain));
+        EXPECT_TRUE(fMain->PornireEsuata);
+    }
+}
+
+TEST_F(Pornire, TheCompanyTableGainsItsColumnsOnceWithoutMessages)
+{
+    testsupport::PgConn pg(DatabaseName());
+    pg.exec("alter table scheme_salarii drop column codtara; update scheme_salarii set numefirma = 'ACME'");
+    MessageScript mesaje;
+    ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_EQ(pg.scalar("select string_agg(codtara, ',') from scheme_salarii"), QStringLiteral("RO"));
+    EXPECT_TRUE(mesaje.Texts().isEmpty());
+    EXPECT_EQ(fMain->Panel1->text(), QStringLiteral("ACME"));
+}
