@@ -1,5 +1,6 @@
 #include "shell/Pornire.h"
 
+#include "components/uAsteptati.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
@@ -39,7 +40,16 @@ const std::function<void()> kFerestre[] = {
     [] { new Tfselluna(nullptr); },
     [] { new TfSelLunaPrecedenta(nullptr); },
     [] { new TdmFluturas(nullptr); },
+    [] { new TfAsteptati(nullptr); },
 };
+
+// The windows of the parts of the program above this one, registered by
+// the program before the start-up.
+std::vector<std::function<void()>>& ferestreInregistrate()
+{
+    static std::vector<std::function<void()>> v;
+    return v;
+}
 
 // The looks and the hints of the settings document.
 void aplicaAspectul(TfMain* main)
@@ -165,6 +175,12 @@ void fundalTematic()
 
 }  // namespace
 
+void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori)
+{
+    auto& v = ferestreInregistrate();
+    v.insert(v.end(), creatori.begin(), creatori.end());
+}
+
 QString CalePgHba()
 {
     const QString implicit = getuid() == 0
@@ -195,10 +211,12 @@ void CreeazaFerestrele()
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();
     // The bar ends at 136 of its 141 steps, whatever the number of windows.
-    const int n = int(std::size(kFerestre));
+    std::vector<std::function<void()>> toate(std::begin(kFerestre), std::end(kFerestre));
+    toate.insert(toate.end(), ferestreInregistrate().begin(), ferestreInregistrate().end());
+    const int n = int(toate.size());
     int facut = 0;
     for (int i = 0; i < n; ++i) {
-        kFerestre[i]();
+        toate[size_t(i)]();
         const int tinta = (i + 1) * 136 / n;
         while (facut < tinta) {
             splash->Pas();

@@ -4,11 +4,16 @@
 // the trust of the local server), the connection with the server-settings
 // retry, the user's rights, the company choice, and the last touches.
 #include <QString>
+#include <functional>
+#include <vector>
 
 class TfMain;
 
 // Creates the start-up window, the data modules and the windows.
 void CreeazaFerestrele();
+// Adds windows of the parts above the shell, created after its own, in
+// the order given (the program registers them before the start-up).
+void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori);
 
 // The main window's first showing. False when the login, the connection or
 // the company choice was refused: the program ends.

@@ -2,6 +2,13 @@
 // its first showing runs.
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "components/dialogs/uCerePerioada.h"
+#include "components/dialogs/uCereSalariat.h"
+#include "components/dialogs/uCereSectii.h"
+#include "components/dialogs/uCereValoare.h"
+#include "components/dialogs/uOreAvans.h"
+#include "settings/FerestreParametri.h"
+#include "settings/FerestreSetari.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 
@@ -20,6 +27,15 @@ int main(int argc, char** argv)
     app.Title = QStringLiteral("Paxtor Lite");
     InstallExceptionDisplay();
     new TfMain(nullptr);
+    InregistreazaFerestre({
+        [] { new TfCereSalariat(nullptr); },
+        [] { new TfCereSectii(nullptr); },
+        [] { new TfOreAvans(nullptr); },
+        [] { new TfCerePerioada(nullptr); },
+        [] { new TfCereValoare(nullptr); },
+        [] { CreeazaFerestreleSetari(); },
+        [] { CreeazaFerestreleParametri(); },
+    });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
     QTimer::singleShot(0, [] {

@@ -1,0 +1,86 @@
+#include "components/dialogs/uCereSectii.h"
+
+#include "shell/Setari.h"
+#include "shell/udm.h"
+
+#include <QLabel>
+
+TfCereSectii* fCereSectii = nullptr;
+
+TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCereSectii"))
+{
+    fCereSectii = this;
+    SetCaption(QStringLiteral("Selectare sectii ..."));
+    setFixedSize(312, 473);
+    jclb = new TListaBife(this, QStringLiteral("jclb"));
+    jclb->setGeometry(0, 0, 312, 448);
+    jclb->OnKeyDown = [this](int& key, int shift) { jclbKeyDown(key, shift); };
+    Label1 = new QLabel(TextBifeTotale(), this);
+    Label1->setGeometry(8, 452, 296, 16);
+}
+
+TfCereSectii::~TfCereSectii()
+{
+    if (fCereSectii == this)
+        fCereSectii = nullptr;
+}
+
+QString TfCereSectii::CheieSectii() { return QStringLiteral("SectiiSelectate_") + dm->IdFirma; }
+
+QList<int> TfCereSectii::SectiiSelectate() const
+{
+    QList<int> id;
+    for (const QString& s : CitesteConfigurare(CheieSectii(), QString()).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = s.trimmed().toInt(&ok);
+        // A hand-edited entry that is not an id names no section.
+        if (ok)
+            id.append(v);
+    }
+    return id;
+}
+
+bool TfCereSectii::Listata() const
+{
+    return ToateSectiile || dm->tSectii->FieldByName(QStringLiteral("tip")).AsInteger() != 0;
+}
+
+void TfCereSectii::FormShow()
+{
+    jclb->clear();
+    TZTable* t = dm->tSectii;
+    if (!t->Active())
+        t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+        if (Listata())
+            jclb->Adauga(t->FieldByName(QStringLiteral("denumire")).AsString(),
+                         t->FieldByName(QStringLiteral("id")).AsInteger());
+    if (jclb->count() > 0)
+        jclb->setCurrentRow(0);
+    jclb->setFocus();
+    t->First();
+}
+
+void TfCereSectii::jclbKeyDown(int& key, int)
+{
+    if (jclb->TastaBifeTotale(key))
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        if (jclb->BifeazaCurenta())
+            SetModalResult(mrOk);
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        SetModalResult(mrCancel);
+    }
+}
+
+void TfCereSectii::FormClose(TCloseAction&)
+{
+    if (ModalResult() != mrOk)
+        return;
+    QStringList id;
+    for (int v : jclb->IdBifate())
+        id.append(QString::number(v));
+    ScrieConfigurare(CheieSectii(), id.join(u','));
+}

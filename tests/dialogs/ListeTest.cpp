@@ -1,0 +1,260 @@
+#include "DialogsDb.h"
+
+#include "components/dialogs/uCereSalariat.h"
+#include "components/dialogs/uCereSectii.h"
+#include "shell/Setari.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QStringList Linii(const QListWidget* l)
+{
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i)
+        t << l->item(i)->text();
+    return t;
+}
+
+// "x" for a ticked line, "." for the others.
+QString Bife(const TListaBife* l)
+{
+    QString t;
+    for (int i = 0; i < l->count(); ++i)
+        t += l->item(i)->checkState() == Qt::Checked ? u'x' : u'.';
+    return t;
+}
+
+}  // namespace
+
+class CereSalariat : public DialogsDb {
+protected:
+    void SetUp() override
+    {
+        DialogsDb::SetUp();
+        f = new TfCereSalariat(nullptr);
+    }
+    void TearDown() override
+    {
+        dm->tPersonal->SetFiltered(false);
+        delete f;
+        DialogsDb::TearDown();
+    }
+    void Filtru(const QString& filtru)
+    {
+        dm->tPersonal->SetFilter(filtru);
+        dm->tPersonal->SetFiltered(true);
+    }
+    TfCereSalariat* f;
+};
+
+TEST_F(CereSalariat, ListsTheFilteredEmployeesAndTheKeysTickAndClose)
+{
+    EXPECT_EQ(fCereSalariat, f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Selectare persoane ..."));
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("(* / - ) selectare / deselectare totala"));
+    Filtru("idsectie = '1'");
+    dm->tPersonal->Last();
+    ModalHookScope hook([&](TForm&) {
+        EXPECT_EQ(Linii(f->jclb), (QStringList{"ALBU ANA", "BALAN ION", "DRAGU EMIL"}));
+        EXPECT_EQ(dm->tPersonal->FieldByName("id").AsInteger(), 1);  // back on the first row
+        EXPECT_FALSE(f->listeaza1->isVisibleTo(f));
+        EXPECT_FALSE(f->listeaza->isVisibleTo(f));
+        EXPECT_EQ(f->jclb->currentRow(), 0);
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("..."));
+        Tasta(f->jclb, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("xxx"));
+        Tasta(f->jclb, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("..."));
+        f->jclb->SetBifat(0, true);
+        f->jclb->setCurrentRow(2);
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        Tasta(f->jclb, Qt::Key_Return);
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(Bife(f->jclb), QStringLiteral("x.x"));
+    // The callers' walk: one line per row, the index held at the last line.
+    QList<int> alesi;
+    int linie = 0;
+    for (dm->tPersonal->First(); !dm->tPersonal->Eof(); dm->tPersonal->Next(), ++linie)
+        if (f->Bifat(linie))
+            alesi << dm->tPersonal->FieldByName("id").AsInteger();
+    EXPECT_EQ(alesi, (QList<int>{1, 4}));
+    EXPECT_EQ(f->PersoaneSelectate(), (QList<int>{1, 4}));
+    EXPECT_TRUE(f->Bifat(7));  // past the end reads the last line
+
+    // A new showing starts with nothing ticked; Escape cancels.
+    ModalHookScope renunta([&](TForm&) {
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("..."));
+        Tasta(f->jclb, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+}
+
+TEST_F(CereSalariat, AnEmptyListIgnoresEnterAndTheTotalKeys)
+{
+    Filtru("idsectie = '9'");
+    ModalHookScope hook([&](TForm&) {
+        EXPECT_EQ(f->jclb->count(), 0);
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Asterisk, Qt::Key_Minus})
+            Tasta(f->jclb, key);
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        EXPECT_FALSE(f->Bifat(0));
+        Tasta(f->jclb, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+}
+
+TEST_F(CereSalariat, Declaration112ModeListsTheInsuredAndPrintsFromInside)
+{
+    pg->exec("insert into salarii0001.asiguratb(id, idasig, numeasig, prenasig) values "
+             "(10, '1', 'MUNTEANU', 'IOANA'), (11, '2', 'NEAGU', 'PAUL')");
+    int sectiuni = 0, directe = 0;
+    f->ListeazaSectiuneaBC = [&] {
+        ++sectiuni;
+        EXPECT_EQ(f->PersoaneSelectate(), QList<int>{10});
+    };
+    f->ListeazaDirect = [&] { ++directe; };
+    f->ModDeclaratie112 = true;
+    ModalHookScope hook([&](TForm&) {
+        EXPECT_EQ(Linii(f->jclb), (QStringList{"MUNTEANU IOANA", "NEAGU PAUL"}));
+        EXPECT_EQ(extra_dm->tAsiguratb->FieldByName("id").AsInteger(), 10);
+        EXPECT_TRUE(f->listeaza1->isVisibleTo(f));
+        EXPECT_EQ(f->listeaza1->text(), QStringLiteral("Listeaza sectiunea B.C."));
+        EXPECT_EQ(f->listeaza->text(), QStringLiteral("Listeaza direct la imprimanta"));
+        Tasta(f->jclb, Qt::Key_Return);  // ticks and prints; the window stays
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        f->listeaza->click();
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        Tasta(f->listeaza, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(sectiuni, 1);
+    EXPECT_EQ(directe, 1);
+
+    // Back in mode 0 the buttons hide and the employees are listed.
+    f->ModDeclaratie112 = false;
+    ModalHookScope mod0([&](TForm&) {
+        EXPECT_EQ(f->jclb->count(), 4);
+        EXPECT_FALSE(f->listeaza1->isVisibleTo(f));
+    });
+    f->ShowModal();
+}
+
+class CereSectii : public DialogsDb {
+protected:
+    void SetUp() override
+    {
+        DialogsDb::SetUp();
+        f = new TfCereSectii(nullptr);
+    }
+    void TearDown() override
+    {
+        delete f;
+        DialogsDb::TearDown();
+    }
+    // Shows the picker, ticks the lines marked "x" in `bife` and ends with `tasta`.
+    int Alege(const QString& bife, int tasta)
+    {
+        ModalHookScope hook([&](TForm&) {
+            for (int i = 0; i < bife.size(); ++i)
+                f->jclb->SetBifat(i, bife[i] == u'x');
+            if (tasta == Qt::Key_Return)
+                f->jclb->setCurrentRow(int(bife.indexOf(u'x')));
+            Tasta(f->jclb, tasta);
+        });
+        return f->ShowModal();
+    }
+    // The change of company as the main window makes it.
+    bool Schimba(const QString& schema)
+    {
+        return SchimbaFirma([&] {
+            Firma(schema);
+            return AlegeFirma() ? int(mrOk) : int(mrCancel);
+        });
+    }
+    TfCereSectii* f;
+};
+
+TEST_F(CereSectii, ListsTheWorkingSectionsOrEveryOne)
+{
+    EXPECT_EQ(f->Caption(), QStringLiteral("Selectare sectii ..."));
+    EXPECT_FALSE(f->ToateSectiile);
+    ModalHookScope hook([&](TForm&) {
+        EXPECT_EQ(Linii(f->jclb), (QStringList{"BIROU", "CENZORI", "PRODUCTIE"}));
+        EXPECT_EQ(dm->tSectii->FieldByName("id").AsInteger(), 3);  // first row, ARHIVA
+    });
+    f->ShowModal();
+    f->ToateSectiile = true;
+    ModalHookScope toate([&](TForm&) {
+        EXPECT_EQ(Linii(f->jclb), (QStringList{"ARHIVA", "BIROU", "CENZORI", "PRODUCTIE"}));
+        Tasta(f->jclb, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("xxxx"));
+        Tasta(f->jclb, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(Bife(f->jclb), QStringLiteral("...."));
+        Tasta(f->jclb, Qt::Key_Return);  // ticks the current (first) line
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(f->SectiiSelectate(), QList<int>{3});
+}
+
+TEST_F(CereSectii, OkKeepsTheChoiceOnThisWorkstationAndCancelKeepsThePrevious)
+{
+    EXPECT_TRUE(f->SectiiSelectate().isEmpty());
+    EXPECT_EQ(Alege("x.x", Qt::Key_Return), mrOk);  // BIROU, PRODUCTIE
+    EXPECT_EQ(f->SectiiSelectate(), (QList<int>{2, 1}));
+    EXPECT_EQ(CitesteConfigurare("SectiiSelectate_1", ""), QStringLiteral("2,1"));
+    // The callers' walk over tSectii: unlisted rows take no line.
+    QList<int> alese;
+    int linie = 0;
+    for (dm->tSectii->First(); !dm->tSectii->Eof(); dm->tSectii->Next()) {
+        if (!f->Listata())
+            continue;
+        if (f->Bifat(linie++))
+            alese << dm->tSectii->FieldByName("id").AsInteger();
+        EXPECT_EQ(f->SectieSelectata(dm->tSectii->FieldByName("id").AsInteger()), alese.contains(dm->tSectii->FieldByName("id").AsInteger()));
+    }
+    EXPECT_EQ(alese, (QList<int>{2, 1}));
+
+    // Ticking and cancelling changes nothing.
+    EXPECT_EQ(Alege(".x.", Qt::Key_Escape), mrCancel);
+    EXPECT_EQ(f->SectiiSelectate(), (QList<int>{2, 1}));
+    // The choice outlives the window.
+    delete f;
+    f = new TfCereSectii(nullptr);
+    EXPECT_EQ(f->SectiiSelectate(), (QList<int>{2, 1}));
+    // Nothing goes to the shared column.
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii where selectat is not null"), QStringLiteral("0"));
+    // Nothing ticked and OK is a choice too: the empty one.
+    EXPECT_EQ(Alege("...", Qt::Key_Escape), mrCancel);
+    ModalHookScope ok([&](TForm&) { f->SetModalResult(mrOk); });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_TRUE(f->SectiiSelectate().isEmpty());
+}
+
+TEST_F(CereSectii, EachCompanyKeepsItsOwnChoice)
+{
+    EXPECT_EQ(Alege("..x", Qt::Key_Return), mrOk);
+    FirmaNoua("salarii0002", 1, 2012);
+    pg->exec("insert into salarii0002.sectii(id, denumire, tip) values (7, 'ATELIER', 1), (8, 'DEPOZIT', 1)");
+    ASSERT_TRUE(Schimba("salarii0002"));
+    EXPECT_TRUE(f->SectiiSelectate().isEmpty());
+    EXPECT_EQ(Alege(".x", Qt::Key_Return), mrOk);
+    EXPECT_EQ(f->SectiiSelectate(), QList<int>{8});
+    ASSERT_TRUE(Schimba("salarii0001"));
+    EXPECT_EQ(f->SectiiSelectate(), QList<int>{1});
+}
+
+TEST_F(CereSectii, AnEmptyListIgnoresEnterAndEscapeCancels)
+{
+    pg->exec("delete from salarii0001.sectii");
+    dm->tSectii->Refresh();
+    EXPECT_EQ(Alege("", Qt::Key_Escape), mrCancel);
+    ModalHookScope hook([&](TForm&) {
+        for (int key : {Qt::Key_Return, Qt::Key_Asterisk, Qt::Key_Minus})
+            Tasta(f->jclb, key);
+        EXPECT_EQ(f->ModalResult(), mrNone);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+}
