@@ -8,6 +8,7 @@
 // catalogue's AdaugaNou and shows the name saved there.
 #include "platform/core/Component.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QLineEdit>
 #include <QPointer>

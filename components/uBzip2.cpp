@@ -1,0 +1,423 @@
+#include "components/uBzip2.h"
+
+#include "platform/core/Application.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kBzWidth = 500;
+constexpr int kBzCountdownSeconds = 10;
+
+QString bzCountdownText(int seconds) { return QString::number(seconds) + QStringLiteral(" sec pana incep ......"); }
+QString bzBufferText(int kb) { return QStringLiteral("Buffer de memorie: ") + QString::number(kb) + u'k'; }
+QString bzBlockText(int level) { return QStringLiteral("Nivel compresie: ") + QString::number(level); }
+
+QString bzDescribe(int code)
+{
+    switch (code) {
+    case BZ_SEQUENCE_ERROR: return QStringLiteral("apel in afara ordinii");
+    case BZ_PARAM_ERROR: return QStringLiteral("parametru gresit");
+    case BZ_MEM_ERROR: return QStringLiteral("memorie insuficienta");
+    case BZ_DATA_ERROR: return QStringLiteral("date deteriorate");
+    case BZ_DATA_ERROR_MAGIC: return QStringLiteral("datele nu sunt in format bzip2");
+    case BZ_IO_ERROR: return QStringLiteral("eroare de citire/scriere");
+    case BZ_UNEXPECTED_EOF: return QStringLiteral("arhiva se termina neasteptat");
+    case BZ_CONFIG_ERROR: return QStringLiteral("biblioteca bzip2 nepotrivita");
+    default: return QStringLiteral("rezultat neasteptat");
+    }
+}
+
+[[noreturn]] void bzRaise(const QString& operation, int code)
+{
+    throw EBzip2Error(QStringLiteral("Eroare bzip2 la ") + operation + QStringLiteral(": ") + bzDescribe(code) +
+                          QStringLiteral(" (cod ") + QString::number(code) + u')',
+                      code);
+}
+
+qint64 bzReadBlock(QIODevice& input, std::vector<char>& buffer)
+{
+    const qint64 n = input.read(buffer.data(), qint64(buffer.size()));
+    // A stream that stops giving data before its end would loop forever.
+    if (n <= 0)
+        throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
+    return n;
+}
+
+void bzWriteBlock(QIODevice& output, const char* data, qint64 count)
+{
+    if (count > 0 && output.write(data, count) != count)
+        throw EBzip2Error(QStringLiteral("Eroare la scrierea datelor: ") + output.errorString(), 0);
+}
+
+}  // namespace
+
+std::optional<TBzip2Api> Tbzip2::LinkedLibrary()
+{
+    const char* version = BZ2_bzlibVersion();
+    if (!version || !*version)
+        return std::nullopt;
+    TBzip2Api api;
+    api.bzCompressInit = BZ2_bzCompressInit;
+    api.bzCompress = BZ2_bzCompress;
+    api.bzCompressEnd = BZ2_bzCompressEnd;
+    api.bzDecompressInit = BZ2_bzDecompressInit;
+    api.bzDecompress = BZ2_bzDecompress;
+    api.bzDecompressEnd = BZ2_bzDecompressEnd;
+    return api;
+}
+
+std::function<std::optional<TBzip2Api>()> Tbzip2::LibraryLoader = &Tbzip2::LinkedLibrary;
+
+const QString& Tbzip2::LibraryMissingMessage()
+{
+    static const QString text = QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!");
+    return text;
+}
+
+Tbzip2::Tbzip2(TComponent* owner, const QString& name) : TComponent(owner, name)
+{
+    buildWindow();
+    api_ = LibraryLoader ? LibraryLoader() : std::nullopt;
+    if (api_ && !(api_->bzCompressInit && api_->bzCompress && api_->bzCompressEnd && api_->bzDecompressInit &&
+                  api_->bzDecompress && api_->bzDecompressEnd))
+        api_.reset();
+    if (!api_)
+        MessageDlg(LibraryMissingMessage(), mtWarning, mbOK);
+}
+
+Tbzip2::~Tbzip2() = default;  // the window and timers are owned components
+
+void Tbzip2::buildWindow()
+{
+    forma = new TForm(this, QStringLiteral("forma"));
+    forma->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pan = new QWidget(forma);
+    pan->setObjectName(QStringLiteral("pan"));
+    pan->setAutoFillBackground(true);
+    pb = new QProgressBar(pan);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->setGeometry(5, 5, kBzWidth - 10, 24);
+    pb->setRange(0, 0);
+    pb->setValue(0);
+    lb = new QLabel(pan);
+    lb->setObjectName(QStringLiteral("lb"));
+    lb->setAlignment(Qt::AlignCenter);
+    QFont f = lb->font();
+    f.setPointSize(12);
+    lb->setFont(f);
+
+    trBuffer = new QSlider(Qt::Horizontal, pan);
+    trBuffer->setObjectName(QStringLiteral("trBuffer"));
+    trBuffer->setRange(1, 4096);
+    trBuffer->setGeometry(5, 34, 240, 41);
+    trBlock = new QSlider(Qt::Horizontal, pan);
+    trBlock->setObjectName(QStringLiteral("trBlock"));
+    trBlock->setRange(1, 9);
+    trBlock->setGeometry(250, 34, 240, 41);
+    lbtrBuffer = new QLabel(pan);
+    lbtrBuffer->setObjectName(QStringLiteral("lbtrBuffer"));
+    lbtrBuffer->setGeometry(5, 80, 240, 24);
+    lbtrBlock = new QLabel(pan);
+    lbtrBlock->setObjectName(QStringLiteral("lbtrBlock"));
+    lbtrBlock->setGeometry(250, 80, 240, 24);
+    QObject::connect(trBuffer, &QSlider::valueChanged, this, [this](int v) { trBufferChange(v); });
+    QObject::connect(trBlock, &QSlider::valueChanged, this, [this](int v) { trBlockChange(v); });
+
+    tm = new TTimer(this, QStringLiteral("tm"));
+    tm->SetEnabled(false);
+    tm->OnTimer = [this] { tmTimer(); };
+    tmL = new TTimer(this, QStringLiteral("tmL"));
+    tmL->SetEnabled(false);
+    tmL->OnTimer = [this] { tmLTimer(); };
+    placeWindow(60);
+}
+
+void Tbzip2::placeWindow(int height)
+{
+    forma->setFixedSize(kBzWidth, height);
+    pan->setGeometry(0, 0, kBzWidth, height);
+    lb->setGeometry(0, height - 24, kBzWidth, 24);
+    QRect around;
+    if (QWidget* main = QApplication::activeWindow(); main && main != forma)
+        around = main->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    if (around.isValid())
+        forma->move(around.center() - QPoint(kBzWidth / 2, height / 2));
+    QPalette p = pan->palette();
+    p.setColor(QPalette::Window, culoare_);
+    p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    pan->setPalette(p);
+    forma->SetColor(culoare_);
+}
+
+void Tbzip2::SetBlockSize(int value)
+{
+    if (value >= 1 && value <= 9)
+        blockSize_ = value;
+}
+
+void Tbzip2::SetBufferSize(int value)
+{
+    if (value >= 1 && value <= 4096)
+        bufferSize_ = value;
+}
+
+void Tbzip2::SetCuloare(const QColor& value) { culoare_ = value; }
+
+int Tbzip2::CodEroareBzip(int code)
+{
+    if (code >= -8 && code <= 4)
+        return code;
+    return 5;
+}
+
+const TBzip2Api& Tbzip2::api() const
+{
+    if (!api_)
+        throw EBzip2Error(LibraryMissingMessage(), 0);
+    return *api_;
+}
+
+void Tbzip2::setProgressRange(qint64 size)
+{
+    // The bar counts in int: large streams are shown at a coarser grain.
+    progressShift_ = 0;
+    while ((size >> progressShift_) > std::numeric_limits<int>::max())
+        ++progressShift_;
+    pb->setRange(0, int(size >> progressShift_));
+    pb->setValue(0);
+}
+
+void Tbzip2::setProgress(qint64 position) { pb->setValue(int(position >> progressShift_)); }
+
+void Tbzip2::Comprima(QIODevice& input, QIODevice& output)
+{
+    api();
+    input_ = &input;
+    output_ = &output;
+    compressed_ = false;
+    error_ = nullptr;
+    struct Forget {
+        Tbzip2* self;
+        ~Forget()
+        {
+            self->tm->SetEnabled(false);
+            self->tmL->SetEnabled(false);
+            self->input_ = self->output_ = nullptr;
+        }
+    } forget{this};
+
+    tmL->SetInterval(1000);
+    tm->SetInterval(kBzCountdownSeconds * 1000);
+    placeWindow(120);
+    {
+        const QSignalBlocker b1(trBuffer), b2(trBlock);
+        trBuffer->setValue(bufferSize_);
+        trBlock->setValue(blockSize_);
+    }
+    lbtrBuffer->setText(bzBufferText(bufferSize_));
+    lbtrBlock->setText(bzBlockText(blockSize_));
+    for (QWidget* w : {static_cast<QWidget*>(trBuffer), static_cast<QWidget*>(trBlock),
+                       static_cast<QWidget*>(lbtrBuffer), static_cast<QWidget*>(lbtrBlock)})
+        w->setVisible(true);
+    countdown_ = kBzCountdownSeconds;
+    tm->SetEnabled(true);
+    tmL->SetEnabled(true);
+    lb->setText(bzCountdownText(kBzCountdownSeconds));
+    forma->ShowModal();
+    // The window has no way to be closed by the user; should it close some
+    // other way before its time, the compression is still owed.
+    if (!compressed_)
+        compress();
+    if (error_)
+        std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+void Tbzip2::tmLTimer()
+{
+    lb->setText(bzCountdownText(countdown_));
+    --countdown_;
+}
+
+void Tbzip2::restartCountdown()
+{
+    tm->SetEnabled(false);
+    countdown_ = kBzCountdownSeconds;
+    tm->SetInterval(kBzCountdownSeconds * 1000);
+    tm->SetEnabled(true);
+    lb->setText(bzCountdownText(kBzCountdownSeconds));
+}
+
+void Tbzip2::trBufferChange(int value)
+{
+    tm->SetEnabled(false);
+    SetBufferSize(value);
+    lbtrBuffer->setText(bzBufferText(bufferSize_));
+    restartCountdown();
+}
+
+void Tbzip2::trBlockChange(int value)
+{
+    tm->SetEnabled(false);
+    SetBlockSize(value);
+    lbtrBlock->setText(bzBlockText(blockSize_));
+    restartCountdown();
+}
+
+void Tbzip2::tmTimer()
+{
+    compress();
+    forma->Close();
+}
+
+void Tbzip2::compress()
+{
+    tm->SetEnabled(false);
+    tmL->SetEnabled(false);
+    compressed_ = true;
+    trBuffer->setVisible(false);
+    trBlock->setVisible(false);
+    lbtrBuffer->setVisible(false);
+    lbtrBlock->setVisible(false);
+    placeWindow(60);
+    lb->setText(QStringLiteral("Asteptati se comprima ......"));
+    if (!input_ || !output_)
+        return;
+    try {
+        const TBzip2Api& bz = api();
+        QIODevice& input = *input_;
+        QIODevice& output = *output_;
+        const qint64 bufferBytes = qint64(bufferSize_) * 1024;
+        std::vector<char> in(static_cast<size_t>(bufferBytes)), out(static_cast<size_t>(bufferBytes));
+        TApplication::ProcessMessages();
+        if (!input.seek(0))
+            throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
+        strm_ = bz_stream{};
+        const QString what = QStringLiteral("comprimare");
+        int rc = CodEroareBzip(bz.bzCompressInit(&strm_, blockSize_, 0, 0));
+        if (rc != BZ_OK)
+            bzRaise(what, rc);
+        struct End {
+            const TBzip2Api& bz;
+            bz_stream* s;
+            ~End() { bz.bzCompressEnd(s); }
+        } end{bz, &strm_};
+        const qint64 size = input.size();
+        setProgressRange(size);
+
+        auto step = [&](int action) {
+            strm_.next_out = out.data();
+            strm_.avail_out = unsigned(bufferBytes);
+            strm_.total_out_lo32 = strm_.total_out_hi32 = 0;
+            const unsigned before = strm_.avail_in;
+            const int result = CodEroareBzip(bz.bzCompress(&strm_, action));
+            const qint64 produced = bufferBytes - strm_.avail_out;
+            bzWriteBlock(output, out.data(), produced);
+            // Neither taking input nor giving output would repeat forever.
+            if ((result == BZ_RUN_OK || result == BZ_FINISH_OK) && produced == 0 && strm_.avail_in == before)
+                bzRaise(what, 5);
+            return result;
+        };
+
+        while (input.pos() < size) {
+            setProgress(input.pos());
+            const qint64 n = bzReadBlock(input, in);
+            strm_.next_in = in.data();
+            strm_.avail_in = unsigned(n);
+            while (strm_.avail_in > 0) {
+                rc = step(BZ_RUN);
+                if (rc != BZ_RUN_OK)
+                    bzRaise(what, rc);
+                TApplication::ProcessMessages();
+            }
+        }
+        do {
+            rc = step(BZ_FINISH);
+            if (rc != BZ_FINISH_OK && rc != BZ_STREAM_END)
+                bzRaise(what, rc);
+        } while (rc != BZ_STREAM_END);
+        setProgress(size);
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+}
+
+void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
+{
+    const TBzip2Api& bz = api();
+    trBuffer->setVisible(false);
+    trBlock->setVisible(false);
+    lbtrBuffer->setVisible(false);
+    lbtrBlock->setVisible(false);
+    placeWindow(60);
+    lb->setText(QStringLiteral("Asteptati se decomprima ......"));
+    forma->show();
+
+    const QString what = QStringLiteral("decomprimare");
+    const qint64 bufferBytes = qint64(bufferSize_) * 1024;
+    std::vector<char> in(static_cast<size_t>(bufferBytes)), out(static_cast<size_t>(bufferBytes));
+    if (!input.seek(0))
+        throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
+    strm_ = bz_stream{};
+    int rc = CodEroareBzip(bz.bzDecompressInit(&strm_, 0, 0));
+    if (rc != BZ_OK)
+        bzRaise(what, rc);
+    struct End {
+        const TBzip2Api& bz;
+        bz_stream* s;
+        ~End() { bz.bzDecompressEnd(s); }
+    } end{bz, &strm_};
+    const qint64 size = input.size();
+    setProgressRange(size);
+
+    bool ended = false;
+    // One call of bzip2; false when it neither took input nor gave output.
+    auto step = [&] {
+        strm_.next_out = out.data();
+        strm_.avail_out = unsigned(bufferBytes);
+        strm_.total_out_lo32 = strm_.total_out_hi32 = 0;
+        const unsigned before = strm_.avail_in;
+        const int result = CodEroareBzip(bz.bzDecompress(&strm_));
+        if (result != BZ_OK && result != BZ_STREAM_END)
+            bzRaise(what, result);
+        const qint64 produced = bufferBytes - strm_.avail_out;
+        bzWriteBlock(output, out.data(), produced);
+        ended = result == BZ_STREAM_END;
+        TApplication::ProcessMessages();
+        return ended || produced > 0 || strm_.avail_in != before;
+    };
+
+    while (!ended && input.pos() < size) {
+        setProgress(input.pos());
+        const qint64 n = bzReadBlock(input, in);
+        strm_.next_in = in.data();
+        strm_.avail_in = unsigned(n);
+        while (!ended && strm_.avail_in > 0)
+            if (!step())
+                bzRaise(what, 5);
+    }
+    // With the input used up, bzip2 may still hold the end of the last
+    // block; an archive that ends before its stream does is cut short.
+    while (!ended) {
+        strm_.avail_in = 0;
+        if (!step())
+            bzRaise(what, BZ_UNEXPECTED_EOF);
+    }
+    setProgress(size);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The bzip2 wrapper of the backups: compresses one stream into another, or
+// decompresses one, while a small borderless window shows the progress.
+// Before compressing it gives the user ten seconds to change the block and
+// buffer sizes with two sliders; decompression starts at once.
+#include "platform/core/Component.h"
+#include "platform/core/Exceptions.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <bzlib.h>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+class QLabel;
+class QProgressBar;
+class QSlider;
+class QWidget;
+class TForm;
+class TTimer;
+
+// The six stream functions the wrapper uses.
+struct TBzip2Api {
+    int (*bzCompressInit)(bz_stream*, int blockSize100k, int verbosity, int workFactor) = nullptr;
+    int (*bzCompress)(bz_stream*, int action) = nullptr;
+    int (*bzCompressEnd)(bz_stream*) = nullptr;
+    int (*bzDecompressInit)(bz_stream*, int verbosity, int small) = nullptr;
+    int (*bzDecompress)(bz_stream*) = nullptr;
+    int (*bzDecompressEnd)(bz_stream*) = nullptr;
+};
+
+// An error of bzip2 or of the streams during an operation; Code is the
+// wrapper's code of the bzip2 result (0 for a stream error).
+class EBzip2Error : public Exception {
+public:
+    EBzip2Error(const QString& message, int code) : Exception(message), Code(code) {}
+    int Code;
+};
+
+class Tbzip2 : public QObject, public TComponent {
+    Q_OBJECT
+public:
+    explicit Tbzip2(TComponent* owner = nullptr, const QString& name = QString());
+    ~Tbzip2() override;
+
+    int BlockSize() const { return blockSize_; }
+    void SetBlockSize(int value);
+    int BufferSize() const { return bufferSize_; }
+    void SetBufferSize(int value);
+    QColor Culoare() const { return culoare_; }
+    void SetCuloare(const QColor& value);
+
+    // Compresses the whole input, from its beginning, into the output at its
+    // position; returns once done and the window has closed. Raises
+    // EBzip2Error on any error, after cleaning up.
+    void Comprima(QIODevice& input, QIODevice& output);
+    // Decompresses the whole input, from its beginning, into the output at
+    // its position. A damaged, foreign or cut archive raises EBzip2Error;
+    // the output keeps what was written before.
+    void Decomprima(QIODevice& input, QIODevice& output);
+
+    // The wrapper's code for a bzip2 result: 0..4 and -1..-8 as they are,
+    // any other value 5.
+    static int CodEroareBzip(int code);
+
+    // Whether the library was found when the component was created.
+    bool LibraryLoaded() const { return api_.has_value(); }
+    // Seconds left of the countdown before compressing.
+    int Countdown() const { return countdown_; }
+
+    // The library check at creation: the linked libbz2, or none when it is
+    // unusable. Tests put another here (a missing or a failing library).
+    static std::function<std::optional<TBzip2Api>()> LibraryLoader;
+    static std::optional<TBzip2Api> LinkedLibrary();
+    static const QString& LibraryMissingMessage();
+
+    // The window and its parts.
+    TForm* forma = nullptr;
+    QWidget* pan = nullptr;
+    QProgressBar* pb = nullptr;
+    QLabel* lb = nullptr;
+    QLabel* lbtrBuffer = nullptr;
+    QLabel* lbtrBlock = nullptr;
+    TTimer* tm = nullptr;
+    TTimer* tmL = nullptr;
+    QSlider* trBuffer = nullptr;
+    QSlider* trBlock = nullptr;
+
+private:
+    void buildWindow();
+    void placeWindow(int height);
+    void tmTimer();
+    void tmLTimer();
+    void trBufferChange(int value);
+    void trBlockChange(int value);
+    void restartCountdown();
+    void compress();
+    void setProgressRange(qint64 size);
+    void setProgress(qint64 position);
+    const TBzip2Api& api() const;
+
+    int blockSize_ = 1;
+    int bufferSize_ = 32;
+    QColor culoare_{0, 0, 0};
+    std::optional<TBzip2Api> api_;
+    bz_stream strm_{};
+    QIODevice* input_ = nullptr;
+    QIODevice* output_ = nullptr;
+    int countdown_ = 10;
+    int progressShift_ = 0;
+    bool compressed_ = false;
+    std::exception_ptr error_;
+};

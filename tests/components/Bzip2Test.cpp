@@ -1,0 +1,356 @@
+// The bzip2 wrapper: round trips, the countdown window, damaged archives,
+// the bzip2 command's archives both ways, a missing or failing library.
+#include "components/uBzip2.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "tests/support/TestFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using testsupport::TempWorkDir;
+
+namespace bzip2_test {
+
+// Compressing goes through the window's countdown; the hook lets the start
+// timer fire at once instead of after ten seconds.
+QByteArray Compress(Tbzip2& bz, const QByteArray& data, QByteArray prefix = QByteArray())
+{
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    in.seek(in.size());  // read from its beginning whatever its position
+    QBuffer out(&prefix);
+    out.open(QIODevice::ReadWrite);
+    out.seek(out.size());
+    ModalHookScope hook([&](TForm&) { bz.tm->OnTimer(); });
+    bz.Comprima(in, out);
+    return out.data();
+}
+
+QByteArray Decompress(Tbzip2& bz, const QByteArray& archive)
+{
+    QBuffer in;
+    in.setData(archive);
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    bz.Decomprima(in, out);
+    return out.data();
+}
+
+QByteArray Text(int bytes)
+{
+    QByteArray t;
+    for (int i = 0; t.size() < bytes; ++i)
+        t += "Linia " + QByteArray::number(i) + ": INSERT INTO salarii0001.personal VALUES (" +
+             QByteArray::number(i * 7919 % 100003) + ");\n";
+    t.truncate(bytes);
+    return t;
+}
+
+QByteArray Noise(int bytes)
+{
+    QByteArray n(bytes, Qt::Uninitialized);
+    QRandomGenerator gen(42);
+    for (char& c : n)
+        c = char(gen.generate() & 0xff);
+    return n;
+}
+
+// Runs the bzip2 command with stdin and returns its stdout.
+QByteArray Bzip2Command(const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("bzip2"), args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0);
+    return p.readAllStandardOutput();
+}
+
+struct LoaderScope {
+    explicit LoaderScope(std::function<std::optional<TBzip2Api>()> loader) : previous(Tbzip2::LibraryLoader)
+    {
+        Tbzip2::LibraryLoader = std::move(loader);
+    }
+    ~LoaderScope() { Tbzip2::LibraryLoader = previous; }
+    std::function<std::optional<TBzip2Api>()> previous;
+};
+
+TEST(Bzip2, PropertiesTakeOnlyValuesInTheirRange)
+{
+    Tbzip2 bz;
+    EXPECT_EQ(bz.BlockSize(), 1);
+    EXPECT_EQ(bz.BufferSize(), 32);
+    EXPECT_EQ(bz.Culoare(), QColor(0, 0, 0));
+    EXPECT_TRUE(bz.LibraryLoaded());
+    for (int v : {0, 10, -1})
+        bz.SetBlockSize(v);
+    EXPECT_EQ(bz.BlockSize(), 1);
+    bz.SetBlockSize(9);
+    EXPECT_EQ(bz.BlockSize(), 9);
+    for (int v : {0, 4097})
+        bz.SetBufferSize(v);
+    EXPECT_EQ(bz.BufferSize(), 32);
+    bz.SetBufferSize(4096);
+    EXPECT_EQ(bz.BufferSize(), 4096);
+}
+
+TEST(Bzip2, CodEroareBzipPassesKnownCodesAndMapsTheRestTo5)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {4, 4}, {-1, -1}, {-8, -8}, {7, 5}, {-9, 5}, {5, 5}};
+    for (auto [code, expected] : cases)
+        EXPECT_EQ(Tbzip2::CodEroareBzip(code), expected) << code;
+}
+
+TEST(Bzip2, RoundTrips)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+        int block;
+        int buffer;
+    } cases[] = {
+        {"empty", QByteArray(), 1, 32},
+        {"one byte", QByteArray("x"), 1, 1},
+        {"large text, default buffer", Text(3'000'000), 1, 32},
+        // The last block compresses to many output buffers.
+        {"noise, block 9, buffer 1k", Noise(1'200'000), 9, 1},
+        {"text, block 9, buffer 1k", Text(2'000'000), 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tbzip2 bz;
+        bz.SetBlockSize(c.block);
+        bz.SetBufferSize(c.buffer);
+        const QByteArray archive = Compress(bz, c.data);
+        ASSERT_TRUE(archive.startsWith("BZh" + QByteArray::number(c.block)));
+        EXPECT_FALSE(bz.forma->Showing());
+        EXPECT_EQ(Decompress(bz, archive), c.data);
+        if (c.data.size() > 100000 && c.data[0] == 'L') {
+            EXPECT_LT(archive.size(), c.data.size() / 4);
+        }
+    }
+}
+
+TEST(Bzip2, CompressionWritesAtTheOutputsPosition)
+{
+    Tbzip2 bz;
+    const QByteArray out = Compress(bz, "abc", "HEAD");
+    ASSERT_TRUE(out.startsWith("HEADBZh1"));
+    EXPECT_EQ(Decompress(bz, out.mid(4)), QByteArray("abc"));
+}
+
+TEST(Bzip2, TheCountdownWaitsTenSecondsAndASliderStartsItAgain)
+{
+    Tbzip2 bz;
+    bz.SetCuloare(QColor(10, 20, 30));
+    const QByteArray data = Text(50000);
+    QBuffer in, out;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::ReadWrite);
+    bool hooked = false;
+    ModalHookScope hook([&](TForm& f) {
+        hooked = true;
+        EXPECT_EQ(&f, bz.forma);
+        EXPECT_EQ(f.height(), 120);
+        EXPECT_EQ(f.width(), 500);
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("10 sec pana incep ......"));
+        EXPECT_TRUE(bz.tm->Enabled());
+        EXPECT_EQ(bz.tm->Interval(), 10000);
+        EXPECT_TRUE(bz.tmL->Enabled());
+        EXPECT_EQ(bz.tmL->Interval(), 1000);
+        EXPECT_FALSE(bz.trBuffer->isHidden());
+        EXPECT_EQ(bz.trBuffer->value(), 32);
+        EXPECT_EQ(bz.trBlock->value(), 1);
+        EXPECT_EQ(bz.lbtrBuffer->text(), QStringLiteral("Buffer de memorie: 32k"));
+        EXPECT_EQ(bz.lbtrBlock->text(), QStringLiteral("Nivel compresie: 1"));
+
+        bz.tmL->OnTimer();
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("10 sec pana incep ......"));  // 10 at the first tick too
+        bz.tmL->OnTimer();
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("9 sec pana incep ......"));
+        EXPECT_EQ(bz.Countdown(), 8);
+
+        bz.trBuffer->setValue(64);  // the user moves a slider: ten seconds again
+        EXPECT_EQ(bz.BufferSize(), 64);
+        EXPECT_EQ(bz.lbtrBuffer->text(), QStringLiteral("Buffer de memorie: 64k"));
+        EXPECT_EQ(bz.Countdown(), 10);
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("10 sec pana incep ......"));
+        EXPECT_TRUE(bz.tm->Enabled());
+        EXPECT_EQ(bz.tm->Interval(), 10000);
+        EXPECT_TRUE(bz.tmL->Enabled());
+        bz.trBlock->setValue(9);
+        EXPECT_EQ(bz.BlockSize(), 9);
+        EXPECT_EQ(bz.lbtrBlock->text(), QStringLiteral("Nivel compresie: 9"));
+
+        bz.tm->OnTimer();  // the ten seconds are up
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("Asteptati se comprima ......"));
+        EXPECT_TRUE(bz.trBuffer->isHidden());
+        EXPECT_TRUE(bz.lbtrBlock->isHidden());
+        EXPECT_EQ(f.height(), 60);
+        EXPECT_FALSE(bz.tm->Enabled());
+        EXPECT_FALSE(bz.tmL->Enabled());
+        EXPECT_EQ(bz.pb->maximum(), data.size());
+    });
+    bz.Comprima(in, out);
+    EXPECT_TRUE(hooked);
+    EXPECT_TRUE(out.data().startsWith("BZh9"));
+    EXPECT_EQ(Decompress(bz, out.data()), data);
+    EXPECT_EQ(bz.lb->text(), QStringLiteral("Asteptati se decomprima ......"));
+    EXPECT_TRUE(bz.forma->isVisible());  // stays shown after decompressing
+}
+
+TEST(Bzip2, DamagedArchivesAreRefusedKeepingWhatCameBefore)
+{
+    Tbzip2 bz;
+    const QByteArray data = Text(400'000);
+    const QByteArray good = Compress(bz, data);
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+    struct Case {
+        const char* name;
+        QByteArray archive;
+        int code;
+        QString message;
+        bool soundPrefix;  // what came out before the error is the data's beginning
+    } cases[] = {
+        {"not bzip2", "nu este o arhiva", -5,
+         "Eroare bzip2 la decomprimare: datele nu sunt in format bzip2 (cod -5)", true},
+        // A damaged block is found out by its checksum, after its text went out.
+        {"damaged", flipped, -4, "Eroare bzip2 la decomprimare: date deteriorate (cod -4)", false},
+        {"cut short", good.left(good.size() / 2), -7,
+         "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
+        {"empty", QByteArray(), -7, "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer in;
+        in.setData(c.archive);
+        in.open(QIODevice::ReadOnly);
+        QByteArray target("INAINTE");
+        QBuffer out(&target);
+        out.open(QIODevice::ReadWrite);
+        out.seek(out.size());
+        try {
+            bz.Decomprima(in, out);
+            ADD_FAILURE() << "no error";
+        } catch (const EBzip2Error& e) {
+            EXPECT_EQ(e.Code, c.code);
+            EXPECT_EQ(e.Message, c.message);
+        }
+        EXPECT_TRUE(target.startsWith("INAINTE"));
+        if (c.soundPrefix) {
+            EXPECT_TRUE(data.startsWith(target.mid(7)));
+        }
+    }
+    // The component goes on serving after an error.
+    EXPECT_EQ(Decompress(bz, good), data);
+}
+
+TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)
+{
+    if (QStandardPaths::findExecutable("bzip2").isEmpty())
+        GTEST_SKIP() << "bzip2 command not installed";
+    TempWorkDir dir;
+    const QByteArray data = Text(700'000);
+    Tbzip2 bz;
+    bz.SetBufferSize(4);
+    // Ours to the command, through a file as the backup writes it.
+    {
+        QFile in(dir.file("dump.sql")), out(dir.file("dump.bz2"));
+        testsupport::WriteFile(in.fileName(), data);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ModalHookScope hook([&](TForm&) { bz.tm->OnTimer(); });
+        bz.Comprima(in, out);
+    }
+    EXPECT_EQ(Bzip2Command({"-dc"}, testsupport::ReadFile(dir.file("dump.bz2"))), data);
+    // The command's to ours.
+    for (const char* level : {"-1", "-9"})
+        EXPECT_EQ(Decompress(bz, Bzip2Command({"-c", level}, data)), data) << level;
+}
+
+TEST(Bzip2, AMissingLibraryIsSaidAndNothingIsCalled)
+{
+    LoaderScope missing([] { return std::optional<TBzip2Api>(); });
+    MessageScript messages;
+    Tbzip2 bz;
+    ASSERT_EQ(messages.Log().size(), 1u);
+    EXPECT_EQ(messages.Log()[0].text, QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!"));
+    EXPECT_EQ(messages.Log()[0].buttons, int(mbOK));
+    EXPECT_FALSE(bz.LibraryLoaded());
+
+    QBuffer in, out;
+    in.setData("abc");
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::ReadWrite);
+    bool shown = false;
+    ModalHookScope hook([&](TForm&) { shown = true; });
+    for (bool compress : {true, false}) {
+        try {
+            compress ? bz.Comprima(in, out) : bz.Decomprima(in, out);
+            ADD_FAILURE() << "no error";
+        } catch (const EBzip2Error& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!"));
+        }
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(out.data().isEmpty());
+}
+
+int g_compressEnds = 0;
+int FailingCompress(bz_stream*, int) { return BZ_PARAM_ERROR; }
+// Says it runs but neither takes input nor gives output.
+int StuckCompress(bz_stream*, int) { return BZ_RUN_OK; }
+int CountingCompressEnd(bz_stream* s)
+{
+    ++g_compressEnds;
+    return BZ2_bzCompressEnd(s);
+}
+
+TEST(Bzip2, ACompressionErrorEndsTheLoopWithAMessage)
+{
+    struct Case {
+        const char* name;
+        int (*compress)(bz_stream*, int);
+        QString message;
+    } cases[] = {
+        {"error code", FailingCompress, "Eroare bzip2 la comprimare: parametru gresit (cod -2)"},
+        {"no progress", StuckCompress, "Eroare bzip2 la comprimare: rezultat neasteptat (cod 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoaderScope failing([&] {
+            auto api = Tbzip2::LinkedLibrary();
+            api->bzCompress = c.compress;
+            api->bzCompressEnd = CountingCompressEnd;
+            return api;
+        });
+        g_compressEnds = 0;
+        Tbzip2 bz;
+        try {
+            Compress(bz, Text(10000));
+            ADD_FAILURE() << "no error";
+        } catch (const EBzip2Error& e) {
+            EXPECT_EQ(e.Message, c.message);
+        }
+        EXPECT_EQ(g_compressEnds, 1);
+        EXPECT_FALSE(bz.forma->Showing());
+        EXPECT_FALSE(bz.tm->Enabled());
+    }
+}
+
+}  // namespace bzip2_test
