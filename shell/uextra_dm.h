@@ -9,6 +9,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/db/ZUpdateSQL.h"
+#include "platform/files/DbfTable.h"
 
 #include <functional>
 
@@ -32,6 +33,11 @@ public:
     TZTable *tCap1, *tCap2, *ta11, *ta12, *ta3a, *ta3b, *ta3c, *tcm1, *tcm2, *top, *tPrezenta;
     TZTable *tCausale, *tCentreCost, *tRepartizare_centre, *tAsigurata, *tAsiguratb, *tAsiguratc;
     TZTable *tAsiguratd, *tConcedii, *tFF, *tDec210, *Tabela;
+
+    // dBase tables, passed over by the binding: min.dbf (its users set the
+    // folder) and the transfer totals viramente.dbf in "Data" under the
+    // working folder.
+    TDbfTable *tMindbf, *tViramente;
 
     TZUpdateSQL* uqConcediiMedicale;
 

@@ -323,6 +323,13 @@ void Textra_dm::CreeazaComponente()
     tDec210 = tabel("tDec210", "", 0, "");
     Tabela = tabel("Tabela", "", 2, "");
 
+    // ---- dBase tables ----
+    tMindbf = new TDbfTable(this, QStringLiteral("tMindbf"));
+    tMindbf->TableName = QStringLiteral("min.dbf");
+    tViramente = new TDbfTable(this, QStringLiteral("tViramente"));
+    tViramente->DatabaseName = QStringLiteral("Data");
+    tViramente->TableName = QStringLiteral("viramente.dbf");
+
     // ---- update object: a certificate's rectification only ----
     uqConcediiMedicale = new TZUpdateSQL(this, QStringLiteral("uqConcediiMedicale"));
     uqConcediiMedicale->ModifySQL.SetText(Linii({

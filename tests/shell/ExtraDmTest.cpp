@@ -73,9 +73,10 @@ protected:
 TEST_F(ExtraDm, ComponentsComeInBindingOrderOnDmsConnection)
 {
     ASSERT_EQ(extra_dm->Name, QStringLiteral("extra_dm"));
-    // 0 queries, 1 tables, 2 update object, 3 data sources: never back.
+    // 0 queries, 1 tables, 2 dBase tables, 3 update object, 4 data sources:
+    // never back.
     int etapa = 0;
-    int numar[4] = {};
+    int numar[5] = {};
     for (TComponent* c : extra_dm->ComponentList()) {
         SCOPED_TRACE(c->Name.toStdString());
         int tip = -1;
@@ -85,10 +86,12 @@ TEST_F(ExtraDm, ComponentsComeInBindingOrderOnDmsConnection)
         } else if (auto* t = dynamic_cast<TZTable*>(c)) {
             tip = 1;
             EXPECT_EQ(t->Connection, dm->db);
-        } else if (dynamic_cast<TZUpdateSQL*>(c)) {
+        } else if (dynamic_cast<TDbfTable*>(c)) {
             tip = 2;
-        } else if (auto* s = dynamic_cast<TDataSource*>(c)) {
+        } else if (dynamic_cast<TZUpdateSQL*>(c)) {
             tip = 3;
+        } else if (auto* s = dynamic_cast<TDataSource*>(c)) {
+            tip = 4;
             ASSERT_NE(s->DataSet(), nullptr);
             EXPECT_EQ(s->DataSet()->Owner(), extra_dm);
         }
@@ -98,8 +101,12 @@ TEST_F(ExtraDm, ComponentsComeInBindingOrderOnDmsConnection)
     }
     EXPECT_EQ(numar[0], 44);
     EXPECT_EQ(numar[1], 22);
-    EXPECT_EQ(numar[2], 1);
-    EXPECT_EQ(numar[3], 26);
+    EXPECT_EQ(numar[2], 2);
+    EXPECT_EQ(numar[3], 1);
+    EXPECT_EQ(numar[4], 26);
+    EXPECT_EQ(extra_dm->tMindbf->FilePath(), QStringLiteral("min.dbf"));
+    EXPECT_EQ(extra_dm->tViramente->FilePath(), QStringLiteral("Data/viramente.dbf"));
+    EXPECT_FALSE(extra_dm->tViramente->Active());
 
     // Only these two queries are opened by the binding; tables of Tag 2 stay
     // closed until their screens open them.
