@@ -830,7 +830,7 @@ CREATE TABLE :schema.parametri (
     pastrareavans boolean,
     pastrezpensii boolean,
     pensieocupationala_retinuta boolean,
-    limita_impozit_tichete boolean,
+    limita_impozit_tichete integer,
     suplimlabaza boolean,
     noaptelabaza boolean,
     sdlabaza boolean,
@@ -861,7 +861,10 @@ CREATE TABLE :schema.parametri (
     participare boolean,
     indemnizatiifarafambp boolean,
     folosescsectiiconventii boolean,
-    contributii_la_diurna boolean
+    contributii_la_diurna boolean,
+    -- Persons whose salary and bonuses the 2010 pay-law raise changed in
+    -- this month; the raise is applied to a person at most once a month.
+    majorare_l285 integer[] NOT NULL DEFAULT '{}'
 );
 
 CREATE TABLE :schema.persoaneretineri (

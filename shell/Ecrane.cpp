@@ -25,6 +25,7 @@ TForm* fActe_aditionale = nullptr;
 TForm* fModulPreluari = nullptr;
 TForm* fActualizareSectii = nullptr;
 TForm* fBazeCalcul = nullptr;
+TForm* fOrganizare = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;

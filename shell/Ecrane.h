@@ -30,6 +30,7 @@ extern TForm* fActe_aditionale;
 extern TForm* fModulPreluari;
 extern TForm* fActualizareSectii;
 extern TForm* fBazeCalcul;
+extern TForm* fOrganizare;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;

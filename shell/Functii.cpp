@@ -3,8 +3,10 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "platform/db/SqlText.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
 
 #include <QAbstractSocket>
 #include <QDir>
@@ -46,6 +48,19 @@ QString EscapeazaSql(const QString& text)
         out += c;
     }
     return out;
+}
+
+bool ExistaValoare(const QString& tabel, const QString& coloana, const QString& valoare)
+{
+    QString schema = dm->PrefixSchema;
+    schema.chop(1);
+    if (!IsValidSchemaName(schema) || !IsPlainIdentifier(tabel) || !IsPlainIdentifier(coloana))
+        throw Exception(QStringLiteral("Nume de tabel sau coloana nepermis: \"%1.%2\"").arg(tabel, coloana));
+    // Names fold to lower case, as the server folds them unquoted.
+    const QString sql = QStringLiteral("select 1 from %1.%2 where upper(%3) = upper($1) limit 1")
+                            .arg(QuoteIdent(schema), QuoteIdent(tabel.toLower()), QuoteIdent(coloana.toLower()));
+    const TPgResult r = dm->db->ExecuteParams(sql, {valoare.toUtf8()});
+    return PQntuples(r.get()) > 0;
 }
 
 bool DataValida(int zi, int luna, int an) { return IsValidDate(an, luna, zi); }

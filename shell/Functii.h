@@ -14,6 +14,11 @@ QString InlocuiesteText(const QString& text, const QString& vechi, const QString
 // values instead.
 QString EscapeazaSql(const QString& text);
 
+// True when a row of the company's table (tabel, in the current schema) has
+// in `coloana` the value, letters compared without regard to case. The
+// value is bound as it is; table and column must be plain names.
+bool ExistaValoare(const QString& tabel, const QString& coloana, const QString& valoare);
+
 // True when day, month and year make a calendar date.
 bool DataValida(int zi, int luna, int an);
 

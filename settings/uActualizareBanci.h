@@ -1,0 +1,25 @@
+#pragma once
+// The banks that pay salaries onto cards, with the format of their file.
+#include "settings/Instanta.h"
+#include "settings/uEditorCatalog.h"
+
+class TDBComboBox;
+
+class TfActualizareBanciForm : public TfEditorCatalog {
+    Q_OBJECT
+public:
+    explicit TfActualizareBanciForm(TComponent* owner = nullptr);
+    using TfEditorCatalog::AdaugaNou;
+
+    TDBComboBox* JvDBComboBox1;  // the bank file's format
+
+private:
+    Instanta<TfActualizareBanciForm> instanta_;
+};
+
+extern TfActualizareBanciForm* fActualizareBanciForm;
+
+// The bank-file formats in the order the list shows them, and the codes
+// stored for them (not in the order of the codes).
+extern const QStringList kTipuriRaportare;
+extern const QStringList kCoduriRaportare;

@@ -1,0 +1,21 @@
+#pragma once
+// The localities catalogue: places with their county, which the personnel
+// screens pick (the locality of residence).
+#include "settings/Instanta.h"
+#include "settings/uEditorCatalog.h"
+
+class TDBLookupComboBox;
+
+class TfActualizareLocalitati : public TfEditorCatalog {
+    Q_OBJECT
+public:
+    explicit TfActualizareLocalitati(TComponent* owner = nullptr);
+    using TfEditorCatalog::AdaugaNou;
+
+    TDBLookupComboBox* DBLookupComboBox1;  // the county
+
+private:
+    Instanta<TfActualizareLocalitati> instanta_;
+};
+
+extern TfActualizareLocalitati* fActualizareLocalitati;

@@ -1,0 +1,15 @@
+#pragma once
+// The piece-work operations, each with the value of one unit.
+#include "settings/Instanta.h"
+#include "settings/uEditorCatalog.h"
+
+class TfActualizareOperatii : public TfEditorCatalog {
+    Q_OBJECT
+public:
+    explicit TfActualizareOperatii(TComponent* owner = nullptr);
+
+private:
+    Instanta<TfActualizareOperatii> instanta_;
+};
+
+extern TfActualizareOperatii* fActualizareOperatii;

@@ -1,0 +1,16 @@
+#pragma once
+// The health-insurance houses with their address and contract data.
+#include "settings/Instanta.h"
+#include "settings/uEditorCatalog.h"
+
+class TfCaseSanatate : public TfEditorCatalog {
+    Q_OBJECT
+public:
+    explicit TfCaseSanatate(TComponent* owner = nullptr);
+    using TfEditorCatalog::AdaugaNou;
+
+private:
+    Instanta<TfCaseSanatate> instanta_;
+};
+
+extern TfCaseSanatate* fCaseSanatate;

@@ -1,0 +1,17 @@
+#pragma once
+// The hierarchical grades that functions and salary-grid rows name by
+// id_treapta.
+#include "settings/Instanta.h"
+#include "settings/uEditorCatalog.h"
+
+class TfTrepteIerarhice : public TfEditorCatalog {
+    Q_OBJECT
+public:
+    explicit TfTrepteIerarhice(TComponent* owner = nullptr);
+    using TfEditorCatalog::AdaugaNou;
+
+private:
+    Instanta<TfTrepteIerarhice> instanta_;
+};
+
+extern TfTrepteIerarhice* fTrepteIerarhice;
