@@ -1,0 +1,28 @@
+#pragma once
+// The statutory rates of a month as "Valori implicite" fills them: the rules
+// of the years 2007 to 2010 built into the program, the rest from the year
+// sections "2007" and "2008" of app.ini, with the program's own default for
+// a key (or a section) that is missing.
+#include <QString>
+#include <vector>
+
+// The section read for a year: "2007" up to 2007, "2008" from 2008 on.
+QString SectiuneAnImplicit(int anul);
+
+// A column of parametri and the value it gets.
+struct ValoareImplicita {
+    QString coloana;
+    double valoare = 0;
+};
+
+// The values of the month, in the order they are written (salminim first,
+// the constants last). A value of the section that is not a number raises
+// EConvertError naming the key and the section.
+std::vector<ValoareImplicita> ValoriImplicite(int luna, int anul, const QString& caleIni);
+
+// The days 1 to 15 of the month that fall Monday to Friday.
+int ZileAvans(int luna, int anul);
+
+// The labour-inspectorate commission is 0, 0.75 or 0.25 (or none of them,
+// which the parameters window reports after saving).
+bool ComisionItmUzual(double procent);
