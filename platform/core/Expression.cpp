@@ -10,18 +10,58 @@ struct ExprToken {
 
 class ExprParser {
 public:
-    ExprParser(const QString& text, const TExprSyntax& syntax) : text_(text), syntax_(syntax) { Tokenize(); }
+    ExprParser(const QString& text, const TExprSyntax& syntax, bool statements = false)
+        : text_(text), syntax_(syntax), statements_(statements)
+    {
+        Tokenize();
+    }
 
     TExprNodePtr Parse()
     {
         TExprNodePtr root = ParseOr();
         if (Peek().kind != ExprToken::End)
-            Fail(QStringLiteral("unexpected '%1' at position %2").arg(Peek().text).arg(Peek().position + 1));
+            FailUnexpected(Peek());
         return root;
+    }
+
+    std::vector<TExprStatement> ParseScript()
+    {
+        std::vector<TExprStatement> out;
+        do {
+            if (Peek().kind == ExprToken::End && !out.empty())
+                break;  // a ";" after the last statement
+            TExprStatement statement;
+            statement.position = Peek().position;
+            const bool named = Peek().kind == ExprToken::Name || Peek().kind == ExprToken::QuotedName;
+            if (named && index_ + 1 < tokens_.size() && tokens_[index_ + 1].kind == ExprToken::Symbol &&
+                tokens_[index_ + 1].text == QLatin1String(":=")) {
+                statement.target = Take().text;
+                Take();
+            }
+            statement.value = ParseOr();
+            out.push_back(std::move(statement));
+        } while (TakeSymbol(";"));
+        if (Peek().kind != ExprToken::End)
+            FailUnexpected(Peek());
+        return out;
     }
 
 private:
     [[noreturn]] static void Fail(const QString& detail) { throw EExpressionError(detail); }
+    // The message in the language the caller asked for.
+    QString Say(const char* english, const char* romanian) const
+    {
+        return QString::fromLatin1(syntax_.romanianMessages ? romanian : english);
+    }
+    [[noreturn]] void FailUnexpected(const ExprToken& t) const
+    {
+        Fail(Say("unexpected '%1' at position %2", "'%1' neasteptat la pozitia %2").arg(t.text).arg(t.position + 1));
+    }
+    static bool BoundMark(QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; }
+    static bool AsciiLetter(QChar c)
+    {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    }
 
     bool NameChar(int i) const { return i < text_.size() && (text_[i].isLetterOrNumber() || text_[i] == u'_'); }
 
@@ -42,7 +82,8 @@ private:
                 int j = i + 1;
                 for (;;) {
                     if (j >= n)
-                        Fail(QStringLiteral("unterminated string at position %1").arg(i + 1));
+                        Fail(Say("unterminated string at position %1", "text neinchis (lipseste ') de la pozitia %1")
+                                 .arg(i + 1));
                     if (text_[j] == u'\'') {
                         if (j + 1 < n && text_[j + 1] == u'\'') {
                             t.text += u'\'';
@@ -58,10 +99,21 @@ private:
                 const QChar close = c == u'[' ? u']' : u'"';
                 const int end = int(text_.indexOf(close, i + 1));
                 if (end < 0)
-                    Fail(QStringLiteral("unterminated field name at position %1").arg(i + 1));
+                    Fail(Say("unterminated field name at position %1", "nume neinchis de la pozitia %1").arg(i + 1));
                 t.kind = ExprToken::QuotedName;
                 t.text = text_.mid(i + 1, end - i - 1);
                 i = end + 1;
+            } else if (syntax_.boundMarks && BoundMark(c)) {
+                t.kind = ExprToken::Name;
+                t.text = c;
+                ++i;
+            } else if (syntax_.dollarNames && c == u'$' && i + 1 < n && AsciiLetter(text_[i + 1])) {
+                int j = i + 1;
+                while (j < n && AsciiLetter(text_[j]))
+                    ++j;
+                t.kind = ExprToken::Name;
+                t.text = text_.mid(i, j - i);
+                i = j;
             } else if (c.isDigit() || (c == u'.' && i + 1 < n && text_[i + 1].isDigit())) {
                 int j = i;
                 while (j < n && (text_[j].isDigit() || text_[j] == u'.'))
@@ -100,9 +152,11 @@ private:
                 for (const QString& op : twoChar)
                     if (QStringView(text_).mid(i, 2) == op)
                         t.text = op;
+                if (statements_ && QStringView(text_).mid(i, 2) == QLatin1String(":="))
+                    t.text = QStringLiteral(":=");
                 if (t.text.isEmpty()) {
-                    if (!QStringLiteral("=<>+-*/(),").contains(c))
-                        Fail(QStringLiteral("unexpected '%1' at position %2").arg(c).arg(i + 1));
+                    if (!QStringLiteral("=<>+-*/(),").contains(c) && !(statements_ && c == u';'))
+                        Fail(Say("unexpected '%1' at position %2", "'%1' neasteptat la pozitia %2").arg(c).arg(i + 1));
                     t.text = c;
                 }
                 i += int(t.text.size());
@@ -138,8 +192,10 @@ private:
     {
         if (!TakeSymbol(symbol)) {
             if (Peek().kind == ExprToken::End)
-                Fail(QStringLiteral("'%1' expected at the end").arg(QLatin1String(symbol)));
-            Fail(QStringLiteral("'%1' expected at position %2").arg(QLatin1String(symbol)).arg(Peek().position + 1));
+                Fail(Say("'%1' expected at the end", "lipseste '%1' la sfarsit").arg(QLatin1String(symbol)));
+            Fail(Say("'%1' expected at position %2", "lipseste '%1' la pozitia %2")
+                     .arg(QLatin1String(symbol))
+                     .arg(Peek().position + 1));
         }
     }
 
@@ -215,7 +271,7 @@ private:
         if (TakeWord("is")) {
             const bool negate = TakeWord("not");
             if (!TakeWord("null"))
-                Fail(QStringLiteral("NULL expected at position %1").arg(Peek().position + 1));
+                Fail(Say("NULL expected at position %1", "lipseste NULL la pozitia %1").arg(Peek().position + 1));
             const int position = left->position;
             auto node = Unary(TExprNode::IsNull, std::move(left), position);
             node->negate = negate;
@@ -292,7 +348,7 @@ private:
     {
         const ExprToken t = Take();
         switch (t.kind) {
-        case ExprToken::End: Fail(QStringLiteral("unexpected end of the expression"));
+        case ExprToken::End: Fail(Say("unexpected end of the expression", "formula se termina prea devreme"));
         case ExprToken::Text: {
             auto node = Constant(TExprNode::TextValue, t.position);
             node->text = t.text;
@@ -308,7 +364,9 @@ private:
             }
             const double d = t.text.toDouble(&ok);
             if (!ok)
-                Fail(QStringLiteral("invalid number '%1' at position %2").arg(t.text).arg(t.position + 1));
+                Fail(Say("invalid number '%1' at position %2", "numar gresit '%1' la pozitia %2")
+                         .arg(t.text)
+                         .arg(t.position + 1));
             auto node = Constant(TExprNode::FloatValue, t.position);
             node->f = d;
             return node;
@@ -319,7 +377,7 @@ private:
                 Expect(")");
                 return inner;
             }
-            Fail(QStringLiteral("unexpected '%1' at position %2").arg(t.text).arg(t.position + 1));
+            FailUnexpected(t);
         case ExprToken::Name:
             if (IsWord(t, "true") || IsWord(t, "false")) {
                 auto node = Constant(TExprNode::BoolValue, t.position);
@@ -346,7 +404,7 @@ private:
             return node;
         }
         }
-        Fail(QStringLiteral("unexpected '%1'").arg(t.text));
+        Fail(Say("unexpected '%1'", "'%1' neasteptat").arg(t.text));
     }
 
     TExprNodePtr ParseFunction(const ExprToken& name)
@@ -365,9 +423,9 @@ private:
             if (f.name == fn)
                 known = &f;
         if (!known)
-            Fail(QStringLiteral("unknown function '%1'").arg(name.text));
+            Fail(Say("unknown function '%1'", "functie necunoscuta '%1'").arg(name.text));
         if (count < known->minArgs || count > known->maxArgs)
-            Fail(QStringLiteral("wrong number of arguments for %1").arg(fn));
+            Fail(Say("wrong number of arguments for %1", "numar gresit de argumente pentru %1").arg(fn));
         auto node = Make(TExprNode::Function, name.position, std::move(args));
         node->name = fn;
         return node;
@@ -375,6 +433,7 @@ private:
 
     const QString& text_;
     const TExprSyntax& syntax_;
+    bool statements_ = false;  // ":=" and ";" are symbols
     std::vector<ExprToken> tokens_;
     size_t index_ = 0;
 };
@@ -386,9 +445,38 @@ TExprNodePtr ParseExpression(const QString& text, const TExprSyntax& syntax)
     return ExprParser(text, syntax).Parse();
 }
 
+std::vector<TExprStatement> ParseStatements(const QString& text, const TExprSyntax& syntax)
+{
+    return ExprParser(text, syntax, true).ParseScript();
+}
+
 void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit)
 {
     visit(root);
     for (auto& arg : root.args)
         ForEachExprNode(*arg, visit);
+}
+
+bool LikeMatches(QStringView s, QStringView p, Qt::CaseSensitivity cs)
+{
+    // Iterative wildcard match: on a mismatch go back to the last '%'.
+    qsizetype si = 0, pi = 0, starP = -1, starS = 0;
+    auto same = [cs](QChar a, QChar b) { return cs == Qt::CaseSensitive ? a == b : a.toCaseFolded() == b.toCaseFolded(); };
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == u'%') {
+            starP = pi++;
+            starS = si;
+        } else if (pi < p.size() && (p[pi] == u'_' || same(p[pi], s[si]))) {
+            ++pi;
+            ++si;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == u'%')
+        ++pi;
+    return pi == p.size();
 }

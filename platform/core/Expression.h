@@ -68,10 +68,35 @@ struct TExprSyntax {
     // Called for every name as it is read; it may attach a binding and may
     // raise EExpressionError (an unknown name).
     std::function<void(TExprNode&)> bindIdentifier;
+    // "$" followed by letters (A to Z) and "_" is one name, "$" included (a
+    // variable of the layout formulas).
+    bool dollarNames = false;
+    // A character of the Unicode private use area (U+E000 to U+F8FF) is a
+    // name by itself: a mark where the caller bound a value that must never
+    // be read as expression text.
+    bool boundMarks = false;
+    // The messages of EExpressionError in Romanian, as the users of the
+    // layout formulas read them.
+    bool romanianMessages = false;
+};
+
+// One statement of a script: "name := expression" (target set) or an
+// expression alone.
+struct TExprStatement {
+    QString target;
+    int position = 0;
+    TExprNodePtr value;
 };
 
 // Raises EExpressionError when the text is not valid (an empty one too).
 TExprNodePtr ParseExpression(const QString& text, const TExprSyntax& syntax);
 
+// A script: statements separated by ";" (one may end it), each an
+// expression or "name := expression". Raises EExpressionError as above.
+std::vector<TExprStatement> ParseStatements(const QString& text, const TExprSyntax& syntax);
+
 // Every node of a tree, parents before their arguments.
 void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit);
+
+// The LIKE of the expressions: "%" any run of characters, "_" any one.
+bool LikeMatches(QStringView s, QStringView pattern, Qt::CaseSensitivity cs);

@@ -1,4 +1,5 @@
 #include "platform/db/DataSet.h"
+#include "platform/db/Cursor.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/FilterExpression.h"
@@ -274,27 +275,10 @@ int TDataSet::MoveBy(int distance)
     CheckActive();
     CheckBrowseMode();
     Fire(BeforeScroll);
-    const int count = int(view_.size());
-    int moved = 0;
-    if (count == 0) {
-        bof_ = eof_ = true;
-    } else if (distance > 0 && !eof_) {
-        int target = pos_ + distance;
-        eof_ = target >= count;
-        target = std::min(target, count - 1);
-        moved = target - pos_;
-        if (moved)
-            bof_ = false;
-        MoveTo(target);
-    } else if (distance < 0 && !bof_) {
-        int target = pos_ + distance;
-        bof_ = target < 0;
-        target = std::max(target, 0);
-        moved = target - pos_;
-        if (moved)
-            eof_ = false;
-        MoveTo(target);
-    }
+    const TCursorMove m = StepCursor(pos_, int(view_.size()), distance, bof_, eof_);
+    if (m.target >= 0)
+        MoveTo(m.target);
+    const int moved = m.moved;
     Fire(AfterScroll);
     return moved;
 }

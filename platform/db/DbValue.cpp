@@ -1,4 +1,5 @@
 #include "platform/db/DbValue.h"
+#include "platform/core/VariantKind.h"
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -170,36 +171,25 @@ TDbValue TDbValue::FromCell(const TField& field, TCell cell)
 
 TDbValue TDbValue::FromVariant(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool: return OfBool(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return OfInt(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return OfFloat(v.toDouble());
-    case QMetaType::QDate: return OfDate(v.toDate());
-    case QMetaType::QDateTime: return OfDateTime(v.toDateTime());
-    case QMetaType::QTime: {
-        TDbValue r;
+    TDbValue r;
+    switch (KindOf(v)) {
+    case TVariantKind::Null: return {};
+    case TVariantKind::Bool: return OfBool(v.toBool());
+    case TVariantKind::Integer: return OfInt(v.toLongLong());
+    case TVariantKind::Float: return OfFloat(v.toDouble());
+    case TVariantKind::Date: return OfDate(v.toDate());
+    case TVariantKind::DateTime: return OfDateTime(v.toDateTime());
+    case TVariantKind::Time:
         r.kind = Time;
         r.i = v.toTime().msecsSinceStartOfDay();
         return r;
-    }
-    case QMetaType::QByteArray: {
-        TDbValue r;
+    case TVariantKind::Bytes:
         r.kind = Bytes;
         r.bytes = v.toByteArray();
         return r;
+    case TVariantKind::Text: break;
     }
-    default: return OfString(v.toString());
-    }
+    return OfString(v.toString());
 }
 
 std::optional<TDbValue> TDbValue::CoercedTo(Kind target) const

@@ -47,3 +47,20 @@ std::optional<int> CompareDbValues(const TDbValue& a, const TDbValue& b, bool ca
 
 // "d/m/yyyy" or "yyyy-mm-dd", optionally followed by "hh:mm[:ss]".
 bool TryReadDateTimeText(const QString& text, QDateTime& value);
+
+// Whether a comparison "=", "<>", "<", ">", "<=" or ">=" holds for the
+// result of CompareDbValues (negative, zero, positive).
+inline bool ComparisonHolds(const QString& op, int c)
+{
+    if (op == u'=')
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == u'<')
+        return c < 0;
+    if (op == u'>')
+        return c > 0;
+    if (op == QLatin1String("<="))
+        return c <= 0;
+    return c >= 0;
+}

@@ -1,4 +1,5 @@
 #include "platform/db/Field.h"
+#include "platform/core/VariantKind.h"
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
@@ -486,26 +487,18 @@ void TField::SetAsBytes(const QByteArray& value)
 
 void TField::SetValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return Clear();
-    switch (value.typeId()) {
-    case QMetaType::Bool: return SetAsBoolean(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return SetAsLargeInt(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return SetAsFloat(value.toDouble());
-    case QMetaType::QDate: return SetAsDate(value.toDate());
-    case QMetaType::QDateTime: return SetAsDateTime(value.toDateTime());
-    case QMetaType::QTime: return SetAsDateTime(QDateTime(kSerialDayZero, value.toTime()));
-    case QMetaType::QByteArray: return SetAsBytes(value.toByteArray());
-    default: return SetAsString(value.toString());
+    switch (KindOf(value)) {
+    case TVariantKind::Null: return Clear();
+    case TVariantKind::Bool: return SetAsBoolean(value.toBool());
+    case TVariantKind::Integer: return SetAsLargeInt(value.toLongLong());
+    case TVariantKind::Float: return SetAsFloat(value.toDouble());
+    case TVariantKind::Date: return SetAsDate(value.toDate());
+    case TVariantKind::DateTime: return SetAsDateTime(value.toDateTime());
+    case TVariantKind::Time: return SetAsDateTime(QDateTime(kSerialDayZero, value.toTime()));
+    case TVariantKind::Bytes: return SetAsBytes(value.toByteArray());
+    case TVariantKind::Text: break;
     }
+    SetAsString(value.toString());
 }
 
 void TField::Clear() { Assign(std::nullopt); }

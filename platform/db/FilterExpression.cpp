@@ -5,29 +5,6 @@
 
 namespace {
 
-bool likeMatches(QStringView s, QStringView p, Qt::CaseSensitivity cs)
-{
-    // Iterative wildcard match: on a mismatch go back to the last '%'.
-    qsizetype si = 0, pi = 0, starP = -1, starS = 0;
-    auto same = [cs](QChar a, QChar b) { return cs == Qt::CaseSensitive ? a == b : a.toCaseFolded() == b.toCaseFolded(); };
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi] == u'%') {
-            starP = pi++;
-            starS = si;
-        } else if (pi < p.size() && (p[pi] == u'_' || same(p[pi], s[si]))) {
-            ++pi;
-            ++si;
-        } else if (starP >= 0) {
-            pi = starP + 1;
-            si = ++starS;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == u'%')
-        ++pi;
-    return pi == p.size();
-}
 
 TDbValue filterNull() { return {}; }
 
@@ -115,24 +92,14 @@ TDbValue TDbExpressionEvaluator::Eval(const TExprNode& node) const
         if (!c)
             return TDbValue::OfBool(node.name == QLatin1String("<>"));
         const QString& op = node.name;
-        if (op == u'=')
-            return TDbValue::OfBool(*c == 0);
-        if (op == QLatin1String("<>"))
-            return TDbValue::OfBool(*c != 0);
-        if (op == u'<')
-            return TDbValue::OfBool(*c < 0);
-        if (op == u'>')
-            return TDbValue::OfBool(*c > 0);
-        if (op == QLatin1String("<="))
-            return TDbValue::OfBool(*c <= 0);
-        return TDbValue::OfBool(*c >= 0);
+        return TDbValue::OfBool(ComparisonHolds(op, *c));
     }
     case TExprNode::Like: {
         const TDbValue a = Eval(*node.args[0]);
         const TDbValue p = Eval(*node.args[1]);
         if (a.IsNull() || p.IsNull())
             return filterNull();
-        return TDbValue::OfBool(likeMatches(a.ToText(), p.ToText(), cs) != node.negate);
+        return TDbValue::OfBool(LikeMatches(a.ToText(), p.ToText(), cs) != node.negate);
     }
     case TExprNode::Prefix: {
         const TDbValue a = Eval(*node.args[0]);

@@ -6,9 +6,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-MessageScript* g_script = nullptr;
+// The scripts alive, newest last; the newest answers. A script may end out
+// of order (one replaced by another through a smart pointer).
+std::vector<MessageScript*> g_scripts;
+MessageScript* currentScript() { return g_scripts.empty() ? nullptr : g_scripts.back(); }
 
 struct ButtonDef {
     int flag;
@@ -64,8 +70,8 @@ QMessageBox::Icon iconOf(TMsgDlgType type)
 
 int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex)
 {
-    if (g_script)
-        return g_script->Take({caption, text, buttons});
+    if (MessageScript* script = currentScript())
+        return script->Take({caption, text, buttons});
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     int index = 0;
     int escapeResult = mrCancel;
@@ -125,11 +131,11 @@ void ShowMessage(const QString& message)
     ask(Application ? Application->Title : QString(), message, QMessageBox::NoIcon, mbOK, 0);
 }
 
-MessageScript::MessageScript() : previous_(g_script) { g_script = this; }
+MessageScript::MessageScript() { g_scripts.push_back(this); }
 
-MessageScript::~MessageScript() { g_script = previous_; }
+MessageScript::~MessageScript() { g_scripts.erase(std::find(g_scripts.begin(), g_scripts.end(), this)); }
 
-MessageScript* MessageScript::Current() { return g_script; }
+MessageScript* MessageScript::Current() { return currentScript(); }
 
 MessageScript& MessageScript::Answer(int modalResult)
 {

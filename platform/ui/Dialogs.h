@@ -73,7 +73,6 @@ private:
     std::deque<int> answers_;
     std::deque<ShownMessage> log_;
     int unanswered_ = 0;
-    MessageScript* previous_ = nullptr;
 };
 
 // Uncaught errors are shown in a message box like every other message (and

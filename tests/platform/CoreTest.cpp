@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QThread>
+#include <memory>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -62,4 +63,13 @@ TEST(MessageScript, AnswersQuestionsInOrderAndLogsEveryText)
     EXPECT_EQ(script.Log()[1].caption, QStringLiteral("ATENTIE!"));
     EXPECT_EQ(script.Log()[1].buttons, mbYes | mbNo);
     EXPECT_TRUE(script.Shown("Gata"));
+}
+
+TEST(MessageScript, AReplacedScriptKeepsScripting)
+{
+    auto first = std::make_unique<MessageScript>();
+    first = std::make_unique<MessageScript>();  // the old one ends after the new one began
+    ASSERT_EQ(MessageScript::Current(), first.get());
+    first->Answer(mrNo);
+    EXPECT_EQ(MessageDlg("Doriti?", mtWarning, mbYes | mbNo), mrNo);
 }
