@@ -47,3 +47,13 @@ public:
 };
 
 extern TfAsteptati* fAsteptati;
+
+// Shows the please-wait window for as long as it lives, whatever way the
+// work ends.
+class AsteptatiPeDurata {
+public:
+    AsteptatiPeDurata() { TfAsteptati::Arata(); }
+    ~AsteptatiPeDurata() { TfAsteptati::Ascunde(); }
+    AsteptatiPeDurata(const AsteptatiPeDurata&) = delete;
+    AsteptatiPeDurata& operator=(const AsteptatiPeDurata&) = delete;
+};

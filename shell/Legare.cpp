@@ -1,5 +1,6 @@
 #include "shell/Legare.h"
 
+#include "components/uAsteptati.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
@@ -103,6 +104,8 @@ bool AlegeFirma()
         ShowMessage(QStringLiteral("Nu exista nici o firma!!!\nApasati tasta <<INSESRT>> pentru a adauga o firma!!!"));
         return false;
     }
+    // The wait window goes on every way out, a failed choice included.
+    const AsteptatiPeDurata asteptati;
     ActualizeazaSchema();
 
     const QString nume = firma->FieldByName(QStringLiteral("nume")).AsString();
@@ -236,7 +239,9 @@ void LeagaDinNou()
 bool SchimbaFirma(const std::function<int()>& alegere)
 {
     dm->TexteSalvate = true;
+    TfAsteptati::Arata();
     RestaureazaTexte();
+    TfAsteptati::Ascunde();
     if (alegere() == mrOk)
         return true;
     dm->TexteSalvate = false;

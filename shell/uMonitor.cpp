@@ -1,5 +1,6 @@
 #include "shell/uMonitor.h"
 
+#include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Exceptions.h"
@@ -124,6 +125,7 @@ void TfMonitor::j1Click()
     }
     const QString script = ScriptSchema(RadacinaSetari);
     TZTable* t = dm->tMonitor;
+    const AsteptatiPeDurata asteptati;
     try {
         // The number, the row and the schema are one change: a script that
         // fails leaves neither a row nor half a schema.

@@ -1,5 +1,6 @@
 #include "ShellDb.h"
 
+#include "components/uAsteptati.h"
 #include "shell/Legare.h"
 
 namespace {
@@ -162,6 +163,8 @@ TEST_F(Legare, AFailedChoiceLeavesTheTextsUnbound)
     Firma("salarii0001");
     EXPECT_THROW(AlegeFirma(), EZSQLException);
     EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral(":schema.retineri"));
+    ASSERT_NE(fAsteptati, nullptr);
+    EXPECT_FALSE(fAsteptati->isVisible());  // the wait window goes with the failure
     dm->qBanci->SQL.SetText("select * from :schema.banci as b order by b.denumire");
     Firma("salarii0001");
     ASSERT_TRUE(AlegeFirma());
