@@ -169,6 +169,10 @@ void TForm::closeEvent(QCloseEvent* e)
 void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // A window shown comes in front and takes the keys, with or without a
+    // window manager to do it.
+    raise();
+    activateWindow();
     if (!g_hook && !showing_) {
         closing_ = false;
         runShowHandlers();

@@ -41,8 +41,11 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, [] {
         bool pornit = false;
         TApplication::Guard([&] { pornit = PornesteAplicatia(fMain); });
-        if (pornit)
+        if (pornit) {
             fMain->showMaximized();
+            fMain->raise();
+            fMain->activateWindow();
+        }
         else
             QCoreApplication::exit(0);
     });
