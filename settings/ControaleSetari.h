@@ -33,15 +33,13 @@ private:
 
 // Radio buttons whose index (or the value at its place in Values) is the
 // field's value; a click writes it at once.
-class TDBRadioGroup : public QGroupBox, public TComponent {
+class TDBRadioGroup : public QGroupBox, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     TDBRadioGroup(QWidget* parent, TComponent* owner, const QString& name, const QString& caption,
                   const QStringList& items);
     ~TDBRadioGroup() override;
 
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
     QStringList Values;
     // -1 when no button is checked.
     int ItemIndex() const;
@@ -59,7 +57,6 @@ private:
     void showField();
     void choose(int index);
 
-    TFieldDataLink link_;
     QList<QRadioButton*> butoane_;
     bool loading_ = false;
 };

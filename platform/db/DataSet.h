@@ -190,6 +190,8 @@ private:
     int FindInView(const std::vector<TField*>& fields, const QVariantList& values, TLocateOptions options) const;
     void MoveTo(int position);
     void ReapplyFilter();
+    // Changes a filter setting and applies it when live; undoes it when it fails.
+    void ChangeFilter(bool live, const std::function<void()>& change, const std::function<void()>& undo);
     void ScrollToFound(int position);
 
     // editing and updates

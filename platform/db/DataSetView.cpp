@@ -74,63 +74,47 @@ void TDataSet::ReapplyFilter()
     Fire(AfterScroll);
 }
 
+void TDataSet::ChangeFilter(bool live, const std::function<void()>& change, const std::function<void()>& undo)
+{
+    if (live)
+        CheckBrowseMode();
+    change();
+    if (!live)
+        return;
+    // A filter that cannot be applied leaves the one that was.
+    try {
+        ReapplyFilter();
+    } catch (...) {
+        undo();
+        throw;
+    }
+}
+
 void TDataSet::SetFilter(const QString& filter)
 {
     if (filter == filter_)
         return;
-    const bool live = active_ && filtered_;
-    if (live)
-        CheckBrowseMode();
     const QString old = filter_;
-    filter_ = filter;
-    filterExpr_.reset();
-    if (!live)
-        return;
-    try {
-        ReapplyFilter();
-    } catch (...) {
-        filter_ = old;
-        filterExpr_.reset();
-        throw;
-    }
+    ChangeFilter(
+        active_ && filtered_, [&] { filter_ = filter; filterExpr_.reset(); },
+        [&] { filter_ = old; filterExpr_.reset(); });
 }
 
 void TDataSet::SetFiltered(bool filtered)
 {
     if (filtered == filtered_)
         return;
-    if (active_)
-        CheckBrowseMode();
-    filtered_ = filtered;
-    if (!active_)
-        return;
-    try {
-        ReapplyFilter();
-    } catch (...) {
-        filtered_ = !filtered;
-        throw;
-    }
+    ChangeFilter(active_, [&] { filtered_ = filtered; }, [&] { filtered_ = !filtered; });
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions options)
 {
     if (options == filterOptions_)
         return;
-    const bool live = active_ && filtered_;
-    if (live)
-        CheckBrowseMode();
     const TFilterOptions old = filterOptions_;
-    filterOptions_ = options;
-    filterExpr_.reset();
-    if (!live)
-        return;
-    try {
-        ReapplyFilter();
-    } catch (...) {
-        filterOptions_ = old;
-        filterExpr_.reset();
-        throw;
-    }
+    ChangeFilter(
+        active_ && filtered_, [&] { filterOptions_ = options; filterExpr_.reset(); },
+        [&] { filterOptions_ = old; filterExpr_.reset(); });
 }
 
 // ---- sort ----

@@ -85,19 +85,28 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
-// The edit box over a field: shows its display text, and its edit text
-// while it has the focus.
-class TDBEdit : public QLineEdit, public TComponent {
-    Q_OBJECT
+// What every control over one field offers: the data source, the field's
+// name and the field itself, through one link.
+class TFieldControl {
 public:
-    explicit TDBEdit(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
-    ~TDBEdit() override;
-
     TDataSource* DataSource() const { return link_.DataSource(); }
     void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
     QString DataField() const { return link_.FieldName(); }
     void SetDataField(const QString& field) { link_.SetFieldName(field); }
     TField* Field() const { return link_.Field(); }
+
+protected:
+    TFieldDataLink link_;
+};
+
+// The edit box over a field: shows its display text, and its edit text
+// while it has the focus.
+class TDBEdit : public QLineEdit, public TComponent, public TFieldControl {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
+    ~TDBEdit() override;
+
     bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool value);
     QColor Color() const;
@@ -122,21 +131,15 @@ private:
     void editingChanged();
     void writeField();
 
-    TFieldDataLink link_;
     bool loading_ = false;
 };
 
-class TDBMemo : public QPlainTextEdit, public TComponent {
+class TDBMemo : public QPlainTextEdit, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     explicit TDBMemo(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
     ~TDBMemo() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
-    TField* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool value);
     QString Text() const { return toPlainText(); }
@@ -153,23 +156,17 @@ protected:
 private:
     void showField();
 
-    TFieldDataLink link_;
     bool loading_ = false;
 };
 
 // A check box over a boolean field, or over a text field holding
 // ValueChecked / ValueUnchecked. A click writes at once.
-class TDBCheckBox : public QCheckBox, public TComponent {
+class TDBCheckBox : public QCheckBox, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     explicit TDBCheckBox(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
     ~TDBCheckBox() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
-    TField* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool value) { link_.ReadOnly = value; }
     // Empty for a boolean field; compared without regard to case.
@@ -186,40 +183,29 @@ protected:
 private:
     void showField();
 
-    TFieldDataLink link_;
 };
 
 // A label showing a field's display text.
-class TDBText : public QLabel, public TComponent {
+class TDBText : public QLabel, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     explicit TDBText(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
     ~TDBText() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
 
 private:
     void showField();
 
-    TFieldDataLink link_;
 };
 
 // A list of fixed items; the chosen item's text (or, with Values, the
 // value at its place) is written into the field at once.
-class TDBComboBox : public QComboBox, public TComponent {
+class TDBComboBox : public QComboBox, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget* parent = nullptr, TComponent* owner = nullptr, const QString& name = QString());
     ~TDBComboBox() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
-    TField* Field() const { return link_.Field(); }
     bool ReadOnly() const { return link_.ReadOnly; }
     void SetReadOnly(bool value) { link_.ReadOnly = value; }
     QStringList Items() const { return items_; }
@@ -238,7 +224,6 @@ private:
     void showField();
     void choose(int index);
 
-    TFieldDataLink link_;
     QStringList items_;
     QStringList values_;
     bool loading_ = false;
@@ -246,18 +231,13 @@ private:
 
 // A list of the rows of ListSource showing ListField; choosing one writes
 // its KeyField into DataField.
-class TDBLookupComboBox : public QComboBox, public TComponent {
+class TDBLookupComboBox : public QComboBox, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr, TComponent* owner = nullptr,
                                const QString& name = QString());
     ~TDBLookupComboBox() override;
 
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
-    QString DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& field) { link_.SetFieldName(field); }
-    TField* Field() const { return link_.Field(); }
     TDataSource* ListSource() const { return listLink_.DataSource(); }
     void SetListSource(TDataSource* source);
     QString KeyField() const { return keyField_; }
@@ -280,7 +260,6 @@ private:
     void showField();
     void choose(int index);
 
-    TFieldDataLink link_;
     TFieldDataLink listLink_;
     QString keyField_;
     bool loading_ = false;
