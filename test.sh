@@ -4,12 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
-build=${KELBO_BUILD_DIR:-$root/build}
+# KELBO_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own.
+sanitize=OFF
+default_build=$root/build
+if [ "${KELBO_SANITIZE:-0}" = 1 ]; then sanitize=ON; default_build=$root/build-asan; fi
+build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
+  -DKELBO_SANITIZE=$sanitize >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # A cluster of its own on a free port, removed at the end whatever happens.
