@@ -50,5 +50,8 @@ done
 export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
 export QT_QPA_PLATFORM=offscreen
 unset PGDATABASE PGPASSWORD
+# The clerks' locale (decimal comma), so that a number that goes through the
+# C library's locale shows up as a failure here.
+export LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -11,8 +11,11 @@ PACKAGES=(
   libshp-dev libzint-dev libxlsxwriter-dev mdbtools-dev
   googletest libgtest-dev libbenchmark-dev
 )
-# Tools the tests and the manual checks use.
-PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core)
+# Tools the tests and the manual checks use; the tests also run under the
+# clerks' locale, ro_RO.UTF-8, which `locales` generates.
+PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core locales)
+# Locales that must be generated on the machine.
+LOCALES=(ro_RO.UTF-8)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,16 +24,48 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# "ro_RO.UTF-8" is listed by `locale -a` as "ro_RO.utf8".
+locale_present() {
+  local want
+  want=$(printf '%s' "$1" | tr 'A-Z' 'a-z' | sed 's/utf-8$/utf8/')
+  locale -a 2>/dev/null | tr 'A-Z' 'a-z' | grep -qx "$want"
+}
+missing_locales=()
+for l in "${LOCALES[@]}"; do
+  locale_present "$l" || missing_locales+=("$l")
+done
 
-echo "Installing: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
-    echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+    echo "Missing and no sudo to install them: ${missing[*]} ${missing_locales[*]}" >&2
     exit 1
   fi
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  echo "Generating locales: ${missing_locales[*]}"
+  for l in "${missing_locales[@]}"; do
+    line="$l ${l##*.}"
+    pattern="^[#[:space:]]*(${line//./\\.})[[:space:]]*$"
+    # Uncomment the line of /etc/locale.gen, or add it when there is none.
+    if grep -Eq "$pattern" /etc/locale.gen 2>/dev/null; then
+      $SUDO sed -i -E "s/$pattern/\\1/" /etc/locale.gen
+    else
+      echo "$line" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen >/dev/null
+  for l in "${missing_locales[@]}"; do
+    locale_present "$l" || { echo "Locale $l could not be generated" >&2; exit 1; }
+  done
+fi

@@ -14,9 +14,10 @@
 #include <QPixmap>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 QString InlocuiesteText(const QString& text, const QString& vechi, const QString& nou, bool doarPrimul)
@@ -67,13 +68,16 @@ bool DataValida(int zi, int luna, int an) { return IsValidDate(an, luna, zi); }
 
 double RotunjesteZecimal(double valoare, int zecimale)
 {
-    if (zecimale < 0)
-        zecimale = 0;
+    if (!std::isfinite(valoare))
+        return valoare;
+    // Past the exact decimal expansion of any double there is nothing left
+    // to round.
+    zecimale = std::clamp(zecimale, 0, 1100);
     // One decimal more than kept, then carry a final 5 or more upwards.
-    const int len = std::snprintf(nullptr, 0, "%.*f", zecimale + 1, valoare);
-    std::string s(size_t(len) + 1, '\0');
-    std::snprintf(s.data(), s.size(), "%.*f", zecimale + 1, valoare);
-    s.resize(size_t(len));
+    // Written without the C library, whose locale may put a comma there.
+    std::string s(size_t(zecimale) + 400, '\0');
+    const auto scris = std::to_chars(s.data(), s.data() + s.size(), valoare, std::chars_format::fixed, zecimale + 1);
+    s.resize(size_t(scris.ptr - s.data()));
     const bool up = s.back() >= '5';
     s.pop_back();
     if (up) {
@@ -96,7 +100,9 @@ double RotunjesteZecimal(double valoare, int zecimale)
         if (carry)
             s.insert(s[0] == '-' ? 1 : 0, "1");
     }
-    return std::strtod(s.c_str(), nullptr);
+    double rezultat = 0;
+    std::from_chars(s.data(), s.data() + s.size(), rezultat);
+    return rezultat;
 }
 
 double Rotunjeste(double valoare, unsigned char zecimale)

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 // ---- salarii.xml -----------------------------------------------------------
 
 QString CaleSalariiXml() { return QStringLiteral("salarii.xml"); }
@@ -52,14 +54,29 @@ QString ValoareSetare(const XmlNode& radacina, const QStringList& cale)
     return NodSetareObligatoriu(radacina, cale).Attribute(QStringLiteral("valoare"));
 }
 
-int ValoareSetareInt(const XmlNode& radacina, const QStringList& cale)
+namespace {
+
+// The integer of a setting's text, or an error that begins with `ceSeCiteste`
+// (which value of which setting) and says what is wrong with it.
+int intregSetare(const QString& text, const QString& ceSeCiteste, int minim, int maxim)
+{
+    int v;
+    if (!TryStrToInt(text, v))
+        throw EConvertError(ceSeCiteste + QStringLiteral(" nu este un numar intreg"));
+    // Kept in narrower types than int: a value out of range would wrap.
+    if (v < minim || v > maxim)
+        throw EConvertError(ceSeCiteste + QStringLiteral(" nu este intre %1 si %2").arg(minim).arg(maxim));
+    return v;
+}
+
+}  // namespace
+
+int ValoareSetareInt(const XmlNode& radacina, const QStringList& cale, int minim, int maxim)
 {
     const QString v = ValoareSetare(radacina, cale);
-    int n;
-    if (!TryStrToInt(v, n))
-        throw EConvertError(QStringLiteral("Fisierul salarii.xml: valoarea \"%1\" a elementului %2 nu este un numar intreg")
-                                .arg(v, cale.join(u'/')));
-    return n;
+    return intregSetare(
+        v, QStringLiteral("Fisierul salarii.xml: valoarea \"%1\" a elementului %2").arg(v, cale.join(u'/')), minim,
+        maxim);
 }
 
 SetariConexiune CitesteConexiune(const XmlNode& radacina)
@@ -97,7 +114,8 @@ SetariAspect CitesteAspect(const XmlNode& radacina)
     SetariAspect a;
     const QString aspect = QStringLiteral("aspect");
     a.culoareFundal = ValoareSetareInt(radacina, {aspect, QStringLiteral("culori"), QStringLiteral("fundal")});
-    a.alpha = static_cast<unsigned char>(ValoareSetareInt(radacina, {aspect, QStringLiteral("culori"), QStringLiteral("alpha")}));
+    a.alpha = static_cast<unsigned char>(
+        ValoareSetareInt(radacina, {aspect, QStringLiteral("culori"), QStringLiteral("alpha")}, 0, 255));
     const XmlNode baner = NodSetare(radacina, {QStringLiteral("aplicatie"), QStringLiteral("baner_jos")});
     if (!baner.IsNull())
         a.vitezaBaner = StrToIntDef(baner.Attribute(QStringLiteral("viteza")), 0);
@@ -127,13 +145,10 @@ QString CaleAppIni() { return ProgramFolder() + QStringLiteral("app.ini"); }
 
 namespace {
 
-int integerOf(const QString& cheie, const QString& text)
+int integerOf(const QString& cheie, const QString& text, int minim = std::numeric_limits<int>::min(),
+              int maxim = std::numeric_limits<int>::max())
 {
-    int v;
-    if (!TryStrToInt(text, v))
-        throw EConvertError(
-            QStringLiteral("Valoarea \"%1\" a cheii %2 din app.ini nu este un numar intreg").arg(text, cheie));
-    return v;
+    return intregSetare(text, QStringLiteral("Valoarea \"%1\" a cheii %2 din app.ini").arg(text, cheie), minim, maxim);
 }
 
 }  // namespace
@@ -145,14 +160,17 @@ void CitesteOptiuni(OptiuniProgram& o, const QString& caleIni)
     auto sw = [&](const char* cheie, const char* implicit) {
         return ini.ReadString(sec, QString::fromLatin1(cheie), QString::fromLatin1(implicit)) == QStringLiteral("1");
     };
-    auto num = [&](const char* cheie, const char* implicit) {
-        return integerOf(QString::fromLatin1(cheie), ini.ReadString(sec, QString::fromLatin1(cheie), QString::fromLatin1(implicit)));
+    auto num = [&](const char* cheie, const char* implicit, int minim = std::numeric_limits<int>::min(),
+                   int maxim = std::numeric_limits<int>::max()) {
+        return integerOf(QString::fromLatin1(cheie),
+                         ini.ReadString(sec, QString::fromLatin1(cheie), QString::fromLatin1(implicit)), minim, maxim);
     };
+    constexpr int octetMaxim = std::numeric_limits<uint8_t>::max();
     o.DetaliiStat = sw("DetaliiStat", "false");
     o.DetaliiFluturas = sw("DetaliiFluturas", "false");
     o.DataPeListe = sw("DataPeListe", "false");
-    o.SortareListe = static_cast<uint8_t>(num("sortareliste", "1"));
-    o.SortareSelectie = static_cast<uint8_t>(num("sortareselectie", "1"));
+    o.SortareListe = static_cast<uint8_t>(num("sortareliste", "1", 0, octetMaxim));
+    o.SortareSelectie = static_cast<uint8_t>(num("sortareselectie", "1", 0, octetMaxim));
     o.StimulenteAvans = num("StimulenteAvans", "0") != 0;
     o.PrimeAvans = num("PrimeAvans", "0") != 0;
     o.Atentionare = sw("Atentionare", "1");

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <limits>
 
 // ---- salarii.xml -----------------------------------------------------------
 
@@ -31,8 +32,10 @@ XmlNode NodSetareObligatoriu(const XmlNode& radacina, const QStringList& cale);
 // The "valoare" attribute of the element at the path; an error when the
 // element is missing.
 QString ValoareSetare(const XmlNode& radacina, const QStringList& cale);
-// As above, read as an integer (an error names the element when it is not).
-int ValoareSetareInt(const XmlNode& radacina, const QStringList& cale);
+// As above, read as an integer; an error names the element when it is not
+// one or when it falls outside minim..maxim.
+int ValoareSetareInt(const XmlNode& radacina, const QStringList& cale, int minim = std::numeric_limits<int>::min(),
+                     int maxim = std::numeric_limits<int>::max());
 
 // Connection settings of informatiiutilizator.
 struct SetariConexiune {
@@ -52,8 +55,9 @@ QString CitesteCaleFundal(const XmlNode& radacina);
 int CitesteDescarcActualizarile(const XmlNode& radacina);
 void ScrieDescarcActualizarile(XmlNode radacina, int valoare);
 
-// The looks: colour (red + 256 green + 65536 blue), alpha (one byte), the
-// banner speed and the font of the windows.
+// The looks: colour (red + 256 green + 65536 blue), alpha (one byte: a value
+// outside 0..255 is an error naming the element), the banner speed and the
+// font of the windows.
 struct SetariAspect {
     int culoareFundal = 0xFFFFFF;
     unsigned char alpha = 255;
@@ -98,8 +102,8 @@ struct OptiuniProgram {
 
 // Reads the options with their start defaults: a switch is true only for
 // "1"; StimulenteAvans and PrimeAvans are true for any integer but 0. A
-// value that is not an integer where one is read raises EConvertError
-// naming the key.
+// value that is not an integer where one is read, or a sort order outside
+// 0..255 (they are kept in a byte), raises EConvertError naming the key.
 void CitesteOptiuni(OptiuniProgram& optiuni, const QString& caleIni = CaleAppIni());
 
 // A key of Configurari as text, with the reader's default.

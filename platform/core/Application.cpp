@@ -4,12 +4,16 @@
 
 #include <QMessageBox>
 #include <QThread>
+#include <clocale>
 #include <cstdio>
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Qt has just taken the workstation's locale for the C library; numbers
+    // keep the point whatever the clerk's regional settings say.
+    std::setlocale(LC_NUMERIC, "C");
     Application = this;
     Title = applicationName();
 }

@@ -3,7 +3,7 @@
 // expects of it. An error that escapes an event handler is shown to the user
 // and the program goes on with the next event. It owns the windows and
 // data modules created at start-up, which are found by name among its
-// components.
+// components. From its creation on, the C library's numeric locale is "C".
 #include "platform/core/Component.h"
 
 #include <QApplication>

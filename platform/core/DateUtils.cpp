@@ -3,7 +3,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <cmath>
 

@@ -5,10 +5,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 
 TFormatSettings FormatSettings;
 
@@ -100,6 +101,33 @@ int StrToIntDef(const QString& text, int defaultValue)
     return TryStrToInt(text, v) ? v : defaultValue;
 }
 
+namespace {
+
+// The fifteen significant digits of |value| (rounded to nearest, trailing
+// zeros kept) and its decimal exponent, as "%.14e" gives them, but with no
+// regard to the C library's locale.
+void significantDigits(double value, std::string& digits, int& exponent)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string_view s(buf, size_t(r.ptr - buf));
+    const size_t ePos = s.find('e');
+    digits.clear();
+    for (char c : s.substr(0, ePos))
+        if (c != '.')
+            digits += c;
+    std::string_view e = s.substr(ePos + 1);
+    const bool negative = !e.empty() && e.front() == '-';
+    if (!e.empty() && (e.front() == '-' || e.front() == '+'))
+        e.remove_prefix(1);
+    exponent = 0;
+    std::from_chars(e.data(), e.data() + e.size(), exponent);
+    if (negative)
+        exponent = -exponent;
+}
+
+}  // namespace
+
 QString FloatToStr(double value)
 {
     if (std::isnan(value))
@@ -110,43 +138,31 @@ QString FloatToStr(double value)
         return QStringLiteral("0");
     // Fifteen significant digits; fixed notation while the integer part has
     // at most fifteen digits and the value is at least 0.00001.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string s(buf);
-    const auto ePos = s.find('e');
-    int exponent = std::stoi(s.substr(ePos + 1));
-    std::string mantissa = s.substr(0, ePos);
-    const bool negative = mantissa[0] == '-';
-    if (negative)
-        mantissa.erase(0, 1);
     std::string digits;
-    for (char c : mantissa)
-        if (c != '.')
-            digits += c;
+    int exponent;
+    significantDigits(value, digits, exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    std::string out;
+    QString out;
     if (exponent >= 15 || std::fabs(value) < 0.00001) {
-        out = digits.substr(0, 1);
+        out = QString::fromLatin1(digits.substr(0, 1));
         if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+            out += FormatSettings.DecimalSeparator + QString::fromLatin1(digits.substr(1));
+        out += u'E' + QString::number(exponent);
     } else if (exponent < 0) {
-        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+        out = u'0' + QString(FormatSettings.DecimalSeparator) + QString(-exponent - 1, u'0') +
+              QString::fromLatin1(digits);
     } else {
         const size_t intLen = size_t(exponent) + 1;
-        if (digits.size() <= intLen) {
-            out = digits + std::string(intLen - digits.size(), '0');
-        } else {
-            out = digits.substr(0, intLen) + "." + digits.substr(intLen);
-        }
+        if (digits.size() <= intLen)
+            out = QString::fromLatin1(digits) + QString(int(intLen - digits.size()), u'0');
+        else
+            out = QString::fromLatin1(digits.substr(0, intLen)) + FormatSettings.DecimalSeparator +
+                  QString::fromLatin1(digits.substr(intLen));
     }
-    if (negative)
-        out.insert(0, "-");
-    QString result = QString::fromLatin1(out.c_str());
-    if (FormatSettings.DecimalSeparator != u'.')
-        result.replace(u'.', FormatSettings.DecimalSeparator);
-    return result;
+    if (value < 0)
+        out.prepend(u'-');
+    return out;
 }
 
 bool TryStrToFloat(const QString& text, double& value)
@@ -183,8 +199,16 @@ bool TryStrToFloat(const QString& text, double& value)
     }
     if (i != n)
         return false;
-    value = std::strtod(t.toLatin1().constData(), nullptr);
-    return std::isfinite(value);
+    QByteArray bytes = t.toLatin1();
+    if (bytes.startsWith('+'))
+        bytes.remove(0, 1);
+    double v = 0;
+    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+    // Out of range either way (1E400, 1E-400) is no value the program keeps.
+    if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 double StrToFloat(const QString& text)
@@ -209,15 +233,9 @@ namespace {
 // 2.675 and prints as 2.68, though the double lies a hair below it.
 void roundDecimal(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string s(buf);
-    const auto ePos = s.find('e');
-    const int exponent = std::stoi(s.substr(ePos + 1));
     std::string digits;
-    for (char c : s.substr(0, ePos))
-        if (c != '.')
-            digits += c;
+    int exponent;
+    significantDigits(value, digits, exponent);
     // Place the digits: position of the decimal point is exponent + 1.
     int pointPos = exponent + 1;
     if (pointPos <= 0) {
@@ -259,7 +277,6 @@ QString formatSection(const QString& fmt, double value, bool withSign)
     bool scientific = false;
     QChar expSign;
     int expDigits = 0;
-    int sciPos = -1;
     for (int i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt[i];
         if (c == u'"' || c == u'\'') {
@@ -289,7 +306,6 @@ QString formatSection(const QString& fmt, double value, bool withSign)
         } else if ((c == u'E' || c == u'e') && i + 1 < fmt.size() && (fmt[i + 1] == u'+' || fmt[i + 1] == u'-') && seenDigit) {
             scientific = true;
             expSign = fmt[i + 1];
-            sciPos = i;
             int k = i + 2;
             while (k < fmt.size() && fmt[k] == u'0') { ++expDigits; ++k; }
             lastDigitPos = k - 1;

@@ -125,7 +125,8 @@ bool isCommentStart(const QString& s, int i)
 
 QString QuoteIdent(const QString& name)
 {
-    static const QRegularExpression plainLower(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
+    // Anchored on the whole text: "$" alone also matches before a final newline.
+    static const QRegularExpression plainLower(QRegularExpression::anchoredPattern(QStringLiteral("[a-z_][a-z0-9_$]*")));
     if (plainLower.match(name).hasMatch() && !sqlKeywords().contains(name))
         return name;
     QString q = name;
@@ -135,13 +136,13 @@ QString QuoteIdent(const QString& name)
 
 bool IsPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return re.match(name).hasMatch();
 }
 
 bool IsValidSchemaName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^salarii[0-9]{4,}$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("salarii[0-9]{4,}")));
     return re.match(name).hasMatch();
 }
 
