@@ -61,9 +61,16 @@ void aplicaAspectul(TfMain* main)
     const XmlNode fundal = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("fundal")});
     if (!fundal.IsNull())
         CuloareFundal = StrToIntDef(fundal.Attribute(QStringLiteral("valoare")), CuloareFundal);
-    const XmlNode alpha = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("alpha")});
-    if (!alpha.IsNull())
-        AlphaFerestre = static_cast<unsigned char>(StrToIntDef(alpha.Attribute(QStringLiteral("valoare")), 255));
+    const QStringList caleAlpha{QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("alpha")};
+    if (!NodSetare(r, caleAlpha).IsNull()) {
+        // A transparency outside a byte is refused; the windows stay opaque.
+        try {
+            AlphaFerestre = static_cast<unsigned char>(ValoareSetareInt(r, caleAlpha, 0, 255));
+        } catch (const Exception& e) {
+            AlphaFerestre = 255;
+            ShowMessage(e.Message);
+        }
+    }
     BanerPrincipal = main->matrix;
 
     const XmlNode font = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("fonttexte")});

@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 #include "platform/files/IniFile.h"
 #include "shell/Pornire.h"
+#include "shell/uAspect.h"
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
@@ -86,6 +87,21 @@ TEST_F(Pornire, ATrustedServerNeedsNoLoginAndKeepsNoRights)
     EXPECT_EQ(fMain->toolTip(), QStringLiteral("Fereastra principala"));
     EXPECT_FALSE(fMain->ActionList1->Suspended);
     EXPECT_TRUE(fMain->liveupdatetm->Enabled());
+}
+
+TEST_F(Pornire, AnAlphaOutsideAByteIsRefusedAndTheWindowsStayOpaque)
+{
+    QByteArray xml = testsupport::ReadFile(work->file("salarii.xml"));
+    xml.replace("<alpha valoare=\"255\"/>", "<alpha valoare=\"300\"/>");
+    WriteFile(work->file("salarii.xml"), xml);
+    AlphaFerestre = 100;
+    MessageScript mesaje;
+    ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+    ASSERT_TRUE(PornesteAplicatia(fMain));
+    EXPECT_EQ(AlphaFerestre, 255);  // 300 would have wrapped to 44
+    EXPECT_TRUE(mesaje.Shown(QStringLiteral(
+        "Fisierul salarii.xml: valoarea \"300\" a elementului aspect/culori/alpha nu este intre 0 si 255")))
+        << mesaje.Texts().join(u'|').toStdString();
 }
 
 TEST_F(Pornire, ALoggedInUserWithoutARowIsAnAdministrator)
