@@ -147,3 +147,164 @@ CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
 );
 
 CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
+
+-- The users of the program on the server. Every user is a login role in the
+-- group kelbo_clerks, which owns the companies' schemas and the public
+-- tables, so any user works on any company and nobody needs to be a
+-- superuser; administrators also get CREATEROLE, to manage the others. The
+-- program makes a role a clerk through pregateste_functionar. The rights
+-- table stays with the superuser: clerks read it, and only roles with
+-- CREATEROLE may change it, so nobody grants himself administrare.
+--
+-- Only a superuser sets this up; run by anyone else it changes nothing.
+-- Objects made by older versions (owned by whoever made them) are handed to
+-- the group, and the users they made as superusers become clerks.
+DO $$
+DECLARE
+    grup CONSTANT text := 'kelbo_clerks';
+    grup_oid oid;
+    o record;
+BEGIN
+    IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        RETURN;
+    END IF;
+    CREATE OR REPLACE FUNCTION public.pregateste_functionar(rol text, grup text, administrare boolean)
+        RETURNS void
+        LANGUAGE plpgsql
+        SET search_path = pg_catalog, pg_temp
+    AS $f$
+    DECLARE
+        r record;
+        membru boolean;
+        admin_grup boolean;
+    BEGIN
+        SELECT oid, rolsuper, rolcreaterole INTO r FROM pg_catalog.pg_roles WHERE rolname = rol;
+        -- A row whose role is gone has nothing to align; a superuser is no clerk.
+        IF NOT FOUND OR r.rolsuper OR rol = grup THEN
+            RETURN;
+        END IF;
+        SELECT count(*) > 0, coalesce(bool_or(m.admin_option), false) INTO membru, admin_grup
+            FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+            WHERE g.rolname = grup AND m.member = r.oid;
+        -- Administrators add clerks to the group, which needs its admin option.
+        IF administrare AND NOT admin_grup THEN
+            EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION', grup, rol);
+        ELSIF NOT membru THEN
+            EXECUTE format('GRANT %I TO %I', grup, rol);
+        ELSIF admin_grup AND NOT administrare THEN
+            EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', grup, rol);
+        END IF;
+        IF r.rolcreaterole IS DISTINCT FROM administrare THEN
+            EXECUTE format('ALTER ROLE %I %s', rol, CASE WHEN administrare THEN 'CREATEROLE' ELSE 'NOCREATEROLE' END);
+        END IF;
+        -- The clerk's sessions act as the group, so whatever he creates belongs
+        -- to the group and stays usable by the others.
+        IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting
+                       WHERE setrole = r.oid AND setdatabase = 0 AND ('role=' || grup) = ANY (setconfig)) THEN
+            EXECUTE format('ALTER ROLE %I SET role = %L', rol, grup);
+        END IF;
+    END
+    $f$;
+
+    CREATE OR REPLACE FUNCTION public.utilizatori_doar_administratorii()
+        RETURNS trigger
+        LANGUAGE plpgsql
+        SET search_path = pg_catalog, pg_temp
+    AS $f$
+    BEGIN
+        -- pg_temp comes last and the catalog is named: a temporary table of the
+        -- caller cannot stand in for it.
+        IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole)) THEN
+            RAISE EXCEPTION 'Doar administratorii pot modifica drepturile utilizatorilor'
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        RETURN coalesce(NEW, OLD);
+    END
+    $f$;
+
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = grup) THEN
+        BEGIN
+            EXECUTE format('CREATE ROLE %I NOLOGIN', grup);
+        EXCEPTION WHEN duplicate_object THEN
+            NULL;  -- made meanwhile by another session
+        END;
+    END IF;
+    SELECT oid INTO grup_oid FROM pg_roles WHERE rolname = grup;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE oid = grup_oid
+               AND (rolcanlogin OR rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication OR rolbypassrls)) THEN
+        EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', grup);
+    END IF;
+    -- Users made by older versions were superusers; before the rights
+    -- table is looked at, so that it does not stay with one of them.
+    FOR o IN
+        SELECT r.rolname, r.rolsuper, coalesce(u.administrare, false) AS administrare
+        FROM public.utilizatori u JOIN pg_roles r ON r.rolname = u.nume
+        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.oid <> grup_oid
+    LOOP
+        IF o.rolsuper THEN
+            EXECUTE format('ALTER ROLE %I NOSUPERUSER', o.rolname);
+        END IF;
+        PERFORM public.pregateste_functionar(o.rolname, grup, o.administrare);
+    END LOOP;
+    -- New companies are new schemas.
+    EXECUTE format('GRANT CREATE, TEMPORARY ON DATABASE %I TO %I', current_database(), grup);
+    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', grup);
+
+    -- The rights table: owned by a superuser, read by all, changed through
+    -- the trigger's check.
+    IF (SELECT NOT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+        WHERE c.oid = 'public.utilizatori'::regclass) THEN
+        ALTER TABLE public.utilizatori OWNER TO CURRENT_USER;
+    END IF;
+    EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', grup);
+    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
+    CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE ON public.utilizatori
+        FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
+
+    -- Tables, views and free-standing sequences of the public schema and of
+    -- the companies; indexes and the sequences of serial columns follow
+    -- their tables.
+    FOR o IN
+        SELECT c.oid::regclass AS nume, c.relkind
+        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+          AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+          AND c.relowner <> grup_oid
+          AND c.oid <> 'public.utilizatori'::regclass
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d
+                          WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                            AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i')
+                                                     AND d.refclassid = 'pg_class'::regclass)))
+        ORDER BY c.relkind = 'S'
+    LOOP
+        EXECUTE format('ALTER %s %s OWNER TO %I',
+                       CASE o.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                      WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END,
+                       o.nume, grup);
+    END LOOP;
+    -- Functions of the companies (the public ones stay with the superuser).
+    FOR o IN
+        SELECT p.oid::regprocedure AS nume, p.prokind
+        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND p.proowner <> grup_oid AND p.prokind IN ('f', 'p', 'a')
+    LOOP
+        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END, o.nume, grup);
+    END LOOP;
+    -- Free-standing types of the companies.
+    FOR o IN
+        SELECT t.oid::regtype AS nume, t.typtype
+        FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND t.typowner <> grup_oid
+          AND (t.typtype IN ('e', 'd', 'r')
+               OR (t.typtype = 'c' AND (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c'))
+    LOOP
+        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, o.nume, grup);
+    END LOOP;
+    FOR o IN
+        SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$' AND nspowner <> grup_oid
+    LOOP
+        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', o.nspname, grup);
+    END LOOP;
+END
+$$;

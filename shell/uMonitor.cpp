@@ -10,6 +10,7 @@
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
+#include "shell/uUtilizatori.h"
 #include "shell/udm.h"
 
 #include <QKeyEvent>
@@ -130,6 +131,9 @@ void TfMonitor::j1Click()
         // The number, the row and the schema are one change: a script that
         // fails leaves neither a row nor half a schema.
         TransactionGuard tranzactie(*dm->db);
+        // The schema belongs to the clerks' group, whoever makes it, so that
+        // every clerk can work in it.
+        ActAsClerksGroup(*dm->db);
         dm->qry->Close();
         dm->qry->SQL.SetText(QStringLiteral("select nextval('public.scheme_salarii_id_seq');"));
         dm->qry->Open();

@@ -47,7 +47,35 @@ void executa(const QString& sql)
     dm->qManevra->ExecSQL();
 }
 
+// Roles are managed with the session user's own rights: a clerk's sessions
+// act as the group, which may not manage roles.
+void caUtilizatorulSesiunii() { executa(QStringLiteral("SET LOCAL ROLE NONE")); }
+
+// The role joins the clerks' group (with its admin option and CREATEROLE
+// for an administrator) and its sessions act as the group.
+void pregatesteFunctionar(const QString& rol, bool administrare)
+{
+    dm->db->Exec(QStringLiteral("select public.pregateste_functionar($1, $2, $3)"),
+                 {rol, QString::fromLatin1(ClerksGroupRole), administrare});
+}
+
+// The server's limit on names, in bytes of UTF-8; a longer name would be cut.
+int lungimeMaximaNume()
+{
+    const TPgResult r = dm->db->Execute(QStringLiteral("select current_setting('max_identifier_length')"));
+    return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+}
+
 }  // namespace
+
+void ActAsClerksGroup(TZConnection& db)
+{
+    const TPgResult r = db.ExecuteParams(
+        QStringLiteral("select 1 from pg_catalog.pg_roles where rolname = $1 and pg_has_role(session_user, oid, 'MEMBER')"),
+        {TPgParam(QByteArray(ClerksGroupRole))});
+    if (PQntuples(r.get()) > 0)
+        db.ExecuteDirect(QStringLiteral("SET LOCAL ROLE ") + QuoteIdent(QString::fromLatin1(ClerksGroupRole)));
+}
 
 TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fUtilizatori"))
 {
@@ -120,6 +148,15 @@ void TfUtilizatori::FormShow()
     dbg->setFocus();
 }
 
+void TfUtilizatori::FormClose(TCloseAction& action)
+{
+    // A row left half typed would be posted by the next move.
+    const TDataSetState stare = dm->tUtilizatori->State();
+    if (stare == dsInsert || stare == dsEdit)
+        JvXPButton1Click();
+    TDialogKelbo::FormClose(action);
+}
+
 void TfUtilizatori::FormKeyDown(int& key, int)
 {
     if (key == Qt::Key_F12 && panel->isVisible()) {
@@ -149,6 +186,8 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
     case Qt::Key_Insert:
         key = 0;
         t->Insert();
+        // While the panel is open no move of the grid may post the row.
+        dbg->setEnabled(false);
         panel->show();
         for (QWidget* w : std::initializer_list<QWidget*>{nume, parola, reparola})
             w->setEnabled(true);
@@ -167,6 +206,7 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
             break;
         }
         t->Edit();
+        dbg->setEnabled(false);
         panel->show();
         for (QWidget* w : std::initializer_list<QWidget*>{nume, parola, reparola})
             w->setEnabled(false);
@@ -186,6 +226,7 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
             break;
         // The role and its row go together.
         TransactionGuard tranzactie(*dm->db);
+        caUtilizatorulSesiunii();
         executa(QStringLiteral("drop role ") + QuoteIdent(t->FieldByName(QStringLiteral("nume")).AsString()));
         t->Delete();
         tranzactie.Commit();
@@ -239,20 +280,52 @@ void TfUtilizatori::c1Click()
     c3->setEnabled(!admin);
 }
 
+bool TfUtilizatori::NumeSiParolaBune()
+{
+    const QString rol = dm->tUtilizatori->FieldByName(QStringLiteral("nume")).AsString();
+    const int lungime = lungimeMaximaNume();
+    QWidget* gresit = nullptr;
+    if (rol.isEmpty()) {
+        ShowMessage(QStringLiteral("Introduceti numele utilizatorului!"));
+        gresit = nume;
+    } else if (rol.toUtf8().size() > lungime) {
+        ShowMessage(QStringLiteral("Numele utilizatorului este prea lung: cel mult %1 de octeti!").arg(lungime));
+        gresit = nume;
+    } else if (parola->text().isEmpty()) {
+        ShowMessage(QStringLiteral("Introduceti parola!"));
+        gresit = parola;
+    }
+    if (gresit)
+        gresit->setFocus();
+    return !gresit;
+}
+
 void TfUtilizatori::jx1Click()
 {
     TZTable* t = dm->tUtilizatori;
-    {
-        // A new role and its row stand or fall together.
+    const bool nou = t->State() == dsInsert;
+    if (nou) {
+        nume->UpdateRecord();
+        if (!NumeSiParolaBune())
+            return;  // the panel stays open for correction
+    }
+    try {
+        // The role, its place among the clerks and its row stand or fall
+        // together.
         TransactionGuard tranzactie(*dm->db);
-        if (t->State() == dsInsert) {
-            nume->UpdateRecord();
-            const QString rol = nume->text();
-            executa(QStringLiteral("CREATE USER %1 WITH superuser PASSWORD %2")
+        caUtilizatorulSesiunii();
+        const QString rol = t->FieldByName(QStringLiteral("nume")).AsString();
+        if (nou)
+            executa(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2")
                         .arg(QuoteIdent(rol), literal(parolaCriptata(rol, parola->text()))));
-        }
+        pregatesteFunctionar(rol, t->FieldByName(QStringLiteral("administrare")).AsBoolean());
         t->Post();
         tranzactie.Commit();
+    } catch (...) {
+        // A refused change is dropped, so that no later move posts it.
+        t->Cancel();
+        AscundePanoul();
+        throw;
     }
     t->Refresh();
     AscundePanoul();
@@ -267,6 +340,7 @@ void TfUtilizatori::JvXPButton1Click()
 void TfUtilizatori::AscundePanoul()
 {
     panel->hide();
+    dbg->setEnabled(true);
     nume->setEnabled(true);
     parola->setEnabled(true);
     reparola->setEnabled(true);

@@ -1,9 +1,21 @@
 #pragma once
 // The users of the program: database roles with a row of rights in
 // utilizatori. Adding creates the role with its password; deleting drops it.
+// Every role is a clerk of the group below, never a superuser; those with
+// "Administrare" also get CREATEROLE, to manage the others.
 #include "shell/uAspect.h"
 
 #include <QLineEdit>
+
+class TZConnection;
+
+// The group role of the clerks: it owns the companies' schemas and the
+// public tables (db/public.sql makes it under the same name).
+inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
+
+// Until the transaction ends, what the session creates belongs to the
+// clerks' group, when the group exists and the session's user may act as it.
+void ActAsClerksGroup(TZConnection& db);
 
 class QuenorGrid;
 class QWidget;
@@ -29,6 +41,7 @@ public:
     TQuenorButton* JvXPButton1;  // "Re&nunta"
 
     void FormShow() override;
+    void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, int shift) override;
     void dbgKeyDown(int& key, int shift);
     void reparolaExit();
@@ -41,6 +54,7 @@ protected:
 
 private:
     bool EsteUtilizatorulCurent();
+    bool NumeSiParolaBune();
     void AscundePanoul();
 };
 

@@ -245,7 +245,7 @@ TEST_F(Utilizatori, AddingCreatesTheRoleAsTypedWithAnEncryptedPassword)
     });
     u->ShowModal();
     EXPECT_EQ(pg->scalar("select rolsuper::text || ' ' || left(rolpassword, 13) from pg_authid where rolname = 'Ana Maria'"),
-              QStringLiteral("true SCRAM-SHA-256"));
+              QStringLiteral("false SCRAM-SHA-256"));
     EXPECT_EQ(pg->scalar("select salarizare from utilizatori where nume = 'Ana Maria'"), QStringLiteral("t"));
     EXPECT_FALSE(u->panel->isVisible());
 }

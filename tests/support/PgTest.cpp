@@ -1,6 +1,8 @@
 #include "tests/support/PgTest.h"
 
+#include "platform/db/SqlText.h"
 #include "shell/Functii.h"
+#include "shell/uUtilizatori.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -106,6 +108,10 @@ static QString createCopy(const char* suiteName)
     PgConn admin(QStringLiteral("postgres"));
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
     admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
+    // A copy does not inherit the template's database rights: the clerks
+    // make new companies (schemas) here, as they do in the template.
+    admin.exec(QStringLiteral("GRANT CREATE, TEMPORARY ON DATABASE \"%1\" TO %2")
+                   .arg(name, QuoteIdent(QString::fromLatin1(ClerksGroupRole))));
     return name;
 }
 
@@ -165,6 +171,8 @@ void BuildTemplate(const QString& publicSql, const QString& companySql)
     if (schema != QString::fromLatin1(TemplateSchema))
         throw std::runtime_error("unexpected schema name " + schema.toStdString());
     db.exec(QStringLiteral("BEGIN"));
+    // As the clerks' group, as the program does: the company is theirs.
+    db.exec(QStringLiteral("SET LOCAL ROLE ") + QuoteIdent(QString::fromLatin1(ClerksGroupRole)));
     db.exec(QStringLiteral("insert into public.scheme_salarii(id, nume, numefirma, cui, luna, anul, ziualichidarii, "
                            "lichidareainluna, sector) values (%1, %2, 'FIRMA TEST SRL', '18547290', 1, 2012, 30, true, 0)")
                 .arg(id)
