@@ -138,7 +138,7 @@ void citesteDrepturile()
     q->Open();
     const QString utilizator = q->FieldByName(QStringLiteral("utilizator")).AsString();
     q->Close();
-    q->SQL.SetText(QStringLiteral("select * from utilizatori where nume=:nume"));
+    q->SQL.SetText(QStringLiteral("select * from public.utilizatori where nume=:nume"));
     q->ParamByName(QStringLiteral("nume")).SetAsString(utilizator);
     q->Open();
     if (!q->IsEmpty()) {

@@ -250,7 +250,7 @@ void Tdm::CreeazaComponente()
     tCoduriBoli = tabel("tCoduriBoli", "coduriboli", 0, "", true);
     tPuncteLucru = tabel("tPuncteLucru", ":schema.punctelucru", 0, "", true);
     tTrepteIerarhice = tabel("tTrepteIerarhice", ":schema.trepte_ierarhice", 0, "", true);
-    tUtilizatori = tabel("tUtilizatori", "utilizatori", 0, "", true);
+    tUtilizatori = tabel("tUtilizatori", "public.utilizatori", 0, "", true);
     td102 = tabel("td102", ":schema.d102", 0, "rand", false);
     tTrezorerii = tabel("tTrezorerii", "trezorerii", 0, "", true);
     tContrateCercetare = tabel("tContrateCercetare", ":schema.contracte_cercetare", 0, "", true);

@@ -131,6 +131,13 @@ TEST_F(Pornire, ALoggedInUserGetsTheRightsOfHisRow)
         .exec(QStringLiteral("insert into utilizatori(nume, administrare, salarizare, personal, guest) "
                              "values ('%1', false, true, false, true)")
                   .arg(qEnvironmentVariable("PGUSER")));
+    // A table of the same name in a schema named after the user comes first
+    // on the default search path; the rights are still those of the public one.
+    testsupport::PgConn(DatabaseName())
+        .exec(QStringLiteral("create schema \"%1\"; create table \"%1\".utilizatori (like public.utilizatori); "
+                             "insert into \"%1\".utilizatori(id, nume, administrare, salarizare, personal, guest) "
+                             "values (1, '%1', true, true, true, true)")
+                  .arg(qEnvironmentVariable("PGUSER")));
     ModalHookScope hook([](TForm& f) {
         if (f.Name == "fLogin")
             static_cast<TfLogin&>(f).QuenorButton2Click();
