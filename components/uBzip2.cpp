@@ -41,10 +41,12 @@ QString bzDescribe(int code)
     }
 }
 
-[[noreturn]] void bzRaise(const QString& operation, int code)
+// description: what went wrong when it is more than the code says.
+[[noreturn]] void bzRaise(const QString& operation, int code, const QString& description = QString())
 {
-    throw EBzip2Error(QStringLiteral("Eroare bzip2 la ") + operation + QStringLiteral(": ") + bzDescribe(code) +
-                          QStringLiteral(" (cod ") + QString::number(code) + u')',
+    throw EBzip2Error(QStringLiteral("Eroare bzip2 la ") + operation + QStringLiteral(": ") +
+                          (description.isEmpty() ? bzDescribe(code) : description) + QStringLiteral(" (cod ") +
+                          QString::number(code) + u')',
                       code);
 }
 
@@ -375,18 +377,31 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
     if (!input.seek(0))
         throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
     strm_ = bz_stream{};
-    int rc = CodEroareBzip(bz.bzDecompressInit(&strm_, 0, 0));
-    if (rc != BZ_OK)
-        bzRaise(what, rc);
     struct End {
         const TBzip2Api& bz;
         bz_stream* s;
         ~End() { bz.bzDecompressEnd(s); }
     } end{bz, &strm_};
+    // Parallel compressors (pbzip2, lbzip2) write several whole streams one
+    // after another: each is read in turn with a decompressor of its own.
+    auto beginStream = [&] {
+        const unsigned pending = strm_.avail_in;
+        char* next = strm_.next_in;
+        if (strm_.state)
+            bz.bzDecompressEnd(&strm_);
+        strm_ = bz_stream{};
+        const int rc = CodEroareBzip(bz.bzDecompressInit(&strm_, 0, 0));
+        if (rc != BZ_OK)
+            bzRaise(what, rc);
+        strm_.next_in = next;
+        strm_.avail_in = pending;
+    };
+    beginStream();
     const qint64 size = input.size();
     setProgressRange(size);
 
     bool ended = false;
+    qint64 streamStart = 0;  // offset in the input of the stream being read
     // One call of bzip2; false when it neither took input nor gave output.
     auto step = [&] {
         strm_.next_out = out.data();
@@ -394,6 +409,10 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
         strm_.total_out_lo32 = strm_.total_out_hi32 = 0;
         const unsigned before = strm_.avail_in;
         const int result = CodEroareBzip(bz.bzDecompress(&strm_));
+        // What follows a complete stream is another one or nothing.
+        if (result == BZ_DATA_ERROR_MAGIC && streamStart > 0)
+            bzRaise(what, result,
+                    QStringLiteral("date straine dupa sfarsitul arhivei, de la octetul %1").arg(streamStart + 1));
         if (result != BZ_OK && result != BZ_STREAM_END)
             bzRaise(what, result);
         const qint64 produced = bufferBytes - strm_.avail_out;
@@ -403,21 +422,25 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
         return ended || produced > 0 || strm_.avail_in != before;
     };
 
-    while (!ended && input.pos() < size) {
-        setProgress(input.pos());
-        const qint64 n = bzReadBlock(input, in);
-        strm_.next_in = in.data();
-        strm_.avail_in = unsigned(n);
-        while (!ended && strm_.avail_in > 0)
-            if (!step())
-                bzRaise(what, 5);
-    }
-    // With the input used up, bzip2 may still hold the end of the last
-    // block; an archive that ends before its stream does is cut short.
-    while (!ended) {
-        strm_.avail_in = 0;
+    for (;;) {
+        if (ended) {
+            if (strm_.avail_in == 0 && input.pos() >= size)
+                break;
+            streamStart = input.pos() - strm_.avail_in;
+            beginStream();
+            ended = false;
+        }
+        if (strm_.avail_in == 0 && input.pos() < size) {
+            setProgress(input.pos());
+            const qint64 n = bzReadBlock(input, in);
+            strm_.next_in = in.data();
+            strm_.avail_in = unsigned(n);
+        }
+        // With the input used up, bzip2 may still hold the end of the last
+        // block; an archive that ends before its stream does is cut short.
+        const bool haveInput = strm_.avail_in > 0;
         if (!step())
-            bzRaise(what, BZ_UNEXPECTED_EOF);
+            bzRaise(what, haveInput ? 5 : BZ_UNEXPECTED_EOF);
     }
     setProgress(size);
 }

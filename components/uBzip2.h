@@ -58,8 +58,10 @@ public:
     // EBzip2Error on any error, after cleaning up.
     void Comprima(QIODevice& input, QIODevice& output);
     // Decompresses the whole input, from its beginning, into the output at
-    // its position. A damaged, foreign or cut archive raises EBzip2Error;
-    // the output keeps what was written before.
+    // its position: every bzip2 stream in it, one after another (as parallel
+    // compressors write them). A damaged, foreign or cut archive, or bytes
+    // after the last stream that are not one, raise EBzip2Error; the output
+    // keeps what was written before.
     void Decomprima(QIODevice& input, QIODevice& output);
 
     // The wrapper's code for a bzip2 result: 0..4 and -1..-8 as they are,

@@ -266,16 +266,11 @@ bool TFacturieru::PrintPage(bool tellUser)
     errors_.clear();
     page_ = TQRPage();
     page_.Number = 1;
-    auto tell = [this, tellUser](const QString& message) {
-        errors_ << message;
-        if (tellUser)
-            ShowMessage(message);
-    };
+    Run run;
+    run.tellUser = tellUser;
 
     if (ShowPrinterDialog)
         ShowPrintDialog(Printer());  // printing goes on whatever the answer
-    Run run;
-    run.tellUser = tellUser;
     run.sources.Rebuild(DataModule);
 
     TXMLDocument layout;
@@ -284,7 +279,7 @@ bool TFacturieru::PrintPage(bool tellUser)
         if (!layout.Active())
             throw Exception(QString());
     } catch (const Exception&) {
-        tell(QStringLiteral("Nu exista fisierul ") + XMLDataFile);
+        Tell(run, QStringLiteral("Nu exista fisierul ") + XMLDataFile);
         return false;
     }
     page_.Size = Printer().pageLayout().paintRect(QPageLayout::Millimeter).size();
@@ -303,14 +298,14 @@ bool TFacturieru::PrintPage(bool tellUser)
                     LayOutField(run, field);
         } catch (const std::exception& e) {
             // The page is printed with what was laid out before.
-            tell(kFactNotWhole + u'\n' + ErrorMessage(e));
+            Tell(run, kFactNotWhole + u'\n' + ErrorMessage(e));
         }
     }
 
     try {
         Paint();
     } catch (const Exception& e) {
-        tell(e.Message);
+        Tell(run, e.Message);
     }
     if (OnPage)
         OnPage(page_, errors_.isEmpty());
@@ -381,10 +376,7 @@ void TFacturieru::LayOutField(Run& run, const XmlNode& field)
             if (f) {
                 DrawText(field, box, f->AsString());
             } else {
-                const QString message = QStringLiteral("Campul ") + column + QStringLiteral(" nu exista.");
-                errors_ << message;
-                if (run.tellUser)
-                    ShowMessage(message);
+                Tell(run, QStringLiteral("Campul ") + column + QStringLiteral(" nu exista."));
             }
         } else {
             TField& f = factColumnOf(*query, column);
@@ -403,9 +395,16 @@ void TFacturieru::LayOutField(Run& run, const XmlNode& field)
         } else {
             const QString drawn = TLayoutFormulas::InvalidFormulaText(outcome.Expanded);
             DrawText(field, box, drawn);
-            errors_ << drawn + QStringLiteral(": ") + outcome.Error;
+            Tell(run, drawn + QStringLiteral(": ") + outcome.Error);
         }
     }
+}
+
+void TFacturieru::Tell(const Run& run, const QString& message)
+{
+    errors_ << message;
+    if (run.tellUser)
+        ShowMessage(message);
 }
 
 void TFacturieru::DrawText(const XmlNode& field, const QRectF& box, const QString& text)

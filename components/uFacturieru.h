@@ -135,6 +135,9 @@ private:
     struct Run;
     bool PrintPage(bool tellUser);
     void LayOutField(Run& run, const XmlNode& field);
+    // Records what went wrong, and shows it at once unless the run tells
+    // its failures at the end.
+    void Tell(const Run& run, const QString& message);
     void DrawText(const XmlNode& field, const QRectF& box, const QString& text);
     void Paint();
 

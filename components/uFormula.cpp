@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -133,17 +134,23 @@ public:
 
     TDbValue Eval(const TExprNode& node) const
     {
+        const auto evalOperand = [this](const TExprNode& operand) { return Eval(operand); };
         switch (node.op) {
         case TExprNode::Literal: return Literal(node);
         case TExprNode::Identifier: return Identifier(node);
         case TExprNode::Function: return Function(node);
         case TExprNode::Not: return TDbValue::OfBool(!Truth(Eval(*node.args[0])));
         case TExprNode::And:
-            return TDbValue::OfBool(Truth(Eval(*node.args[0])) && Truth(Eval(*node.args[1])));
-        case TExprNode::Or: return TDbValue::OfBool(Truth(Eval(*node.args[0])) || Truth(Eval(*node.args[1])));
+        case TExprNode::Or: {
+            // The right side only when the left does not decide.
+            const bool isAnd = node.op == TExprNode::And;
+            return FoldExprRow<TDbValue>(node, evalOperand, [this, isAnd](const TExprNode& n, const TDbValue& a) {
+                return TDbValue::OfBool(Truth(a) == isAnd ? Truth(Eval(*n.args[1])) : !isAnd);
+            });
+        }
         case TExprNode::Negate: {
             const TDbValue a = Number(Eval(*node.args[0]));
-            return a.kind == TDbValue::Float ? TDbValue::OfFloat(-a.f) : TDbValue::OfInt(-a.i);
+            return a.kind == TDbValue::Float ? TDbValue::OfFloat(-a.f) : TDbValue::OfInt(ExprWholeNegate(a.i));
         }
         case TExprNode::Compare: return Compare(node.name, Eval(*node.args[0]), Eval(*node.args[1]));
         case TExprNode::Like: {
@@ -163,7 +170,10 @@ public:
         case TExprNode::Add:
         case TExprNode::Subtract:
         case TExprNode::Multiply:
-        case TExprNode::Divide: return Arithmetic(node.op, Eval(*node.args[0]), Eval(*node.args[1]));
+        case TExprNode::Divide:
+            return FoldExprRow<TDbValue>(node, evalOperand, [this](const TExprNode& n, const TDbValue& a) {
+                return Arithmetic(n.op, a, Eval(*n.args[1]));
+            });
         }
         throw EFormulaError(QStringLiteral("operatie necunoscuta"));
     }
@@ -239,24 +249,24 @@ private:
             return TDbValue::OfString(Text(a) + Text(b));
         if (a.kind == TDbValue::Date && (op == TExprNode::Add || op == TExprNode::Subtract)) {
             if (b.kind == TDbValue::Date && op == TExprNode::Subtract)
-                return TDbValue::OfInt(a.i - b.i);
+                return TDbValue::OfInt(ExprWholeArithmetic(op, a.i, b.i));
             TDbValue r = a;
-            r.i += (op == TExprNode::Add ? 1 : -1) * qRound64(NumberOf(b));
+            r.i = ExprWholeArithmetic(op, a.i, ExprRounded(NumberOf(b)));
             return r;
         }
         const TDbValue x = Number(a);
         const TDbValue y = Number(b);
-        const bool whole = formulaIsWhole(x) && formulaIsWhole(y);
-        switch (op) {
-        case TExprNode::Add: return whole ? TDbValue::OfInt(x.i + y.i) : TDbValue::OfFloat(x.Number() + y.Number());
-        case TExprNode::Subtract:
-            return whole ? TDbValue::OfInt(x.i - y.i) : TDbValue::OfFloat(x.Number() - y.Number());
-        case TExprNode::Multiply:
-            return whole ? TDbValue::OfInt(x.i * y.i) : TDbValue::OfFloat(x.Number() * y.Number());
-        default:
+        if (op == TExprNode::Divide) {
             if (y.Number() == 0)
                 throw EFormulaError(QStringLiteral("impartire la zero"));
             return TDbValue::OfFloat(x.Number() / y.Number());
+        }
+        if (formulaIsWhole(x) && formulaIsWhole(y))
+            return TDbValue::OfInt(ExprWholeArithmetic(op, x.i, y.i));
+        switch (op) {
+        case TExprNode::Add: return TDbValue::OfFloat(x.Number() + y.Number());
+        case TExprNode::Subtract: return TDbValue::OfFloat(x.Number() - y.Number());
+        default: return TDbValue::OfFloat(x.Number() * y.Number());
         }
     }
 
@@ -356,7 +366,8 @@ private:
                 continue;
             const TDbValue n = Number(v);
             whole = whole && formulaIsWhole(n);
-            intSum += formulaIsWhole(n) ? n.i : 0;
+            if (whole)
+                intSum = ExprWholeArithmetic(TExprNode::Add, intSum, n.i);
             sum += n.Number();
             ++count;
         }
@@ -366,6 +377,11 @@ private:
     }
 
     TDbValue Arg(const TExprNode& node, size_t k) const { return Eval(*node.args[k]); }
+    // A position or count argument, at least low, held within reach however large.
+    qint64 Count(const TExprNode& node, size_t k, qint64 low) const
+    {
+        return ExprClamped(NumberOf(Arg(node, k)), low, std::numeric_limits<qint64>::max());
+    }
 
     TDbValue Function(const TExprNode& node) const
     {
@@ -391,24 +407,24 @@ private:
             return TDbValue::OfInt(Text(a).size());
         if (fn == QLatin1String("COPY")) {
             // 1-based, as the old string routine.
-            const qint64 from = qMax<qint64>(1, qint64(NumberOf(Arg(node, 1))));
-            const qint64 count = qMax<qint64>(0, qint64(NumberOf(Arg(node, 2))));
-            return TDbValue::OfString(Text(a).mid(qsizetype(from - 1), qsizetype(count)));
+            const qint64 from = Count(node, 1, 1);
+            return TDbValue::OfString(Text(a).mid(qsizetype(from - 1), qsizetype(Count(node, 2, 0))));
         }
         if (fn == QLatin1String("LEFT"))
-            return TDbValue::OfString(Text(a).left(qMax<qsizetype>(0, qsizetype(NumberOf(Arg(node, 1))))));
+            return TDbValue::OfString(Text(a).left(qsizetype(Count(node, 1, 0))));
         if (fn == QLatin1String("RIGHT"))
-            return TDbValue::OfString(Text(a).right(qMax<qsizetype>(0, qsizetype(NumberOf(Arg(node, 1))))));
+            return TDbValue::OfString(Text(a).right(qsizetype(Count(node, 1, 0))));
         if (fn == QLatin1String("POS"))
             return TDbValue::OfInt(Text(Arg(node, 1)).indexOf(Text(a)) + 1);
         if (fn == QLatin1String("ROUND")) {
-            const int decimals = node.args.size() > 1 ? int(NumberOf(Arg(node, 1))) : 0;
+            // Past 300 places either way a power of ten is no longer a double.
+            const int decimals = node.args.size() > 1 ? int(ExprClamped(NumberOf(Arg(node, 1)), -300, 300)) : 0;
             const double r = formulaRoundTo(NumberOf(a), decimals);
-            return decimals <= 0 ? TDbValue::OfInt(qint64(r)) : TDbValue::OfFloat(r);
+            return decimals <= 0 ? TDbValue::OfInt(ExprWholePart(r)) : TDbValue::OfFloat(r);
         }
         if (fn == QLatin1String("TRUNC") || fn == QLatin1String("INT")) {
             const TDbValue n = Number(a);
-            return formulaIsWhole(n) ? TDbValue::OfInt(n.i) : TDbValue::OfInt(qint64(std::trunc(n.f)));
+            return TDbValue::OfInt(formulaIsWhole(n) ? n.i : ExprWholePart(n.f));
         }
         if (fn == QLatin1String("FRAC")) {
             const double x = NumberOf(a);
@@ -416,14 +432,18 @@ private:
         }
         if (fn == QLatin1String("ABS")) {
             const TDbValue n = Number(a);
-            return formulaIsWhole(n) ? TDbValue::OfInt(qAbs(n.i)) : TDbValue::OfFloat(std::fabs(n.f));
+            if (!formulaIsWhole(n))
+                return TDbValue::OfFloat(std::fabs(n.f));
+            return TDbValue::OfInt(n.i < 0 ? ExprWholeNegate(n.i) : n.i);
         }
         if (fn == QLatin1String("MOD")) {
             const TDbValue x = Number(a);
             const TDbValue y = Number(Arg(node, 1));
             if (y.Number() == 0)
                 throw EFormulaError(QStringLiteral("impartire la zero"));
-            return formulaIsWhole(x) && formulaIsWhole(y) ? TDbValue::OfInt(x.i % y.i) : TDbValue::OfFloat(std::fmod(x.Number(), y.Number()));
+            if (formulaIsWhole(x) && formulaIsWhole(y))
+                return TDbValue::OfInt(ExprWholeModulo(x.i, y.i));
+            return TDbValue::OfFloat(std::fmod(x.Number(), y.Number()));
         }
         if (fn == QLatin1String("FORMATFLOAT"))
             return TDbValue::OfString(FormatFloat(Text(a), NumberOf(Arg(node, 1))));
@@ -475,10 +495,15 @@ TDbValue TFormula::Compute(TFormulaVariables& variables) const
 {
     const Evaluator evaluator(*this, variables);
     TDbValue result;
-    for (const TExprStatement& s : statements_) {
-        result = evaluator.Eval(*s.value);
-        if (!s.target.isEmpty())
-            variables.Set(s.target.mid(1), result);
+    try {
+        for (const TExprStatement& s : statements_) {
+            result = evaluator.Eval(*s.value);
+            if (!s.target.isEmpty())
+                variables.Set(s.target.mid(1), result);
+        }
+    } catch (const EExpressionError& e) {
+        // The shared checked arithmetic (an overflow).
+        throw EFormulaError(e.Message);
     }
     return result;
 }

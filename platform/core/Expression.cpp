@@ -1,5 +1,10 @@
 #include "platform/core/Expression.h"
 
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct ExprToken {
@@ -57,6 +62,26 @@ private:
     {
         Fail(Say("unexpected '%1' at position %2", "'%1' neasteptat la pozitia %2").arg(t.text).arg(t.position + 1));
     }
+    // One level of nesting deeper for as long as it lives; past the limit
+    // the text is refused before the recursion can exhaust the stack.
+    class Nested {
+    public:
+        Nested(ExprParser& parser, int position) : parser_(parser)
+        {
+            if (parser_.depth_ == MaxExprNesting)
+                Fail(QStringLiteral("expresie prea complexa (peste %1 de niveluri imbricate) la pozitia %2")
+                         .arg(MaxExprNesting)
+                         .arg(position + 1));
+            ++parser_.depth_;
+        }
+        ~Nested() { --parser_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        ExprParser& parser_;
+    };
+
     static bool BoundMark(QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; }
     static bool AsciiLetter(QChar c)
     {
@@ -241,8 +266,10 @@ private:
     TExprNodePtr ParseNot()
     {
         const int position = Peek().position;
-        if (TakeWord("not"))
+        if (TakeWord("not")) {
+            const Nested nested(*this, position);
             return Unary(TExprNode::Not, ParseNot(), position);
+        }
         return ParseComparison();
     }
 
@@ -330,11 +357,11 @@ private:
     TExprNodePtr ParseUnary()
     {
         const int position = Peek().position;
-        if (TakeSymbol("-"))
-            return Unary(TExprNode::Negate, ParseUnary(), position);
-        if (TakeSymbol("+"))
-            return ParseUnary();
-        return ParsePrimary();
+        const bool minus = TakeSymbol("-");
+        if (!minus && !TakeSymbol("+"))
+            return ParsePrimary();
+        const Nested nested(*this, position);
+        return minus ? Unary(TExprNode::Negate, ParseUnary(), position) : ParseUnary();
     }
 
     static TExprNodePtr Constant(TExprNode::LiteralKind kind, int position)
@@ -373,6 +400,7 @@ private:
         }
         case ExprToken::Symbol:
             if (t.text == u'(') {
+                const Nested nested(*this, t.position);
                 TExprNodePtr inner = ParseOr();
                 Expect(")");
                 return inner;
@@ -409,6 +437,7 @@ private:
 
     TExprNodePtr ParseFunction(const ExprToken& name)
     {
+        const Nested nested(*this, name.position);
         const QString fn = name.text.toUpper();
         std::vector<TExprNodePtr> args;
         if (!TakeSymbol(")")) {
@@ -436,7 +465,26 @@ private:
     bool statements_ = false;  // ":=" and ";" are symbols
     std::vector<ExprToken> tokens_;
     size_t index_ = 0;
+    int depth_ = 0;  // parentheses, calls and prefix operators open around the current token
 };
+
+[[noreturn]] void exprOverflow(const QString& what)
+{
+    throw EExpressionError(QStringLiteral("depasire de capacitate la %1").arg(what));
+}
+
+int exprRowGroup(TExprNode::Op op)
+{
+    switch (op) {
+    case TExprNode::Add:
+    case TExprNode::Subtract: return 1;
+    case TExprNode::Multiply:
+    case TExprNode::Divide: return 2;
+    case TExprNode::And: return 3;
+    case TExprNode::Or: return 4;
+    default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -450,11 +498,111 @@ std::vector<TExprStatement> ParseStatements(const QString& text, const TExprSynt
     return ExprParser(text, syntax, true).ParseScript();
 }
 
+TExprNode::~TExprNode()
+{
+    // Freed in a loop: a long row would otherwise recurse once per term.
+    std::vector<TExprNodePtr> pending;
+    for (TExprNodePtr& arg : args)
+        if (arg)
+            pending.push_back(std::move(arg));
+    while (!pending.empty()) {
+        const TExprNodePtr node = std::move(pending.back());
+        pending.pop_back();
+        for (TExprNodePtr& arg : node->args)
+            if (arg)
+                pending.push_back(std::move(arg));
+    }
+}
+
 void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit)
 {
-    visit(root);
-    for (auto& arg : root.args)
-        ForEachExprNode(*arg, visit);
+    std::vector<TExprNode*> pending{&root};
+    while (!pending.empty()) {
+        TExprNode& node = *pending.back();
+        pending.pop_back();
+        visit(node);
+        for (auto arg = node.args.rbegin(); arg != node.args.rend(); ++arg)
+            pending.push_back(arg->get());
+    }
+}
+
+TExprRow ExprRow(const TExprNode& node)
+{
+    TExprRow row;
+    row.append(&node);
+    const int group = exprRowGroup(node.op);
+    while (group != 0 && row.back()->args.size() == 2 && exprRowGroup(row.back()->args[0]->op) == group)
+        row.append(row.back()->args[0].get());
+    std::reverse(row.begin(), row.end());
+    return row;
+}
+
+qint64 ExprWholeArithmetic(TExprNode::Op op, qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    bool overflow = false;
+    char sign = '+';
+    switch (op) {
+    case TExprNode::Add: overflow = __builtin_add_overflow(a, b, &r); break;
+    case TExprNode::Subtract:
+        overflow = __builtin_sub_overflow(a, b, &r);
+        sign = '-';
+        break;
+    case TExprNode::Multiply:
+        overflow = __builtin_mul_overflow(a, b, &r);
+        sign = '*';
+        break;
+    default: throw EExpressionError(QStringLiteral("operatie necunoscuta"));
+    }
+    if (overflow)
+        exprOverflow(QStringLiteral("%1 %2 %3").arg(a).arg(QLatin1Char(sign)).arg(b));
+    return r;
+}
+
+qint64 ExprWholeNegate(qint64 a)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(qint64(0), a, &r))
+        exprOverflow(QStringLiteral("-(%1)").arg(a));
+    return r;
+}
+
+qint64 ExprWholeModulo(qint64 a, qint64 b)
+{
+    if (b == 0)
+        throw EExpressionError(QStringLiteral("impartire la zero"));
+    // The one quotient beyond 64 bits; the processor traps on it.
+    if (b == -1 && a == std::numeric_limits<qint64>::min())
+        exprOverflow(QStringLiteral("MOD(%1, %2)").arg(a).arg(b));
+    return a % b;
+}
+
+namespace {
+
+qint64 exprWhole(double whole, double x)
+{
+    // [-2^63, 2^63): both bounds are exact doubles; NaN fails both tests.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(whole >= -limit && whole < limit))
+        throw EExpressionError(QStringLiteral("depasire de capacitate: %1 nu incape intr-un numar intreg")
+                                   .arg(QString::number(x, 'g', QLocale::FloatingPointShortest)));
+    return qint64(whole);
+}
+
+}  // namespace
+
+qint64 ExprWholePart(double x) { return exprWhole(std::trunc(x), x); }
+
+qint64 ExprRounded(double x) { return exprWhole(std::round(x), x); }
+
+qint64 ExprClamped(double x, qint64 low, qint64 high)
+{
+    const double whole = std::trunc(x);
+    if (std::isnan(whole) || whole <= double(low))
+        return low;
+    if (whole >= double(high))
+        return high;
+    return qint64(whole);
 }
 
 bool LikeMatches(QStringView s, QStringView p, Qt::CaseSensitivity cs)

@@ -9,9 +9,15 @@
 // 'strings' ('' for a quote), numbers, TRUE, FALSE, NULL, names (also
 // [in brackets] or "quoted"), name(arguments) and parentheses. Words are
 // case-insensitive. "x = NULL" and "x <> NULL" ask whether x is null.
+//
+// Nothing a user types may crash the program: parentheses, functions and
+// signs nest at most MaxExprNesting deep, a row of one operator (1+1+...+1)
+// is read, worked out and freed in loops rather than by recursion, and the
+// whole-number arithmetic of the evaluators is checked.
 #include "platform/core/Exceptions.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <any>
 #include <functional>
 #include <memory>
@@ -39,10 +45,19 @@ struct TExprNode {
     // Whatever the caller attaches (a field, a typed constant, a running sum).
     std::any binding;
 
+    TExprNode() = default;
+    TExprNode(const TExprNode&) = delete;
+    TExprNode& operator=(const TExprNode&) = delete;
+    ~TExprNode();
+
     bool IsNullLiteral() const { return op == Literal && literal == NullValue; }
 };
 
 using TExprNodePtr = std::unique_ptr<TExprNode>;
+
+// How deep parentheses, function calls, NOT and signs may stand one inside
+// another; deeper text is refused ("expresie prea complexa").
+inline constexpr int MaxExprNesting = 100;
 
 // A function the caller knows, with how many arguments it takes.
 struct TExprFunction {
@@ -97,6 +112,43 @@ std::vector<TExprStatement> ParseStatements(const QString& text, const TExprSynt
 
 // Every node of a tree, parents before their arguments.
 void ForEachExprNode(TExprNode& root, const std::function<void(TExprNode&)>& visit);
+
+// A row of one left-associative operator (a + b - c, a * b / c, a AND b AND
+// c, a OR b OR c) ending at node, innermost first; node alone when its
+// operator makes no rows. A long row is a tree as deep as the row is long.
+using TExprRow = QVarLengthArray<const TExprNode*, 16>;
+TExprRow ExprRow(const TExprNode& node);
+
+// Works a row out in a loop: first(operand) gives the innermost left
+// operand's value, step(operatorNode, soFar) folds in the operator's right
+// operand (evaluating it only when it must).
+template <class Value, class First, class Step>
+Value FoldExprRow(const TExprNode& node, First first, Step step)
+{
+    const TExprRow row = ExprRow(node);
+    Value value = first(*row.front()->args[0]);
+    for (const TExprNode* n : row)
+        value = step(*n, std::move(value));
+    return value;
+}
+
+// The whole-number arithmetic of the evaluators (Add, Subtract, Multiply),
+// checked: a result beyond 64 bits raises EExpressionError ("depasire de
+// capacitate la a + b") rather than wrapping around.
+qint64 ExprWholeArithmetic(TExprNode::Op op, qint64 a, qint64 b);
+qint64 ExprWholeNegate(qint64 a);
+// a modulo b with the sign of a; b = 0 raises "impartire la zero", and
+// MOD(minimum, -1), whose quotient does not fit, raises as an overflow.
+qint64 ExprWholeModulo(qint64 a, qint64 b);
+// x cut toward zero; raises as an overflow when that is no 64-bit number
+// (infinite, not a number, or too large).
+qint64 ExprWholePart(double x);
+// x rounded to the nearest whole number, halves away from zero; raises as
+// ExprWholePart does.
+qint64 ExprRounded(double x);
+// A count or position from a number cut toward zero, held within
+// [low, high] (not a number as low): COPY(s, 1, 1E30) takes all of s.
+qint64 ExprClamped(double x, qint64 low, qint64 high);
 
 // The LIKE of the expressions: "%" any run of characters, "_" any one.
 bool LikeMatches(QStringView s, QStringView pattern, Qt::CaseSensitivity cs);

@@ -3,6 +3,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbErrors.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 
@@ -42,6 +45,42 @@ void refineFilterTree(TExprNode& root, bool partialCompare)
     });
 }
 
+// One operator of + - * / on two values: "+" joins texts, days go onto
+// dates, whole numbers stay whole (checked) unless divided.
+TDbValue filterArithmetic(TExprNode::Op op, TDbValue a, TDbValue b)
+{
+    if (a.IsNull() || b.IsNull())
+        return filterNull();
+    if (op == TExprNode::Add && (a.kind == TDbValue::String || b.kind == TDbValue::String))
+        return TDbValue::OfString(a.ToText() + b.ToText());
+    const bool addOrSubtract = op == TExprNode::Add || op == TExprNode::Subtract;
+    // Days added to or taken from a date.
+    if (a.kind == TDbValue::Date && b.IsNumber() && addOrSubtract) {
+        TDbValue r = a;
+        r.i = ExprWholeArithmetic(op, a.i, ExprRounded(b.Number()));
+        return r;
+    }
+    if (a.kind == TDbValue::Date && b.kind == TDbValue::Date && op == TExprNode::Subtract)
+        return TDbValue::OfInt(ExprWholeArithmetic(op, a.i, b.i));
+    for (TDbValue* v : {&a, &b}) {
+        if (!v->IsNumber()) {
+            const auto n = v->CoercedTo(TDbValue::Float);
+            if (!n)
+                return filterNull();
+            *v = *n;
+        }
+    }
+    if (op == TExprNode::Divide)
+        return b.Number() == 0 ? filterNull() : TDbValue::OfFloat(a.Number() / b.Number());
+    if (a.kind != TDbValue::Float && b.kind != TDbValue::Float)
+        return TDbValue::OfInt(ExprWholeArithmetic(op, a.i, b.i));
+    switch (op) {
+    case TExprNode::Add: return TDbValue::OfFloat(a.Number() + b.Number());
+    case TExprNode::Subtract: return TDbValue::OfFloat(a.Number() - b.Number());
+    default: return TDbValue::OfFloat(a.Number() * b.Number());
+    }
+}
+
 }  // namespace
 
 // ---- the shared evaluator ----------------------------------------------------
@@ -62,6 +101,7 @@ TDbValue TDbExpressionEvaluator::LiteralValue(const TExprNode& node)
 
 TDbValue TDbExpressionEvaluator::Eval(const TExprNode& node) const
 {
+    const auto evalOperand = [this](const TExprNode& operand) { return Eval(operand); };
     const Qt::CaseSensitivity cs = caseInsensitive_ ? Qt::CaseInsensitive : Qt::CaseSensitive;
     switch (node.op) {
     case TExprNode::Literal: return LiteralValue(node);
@@ -75,13 +115,14 @@ TDbValue TDbExpressionEvaluator::Eval(const TExprNode& node) const
     case TExprNode::Or: {
         // Three-valued, as SQL: unknown unless the known side decides.
         const bool isAnd = node.op == TExprNode::And;
-        const TDbValue a = Eval(*node.args[0]);
-        if (!a.IsNull() && Truth(a) != isAnd)
-            return TDbValue::OfBool(!isAnd);
-        const TDbValue b = Eval(*node.args[1]);
-        if (!b.IsNull() && Truth(b) != isAnd)
-            return TDbValue::OfBool(!isAnd);
-        return a.IsNull() || b.IsNull() ? filterNull() : TDbValue::OfBool(isAnd);
+        return FoldExprRow<TDbValue>(node, evalOperand, [this, isAnd](const TExprNode& n, const TDbValue& a) {
+            if (!a.IsNull() && Truth(a) != isAnd)
+                return TDbValue::OfBool(!isAnd);
+            const TDbValue b = Eval(*n.args[1]);
+            if (!b.IsNull() && Truth(b) != isAnd)
+                return TDbValue::OfBool(!isAnd);
+            return a.IsNull() || b.IsNull() ? filterNull() : TDbValue::OfBool(isAnd);
+        });
     }
     case TExprNode::Compare: {
         const TDbValue a = Eval(*node.args[0]);
@@ -123,7 +164,7 @@ TDbValue TDbExpressionEvaluator::Eval(const TExprNode& node) const
     case TExprNode::Negate: {
         const TDbValue a = Eval(*node.args[0]);
         if (a.kind == TDbValue::Int)
-            return TDbValue::OfInt(-a.i);
+            return TDbValue::OfInt(ExprWholeNegate(a.i));
         if (a.kind == TDbValue::Float)
             return TDbValue::OfFloat(-a.f);
         return filterNull();
@@ -131,40 +172,10 @@ TDbValue TDbExpressionEvaluator::Eval(const TExprNode& node) const
     case TExprNode::Add:
     case TExprNode::Subtract:
     case TExprNode::Multiply:
-    case TExprNode::Divide: {
-        TDbValue a = Eval(*node.args[0]);
-        TDbValue b = Eval(*node.args[1]);
-        if (a.IsNull() || b.IsNull())
-            return filterNull();
-        if (node.op == TExprNode::Add && (a.kind == TDbValue::String || b.kind == TDbValue::String))
-            return TDbValue::OfString(a.ToText() + b.ToText());
-        // Days added to or taken from a date.
-        if (a.kind == TDbValue::Date && b.IsNumber() && (node.op == TExprNode::Add || node.op == TExprNode::Subtract)) {
-            TDbValue r = a;
-            r.i += (node.op == TExprNode::Add ? 1 : -1) * qRound64(b.Number());
-            return r;
-        }
-        if (a.kind == TDbValue::Date && b.kind == TDbValue::Date && node.op == TExprNode::Subtract)
-            return TDbValue::OfInt(a.i - b.i);
-        for (TDbValue* v : {&a, &b}) {
-            if (!v->IsNumber()) {
-                const auto n = v->CoercedTo(TDbValue::Float);
-                if (!n)
-                    return filterNull();
-                *v = *n;
-            }
-        }
-        const bool integers = a.kind != TDbValue::Float && b.kind != TDbValue::Float;
-        switch (node.op) {
-        case TExprNode::Add: return integers ? TDbValue::OfInt(a.i + b.i) : TDbValue::OfFloat(a.Number() + b.Number());
-        case TExprNode::Subtract:
-            return integers ? TDbValue::OfInt(a.i - b.i) : TDbValue::OfFloat(a.Number() - b.Number());
-        case TExprNode::Multiply:
-            return integers ? TDbValue::OfInt(a.i * b.i) : TDbValue::OfFloat(a.Number() * b.Number());
-        default:
-            return b.Number() == 0 ? filterNull() : TDbValue::OfFloat(a.Number() / b.Number());
-        }
-    }
+    case TExprNode::Divide:
+        return FoldExprRow<TDbValue>(node, evalOperand, [this](const TExprNode& n, const TDbValue& a) {
+            return filterArithmetic(n.op, a, Eval(*n.args[1]));
+        });
     }
     return filterNull();
 }
@@ -214,16 +225,19 @@ protected:
         const auto from = start.CoercedTo(TDbValue::Int);
         if (!from || from->IsNull())
             return filterNull();
-        qsizetype length = -1;
+        // Rounded, and held within the text's reach however large.
+        auto whole = [](const TDbValue& v, qint64 low) {
+            return v.kind == TDbValue::Float ? ExprClamped(std::round(v.f), low, std::numeric_limits<qint64>::max())
+                                             : qMax(low, v.i);
+        };
+        qint64 length = -1;
         if (node.args.size() == 3) {
             const auto len = Eval(*node.args[2]).CoercedTo(TDbValue::Int);
             if (!len || len->IsNull())
                 return filterNull();
-            length = qMax<qsizetype>(0, qsizetype(len->kind == TDbValue::Float ? qRound64(len->f) : len->i));
+            length = whole(*len, 0);
         }
-        const qsizetype first =
-            qMax<qsizetype>(1, qsizetype(from->kind == TDbValue::Float ? qRound64(from->f) : from->i));
-        return TDbValue::OfString(s.mid(first - 1, length));
+        return TDbValue::OfString(s.mid(qsizetype(whole(*from, 1) - 1), qsizetype(length)));
     }
 
 private:
@@ -232,7 +246,7 @@ private:
 };
 
 TFilterExpression::TFilterExpression(const QString& text, const TDataSet& dataSet, unsigned filterOptions)
-    : dataSet_(dataSet), caseInsensitive_(filterOptions & foCaseInsensitive)
+    : dataSet_(dataSet), text_(text), caseInsensitive_(filterOptions & foCaseInsensitive)
 {
     TExprSyntax syntax;
     syntax.functions = {{QStringLiteral("UPPER"), 1, 1}, {QStringLiteral("LOWER"), 1, 1},
@@ -262,6 +276,10 @@ TDbValue TFilterExpression::FieldValue(const TField& field, int record) const
 
 bool TFilterExpression::Matches(int record) const
 {
-    const TDbValue v = RecordEvaluator(*this, record).Eval(*root_);
-    return !v.IsNull() && TDbExpressionEvaluator::Truth(v);
+    try {
+        const TDbValue v = RecordEvaluator(*this, record).Eval(*root_);
+        return !v.IsNull() && TDbExpressionEvaluator::Truth(v);
+    } catch (const EExpressionError& e) {
+        DatabaseError(QStringLiteral("Invalid filter \"%1\": %2").arg(text_, e.Message), &dataSet_);
+    }
 }

@@ -23,7 +23,8 @@ class TField;
 // Evaluates a parsed tree over typed values: comparisons by type, AND, OR
 // and NOT three-valued as in SQL, LIKE, IN, IS NULL, arithmetic where "+"
 // joins texts and adds days to dates. NULL in arithmetic gives NULL, and so
-// does a division by zero.
+// does a division by zero; whole numbers that overflow 64 bits raise
+// EExpressionError.
 class TDbExpressionEvaluator {
 public:
     explicit TDbExpressionEvaluator(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
@@ -45,7 +46,8 @@ protected:
 
 class TFilterExpression {
 public:
-    // Raises EDatabaseError naming the filter when the text is not valid.
+    // Raises EDatabaseError naming the filter when the text is not valid
+    // (Matches too, when a record's values overflow the arithmetic).
     TFilterExpression(const QString& text, const TDataSet& dataSet, unsigned filterOptions);
     ~TFilterExpression();
 
@@ -56,6 +58,7 @@ private:
     TDbValue FieldValue(const TField& field, int record) const;
 
     const TDataSet& dataSet_;
+    QString text_;
     TExprNodePtr root_;
     bool caseInsensitive_ = false;
 };

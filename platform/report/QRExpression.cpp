@@ -6,6 +6,7 @@
 #include "platform/db/FilterExpression.h"
 
 #include <cmath>
+#include <limits>
 
 struct TQRExpression::Aggregate {
     enum Kind { Sum, Count, Max, Min, Average } kind = Sum;
@@ -48,7 +49,8 @@ struct TQRExpression::Aggregate {
         }
         if (n.kind == TDbValue::Float)
             integral = false;
-        intSum += n.kind == TDbValue::Float ? 0 : n.i;
+        else
+            intSum = ExprWholeArithmetic(TExprNode::Add, intSum, n.i);
         sum += n.Number();
     }
 
@@ -154,7 +156,7 @@ protected:
         if (fn == QLatin1String("LOWER"))
             return TDbValue::OfString(a.ToText().toLower());
         if (fn == QLatin1String("INT"))
-            return a.kind == TDbValue::Int ? a : TDbValue::OfInt(qint64(std::trunc(numberOf(a))));
+            return a.kind == TDbValue::Int ? a : TDbValue::OfInt(ExprWholePart(numberOf(a)));
         if (fn == QLatin1String("FRAC")) {
             const double x = numberOf(a);
             return TDbValue::OfFloat(x - std::trunc(x));
@@ -163,8 +165,8 @@ protected:
             return TDbValue::OfString(FormatFloat(a.ToText(), numberOf(Eval(*node.args[1]))));
         // COPY(s, from, count), 1-based as the old string routine.
         const QString s = a.ToText();
-        const qint64 from = qMax<qint64>(1, qint64(numberOf(Eval(*node.args[1]))));
-        const qint64 count = qMax<qint64>(0, qint64(numberOf(Eval(*node.args[2]))));
+        const qint64 from = ExprClamped(numberOf(Eval(*node.args[1])), 1, std::numeric_limits<qint64>::max());
+        const qint64 count = ExprClamped(numberOf(Eval(*node.args[2])), 0, std::numeric_limits<qint64>::max());
         return TDbValue::OfString(s.mid(qsizetype(from - 1), qsizetype(count)));
     }
 

@@ -47,6 +47,27 @@ QByteArray Decompress(Tbzip2& bz, const QByteArray& archive)
     return out.data();
 }
 
+// Decompresses an archive that must be refused with that code and message,
+// into an output that held "INAINTE"; returns what the output then holds.
+QByteArray DecompressRefused(Tbzip2& bz, const QByteArray& archive, int code, const QString& message)
+{
+    QBuffer in;
+    in.setData(archive);
+    in.open(QIODevice::ReadOnly);
+    QByteArray target("INAINTE");
+    QBuffer out(&target);
+    out.open(QIODevice::ReadWrite);
+    out.seek(out.size());
+    try {
+        bz.Decomprima(in, out);
+        ADD_FAILURE() << "no error";
+    } catch (const EBzip2Error& e) {
+        EXPECT_EQ(e.Code, code);
+        EXPECT_EQ(e.Message, message);
+    }
+    return target;
+}
+
 QByteArray Text(int bytes)
 {
     QByteArray t;
@@ -237,20 +258,7 @@ TEST(Bzip2, DamagedArchivesAreRefusedKeepingWhatCameBefore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QBuffer in;
-        in.setData(c.archive);
-        in.open(QIODevice::ReadOnly);
-        QByteArray target("INAINTE");
-        QBuffer out(&target);
-        out.open(QIODevice::ReadWrite);
-        out.seek(out.size());
-        try {
-            bz.Decomprima(in, out);
-            ADD_FAILURE() << "no error";
-        } catch (const EBzip2Error& e) {
-            EXPECT_EQ(e.Code, c.code);
-            EXPECT_EQ(e.Message, c.message);
-        }
+        const QByteArray target = DecompressRefused(bz, c.archive, c.code, c.message);
         EXPECT_TRUE(target.startsWith("INAINTE"));
         if (c.soundPrefix) {
             EXPECT_TRUE(data.startsWith(target.mid(7)));
@@ -258,6 +266,51 @@ TEST(Bzip2, DamagedArchivesAreRefusedKeepingWhatCameBefore)
     }
     // The component goes on serving after an error.
     EXPECT_EQ(Decompress(bz, good), data);
+}
+
+TEST(Bzip2, ConcatenatedStreamsAreReadOneAfterAnother)
+{
+    // As parallel compressors (pbzip2, lbzip2) write: whole streams back to
+    // back, here made by compressing the parts separately.
+    Tbzip2 bz;
+    const QByteArray parts[] = {Text(300'000), Noise(70'000), QByteArray(), QByteArray("sfarsit")};
+    QByteArray archive, data;
+    for (const QByteArray& part : parts) {
+        archive += Compress(bz, part);
+        data += part;
+    }
+    // Stream ends falling inside a read buffer and on its edges alike.
+    for (int kb : {1, 4, 32, 1024}) {
+        SCOPED_TRACE(kb);
+        bz.SetBufferSize(kb);
+        EXPECT_EQ(Decompress(bz, archive), data);
+    }
+
+    // After the last stream comes another stream or nothing.
+    const QString garbage = QStringLiteral("Eroare bzip2 la decomprimare: date straine dupa sfarsitul arhivei, "
+                                           "de la octetul %1 (cod -5)")
+                                .arg(archive.size() + 1);
+    struct Case {
+        const char* name;
+        QByteArray after;
+        int code;
+        QString message;
+    } cases[] = {
+        {"a line end", "\n", -5, garbage},
+        {"text", "nu este bzip2", -5, garbage},
+        {"zeros", QByteArray(600, '\0'), -5, garbage},
+        {"a header of no level", "BZh0", -5, garbage},
+        {"a stream cut after its header", "BZh9", -7,
+         QStringLiteral("Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)")},
+        {"a stream damaged after its header", "BZh9 nu este bzip2", -4,
+         QStringLiteral("Eroare bzip2 la decomprimare: date deteriorate (cod -4)")},
+    };
+    bz.SetBufferSize(32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every whole stream before went out.
+        EXPECT_EQ(DecompressRefused(bz, archive + c.after, c.code, c.message), "INAINTE" + data);
+    }
 }
 
 TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)

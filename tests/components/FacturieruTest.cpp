@@ -350,7 +350,7 @@ TEST_F(FacturieruTest, ValuesFromTheDatabaseAreNeverEvaluated)
                                     QStringLiteral("<x' + 'y>")}));
 }
 
-TEST_F(FacturieruTest, ABadFormulaIsPrintedAsSuchAndThePageReportedIncomplete)
+TEST_F(FacturieruTest, ABadFormulaIsPrintedAsSuchAndTheUserIsTold)
 {
     Layout(Formula(10, QStringLiteral("`NumeFirma.numefirma` +")) + Formula(20, QStringLiteral("'dupa'")) +
            Formula(30, QStringLiteral("`qCalcul.nume")));
@@ -358,11 +358,25 @@ TEST_F(FacturieruTest, ABadFormulaIsPrintedAsSuchAndThePageReportedIncomplete)
     EXPECT_EQ(Texts(), (QStringList{QStringLiteral(" Formula << SC Exemplu SRL + >> este grestita !!"),
                                     QStringLiteral("dupa"),
                                     QStringLiteral(" Formula << `qCalcul.nume >> este grestita !!")}));
-    EXPECT_EQ(printer.Errors(),
-              (QStringList{QStringLiteral(" Formula << SC Exemplu SRL + >> este grestita !!: formula se termina prea devreme"),
-                           QStringLiteral(" Formula << `qCalcul.nume >> este grestita !!: lipseste ` de inchidere pentru ` "
-                                          "de la pozitia 1")}));
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    const QStringList told = {
+        QStringLiteral(" Formula << SC Exemplu SRL + >> este grestita !!: formula se termina prea devreme"),
+        QStringLiteral(" Formula << `qCalcul.nume >> este grestita !!: lipseste ` de inchidere pentru ` de la pozitia 1")};
+    EXPECT_EQ(printer.Errors(), told);
+    // Each in a message box as the page is printed.
+    ASSERT_EQ(messages.Log().size(), 2u);
+    EXPECT_EQ(messages.Texts(), told);
+    EXPECT_EQ(messages.Log()[0].buttons, int(mbOK));
+
+    // Page by page, the user is told once at the end, naming the pages.
+    MessageScript perRow;
+    Layout(Formula(10, QStringLiteral("`qCalcul.nr` +")));
+    auto* rows = dynamic_cast<TZReadOnlyQuery*>(module.FindComponent(QStringLiteral("qCalcul")));
+    EXPECT_EQ(printer.PrintPerRow(*rows), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(perRow.Texts(),
+              QStringList{QStringLiteral("Documentul nu este tiparit in intregime\nPagini netiparite in intregime: 1, 2, 3\n"
+                                         " Formula << 1 + >> este grestita !!: formula se termina prea devreme\n"
+                                         " Formula << 2 + >> este grestita !!: formula se termina prea devreme\n"
+                                         " Formula << 3 + >> este grestita !!: formula se termina prea devreme")});
 }
 
 TEST_F(FacturieruTest, AFailureStopsThePageWhichIsPrintedWithWhatWasDrawn)
