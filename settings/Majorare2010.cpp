@@ -105,7 +105,8 @@ bool AplicaMajorarea(const QList<int>& persoane, bool cuSeptembrie)
                               {luna, anul, id});
         tranzactie.Commit();
     }
-    // A later save of the parameters row must not write the old record back.
+    // The parameters row on screen shows the new record of the run (a save
+    // of it never writes that record).
     if (dm->tParametrii->Active() && dm->tParametrii->State() == dsBrowse)
         dm->tParametrii->Refresh();
     return true;

@@ -76,47 +76,78 @@ bool RuleazaScriptParametri(const QString& schema)
     return !existaActualizari() || ruleazaParametri(CitesteActualizari(), schema);
 }
 
+namespace {
+
+struct Versiune {
+    int major = 0;
+    int minor = 0;
+    QString text;
+};
+
+bool maiNou(const PasActualizare& pas, const Versiune& v)
+{
+    return pas.major > v.major || (pas.major == v.major && pas.minor > v.minor);
+}
+
+// The version the company's row holds now (the record on screen may be
+// older); `blocheaza` keeps the row locked until the transaction ends.
+Versiune versiuneInregistrata(const QString& idFirma, bool blocheaza)
+{
+    const TPgResult r = dm->db->ExecuteParams(
+        QStringLiteral("select coalesce(versiune_major, 0), coalesce(versiune_minor, 0), coalesce(versiune_text, '') "
+                       "from public.scheme_salarii where id = $1") +
+            (blocheaza ? QStringLiteral(" for update") : QString()),
+        {idFirma.toUtf8()});
+    if (PQntuples(r.get()) == 0)
+        return {};
+    return {QByteArray(PQgetvalue(r.get(), 0, 0)).toInt(), QByteArray(PQgetvalue(r.get(), 0, 1)).toInt(),
+            QString::fromUtf8(PQgetvalue(r.get(), 0, 2))};
+}
+
+}  // namespace
+
 void ActualizeazaSchema()
 {
-    TZTable* firma = dm->tMonitor;
-    int major = firma->FieldByName(QStringLiteral("versiune_major")).AsInteger();
-    int minor = firma->FieldByName(QStringLiteral("versiune_minor")).AsInteger();
-    dm->VersiuneText = firma->FieldByName(QStringLiteral("versiune_text")).AsString();
-    const int majorInregistrat = major, minorInregistrat = minor;
     const QString schema = numeSchema();
+    const QString idFirma = dm->tMonitor->FieldByName(QStringLiteral("id")).AsString();
+    Versiune v = versiuneInregistrata(idFirma, false);
+    const Versiune inregistrata = v;
+    dm->VersiuneText = v.text;
 
     if (existaActualizari()) {
         const ScripturiActualizare s = CitesteActualizari();
         for (const PasActualizare& pas : s.pasi) {
-            const bool maiNou = pas.major > major || (pas.major == major && pas.minor > minor);
-            if (!maiNou)
+            if (!maiNou(pas, v))
                 continue;
-            major = pas.major;
-            minor = pas.minor;
-            dm->VersiuneText = pas.text;
             if (pas.areMesaj)
                 ShowMessage(pas.mesaj);
             // The step and the record of it stand or fall together, so a
-            // failed step runs again at the next choice.
+            // failed step runs again at the next choice; the row stays locked
+            // meanwhile, so a step another workstation has just run is not
+            // run again.
             try {
                 TransactionGuard tranzactie(*dm->db);
-                executa(InlocuiesteText(pas.sql, QStringLiteral(":schema"), schema, false));
-                firma->Edit();
-                firma->FieldByName(QStringLiteral("versiune_major")).SetAsInteger(major);
-                firma->FieldByName(QStringLiteral("versiune_minor")).SetAsInteger(minor);
-                firma->FieldByName(QStringLiteral("versiune_text")).SetAsString(dm->VersiuneText);
-                firma->Post();
+                const Versiune acum = versiuneInregistrata(idFirma, true);
+                if (maiNou(pas, acum)) {
+                    executa(InlocuiesteText(pas.sql, QStringLiteral(":schema"), schema, false));
+                    dm->db->ExecuteParams(QStringLiteral("update public.scheme_salarii set versiune_major = $2, "
+                                                         "versiune_minor = $3, versiune_text = $4 where id = $1"),
+                                          {idFirma.toUtf8(), QByteArray::number(pas.major),
+                                           QByteArray::number(pas.minor), pas.text.toUtf8()});
+                    v = {pas.major, pas.minor, pas.text};
+                } else {
+                    v = acum;
+                }
                 tranzactie.Commit();
             } catch (const Exception&) {
-                if (firma->State() == dsEdit || firma->State() == dsInsert)
-                    firma->Cancel();
                 const QString mesaj = QStringLiteral("A intervenit o eroare in versiunea %1.%2.%3")
-                                          .arg(major)
-                                          .arg(minor)
-                                          .arg(dm->VersiuneText);
+                                          .arg(pas.major)
+                                          .arg(pas.minor)
+                                          .arg(pas.text);
                 ShowMessage(mesaj);
                 throw Exception(mesaj);
             }
+            dm->VersiuneText = v.text;
         }
         ruleazaParametri(s, schema);
     }
@@ -124,5 +155,5 @@ void ActualizeazaSchema()
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();
     dm->ActualizareNecesara =
-        dm->VersiuneMajora * 10000 + dm->VersiuneMinora < majorInregistrat * 10000 + minorInregistrat;
+        dm->VersiuneMajora * 10000 + dm->VersiuneMinora < inregistrata.major * 10000 + inregistrata.minor;
 }

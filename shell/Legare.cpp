@@ -48,6 +48,7 @@ void raporteaza(const TComponent* c, const QString& text)
 
 void LeagaModulDate(TComponent* modul)
 {
+    TrateazaConflicte(modul);
     for (TComponent* c : std::vector<TComponent*>(modul->ComponentList())) {
         TApplication::ProcessMessages();
         if (auto* t = dynamic_cast<TZTable*>(c)) {
@@ -164,11 +165,10 @@ void legaFirma(const QString& nume)
     if (dmFluturas)
         LeagaModulDate(dmFluturas);
 
-    dm->qry->Close();
-    dm->qry->SQL.SetText(QStringLiteral("SET DateStyle TO 'ISO'"));
-    dm->qry->ExecSQL();
-    dm->qry->SQL.SetText(QStringLiteral("SET search_path to %1,public").arg(nume));
-    dm->qry->ExecSQL();
+    // Kept by the connection: a session opened again after the connection
+    // broke resolves names in the same schema.
+    dm->db->SetSessionParameter(QStringLiteral("DateStyle"), QStringLiteral("ISO"));
+    dm->db->SetSessionParameter(QStringLiteral("search_path"), nume + QStringLiteral(", public"));
 }
 
 }  // namespace

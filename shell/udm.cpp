@@ -4,6 +4,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/System.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 
@@ -45,6 +46,30 @@ void seteaza(TDataSet* ds, std::initializer_list<std::pair<const char*, QVariant
 }
 
 }  // namespace
+
+// ---- records changed by another workstation ------------------------------------
+
+void TrateazaConflicte(TComponent* modul)
+{
+    auto intreaba = [](TDataSet& ds, const EDatabaseError& e, TDataAction& actiune) {
+        if (!dynamic_cast<const ERecordChanged*>(&e))
+            return;
+        const QString intrebare =
+            e.Message + QStringLiteral("!\nDoriti sa reincarcati inregistrarea? Modificarile nesalvate se vor pierde.");
+        if (MessageDlg(intrebare, mtConfirmation, mbYes | mbNo) == mrYes) {
+            ds.Cancel();
+            ds.Refresh();
+        }
+        // Either way the clerk has been told.
+        actiune = daAbort;
+    };
+    for (TComponent* c : modul->ComponentList()) {
+        if (auto* ds = dynamic_cast<TDataSet*>(c)) {
+            ds->OnPostError = intreaba;
+            ds->OnDeleteError = intreaba;
+        }
+    }
+}
 
 // ---- creation and the settings ----------------------------------------------
 

@@ -173,6 +173,11 @@ private:
 
 extern Tdm* dm;
 
+// A save or delete of a record that another workstation changed since it
+// was read is refused; for every dataset of the module the clerk then
+// chooses: read the record again (what was typed is lost) or go on editing.
+void TrateazaConflicte(TComponent* modul);
+
 // The settings document salarii.xml, loaded when dm is created and written
 // back when it goes; every part of the program reads its settings here.
 extern TXMLDocument DocumentSetari;

@@ -182,6 +182,8 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*
     db = new TZConnection(this, QStringLiteral("db"));
     CreeazaComponente();
     LeagaEvenimente();
+    // The company chooser saves before any binding does this.
+    TrateazaConflicte(this);
     DataModuleCreate();
 }
 
@@ -212,6 +214,9 @@ void Tdm::CreeazaComponente()
     tPersonal = tabel("tPersonal", ":schema.personal", 0, "nume", false);
     tBazeLaSporuri = tabel("tBazeLaSporuri", ":schema.bazelasporuri", 0, "", true);
     tMonitor = tabel("tMonitor", "scheme_salarii", 0, "nume", true);
+    // The schema version is the upgrade's own record.
+    tMonitor->NotWrittenFields = {QStringLiteral("versiune_major"), QStringLiteral("versiune_minor"),
+                                  QStringLiteral("versiune_text")};
     tPersoaneSporuri = tabel("tPersoaneSporuri", ":schema.persoanesporuri", 0, "", true);
     tSectii = tabel("tSectii", ":schema.sectii", 0, "denumire", true);
     tCaseAsigurari = tabel("tCaseAsigurari", ":schema.casesanatate", 0, "denumire", false);
@@ -224,6 +229,8 @@ void Tdm::CreeazaComponente()
     tAcord = tabel("tAcord", ":schema.acord", 0, "", true);
     tConturiLaBanci = tabel("tConturiLaBanci", ":schema.conturilabanci", 0, "", false);
     tParametrii = tabel("tParametrii", ":schema.parametri", 0, "", true);
+    // The record of the 2010 raise is written by the raise alone.
+    tParametrii->NotWrittenFields = {QStringLiteral("majorare_l285")};
     tCaen = tabel("tCaen", "caen", 0, "caen", true);
     tresponsabili = tabel("tresponsabili", ":schema.responsabili", 0, "", false);
     tBazaCm = tabel("tBazaCm", ":schema.bazacalcul", 0, "", false);

@@ -25,6 +25,9 @@ class TParams;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
+// What a failed post or delete does after its error handler: raise the
+// error, or stop quietly (the handler has told the user).
+enum TDataAction { daFail, daAbort };
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
@@ -53,6 +56,10 @@ public:
     // Generated updates write every column of the row, not only the
     // changed ones.
     bool UpdateAllColumns = false;
+    // Columns that only statements of their own write (the record of a run,
+    // a version): a post never writes them, so a record read before such a
+    // statement cannot put the old value back.
+    QStringList NotWrittenFields;
 
     // ---- state and navigation ----
     TDataSetState State() const { return state_; }
@@ -151,6 +158,11 @@ public:
     // and before the commit; the current record shows the values written.
     // Raising here rolls the whole change back.
     std::function<void(TDataSet&, TUpdateKind)> AfterApply;
+    // A post or delete that the server refused (ERecordChanged when another
+    // workstation changed the row since it was read). The record keeps what
+    // was typed; the handler may cancel or refresh, and sets the action.
+    using TDataSetErrorEvent = std::function<void(TDataSet&, const EDatabaseError&, TDataAction&)>;
+    TDataSetErrorEvent OnPostError, OnDeleteError;
 
 protected:
     // The statement's result for Open and Refresh.
@@ -195,12 +207,30 @@ private:
     void ScrollToFound(int position);
 
     // editing and updates
+    struct TableColumn;
+    using TableColumns = std::vector<TableColumn>;
     void BeginInsert(bool append);
     void FillDefaults();
     void EndEdit();
     void ApplyChange(TUpdateKind kind);
+    void ApplyFailed(const TDataSetErrorEvent& handler, const EDatabaseError& error);
     void ApplyGenerated(TUpdateKind kind);
     const TTableInfo* BaseTable();
+    // The columns of the dataset that come from the table, in field order.
+    TableColumns ColumnsOf(const TTableInfo& table) const;
+    // The base table when the dataset holds its whole primary key (with
+    // its columns), else null.
+    const TTableInfo* KeyedTable(TableColumns& columns);
+    // " WHERE ...": the row by its key and the old values of the columns
+    // `checked` picks (by every old value when the key is not all there).
+    QString RowAsRead(const TTableInfo& table, const TableColumns& columns,
+                      const std::function<bool(const TableColumn&)>& checked, TPgParams& params) const;
+    // Before an update object writes: its row must still hold what was read
+    // in the columns its statements bind (every column for a delete).
+    void CheckRowAsRead(TUpdateKind kind);
+    // The record takes what the server stored for it.
+    void ReloadRecord();
+    void TakeStoredRow(const TPgResult& result, const TableColumns& columns);
     TPgParam UpdateParamValue(const QString& name, const TParams& extra) const;
     // The one row a written statement returned (RETURNING) fills the fields
     // of the same names, so a new record shows the id the server gave it.

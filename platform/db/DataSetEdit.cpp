@@ -8,20 +8,58 @@
 
 #include <algorithm>
 
+// A column of the dataset that belongs to the table being written.
+struct TDataSet::TableColumn {
+    const TField* field;
+    const TTableInfo::Column* column;
+    bool key;
+    bool written;  // a post may write it
+};
+
 namespace {
 
 enum : unsigned { kEditOidJson = 114, kEditOidXml = 142 };
 
-// A column of the dataset that belongs to the table being written.
-struct WrittenColumn {
-    const TField* field;
-    const TTableInfo::Column* column;
-    bool key;
-};
-
-QString assignment(const WrittenColumn& c, int number)
+QString assignment(const auto& c, int number)
 {
     return QuoteIdent(c.column->name) + QStringLiteral(" = $") + QString::number(number);
+}
+
+// The old value equals: by text for the types that have no equality.
+QString equalsOld(const auto& c, int number)
+{
+    if (c.column->typeOid == kEditOidJson || c.column->typeOid == kEditOidXml)
+        return QuoteIdent(c.column->name) + QStringLiteral("::text = $") + QString::number(number);
+    return assignment(c, number);
+}
+
+QString columnList(const auto& columns)
+{
+    QStringList names;
+    for (const auto& c : columns)
+        names << QuoteIdent(c.column->name);
+    return names.join(QStringLiteral(", "));
+}
+
+bool hasWholeKey(const TTableInfo& table, const auto& columns)
+{
+    const auto keyCount = std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.key; });
+    return !table.primaryKey.empty() && size_t(keyCount) == table.primaryKey.size();
+}
+
+int bindCell(TPgParams& params, TCell c)
+{
+    params.push_back(c.null ? TPgParam() : TPgParam(c.Bytes()));
+    return int(params.size());
+}
+
+void checkOneRow(const TPgResult& r)
+{
+    const int rows = RowsAffectedOf(r);
+    if (rows == 0)
+        throw ERecordChanged();
+    if (rows > 1)
+        throw EZSQLException(QStringLiteral("The record is not unique: %1 rows would change").arg(rows));
 }
 
 }  // namespace
@@ -186,6 +224,10 @@ void TDataSet::Post()
     const TRowValues typed = editRow_;
     try {
         ApplyChange(kind);
+    } catch (const EDatabaseError& e) {
+        editRow_ = typed;
+        ApplyFailed(OnPostError, e);
+        throw;
     } catch (...) {
         editRow_ = typed;
         throw;
@@ -238,7 +280,12 @@ void TDataSet::Delete()
         SetState(dsBrowse);
     }
     Fire(BeforeScroll);
-    ApplyChange(ukDelete);
+    try {
+        ApplyChange(ukDelete);
+    } catch (const EDatabaseError& e) {
+        ApplyFailed(OnDeleteError, e);
+        throw;
+    }
     store_.Remove(CurrentRecord());
     view_.erase(view_.begin() + pos_);
     pos_ = std::min(pos_, int(view_.size()) - 1);
@@ -253,13 +300,122 @@ void TDataSet::Delete()
 void TDataSet::ApplyChange(TUpdateKind kind)
 {
     TransactionGuard guard(RequireConnection());
-    if (updateObject_)
+    if (updateObject_) {
+        if (kind != ukInsert)
+            CheckRowAsRead(kind);
         updateObject_->Apply(kind, *this);
-    else
+    } else {
         ApplyGenerated(kind);
+    }
     if (AfterApply)
         AfterApply(*this, kind);
+    // Statements other than the generated ones may store what differs from
+    // what was typed; the record must hold what the next change checks.
+    if (kind != ukDelete && (updateObject_ || AfterApply))
+        ReloadRecord();
     guard.Commit();
+}
+
+void TDataSet::ApplyFailed(const TDataSetErrorEvent& handler, const EDatabaseError& error)
+{
+    if (!handler)
+        return;
+    TDataAction action = daFail;
+    handler(*this, error, action);
+    if (action == daAbort)
+        Abort();
+}
+
+TDataSet::TableColumns TDataSet::ColumnsOf(const TTableInfo& table) const
+{
+    TableColumns columns;
+    for (const auto& f : fields_) {
+        if (f->tableOid_ != table.oid)
+            continue;
+        if (const TTableInfo::Column* c = table.ColumnByNumber(f->tableColumn_)) {
+            const bool key =
+                std::find(table.primaryKey.begin(), table.primaryKey.end(), c->number) != table.primaryKey.end();
+            const bool written = !c->generated && !NotWrittenFields.contains(f->name_, Qt::CaseInsensitive);
+            columns.push_back({f.get(), c, key, written});
+        }
+    }
+    return columns;
+}
+
+QString TDataSet::RowAsRead(const TTableInfo& table, const TableColumns& columns,
+                            const std::function<bool(const TableColumn&)>& checked, TPgParams& params) const
+{
+    const bool byKey = hasWholeKey(table, columns);
+    QStringList conditions;
+    for (const TableColumn& c : columns) {
+        if (byKey && !c.key && !checked(c))
+            continue;
+        const TCell old = OldCell(c.field->index_);
+        conditions << (old.null ? QuoteIdent(c.column->name) + QStringLiteral(" IS NULL")
+                                : equalsOld(c, bindCell(params, old)));
+    }
+    return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+const TTableInfo* TDataSet::KeyedTable(TableColumns& columns)
+{
+    const TTableInfo* table = BaseTable();
+    if (!table)
+        return nullptr;
+    columns = ColumnsOf(*table);
+    return hasWholeKey(*table, columns) ? table : nullptr;
+}
+
+void TDataSet::CheckRowAsRead(TUpdateKind kind)
+{
+    TableColumns columns;
+    const TTableInfo* table = KeyedTable(columns);
+    // Without its key the row is the statements' own business.
+    if (!table)
+        return;
+    const QStringList bound = kind == ukDelete ? QStringList() : updateObject_->FieldsWritten(kind);
+    auto checked = [&](const TableColumn& c) {
+        return kind == ukDelete || bound.contains(c.field->name_, Qt::CaseInsensitive);
+    };
+    TPgParams params;
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + table->sqlName +
+                        RowAsRead(*table, columns, checked, params) + QStringLiteral(" FOR UPDATE");
+    if (PQntuples(RequireConnection().ExecuteParams(sql, params).get()) == 0)
+        throw ERecordChanged();
+}
+
+void TDataSet::ReloadRecord()
+{
+    TableColumns columns;
+    const TTableInfo* table = KeyedTable(columns);
+    if (!table)
+        return;
+    TPgParams params;
+    QStringList key;
+    for (const TableColumn& c : columns) {
+        if (!c.key)
+            continue;
+        const TCell now = editRow_[size_t(c.field->index_)].Cell();
+        if (now.null)
+            return;  // a new row whose key the statements did not give back
+        key << assignment(c, bindCell(params, now));
+    }
+    const QString sql = QStringLiteral("SELECT ") + columnList(columns) + QStringLiteral(" FROM ") + table->sqlName +
+                        QStringLiteral(" WHERE ") + key.join(QStringLiteral(" AND "));
+    const TPgResult r = RequireConnection().ExecuteParams(sql, params);
+    TakeStoredRow(r, columns);
+}
+
+void TDataSet::TakeStoredRow(const TPgResult& result, const TableColumns& columns)
+{
+    PGresult* r = result.get();
+    if (PQntuples(r) != 1)
+        return;
+    for (int j = 0; j < int(columns.size()); ++j) {
+        editRow_[size_t(columns[size_t(j)].field->index_)] =
+            PQgetisnull(r, 0, j) ? TCellValue::Null()
+                                 : TCellValue::Of(QByteArray(PQgetvalue(r, 0, j), PQgetlength(r, 0, j)));
+    }
 }
 
 TPgParam TDataSet::UpdateParamValue(const QString& name, const TParams& extra) const
@@ -300,88 +456,55 @@ void TDataSet::ApplyGenerated(TUpdateKind kind)
     const TTableInfo* table = BaseTable();
     if (!table)
         Error(QStringLiteral("Cannot modify a read-only dataset"));
-    std::vector<WrittenColumn> columns;
-    for (const auto& f : fields_) {
-        if (f->tableOid_ != table->oid)
-            continue;
-        if (const TTableInfo::Column* c = table->ColumnByNumber(f->tableColumn_)) {
-            const bool key = std::find(table->primaryKey.begin(), table->primaryKey.end(), c->number) !=
-                             table->primaryKey.end();
-            columns.push_back({f.get(), c, key});
-        }
-    }
-    // The record is found by its primary key; without one (or when the
-    // result lacks part of it) by every column's old value.
-    const auto keyCount = std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.key; });
-    const bool byKey = !table->primaryKey.empty() && size_t(keyCount) == table->primaryKey.size();
-
-    TPgParams params;
-    auto bind = [&params](TCell c) {
-        params.push_back(c.null ? TPgParam() : TPgParam(c.Bytes()));
-        return int(params.size());
-    };
-    auto whereClause = [&]() {
-        QStringList conditions;
-        for (const WrittenColumn& c : columns) {
-            if (byKey ? !c.key : (c.column->typeOid == kEditOidJson || c.column->typeOid == kEditOidXml))
-                continue;
-            const TCell old = OldCell(c.field->index_);
-            conditions << (old.null ? QuoteIdent(c.column->name) + QStringLiteral(" IS NULL")
-                                    : assignment(c, bind(old)));
-        }
-        return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    };
-    auto checkOneRow = [this](const TPgResult& r) {
-        const int rows = RowsAffectedOf(r);
-        if (rows == 0)
-            throw EZSQLException(QStringLiteral("Record was changed by another user"));
-        if (rows > 1)
-            throw EZSQLException(QStringLiteral("The record is not unique: %1 rows would change").arg(rows));
-    };
-
+    const TableColumns columns = ColumnsOf(*table);
     TZConnection& connection = RequireConnection();
+    TPgParams params;
+    // The row must still be as it was read: a delete checks every column, an
+    // update those it writes; either finds it by its key, or by every old
+    // value when there is no key.
+    if (kind == ukDelete) {
+        const QString sql = QStringLiteral("DELETE FROM ") + table->sqlName +
+                            RowAsRead(*table, columns, [](const TableColumn&) { return true; }, params);
+        checkOneRow(connection.ExecuteParams(sql, params));
+        return;
+    }
     if (kind == ukModify) {
         QStringList sets;
-        for (const WrittenColumn& c : columns) {
-            if (c.column->generated)
-                continue;
+        std::vector<const TField*> written;
+        for (const TableColumn& c : columns) {
             const size_t i = size_t(c.field->index_);
-            const bool changed = !(editRow_[i] == oldRow_[i]);
-            if (changed || (UpdateAllColumns && !c.key))
-                sets << assignment(c, bind(editRow_[i].Cell()));
+            if (c.written && (!(editRow_[i] == oldRow_[i]) || (UpdateAllColumns && !c.key))) {
+                sets << assignment(c, bindCell(params, editRow_[i].Cell()));
+                written.push_back(c.field);
+            }
         }
         if (sets.isEmpty())
             return;
+        auto isWritten = [&written](const TableColumn& c) {
+            return std::find(written.begin(), written.end(), c.field) != written.end();
+        };
         const QString sql = QStringLiteral("UPDATE ") + table->sqlName + QStringLiteral(" SET ") +
-                            sets.join(QStringLiteral(", ")) + whereClause();
-        checkOneRow(connection.ExecuteParams(sql, params));
-    } else if (kind == ukDelete) {
-        const QString sql = QStringLiteral("DELETE FROM ") + table->sqlName + whereClause();
-        checkOneRow(connection.ExecuteParams(sql, params));
-    } else {
-        QStringList names, values, returning;
-        for (const WrittenColumn& c : columns) {
-            returning << QuoteIdent(c.column->name);
-            const size_t i = size_t(c.field->index_);
-            if (c.column->generated || (!assigned_[i] && editRow_[i].null))
-                continue;
-            names << QuoteIdent(c.column->name);
-            values << QStringLiteral("$") + QString::number(bind(editRow_[i].Cell()));
-        }
-        QString sql = QStringLiteral("INSERT INTO ") + table->sqlName;
-        sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                               : QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                     values.join(QStringLiteral(", ")) + u')';
-        sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
+                            sets.join(QStringLiteral(", ")) + RowAsRead(*table, columns, isWritten, params) +
+                            QStringLiteral(" RETURNING ") + columnList(columns);
         const TPgResult r = connection.ExecuteParams(sql, params);
-        // The record shows what the server stored: the serial id, defaults.
-        if (PQntuples(r.get()) == 1) {
-            for (int j = 0; j < int(columns.size()); ++j) {
-                TCellValue& cell = editRow_[size_t(columns[size_t(j)].field->index_)];
-                cell = PQgetisnull(r.get(), 0, j)
-                           ? TCellValue::Null()
-                           : TCellValue::Of(QByteArray(PQgetvalue(r.get(), 0, j), PQgetlength(r.get(), 0, j)));
-            }
-        }
+        checkOneRow(r);
+        // The record shows what the server stored (its rounding, its triggers).
+        TakeStoredRow(r, columns);
+        return;
     }
+    QStringList names, values;
+    for (const TableColumn& c : columns) {
+        const size_t i = size_t(c.field->index_);
+        if (!c.written || (!assigned_[i] && editRow_[i].null))
+            continue;
+        names << QuoteIdent(c.column->name);
+        values << QStringLiteral("$") + QString::number(bindCell(params, editRow_[i].Cell()));
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + table->sqlName;
+    sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                           : QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                 values.join(QStringLiteral(", ")) + u')';
+    sql += QStringLiteral(" RETURNING ") + columnList(columns);
+    // The record shows what the server stored: the serial id, defaults.
+    TakeStoredRow(connection.ExecuteParams(sql, params), columns);
 }

@@ -2,6 +2,11 @@
 
 #include "platform/core/Component.h"
 
+ERecordChanged::ERecordChanged()
+    : EZSQLException(QStringLiteral("Inregistrarea a fost modificata de alt utilizator"))
+{
+}
+
 void DatabaseError(const QString& message, const TComponent* component)
 {
     if (component && !component->Name.isEmpty())

@@ -19,6 +19,20 @@ public:
     QString SQLState;
 };
 
+// A save or delete of a record that another workstation changed or deleted
+// since it was read: nothing was written.
+class ERecordChanged : public EZSQLException {
+public:
+    ERecordChanged();
+};
+
+// The connection to the server broke under a statement; the statement's
+// work (and that of an open transaction) is lost.
+class EConnectionLost : public EZSQLException {
+public:
+    using EZSQLException::EZSQLException;
+};
+
 // Raises EDatabaseError; the message is prefixed with the component's name
 // when it has one ("tPersonal: Field 'x' not found"), as the old layer did.
 [[noreturn]] void DatabaseError(const QString& message, const TComponent* component = nullptr);

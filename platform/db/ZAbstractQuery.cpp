@@ -36,17 +36,17 @@ TPgResult TZAbstractQuery::Run()
     if (parsed.names.isEmpty())
         return connection.Execute(text);
     // Values are bound, never written into the text. The server takes bound
-    // values for one statement at a time, so a script runs statement by
-    // statement; the last one's result is the query's.
-    const QStringList statements = SplitStatements(text);
+    // values for one statement at a time, so a script goes statement by
+    // statement, yet as one script: all of it or nothing. The last one's
+    // result is the query's.
+    std::vector<TPgStatement> statements;
+    for (const QString& statement : SplitStatements(text)) {
+        const TParsedSql one = ParseParams(statement);
+        statements.push_back({one.text, ValuesFor(one.names)});
+    }
     if (statements.size() <= 1)
         return connection.ExecuteParams(parsed.text, ValuesFor(parsed.names));
-    TPgResult last;
-    for (const QString& statement : statements) {
-        const TParsedSql one = ParseParams(statement);
-        last = connection.ExecuteParams(one.text, ValuesFor(one.names));
-    }
-    return last;
+    return connection.ExecuteScript(statements);
 }
 
 void TZAbstractQuery::CopyMasterValues()

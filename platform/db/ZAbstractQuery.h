@@ -13,8 +13,9 @@ public:
     // (values of names that stay are kept).
     TZSQLStrings SQL;
 
-    // Runs the text for its effect; a text of several statements without
-    // parameters goes to the server as one script.
+    // Runs the text for its effect; a text of several statements goes to
+    // the server as one script, all of it or nothing, with or without
+    // parameters.
     void ExecSQL();
     // Rows touched by the last ExecSQL (or returned by the last Open).
     int RowsAffected() const { return rowsAffected_; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +25,90 @@ private:
 };
 
 void ignoreNotice(void*, const char*) {}
+
+const char* const kLostRestored = "Legatura cu serverul de baze de date s-a intrerupt si a fost refacuta. "
+                                  "Operatia nu a fost efectuata, reluati-o!";
+const char* const kLostTransaction = "Legatura cu serverul de baze de date s-a intrerupt. Operatia a fost anulata "
+                                     "in intregime, reluati-o!";
+const char* const kLostNotRestored = "Legatura cu serverul de baze de date s-a intrerupt si nu a putut fi refacuta: %1";
+const char* const kConnectionFailure = "08006";
+
+[[noreturn]] void connectionLost(const QString& message)
+{
+    throw EConnectionLost(message, QString::fromLatin1(kConnectionFailure));
+}
+
+// libpq takes texts up to their first NUL: a value holding one would be
+// written cut short without a word.
+QByteArray withoutNul(QByteArray text)
+{
+    if (text.contains('\0'))
+        throw EDatabaseError(QStringLiteral("Valoarea contine caracterul NUL (cod 0), care nu poate fi salvat in baza "
+                                            "de date!"));
+    return text;
+}
+
+std::vector<const char*> checkedValues(const TPgParams& params)
+{
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const TPgParam& p : params) {
+        if (p)
+            withoutNul(*p);
+        values.push_back(p ? p->constData() : nullptr);
+    }
+    return values;
+}
+
+bool failed(PGresult* r)
+{
+    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR || s == PGRES_FATAL_ERROR;
+}
+
+// Sends the statements in one pipeline closed by one sync, so the server
+// runs them as it runs a script: in one implicit transaction, skipping the
+// rest after an error. The last result, or the error; null when the script
+// could not be sent or the connection broke before its end.
+PGresult* runPipeline(PGconn* conn, const std::vector<QByteArray>& texts,
+                      const std::vector<std::vector<const char*>>& values)
+{
+    if (!PQenterPipelineMode(conn))
+        return nullptr;
+    bool sent = true;
+    for (size_t i = 0; i < texts.size() && sent; ++i)
+        sent = PQsendQueryParams(conn, texts[i].constData(), int(values[i].size()), nullptr, values[i].data(),
+                                 nullptr, nullptr, 0) == 1;
+    // Even after a failed send, what went is ended and read, so that the
+    // connection leaves the pipeline.
+    const bool synced = PQpipelineSync(conn) == 1;
+    PGresult* kept = nullptr;
+    bool error = false, ended = false;
+    while (synced && !ended) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            // Between two statements' results; a broken connection ends it.
+            if (PQstatus(conn) == CONNECTION_BAD)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(r);
+        ended = status == PGRES_PIPELINE_SYNC;
+        if (ended || error || status == PGRES_PIPELINE_ABORTED) {
+            PQclear(r);
+            continue;
+        }
+        error = failed(r);
+        PQclear(kept);
+        kept = r;
+    }
+    PQexitPipelineMode(conn);
+    if (!sent || !ended) {
+        PQclear(kept);
+        return nullptr;
+    }
+    return kept;
+}
 
 QString trimmedMessage(const char* message) { return QString::fromUtf8(message).trimmed(); }
 
@@ -68,7 +153,7 @@ void TZConnection::Connect()
 {
     if (Connected())
         return;
-    Disconnect();
+    CloseHandle();
     std::vector<QByteArray> keys, values;
     auto add = [&](const char* key, const QString& value) {
         if (!value.isEmpty()) {
@@ -106,24 +191,97 @@ void TZConnection::Connect()
     }
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     conn_ = conn;
+    ApplySessionParameters();
 }
 
-void TZConnection::Disconnect()
+void TZConnection::ApplySessionParameters()
+{
+    for (const auto& [name, value] : session_) {
+        const QByteArray n = name.toUtf8(), v = value.toUtf8();
+        const char* values[] = {n.constData(), v.constData()};
+        PGresult* r = PQexecParams(conn_, "select pg_catalog.set_config($1, $2, false)", 2, nullptr, values, nullptr,
+                                   nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const QString message = trimmedMessage(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_));
+            PQclear(r);
+            CloseHandle();
+            throw EZSQLException(message);
+        }
+        PQclear(r);
+    }
+}
+
+void TZConnection::SetSessionParameter(const QString& name, const QString& value)
+{
+    ExecuteParams(QStringLiteral("select pg_catalog.set_config($1, $2, false)"), {name.toUtf8(), value.toUtf8()});
+    auto same = [&name](const auto& p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; };
+    if (auto it = std::find_if(session_.begin(), session_.end(), same); it != session_.end())
+        it->second = value;
+    else
+        session_.emplace_back(name, value);
+}
+
+void TZConnection::CloseHandle()
 {
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
     }
+}
+
+void TZConnection::Disconnect()
+{
+    CloseHandle();
     tables_.clear();
+    session_.clear();
+    transactionLost_ = false;
 }
 
 bool TZConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 PGconn* TZConnection::RequireConnection()
 {
+    // A new session now would run the rest of a broken transaction's work
+    // outside it.
+    if (transactionLost_)
+        connectionLost(QString::fromLatin1(kLostTransaction));
     if (!Connected())
         Connect();
     return conn_;
+}
+
+TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send)
+{
+    PGconn* conn = RequireConnection();
+    const bool inTransaction = InTransaction();
+    PGresult* raw = nullptr;
+    {
+        StatementCursor cursor;
+        raw = send(conn);
+    }
+    if (PQstatus(conn) == CONNECTION_BAD && failed(raw)) {
+        PQclear(raw);
+        ConnectionLost(inTransaction);
+    }
+    return Checked(raw);
+}
+
+// Whether the statement ran before the connection broke is unknown, so it is
+// never run again: the user is told, and the session is opened again with
+// its parameters unless a transaction was open.
+void TZConnection::ConnectionLost(bool inTransaction)
+{
+    CloseHandle();
+    if (inTransaction) {
+        transactionLost_ = true;
+        connectionLost(QString::fromLatin1(kLostTransaction));
+    }
+    try {
+        Connect();
+    } catch (const EZSQLException& e) {
+        connectionLost(QString::fromLatin1(kLostNotRestored).arg(e.Message));
+    }
+    connectionLost(QString::fromLatin1(kLostRestored));
 }
 
 TPgResult TZConnection::Checked(PGresult* raw)
@@ -149,21 +307,31 @@ TPgResult TZConnection::Checked(PGresult* raw)
 
 TPgResult TZConnection::Execute(const QString& sql)
 {
-    PGconn* conn = RequireConnection();
-    StatementCursor cursor;
-    return Checked(PQexec(conn, sql.toUtf8().constData()));
+    const QByteArray text = withoutNul(sql.toUtf8());
+    return Run([&text](PGconn* conn) { return PQexec(conn, text.constData()); });
 }
 
 TPgResult TZConnection::ExecuteParams(const QString& sql, const TPgParams& params)
 {
-    PGconn* conn = RequireConnection();
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const TPgParam& p : params)
-        values.push_back(p ? p->constData() : nullptr);
-    StatementCursor cursor;
-    return Checked(PQexecParams(conn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
-                                nullptr, 0));
+    const QByteArray text = withoutNul(sql.toUtf8());
+    const std::vector<const char*> values = checkedValues(params);
+    return Run([&](PGconn* conn) {
+        return PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    });
+}
+
+TPgResult TZConnection::ExecuteScript(const std::vector<TPgStatement>& statements)
+{
+    if (statements.size() == 1)
+        return ExecuteParams(statements[0].sql, statements[0].params);
+    // Everything is checked before anything is sent.
+    std::vector<QByteArray> texts;
+    std::vector<std::vector<const char*>> values;
+    for (const TPgStatement& s : statements) {
+        texts.push_back(withoutNul(s.sql.toUtf8()));
+        values.push_back(checkedValues(s.params));
+    }
+    return Run([&](PGconn* conn) { return runPipeline(conn, texts, values); });
 }
 
 int TZConnection::ExecuteDirect(const QString& sql) { return RowsAffectedOf(Execute(sql)); }
@@ -178,7 +346,8 @@ int TZConnection::Exec(const QString& sql, const QVariantList& params)
 
 bool TZConnection::InTransaction() const
 {
-    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    return transactionLost_ ||
+           (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN);
 }
 
 void TZConnection::StartTransaction()
@@ -191,17 +360,32 @@ void TZConnection::StartTransaction()
 
 void TZConnection::Commit()
 {
+    if (transactionLost_) {
+        transactionLost_ = false;
+        connectionLost(QString::fromLatin1(kLostTransaction));
+    }
     if (!InTransaction())
         throw EZSQLException(QStringLiteral("No transaction is active"));
     // COMMIT of a failed transaction answers ROLLBACK without an error.
     const bool failed = PQtransactionStatus(conn_) == PQTRANS_INERROR;
-    Execute(QStringLiteral("COMMIT"));
+    try {
+        Execute(QStringLiteral("COMMIT"));
+    } catch (const EConnectionLost&) {
+        // The transaction ended with the connection.
+        transactionLost_ = false;
+        throw;
+    }
     if (failed)
         throw EZSQLException(QStringLiteral("The transaction was rolled back after an error"));
 }
 
 void TZConnection::Rollback()
 {
+    // The server dropped the transaction with the connection.
+    if (transactionLost_) {
+        transactionLost_ = false;
+        return;
+    }
     if (!InTransaction())
         throw EZSQLException(QStringLiteral("No transaction is active"));
     Execute(QStringLiteral("ROLLBACK"));

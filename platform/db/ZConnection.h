@@ -8,6 +8,7 @@
 #include "platform/db/SqlText.h"
 
 #include <QVariantList>
+#include <functional>
 #include <libpq-fe.h>
 #include <memory>
 #include <unordered_map>
@@ -17,6 +18,12 @@ using TPgResult = std::shared_ptr<PGresult>;
 
 // Rows touched by the statement of a result ("UPDATE 3" -> 3).
 int RowsAffectedOf(const TPgResult& result);
+
+// One statement of a script with its bound values.
+struct TPgStatement {
+    QString sql;
+    TPgParams params;
+};
 
 struct TTableInfo {
     struct Column {
@@ -54,9 +61,15 @@ public:
     QString ClientCodepage = QStringLiteral("UTF8");
 
     void Connect();
+    // Closes the session; the session parameters go with it.
     void Disconnect();
     bool Connected() const;
     PGconn* Handle() const { return conn_; }
+
+    // Sets a run-time parameter of the session (search_path...) and keeps
+    // it: a session opened again after the connection broke gets it back
+    // before any statement runs.
+    void SetSessionParameter(const QString& name, const QString& value);
 
     // Runs a script (several statements allowed); rows touched by the last.
     int ExecuteDirect(const QString& sql);
@@ -66,8 +79,15 @@ public:
     // parameters. Server errors raise EZSQLException.
     TPgResult Execute(const QString& sql);
     TPgResult ExecuteParams(const QString& sql, const TPgParams& params);
+    // Statements with bound values run as a script runs: sent together, in
+    // one implicit transaction (unless the script's own BEGIN/COMMIT say
+    // otherwise), stopping at the first error. The last statement's result.
+    TPgResult ExecuteScript(const std::vector<TPgStatement>& statements);
 
-    // Explicit transactions; a second StartTransaction is an error.
+    // Explicit transactions; a second StartTransaction is an error. A
+    // transaction whose connection broke stays open here until it is
+    // ended: until then statements raise instead of running outside it, its
+    // Commit raises and its Rollback only ends it.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -80,10 +100,18 @@ public:
 
 private:
     PGconn* RequireConnection();
+    // Runs what `send` sends and checks its result; a connection that broke
+    // under it is handled here.
+    TPgResult Run(const std::function<PGresult*(PGconn*)>& send);
     TPgResult Checked(PGresult* result);
+    [[noreturn]] void ConnectionLost(bool inTransaction);
+    void CloseHandle();
+    void ApplySessionParameters();
 
     PGconn* conn_ = nullptr;
     std::unordered_map<unsigned, std::shared_ptr<const TTableInfo>> tables_;
+    std::vector<std::pair<QString, QString>> session_;
+    bool transactionLost_ = false;
 };
 
 // Makes a group of statements all-or-nothing: begins a transaction unless

@@ -3,6 +3,12 @@
 // list each for modify, insert and delete, run in order in one transaction.
 // In them :x is field x of the current record, :OLD_x its value before the
 // change; any other name takes this object's parameter of that name.
+//
+// A record changed elsewhere since it was read is not written over: when
+// the dataset's columns come from one table with its key, the row is first
+// locked and checked against the old values of the columns the list binds
+// (every column for a delete); whatever the dataset, a modify or delete
+// list none of whose statements touched a row raises ERecordChanged.
 #include "platform/core/Component.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Param.h"
@@ -31,10 +37,14 @@ public:
     // Runs the statements of that kind for the dataset's current record, in
     // the transaction the dataset has opened.
     void Apply(TUpdateKind kind, TDataSet& dataSet);
+    // The names the list of that kind binds as current values (:x, :NEW_x
+    // as x; :OLD_x is left out).
+    QStringList FieldsWritten(TUpdateKind kind) const;
 
 private:
     friend class TDataSet;
     void TextChanged();
+    const TZSQLStrings& Statements(TUpdateKind kind) const;
 
     TDataSet* dataSet_ = nullptr;
     TParams params_;

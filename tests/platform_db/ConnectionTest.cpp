@@ -1,8 +1,11 @@
 #include "DbFixture.h"
 
 #include "platform/db/ZConnection.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZTable.h"
 
 #include <QApplication>
+#include <functional>
 
 class ConnectionTest : public DbFixture {};
 
@@ -159,4 +162,152 @@ TEST_F(ConnectionTest, TheHourGlassShowsWhileAStatementRuns)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_THROW(db.ExecuteDirect(QStringLiteral("select 1/0")), EZSQLException);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A connection broken under the program (the server restarted, an
+// administrator ended the session): the statement is reported, never run
+// again blindly, and the next one runs in a session set up as before.
+class ConnectionLossTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        station.Database = DatabaseName();
+        station.Connect();
+    }
+
+    // Ends the station's session from outside and waits until it is gone.
+    void EndSession()
+    {
+        const QString pid = QString::number(PQbackendPID(station.Handle()));
+        ASSERT_EQ(Scalar(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid)), QStringLiteral("t"));
+    }
+
+    QString Where()
+    {
+        return QString::fromUtf8(PQgetvalue(station.Execute(QStringLiteral("select v from cl_where")).get(), 0, 0));
+    }
+
+    TZConnection station;
+};
+
+TEST_F(ConnectionLossTest, TheSessionComesBackWithItsParametersAndTheUserIsTold)
+{
+    Sql(QStringLiteral("create table public.cl_where(v text); insert into public.cl_where values ('public');"
+                       "create table salarii0001.cl_where(v text); insert into salarii0001.cl_where values ('firma')"));
+    station.SetSessionParameter(QStringLiteral("search_path"), QStringLiteral("salarii0001, public"));
+    EXPECT_EQ(Where(), QStringLiteral("firma"));
+    EndSession();
+    try {
+        Where();
+        FAIL() << "a broken connection went unnoticed";
+    } catch (const EConnectionLost& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt si a fost refacuta. "
+                                            "Operatia nu a fost efectuata, reluati-o!"));
+    }
+    // The unqualified name still means the company's table.
+    EXPECT_EQ(Where(), QStringLiteral("firma"));
+    EXPECT_EQ(QString::fromUtf8(PQgetvalue(station.Execute(QStringLiteral("show search_path")).get(), 0, 0)),
+              QStringLiteral("salarii0001, public"));
+    // A deliberate disconnect starts afresh.
+    station.Disconnect();
+    EXPECT_EQ(Where(), QStringLiteral("public"));
+}
+
+TEST_F(ConnectionLossTest, NothingOfABrokenTransactionRunsOutsideIt)
+{
+    Sql(QStringLiteral("create table salarii0001.cl_tx(a int)"));
+    const QString lost = QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt. Operatia a fost anulata "
+                                        "in intregime, reluati-o!");
+    auto insert = [this](int a) {
+        station.ExecuteDirect(QStringLiteral("insert into salarii0001.cl_tx values (%1)").arg(a));
+    };
+    {
+        TransactionGuard guard(station);
+        insert(1);
+        EndSession();
+        for (int a : {2, 3}) {
+            try {
+                insert(a);
+                ADD_FAILURE() << a << " ran in a new session";
+            } catch (const EConnectionLost& e) {
+                EXPECT_EQ(e.Message, lost);
+            }
+        }
+        EXPECT_TRUE(station.InTransaction());
+        EXPECT_THROW(TransactionGuard inner(station), EConnectionLost);
+    }
+    EXPECT_FALSE(station.InTransaction());
+    insert(4);
+    {
+        // Broken just before its commit.
+        TransactionGuard guard(station);
+        insert(5);
+        EndSession();
+        EXPECT_THROW(guard.Commit(), EConnectionLost);
+    }
+    insert(6);
+    EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.cl_tx")),
+              QStringLiteral("4,6"));
+}
+
+// libpq reads a value up to its first NUL: such a value would be saved cut
+// short, so it is refused, wherever it is bound.
+TEST_F(ConnectionTest, ANulInAValueIsRefusedWhereverItIsBound)
+{
+    Sql(QStringLiteral("create table salarii0001.cl_nul(id serial primary key, t text)"));
+    const QString cuNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    TZTable table;
+    table.Connection = &db;
+    table.SetTableName(QStringLiteral("salarii0001.cl_nul"));
+    table.Open();
+    TZQuery query;
+    query.Connection = &db;
+    query.SQL.SetText(QStringLiteral("insert into salarii0001.cl_nul(t) values (:t); select 1"));
+    struct Case { const char* name; std::function<void()> bind; } cases[] = {
+        {"field", [&] {
+             table.Append();
+             table.FieldByName(QStringLiteral("t")).SetAsString(cuNul);
+             table.Post();
+         }},
+        {"query parameter", [&] {
+             query.ParamByName(QStringLiteral("t")).SetAsString(cuNul);
+             query.ExecSQL();
+         }},
+        {"statement value", [&] { db.Exec(QStringLiteral("insert into salarii0001.cl_nul(t) values ($1)"), {cuNul}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.bind();
+            ADD_FAILURE() << "saved";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Valoarea contine caracterul NUL (cod 0), care nu poate fi salvat in "
+                                                "baza de date!"));
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.cl_nul")), QStringLiteral("0"));
+        EXPECT_FALSE(db.InTransaction());
+    }
+    // The record keeps what was typed, to be mended.
+    EXPECT_EQ(table.State(), dsInsert);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("t")).AsString(), cuNul);
+    table.FieldByName(QStringLiteral("t")).SetAsString(QStringLiteral("abcd"));
+    table.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select t from salarii0001.cl_nul")), QStringLiteral("abcd"));
+}
+
+TEST_F(ConnectionLossTest, AScriptCutOffByTheBreakIsReportedAndLeavesNothing)
+{
+    Sql(QStringLiteral("create table salarii0001.cl_script(a int)"));
+    TZQuery script;
+    script.Connection = &station;
+    script.SQL.SetText(QStringLiteral("insert into salarii0001.cl_script values (:a);\n"
+                                      "insert into salarii0001.cl_script values (:a::int + 1)"));
+    script.ParamByName(QStringLiteral("a")).SetAsInteger(1);
+    EndSession();
+    EXPECT_THROW(script.ExecSQL(), EConnectionLost);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.cl_script")), QStringLiteral("0"));
+    script.ExecSQL();  // run again by the user, on the new session
+    EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.cl_script")),
+              QStringLiteral("1,2"));
 }

@@ -110,6 +110,42 @@ TEST_F(QueryTest, ExecSqlRunsStatementsAndScripts)
               QStringLiteral("5,20"));
 }
 
+// A script with parameters stands or falls as one, as it does without: a
+// failing statement leaves nothing of those before it, whichever it is.
+TEST_F(QueryTest, AParameterisedScriptIsAllOrNothing)
+{
+    Sql(QStringLiteral("create table salarii0001.q_all(a int check (a < 100))"));
+    const QString script = QStringLiteral("insert into salarii0001.q_all values (:a);\n"
+                                          "update salarii0001.q_sal set suma = suma + :a;\n"
+                                          "insert into salarii0001.q_all values (:a::int + :b::int)");
+    q.SQL.SetText(script);
+    q.ParamByName(QStringLiteral("a")).SetAsInteger(1);
+    struct Case { int b; bool fails; } cases[] = {{200, true}, {2, false}};  // 1 + 200 breaks the check
+    for (const Case& c : cases) {
+        q.ParamByName(QStringLiteral("b")).SetAsInteger(c.b);
+        if (c.fails) {
+            try {
+                q.ExecSQL();
+                ADD_FAILURE() << "the check held";
+            } catch (const EZSQLException& e) {
+                EXPECT_EQ(e.SQLState, QStringLiteral("23514"));
+            }
+            EXPECT_EQ(Scalar(QStringLiteral("select count(*) from salarii0001.q_all")), QStringLiteral("0"));
+            EXPECT_EQ(Scalar(QStringLiteral("select sum(suma) from salarii0001.q_sal")), QStringLiteral("41.00"));
+        } else {
+            q.ExecSQL();
+            EXPECT_EQ(q.RowsAffected(), 1);  // the last statement's
+            EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.q_all")),
+                      QStringLiteral("1,3"));
+            // 10 + 11 + 20, each raised by 1.
+            EXPECT_EQ(Scalar(QStringLiteral("select sum(suma) from salarii0001.q_sal")), QStringLiteral("44.00"));
+        }
+        EXPECT_FALSE(db.InTransaction());
+    }
+    // The connection is usable after the failed script.
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("select 1")), 1);
+}
+
 TEST_F(QueryTest, ParamCheckOffSendsColonsAsWritten)
 {
     q.SetParamCheck(false);

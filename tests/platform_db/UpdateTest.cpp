@@ -117,13 +117,15 @@ TEST_F(UpdateTest, UpdateWritesOnlyTheChangedColumnsUnlessAllAreAsked)
     EXPECT_EQ(Db(QStringLiteral("select prenume || '/' || suma from salarii0001.upd where id = 1")),
               QStringLiteral("Altcineva/11.25"));
 
-    // Datasets that write whole rows put back what they read.
+    EXPECT_EQ(F("prenume").AsString(), QStringLiteral("Altcineva"));  // the record shows the row as stored
+
+    // Datasets that write whole rows write what the record holds.
     table.UpdateAllColumns = true;
     table.Edit();
     F("suma").SetAsInteger(12);
     table.Post();
     EXPECT_EQ(Db(QStringLiteral("select prenume || '/' || suma from salarii0001.upd where id = 1")),
-              QStringLiteral("Ion/12.00"));
+              QStringLiteral("Altcineva/12.00"));
 }
 
 TEST_F(UpdateTest, ALostUpdateIsReportedAndTheEditKept)

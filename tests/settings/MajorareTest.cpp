@@ -113,3 +113,39 @@ TEST_F(Majorare, NoEmployeeTickedChangesNothingAndNoSectionMeansTheLastOne)
     MajorareL285();
     EXPECT_EQ(pg->scalar("select majorare_l285::text from salarii0001.parametri"), QStringLiteral("{}"));
 }
+
+// The record of the raise is written by the raise alone: neither this
+// workstation's parameters row, left in editing across the raise, nor
+// another workstation's row read before it puts the old record back, so
+// the same people are never raised twice.
+TEST_F(Majorare, TheRaiseRunsOnceWhateverStaleParametersRowIsSavedAfterIt)
+{
+    TZConnection alta;
+    alta.Database = DatabaseName();
+    alta.Connect();
+    TZTable parametri;
+    parametri.Connection = &alta;
+    parametri.SetTableName("salarii0001.parametri");
+    parametri.UpdateAllColumns = true;  // as the program's parameters row
+    parametri.Open();
+    dm->tParametrii->Edit();
+    dm->tParametrii->FieldByName("salminim").SetAsInteger(700);
+
+    Majoreaza({0}, {0, 1, 2});  // A, B, E
+    // As worked out in the first test of this suite.
+    const QString majorate = QStringLiteral("1=863 2=670 3=5000 4=5000 5=1294");
+    EXPECT_EQ(Salarii(), majorate);
+
+    parametri.Edit();
+    parametri.FieldByName("salminim").SetAsInteger(750);
+    EXPECT_THROW(parametri.Post(), ERecordChanged);
+    dm->tParametrii->Post();
+    EXPECT_EQ(pg->scalar("select salminim || ' ' || majorare_l285::text from salarii0001.parametri"),
+              QStringLiteral("700 {1,2,5}"));
+
+    Majoreaza({0}, {0, 1, 2});
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Majorarea cf. Legii 285/2010 a fost deja aplicata in aceasta "
+                                                     "luna pentru salariatii alesi! Operatia nu a fost efectuata."));
+    EXPECT_EQ(Salarii(), majorate);
+    EXPECT_EQ(Sporuri(), QStringLiteral("1=100 1=115 2=117 4=100"));
+}
