@@ -218,17 +218,19 @@ private:
     const TTableInfo* BaseTable();
     // The columns of the dataset that come from the table, in field order.
     TableColumns ColumnsOf(const TTableInfo& table) const;
-    // The base table when the dataset holds its whole primary key (with
-    // its columns), else null.
-    const TTableInfo* KeyedTable(TableColumns& columns);
+    // Every table of which the dataset holds the whole primary key, with its
+    // columns: the base table, or each table of a join.
+    struct KeyedRow;
+    std::vector<KeyedRow> KeyedTables();
     // " WHERE ...": the row by its key and the old values of the columns
     // `checked` picks (by every old value when the key is not all there).
     QString RowAsRead(const TTableInfo& table, const TableColumns& columns,
                       const std::function<bool(const TableColumn&)>& checked, TPgParams& params) const;
-    // Before an update object writes: its row must still hold what was read
-    // in the columns its statements bind (every column for a delete).
+    // Before an update object writes: its rows must still hold what was read
+    // in the columns its statements bind (every column for a delete of one
+    // table's row).
     void CheckRowAsRead(TUpdateKind kind);
-    // The record takes what the server stored for it.
+    // The record takes what the server stored for it, table by table.
     void ReloadRecord();
     void TakeStoredRow(const TPgResult& result, const TableColumns& columns);
     TPgParam UpdateParamValue(const QString& name, const TParams& extra) const;

@@ -357,53 +357,82 @@ QString TDataSet::RowAsRead(const TTableInfo& table, const TableColumns& columns
     return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
-const TTableInfo* TDataSet::KeyedTable(TableColumns& columns)
+struct TDataSet::KeyedRow {
+    std::shared_ptr<const TTableInfo> table;
+    TableColumns columns;
+};
+
+std::vector<TDataSet::KeyedRow> TDataSet::KeyedTables()
 {
-    const TTableInfo* table = BaseTable();
-    if (!table)
-        return nullptr;
-    columns = ColumnsOf(*table);
-    return hasWholeKey(*table, columns) ? table : nullptr;
+    std::vector<unsigned> oids;
+    for (const auto& f : fields_)
+        if (f->tableOid_ != 0 && std::find(oids.begin(), oids.end(), f->tableOid_) == oids.end())
+            oids.push_back(f->tableOid_);
+    std::vector<KeyedRow> keyed;
+    for (unsigned oid : oids) {
+        std::shared_ptr<const TTableInfo> table = RequireConnection().TableInfo(oid);
+        if (!table)
+            continue;
+        TableColumns columns = ColumnsOf(*table);
+        if (hasWholeKey(*table, columns))
+            keyed.push_back({std::move(table), std::move(columns)});
+    }
+    return keyed;
 }
 
 void TDataSet::CheckRowAsRead(TUpdateKind kind)
 {
-    TableColumns columns;
-    const TTableInfo* table = KeyedTable(columns);
-    // Without its key the row is the statements' own business.
-    if (!table)
+    const std::vector<KeyedRow> keyed = KeyedTables();
+    // A join's delete is checked by its statements alone: a change another
+    // station made to the joined row (the person of a month row) is no
+    // reason to refuse it.
+    if (kind == ukDelete && keyed.size() > 1)
         return;
     const QStringList bound = kind == ukDelete ? QStringList() : updateObject_->FieldsWritten(kind);
     auto checked = [&](const TableColumn& c) {
         return kind == ukDelete || bound.contains(c.field->name_, Qt::CaseInsensitive);
     };
-    TPgParams params;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + table->sqlName +
-                        RowAsRead(*table, columns, checked, params) + QStringLiteral(" FOR UPDATE");
-    if (PQntuples(RequireConnection().ExecuteParams(sql, params).get()) == 0)
-        throw ERecordChanged();
+    for (const KeyedRow& row : keyed) {
+        if (keyed.size() > 1) {
+            // Only the joined rows the statements write, and only rows that
+            // were there (an outer join gives no key when there was none).
+            if (std::none_of(row.columns.begin(), row.columns.end(), checked))
+                continue;
+            if (std::any_of(row.columns.begin(), row.columns.end(),
+                            [this](const TableColumn& c) { return c.key && OldCell(c.field->index_).null; }))
+                continue;
+        }
+        TPgParams params;
+        const QString sql = QStringLiteral("SELECT 1 FROM ") + row.table->sqlName +
+                            RowAsRead(*row.table, row.columns, checked, params) + QStringLiteral(" FOR UPDATE");
+        if (PQntuples(RequireConnection().ExecuteParams(sql, params).get()) == 0)
+            throw ERecordChanged();
+    }
 }
 
 void TDataSet::ReloadRecord()
 {
-    TableColumns columns;
-    const TTableInfo* table = KeyedTable(columns);
-    if (!table)
-        return;
-    TPgParams params;
-    QStringList key;
-    for (const TableColumn& c : columns) {
-        if (!c.key)
+    for (const KeyedRow& row : KeyedTables()) {
+        TPgParams params;
+        QStringList key;
+        bool whole = true;
+        for (const TableColumn& c : row.columns) {
+            if (!c.key)
+                continue;
+            const TCell now = editRow_[size_t(c.field->index_)].Cell();
+            if (now.null) {
+                whole = false;  // a new row whose key the statements did not give back
+                break;
+            }
+            key << assignment(c, bindCell(params, now));
+        }
+        if (!whole)
             continue;
-        const TCell now = editRow_[size_t(c.field->index_)].Cell();
-        if (now.null)
-            return;  // a new row whose key the statements did not give back
-        key << assignment(c, bindCell(params, now));
+        const QString sql = QStringLiteral("SELECT ") + columnList(row.columns) + QStringLiteral(" FROM ") +
+                            row.table->sqlName + QStringLiteral(" WHERE ") + key.join(QStringLiteral(" AND "));
+        const TPgResult r = RequireConnection().ExecuteParams(sql, params);
+        TakeStoredRow(r, row.columns);
     }
-    const QString sql = QStringLiteral("SELECT ") + columnList(columns) + QStringLiteral(" FROM ") + table->sqlName +
-                        QStringLiteral(" WHERE ") + key.join(QStringLiteral(" AND "));
-    const TPgResult r = RequireConnection().ExecuteParams(sql, params);
-    TakeStoredRow(r, columns);
 }
 
 void TDataSet::TakeStoredRow(const TPgResult& result, const TableColumns& columns)

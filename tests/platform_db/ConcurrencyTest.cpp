@@ -22,7 +22,8 @@ protected:
         testsupport::PgConn c(DatabaseName());
         c.exec(QStringLiteral("create table salarii0001.conc(id serial primary key, nume text, suma numeric(12,2), "
                               "note text, versiune int default 0, extra json);"
-                              "create table salarii0001.conc_tag(id int, tag text)"));
+                              "create table salarii0001.conc_tag(id int, tag text);"
+                              "create table salarii0001.conc_luna(id serial primary key, idconc int, ore int)"));
     }
 
     void SetUp() override
@@ -36,10 +37,11 @@ protected:
     // The three rows as first written, read by both workstations.
     void Reset()
     {
-        Sql(QStringLiteral("truncate salarii0001.conc, salarii0001.conc_tag restart identity;"
+        Sql(QStringLiteral("truncate salarii0001.conc, salarii0001.conc_tag, salarii0001.conc_luna restart identity;"
                            "insert into salarii0001.conc(nume, suma, note, extra) values "
                            "('Avram', 10, 'a', '{\"k\": 1}'), ('Bratu', 20, 'b', null), ('Cazan', 30, null, null);"
-                           "insert into salarii0001.conc_tag values (3, 't')"));
+                           "insert into salarii0001.conc_tag values (3, 't');"
+                           "insert into salarii0001.conc_luna(idconc, ore) values (2, 160)"));
         Open(mine, db);
         Open(theirs, other);
     }
@@ -239,4 +241,62 @@ TEST_F(ConcurrencyTest, AnUpdateObjectWritesOnlyARowStillAsRead)
     EXPECT_THROW(join.Post(), ERecordChanged);
     EXPECT_EQ(join.State(), dsEdit);
     mine.SetUpdateObject(nullptr);
+}
+
+// A joined query, as a month row shown with its person: each joined row that
+// the statements write must still hold what was read in the columns they
+// bind, and after a save the record holds what the server stored, so that
+// the next save is not refused for a value the server changed itself.
+TEST_F(ConcurrencyTest, AJoinedQueryWritesEachJoinedRowOnlyWhileStillAsRead)
+{
+    TZQuery join;
+    join.Connection = &db;
+    join.SQL.SetText(QStringLiteral("select c.id, c.nume, c.suma, l.id as idluna, l.ore from salarii0001.conc c "
+                                    "join salarii0001.conc_luna l on l.idconc = c.id"));
+    TZUpdateSQL update;
+    update.ModifySQL.SetText(QStringLiteral("update salarii0001.conc set suma = :suma where id = :OLD_id;"
+                                            "update salarii0001.conc_luna set ore = :ore where id = :OLD_idluna"));
+    update.SetDataSet(&join);
+    // What the month row's save does after the statements: a value the
+    // server sets on its own (here: whole hours rounded up to a multiple of 8).
+    join.AfterApply = [this](TDataSet&, TUpdateKind) {
+        db.ExecuteParams(QStringLiteral("update salarii0001.conc_luna set ore = (ore + 7) / 8 * 8"), {});
+    };
+    join.Open();
+
+    // The person's written column changed by the other station: refused,
+    // still in edit with the typed value.
+    join.Edit();
+    join.FieldByName(QStringLiteral("suma")).SetAsInteger(21);
+    Sql(QStringLiteral("update salarii0001.conc set suma = 22 where id = 2"));
+    EXPECT_THROW(join.Post(), ERecordChanged);
+    EXPECT_EQ(join.State(), dsEdit);
+    EXPECT_EQ(join.FieldByName(QStringLiteral("suma")).AsInteger(), 21);
+    EXPECT_EQ(Row(2), QStringLiteral("Bratu/22.00/b/0"));
+    join.Cancel();
+    join.Refresh();
+
+    // A column the statements do not write, changed meanwhile: the save goes in.
+    join.Edit();
+    join.FieldByName(QStringLiteral("ore")).SetAsInteger(161);
+    Sql(QStringLiteral("update salarii0001.conc set nume = 'Altul' where id = 2"));
+    join.Post();
+    // 161 rounded up to a multiple of 8 is 168, and the record shows it.
+    EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("168"));
+    EXPECT_EQ(join.FieldByName(QStringLiteral("ore")).AsInteger(), 168);
+    EXPECT_EQ(join.FieldByName(QStringLiteral("nume")).AsString(), QStringLiteral("Altul"));
+
+    // So the next save of the same column is not refused.
+    join.Edit();
+    join.FieldByName(QStringLiteral("ore")).SetAsInteger(170);
+    join.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("176"));
+
+    // The month row's written column changed by the other station: refused.
+    join.Edit();
+    join.FieldByName(QStringLiteral("ore")).SetAsInteger(100);
+    Sql(QStringLiteral("update salarii0001.conc_luna set ore = 8"));
+    EXPECT_THROW(join.Post(), ERecordChanged);
+    EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("8"));
+    join.Cancel();
 }
