@@ -59,7 +59,7 @@ void pregatesteBaza(const MarimeFirma& m)
     exec(c, QStringLiteral("set client_min_messages to warning"));
     exec(c, citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/public.sql")));
     exec(c, QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) values (1, 'salarii0001', 'BENCH', 12, 2012)"));
-    exec(c, InlocuiesteText(citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/company.sql")), QStringLiteral(":schema"),
+    exec(c, InlocuiesteText(citeste(QStringLiteral(KELBO_DB_COMPANY)), QStringLiteral(":schema"),
                             QStringLiteral("salarii0001"), false));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
     PQfinish(c);
