@@ -27,6 +27,13 @@ CREATE OR REPLACE FUNCTION :schema.proportie(valoare numeric, ore numeric, norma
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN norma > 0 THEN valoare * ore / norma ELSE 0 END;
 
+-- The norm of the month in hours: the working days times the hours a day of
+-- the contract, or the month's own norm of a person with an unequal norm.
+CREATE OR REPLACE FUNCTION :schema.norma_lunii(norma_inegala boolean, normalunii integer, zilelucratoare integer,
+                                               orepezi numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN norma_inegala AND normalunii > 0 THEN normalunii ELSE zilelucratoare * coalesce(orepezi, 0) END;
+
 -- A contribution or a tax: R(base x percent / 100).
 CREATE OR REPLACE FUNCTION :schema.contributie(baza numeric, procent numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -115,6 +122,16 @@ CREATE OR REPLACE FUNCTION :schema.retinere_luata(dreptnet boolean, suma numeric
                                                   luate_inainte numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN dreptnet THEN suma ELSE greatest(0, least(suma, net - luate_inainte)) END;
+
+-- Whether a person is among those asked for: the whole company (section 0),
+-- the one person of section -1, or a section, narrowed to one person when
+-- one is given.
+CREATE OR REPLACE FUNCTION :schema.in_selectie(p_idsectie integer, p_idpers integer, idpers integer,
+                                               idsectie integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE p_idsectie WHEN -1 THEN idpers = p_idpers
+                       WHEN 0 THEN p_idpers = 0 OR idpers = p_idpers
+                       ELSE idsectie = p_idsectie AND (p_idpers = 0 OR idpers = p_idpers) END;
 
 -- The rates of a month; a month without its row is an error, never zeros.
 CREATE OR REPLACE FUNCTION :schema.parametri_luna(p_luna integer, p_anul integer) RETURNS :schema.parametri
@@ -254,9 +271,6 @@ RETURNS TABLE (
     cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
 LANGUAGE plpgsql STABLE
 SET jit = off
-SET work_mem = '64MB'
-SET enable_memoize = off
-SET enable_mergejoin = off
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -265,39 +279,14 @@ DECLARE
 BEGIN
     RETURN QUERY
     WITH m AS MATERIALIZED (
-        -- The month's rows asked for, with the person's columns as the
-        -- calculation uses them: a switch left empty counts as a new
-        -- employee's; a pensioner pays no unemployment contribution and a
-        -- disabled person no income tax.
-        SELECT s.*,
-               p.nume AS p_nume, p.prenume AS p_prenume, p.marca AS p_marca, p.functia AS p_functia,
-               p.cnp AS p_cnp, p.ordine AS p_ordine, p.idsectie AS p_idsectie, p.orenormale AS p_orenormale,
-               p.idcasaasigurari AS p_idcasaasigurari, p.tipcadru AS p_tipcadru, p.integrare AS p_integrare,
-               p.dataangajarii AS p_dataangajarii, p.dataplecarii AS p_dataplecarii,
-               p.grupamunca AS p_grupamunca, p.indcs AS p_indcs, p.tasca AS p_tasca,
-               p.tip_asigurat AS p_tip_asigurat, p.tip_contract AS p_tip_contract,
-               p.id_centru_cost AS p_id_centru_cost, coalesce(p.efunctionarpublic, false) AS p_efunctionarpublic,
-               coalesce(p.pensionar, false) AS p_pensionar, coalesce(p.handicapat, false) AS p_handicapat,
-               coalesce(p.orepezi, 0) AS p_orepezi,
-               coalesce(p.platestesomaj, true) AND NOT coalesce(p.pensionar, false) AS p_platestesomaj,
-               coalesce(p.platestecas, true) AS p_platestecas,
-               coalesce(p.platestecass, true) AS p_platestecass,
-               coalesce(p.platesteimpozit, true) AND NOT coalesce(p.handicapat, false) AS p_platesteimpozit,
-               coalesce(p.arefunctiedebaza, true) AS p_arefunctiedebaza,
-               coalesce(p.plateste_cci, true) AS p_plateste_cci,
-               coalesce(p.plateste_fambp, true) AS p_plateste_fambp,
-               coalesce(p.plateste_garantare, true) AS p_plateste_garantare,
-               -- The norm of the month in hours, and the hours the allowances pay.
-               CASE WHEN p.norma_inegala AND s.normalunii > 0 THEN s.normalunii::numeric
-                    ELSE v_zile * coalesce(p.orepezi, 0) END AS norma,
+        -- The month's rows asked for, with what the allowance lines need.
+        SELECT s.id AS sid, s.idpers,
+               :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS norma,
                trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)) AS ore_sporuri,
                coalesce(s.tarifar, 0)::numeric AS tarif, coalesce(s.baza2009, 0)::numeric AS baza09
         FROM :schema.salarizare s
         JOIN :schema.personal p ON p.id = s.idpers
-        WHERE s.luna = p_luna AND s.anul = p_anul
-          AND CASE p_idsectie WHEN -1 THEN p.id = p_idpers
-                              WHEN 0 THEN p_idpers = 0 OR p.id = p_idpers
-                              ELSE p.idsectie = p_idsectie AND (p_idpers = 0 OR p.id = p_idpers) END
+        WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
     ), sp AS (
         -- The allowances: paid for the hours (sporuri1 the permanent ones,
         -- sporuri2 the others) and for the whole month.
@@ -309,9 +298,9 @@ BEGIN
                sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
         FROM (SELECT w.sid, w.permanent, w.intralaco,
                      :schema.spor_suma(w.modcalcul, w.valoare, w.nrore, w.ore, w.norma) AS sumastat,
-                     :schema.spor_luna(w.modcalcul, w.valoare, w.nrore, w.norma) AS sumai
-              FROM (SELECT m.id AS sid, m.ore_sporuri AS ore, m.norma, l.modcalcul, l.nrore, l.permanent,
-                           l.intralaco,
+                     CASE WHEN w.permanent OR w.intralaco
+                          THEN :schema.spor_luna(w.modcalcul, w.valoare, w.nrore, w.norma) END AS sumai
+              FROM (SELECT m.sid, m.ore_sporuri AS ore, m.norma, l.modcalcul, l.nrore, l.permanent, l.intralaco,
                            :schema.spor_valoare(l.procent, l.suma,
                                :schema.spor_baza(l.baza_tarifar, l.baza_2009, l.baza_fixa, m.tarif, m.baza09))
                                AS valoare
@@ -319,6 +308,17 @@ BEGIN
                     OFFSET 0) w
               OFFSET 0) v
         GROUP BY v.sid
+    ), rl AS (
+        -- The month's deduction and net-right lines of each person, in the
+        -- order they are taken.
+        SELECT l.idpers, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
+               array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
+               array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
+               array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
+               array_agg(l.edesindicat ORDER BY l.ordine) AS edesindicat
+        FROM :schema.linii_retineri(p_luna, p_anul, false) l
+        WHERE l.idpers IN (SELECT m.idpers FROM m)
+        GROUP BY l.idpers
     ), cm AS (
         -- The month's medical certificates; maternity (code 08) is kept apart.
         SELECT q.idpers,
@@ -345,296 +345,304 @@ BEGIN
         SELECT DISTINCT q.idpers
         FROM :schema.conturilabanci q
         WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
-    ), c AS MATERIALIZED (
-        -- What the month computes for each row, one stage upon the other.
-        SELECT n.* FROM (
-        SELECT v.*,
-               -- The net pay: the net income less the tax, with the net of the
-               -- incentives (taxed by themselves) and a technical-unemployment
-               -- allowance that bears nothing.
-               v.t_venitnet - v.v_impozit + v.stimulente_nete + CASE WHEN v.cs_st THEN 0 ELSE v.suma_st END
-                   AS n_salnet
-        FROM (
-        SELECT t.*,
-               -- The taxable base and the tax.
-               :schema.venit_baza(t.t_venitnet, t.t_deducere, t.a_valoare_tichete) AS v_venitdebaza,
-               CASE WHEN t.platesteimpozit
-                    THEN :schema.impozit_salariu(:schema.venit_baza(t.t_venitnet, t.t_deducere, t.a_valoare_tichete),
-                                                 coalesce(pr.procentimpozit, 0), t.debit_impozit)
-                    ELSE 0 END AS v_impozit
-        FROM (
-        SELECT t1.*,
-               :schema.deducere_personala(t1.arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t1.persoane,
-                                          t1.b_brut + t1.a_valoare_tichete, t1.t_venitnet) AS t_deducere
-        FROM (
-        SELECT k.*, k.b_brut - k.t_somaj - k.t_cas - k.t_cass AS t_venitnet
-        FROM (
-        SELECT b.*,
-               -- The employee's contributions on their bases: the gross without
-               -- sick pay, the pension base taking it back up to its ceiling.
-               :schema.contributie(b.k_baza_somaj, coalesce(pr.procentsomajangajat, 0)) AS t_somaj,
-               :schema.contributie(b.k_baza_cas, coalesce(pr.procentcasangajat, 0)) AS t_cas,
-               :schema.contributie(b.k_baza_sanatate, coalesce(pr.procentcassangajat, 0)) AS t_cass
-        FROM (
-        SELECT b1.*, b1.g_brut_inainte - b1.b_penalizari AS b_brut,
-               b1.g_brut_inainte - b1.b_penalizari - b1.a_medicale AS b_baza,
-               CASE WHEN b1.platestesomaj THEN b1.g_brut_inainte - b1.b_penalizari - b1.a_medicale ELSE 0 END
-                   AS k_baza_somaj,
-               CASE WHEN b1.platestecas
-                    THEN :schema.plafon_cas(b1.g_brut_inainte - b1.b_penalizari, coalesce(pr.salmediu, 0))
-                    ELSE 0 END AS k_baza_cas,
-               CASE WHEN b1.platestecass THEN b1.g_brut_inainte - b1.b_penalizari - b1.a_medicale ELSE 0 END
-                   AS k_baza_sanatate
-        FROM (
-        SELECT g.*,
-               -- The penalty: an amount entered, or the percent of the tariff (of
-               -- the gross when asked) for the penalised hours or the whole month.
-               CASE WHEN g.penalizari_suma <> 0 THEN g.penalizari_suma
-                    WHEN g.penalizari_procent = 0 THEN 0
-                    WHEN g.ore_penalizate > 0 THEN :schema.contributie(
-                        :schema.proportie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.tarifar END,
-                                          g.ore_penalizate, g.norma), g.penalizari_procent)
-                    ELSE :schema.contributie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.tarifar END,
-                                             g.penalizari_procent)
-               END AS b_penalizari
-        FROM (
-        SELECT a.*,
-               -- The gross before penalties.
-               CASE WHEN pr.acord THEN 0 ELSE a.a_seflucrat END + a.sporuri1 + a.sporuri2
-                   + a.a_sumaoresuplim + a.a_sumanoapte + a.a_sumaoresd + a.a_sumastopproducetie
-                   + a.a_sumaco + a.a_suma_zlp + a.a_medicale + a.suma_cmru + a.a_suma_min_pauza
-                   + a.a_suma_majorare_15 + a.sume_brute + CASE WHEN a.cs_st THEN a.suma_st ELSE 0 END
-                   AS g_brut_inainte
-        FROM (
-        SELECT z.*,
-               -- The amounts of the month; an amount entered wins over the one computed.
-               :schema.rotunjire(:schema.proportie(z.tarifar, z.ore_platite, z.norma)) AS a_seflucrat,
-               :schema.rotunjire(:schema.proportie(z.salbaza, z.ore_platite, z.norma)) AS a_salbazalucrat,
-               CASE WHEN z.sumaoresuplimentare <> 0 THEN z.sumaoresuplimentare
-                    ELSE :schema.rotunjire(:schema.proportie(
-                             CASE WHEN pr.suplimlabaza THEN z.salbaza ELSE z.tarifar END,
-                             z.oresup1 * coalesce(pr.procentoresup1, 0) + z.oresup2 * coalesce(pr.procentoresup2, 0),
-                             z.norma) * 0.01) END AS a_sumaoresuplim,
-               CASE WHEN z.sumanoapte <> 0 THEN z.sumanoapte
-                    ELSE :schema.rotunjire(:schema.proportie(
-                             CASE WHEN pr.noaptelabaza THEN z.salbaza ELSE z.tarifar END,
-                             z.orenoapte * coalesce(pr.procentoranoapte, 0), z.norma) * 0.01) END AS a_sumanoapte,
-               CASE WHEN z.sumaoresd <> 0 THEN z.sumaoresd
-                    ELSE :schema.rotunjire(:schema.proportie(
-                             CASE WHEN pr.sdlabaza THEN z.salbaza ELSE z.tarifar END,
-                             z.oresd * coalesce(pr.procentoresd, 0), z.norma) * 0.01) END AS a_sumaoresd,
-               CASE WHEN z.sumastopproducetie <> 0 THEN z.sumastopproducetie
-                    WHEN coalesce(pr.valoareorastop, 0) > 0
-                        THEN :schema.rotunjire(z.orestopproductie * pr.valoareorastop)
-                    ELSE :schema.rotunjire(:schema.proportie(z.tarifar,
-                             z.orestopproductie * coalesce(pr.procentorastop, 0), z.norma) * 0.01)
-               END AS a_sumastopproducetie,
-               :schema.rotunjire(:schema.proportie(z.tarifar, z.zlp * z.orepezi, z.norma)) AS a_suma_zlp,
-               -- Holiday pay by the day: the tariff with the allowances that enter
-               -- it, or the average of the last three months when that is higher.
-               CASE WHEN z.sumaco <> 0 THEN z.sumaco
-                    ELSE :schema.rotunjire(z.zileco * greatest(z.co_zi_baza, z.co_zi_medie)) END AS a_sumaco,
-               CASE WHEN z.sumaco <> 0 THEN z.surplus_co
-                    ELSE :schema.rotunjire(z.zileco * greatest(z.co_zi_baza, z.co_zi_medie))
-                         - :schema.rotunjire(z.zileco * z.co_zi_baza) END AS a_surplus_co,
-               CASE WHEN z.min_pauza > 0
-                    THEN :schema.rotunjire(:schema.proportie(z.salbaza, z.min_pauza, 60 * z.orepezi * v_zile))
-                    ELSE 0 END AS a_suma_min_pauza,
-               CASE WHEN z.suma_majorare_15 <> 0 THEN z.suma_majorare_15
-                    ELSE :schema.contributie(z.tarifar, z.majorare_15) END AS a_suma_majorare_15,
-               :schema.rotunjire(z.numartichete * coalesce(pr.tichetnet, 0)) AS a_valoare_tichete,
-               -- Sick pay is outside the bases of the contributions; the pension
-               -- base takes it back.
-               z.suma_cmu + z.suma_cma + z.suma_cml + z.suma_cmr AS a_medicale
-        FROM (
-        SELECT m.id AS sid, m.idpers, m.norma, m.tarif AS tarifar, m.p_orepezi AS orepezi,
-               m.p_platestesomaj AS platestesomaj, m.p_platestecas AS platestecas,
-               m.p_platestecass AS platestecass, m.p_platesteimpozit AS platesteimpozit,
-               m.p_arefunctiedebaza AS arefunctiedebaza,
-               coalesce(m.orelucrate, 0) + coalesce(m.ore_invoire_retribuite, 0) AS ore_platite,
-               coalesce(sp.sporuri1, 0) AS sporuri1, coalesce(sp.sporuri2, 0) AS sporuri2,
-               m.tarif + coalesce(sp.permanente, 0) AS salbaza, coalesce(sp.lucrat_co, 0) AS lucrat_co,
-               coalesce(m.cs_st, false) AS cs_st, coalesce(m.suma_st, 0) AS suma_st,
-               coalesce(co.persoane, 0) AS persoane, cb.idpers IS NOT NULL AS card,
-               -- Days and amounts of medical leave come from the month's
-               -- certificates; without any, from the row itself.
-               coalesce(cm.zilecmu, m.zilecmu, 0) AS zilecmu,
-               coalesce(cm.zilecma, m.zilecmbfunass, 0) AS zilecmbfunass,
-               coalesce(cm.zilecmr, m.zilecmfambp, 0) AS zilecmfambp,
-               coalesce(cm.zilecmru, m.zilecmriscu, 0) AS zilecmriscu,
-               coalesce(cm.zile_cml, m.zile_cml, 0) AS zile_cml,
-               coalesce(cm.sumacmu, m.suma_cmu, 0) AS suma_cmu,
-               coalesce(cm.sumacma, m.suma_cma, 0) AS suma_cma,
-               coalesce(cm.sumacmr, m.suma_cmr, 0) AS suma_cmr,
-               coalesce(cm.sumacmru, m.suma_cmru, 0) AS suma_cmru,
-               coalesce(cm.sumacml, m.suma_cml, 0) AS suma_cml,
-               coalesce(cm.ingrijire_copil, 0) AS suma_ingrijire_copil,
-               CASE WHEN v_zile > 0 THEN (m.tarif + coalesce(sp.luna_co, 0)) / v_zile ELSE 0 END AS co_zi_baza,
-               CASE WHEN coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0) > 0
-                    THEN (coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
-                         / (coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0))
-                    ELSE 0 END AS co_zi_medie,
-               coalesce(m.sumaoresuplimentare, 0) AS sumaoresuplimentare, coalesce(m.oresup1, 0) AS oresup1,
-               coalesce(m.oresup2, 0) AS oresup2, coalesce(m.sumanoapte, 0) AS sumanoapte,
-               coalesce(m.orenoapte, 0) AS orenoapte, coalesce(m.sumaoresd, 0) AS sumaoresd,
-               coalesce(m.oresd, 0) AS oresd, coalesce(m.sumastopproducetie, 0) AS sumastopproducetie,
-               coalesce(m.orestopproductie, 0) AS orestopproductie, coalesce(m.zlp, 0) AS zlp,
-               coalesce(m.sumaco, 0) AS sumaco, coalesce(m.surplus_co, 0) AS surplus_co,
-               coalesce(m.zileco, 0) AS zileco, coalesce(m.min_pauza, 0) AS min_pauza,
-               coalesce(m.suma_majorare_15, 0) AS suma_majorare_15, coalesce(m.majorare_15, 0) AS majorare_15,
-               coalesce(m.numartichete, 0) AS numartichete,
-               coalesce(m.penalizari_suma, 0) AS penalizari_suma,
-               coalesce(m.penalizari_procent, 0) AS penalizari_procent,
-               coalesce(m.penalizarilabaza, false) AS penalizarilabaza,
-               coalesce(m.ore_penalizate, 0) AS ore_penalizate,
-               coalesce(m.debit_impozit, 0) AS debit_impozit, coalesce(m.stimulente_nete, 0) AS stimulente_nete,
-               -- The amounts entered that go into the gross as they are.
-               coalesce(m.sumaacord, 0) + coalesce(m.salariul13, 0) + coalesce(m.primabruta, 0)
-                   + coalesce(m.primavacanta, 0) + coalesce(m.drepturibrute, 0)
-                   + coalesce(m.participarelaprofit, 0) + coalesce(m.diferente, 0)
-                   + coalesce(m.diferentediurna, 0) + coalesce(m.ajutorunitate, 0) + coalesce(m.prima8, 0)
-                   + coalesce(m.bonus, 0) + coalesce(m.suma_min_acord, 0) + coalesce(m.suma_min_regie, 0)
-                   + coalesce(m.sumaplora, 0) + coalesce(m.sumacumul, 0) + coalesce(m.sumagarda1, 0)
-                   + coalesce(m.sumagarda2, 0) + coalesce(m.sumamasterat, 0) + coalesce(m.sumapsiho, 0)
-                   + coalesce(m.sumacercetare, 0) + coalesce(m.sumacursuri, 0) AS sume_brute,
-               -- What was paid during the month, and what the rest to pay adds
-               -- or takes before the deductions.
-               coalesce(m.avans, 0) + coalesce(m.avansco, 0) + coalesce(m.primaneta, 0)
-                   + coalesce(m.sumacercetareacordata, 0) + coalesce(m.sumacursuriacordata, 0)
-                   + coalesce(m.stimulente_nete, 0) + coalesce(m.primavacantaacordata, 0)
-                   + coalesce(m.salariul13net, 0) AS platite,
-               coalesce(m.ajutordeces, 0) - coalesce(m.debit_anterior, 0) AS rest_plus
-        FROM m
-        LEFT JOIN sp ON sp.sid = m.id
-        LEFT JOIN cm ON cm.idpers = m.idpers
-        LEFT JOIN co ON co.idpers = m.idpers
-        LEFT JOIN cb ON cb.idpers = m.idpers
-        LEFT JOIN :schema.bazacalcul bc ON bc.idpers = m.idpers
-        OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b1 OFFSET 0) b OFFSET 0) k OFFSET 0) t1 OFFSET 0) t
-        OFFSET 0) v OFFSET 0) n
-    ), rt AS (
-        -- The month's deductions and net rights, taken in their order from
-        -- what is left for them.
-        SELECT x.sid,
-               coalesce(sum(x.luata) FILTER (WHERE NOT x.dreptnet), 0) AS retineri,
-               coalesce(sum(x.luata) FILTER (WHERE x.dreptnet), 0) AS drnete,
-               coalesce(sum(x.luata) FILTER (WHERE x.edesindicat AND NOT x.dreptnet), 0) AS sindicat
-        FROM (SELECT y.sid, y.dreptnet, y.edesindicat,
-                     :schema.retinere_luata(y.dreptnet, y.suma, y.net,
-                         coalesce(sum(y.suma) FILTER (WHERE NOT y.dreptnet) OVER (
-                             PARTITION BY y.sid ORDER BY y.ordine ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
-                             0)) AS luata
-              FROM (SELECT c.sid, c.n_salnet - c.platite AS net, l.dreptnet, l.edesindicat, l.ordine,
-                           :schema.retinere_suma(l.einprocent, l.procent, l.suma,
-                               :schema.retinere_baza(l.seaplicala, c.tarifar, c.salbaza, c.b_brut, c.n_salnet))
-                               AS suma
-                    FROM c JOIN :schema.linii_retineri(p_luna, p_anul, false) l ON l.idpers = c.idpers
-                    OFFSET 0) y
-             ) x
-        GROUP BY x.sid
     )
-    -- The rest to pay: what is left with the net rights added and the
-    -- deductions taken; with restplata_pozitiv a negative rest becomes next
-    -- month's debt instead. The card part is the whole rest of a person with a
-    -- card account this month.
-    SELECT m.p_nume, m.p_prenume, m.p_marca, m.p_functia, m.p_cnp,
-           coalesce(m.orelucrate, 0), coalesce(m.orenemotivate, 0), coalesce(m.oreinvoire, 0),
-           coalesce(m.orenoapte, 0), coalesce(m.orestopproductie, 0),
-           coalesce(m.ziledelegatie, 0), coalesce(m.p_orenormale, 0), m.p_orepezi, coalesce(m.zileco, 0),
-           c.zilecmu,
-           c.zilecmbfunass, c.zilecmfambp, coalesce(m.zileconeefectuat, 0), c.zilecmriscu,
-           coalesce(m.zilecfs, 0),
-           coalesce(m.zlp, 0), m.tarif, m.baza09, c.a_seflucrat, c.a_salbazalucrat,
-           c.a_sumaoresuplim, c.a_sumanoapte, coalesce(m.primabruta, 0), coalesce(m.salariul13, 0),
-           c.a_sumastopproducetie,
-           c.a_sumaco, c.suma_cmu, c.suma_cma, c.suma_cmr, coalesce(m.drepturibrute, 0),
-           c.sporuri1, c.sporuri2, coalesce(m.sumaacord, 0), coalesce(m.diferente, 0),
-           coalesce(m.numartichete, 0),
-           coalesce(m.participarelaprofit, 0), coalesce(m.primaneimpozabila, 0), coalesce(m.ajutordeces, 0),
-           coalesce(m.ajutorunitate, 0),
-           coalesce(m.diferentediurna, 0), c.b_brut, c.t_somaj, c.t_cas, c.t_cass,
-           coalesce(m.pensiiocupationale, 0), c.t_venitnet, c.t_deducere, c.v_venitdebaza, c.v_impozit,
-           c.n_salnet, coalesce(m.primaneta, 0), coalesce(m.salariul13net, 0), coalesce(m.avans, 0),
-           coalesce(m.zi_avans, 0),
-           coalesce(m.avansco, 0), coalesce(m.cardlichidare, 0), coalesce(m.cardavans, 0),
-           coalesce(m.cardavansco, 0), coalesce(m.cardprime, 0),
-           coalesce(m.cardsalariul13, 0), m.startco, m.sfarsitco, coalesce(m.zilecmneplatit, 0),
-           coalesce(m.zilecmfarasomaj, 0),
-           coalesce(m.oresup1, 0), coalesce(m.oresup2, 0), coalesce(rt.retineri, 0), coalesce(rt.drnete, 0),
-           CASE WHEN pr.restplata_pozitiv
-                THEN greatest((c.n_salnet - c.platite + c.rest_plus) + coalesce(rt.drnete, 0) - coalesce(rt.retineri, 0), 0)
-                ELSE (c.n_salnet - c.platite + c.rest_plus) + coalesce(rt.drnete, 0) - coalesce(rt.retineri, 0) END
-               - coalesce(m.cardlichidare, 0),
-           c.salbaza, c.a_seflucrat + c.a_sumaco + c.a_suma_zlp + c.lucrat_co, m.idpers,
-           m.p_idcasaasigurari, m.p_pensionar,
-           m.p_efunctionarpublic, m.p_platestesomaj, m.p_platestecas, m.p_platestecass,
-           m.p_platesteimpozit, m.p_arefunctiedebaza, m.p_tipcadru, m.p_integrare,
-           m.p_dataangajarii, m.p_dataplecarii, coalesce(m.zilenel, 0), m.p_grupamunca,
-           coalesce(m.cassperantd, 0),
-           coalesce(m.cassperantv, 0), m.p_handicapat, m.p_idsectie, c.suma_cmru, coalesce(m.oresd, 0),
-           c.a_sumaoresd, coalesce(m.stimulente, 0), coalesce(m.stimulente_somaj, 0),
-           coalesce(m.stimulente_cas, 0),
-           coalesce(m.stimulente_sanatate, 0), coalesce(m.stimulente_impozit, 0),
-           coalesce(m.stimulente_nete, 0),
-           coalesce(m.penalizari_procent, 0), c.b_penalizari, m.p_indcs, coalesce(m.debit_impozit, 0),
-           coalesce(m.prima_somaj, 0), coalesce(m.prima_cas, 0), coalesce(m.prima_sanatate, 0),
-           coalesce(m.prima_impozit, 0),
-           coalesce(m.primavacanta, 0), coalesce(m.primavacantaacordata, 0), c.zile_cml, c.suma_cml,
-           coalesce(m.oreplora, 0), coalesce(m.sumaplora, 0), coalesce(m.orecumul, 0), coalesce(m.sumacumul, 0),
-           coalesce(m.oregarda1, 0),
-           coalesce(m.oregarda2, 0), coalesce(m.sumagarda1, 0), coalesce(m.sumagarda2, 0),
-           coalesce(m.sumacercetare, 0), coalesce(m.oremasterat, 0),
-           coalesce(m.sumamasterat, 0), coalesce(m.orepsiho, 0), coalesce(m.sumapsiho, 0),
-           coalesce(m.venituriproprii, 0),
-           coalesce(m.indprofconsultanti, 0), coalesce(m.valoarecuponpensie, 0), coalesce(m.prima8, 0),
-           coalesce(m.prima10, 0),
-           coalesce(m.sumacursuri, 0), coalesce(m.profesorconsultant, false),
-           coalesce(m.sumacercetareacordata, 0),
-           coalesce(m.sumacursuriacordata, 0), m.luna, m.anul,
-           coalesce(m.activitatiproprii, 0), c.k_baza_cas, c.k_baza_sanatate, c.k_baza_somaj,
-           coalesce(m.bonus, 0),
-           c.b_brut - c.a_medicale - c.suma_cmru, c.cs_st, coalesce(m.debit_anterior, 0),
-           CASE WHEN pr.restplata_pozitiv
-                THEN greatest(coalesce(rt.retineri, 0) - coalesce(rt.drnete, 0) - (c.n_salnet - c.platite + c.rest_plus), 0) ELSE 0 END,
-           coalesce(m.gratuitati, 0),
-           m.p_id_centru_cost, coalesce(m.majorare_15, 0), coalesce(m.min_acord, 0), coalesce(m.min_pauza, 0),
-           coalesce(m.min_regie, 0),
-           m.p_orepezi, coalesce(m.ore_invoire_retribuite, 0), coalesce(m.orel329, 0),
-           coalesce(m.orelucrate_regie, 0),
-           coalesce(m.p_orenormale, 0), m.p_plateste_cci, m.p_plateste_fambp, m.p_plateste_garantare,
-           c.a_medicale,
-           CASE WHEN NOT c.card THEN 0
-                WHEN pr.restplata_pozitiv
-                THEN greatest((c.n_salnet - c.platite + c.rest_plus) + coalesce(rt.drnete, 0) - coalesce(rt.retineri, 0), 0)
-                ELSE (c.n_salnet - c.platite + c.rest_plus) + coalesce(rt.drnete, 0) - coalesce(rt.retineri, 0) END,
-           coalesce(m.scutireog6, 0), coalesce(rt.sindicat, 0),
-           c.suma_ingrijire_copil, c.a_suma_majorare_15, coalesce(m.suma_min_acord, 0), c.a_suma_min_pauza,
-           coalesce(m.suma_min_regie, 0), coalesce(m.suma_st, 0), coalesce(m.suma_tichete_compensate, 0),
-           c.a_suma_zlp,
-           c.a_surplus_co, m.tarif, m.p_tasca, coalesce(m.tichete_cadou, 0),
-           coalesce(m.tichete_cadou_salariati, 0), m.p_tip_asigurat, m.p_tip_contract, c.a_valoare_tichete,
-           coalesce(m.zile_crestere_copil, 0), coalesce(m.zile_st, 0), coalesce(m.zile_crestere_copil, 0),
-           coalesce(m.normalunii, 0), coalesce(m.ore_penalizate, 0), coalesce(m.penalizarilabaza, false),
+    -- Each stage of the calculation is a projection over the one below; the
+    -- month row's own columns come up through them to the statement.
+    SELECT x.p_nume, x.p_prenume, x.p_marca, x.p_functia, x.p_cnp,
+           coalesce(x.orelucrate, 0), coalesce(x.orenemotivate, 0), coalesce(x.oreinvoire, 0),
+           coalesce(x.orenoapte, 0), coalesce(x.orestopproductie, 0),
+           coalesce(x.ziledelegatie, 0), coalesce(x.p_orenormale, 0), x.z_orepezi, coalesce(x.zileco, 0),
+           x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(x.zileconeefectuat, 0), x.z_zilecmriscu,
+           coalesce(x.zilecfs, 0),
+           coalesce(x.zlp, 0), x.z_tarifar, coalesce(x.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
+           x.a_sumaoresuplim, x.a_sumanoapte, coalesce(x.primabruta, 0), coalesce(x.salariul13, 0),
+           x.a_sumastopproducetie,
+           x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(x.drepturibrute, 0),
+           x.z_sporuri1, x.z_sporuri2, coalesce(x.sumaacord, 0), coalesce(x.diferente, 0),
+           coalesce(x.numartichete, 0),
+           coalesce(x.participarelaprofit, 0), coalesce(x.primaneimpozabila, 0), coalesce(x.ajutordeces, 0),
+           coalesce(x.ajutorunitate, 0),
+           coalesce(x.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
+           coalesce(x.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
+           x.n_salnet, coalesce(x.primaneta, 0), coalesce(x.salariul13net, 0), coalesce(x.avans, 0),
+           coalesce(x.zi_avans, 0),
+           coalesce(x.avansco, 0), coalesce(x.cardlichidare, 0), coalesce(x.cardavans, 0),
+           coalesce(x.cardavansco, 0), coalesce(x.cardprime, 0),
+           coalesce(x.cardsalariul13, 0), x.startco, x.sfarsitco, coalesce(x.zilecmneplatit, 0),
+           coalesce(x.zilecmfarasomaj, 0),
+           coalesce(x.oresup1, 0), coalesce(x.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
+           x.f_de_plata - coalesce(x.cardlichidare, 0),
+           x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, x.idpers,
+           x.p_idcasaasigurari, x.p_pensionar,
+           x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
+           x.p_platesteimpozit, x.p_arefunctiedebaza, x.p_tipcadru, x.p_integrare,
+           x.p_dataangajarii, x.p_dataplecarii, coalesce(x.zilenel, 0), x.p_grupamunca,
+           coalesce(x.cassperantd, 0),
+           coalesce(x.cassperantv, 0), x.p_handicapat, x.p_idsectie, x.z_suma_cmru, coalesce(x.oresd, 0),
+           x.a_sumaoresd, coalesce(x.stimulente, 0), coalesce(x.stimulente_somaj, 0),
+           coalesce(x.stimulente_cas, 0),
+           coalesce(x.stimulente_sanatate, 0), coalesce(x.stimulente_impozit, 0),
+           coalesce(x.stimulente_nete, 0),
+           coalesce(x.penalizari_procent, 0), x.b_penalizari, x.p_indcs, coalesce(x.debit_impozit, 0),
+           coalesce(x.prima_somaj, 0), coalesce(x.prima_cas, 0), coalesce(x.prima_sanatate, 0),
+           coalesce(x.prima_impozit, 0),
+           coalesce(x.primavacanta, 0), coalesce(x.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
+           coalesce(x.oreplora, 0), coalesce(x.sumaplora, 0), coalesce(x.orecumul, 0), coalesce(x.sumacumul, 0),
+           coalesce(x.oregarda1, 0),
+           coalesce(x.oregarda2, 0), coalesce(x.sumagarda1, 0), coalesce(x.sumagarda2, 0),
+           coalesce(x.sumacercetare, 0), coalesce(x.oremasterat, 0),
+           coalesce(x.sumamasterat, 0), coalesce(x.orepsiho, 0), coalesce(x.sumapsiho, 0),
+           coalesce(x.venituriproprii, 0),
+           coalesce(x.indprofconsultanti, 0), coalesce(x.valoarecuponpensie, 0), coalesce(x.prima8, 0),
+           coalesce(x.prima10, 0),
+           coalesce(x.sumacursuri, 0), coalesce(x.profesorconsultant, false),
+           coalesce(x.sumacercetareacordata, 0),
+           coalesce(x.sumacursuriacordata, 0), x.luna, x.anul,
+           coalesce(x.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
+           coalesce(x.bonus, 0),
+           x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(x.debit_anterior, 0),
+           x.f_de_plata - x.f_rest, coalesce(x.gratuitati, 0),
+           x.p_id_centru_cost, coalesce(x.majorare_15, 0), coalesce(x.min_acord, 0), coalesce(x.min_pauza, 0),
+           coalesce(x.min_regie, 0),
+           x.z_orepezi, coalesce(x.ore_invoire_retribuite, 0), coalesce(x.orel329, 0),
+           coalesce(x.orelucrate_regie, 0),
+           coalesce(x.p_orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
+           x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
+           coalesce(x.scutireog6, 0), x.f_retinute[3],
+           x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(x.suma_min_acord, 0), x.a_suma_min_pauza,
+           coalesce(x.suma_min_regie, 0), coalesce(x.suma_st, 0), coalesce(x.suma_tichete_compensate, 0),
+           x.a_suma_zlp,
+           x.a_surplus_co, x.z_tarifar, x.p_tasca, coalesce(x.tichete_cadou, 0),
+           coalesce(x.tichete_cadou_salariati, 0), x.p_tip_asigurat, x.p_tip_contract, x.a_valoare_tichete,
+           coalesce(x.zile_crestere_copil, 0), coalesce(x.zile_st, 0), coalesce(x.zile_crestere_copil, 0),
+           coalesce(x.normalunii, 0), coalesce(x.ore_penalizate, 0), coalesce(x.penalizarilabaza, false),
            -- The employer's contributions on the person's bases, before the
            -- ceilings and minimums that the declarations apply to the company.
-           CASE WHEN m.p_tasca = 2 THEN 0
-                ELSE :schema.contributie(c.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
-           :schema.contributie(c.k_baza_cas, coalesce(CASE m.p_grupamunca WHEN 1 THEN pr.procentcasgrupa1
+           CASE WHEN x.p_tasca = 2 THEN 0
+                ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
+           :schema.contributie(x.k_baza_cas, coalesce(CASE x.p_grupamunca WHEN 1 THEN pr.procentcasgrupa1
                                                                           WHEN 2 THEN pr.procentcasgrupa2
                                                                           ELSE pr.procentcasangajator END, 0)),
-           :schema.contributie(c.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
-           CASE WHEN m.p_plateste_fambp THEN :schema.contributie(c.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
-           CASE WHEN m.p_plateste_cci THEN :schema.contributie(c.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
-           CASE WHEN m.p_plateste_garantare
-                THEN :schema.contributie(c.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
-           :schema.contributie(c.b_baza, coalesce(pr.procentcomisionitm, 0))
-    FROM m
-    JOIN c ON c.sid = m.id
-    LEFT JOIN rt ON rt.sid = m.id
-    ORDER BY CASE WHEN p_ordonare = 1 THEN m.p_ordine END,
-             CASE WHEN p_ordonare = 2 AND m.p_marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(m.p_marca)::bigint END,
-             CASE WHEN p_ordonare = 2 THEN m.p_marca END,
-             m.p_nume, m.p_prenume, m.idpers;
+           :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
+           CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
+           CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
+           CASE WHEN x.p_plateste_garantare
+                THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
+           :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
+    FROM (
+    SELECT f.*,
+           -- What is left to pay: with restplata_pozitiv a negative rest
+           -- becomes next month's debt instead; the card takes the whole rest
+           -- of a person with a card account this month.
+           CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
+    FROM (
+    SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
+    FROM (
+    SELECT n.*,
+           -- The deductions take, in their order, what they ask while what is
+           -- left for them lasts; the net rights are added whole. Taken,
+           -- net rights, union dues.
+           CASE WHEN n.r_suma IS NULL THEN ARRAY[0, 0, 0]::numeric[] ELSE (
+               SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
+                            coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
+                            coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
+               FROM (SELECT u.dreptnet, u.edesindicat,
+                            :schema.retinere_luata(u.dreptnet, u.suma, n.n_net_retineri,
+                                coalesce(sum(u.suma) FILTER (WHERE NOT u.dreptnet)
+                                    OVER (ORDER BY u.i ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)) AS luata
+                     FROM (SELECT t.dreptnet, t.edesindicat, t.i,
+                                  :schema.retinere_suma(t.einprocent, t.procent, t.suma,
+                                      :schema.retinere_baza(t.seaplicala, n.z_tarifar, n.z_salbaza, n.b_brut,
+                                                            n.n_salnet)) AS suma
+                           FROM unnest(n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala, n.r_dreptnet,
+                                       n.r_edesindicat) WITH ORDINALITY
+                                AS t(einprocent, procent, suma, seaplicala, dreptnet, edesindicat, i)) u) q)
+           END AS f_retinute
+    FROM (
+    SELECT v.*,
+           -- The net pay: the net income less the tax, with the net of the
+           -- incentives (taxed by themselves) and a technical-unemployment
+           -- allowance that bears nothing. What is left for the deductions
+           -- leaves out what was paid during the month; before them, the
+           -- rest takes a debt carried in and adds a death aid.
+           v.n_salnet - v.z_platite AS n_net_retineri,
+           v.n_salnet - v.z_platite - coalesce(v.debit_anterior, 0) + coalesce(v.ajutordeces, 0) AS n_rest
+    FROM (
+    SELECT v1.*,
+           v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
+               + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
+    FROM (
+    SELECT d.*,
+           -- The taxable base and the tax.
+           :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza,
+           CASE WHEN d.p_platesteimpozit
+                THEN :schema.impozit_salariu(:schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete),
+                                             coalesce(pr.procentimpozit, 0), coalesce(d.debit_impozit, 0))
+                ELSE 0 END AS v_impozit
+    FROM (
+    SELECT t.*,
+           :schema.deducere_personala(t.p_arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t.z_persoane,
+                                      t.b_brut + t.a_valoare_tichete, t.t_venitnet) AS d_deducere
+    FROM (
+    SELECT t0.*, t0.b_brut - t0.t_somaj - t0.t_cas - t0.t_cass AS t_venitnet
+    FROM (
+    SELECT k.*,
+           -- The employee's contributions on their bases: the gross without
+           -- sick pay, the pension base taking it back up to its ceiling.
+           :schema.contributie(k.k_baza_somaj, coalesce(pr.procentsomajangajat, 0)) AS t_somaj,
+           :schema.contributie(k.k_baza_cas, coalesce(pr.procentcasangajat, 0)) AS t_cas,
+           :schema.contributie(k.k_baza_sanatate, coalesce(pr.procentcassangajat, 0)) AS t_cass
+    FROM (
+    SELECT b.*,
+           CASE WHEN b.p_platestesomaj THEN b.b_baza ELSE 0 END AS k_baza_somaj,
+           CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_baza + b.a_medicale, coalesce(pr.salmediu, 0))
+                ELSE 0 END AS k_baza_cas,
+           CASE WHEN b.p_platestecass THEN b.b_baza ELSE 0 END AS k_baza_sanatate
+    FROM (
+    SELECT b0.*, b0.g_brut_inainte - b0.b_penalizari AS b_brut,
+           b0.g_brut_inainte - b0.b_penalizari - b0.a_medicale AS b_baza
+    FROM (
+    SELECT g.*,
+           -- The penalty: an amount entered, or the percent of the tariff (of
+           -- the gross when asked) for the penalised hours or the whole month.
+           CASE WHEN coalesce(g.penalizari_suma, 0) <> 0 THEN g.penalizari_suma
+                WHEN coalesce(g.penalizari_procent, 0) = 0 THEN 0
+                WHEN coalesce(g.ore_penalizate, 0) > 0 THEN :schema.contributie(
+                    :schema.proportie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                      g.ore_penalizate, g.z_norma), g.penalizari_procent)
+                ELSE :schema.contributie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                         g.penalizari_procent)
+           END AS b_penalizari
+    FROM (
+    SELECT a.*,
+           -- The gross before penalties.
+           CASE WHEN pr.acord THEN 0 ELSE a.a_seflucrat END + a.z_sporuri1 + a.z_sporuri2
+               + a.a_sumaoresuplim + a.a_sumanoapte + a.a_sumaoresd + a.a_sumastopproducetie
+               + a.a_sumaco + a.a_suma_zlp + a.a_medicale + a.z_suma_cmru + a.a_suma_min_pauza
+               + a.a_suma_majorare_15 + a.z_sume_brute + CASE WHEN a.z_cs_st THEN coalesce(a.suma_st, 0) ELSE 0 END
+               AS g_brut_inainte
+    FROM (
+    SELECT z.*,
+           -- The amounts of the month; an amount entered wins over the one computed.
+           :schema.rotunjire(:schema.proportie(z.z_tarifar, z.z_ore_platite, z.z_norma)) AS a_seflucrat,
+           :schema.rotunjire(:schema.proportie(z.z_salbaza, z.z_ore_platite, z.z_norma)) AS a_salbazalucrat,
+           CASE WHEN coalesce(z.sumaoresuplimentare, 0) <> 0 THEN z.sumaoresuplimentare
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.suplimlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.oresup1, 0) * coalesce(pr.procentoresup1, 0)
+                             + coalesce(z.oresup2, 0) * coalesce(pr.procentoresup2, 0),
+                         z.z_norma) * 0.01) END AS a_sumaoresuplim,
+           CASE WHEN coalesce(z.sumanoapte, 0) <> 0 THEN z.sumanoapte
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.noaptelabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.orenoapte, 0) * coalesce(pr.procentoranoapte, 0), z.z_norma) * 0.01)
+           END AS a_sumanoapte,
+           CASE WHEN coalesce(z.sumaoresd, 0) <> 0 THEN z.sumaoresd
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.sdlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.oresd, 0) * coalesce(pr.procentoresd, 0), z.z_norma) * 0.01)
+           END AS a_sumaoresd,
+           CASE WHEN coalesce(z.sumastopproducetie, 0) <> 0 THEN z.sumastopproducetie
+                WHEN coalesce(pr.valoareorastop, 0) > 0
+                    THEN :schema.rotunjire(coalesce(z.orestopproductie, 0) * pr.valoareorastop)
+                ELSE :schema.rotunjire(:schema.proportie(z.z_tarifar,
+                         coalesce(z.orestopproductie, 0) * coalesce(pr.procentorastop, 0), z.z_norma) * 0.01)
+           END AS a_sumastopproducetie,
+           :schema.rotunjire(:schema.proportie(z.z_tarifar, coalesce(z.zlp, 0) * z.z_orepezi, z.z_norma))
+               AS a_suma_zlp,
+           -- Holiday pay by the day: the tariff with the allowances that enter
+           -- it, or the average of the last three months when that is higher.
+           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN z.sumaco
+                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+           END AS a_sumaco,
+           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN coalesce(z.surplus_co, 0)
+                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+                     - :schema.rotunjire(coalesce(z.zileco, 0) * z.z_co_zi_baza)
+           END AS a_surplus_co,
+           CASE WHEN coalesce(z.min_pauza, 0) > 0
+                THEN :schema.rotunjire(:schema.proportie(z.z_salbaza, z.min_pauza, 60 * z.z_orepezi * v_zile))
+                ELSE 0 END AS a_suma_min_pauza,
+           CASE WHEN coalesce(z.suma_majorare_15, 0) <> 0 THEN z.suma_majorare_15
+                ELSE :schema.contributie(z.z_tarifar, coalesce(z.majorare_15, 0)) END AS a_suma_majorare_15,
+           :schema.rotunjire(coalesce(z.numartichete, 0) * coalesce(pr.tichetnet, 0)) AS a_valoare_tichete,
+           -- Sick pay is outside the bases of the contributions; the pension
+           -- base takes it back.
+           z.z_suma_cmu + z.z_suma_cma + z.z_suma_cml + z.z_suma_cmr AS a_medicale
+    FROM (
+    SELECT s.*, :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS z_norma,
+           coalesce(s.tarifar, 0)::numeric AS z_tarifar, coalesce(p.orepezi, 0) AS z_orepezi,
+           -- The person's columns as the calculation applies them: a switch
+           -- left empty counts as a new employee's; a pensioner pays no
+           -- unemployment contribution and a disabled person no income tax.
+           p.nume AS p_nume, p.prenume AS p_prenume, p.marca AS p_marca, p.functia AS p_functia, p.cnp AS p_cnp,
+           p.ordine AS p_ordine, p.idsectie AS p_idsectie, p.orenormale AS p_orenormale,
+           p.idcasaasigurari AS p_idcasaasigurari, p.tipcadru AS p_tipcadru, p.integrare AS p_integrare,
+           p.dataangajarii AS p_dataangajarii, p.dataplecarii AS p_dataplecarii, p.grupamunca AS p_grupamunca,
+           p.indcs AS p_indcs, p.tasca AS p_tasca, p.tip_asigurat AS p_tip_asigurat,
+           p.tip_contract AS p_tip_contract, p.id_centru_cost AS p_id_centru_cost,
+           coalesce(p.efunctionarpublic, false) AS p_efunctionarpublic,
+           coalesce(p.pensionar, false) AS p_pensionar, coalesce(p.handicapat, false) AS p_handicapat,
+           coalesce(p.platestesomaj, true) AND NOT coalesce(p.pensionar, false) AS p_platestesomaj,
+           coalesce(p.platestecas, true) AS p_platestecas, coalesce(p.platestecass, true) AS p_platestecass,
+           coalesce(p.platesteimpozit, true) AND NOT coalesce(p.handicapat, false) AS p_platesteimpozit,
+           coalesce(p.arefunctiedebaza, true) AS p_arefunctiedebaza,
+           coalesce(p.plateste_cci, true) AS p_plateste_cci, coalesce(p.plateste_fambp, true) AS p_plateste_fambp,
+           coalesce(p.plateste_garantare, true) AS p_plateste_garantare,
+           coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) AS z_ore_platite,
+           coalesce(sp.sporuri1, 0) AS z_sporuri1, coalesce(sp.sporuri2, 0) AS z_sporuri2,
+           coalesce(s.tarifar, 0) + coalesce(sp.permanente, 0) AS z_salbaza, coalesce(sp.lucrat_co, 0) AS z_lucrat_co,
+           coalesce(s.cs_st, false) AS z_cs_st, coalesce(co.persoane, 0) AS z_persoane,
+           cb.idpers IS NOT NULL AS z_card,
+           -- Days and amounts of medical leave come from the month's
+           -- certificates; without any, from the row itself.
+           coalesce(cm.zilecmu, s.zilecmu, 0) AS z_zilecmu,
+           coalesce(cm.zilecma, s.zilecmbfunass, 0) AS z_zilecmbfunass,
+           coalesce(cm.zilecmr, s.zilecmfambp, 0) AS z_zilecmfambp,
+           coalesce(cm.zilecmru, s.zilecmriscu, 0) AS z_zilecmriscu,
+           coalesce(cm.zile_cml, s.zile_cml, 0) AS z_zile_cml,
+           coalesce(cm.sumacmu, s.suma_cmu, 0) AS z_suma_cmu,
+           coalesce(cm.sumacma, s.suma_cma, 0) AS z_suma_cma,
+           coalesce(cm.sumacmr, s.suma_cmr, 0) AS z_suma_cmr,
+           coalesce(cm.sumacmru, s.suma_cmru, 0) AS z_suma_cmru,
+           coalesce(cm.sumacml, s.suma_cml, 0) AS z_suma_cml,
+           coalesce(cm.ingrijire_copil, 0) AS z_suma_ingrijire_copil,
+           CASE WHEN v_zile > 0 THEN (coalesce(s.tarifar, 0) + coalesce(sp.luna_co, 0)) / v_zile ELSE 0 END
+               AS z_co_zi_baza,
+           CASE WHEN coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0) > 0
+                THEN (coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
+                     / (coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0))
+                ELSE 0 END AS z_co_zi_medie,
+           -- The amounts entered that go into the gross as they are.
+           coalesce(s.sumaacord, 0) + coalesce(s.salariul13, 0) + coalesce(s.primabruta, 0)
+               + coalesce(s.primavacanta, 0) + coalesce(s.drepturibrute, 0) + coalesce(s.participarelaprofit, 0)
+               + coalesce(s.diferente, 0) + coalesce(s.diferentediurna, 0) + coalesce(s.ajutorunitate, 0)
+               + coalesce(s.prima8, 0) + coalesce(s.bonus, 0) + coalesce(s.suma_min_acord, 0)
+               + coalesce(s.suma_min_regie, 0) + coalesce(s.sumaplora, 0) + coalesce(s.sumacumul, 0)
+               + coalesce(s.sumagarda1, 0) + coalesce(s.sumagarda2, 0) + coalesce(s.sumamasterat, 0)
+               + coalesce(s.sumapsiho, 0) + coalesce(s.sumacercetare, 0) + coalesce(s.sumacursuri, 0)
+               AS z_sume_brute,
+           -- What was paid during the month.
+           coalesce(s.avans, 0) + coalesce(s.avansco, 0) + coalesce(s.primaneta, 0)
+               + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
+               + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
+               + coalesce(s.salariul13net, 0) AS z_platite,
+           rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
+           rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
+    FROM :schema.salarizare s
+    JOIN :schema.personal p ON p.id = s.idpers
+    LEFT JOIN sp ON sp.sid = s.id
+    LEFT JOIN rl ON rl.idpers = s.idpers
+    LEFT JOIN cm ON cm.idpers = s.idpers
+    LEFT JOIN co ON co.idpers = s.idpers
+    LEFT JOIN cb ON cb.idpers = s.idpers
+    LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
+    WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+    OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
+    OFFSET 0) v1 OFFSET 0) v OFFSET 0) n OFFSET 0) r OFFSET 0) f OFFSET 0) x
+    ORDER BY CASE WHEN p_ordonare = 1 THEN x.p_ordine END,
+             CASE WHEN p_ordonare = 2 AND x.p_marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(x.p_marca)::bigint END,
+             CASE WHEN p_ordonare = 2 THEN x.p_marca END,
+             x.p_nume, x.p_prenume, x.idpers;
 END
 $$;
 
