@@ -219,7 +219,8 @@ $$;
 -- later: the month change copies the columns that share a name with
 -- salarizare from the second column on, so each of them holds the value of
 -- that column for the month. JIT is off: compiling this query costs far more
--- than running it.
+-- than running it. Each call is planned for its own arguments, so that the
+-- one person's statement reads that person's rows alone.
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
@@ -271,6 +272,7 @@ RETURNS TABLE (
     cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
 LANGUAGE plpgsql STABLE
 SET jit = off
+SET plan_cache_mode = force_custom_plan
 AS $$
 #variable_conflict use_column
 DECLARE
