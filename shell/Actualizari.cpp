@@ -70,10 +70,6 @@ bool ruleazaParametri(const ScripturiActualizare& s, const QString& schema)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The calculation functions come with the program: a company whose functions
 // are of another version, or that has none yet, gets this program's, in one
 // transaction. A failure stops the choice of the company, as a failed step does.
