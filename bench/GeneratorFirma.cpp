@@ -1,29 +1,70 @@
 #include "GeneratorFirma.h"
 
+#include "shell/Functii.h"
+
+#include <QFile>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <string>
 
 namespace {
-void exec(PGconn* c, const QString& sql)
+
+QString citeste(const QString& cale)
+{
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + cale.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+PGconn* ConecteazaBench(const char* baza)
+{
+    PGconn* c = PQconnectdb((QByteArray("dbname=") + baza).constData());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(c));
+    return c;
+}
+
+std::string ExecutaBench(PGconn* c, const QString& sql)
 {
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const auto st = PQresultStatus(r);
     const std::string msg = PQresultErrorMessage(r);
+    const std::string valoare = st == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
     PQclear(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
         throw std::runtime_error(msg);
+    return valoare;
 }
-}  // namespace
+
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m)
+{
+    PGconn* admin = ConecteazaBench("postgres");
+    ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(baza)));
+    ExecutaBench(admin, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(QLatin1String(baza)));
+    PQfinish(admin);
+    PGconn* c = ConecteazaBench(baza);
+    ExecutaBench(c, QStringLiteral("set client_min_messages to warning"));
+    ExecutaBench(c, citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/public.sql")));
+    ExecutaBench(c, QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) "
+                                   "values (1, 'salarii0001', 'BENCH', 12, 2012)"));
+    ExecutaBench(c, InlocuiesteText(citeste(QStringLiteral(KELBO_DB_COMPANY)), QStringLiteral(":schema"),
+                                    QStringLiteral("salarii0001"), false));
+    GenereazaFirma(c, QStringLiteral("salarii0001"), m);
+    PQfinish(c);
+}
 
 void GenereazaFirma(PGconn* c, const QString& s, const MarimeFirma& m)
 {
-    exec(c, QStringLiteral("insert into %1.sectii(denumire, tip) select 'SECTIA ' || i, 1 from generate_series(1, %2) i")
+    auto exec = [c](const QString& sql) { ExecutaBench(c, sql); };
+    exec(QStringLiteral("insert into %1.sectii(denumire, tip) select 'SECTIA ' || i, 1 from generate_series(1, %2) i")
                 .arg(s).arg(m.sectii));
-    exec(c, QStringLiteral("insert into %1.sporuri(denumire, permanent) select 'SPOR ' || i, true from generate_series(1, 10) i;"
+    exec(QStringLiteral("insert into %1.sporuri(denumire, permanent) select 'SPOR ' || i, true from generate_series(1, 10) i;"
                            "insert into %1.retineri(denumire) select 'RETINERE ' || i from generate_series(1, 5) i")
                 .arg(s));
-    exec(c, QStringLiteral(
+    exec(QStringLiteral(
                 "insert into %1.personal(nume, prenume, marca, idsectie, cnp, orepezi, orenormale, tarifarlamedie, "
                 "platestecas, platestesomaj, platestecass, platesteimpozit, arefunctiedebaza, dataangajarii, functia) "
                 "select 'NUME' || i, 'PRENUME' || i, i::text, 1 + i % %2, lpad((1800101000000 + i)::text, 13, '0'), "
@@ -31,25 +72,25 @@ void GenereazaFirma(PGconn* c, const QString& s, const MarimeFirma& m)
                 "from generate_series(1, %3) i")
                 .arg(s).arg(m.sectii).arg(m.angajati));
     // Month k of the span counts back from December 2012.
-    exec(c, QStringLiteral(
+    exec(QStringLiteral(
                 "insert into %1.salarizare(idpers, luna, anul, orelucrate, tarifar, salbaza, salbrut, cas, cass, somaj, "
                 "impozit, salnet, restplata, zileco, sumaco, avans) "
                 "select p.id, 12 - (k % 12), 2012 - k / 12, 168, 2000 + p.id % 3000, 2000 + p.id % 3000, "
                 "2100 + p.id % 3000, 220, 115, 10, 250, 1505, 1005, k % 3, 0, 500 "
                 "from %1.personal p cross join generate_series(0, %2 - 1) k")
                 .arg(s).arg(m.luni));
-    exec(c, QStringLiteral(
+    exec(QStringLiteral(
                 "insert into %1.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
                 "select p.id, 1 + (p.id + j) % 10, 12 - (k % 12), 2012 - k / 12, 10, 0 "
                 "from %1.personal p cross join generate_series(0, %2 - 1) k cross join generate_series(1, %3) j")
                 .arg(s).arg(m.luni).arg(m.sporuriPeLuna));
-    exec(c, QStringLiteral(
+    exec(QStringLiteral(
                 "insert into %1.persoaneretineri(idpers, idretinere, luna, anul, suma) "
                 "select p.id, 1 + (p.id + j) % 5, 12 - (k % 12), 2012 - k / 12, 50 "
                 "from %1.personal p cross join generate_series(0, %2 - 1) k cross join generate_series(1, %3) j")
                 .arg(s).arg(m.luni).arg(m.retineriPeLuna));
-    exec(c, QStringLiteral("insert into %1.parametri(luna, anul, zilelucratoare) "
+    exec(QStringLiteral("insert into %1.parametri(luna, anul, zilelucratoare) "
                            "select 12 - (k % 12), 2012 - k / 12, 21 from generate_series(0, %2 - 1) k")
                 .arg(s).arg(m.luni));
-    exec(c, QStringLiteral("analyze"));
+    exec(QStringLiteral("analyze"));
 }

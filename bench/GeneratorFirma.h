@@ -1,8 +1,10 @@
 #pragma once
 // Fills a company schema with a plausible payroll: people in sections, their
-// month rows over a span of months, bonuses and deductions each month.
+// month rows over a span of months, bonuses and deductions each month; and
+// the database of a benchmark that holds such a company.
 #include <QString>
 #include <libpq-fe.h>
+#include <string>
 
 struct MarimeFirma {
     int angajati = 1000;
@@ -14,3 +16,14 @@ struct MarimeFirma {
 
 // Runs on an open libpq connection; the schema must exist and be empty.
 void GenereazaFirma(PGconn* conn, const QString& schema, const MarimeFirma& m);
+
+// A connection to that database; throws when it fails.
+PGconn* ConecteazaBench(const char* baza);
+
+// Runs statements and returns the first value of the result (empty when
+// none); throws with the server's message when they fail.
+std::string ExecutaBench(PGconn* c, const QString& sql);
+
+// Makes the database again from nothing: the public schema, the company
+// salarii0001 (month 12 of 2012) with its schema script, and its payroll.
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m);

@@ -17,53 +17,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <stdexcept>
 
 namespace {
 
 const char* const kBaza = "kelbo_bench";
-
-QString citeste(const QString& cale)
-{
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + cale.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
-PGconn* conecteaza(const char* baza)
-{
-    PGconn* c = PQconnectdb((QByteArray("dbname=") + baza).constData());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(c));
-    return c;
-}
-
-void exec(PGconn* c, const QString& sql)
-{
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const auto st = PQresultStatus(r);
-    const std::string msg = PQresultErrorMessage(r);
-    PQclear(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        throw std::runtime_error(msg);
-}
-
-void pregatesteBaza(const MarimeFirma& m)
-{
-    PGconn* admin = conecteaza("postgres");
-    exec(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kBaza)));
-    exec(admin, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(QLatin1String(kBaza)));
-    PQfinish(admin);
-    PGconn* c = conecteaza(kBaza);
-    exec(c, QStringLiteral("set client_min_messages to warning"));
-    exec(c, citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/public.sql")));
-    exec(c, QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) values (1, 'salarii0001', 'BENCH', 12, 2012)"));
-    exec(c, InlocuiesteText(citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/company.sql")), QStringLiteral(":schema"),
-                            QStringLiteral("salarii0001"), false));
-    GenereazaFirma(c, QStringLiteral("salarii0001"), m);
-    PQfinish(c);
-}
 
 void BM_LegareFirma(benchmark::State& state)
 {
@@ -88,7 +45,7 @@ void BM_CopyAceleasiTabele(benchmark::State& state)
     for (const auto& e : dm->TableTexts)
         if (e.tabel->Active())
             tabele << e.tabel->TableName();
-    PGconn* c = conecteaza(kBaza);
+    PGconn* c = ConecteazaBench(kBaza);
     for (auto _ : state) {
         long long octeti = 0;
         for (const QString& t : tabele) {
@@ -117,7 +74,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     MarimeFirma m;
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
-    pregatesteBaza(m);
+    PregatesteBazaBench(kBaza, m);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     SetProgramFolder(dir.path());

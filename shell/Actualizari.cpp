@@ -1,5 +1,6 @@
 #include "shell/Actualizari.h"
 
+#include "db/ScriptCalcul.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/sys/System.h"
@@ -66,6 +67,30 @@ bool ruleazaParametri(const ScripturiActualizare& s, const QString& schema)
     } catch (const Exception&) {
         ShowMessage(QStringLiteral("A intervenit o eroare in modificarea procentelor de calcul!"));
         return false;
+    }
+}
+
+// The calculation functions come with the program: a company whose functions
+// are of another version, or that has none yet, gets this program's, in one
+// transaction. A failure stops the choice of the company, as a failed step does.
+void actualizeazaFunctiiCalcul(const QString& schema)
+{
+    const QString versiune = schema + QStringLiteral(".versiune_calcul()");
+    const TPgResult exista =
+        dm->db->ExecuteParams(QStringLiteral("select to_regprocedure($1) is not null"), {versiune.toUtf8()});
+    if (QByteArray(PQgetvalue(exista.get(), 0, 0)) == "t") {
+        const TPgResult r = dm->db->Execute(QStringLiteral("select ") + versiune);
+        if (QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) == VersiuneFunctiiCalcul())
+            return;
+    }
+    try {
+        TransactionGuard tranzactie(*dm->db);
+        executa(InlocuiesteText(ScriptFunctiiCalcul(), QStringLiteral(":schema"), schema, false));
+        tranzactie.Commit();
+    } catch (const Exception&) {
+        const QString mesaj = QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul");
+        ShowMessage(mesaj);
+        throw Exception(mesaj);
     }
 }
 
@@ -151,6 +176,7 @@ void ActualizeazaSchema()
         }
         ruleazaParametri(s, schema);
     }
+    actualizeazaFunctiiCalcul(schema);
 
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();

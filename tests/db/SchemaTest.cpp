@@ -70,9 +70,13 @@ QString CitesteScript(const QString& nume)
     return QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + QStringLiteral("/db/") + nume));
 }
 
+// The company script as the program carries it: the tables and the
+// calculation functions.
 QString ScriptFirma(const QString& schema)
 {
-    return InlocuiesteText(CitesteScript(QStringLiteral("company.sql")), QStringLiteral(":schema"), schema, false);
+    const QString script = QString::fromUtf8(
+        testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
+    return InlocuiesteText(script, QStringLiteral(":schema"), schema, false);
 }
 
 // A database of its own for a test that needs one without any schema of ours;

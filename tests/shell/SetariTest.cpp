@@ -105,7 +105,8 @@ TEST(SalariiXml, TheDefaultPointsAtTheLocalClusterAndCarriesTheCompanyScript)
     const SetariConexiune c = CitesteConexiune(root);
     EXPECT_EQ(c.gazda, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(c.bazadedate, QStringLiteral("salarii"));
-    const QString company = QString::fromUtf8(ReadFile(testsupport::SourceDir() + QStringLiteral("/db/company.sql")));
+    const QString company =
+        QString::fromUtf8(ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
     EXPECT_EQ(ScriptSchema(root), company);
     EXPECT_NO_THROW(CitesteAspect(root));
 }

@@ -1,0 +1,125 @@
+// The month's payroll statement of a company of 10,000 employees with their
+// allowances, deductions, dependants and card accounts, beside one plain pass
+// that sums the same month's person-month rows, in one run; the last line
+// gives the ratio of the two.
+//
+// Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
+// database kelbo_bench_calcul there (dropped and made again on each run).
+#include "bench/GeneratorFirma.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kBaza = "kelbo_bench_calcul";
+
+void pregatesteBaza(const MarimeFirma& m)
+{
+    PregatesteBazaBench(kBaza, m);
+    PGconn* c = ConecteazaBench(kBaza);
+    // The rates of 2012 in every month, allowances computed by the hour (four
+    // of them entering the holiday pay), deductions by priority (one in
+    // percent of the net, one a net right), some overtime, night hours, meal
+    // tickets, dependants and card accounts.
+    ExecutaBench(c, QStringLiteral(
+                "set search_path to salarii0001;"
+                "update parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
+                "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 250, "
+                "procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, procentoresd = 100, "
+                "procentorastop = 75, tichetnet = 9, procentsomajangajator = 0.5, procentcasangajator = 20.8, "
+                "procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, procentcassangajator = 5.2, procentfambp = 0.5, "
+                "procentcci = 0.85, procentgarantare = 0.25, procentcomisionitm = 0.75;"
+                "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
+                "update retineri set prioritate = id, einprocent = id = 2, seaplicala = 3, dreptnet = id = 5;"
+                "update persoaneretineri set procent = 5 where idretinere = 2;"
+                "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, numartichete = 20 "
+                "where luna = 12 and anul = 2012;"
+                "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true from personal "
+                "where id % 4 = 0;"
+                "insert into conturilabanci(idpers, luna, anul, idbanca) select id, 12, 2012, 1 from personal "
+                "where id % 2 = 0;"
+                "analyze"));
+    PQfinish(c);
+}
+
+PGconn* g_conexiune = nullptr;
+
+// The payroll statement of the whole company, summed on the server.
+void BM_CalculStat(benchmark::State& state)
+{
+    std::string randuri;
+    for (auto _ : state)
+        randuri = ExecutaBench(g_conexiune,
+                               QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    state.counters["rows"] = std::stod(randuri);
+}
+
+// The same statement with every row and column brought to the client, as the
+// program reads it.
+void BM_CalculStatLaClient(benchmark::State& state)
+{
+    int randuri = 0;
+    for (auto _ : state) {
+        PGresult* r = PQexec(g_conexiune, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)");
+        randuri = PQntuples(r);
+        benchmark::DoNotOptimize(randuri);
+        PQclear(r);
+    }
+    state.counters["rows"] = randuri;
+}
+
+// One plain pass over the same month's person-month rows and their persons.
+void BM_SumaLunii(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExecutaBench(
+            g_conexiune, QStringLiteral("select sum(s.tarifar), sum(s.orelucrate), sum(s.avans), count(p.nume) "
+                                        "from salarii0001.salarizare s join salarii0001.personal p on p.id = "
+                                        "s.idpers where s.luna = 12 and s.anul = 2012")));
+}
+
+// Keeps the real time of each benchmark for the ratio at the end.
+class Raport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> timpi;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MarimeFirma m;
+    m.angajati = 10000;
+    m.luni = 12;
+    m.sporuriPeLuna = 3;
+    m.retineriPeLuna = 2;
+    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
+    pregatesteBaza(m);
+    g_conexiune = ConecteazaBench(kBaza);
+    // Warm the server's caches and the function's plan before measuring.
+    ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    benchmark::RegisterBenchmark("CalculStat/10000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("CalculStatLaClient/10000", BM_CalculStatLaClient)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("SumaLunii/10000", BM_SumaLunii)->Unit(benchmark::kMillisecond)->Iterations(5);
+    Raport raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    const double stat = raport.timpi["CalculStat/10000/iterations:5"];
+    const double suma = raport.timpi["SumaLunii/10000/iterations:5"];
+    if (stat > 0 && suma > 0)
+        std::printf("calcul_stat %.1f ms, the plain pass %.1f ms: %.1f times\n", stat, suma, stat / suma);
+    PQfinish(g_conexiune);
+    benchmark::Shutdown();
+    return 0;
+}

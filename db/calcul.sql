@@ -1,0 +1,727 @@
+-- The payroll calculation of one company schema: the rules of the pay, each
+-- written once in a small function of its own, the allowance and deduction
+-- lines of a month, and calcul_stat, the month's payroll statement. db/calcul.md
+-- states every rule with its formula.
+--
+-- ":schema" stands for the company's schema, as in the tables script; every
+-- table is named with it, so that another schema's functions, called as
+-- "other.calcul_stat(...)", read that schema's tables. The script only
+-- creates or replaces functions (those whose result columns may change are
+-- dropped first): it runs again over a schema that has them.
+-- Money is exact: numeric throughout, amounts rounded to whole lei by
+-- rotunjire alone.
+
+-- ---------------------------------------------------------------------------
+-- The rules
+-- ---------------------------------------------------------------------------
+
+-- R(x): half a leu and more goes up, less goes down (floor(x + 0.5), also for
+-- negative amounts).
+CREATE OR REPLACE FUNCTION :schema.rotunjire(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN floor(x + 0.5);
+
+-- The part of a monthly amount that falls to some hours of a norm, unrounded;
+-- nothing when there is no norm.
+CREATE OR REPLACE FUNCTION :schema.proportie(valoare numeric, ore numeric, norma numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN norma > 0 THEN valoare * ore / norma ELSE 0 END;
+
+-- The norm of the month in hours: the working days times the hours a day of
+-- the contract, or the month's own norm of a person with an unequal norm.
+CREATE OR REPLACE FUNCTION :schema.norma_lunii(norma_inegala boolean, normalunii integer, zilelucratoare integer,
+                                               orepezi numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN norma_inegala AND normalunii > 0 THEN normalunii ELSE zilelucratoare * coalesce(orepezi, 0) END;
+
+-- A contribution or a tax: R(base x percent / 100).
+CREATE OR REPLACE FUNCTION :schema.contributie(baza numeric, procent numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN :schema.rotunjire(baza * procent * 0.01);
+
+-- The pension base of an employee is capped at five average gross wages.
+CREATE OR REPLACE FUNCTION :schema.plafon_cas(baza numeric, salmediu numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN least(baza, 5 * salmediu);
+
+-- The personal deduction of the main job, in whole lei: the base deduction
+-- and 100 lei for each dependant (four at most); above 1,000 lei of gross it
+-- falls in a straight line to nothing at 3,000, raised to the next 10 lei; it
+-- never exceeds the net income. Another job gets none.
+CREATE OR REPLACE FUNCTION :schema.deducere_personala(functiedebaza boolean, deducerebaza numeric, persoane bigint,
+                                                      venitbrut numeric, venitnet numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE
+    WHEN NOT functiedebaza THEN 0
+    ELSE greatest(0, least(venitnet,
+        CASE
+            WHEN venitbrut <= 1000 THEN ceil(deducerebaza + 100 * least(persoane, 4))
+            WHEN venitbrut >= 3000 THEN 0
+            ELSE ceil((deducerebaza + 100 * least(persoane, 4)) * (3000 - venitbrut) * 0.00005) * 10
+        END))
+END;
+
+-- The taxable base: the net income less the deduction (not below nothing),
+-- plus the value of the meal tickets.
+CREATE OR REPLACE FUNCTION :schema.venit_baza(venitnet numeric, deducere numeric, tichete numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN greatest(venitnet - deducere, 0) + tichete;
+
+-- The income tax of a month: the tax debt carried into the month and the tax
+-- on the taxable base.
+CREATE OR REPLACE FUNCTION :schema.impozit_salariu(venitbaza numeric, procent numeric, debit numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN debit + :schema.contributie(venitbaza, procent);
+
+-- The monthly value of an allowance line: the percent of its base, or its
+-- amount when it has no percent.
+CREATE OR REPLACE FUNCTION :schema.spor_valoare(procent numeric, suma numeric, baza numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN procent <> 0 THEN baza * procent * 0.01 ELSE suma END;
+
+-- The base of an allowance line from its parts: so many tariffs, so many
+-- December 2009 bases and so many lei.
+CREATE OR REPLACE FUNCTION :schema.spor_baza(baza_tarifar numeric, baza_2009 numeric, baza_fixa numeric,
+                                             tarifar numeric, baza2009 numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN baza_tarifar * tarifar + baza_2009 * baza2009 + baza_fixa;
+
+-- An allowance line's amount for the whole month: a line on its own number
+-- of hours counts those hours, any other its monthly value.
+CREATE OR REPLACE FUNCTION :schema.spor_luna(modcalcul integer, valoare numeric, nrore numeric, norma numeric)
+    RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN :schema.rotunjire(CASE WHEN modcalcul = 1 THEN :schema.proportie(valoare, nrore, norma) ELSE valoare END);
+
+-- What an allowance line pays in the month: a fixed sum (mode 2) whole, one
+-- computed on its own number of hours (mode 1) for those hours, any other for
+-- the hours worked, each against the month's norm.
+CREATE OR REPLACE FUNCTION :schema.spor_suma(modcalcul integer, valoare numeric, nrore numeric, ore numeric,
+                                             norma numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN modcalcul IN (1, 2) THEN :schema.spor_luna(modcalcul, valoare, nrore, norma)
+            ELSE :schema.rotunjire(:schema.proportie(valoare, ore, norma)) END;
+
+-- What a deduction line asks for: the percent of its base when the deduction
+-- is in percent (or the line has no amount), else the line's amount.
+CREATE OR REPLACE FUNCTION :schema.retinere_suma(einprocent boolean, procent numeric, suma numeric, baza numeric)
+    RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN einprocent OR suma = 0 THEN :schema.contributie(baza, procent) ELSE suma END;
+
+-- What a percent of a deduction applies to: the tariff (0), the base salary
+-- (1), the gross (2) or the net salary (any other).
+CREATE OR REPLACE FUNCTION :schema.retinere_baza(seaplicala integer, tarifar numeric, salbaza numeric,
+                                                 salbrut numeric, salnet numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE seaplicala WHEN 0 THEN tarifar WHEN 1 THEN salbaza WHEN 2 THEN salbrut ELSE salnet END;
+
+-- What a line takes: a net right all it asks; a deduction what it asks while
+-- the net left after the deductions before it lasts, never below nothing.
+CREATE OR REPLACE FUNCTION :schema.retinere_luata(dreptnet boolean, suma numeric, net numeric,
+                                                  luate_inainte numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN dreptnet THEN suma ELSE greatest(0, least(suma, net - luate_inainte)) END;
+
+-- Whether a person is among those asked for: the whole company (section 0),
+-- the one person of section -1, or a section, narrowed to one person when
+-- one is given.
+CREATE OR REPLACE FUNCTION :schema.in_selectie(p_idsectie integer, p_idpers integer, idpers integer,
+                                               idsectie integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE p_idsectie WHEN -1 THEN idpers = p_idpers
+                       WHEN 0 THEN p_idpers = 0 OR idpers = p_idpers
+                       ELSE idsectie = p_idsectie AND (p_idpers = 0 OR idpers = p_idpers) END;
+
+-- The rates of a month; a month without its row is an error, never zeros.
+CREATE OR REPLACE FUNCTION :schema.parametri_luna(p_luna integer, p_anul integer) RETURNS :schema.parametri
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    r :schema.parametri;
+BEGIN
+    SELECT * INTO r FROM :schema.parametri WHERE luna = p_luna AND anul = p_anul ORDER BY id LIMIT 1;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Lipsesc parametrii de calcul ai lunii %/%', p_luna, p_anul
+            USING ERRCODE = 'no_data_found';
+    END IF;
+    RETURN r;
+END
+$$;
+
+-- ---------------------------------------------------------------------------
+-- Allowance and deduction lines of a month
+-- ---------------------------------------------------------------------------
+
+-- The allowance lines of a month (persoanesporuri x sporuri), one row per
+-- line, with what the rules need to value it for its person: the line's
+-- percent, amount, mode and hours, and its base in parts (spor_baza): the
+-- tariff, or the December 2009 base for an allowance "la salariul de baza
+-- Decembrie 2009", and, for an allowance computed on a base of allowances, the
+-- monthly values of the person's lines of that base, each on its own base.
+DROP FUNCTION IF EXISTS :schema.linii_sporuri(integer, integer);
+CREATE OR REPLACE FUNCTION :schema.linii_sporuri(p_luna integer, p_anul integer)
+RETURNS TABLE (idpers integer, id integer, denumire text, procent numeric, suma numeric, modcalcul integer,
+               nrore integer, permanent boolean, intralaco boolean, baza_tarifar numeric, baza_2009 numeric,
+               baza_fixa numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT ps.idpers, s.id, s.denumire, coalesce(ps.procent, 0), coalesce(ps.suma, 0), coalesce(s.modcalcul, 0),
+           coalesce(ps.nrore, 0), coalesce(s.permanent, false), coalesce(s.intralaco, false),
+           CASE WHEN s.labaza2009 THEN 0 ELSE 1 END + coalesce(b.baza_tarifar, 0),
+           CASE WHEN s.labaza2009 THEN 1 ELSE 0 END + coalesce(b.baza_2009, 0),
+           coalesce(b.baza_fixa, 0)
+    FROM :schema.persoanesporuri ps
+    JOIN :schema.sporuri s ON s.id = ps.idspor
+    LEFT JOIN (
+        SELECT pm.idpers, bl.idbaza,
+               sum(:schema.spor_valoare(coalesce(pm.procent, 0), 0, CASE WHEN sm.labaza2009 THEN 0 ELSE 1 END))
+                   AS baza_tarifar,
+               sum(:schema.spor_valoare(coalesce(pm.procent, 0), 0, CASE WHEN sm.labaza2009 THEN 1 ELSE 0 END))
+                   AS baza_2009,
+               sum(:schema.spor_valoare(coalesce(pm.procent, 0), coalesce(pm.suma, 0), 0)) AS baza_fixa
+        FROM :schema.persoanesporuri pm
+        JOIN :schema.sporuri sm ON sm.id = pm.idspor
+        JOIN :schema.bazelasporuri bl ON bl.idspor = sm.id
+        WHERE pm.luna = p_luna AND pm.anul = p_anul
+        GROUP BY pm.idpers, bl.idbaza
+    ) b ON s.idbazacalcul > 0 AND b.idpers = ps.idpers AND b.idbaza = s.idbazacalcul
+    WHERE ps.luna = p_luna AND ps.anul = p_anul
+$$;
+
+-- The deduction and net-right lines of a month (persoaneretineri x retineri)
+-- withheld from the advance (p_avans true) or from the settlement (false),
+-- one row per line, with what the rules need to value it for its person
+-- (retinere_suma, retinere_baza) and its place in the order in which the
+-- person's deductions are taken (ordine: by priority, then kind, then line).
+DROP FUNCTION IF EXISTS :schema.linii_retineri(integer, integer, boolean);
+CREATE OR REPLACE FUNCTION :schema.linii_retineri(p_luna integer, p_anul integer, p_avans boolean)
+RETURNS TABLE (idpers integer, id integer, denumire text, procent numeric, suma numeric, einprocent boolean,
+               seaplicala integer, prioritate integer, dreptnet boolean, edesindicat boolean, ordine bigint)
+LANGUAGE sql STABLE AS $$
+    SELECT pr.idpers, r.id, r.denumire, coalesce(pr.procent, 0), coalesce(pr.suma, 0),
+           coalesce(r.einprocent, false), coalesce(r.seaplicala, 3), coalesce(r.prioritate, 0),
+           coalesce(r.dreptnet, false), coalesce(r.edesindicat, false),
+           row_number() OVER (PARTITION BY pr.idpers ORDER BY coalesce(r.prioritate, 0), r.id, pr.id)
+    FROM :schema.persoaneretineri pr
+    JOIN :schema.retineri r ON r.id = pr.idretinere
+    WHERE pr.luna = p_luna AND pr.anul = p_anul AND coalesce(r.dinavans, false) = p_avans
+$$;
+
+-- ---------------------------------------------------------------------------
+-- The payroll statement of a month
+-- ---------------------------------------------------------------------------
+
+-- One row per person-month row of the month: of the whole company (section
+-- 0), of one section, or of the one person p_idpers (section -1), with the
+-- person's columns, the month's entries and everything computed from them.
+-- p_ordonare orders by name (0), by the staff order (1) or by staff number
+-- (2). p_flag is 1 for statements and 0 for the declarations; the rows and
+-- figures are the same for both. The first column is nume and idpers comes
+-- later: the month change copies the columns that share a name with
+-- salarizare from the second column on, so each of them holds the value of
+-- that column for the month. JIT is off: compiling this query costs far more
+-- than running it. Each call is planned for its own arguments, so that the
+-- one person's statement reads that person's rows alone.
+DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
+                                               p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
+RETURNS TABLE (
+    nume text, prenume text, marca text, functia text, cnp text,
+    orelucrate integer, orenemotivate integer, oreinvoire integer, orenoapte integer, orestopproductie integer,
+    ziledelegatie integer, orenormale integer, orepezi numeric, zileco integer, zilecmu integer,
+    zilecmbfunass integer, zilecmfambp integer, zileconeefectuat integer, zilecmriscu integer, zilecfs integer,
+    zlp integer, tarifar numeric, baza2009 numeric, seflucrat numeric, salbazalucrat numeric,
+    sumaoresuplim numeric, sumanoapte numeric, primabruta numeric, salariul13 numeric, sumastopproducetie numeric,
+    sumaco numeric, suma_cmu numeric, suma_cma numeric, suma_cmr numeric, drepturibrute numeric,
+    sporuri1 numeric, sporuri2 numeric, sumaacord numeric, diferente numeric, numartichete integer,
+    participarelaprofit numeric, primaneimpozabila numeric, ajutordeces numeric, ajutorunitate numeric,
+    diferentediurna numeric, salbrut numeric, somaj numeric, cas numeric, cass numeric,
+    pensieocupationala numeric, venitnet numeric, deducere numeric, venitdebaza numeric, impozit numeric,
+    salnet numeric, primaneta numeric, salariul13net numeric, avans numeric, zi_avans integer,
+    avansco numeric, cardlichidare numeric, cardavans numeric, cardavansco numeric, cardprime numeric,
+    cardsalariul13 numeric, startco date, sfarsitco date, zilecmneplatit integer, zilecmfarasomaj integer,
+    oresup1 integer, oresup2 integer, retineri numeric, drnete numeric, restplata numeric,
+    salbaza numeric, bazaco numeric, idpers integer, idcasaasigurari integer, pensionar boolean,
+    efunctionarpublic boolean, platestesomaj boolean, platestecas boolean, platestecass boolean,
+    platesteimpozit boolean, arefunctiedebaza boolean, tipcadru integer, integrare boolean,
+    dataangajarii date, dataplecarii date, zilenel integer, grupamunca integer, cassperantd numeric,
+    cassperantv numeric, handicapat boolean, idsectie integer, suma_cmru numeric, oresd integer,
+    sumaoresd numeric, stimulente numeric, stimulente_somaj numeric, stimulente_cas numeric,
+    stimulente_sanatate numeric, stimulente_impozit numeric, stimulente_nete numeric,
+    penalizari_procent numeric, penalizari_suma numeric, indcs integer, debit_impozit numeric,
+    prima_somaj numeric, prima_cas numeric, prima_sanatate numeric, prima_impozit numeric,
+    primavacanta numeric, primavacantaacordata numeric, zile_cml integer, suma_cml numeric,
+    oreplora integer, sumaplora numeric, orecumul integer, sumacumul numeric, oregarda1 integer,
+    oregarda2 integer, sumagarda1 numeric, sumagarda2 numeric, sumacercetare numeric, oremasterat integer,
+    sumamasterat numeric, orepsiho integer, sumapsiho numeric, venituriproprii numeric,
+    indprofconsultanti numeric, valoarecuponpensie numeric, prima8 numeric, prima10 numeric,
+    sumacursuri numeric, profesorconsultant boolean, sumacercetareacordata numeric,
+    sumacursuriacordata numeric, luna integer, anul integer,
+    activitatiproprii numeric, baza_cas numeric, baza_sanatate numeric, baza_somaj numeric, bonus numeric,
+    brutfaramedicale numeric, cs_st boolean, debit_anterior numeric, debit_urmator numeric, gratuitati numeric,
+    id_centru_cost integer, majorare_15 numeric, min_acord integer, min_pauza integer, min_regie integer,
+    norma_somaj numeric, ore_invoire_retribuite integer, orel329 integer, orelucrate_regie integer,
+    orenorma integer, plateste_cci boolean, plateste_fambp boolean, plateste_garantare boolean,
+    plusbazacas numeric, restplata_cu_card numeric, scutireog6 numeric, sindicat numeric,
+    suma_ingrijire_copil numeric, suma_majorare_15 numeric, suma_min_acord numeric, suma_min_pauza numeric,
+    suma_min_regie numeric, suma_st numeric, suma_tichete_compensate numeric, suma_zlp numeric,
+    surplus_co numeric, tarifarut numeric, tasca integer, tichete_cadou numeric,
+    tichete_cadou_salariati numeric, tip_asigurat integer, tip_contract integer, valoare_tichete numeric,
+    zile_crestere_copil integer, zile_st integer, zilecc integer, normalunii integer, ore_penalizate integer,
+    penalizarilabaza boolean,
+    somaj_angajator numeric, cas_angajator numeric, cass_angajator numeric, fambp_angajator numeric,
+    cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
+LANGUAGE plpgsql STABLE
+SET jit = off
+SET plan_cache_mode = force_custom_plan
+AS $$
+#variable_conflict use_column
+DECLARE
+    pr :schema.parametri := :schema.parametri_luna(p_luna, p_anul);
+    v_zile integer := coalesce(pr.zilelucratoare, 0);
+BEGIN
+    RETURN QUERY
+    WITH m AS MATERIALIZED (
+        -- The month's rows asked for, with what the allowance lines need.
+        SELECT s.id AS sid, s.idpers,
+               :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS norma,
+               trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)) AS ore_sporuri,
+               coalesce(s.tarifar, 0)::numeric AS tarif, coalesce(s.baza2009, 0)::numeric AS baza09
+        FROM :schema.salarizare s
+        JOIN :schema.personal p ON p.id = s.idpers
+        WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+    ), sp AS (
+        -- The allowances: paid for the hours (sporuri1 the permanent ones,
+        -- sporuri2 the others) and for the whole month.
+        SELECT v.sid,
+               sum(v.sumastat) FILTER (WHERE v.permanent) AS sporuri1,
+               sum(v.sumastat) FILTER (WHERE NOT v.permanent) AS sporuri2,
+               sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
+               sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
+               sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
+        FROM (SELECT w.sid, w.permanent, w.intralaco,
+                     :schema.spor_suma(w.modcalcul, w.valoare, w.nrore, w.ore, w.norma) AS sumastat,
+                     CASE WHEN w.permanent OR w.intralaco
+                          THEN :schema.spor_luna(w.modcalcul, w.valoare, w.nrore, w.norma) END AS sumai
+              FROM (SELECT m.sid, m.ore_sporuri AS ore, m.norma, l.modcalcul, l.nrore, l.permanent, l.intralaco,
+                           :schema.spor_valoare(l.procent, l.suma,
+                               :schema.spor_baza(l.baza_tarifar, l.baza_2009, l.baza_fixa, m.tarif, m.baza09))
+                               AS valoare
+                    FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+                    OFFSET 0) w
+              OFFSET 0) v
+        GROUP BY v.sid
+    ), rl AS (
+        -- The month's deduction and net-right lines of each person, in the
+        -- order they are taken.
+        SELECT l.idpers, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
+               array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
+               array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
+               array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
+               array_agg(l.edesindicat ORDER BY l.ordine) AS edesindicat
+        FROM :schema.linii_retineri(p_luna, p_anul, false) l
+        WHERE l.idpers IN (SELECT m.idpers FROM m)
+        GROUP BY l.idpers
+    ), cm AS (
+        -- The month's medical certificates; maternity (code 08) is kept apart.
+        SELECT q.idpers,
+               sum(coalesce(q.zilecmu, 0))::integer AS zilecmu,
+               coalesce(sum(q.zilecma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::integer AS zilecma,
+               sum(coalesce(q.zilecmr, 0))::integer AS zilecmr,
+               sum(coalesce(q.zilecmru, 0))::integer AS zilecmru,
+               coalesce(sum(q.zilecma) FILTER (WHERE q.cod = '08'), 0)::integer AS zile_cml,
+               sum(coalesce(q.sumacmu, 0))::numeric AS sumacmu,
+               coalesce(sum(q.sumacma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::numeric AS sumacma,
+               sum(coalesce(q.sumacmr, 0))::numeric AS sumacmr,
+               sum(coalesce(q.sumacmru, 0))::numeric AS sumacmru,
+               coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '08'), 0)::numeric AS sumacml,
+               coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '09'), 0)::numeric AS ingrijire_copil
+        FROM :schema.concediimedicale q
+        WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
+        GROUP BY q.idpers
+    ), co AS (
+        SELECT q.idpers, count(*) AS persoane
+        FROM :schema.coasigurati q
+        WHERE q.esteinintretinere AND q.idpers IN (SELECT m.idpers FROM m)
+        GROUP BY q.idpers
+    ), cb AS (
+        SELECT DISTINCT q.idpers
+        FROM :schema.conturilabanci q
+        WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
+    )
+    -- Each stage of the calculation is a projection over the one below; the
+    -- month row's own columns come up through them to the statement.
+    SELECT x.p_nume, x.p_prenume, x.p_marca, x.p_functia, x.p_cnp,
+           coalesce(x.orelucrate, 0), coalesce(x.orenemotivate, 0), coalesce(x.oreinvoire, 0),
+           coalesce(x.orenoapte, 0), coalesce(x.orestopproductie, 0),
+           coalesce(x.ziledelegatie, 0), coalesce(x.p_orenormale, 0), x.z_orepezi, coalesce(x.zileco, 0),
+           x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(x.zileconeefectuat, 0), x.z_zilecmriscu,
+           coalesce(x.zilecfs, 0),
+           coalesce(x.zlp, 0), x.z_tarifar, coalesce(x.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
+           x.a_sumaoresuplim, x.a_sumanoapte, coalesce(x.primabruta, 0), coalesce(x.salariul13, 0),
+           x.a_sumastopproducetie,
+           x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(x.drepturibrute, 0),
+           x.z_sporuri1, x.z_sporuri2, coalesce(x.sumaacord, 0), coalesce(x.diferente, 0),
+           coalesce(x.numartichete, 0),
+           coalesce(x.participarelaprofit, 0), coalesce(x.primaneimpozabila, 0), coalesce(x.ajutordeces, 0),
+           coalesce(x.ajutorunitate, 0),
+           coalesce(x.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
+           coalesce(x.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
+           x.n_salnet, coalesce(x.primaneta, 0), coalesce(x.salariul13net, 0), coalesce(x.avans, 0),
+           coalesce(x.zi_avans, 0),
+           coalesce(x.avansco, 0), coalesce(x.cardlichidare, 0), coalesce(x.cardavans, 0),
+           coalesce(x.cardavansco, 0), coalesce(x.cardprime, 0),
+           coalesce(x.cardsalariul13, 0), x.startco, x.sfarsitco, coalesce(x.zilecmneplatit, 0),
+           coalesce(x.zilecmfarasomaj, 0),
+           coalesce(x.oresup1, 0), coalesce(x.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
+           x.f_de_plata - coalesce(x.cardlichidare, 0),
+           x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, x.idpers,
+           x.p_idcasaasigurari, x.p_pensionar,
+           x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
+           x.p_platesteimpozit, x.p_arefunctiedebaza, x.p_tipcadru, x.p_integrare,
+           x.p_dataangajarii, x.p_dataplecarii, coalesce(x.zilenel, 0), x.p_grupamunca,
+           coalesce(x.cassperantd, 0),
+           coalesce(x.cassperantv, 0), x.p_handicapat, x.p_idsectie, x.z_suma_cmru, coalesce(x.oresd, 0),
+           x.a_sumaoresd, coalesce(x.stimulente, 0), coalesce(x.stimulente_somaj, 0),
+           coalesce(x.stimulente_cas, 0),
+           coalesce(x.stimulente_sanatate, 0), coalesce(x.stimulente_impozit, 0),
+           coalesce(x.stimulente_nete, 0),
+           coalesce(x.penalizari_procent, 0), x.b_penalizari, x.p_indcs, coalesce(x.debit_impozit, 0),
+           coalesce(x.prima_somaj, 0), coalesce(x.prima_cas, 0), coalesce(x.prima_sanatate, 0),
+           coalesce(x.prima_impozit, 0),
+           coalesce(x.primavacanta, 0), coalesce(x.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
+           coalesce(x.oreplora, 0), coalesce(x.sumaplora, 0), coalesce(x.orecumul, 0), coalesce(x.sumacumul, 0),
+           coalesce(x.oregarda1, 0),
+           coalesce(x.oregarda2, 0), coalesce(x.sumagarda1, 0), coalesce(x.sumagarda2, 0),
+           coalesce(x.sumacercetare, 0), coalesce(x.oremasterat, 0),
+           coalesce(x.sumamasterat, 0), coalesce(x.orepsiho, 0), coalesce(x.sumapsiho, 0),
+           coalesce(x.venituriproprii, 0),
+           coalesce(x.indprofconsultanti, 0), coalesce(x.valoarecuponpensie, 0), coalesce(x.prima8, 0),
+           coalesce(x.prima10, 0),
+           coalesce(x.sumacursuri, 0), coalesce(x.profesorconsultant, false),
+           coalesce(x.sumacercetareacordata, 0),
+           coalesce(x.sumacursuriacordata, 0), x.luna, x.anul,
+           coalesce(x.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
+           coalesce(x.bonus, 0),
+           x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(x.debit_anterior, 0),
+           x.f_de_plata - x.f_rest, coalesce(x.gratuitati, 0),
+           x.p_id_centru_cost, coalesce(x.majorare_15, 0), coalesce(x.min_acord, 0), coalesce(x.min_pauza, 0),
+           coalesce(x.min_regie, 0),
+           x.z_orepezi, coalesce(x.ore_invoire_retribuite, 0), coalesce(x.orel329, 0),
+           coalesce(x.orelucrate_regie, 0),
+           coalesce(x.p_orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
+           x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
+           coalesce(x.scutireog6, 0), x.f_retinute[3],
+           x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(x.suma_min_acord, 0), x.a_suma_min_pauza,
+           coalesce(x.suma_min_regie, 0), coalesce(x.suma_st, 0), coalesce(x.suma_tichete_compensate, 0),
+           x.a_suma_zlp,
+           x.a_surplus_co, x.z_tarifar, x.p_tasca, coalesce(x.tichete_cadou, 0),
+           coalesce(x.tichete_cadou_salariati, 0), x.p_tip_asigurat, x.p_tip_contract, x.a_valoare_tichete,
+           coalesce(x.zile_crestere_copil, 0), coalesce(x.zile_st, 0), coalesce(x.zile_crestere_copil, 0),
+           coalesce(x.normalunii, 0), coalesce(x.ore_penalizate, 0), coalesce(x.penalizarilabaza, false),
+           -- The employer's contributions on the person's bases, before the
+           -- ceilings and minimums that the declarations apply to the company.
+           CASE WHEN x.p_tasca = 2 THEN 0
+                ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
+           :schema.contributie(x.k_baza_cas, coalesce(CASE x.p_grupamunca WHEN 1 THEN pr.procentcasgrupa1
+                                                                          WHEN 2 THEN pr.procentcasgrupa2
+                                                                          ELSE pr.procentcasangajator END, 0)),
+           :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
+           CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
+           CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
+           CASE WHEN x.p_plateste_garantare
+                THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
+           :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
+    FROM (
+    SELECT f.*,
+           -- What is left to pay: with restplata_pozitiv a negative rest
+           -- becomes next month's debt instead; the card takes the whole rest
+           -- of a person with a card account this month.
+           CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
+    FROM (
+    SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
+    FROM (
+    SELECT n.*,
+           -- The deductions take, in their order, what they ask while what is
+           -- left for them lasts; the net rights are added whole. Taken,
+           -- net rights, union dues.
+           CASE WHEN n.r_suma IS NULL THEN ARRAY[0, 0, 0]::numeric[] ELSE (
+               SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
+                            coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
+                            coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
+               FROM (SELECT u.dreptnet, u.edesindicat,
+                            :schema.retinere_luata(u.dreptnet, u.suma, n.n_net_retineri,
+                                coalesce(sum(u.suma) FILTER (WHERE NOT u.dreptnet)
+                                    OVER (ORDER BY u.i ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)) AS luata
+                     FROM (SELECT t.dreptnet, t.edesindicat, t.i,
+                                  :schema.retinere_suma(t.einprocent, t.procent, t.suma,
+                                      :schema.retinere_baza(t.seaplicala, n.z_tarifar, n.z_salbaza, n.b_brut,
+                                                            n.n_salnet)) AS suma
+                           FROM unnest(n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala, n.r_dreptnet,
+                                       n.r_edesindicat) WITH ORDINALITY
+                                AS t(einprocent, procent, suma, seaplicala, dreptnet, edesindicat, i)) u) q)
+           END AS f_retinute
+    FROM (
+    SELECT v.*,
+           -- The net pay: the net income less the tax, with the net of the
+           -- incentives (taxed by themselves) and a technical-unemployment
+           -- allowance that bears nothing. What is left for the deductions
+           -- leaves out what was paid during the month; before them, the
+           -- rest takes a debt carried in and adds a death aid.
+           v.n_salnet - v.z_platite AS n_net_retineri,
+           v.n_salnet - v.z_platite - coalesce(v.debit_anterior, 0) + coalesce(v.ajutordeces, 0) AS n_rest
+    FROM (
+    SELECT v1.*,
+           v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
+               + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
+    FROM (
+    SELECT d.*,
+           -- The taxable base and the tax.
+           :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza,
+           CASE WHEN d.p_platesteimpozit
+                THEN :schema.impozit_salariu(:schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete),
+                                             coalesce(pr.procentimpozit, 0), coalesce(d.debit_impozit, 0))
+                ELSE 0 END AS v_impozit
+    FROM (
+    SELECT t.*,
+           :schema.deducere_personala(t.p_arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t.z_persoane,
+                                      t.b_brut + t.a_valoare_tichete, t.t_venitnet) AS d_deducere
+    FROM (
+    SELECT t0.*, t0.b_brut - t0.t_somaj - t0.t_cas - t0.t_cass AS t_venitnet
+    FROM (
+    SELECT k.*,
+           -- The employee's contributions on their bases: the gross without
+           -- sick pay, the pension base taking it back up to its ceiling.
+           :schema.contributie(k.k_baza_somaj, coalesce(pr.procentsomajangajat, 0)) AS t_somaj,
+           :schema.contributie(k.k_baza_cas, coalesce(pr.procentcasangajat, 0)) AS t_cas,
+           :schema.contributie(k.k_baza_sanatate, coalesce(pr.procentcassangajat, 0)) AS t_cass
+    FROM (
+    SELECT b.*,
+           CASE WHEN b.p_platestesomaj THEN b.b_baza ELSE 0 END AS k_baza_somaj,
+           CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_baza + b.a_medicale, coalesce(pr.salmediu, 0))
+                ELSE 0 END AS k_baza_cas,
+           CASE WHEN b.p_platestecass THEN b.b_baza ELSE 0 END AS k_baza_sanatate
+    FROM (
+    SELECT b0.*, b0.g_brut_inainte - b0.b_penalizari AS b_brut,
+           b0.g_brut_inainte - b0.b_penalizari - b0.a_medicale AS b_baza
+    FROM (
+    SELECT g.*,
+           -- The penalty: an amount entered, or the percent of the tariff (of
+           -- the gross when asked) for the penalised hours or the whole month.
+           CASE WHEN coalesce(g.penalizari_suma, 0) <> 0 THEN g.penalizari_suma
+                WHEN coalesce(g.penalizari_procent, 0) = 0 THEN 0
+                WHEN coalesce(g.ore_penalizate, 0) > 0 THEN :schema.contributie(
+                    :schema.proportie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                      g.ore_penalizate, g.z_norma), g.penalizari_procent)
+                ELSE :schema.contributie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                         g.penalizari_procent)
+           END AS b_penalizari
+    FROM (
+    SELECT a.*,
+           -- The gross before penalties.
+           CASE WHEN pr.acord THEN 0 ELSE a.a_seflucrat END + a.z_sporuri1 + a.z_sporuri2
+               + a.a_sumaoresuplim + a.a_sumanoapte + a.a_sumaoresd + a.a_sumastopproducetie
+               + a.a_sumaco + a.a_suma_zlp + a.a_medicale + a.z_suma_cmru + a.a_suma_min_pauza
+               + a.a_suma_majorare_15 + a.z_sume_brute + CASE WHEN a.z_cs_st THEN coalesce(a.suma_st, 0) ELSE 0 END
+               AS g_brut_inainte
+    FROM (
+    SELECT z.*,
+           -- The amounts of the month; an amount entered wins over the one computed.
+           :schema.rotunjire(:schema.proportie(z.z_tarifar, z.z_ore_platite, z.z_norma)) AS a_seflucrat,
+           :schema.rotunjire(:schema.proportie(z.z_salbaza, z.z_ore_platite, z.z_norma)) AS a_salbazalucrat,
+           CASE WHEN coalesce(z.sumaoresuplimentare, 0) <> 0 THEN z.sumaoresuplimentare
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.suplimlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.oresup1, 0) * coalesce(pr.procentoresup1, 0)
+                             + coalesce(z.oresup2, 0) * coalesce(pr.procentoresup2, 0),
+                         z.z_norma) * 0.01) END AS a_sumaoresuplim,
+           CASE WHEN coalesce(z.sumanoapte, 0) <> 0 THEN z.sumanoapte
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.noaptelabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.orenoapte, 0) * coalesce(pr.procentoranoapte, 0), z.z_norma) * 0.01)
+           END AS a_sumanoapte,
+           CASE WHEN coalesce(z.sumaoresd, 0) <> 0 THEN z.sumaoresd
+                ELSE :schema.rotunjire(:schema.proportie(
+                         CASE WHEN pr.sdlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                         coalesce(z.oresd, 0) * coalesce(pr.procentoresd, 0), z.z_norma) * 0.01)
+           END AS a_sumaoresd,
+           CASE WHEN coalesce(z.sumastopproducetie, 0) <> 0 THEN z.sumastopproducetie
+                WHEN coalesce(pr.valoareorastop, 0) > 0
+                    THEN :schema.rotunjire(coalesce(z.orestopproductie, 0) * pr.valoareorastop)
+                ELSE :schema.rotunjire(:schema.proportie(z.z_tarifar,
+                         coalesce(z.orestopproductie, 0) * coalesce(pr.procentorastop, 0), z.z_norma) * 0.01)
+           END AS a_sumastopproducetie,
+           :schema.rotunjire(:schema.proportie(z.z_tarifar, coalesce(z.zlp, 0) * z.z_orepezi, z.z_norma))
+               AS a_suma_zlp,
+           -- Holiday pay by the day: the tariff with the allowances that enter
+           -- it, or the average of the last three months when that is higher.
+           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN z.sumaco
+                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+           END AS a_sumaco,
+           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN coalesce(z.surplus_co, 0)
+                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+                     - :schema.rotunjire(coalesce(z.zileco, 0) * z.z_co_zi_baza)
+           END AS a_surplus_co,
+           CASE WHEN coalesce(z.min_pauza, 0) > 0
+                THEN :schema.rotunjire(:schema.proportie(z.z_salbaza, z.min_pauza, 60 * z.z_orepezi * v_zile))
+                ELSE 0 END AS a_suma_min_pauza,
+           CASE WHEN coalesce(z.suma_majorare_15, 0) <> 0 THEN z.suma_majorare_15
+                ELSE :schema.contributie(z.z_tarifar, coalesce(z.majorare_15, 0)) END AS a_suma_majorare_15,
+           :schema.rotunjire(coalesce(z.numartichete, 0) * coalesce(pr.tichetnet, 0)) AS a_valoare_tichete,
+           -- Sick pay is outside the bases of the contributions; the pension
+           -- base takes it back.
+           z.z_suma_cmu + z.z_suma_cma + z.z_suma_cml + z.z_suma_cmr AS a_medicale
+    FROM (
+    SELECT s.*, :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS z_norma,
+           coalesce(s.tarifar, 0)::numeric AS z_tarifar, coalesce(p.orepezi, 0) AS z_orepezi,
+           -- The person's columns as the calculation applies them: a switch
+           -- left empty counts as a new employee's; a pensioner pays no
+           -- unemployment contribution and a disabled person no income tax.
+           p.nume AS p_nume, p.prenume AS p_prenume, p.marca AS p_marca, p.functia AS p_functia, p.cnp AS p_cnp,
+           p.ordine AS p_ordine, p.idsectie AS p_idsectie, p.orenormale AS p_orenormale,
+           p.idcasaasigurari AS p_idcasaasigurari, p.tipcadru AS p_tipcadru, p.integrare AS p_integrare,
+           p.dataangajarii AS p_dataangajarii, p.dataplecarii AS p_dataplecarii, p.grupamunca AS p_grupamunca,
+           p.indcs AS p_indcs, p.tasca AS p_tasca, p.tip_asigurat AS p_tip_asigurat,
+           p.tip_contract AS p_tip_contract, p.id_centru_cost AS p_id_centru_cost,
+           coalesce(p.efunctionarpublic, false) AS p_efunctionarpublic,
+           coalesce(p.pensionar, false) AS p_pensionar, coalesce(p.handicapat, false) AS p_handicapat,
+           coalesce(p.platestesomaj, true) AND NOT coalesce(p.pensionar, false) AS p_platestesomaj,
+           coalesce(p.platestecas, true) AS p_platestecas, coalesce(p.platestecass, true) AS p_platestecass,
+           coalesce(p.platesteimpozit, true) AND NOT coalesce(p.handicapat, false) AS p_platesteimpozit,
+           coalesce(p.arefunctiedebaza, true) AS p_arefunctiedebaza,
+           coalesce(p.plateste_cci, true) AS p_plateste_cci, coalesce(p.plateste_fambp, true) AS p_plateste_fambp,
+           coalesce(p.plateste_garantare, true) AS p_plateste_garantare,
+           coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) AS z_ore_platite,
+           coalesce(sp.sporuri1, 0) AS z_sporuri1, coalesce(sp.sporuri2, 0) AS z_sporuri2,
+           coalesce(s.tarifar, 0) + coalesce(sp.permanente, 0) AS z_salbaza, coalesce(sp.lucrat_co, 0) AS z_lucrat_co,
+           coalesce(s.cs_st, false) AS z_cs_st, coalesce(co.persoane, 0) AS z_persoane,
+           cb.idpers IS NOT NULL AS z_card,
+           -- Days and amounts of medical leave come from the month's
+           -- certificates; without any, from the row itself.
+           coalesce(cm.zilecmu, s.zilecmu, 0) AS z_zilecmu,
+           coalesce(cm.zilecma, s.zilecmbfunass, 0) AS z_zilecmbfunass,
+           coalesce(cm.zilecmr, s.zilecmfambp, 0) AS z_zilecmfambp,
+           coalesce(cm.zilecmru, s.zilecmriscu, 0) AS z_zilecmriscu,
+           coalesce(cm.zile_cml, s.zile_cml, 0) AS z_zile_cml,
+           coalesce(cm.sumacmu, s.suma_cmu, 0) AS z_suma_cmu,
+           coalesce(cm.sumacma, s.suma_cma, 0) AS z_suma_cma,
+           coalesce(cm.sumacmr, s.suma_cmr, 0) AS z_suma_cmr,
+           coalesce(cm.sumacmru, s.suma_cmru, 0) AS z_suma_cmru,
+           coalesce(cm.sumacml, s.suma_cml, 0) AS z_suma_cml,
+           coalesce(cm.ingrijire_copil, 0) AS z_suma_ingrijire_copil,
+           CASE WHEN v_zile > 0 THEN (coalesce(s.tarifar, 0) + coalesce(sp.luna_co, 0)) / v_zile ELSE 0 END
+               AS z_co_zi_baza,
+           CASE WHEN coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0) > 0
+                THEN (coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
+                     / (coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0))
+                ELSE 0 END AS z_co_zi_medie,
+           -- The amounts entered that go into the gross as they are.
+           coalesce(s.sumaacord, 0) + coalesce(s.salariul13, 0) + coalesce(s.primabruta, 0)
+               + coalesce(s.primavacanta, 0) + coalesce(s.drepturibrute, 0) + coalesce(s.participarelaprofit, 0)
+               + coalesce(s.diferente, 0) + coalesce(s.diferentediurna, 0) + coalesce(s.ajutorunitate, 0)
+               + coalesce(s.prima8, 0) + coalesce(s.bonus, 0) + coalesce(s.suma_min_acord, 0)
+               + coalesce(s.suma_min_regie, 0) + coalesce(s.sumaplora, 0) + coalesce(s.sumacumul, 0)
+               + coalesce(s.sumagarda1, 0) + coalesce(s.sumagarda2, 0) + coalesce(s.sumamasterat, 0)
+               + coalesce(s.sumapsiho, 0) + coalesce(s.sumacercetare, 0) + coalesce(s.sumacursuri, 0)
+               AS z_sume_brute,
+           -- What was paid during the month.
+           coalesce(s.avans, 0) + coalesce(s.avansco, 0) + coalesce(s.primaneta, 0)
+               + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
+               + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
+               + coalesce(s.salariul13net, 0) AS z_platite,
+           rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
+           rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
+    FROM :schema.salarizare s
+    JOIN :schema.personal p ON p.id = s.idpers
+    LEFT JOIN sp ON sp.sid = s.id
+    LEFT JOIN rl ON rl.idpers = s.idpers
+    LEFT JOIN cm ON cm.idpers = s.idpers
+    LEFT JOIN co ON co.idpers = s.idpers
+    LEFT JOIN cb ON cb.idpers = s.idpers
+    LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
+    WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+    OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
+    OFFSET 0) v1 OFFSET 0) v OFFSET 0) n OFFSET 0) r OFFSET 0) f OFFSET 0) x
+    ORDER BY CASE WHEN p_ordonare = 1 THEN x.p_ordine END,
+             CASE WHEN p_ordonare = 2 AND x.p_marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(x.p_marca)::bigint END,
+             CASE WHEN p_ordonare = 2 THEN x.p_marca END,
+             x.p_nume, x.p_prenume, x.idpers;
+END
+$$;
+
+-- ---------------------------------------------------------------------------
+-- Small functions the program calls
+-- ---------------------------------------------------------------------------
+
+-- The daily average of a medical certificate, from the person's calculation
+-- base as it stands: the gross of the six most recent months of the window
+-- over their days with contributions. The average is 0 while the
+-- contribution stage is incomplete: fewer than six months with contributions
+-- in the twelve of the window from 2011 on, none before.
+DROP FUNCTION IF EXISTS :schema.calcul_mediecocm(integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_mediecocm(p_idpers integer, p_luna integer, p_anul integer)
+RETURNS TABLE (mediecm numeric, bazacm bigint, zilecm bigint)
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN w.zile > 0 AND w.luni >= CASE WHEN p_anul >= 2011 THEN 6 ELSE 1 END
+                THEN w.baza::numeric / w.zile ELSE 0 END,
+           w.baza, w.zile
+    FROM (SELECT coalesce(sum(x.bazacm) FILTER (WHERE x.slot <= 6), 0)::bigint AS baza,
+                 coalesce(sum(x.zc) FILTER (WHERE x.slot <= 6), 0)::bigint AS zile,
+                 count(*) FILTER (WHERE x.zc > 0) AS luni
+          FROM :schema.bazacalcul b
+          CROSS JOIN LATERAL (VALUES
+              (1, b.bazacm1, b.zc1), (2, b.bazacm2, b.zc2), (3, b.bazacm3, b.zc3), (4, b.bazacm4, b.zc4),
+              (5, b.bazacm5, b.zc5), (6, b.bazacm6, b.zc6), (7, b.bazacm7, b.zc7), (8, b.bazacm8, b.zc8),
+              (9, b.bazacm9, b.zc9), (10, b.bazacm10, b.zc10), (11, b.bazacm11, b.zc11),
+              (12, b.bazacm12, b.zc12)) AS x(slot, bazacm, zc)
+          WHERE b.idpers = p_idpers) w
+$$;
+
+-- An empty value counts as 0. Integer and bigint arguments come in as numeric.
+CREATE OR REPLACE FUNCTION :schema.null2numeric(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN coalesce(x, 0);
+
+-- Makes sure the holiday calendar holds every day of the month that follows
+-- p_data (the last day of the month before it, as 'Y-M-D'): p_zile days from
+-- the day after; the days already there keep their mark, the new ones are
+-- not holidays. Returns the number of days added. The calendar is shared by
+-- every company, in the public schema.
+CREATE OR REPLACE FUNCTION :schema.sarbatori(p_data text, p_zile integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    adaugate integer;
+BEGIN
+    INSERT INTO public.sarbatori (data, sarbatoare)
+    SELECT d::date, false
+    FROM generate_series(p_data::date + 1, p_data::date + p_zile, interval '1 day') AS d
+    WHERE NOT EXISTS (SELECT 1 FROM public.sarbatori s WHERE s.data = d::date);
+    GET DIAGNOSTICS adaugate = ROW_COUNT;
+    RETURN adaugate;
+END
+$$;
+
+-- The check digit of a personal numeric code: thirteen digits, the first
+-- twelve weighted 2,7,9,1,4,6,3,5,8,2,7,9, their sum modulo 11 (10 counting
+-- as 1) equal to the last.
+CREATE OR REPLACE FUNCTION :schema.check_cui(p_cnp text) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN p_cnp ~ '^[0-9]{13}$' THEN
+        (SELECT CASE x.suma % 11 WHEN 10 THEN 1 ELSE x.suma % 11 END
+         FROM (SELECT sum(substr(p_cnp, t.i::integer, 1)::integer * t.w) AS suma
+               FROM unnest(ARRAY[2, 7, 9, 1, 4, 6, 3, 5, 8, 2, 7, 9]) WITH ORDINALITY AS t(w, i)) x)
+        = substr(p_cnp, 13, 1)::integer
+    ELSE false END
+$$;
+
+-- The workstations connected to this database, those of one address when one
+-- is given.
+DROP FUNCTION IF EXISTS :schema.statii_in_lucru(text);
+CREATE OR REPLACE FUNCTION :schema.statii_in_lucru(p_ip_address text)
+RETURNS TABLE (ip_address text, utilizator text, program text, conectat_la timestamptz)
+LANGUAGE sql STABLE AS $$
+    SELECT host(a.client_addr), a.usename::text, a.application_name, a.backend_start
+    FROM pg_catalog.pg_stat_activity a
+    WHERE a.datname = current_database() AND a.backend_type = 'client backend'
+      AND (coalesce(p_ip_address, '') = '' OR host(a.client_addr) = p_ip_address)
+    ORDER BY a.backend_start
+$$;

@@ -1,0 +1,68 @@
+// A company made before the calculation functions, or with older ones, gets
+// the program's functions when it is chosen.
+#include "tests/shell/ShellDb.h"
+
+#include "db/ScriptCalcul.h"
+#include "platform/core/Exceptions.h"
+#include "shell/Actualizari.h"
+
+class ActualizareCalcul : public ShellDb {
+protected:
+    QString Versiune()
+    {
+        return pg->scalar("select case when to_regprocedure('salarii0001.versiune_calcul()') is null then '' "
+                          "else salarii0001.versiune_calcul() end");
+    }
+    bool AreCalculStat()
+    {
+        return pg->scalar("select to_regprocedure('salarii0001.calcul_stat(integer,integer,integer,integer,"
+                          "integer,integer)') is not null") == QStringLiteral("t");
+    }
+};
+
+TEST_F(ActualizareCalcul, ACompanyWithoutTheFunctionsGetsThemOnceAndOnlyOnce)
+{
+    ASSERT_EQ(Versiune(), VersiuneFunctiiCalcul());
+    pg->exec("drop function salarii0001.calcul_stat(integer,integer,integer,integer,integer,integer);"
+             "drop function salarii0001.versiune_calcul()");
+    Firma("salarii0001");
+    ActualizeazaSchema();
+    EXPECT_TRUE(AreCalculStat());
+    EXPECT_EQ(Versiune(), VersiuneFunctiiCalcul());
+    // Of the right version already: nothing is replaced.
+    pg->exec("create or replace function salarii0001.rotunjire(x numeric) returns numeric language sql immutable "
+             "return 7");
+    ActualizeazaSchema();
+    EXPECT_EQ(pg->scalar("select salarii0001.rotunjire(2.4)"), QStringLiteral("7"));
+}
+
+TEST_F(ActualizareCalcul, OlderFunctionsAreReplaced)
+{
+    pg->exec("create or replace function salarii0001.versiune_calcul() returns text language sql immutable "
+             "return 'veche';"
+             "create or replace function salarii0001.rotunjire(x numeric) returns numeric language sql immutable "
+             "return 7");
+    Firma("salarii0001");
+    ActualizeazaSchema();
+    EXPECT_EQ(Versiune(), VersiuneFunctiiCalcul());
+    EXPECT_EQ(pg->scalar("select salarii0001.rotunjire(2.5)"), QStringLiteral("3"));
+}
+
+TEST_F(ActualizareCalcul, AFailedUpgradeIsReportedStopsTheChoiceAndLeavesTheOldFunctions)
+{
+    // A view over the old calculation keeps it from being dropped.
+    pg->exec("create or replace function salarii0001.versiune_calcul() returns text language sql immutable "
+             "return 'veche';"
+             "create view salarii0001.stat_vechi as select * from salarii0001.calcul_stat(0, 1, 2012, 0, 0, 1)");
+    Firma("salarii0001");
+    MessageScript mesaje;
+    try {
+        ActualizeazaSchema();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul"));
+    }
+    EXPECT_EQ(mesaje.Texts(), QStringList{"A intervenit o eroare la actualizarea functiilor de calcul"});
+    EXPECT_EQ(Versiune(), QStringLiteral("veche"));
+    EXPECT_TRUE(AreCalculStat());
+}
