@@ -681,18 +681,44 @@ CREATE OR REPLACE FUNCTION :schema.null2numeric(x numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN coalesce(x, 0);
 
+-- Orthodox Easter Sunday of a year (1900..2099): the Julian computus, moved
+-- by the 13 days between the two calendars.
+CREATE OR REPLACE FUNCTION :schema.pastele_ortodox(p_anul integer) RETURNS date
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN (SELECT make_date(p_anul, (d + e + 114) / 31, (d + e + 114) % 31 + 1) + 13
+        FROM (SELECT d, (2 * (p_anul % 4) + 4 * (p_anul % 7) - d + 34) % 7 AS e
+              FROM (SELECT (19 * (p_anul % 19) + 15) % 30 AS d) AS x) AS y);
+
+-- The legal holidays of a year, as the labour code has them in that year:
+-- the fixed days, Good Friday, the two days of Easter and the two of
+-- Pentecost, each from the year the law made it a holiday.
+CREATE OR REPLACE FUNCTION :schema.sarbatori_legale(p_anul integer) RETURNS TABLE(data date)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+BEGIN ATOMIC
+    SELECT make_date(p_anul, f.luna, f.zi)
+    FROM (VALUES (1, 1, 0), (1, 2, 0), (1, 6, 2024), (1, 7, 2024), (1, 24, 2017), (5, 1, 0), (6, 1, 2017),
+                 (8, 15, 2008), (11, 30, 2012), (12, 1, 0), (12, 25, 0), (12, 26, 0)) AS f(luna, zi, dela)
+    WHERE p_anul >= f.dela
+    UNION
+    SELECT :schema.pastele_ortodox(p_anul) + z.zile
+    FROM (VALUES (-2, 2018), (0, 0), (1, 0), (49, 2009), (50, 2009)) AS z(zile, dela)
+    WHERE p_anul >= z.dela
+    ORDER BY 1;
+END;
+
 -- Makes sure the holiday calendar holds every day of the month that follows
 -- p_data (the last day of the month before it, as 'Y-M-D'): p_zile days from
--- the day after; the days already there keep their mark, the new ones are
--- not holidays. Returns the number of days added. The calendar is shared by
--- every company, in the public schema.
+-- the day after; the days already there keep their mark (a clerk's tick
+-- stands), a new day is marked when it is a legal holiday of its year.
+-- Returns the number of days added. The calendar is shared by every
+-- company, in the public schema.
 CREATE OR REPLACE FUNCTION :schema.sarbatori(p_data text, p_zile integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
     adaugate integer;
 BEGIN
     INSERT INTO public.sarbatori (data, sarbatoare)
-    SELECT d::date, false
+    SELECT d::date, d::date IN (SELECT l.data FROM :schema.sarbatori_legale(extract(year FROM d)::integer) AS l)
     FROM generate_series(p_data::date + 1, p_data::date + p_zile, interval '1 day') AS d
     WHERE NOT EXISTS (SELECT 1 FROM public.sarbatori s WHERE s.data = d::date);
     GET DIAGNOSTICS adaugate = ROW_COUNT;

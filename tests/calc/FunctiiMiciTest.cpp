@@ -57,6 +57,50 @@ TEST_F(FunctiiMici, HolidayCalendarGetsEveryDayOfTheShownMonthAndKeepsItsMarks)
     EXPECT_EQ(pg->scalar("select count(*) from public.sarbatori"), QStringLiteral("31"));
 }
 
+// Orthodox Easter by year, from the church calendars: 19 April 2009, 15 April
+// 2012, 8 April 2018, 16 April 2023, 5 May 2024, 20 April 2025.
+TEST_F(FunctiiMici, OrthodoxEasterOfAYear)
+{
+    const auto r = Randuri(*pg, "select pastele_ortodox(2009), pastele_ortodox(2012), pastele_ortodox(2018), "
+                                "pastele_ortodox(2023), pastele_ortodox(2024), pastele_ortodox(2025)");
+    EXPECT_EQ(r[0].valori, QStringList({"2009-04-19", "2012-04-15", "2018-04-08", "2023-04-16", "2024-05-05",
+                                        "2025-04-20"}));
+}
+
+// The legal holidays as the law had them each year: 2012 had the days of
+// Pentecost (Easter + 49 and + 50: 3 and 4 June) and Saint Andrew, not yet 24
+// January or 1 June; 2024 adds 6, 7 and 24 January, 1 June and Good Friday
+// (Easter - 2: 3 May), with Pentecost on 23 and 24 June.
+TEST_F(FunctiiMici, LegalHolidaysOfAYearFollowTheLawOfThatYear)
+{
+    struct Caz {
+        int anul;
+        const char* zile;
+    } cazuri[] = {
+        {2012, "01-01,01-02,04-15,04-16,05-01,06-03,06-04,08-15,11-30,12-01,12-25,12-26"},
+        {2024, "01-01,01-02,01-06,01-07,01-24,05-01,05-03,05-05,05-06,06-01,06-23,06-24,08-15,11-30,12-01,12-25,"
+               "12-26"},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(pg->scalar(QStringLiteral("select string_agg(to_char(data, 'MM-DD'), ',' order by data) "
+                                            "from sarbatori_legale(%1)")
+                                 .arg(c.anul)),
+                  QString::fromLatin1(c.zile))
+            << c.anul;
+}
+
+// A month first shown gets its legal holidays marked; May 2024 has 1 May,
+// Good Friday on the 3rd and the two days of Easter on the 5th and 6th.
+TEST_F(FunctiiMici, ANewMonthOfTheCalendarHasItsLegalHolidaysMarked)
+{
+    pg->exec("delete from public.sarbatori");
+    pg->exec("select * from sarbatori('2024-4-30',31)");
+    EXPECT_EQ(pg->scalar("select string_agg(extract(day from data)::text, ',' order by data) from public.sarbatori "
+                         "where sarbatoare"),
+              QStringLiteral("1,3,5,6"));
+    EXPECT_EQ(pg->scalar("select count(*) from public.sarbatori"), QStringLiteral("31"));
+}
+
 TEST_F(FunctiiMici, PersonalNumericCodeCheckDigit)
 {
     // 1800101226709: the weights 2,7,9,1,4,6,3,5,8,2,7,9 give 2 + 56 + 4 + 3 +
