@@ -219,17 +219,25 @@ void TPelornAutoCompletitionEdit::DoExit()
 }
 
 // The key of the list's current row (where the last search or move left it)
-// goes into the record being edited.
+// goes into the record being edited; an emptied edit empties the key, so
+// that no row the user did not choose is named.
 void TPelornAutoCompletitionEdit::writeKey()
 {
     TApplication::Guard([this] {
-        if (!dataLink_.Active() || DataField().isEmpty() || keyField_.isEmpty() || ListField().isEmpty() ||
-            !listLink_.Active() || notInList_)
+        if (!dataLink_.Active() || DataField().isEmpty())
             return;
         TDataSet* ds = dataLink_.DataSet();
         if (ds->State() != dsEdit && ds->State() != dsInsert)
             return;
-        ds->FieldByName(DataField()).SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
+        TField& key = ds->FieldByName(DataField());
+        if (text().isEmpty()) {
+            if (!key.IsNull())
+                key.Clear();
+            return;
+        }
+        if (keyField_.isEmpty() || ListField().isEmpty() || !listLink_.Active() || notInList_)
+            return;
+        key.SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
     });
 }
 
