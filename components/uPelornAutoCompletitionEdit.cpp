@@ -108,6 +108,17 @@ void TPelornAutoCompletitionEdit::Change()
         if (OnChange)
             OnChange();
     });
+    showGridWhenUseful();
+}
+
+// The drop-down shows while it has something to offer: the list has rows
+// and one of them begins with the text typed (or nothing is typed yet).
+void TPelornAutoCompletitionEdit::showGridWhenUseful()
+{
+    if (!grid_)
+        return;
+    const bool here = isActiveControl() || grid_->hasFocus();
+    grid_->setVisible(here && listHasRows() && (text().isEmpty() || !notInList_));
 }
 
 void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
@@ -182,7 +193,6 @@ void TPelornAutoCompletitionEdit::DoEnter()
     if (!grid_)
         createGrid();
     refershGrid();
-    grid_->show();
     TApplication::Guard([this] {
         if (OnEnterGotoFirst) {
             setText(QString());
@@ -193,6 +203,8 @@ void TPelornAutoCompletitionEdit::DoEnter()
         if (!text().isEmpty() && listHasRows() && !ListField().isEmpty())
             notInList_ = !locate(text(), false);
     });
+    // Entering shows the list whatever the text, as long as it has rows.
+    grid_->setVisible(listHasRows());
 }
 
 void TPelornAutoCompletitionEdit::DoExit()
@@ -339,8 +351,12 @@ void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
 
 void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
 {
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         updating_ = false;
+        // Rubbed out to nothing: the whole list is on offer again.
+        if (text().isEmpty())
+            showGridWhenUseful();
+    }
 }
 
 void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)

@@ -2,6 +2,7 @@
 
 #include "components/uQuenorButton.h"
 #include "platform/core/SysUtils.h"
+#include "settings/ControaleSetari.h"
 #include "shell/FormeMici.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
@@ -76,6 +77,7 @@ TfAspectTematici::TfAspectTematici(TComponent* owner)
     l->addWidget(Fill);
     l->addWidget(Strech);
     l->addWidget(FundalImplicit);
+    SagetiInGrup({Fill, Strech});
 
     struct Tigla {
         TQuenorButton*& buton;

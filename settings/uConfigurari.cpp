@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "settings/ControaleSetari.h"
 #include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
@@ -109,6 +110,7 @@ std::array<QRadioButton*, 2> grupRadio(QWidget* parinte, QLayout* unde, const QS
     std::array<QRadioButton*, 2> r{new QRadioButton(primul, g), new QRadioButton(alDoilea, g)};
     l->addWidget(r[0]);
     l->addWidget(r[1]);
+    SagetiInGrup({r[0], r[1]});
     unde->addWidget(g);
     return r;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "settings/ControaleSetari.h"
+#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
@@ -408,4 +409,8 @@ void TfEditorCatalog::DBEdit1KeyDown(int& key, int)
     }
 }
 
-void TfEditorCatalog::Urmatorul() { focusNextChild(); }
+void TfEditorCatalog::Urmatorul()
+{
+    MarcheazaMutareaDeLaTastatura(this);
+    focusNextChild();
+}

@@ -258,3 +258,36 @@ TEST_F(AutoCompletionEditTest, AnEmptiedEditStoresNoKey)
     EXPECT_TRUE(staff.FieldByName(QStringLiteral("idsectie")).IsNull());
     staff.Cancel();
 }
+
+// The drop-down shows only while it has something to offer: it closes when
+// no row begins with the typed text, comes back when the text is rubbed
+// out, and never opens over a list without rows.
+TEST_F(AutoCompletionEditTest, AnEmptySuggestionListCloses)
+{
+    Focus(edit);
+    ASSERT_TRUE(edit->Grid()->isVisible());
+    edit->selectAll();
+    Type(QStringLiteral("q"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Q"));
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_TRUE(edit->Grid()->isVisible());
+    Type(QStringLiteral("d"));  // no section begins with D either
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Key(Qt::Key_Backspace);
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    EXPECT_TRUE(edit->Grid()->isVisible());
+    Focus(after);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+
+    sections.Close();
+    sections.SetFilter(QStringLiteral("id = '0'"));
+    sections.SetFiltered(true);
+    sections.Open();
+    ASSERT_TRUE(sections.IsEmpty());
+    Focus(edit);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Focus(after);
+}
