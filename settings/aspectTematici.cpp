@@ -49,7 +49,7 @@ TfAspectTematici::TfAspectTematici(TComponent* owner)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     SetCaption(QStringLiteral("Aspect Si Tematici"));
-    setFixedSize(420, 330);
+    setFixedSize(420, 244);  // the tiles end at 232
     KeyPreview = true;
 
     auto* stanga = new QLabel(QStringLiteral("mai transparent"), this);
