@@ -114,6 +114,9 @@ protected:
     virtual void InchidereProprie() {}         // after the fade-out
     // The columns a row is refused without.
     QStringList CampuriObligatorii() const;
+    // Shows which required column is empty and ends the save (the row stays
+    // in edit, the focus goes to that column's control).
+    void VerificaObligatorii();
 
     // Builders of the panel: a labelled control bound to a column of the
     // catalogue, keys routed to DBEdit1KeyDown.
@@ -150,9 +153,6 @@ protected:
 
 private:
     bool NumeDuplicat();
-    // Shows which required column is empty and ends the save (the row stays
-    // in edit, the focus goes to that column's control).
-    void VerificaObligatorii();
     void LegaCamp(QWidget* control, const QString& camp) { controaleCamp_.insert(camp, control); }
 
     DeclaratieCatalog declaratie_;

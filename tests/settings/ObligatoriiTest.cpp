@@ -180,3 +180,18 @@ TEST_F(Obligatorii, ASectionWithoutItsKindIsRefused)
     EXPECT_EQ(dm->tSectii->State(), dsBrowse);
     EXPECT_EQ(pg->scalar("select denumire || ' ' || tip from salarii0001.sectii"), QStringLiteral("BIROU 0"));
 }
+
+// A new bonus base is saved by "Componenta" before its bonuses are chosen:
+// without its name it is refused there too.
+TEST_F(Obligatorii, ABaseWithoutItsNameIsNotSavedForItsComposition)
+{
+    auto* baze = static_cast<TfBazeCalcul*>(fBazeCalcul);
+    baze->navigator->ActualizeazaButoane();
+    baze->navigator->ApasaButon(0);
+    baze->Button1->click();
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Atentie! Campul \"Denumire\" nu este completat!"});
+    EXPECT_EQ(dm->tBazeSporuri->State(), dsInsert);
+    EXPECT_FALSE(baze->ComponentaDeschisa);
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.bazesporuri"), QStringLiteral("0"));
+    baze->navigator->Renunta();
+}
