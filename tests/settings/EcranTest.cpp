@@ -127,7 +127,7 @@ protected:
                  new TfCerePerioada(nullptr), new TfCereValoare(nullptr), new TfQuenorPreview(nullptr),
                  new TfAsteptati(nullptr), new TfLogin(nullptr), new TfMonitor(nullptr), new TfRetea(nullptr),
                  new TfSelLunaPrecedenta(nullptr), new Tfselluna(nullptr), new TfSplash(nullptr),
-                 new TfUtilizatori(nullptr)})
+                 new TfUtilizatori(nullptr), new TfMain(nullptr)})
             altele.push_back(f);
     }
     void TearDown() override
