@@ -280,7 +280,10 @@ void DbMaskEdit::WriteKey()
         return;
     TField& key = row->FieldByName(keyField_);
     TDataSet* list = ListBoxDataSet();
-    if (SetKeyFieldFromDataLookupListNotText && list)
+    // An emptied edit names no row, wherever the list stands.
+    if (SetKeyFieldFromDataLookupListNotText && list && text().isEmpty())
+        key.Clear();
+    else if (SetKeyFieldFromDataLookupListNotText && list)
         key.SetValue(list->FieldByName(listBox_->KeyField.isEmpty() ? keyField_ : listBox_->KeyField).Value());
     else
         key.SetText(text());

@@ -108,6 +108,17 @@ void TPelornAutoCompletitionEdit::Change()
         if (OnChange)
             OnChange();
     });
+    showGridWhenUseful();
+}
+
+// The drop-down shows while it has something to offer: the list has rows
+// and one of them begins with the text typed (or nothing is typed yet).
+void TPelornAutoCompletitionEdit::showGridWhenUseful()
+{
+    if (!grid_)
+        return;
+    const bool here = isActiveControl() || grid_->hasFocus();
+    grid_->setVisible(here && listHasRows() && (text().isEmpty() || !notInList_));
 }
 
 void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
@@ -182,7 +193,6 @@ void TPelornAutoCompletitionEdit::DoEnter()
     if (!grid_)
         createGrid();
     refershGrid();
-    grid_->show();
     TApplication::Guard([this] {
         if (OnEnterGotoFirst) {
             setText(QString());
@@ -193,6 +203,8 @@ void TPelornAutoCompletitionEdit::DoEnter()
         if (!text().isEmpty() && listHasRows() && !ListField().isEmpty())
             notInList_ = !locate(text(), false);
     });
+    // Entering shows the list whatever the text, as long as it has rows.
+    grid_->setVisible(listHasRows());
 }
 
 void TPelornAutoCompletitionEdit::DoExit()
@@ -219,17 +231,25 @@ void TPelornAutoCompletitionEdit::DoExit()
 }
 
 // The key of the list's current row (where the last search or move left it)
-// goes into the record being edited.
+// goes into the record being edited; an emptied edit empties the key, so
+// that no row the user did not choose is named.
 void TPelornAutoCompletitionEdit::writeKey()
 {
     TApplication::Guard([this] {
-        if (!dataLink_.Active() || DataField().isEmpty() || keyField_.isEmpty() || ListField().isEmpty() ||
-            !listLink_.Active() || notInList_)
+        if (!dataLink_.Active() || DataField().isEmpty())
             return;
         TDataSet* ds = dataLink_.DataSet();
         if (ds->State() != dsEdit && ds->State() != dsInsert)
             return;
-        ds->FieldByName(DataField()).SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
+        TField& key = ds->FieldByName(DataField());
+        if (text().isEmpty()) {
+            if (!key.IsNull())
+                key.Clear();
+            return;
+        }
+        if (keyField_.isEmpty() || ListField().isEmpty() || !listLink_.Active() || notInList_)
+            return;
+        key.SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
     });
 }
 
@@ -331,8 +351,12 @@ void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
 
 void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
 {
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         updating_ = false;
+        // Rubbed out to nothing: the whole list is on offer again.
+        if (text().isEmpty())
+            showGridWhenUseful();
+    }
 }
 
 void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)

@@ -101,6 +101,7 @@ private:
     bool locate(const QString& text, bool partial);
     void setTextQuietly(const QString& text);
     void createGrid();
+    void showGridWhenUseful();
 
     TFieldDataLink dataLink_;
     TFieldDataLink listLink_;

@@ -88,12 +88,62 @@ void TDBRadioGroup::choose(int index)
 
 bool TDBRadioGroup::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && OnKeyDown) {
+    if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int key = k->key();
-        OnKeyDown(key, ShiftStateOf(k->modifiers()));
-        if (key == 0)
+        if (OnKeyDown)
+            OnKeyDown(key, ShiftStateOf(k->modifiers()));
+        if (key == 0 || AlegeCuSageata(butoane_, o, key))
             return true;
     }
     return QGroupBox::eventFilter(o, e);
+}
+
+bool AlegeCuSageata(const QList<QRadioButton*>& butoane, QObject* buton, int key)
+{
+    const int pas = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 0;
+    const int aici = int(butoane.indexOf(static_cast<QRadioButton*>(buton)));
+    if (pas == 0 || aici < 0)
+        return false;
+    const int n = int(butoane.size());
+    // The next one that can be chosen; hidden or disabled ones are passed by.
+    for (int i = 1; i < n; ++i) {
+        QRadioButton* urmator = butoane[(aici + pas * i + n * i) % n];
+        if (!urmator->isVisibleTo(urmator->window()) || !urmator->isEnabled())
+            continue;
+        urmator->setFocus(Qt::TabFocusReason);
+        urmator->click();
+        return true;
+    }
+    return true;
+}
+
+namespace {
+
+class SagetiRadio : public QObject {
+public:
+    SagetiRadio(QObject* parinte, QList<QRadioButton*> butoane) : QObject(parinte), butoane_(std::move(butoane))
+    {
+        for (QRadioButton* b : butoane_)
+            b->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && AlegeCuSageata(butoane_, o, static_cast<QKeyEvent*>(e)->key()))
+            return true;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QList<QRadioButton*> butoane_;
+};
+
+}  // namespace
+
+void SagetiInGrup(const QList<QRadioButton*>& butoane)
+{
+    if (!butoane.isEmpty())
+        new SagetiRadio(butoane.first()->parent(), butoane);
 }

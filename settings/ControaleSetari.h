@@ -31,6 +31,13 @@ private:
     QString listField_;
 };
 
+// The arrow keys in a group of radio buttons choose, as on the desktop:
+// the next (Down, Right) or previous (Up, Left) button, round the ends, is
+// clicked and takes the focus. True when the key was such a move.
+bool AlegeCuSageata(const QList<QRadioButton*>& butoane, QObject* buton, int key);
+// The same for a plain group of radio buttons.
+void SagetiInGrup(const QList<QRadioButton*>& butoane);
+
 // Radio buttons whose index (or the value at its place in Values) is the
 // field's value; a click writes it at once.
 class TDBRadioGroup : public QGroupBox, public TComponent, public TFieldControl {

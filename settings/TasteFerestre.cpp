@@ -24,8 +24,16 @@ bool RutareTaste::eventFilter(QObject* o, QEvent* e)
         return QObject::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     int key = k->key();
+    if (EsteEnter(key))
+        MarcheazaMutareaDeLaTastatura(static_cast<QWidget*>(o));
     handler_(key, ShiftStateOf(k->modifiers()));
     return key == 0;
+}
+
+void MarcheazaMutareaDeLaTastatura(QWidget* control)
+{
+    if (control && control->window())
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 QPushButton* ButonSetari(QWidget* parinte, const QString& nume, const QString& text)

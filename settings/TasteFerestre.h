@@ -30,3 +30,8 @@ private:
 QPushButton* ButonSetari(QWidget* parinte, const QString& nume, const QString& text);
 
 bool EsteEnter(int key);
+
+// Enter moves the focus as Tab does, so the control it reaches shows the
+// focus mark (a drop-down too), which the style draws only after a move
+// from the keyboard.
+void MarcheazaMutareaDeLaTastatura(QWidget* control);

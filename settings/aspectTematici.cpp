@@ -2,6 +2,7 @@
 
 #include "components/uQuenorButton.h"
 #include "platform/core/SysUtils.h"
+#include "settings/ControaleSetari.h"
 #include "shell/FormeMici.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
@@ -48,7 +49,7 @@ TfAspectTematici::TfAspectTematici(TComponent* owner)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     SetCaption(QStringLiteral("Aspect Si Tematici"));
-    setFixedSize(420, 330);
+    setFixedSize(420, 244);  // the tiles end at 232
     KeyPreview = true;
 
     auto* stanga = new QLabel(QStringLiteral("mai transparent"), this);
@@ -76,6 +77,7 @@ TfAspectTematici::TfAspectTematici(TComponent* owner)
     l->addWidget(Fill);
     l->addWidget(Strech);
     l->addWidget(FundalImplicit);
+    SagetiInGrup({Fill, Strech});
 
     struct Tigla {
         TQuenorButton*& buton;

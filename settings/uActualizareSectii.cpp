@@ -18,7 +18,8 @@ TfActualizareSectii::TfActualizareSectii(TComponent* owner)
                               .referinte = {{"personal", "idsectie"}, {"compartimente", "idsectie"}},
                               .mesajFolosit = QStringLiteral("Sectia are salariati sau compartimente si nu poate fi "
                                                              "stearsa !!!"),
-                              .marime = {420, 420}})
+                              .marime = {420, 420},
+                              .obligatorii = {QStringLiteral("tip")}})
     , instanta_(fActualizareSectii, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire"), QStringLiteral("denumire"), false);

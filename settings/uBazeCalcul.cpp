@@ -1,5 +1,6 @@
 #include "settings/uBazeCalcul.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "settings/ControaleSetari.h"
 #include "shell/Ecrane.h"
@@ -102,7 +103,7 @@ TfBazeCalcul::TfBazeCalcul(TComponent* owner)
     rand->addWidget(DBEdit1, 1);
     Button1 = new QPushButton(QStringLiteral("Componenta"), panel);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
     rand->addWidget(Button1);
     panouLayout->addLayout(rand);
 
@@ -182,6 +183,7 @@ void TfBazeCalcul::Button1Click()
         // The new base needs its id before bonuses can name it; the caller
         // of AdaugaNou learns the name saved here.
         baze->UpdateRecord();
+        VerificaObligatorii();
         DenumireNoua = baze->FieldByName(QStringLiteral("denumire")).AsString();
         salveazaRandNou(baze);
         // A new bonus (opened from the bonus editor) is saved too, and stays

@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "settings/ControaleSetari.h"
 #include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TfConfigurari* fConfigurari = nullptr;
@@ -107,6 +110,7 @@ std::array<QRadioButton*, 2> grupRadio(QWidget* parinte, QLayout* unde, const QS
     std::array<QRadioButton*, 2> r{new QRadioButton(primul, g), new QRadioButton(alDoilea, g)};
     l->addWidget(r[0]);
     l->addWidget(r[1]);
+    SagetiInGrup({r[0], r[1]});
     unde->addWidget(g);
     return r;
 }
@@ -126,6 +130,9 @@ void alege(const std::array<QRadioButton*, 2>& r, int index)
 
 TZTable* parametri() { return dm->tParametrii; }
 
+// What a 1366 x 768 screen leaves for a window under its title bar.
+constexpr int kInaltimeMaxima = 700;
+
 }  // namespace configurari
 
 
@@ -135,8 +142,16 @@ TfConfigurari::TfConfigurari(TComponent* owner)
     SetCaption(QStringLiteral("Configurari"));
     KeyPreview = true;
     auto* exterior = new QVBoxLayout(this);
-    auto* coloane = new QHBoxLayout;
-    exterior->addLayout(coloane);
+    // The options scroll on a small screen; the buttons stay in sight.
+    zonaOptiuni = new QScrollArea(this);
+    zonaOptiuni->setObjectName(QStringLiteral("zonaOptiuni"));
+    zonaOptiuni->setFrameShape(QFrame::NoFrame);
+    zonaOptiuni->setWidgetResizable(true);
+    zonaOptiuni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    exterior->addWidget(zonaOptiuni, 1);
+    auto* optiuni = new QWidget(zonaOptiuni);
+    auto* coloane = new QHBoxLayout(optiuni);
+    coloane->setContentsMargins(0, 0, 0, 0);
 
     auto* statie = new QVBoxLayout;
     coloane->addLayout(statie);
@@ -197,7 +212,14 @@ TfConfigurari::TfConfigurari(TComponent* owner)
             limita_impozit_tichete->SetDataSource(dm->sParametrii);
             limita_impozit_tichete->SetDataField(QStringLiteral("limita_impozit_tichete"));
             limita_impozit_tichete->setValidator(new QIntValidator(0, 999999999, limita_impozit_tichete));
-            bife->addWidget(limita_impozit_tichete, rand, 1);
+            limita_impozit_tichete->setFixedWidth(90);
+            // The limit follows its box on the same line, within the column.
+            auto* cuLimita = new QHBoxLayout;
+            bife->removeWidget(b);
+            cuLimita->addWidget(b);
+            cuLimita->addWidget(limita_impozit_tichete);
+            cuLimita->addStretch();
+            bife->addLayout(cuLimita, rand, 0);
         }
         ++rand;
     }
@@ -209,6 +231,10 @@ TfConfigurari::TfConfigurari(TComponent* owner)
     for (QPushButton* b : {JvXPButton3, JvXPButton1, JvXPButton2})
         butoane->addWidget(b);
     exterior->addLayout(butoane);
+    zonaOptiuni->setWidget(optiuni);
+    const QSize continut = optiuni->sizeHint();
+    zonaOptiuni->setMinimumWidth(continut.width() + zonaOptiuni->verticalScrollBar()->sizeHint().width());
+    resize(continut.width() + 40, qMin(continut.height() + 60, configurari::kInaltimeMaxima));
     connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton1Click(); }); });
     connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class TDBComboBox;
 class TDBEdit;
 class TDBGrid;
@@ -39,6 +40,7 @@ public:
     QPushButton* JvXPButton1;  // "&De acord"
     QPushButton* JvXPButton2;  // "Re&nunta"
     QPushButton* JvXPButton3;  // "Directoare Cumul"
+    QScrollArea* zonaOptiuni;  // every option, above the buttons
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;

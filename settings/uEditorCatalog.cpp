@@ -2,8 +2,10 @@
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "settings/ControaleSetari.h"
+#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
@@ -119,8 +121,19 @@ TDBEdit* TfEditorCatalog::Edit(const QString& nume, const QString& eticheta, con
         scrieCuMajuscule(e);
     LegaTaste(e);
     Aseaza(e, eticheta);
-    if (nume == QLatin1String("DBEdit1"))
+    LegaCamp(e, camp);
+    if (nume == QLatin1String("DBEdit1")) {
         DBEdit1 = e;
+        // A dialog coming up enters its focused edit as Tab does, selecting
+        // the text: the name proposed by AdaugaNou is written on instead.
+        e->OnEnter = [this, e] {
+            if (!caretDupaNume_)
+                return;
+            caretDupaNume_ = false;
+            e->deselect();
+            e->setCursorPosition(int(e->text().length()));
+        };
+    }
     return e;
 }
 
@@ -157,6 +170,7 @@ TDBComboBox* TfEditorCatalog::ListaValori(const QString& nume, const QString& et
     l->SetDataField(camp);
     LegaTaste(l);
     Aseaza(l, eticheta);
+    LegaCamp(l, camp);
     return l;
 }
 
@@ -171,6 +185,7 @@ TDBLookupComboBox* TfEditorCatalog::ListaLookup(const QString& nume, const QStri
     l->SetDataField(camp);
     LegaTaste(l);
     Aseaza(l, eticheta);
+    LegaCamp(l, camp);
     return l;
 }
 
@@ -190,6 +205,7 @@ TPelornAutoCompletitionEdit* TfEditorCatalog::AutoCompletare(const QString& nume
     a->OnNotInListSource = [this](TPelornAutoCompletitionEdit& s) { PelornAutoCompletitionEdit1NotInListSource(s); };
     LegaTaste(a);
     Aseaza(a, eticheta);
+    LegaCamp(a, camp);
     return a;
 }
 
@@ -219,6 +235,7 @@ void TfEditorCatalog::FormShow()
         t->FieldByName(declaratie_.coloanaNume).SetAsString(DenumireNoua);
         DBEdit1->setText(DenumireNoua);
         DBEdit1->setCursorPosition(int(DenumireNoua.length()));
+        caretDupaNume_ = true;
     } else {
         dbg->setFocus();
     }
@@ -246,6 +263,7 @@ void TfEditorCatalog::FormClose(TCloseAction& action)
         if (id.isValid())
             t->Locate(QStringLiteral("id"), {id});
     }
+    caretDupaNume_ = false;
     InchidereProprie();
 }
 
@@ -269,7 +287,9 @@ void TfEditorCatalog::NavInainteActiune(QObject*)
 {
     panel->setEnabled(true);
     dbg->setEnabled(false);
-    DBEdit1->setFocus();
+    QWidget* spre = campLipsa_ ? campLipsa_ : DBEdit1;
+    campLipsa_ = nullptr;
+    spre->setFocus();
     InainteActiuneProprie();
 }
 
@@ -305,8 +325,34 @@ void TfEditorCatalog::NavInainteSalvare(QObject*)
         return;
     // What is still in the edits goes into the record first.
     t->UpdateRecord();
+    VerificaObligatorii();
     DenumireNoua = t->FieldByName(declaratie_.coloanaNume).AsString();
     InainteSalvareProprie();
+}
+
+QStringList TfEditorCatalog::CampuriObligatorii() const
+{
+    QStringList campuri = QStringList{declaratie_.coloanaNume} + declaratie_.obligatorii;
+    if (declaratie_.obligatoriiDupaSetari)
+        campuri += declaratie_.obligatoriiDupaSetari();
+    return campuri;
+}
+
+void TfEditorCatalog::VerificaObligatorii()
+{
+    for (const QString& camp : CampuriObligatorii()) {
+        const TField& f = declaratie_.tabel->FieldByName(camp);
+        if (!f.IsNull() && !f.AsString().trimmed().isEmpty())
+            continue;
+        QWidget* control = controaleCamp_.value(camp);
+        const QLabel* eticheta = control ? etichete_.value(control) : nullptr;
+        QString nume = eticheta ? eticheta->text().trimmed() : QString();
+        if (nume.isEmpty())
+            nume = camp.left(1).toUpper() + camp.mid(1);
+        ShowMessage(QStringLiteral("Atentie! Campul \"%1\" nu este completat!").arg(nume));
+        campLipsa_ = control && !control->isHidden() ? control : nullptr;
+        Abort();
+    }
 }
 
 bool TfEditorCatalog::NavPermiteStergere()
@@ -363,4 +409,8 @@ void TfEditorCatalog::DBEdit1KeyDown(int& key, int)
     }
 }
 
-void TfEditorCatalog::Urmatorul() { focusNextChild(); }
+void TfEditorCatalog::Urmatorul()
+{
+    MarcheazaMutareaDeLaTastatura(this);
+    focusNextChild();
+}

@@ -59,6 +59,10 @@ struct DeclaratieCatalog {
     std::vector<Referinta> referinte{};
     QString mesajFolosit{};
     QSize marime{420, 360};
+    // Columns besides the name that a row is not saved without, and those
+    // required only under the current settings.
+    QStringList obligatorii{};
+    std::function<QStringList()> obligatoriiDupaSetari{};
 };
 
 class TfEditorCatalog : public TDialogKelbo {
@@ -108,6 +112,11 @@ protected:
     virtual void InainteSalvareProprie() {}
     virtual void DupaActiuneProprie() {}       // before an add-mode window closes
     virtual void InchidereProprie() {}         // after the fade-out
+    // The columns a row is refused without.
+    QStringList CampuriObligatorii() const;
+    // Shows which required column is empty and ends the save (the row stays
+    // in edit, the focus goes to that column's control).
+    void VerificaObligatorii();
 
     // Builders of the panel: a labelled control bound to a column of the
     // catalogue, keys routed to DBEdit1KeyDown.
@@ -144,9 +153,15 @@ protected:
 
 private:
     bool NumeDuplicat();
+    void LegaCamp(QWidget* control, const QString& camp) { controaleCamp_.insert(camp, control); }
 
     DeclaratieCatalog declaratie_;
     QHash<QWidget*, QLabel*> etichete_;
+    // The name proposed by AdaugaNou is not yet entered.
+    bool caretDupaNume_ = false;
+    QHash<QString, QWidget*> controaleCamp_;
+    // The control of the required column a refused save found empty.
+    QWidget* campLipsa_ = nullptr;
 };
 
 // The salary type of the current parameters row (0 when there is none).

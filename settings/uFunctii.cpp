@@ -19,7 +19,13 @@ DeclaratieCatalog DeclaratieFunctii(const QString& nume, const QString& caption)
             .laDeschidere = DeclaratieCatalog::ReimprospatarePrimul,
             .dupaActiune = DeclaratieCatalog::UltimulInAdaugare,
             .referinte = {{"personal", "id_functie"}},
-            .mesajFolosit = QStringLiteral("Functia este folosita la salariati si nu poate fi stearsa !!!")};
+            .mesajFolosit = QStringLiteral("Functia este folosita la salariati si nu poate fi stearsa !!!"),
+            // The public-sector salary types name a function by its grade
+            // (the lists join the grade), so there it cannot be left out.
+            .obligatoriiDupaSetari = [] {
+                const int tip = TipSalarizare();
+                return tip == 1 || tip == 2 ? QStringList{QStringLiteral("id_treapta")} : QStringList{};
+            }};
 }
 
 TfFunctii::TfFunctii(TComponent* owner)
@@ -40,6 +46,4 @@ void TfFunctii::InainteSalvareProprie()
 {
     TZTable* t = dm->tFunctii;
     t->FieldByName(QStringLiteral("studii")).SetAsString(QStringLiteral(" "));
-    if (t->FieldByName(QStringLiteral("id_treapta")).Text().isEmpty())
-        t->FieldByName(QStringLiteral("id_treapta")).SetAsInteger(1);
 }

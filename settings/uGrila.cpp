@@ -51,6 +51,4 @@ void TfGrila::InainteSalvareProprie()
     TZTable* t = dm->tFunctii;
     if (t->FieldByName(QStringLiteral("studii")).AsString().isEmpty())
         t->FieldByName(QStringLiteral("studii")).SetAsString(QStringLiteral(" "));
-    if (t->FieldByName(QStringLiteral("id_treapta")).AsInteger() <= 0)
-        t->FieldByName(QStringLiteral("id_treapta")).SetAsInteger(1);
 }

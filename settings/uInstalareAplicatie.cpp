@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QProcess>
@@ -150,11 +151,15 @@ TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     const std::pair<const char*, const char*> adresa[] = {
         {"codpostal", "Cod postal"}, {"strada", "Strada"}, {"nr", "Nr"}, {"bloc", "Bloc"}, {"scara", "Scara"},
         {"etaj", "Etaj"}, {"apartament", "Apartament"}, {"telefon", "Telefon"}, {"email", "e-mail"},
-        {"directorgeneral", "Director general"}, {"contabilsef", "Contabil sef"},
-        {"b1", "Banca"}, {"f1", "Filiala"}, {"c1", "Contul"}, {"b2", "Banca"}, {"f2", "Filiala"}, {"c2", "Contul"},
-        {"b3", "Banca"}, {"f3", "Filiala"}, {"c3", "Contul"}, {"ziualichidarii", "Ziua lichidarii"}};
+        {"directorgeneral", "Director general"}, {"contabilsef", "Contabil sef"}};
     for (const auto& [coloana, eticheta] : adresa)
         camp(QString::fromLatin1(coloana), QString::fromLatin1(eticheta));
+    // Each bank on a line of its own, with its branch and the account.
+    for (const char* n : {"1", "2", "3"})
+        randBanca({{QStringLiteral("b") + QLatin1String(n), QStringLiteral("Banca")},
+                   {QStringLiteral("f") + QLatin1String(n), QStringLiteral("Filiala")},
+                   {QStringLiteral("c") + QLatin1String(n), QStringLiteral("Contul")}});
+    camp(QStringLiteral("ziualichidarii"), QStringLiteral("Ziua lichidarii"));
     lichidareainluna = new TDBCheckBox(this, this, QStringLiteral("lichidareainluna"));
     lichidareainluna->setText(QStringLiteral("lichidarea in luna curenta"));
     lichidareainluna->SetDataSource(dm->sMonitor);
@@ -210,12 +215,33 @@ void TfInstalareAplicatie::aseaza(QWidget* control, const QString& eticheta)
 
 TDBEdit* TfInstalareAplicatie::camp(const QString& coloana, const QString& eticheta, bool dinParametri)
 {
-    auto* e = new TDBEdit(this, this, coloana);
+    TDBEdit* e = editColoana(this, coloana, dinParametri);
+    aseaza(e, eticheta);
+    return e;
+}
+
+TDBEdit* TfInstalareAplicatie::editColoana(QWidget* parinte, const QString& coloana, bool dinParametri)
+{
+    auto* e = new TDBEdit(parinte, this, coloana);
     e->SetDataSource(dinParametri ? dm->sParametrii : dm->sMonitor);
     e->SetDataField(coloana);
-    aseaza(e, eticheta);
     controale_.insert(coloana, e);
     return e;
+}
+
+void TfInstalareAplicatie::randBanca(std::initializer_list<std::pair<QString, QString>> campuri)
+{
+    // A line of the grid to itself, the pairs side by side.
+    pozitie_ += pozitie_ % 2;
+    auto* rand = new QWidget(this);
+    auto* l = new QHBoxLayout(rand);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [coloana, eticheta] : campuri) {
+        l->addWidget(new QLabel(eticheta, rand));
+        l->addWidget(editColoana(rand, coloana, false), coloana.startsWith(u'c') ? 2 : 1);
+    }
+    grila_->addWidget(rand, pozitie_ / 2, 0, 1, 4);
+    pozitie_ += 2;
 }
 
 void TfInstalareAplicatie::FormShow()

@@ -50,7 +50,10 @@ public:
 
 private:
     TDBEdit* camp(const QString& coloana, const QString& eticheta, bool dinParametri = false);
+    TDBEdit* editColoana(QWidget* parinte, const QString& coloana, bool dinParametri);
     void aseaza(QWidget* control, const QString& eticheta);
+    // Label-edit pairs (column, label) on one line spanning the grid.
+    void randBanca(std::initializer_list<std::pair<QString, QString>> campuri);
     void salveazaImpreuna();
 
     QHash<QString, QWidget*> controale_;

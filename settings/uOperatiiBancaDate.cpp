@@ -19,6 +19,7 @@
 #include "shell/uAspect.h"
 #include "shell/udm.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -130,8 +131,9 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
                                [this] { Action1Execute(); });
     for (int i = 1; i <= 12; ++i) {
         TQuenorButton* b = ButonDialog(this, QStringLiteral("QuenorButton%1").arg(i),
-                                       QString::fromLatin1(kDaleHub[i].caption), 0, 0, 209);
-        b->resize(209, 50);
+                                       QString::fromLatin1(kDaleHub[i].caption), 0, 0, latimeDala_);
+        // One width for all the tiles, wide enough for the longest caption.
+        latimeDala_ = qMax(latimeDala_, QFontMetrics(b->CaptionFont()).horizontalAdvance(b->Caption()) + 24);
         b->SetBorderSize(2);
         b->SetBorderColor(QColor(168, 183, 242));
         b->SetFirstCaption(QString::fromLatin1(kDaleHub[i].marca));
@@ -140,6 +142,8 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
         b->OnClick = [this, i] { QuenorButtonClick(i); };
         QuenorButton[size_t(i)] = b;
     }
+    for (int i = 1; i <= 12; ++i)
+        QuenorButton[size_t(i)]->resize(latimeDala_, 50);
     AsazaButoanele();
 }
 
@@ -147,8 +151,8 @@ void TfOperatiiBancaDate::AsazaButoanele()
 {
     // The outer columns and rows keep their distance to the edges, the
     // inner ones share the space between.
-    const int w = width(), h = height();
-    const int xs[4] = {40, 40 + (w - 80 - 209) / 3, 40 + 2 * (w - 80 - 209) / 3, w - 40 - 209};
+    const int w = width(), h = height(), d = latimeDala_;
+    const int xs[4] = {40, 40 + (w - 80 - d) / 3, 40 + 2 * (w - 80 - d) / 3, w - 40 - d};
     const int ys[3] = {60, (h - 50) / 2, h - 60 - 50};
     for (int i = 1; i <= 12; ++i)
         QuenorButton[size_t(i)]->move(xs[kDaleHub[i].coloana], ys[kDaleHub[i].rand]);

@@ -35,6 +35,7 @@ protected:
 private:
     void AsazaButoanele();
     QPixmap fundal_;
+    int latimeDala_ = 209;
     // The main window knows the hub only as a form.
     Instanta<TForm> instanta_;
 };

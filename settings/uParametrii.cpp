@@ -10,6 +10,7 @@
 #include "settings/uTextStat.h"
 #include "shell/Actualizari.h"
 #include "shell/Ecrane.h"
+#include "shell/ListeNationale.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
@@ -72,6 +73,8 @@ const std::pair<const char*, const char*> kBife[] = {
 
 TZTable* parametri() { return dm->tParametrii; }
 
+constexpr int kLatimeEticheta = 300, kLatimeCamp = 140;
+
 bool cautaLuna()
 {
     TZTable* p = parametri();
@@ -100,13 +103,23 @@ TfParametrii::TfParametrii(TComponent* owner)
     inchide->setFixedWidth(28);
     exterior->addWidget(inchide, 0, Qt::AlignRight);
     auto* g = new QGridLayout;
+    g->setHorizontalSpacing(12);
     exterior->addLayout(g);
     int n = 0;
+    // Two pairs a line; the long captions wrap so that the window fits the
+    // screen, the boxes span a pair.
     auto aseaza = [&](QWidget* control, const QString& eticheta) {
         const int rand = n / 2, col = (n % 2) * 2;
-        if (!eticheta.isEmpty())
-            g->addWidget(new QLabel(eticheta, this), rand, col);
-        g->addWidget(control, rand, col + 1);
+        if (eticheta.isEmpty()) {
+            g->addWidget(control, rand, col, 1, 2);
+        } else {
+            auto* l = new QLabel(eticheta, this);
+            l->setWordWrap(true);
+            l->setFixedWidth(parametrii_fereastra::kLatimeEticheta);
+            l->setMinimumHeight(l->heightForWidth(parametrii_fereastra::kLatimeEticheta));
+            g->addWidget(l, rand, col);
+            g->addWidget(control, rand, col + 1);
+        }
         ++n;
     };
     for (const parametrii_fereastra::Camp& c : parametrii_fereastra::kCampuri) {
@@ -118,6 +131,7 @@ TfParametrii::TfParametrii(TComponent* owner)
             caen->SetListField(QStringLiteral("caen"));
             caen->SetDataSource(dm->sParametrii);
             caen->SetDataField(QStringLiteral("caen"));
+            caen->setFixedWidth(parametrii_fereastra::kLatimeCamp);
             controale_.insert(QStringLiteral("caen"), caen);
             aseaza(caen, QStringLiteral("Cod C.A.E.N."));
         }
@@ -146,7 +160,8 @@ TfParametrii::TfParametrii(TComponent* owner)
     JvXPButton4 = ButonSetari(this, QStringLiteral("JvXPButton4"), QStringLiteral("&Valori implicite"));
     JvXPButton2 = ButonSetari(this, QStringLiteral("JvXPButton2"), QStringLiteral("&Semnaturi pe state"));
     JvXPButton3 = ButonSetari(this, QStringLiteral("JvXPButton3"), QStringLiteral("Responsabil declaratii"));
-    for (QPushButton* b : {JvXPButton1, JvXPButton4, JvXPButton2, JvXPButton3})
+    incarcaCaen = ButonSetari(this, QStringLiteral("incarcaCaen"), QStringLiteral("Lista C&AEN..."));
+    for (QPushButton* b : {JvXPButton1, JvXPButton4, JvXPButton2, JvXPButton3, incarcaCaen})
         butoane->addWidget(b);
     exterior->addLayout(butoane);
     auto apasa = [this](QPushButton* b, void (TfParametrii::*h)()) {
@@ -157,6 +172,7 @@ TfParametrii::TfParametrii(TComponent* owner)
     apasa(JvXPButton3, &TfParametrii::JvXPButton3Click);
     apasa(JvXPButton4, &TfParametrii::JvXPButton4Click);
     apasa(inchide, &TfParametrii::inchideClick);
+    apasa(incarcaCaen, &TfParametrii::incarcaCaenClick);
 
     auto* taste = new RutareTaste(this, [this](int& key, int shift) {
         if (focusWidget() == caen)
@@ -172,10 +188,15 @@ TDBEdit* TfParametrii::edit(QWidget* parinte, const QString& coloana, bool citir
     auto* e = new TDBEdit(parinte, this, coloana);
     e->SetDataSource(dm->sParametrii);
     e->SetDataField(coloana);
+    e->setFixedWidth(parametrii_fereastra::kLatimeCamp);
     if (citire) {
         e->SetReadOnly(true);
         e->SetColor(QColor(234, 234, 234));
         e->setEnabled(false);
+        // The rate is read, not typed: dark text on the grey.
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+        e->setPalette(p);
     }
     controale_.insert(coloana, e);
     return e;
@@ -347,5 +368,17 @@ void TfParametrii::semnaturi(int pentruDeclaratii, bool curataOrfani)
 }
 
 void TfParametrii::JvXPButton2Click() { semnaturi(0, true); }
+
+void TfParametrii::incarcaCaenClick()
+{
+    if (!IncarcaListaNationalaDinFisier(this, *dm->db, ListaNationala::Caen))
+        return;
+    // The list of codes offered here, read anew; the month's code stays.
+    TZTable* coduri = dm->tCaen;
+    if (coduri->Active())
+        coduri->Refresh();
+    else
+        coduri->Open();
+}
 
 void TfParametrii::JvXPButton3Click() { semnaturi(1, false); }

@@ -23,6 +23,7 @@ public:
     QPushButton* JvXPButton3;  // "Responsabil declaratii"
     QPushButton* JvXPButton4;  // "&Valori implicite"
     QPushButton* inchide;      // the close button, top right
+    QPushButton* incarcaCaen;  // loads the CAEN codes from the official list
     TDBLookupComboBox* caen;
     // Page 1 empty, 2 the guard hours, 3 the reference values, 4 piece work.
     QStackedWidget* pc1;
@@ -39,6 +40,7 @@ public:
     void JvXPButton4Click();
     void JvXPButton2Click();
     void JvXPButton3Click();
+    void incarcaCaenClick();
     // Keys of every edit and button.
     void DBEdit1KeyDown(int& key, int shift);
     // Enter in the CAEN list also brings the code's accident-fund rate.

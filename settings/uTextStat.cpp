@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,7 +24,7 @@ TfTextStat::TfTextStat(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     SetCaption(QStringLiteral("Semnaturi pe state"));
-    resize(720, 520);
+    resize(800, 520);
     auto* g = new QGridLayout(this);
     titlu = new QLabel(this);
     titlu->setObjectName(QStringLiteral("titlu"));
@@ -55,6 +57,12 @@ TfTextStat::TfTextStat(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     g->addWidget(personal, 1, 0);
     g->addLayout(mijloc, 1, 1);
     g->addWidget(selectati, 1, 2);
+    // The two lists share the width, each whole with both its columns.
+    for (TDBGrid* l : {personal, selectati})
+        l->setMinimumWidth(l->horizontalHeader()->length() + l->verticalHeader()->width() + 2 * l->frameWidth() +
+                           l->verticalScrollBar()->sizeHint().width());
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 1);
     text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("text"));
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

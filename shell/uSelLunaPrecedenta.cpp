@@ -21,9 +21,11 @@ TfSelLunaPrecedenta::TfSelLunaPrecedenta(TComponent* owner) : TDialogKelbo(owner
     dbg->SetDataSource(dm->sqManera2);
     dbg->SetOptions(dbg->Options() | dgRowSelect);
     dbg->SetAlternateRowColor(QColor(235, 240, 250));
-    dbg->SetColumns({TColumn{QStringLiteral("numefirma"), QStringLiteral("Denumire firma")},
-                     TColumn{QStringLiteral("nume"), QStringLiteral("Schema lucru")}, TColumn{QStringLiteral("cui")},
-                     TColumn{QStringLiteral("luna")}, TColumn{QStringLiteral("anul")}});
+    // Widths that show every caption whole within the window.
+    dbg->SetColumns({TColumn{QStringLiteral("numefirma"), QStringLiteral("Denumire firma"), 220},
+                     TColumn{QStringLiteral("nume"), QStringLiteral("Schema lucru"), 110},
+                     TColumn{QStringLiteral("cui"), QString(), 100}, TColumn{QStringLiteral("luna"), QString(), 50},
+                     TColumn{QStringLiteral("anul"), QString(), 60}});
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     layout->addWidget(dbg);
 }

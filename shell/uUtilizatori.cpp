@@ -77,18 +77,46 @@ void ActAsClerksGroup(TZConnection& db)
         db.ExecuteDirect(QStringLiteral("SET LOCAL ROLE ") + QuoteIdent(QString::fromLatin1(ClerksGroupRole)));
 }
 
+namespace utilizatori_fereastra {
+
+// Shows and hides the widgets with the panel.
+class CuPanoul : public QObject {
+public:
+    CuPanoul(QWidget* panou, std::initializer_list<QWidget*> insotitori) : QObject(panou), insotitori_(insotitori)
+    {
+        panou->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            for (QWidget* w : insotitori_)
+                w->setVisible(e->type() == QEvent::ShowToParent);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QList<QWidget*> insotitori_;
+};
+
+}  // namespace utilizatori_fereastra
+
 TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fUtilizatori"))
 {
     fUtilizatori = this;
     SetCaption(QString::fromLatin1(kTitlu));
     resize(363, 362);
     KeyPreview = true;
-    auto* layout = new QVBoxLayout(this);
+    // The fields open beside the list, so that the window grows across and
+    // its buttons stay on a small screen.
+    auto* layout = new QHBoxLayout(this);
     dbg = new QuenorGrid(this, this, QStringLiteral("dbg"));
     dbg->SetDataSource(dm->sUtilizatori);
     dbg->SetOptions(dbg->Options() | dgRowSelect);
-    dbg->SetColumns({TColumn{QStringLiteral("nume")}});
+    dbg->SetColumns({TColumn{QStringLiteral("nume"), QString(), 170}});
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
+    dbg->setMinimumWidth(200);
     layout->addWidget(dbg, 1);
 
     panel = new QWidget(this);
@@ -126,15 +154,21 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
     c3 = bifa(QStringLiteral("c3"), QStringLiteral("Personal"), QStringLiteral("personal"));
     DBCheckBox1 = bifa(QStringLiteral("DBCheckBox1"), QStringLiteral("Vizitator (vizualizare liste)"), QStringLiteral("guest"));
     p->addWidget(drepturi);
+    auto* dreapta = new QVBoxLayout;
+    dreapta->addWidget(panel);
+    // The tiles draw over their form, so they are the form's own children,
+    // under the fields, and come and go with them.
     auto* butoane = new QHBoxLayout;
     jx1 = ButonDialog(this, QStringLiteral("jx1"), QStringLiteral("De acord (F12)"), 0, 0, 150);
     JvXPButton1 = ButonDialog(this, QStringLiteral("JvXPButton1"), QStringLiteral("Renunta"), 0, 0, 150);
-    jx1->setParent(panel);
-    JvXPButton1->setParent(panel);
-    butoane->addWidget(jx1);
-    butoane->addWidget(JvXPButton1);
-    p->addLayout(butoane);
-    layout->addWidget(panel);
+    for (QWidget* b : {static_cast<QWidget*>(jx1), static_cast<QWidget*>(JvXPButton1)}) {
+        b->setMinimumSize(150, 32);  // the whole caption
+        butoane->addWidget(b);
+    }
+    dreapta->addLayout(butoane);
+    dreapta->addStretch();
+    layout->addLayout(dreapta);
+    new utilizatori_fereastra::CuPanoul(panel, {jx1, JvXPButton1});
     jx1->OnClick = [this] { jx1Click(); };
     JvXPButton1->OnClick = [this] { JvXPButton1Click(); };
     connect(c1, &QCheckBox::clicked, this, [this] { c1Click(); });

@@ -231,3 +231,63 @@ TEST_F(AutoCompletionEditTest, NoValueNoExitKeepsTheFocusUntilEsc)
     EXPECT_EQ(Focused(), before);
     EXPECT_EQ(messages.Texts().size(), 2);
 }
+
+// An edit left empty names no section: the record's key is emptied, not
+// left on the row the list happens to stand on nor on the key it had.
+TEST_F(AutoCompletionEditTest, AnEmptiedEditStoresNoKey)
+{
+    staff.Edit();  // POP, section BRAILA
+    Focus(edit);
+    Key(Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        Key(Qt::Key_Backspace);
+    ASSERT_EQ(edit->text(), QString());
+    Focus(after);
+    EXPECT_TRUE(staff.FieldByName(QStringLiteral("idsectie")).IsNull());
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idsectie::text, 'null') from salarii0001.personal where id = 10")),
+              QStringLiteral("null"));
+
+    // A new row whose edit is only passed through: still no key, although
+    // the list stands on a row.
+    staff.Append();
+    staff.FieldByName(QStringLiteral("id")).SetAsInteger(13);
+    sections.First();
+    Focus(edit);
+    Focus(after);
+    EXPECT_TRUE(staff.FieldByName(QStringLiteral("idsectie")).IsNull());
+    staff.Cancel();
+}
+
+// The drop-down shows only while it has something to offer: it closes when
+// no row begins with the typed text, comes back when the text is rubbed
+// out, and never opens over a list without rows.
+TEST_F(AutoCompletionEditTest, AnEmptySuggestionListCloses)
+{
+    Focus(edit);
+    ASSERT_TRUE(edit->Grid()->isVisible());
+    edit->selectAll();
+    Type(QStringLiteral("q"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Q"));
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_TRUE(edit->Grid()->isVisible());
+    Type(QStringLiteral("d"));  // no section begins with D either
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Key(Qt::Key_Backspace);
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    EXPECT_TRUE(edit->Grid()->isVisible());
+    Focus(after);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+
+    sections.Close();
+    sections.SetFilter(QStringLiteral("id = '0'"));
+    sections.SetFiltered(true);
+    sections.Open();
+    ASSERT_TRUE(sections.IsEmpty());
+    Focus(edit);
+    EXPECT_FALSE(edit->Grid()->isVisible());
+    Focus(after);
+}

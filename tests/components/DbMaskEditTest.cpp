@@ -254,3 +254,20 @@ TEST_F(DbMaskEditTest, ArrowsMoveTheListOnceAndEnterAndEscapeMoveTheFocus)
 }
 
 }  // namespace
+
+// Emptied, the edit names no section, wherever the list box stands.
+TEST_F(DbMaskEditTest, AnEmptiedEditStoresNoKey)
+{
+    UseListBox();
+    edit->SetKeyFieldFromDataLookupListNotText = true;
+    staff.Edit();  // POP, section BRAILA
+    Focus(edit);
+    edit->selectAll();
+    Key(Qt::Key_Backspace);
+    ASSERT_EQ(edit->text(), QString());
+    Focus(after);
+    EXPECT_TRUE(StoredKey().isNull());
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idsectie::text, 'null') from salarii0001.personal where id = 10")),
+              QStringLiteral("null"));
+}

@@ -66,6 +66,7 @@ TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
         auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
         EXPECT_EQ(sectii->DBEdit1->text(), QString());
         sectii->DBEdit1->setText("MAGAZIE");
+        Q_EMIT sectii->JvDBComboBox1->activated(0);
         sectii->navigator->Salveaza();
     });
     fSelSectie->ShowModal();
@@ -111,15 +112,15 @@ TEST_F(Cataloage, AWorkPointWithAWrongTaxCodeIsReportedAndStillSaved)
     EXPECT_EQ(pg->scalar("select denumire || ' ' || codfiscal from salarii0001.punctelucru"), QStringLiteral("SEDIU 123"));
 }
 
-TEST_F(Cataloage, AFunctionOrGridRowSavedWithoutGradeGetsGradeOneAndBlankStudies)
+TEST_F(Cataloage, AFunctionOrGridRowGetsBlankStudiesWhenNoneAreGiven)
 {
     TfFunctii* f = fFunctii;
     f->navigator->ApasaButon(0);
     f->DBEdit1->setText("PROFESOR");
     dm->tFunctii->FieldByName("studii").SetAsString("S");  // the catalogue always writes a blank
     f->navigator->Salveaza();
-    EXPECT_EQ(pg->rows("select id_treapta::text, '[' || studii || ']', conducere::text from salarii0001.functii"),
-              (QList<QStringList>{{"1", "[ ]", "false"}}));
+    EXPECT_EQ(pg->rows("select '[' || studii || ']', conducere::text from salarii0001.functii"),
+              (QList<QStringList>{{"[ ]", "false"}}));
 
     TfGrila* g = fGrila;
     g->navigator->ApasaButon(0);
@@ -128,11 +129,10 @@ TEST_F(Cataloage, AFunctionOrGridRowSavedWithoutGradeGetsGradeOneAndBlankStudies
     g->navigator->ApasaButon(0);
     g->DBEdit1->setText("INGINER");
     dm->tFunctii->FieldByName("studii").SetAsString("S");  // the grid keeps given studies
-    dm->tFunctii->FieldByName("id_treapta").SetAsInteger(-2);
     g->navigator->Salveaza();
-    EXPECT_EQ(pg->rows("select denumire, id_treapta::text, '[' || studii || ']' from salarii0001.functii "
+    EXPECT_EQ(pg->rows("select denumire, '[' || studii || ']' from salarii0001.functii "
                        "where denumire <> 'PROFESOR' order by denumire"),
-              (QList<QStringList>{{"INGINER", "1", "[S]"}, {"MAISTRU", "1", "[ ]"}}));
+              (QList<QStringList>{{"INGINER", "[S]"}, {"MAISTRU", "[ ]"}}));
 
     // The grade's label follows the salary type; the grid opens on the first row.
     for (const auto& [tip, eticheta] : {std::pair{2, "Grad"}, {0, "Transa vechime"}, {3, "Transa vechime"}}) {

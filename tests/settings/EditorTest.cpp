@@ -166,6 +166,7 @@ TEST_F(Editor, ANameWithQuotesBackslashesAndDiacriticsIsKeptAndFound)
     e->navigator->ApasaButon(0);
     e->DBEdit1->setText(nume);
     TastaPanou(e, Qt::Key_Return);
+    Q_EMIT e->JvDBComboBox1->activated(0);
     e->navigator->Salveaza();
     EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii"), nume);
     EXPECT_TRUE(ExistaValoare("sectii", "denumire", nume));

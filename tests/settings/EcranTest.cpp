@@ -1,0 +1,193 @@
+// Every window built so far fits the clerks' smallest screen, 1366 x 768:
+// the window itself, and every control in it either inside the window or
+// inside a scroll area that reaches it. With KELBO_CAPTURI naming a folder,
+// each window is also saved there as a picture, for a person to look at.
+#include "SetariDb.h"
+
+#include "components/dialogs/uCerePerioada.h"
+#include "components/dialogs/uCereSalariat.h"
+#include "components/dialogs/uCereSectii.h"
+#include "components/dialogs/uCereValoare.h"
+#include "components/dialogs/uOreAvans.h"
+#include "components/uAsteptati.h"
+#include "components/uQuenorPreview.h"
+#include "settings/FerestreParametri.h"
+#include "settings/aspectTematici.h"
+#include "settings/uConfigurari.h"
+#include "settings/uInstalareAplicatie.h"
+#include "settings/uParametrii.h"
+#include "settings/uSigla.h"
+#include "settings/uTextStat.h"
+#include "settings/uTranseVechime.h"
+#include "settings/uZile.h"
+#include "shell/uLogin.h"
+#include "shell/uMain.h"
+#include "shell/uMonitor.h"
+#include "shell/uRetea.h"
+#include "shell/uSelLunaPrecedenta.h"
+#include "shell/uSplash.h"
+#include "shell/uUtilizatori.h"
+#include "components/uQuenorButton.h"
+#include "platform/ui/DbGrid.h"
+#include "tests/platform_ui/UiTest.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+const QSize kEcran(1366, 768);
+
+// A control the clerk must be able to reach: it lies in its window, or in
+// a scroll area whose view lies in the window.
+QStringList controaleInAfara(QWidget* fereastra)
+{
+    QStringList inAfara;
+    const QRect ram = fereastra->rect();
+    for (QWidget* w : fereastra->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fereastra) || w->isWindow())
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QLabel*>(w) && !qobject_cast<TQuenorButton*>(w))
+            continue;
+        // Inside a scroll area, the area's own view is what must be reachable.
+        QWidget* vazut = w;
+        for (QWidget* p = w->parentWidget(); p && p != fereastra; p = p->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(p))
+                vazut = p;
+        const QRect loc(vazut->mapTo(fereastra, QPoint(0, 0)), vazut->size());
+        if (!ram.contains(loc))
+            inAfara << QStringLiteral("%1 %2 la %3,%4 %5x%6")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                           .arg(loc.x())
+                           .arg(loc.y())
+                           .arg(loc.width())
+                           .arg(loc.height());
+    }
+    return inAfara;
+}
+
+// Captions cut short: a label, a button or a tile narrower than its text, a
+// list whose columns do not fit its width.
+QStringList texteTaiate(QWidget* fereastra)
+{
+    QStringList taiate;
+    const auto nume = [](QWidget* w, const QString& text) {
+        return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                                  text);
+    };
+    for (QWidget* w : fereastra->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fereastra))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const bool taiat = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                                             : l->width() < l->sizeHint().width();
+            if (l->pixmap().isNull() && !l->text().isEmpty() && taiat)
+                taiate << nume(w, l->text());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            const QString text = QString(b->text()).remove(u'&');
+            if (b->fontMetrics().horizontalAdvance(text) + 6 > b->width())
+                taiate << nume(w, b->text());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
+                taiate << nume(w, b->text());
+        } else if (auto* d = qobject_cast<TQuenorButton*>(w)) {
+            // A tile paints over its form: under any other parent it shows nothing.
+            if (QFontMetrics(d->CaptionFont()).horizontalAdvance(d->Caption()) > d->width() - 8 ||
+                !dynamic_cast<TForm*>(d->parentWidget()))
+                taiate << nume(w, d->Caption());
+        } else if (auto* g = qobject_cast<TDBGrid*>(w)) {
+            if (g->horizontalHeader()->isVisible() && g->horizontalHeader()->length() > g->viewport()->width())
+                taiate << nume(w, QStringLiteral("coloane %1 > %2")
+                                      .arg(g->horizontalHeader()->length())
+                                      .arg(g->viewport()->width()));
+        }
+    }
+    return taiate;
+}
+
+}  // namespace
+
+class Ecran : public SetariDb {
+protected:
+    void SetUp() override
+    {
+        SetariDb::SetUp();
+        CreeazaFerestreleParametri();
+        for (TForm* f : std::initializer_list<TForm*>{
+                 new TfCereSalariat(nullptr), new TfCereSectii(nullptr), new TfOreAvans(nullptr),
+                 new TfCerePerioada(nullptr), new TfCereValoare(nullptr), new TfQuenorPreview(nullptr),
+                 new TfAsteptati(nullptr), new TfLogin(nullptr), new TfMonitor(nullptr), new TfRetea(nullptr),
+                 new TfSelLunaPrecedenta(nullptr), new Tfselluna(nullptr), new TfSplash(nullptr),
+                 new TfUtilizatori(nullptr), new TfMain(nullptr)})
+            altele.push_back(f);
+    }
+    void TearDown() override
+    {
+        for (TForm* f : altele)
+            delete f;
+        for (TForm* f : std::initializer_list<TForm*>{fTranseVechime, fZile, fAspectTematici, fConfigurari,
+                                                      fTextStat, fParametrii, fSigla, fInstalareAplicatie})
+            delete f;
+        SetariDb::TearDown();
+    }
+
+    // Shows the window as the program does (its own size, its show step),
+    // checks it and, when asked, keeps its picture.
+    void Verifica(TForm* f, const std::function<void()>& deschide = {})
+    {
+        SCOPED_TRACE(f->Name.toStdString());
+        f->show();
+        // A window the program shows maximized gets the whole screen.
+        if (f->windowState() & Qt::WindowMaximized) {
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(kEcran);
+        }
+        uitest::SettleEvents();
+        if (deschide) {
+            deschide();
+            uitest::SettleEvents();
+        }
+        EXPECT_LE(f->width(), kEcran.width());
+        EXPECT_LE(f->height(), kEcran.height());
+        EXPECT_EQ(controaleInAfara(f), QStringList());
+        EXPECT_EQ(texteTaiate(f), QStringList());
+        const QString folder = qEnvironmentVariable("KELBO_CAPTURI");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            f->grab().save(folder + QLatin1Char('/') + f->Name + QStringLiteral(".png"));
+        }
+        f->hide();
+        uitest::SettleEvents();
+    }
+
+    std::vector<TForm*> altele;
+};
+
+TEST_F(Ecran, EveryWindowFitsA1366By768Screen)
+{
+    // A month's parameters row, as the parameters window finds it.
+    for (TForm* f : std::initializer_list<TForm*>{
+             fActualizareLocalitati, fActualizarePuncteLucru, fTrepteIerarhice, fActualizareSectii, fSelSectie,
+             fFunctii, fCaseSanatate, fActualizareRetineriForm, fActualizareBanciForm, fActualizareSporuri,
+             fSelSporuri, fActualizareOperatii, fBazeCalcul, fGrila, fOperatiiBancaDate, fInstalareAplicatie, fSigla,
+             fParametrii, fTextStat, fConfigurari, fAspectTematici, fZile, fTranseVechime})
+        Verifica(f);
+    for (TForm* f : altele)
+        Verifica(f);
+    // The users window with its fields open, as a new user is typed.
+    auto* utilizatori = static_cast<TfUtilizatori*>(fUtilizatori);
+    Verifica(utilizatori, [&] {
+        int key = Qt::Key_Insert;
+        utilizatori->dbgKeyDown(key, 0);
+    });
+    dm->tUtilizatori->Cancel();
+}
