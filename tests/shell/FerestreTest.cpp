@@ -4,6 +4,7 @@
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
+#include "shell/Pornire.h"
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
@@ -480,25 +481,99 @@ TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
     EXPECT_EQ(login.pass->text(), QStringLiteral("secret"));  // kept for the next showing
 }
 
+// On the local cluster run.sh keeps, the login says what to type.
+TEST_F(Login, TheLoginTellsWhatToTypeOnTheLocalCluster)
+{
+    TfLogin login(nullptr);
+    const QString local = QString::number(PortClusterLocal());
+    struct Caz { QString gazda, port; bool indiciu; } cazuri[] = {
+        {"127.0.0.1", local, true},
+        {"localhost", local, true},
+        {"127.0.0.1", QString::number(PortClusterLocal() + 1), false},  // another cluster on this machine
+        {"server", local, false},
+    };
+    for (const Caz& c : cazuri) {
+        Nod("gazda").SetAttribute("valoare", c.gazda);
+        Nod("port").SetAttribute("valoare", c.port);
+        ModalHookScope hook([&](TForm&) {
+            EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu) << c.gazda.toStdString() << ":" << c.port.toStdString();
+            if (c.indiciu)  // whole inside the window
+                EXPECT_LT(login.indiciu->geometry().bottom(), login.height());
+            login.QuenorButton1Click();
+        });
+        login.ShowModal();
+    }
+    EXPECT_EQ(login.indiciu->text(), QStringLiteral("Server local de incredere: utilizatorul postgres, lasati parola goala"));
+}
+
 TEST_F(Login, TheServerSettingsChangeOnlyThroughAccepta)
 {
     TfRetea retea(nullptr);
     ModalHookScope hook([&](TForm&) {
-        retea.gazda->setText("server nou");
-        retea.port->setText("");
+        retea.gazda->setText("server");
+        retea.port->setText("5433");
         Tasta(retea.gazda, Qt::Key_Return);
         Tasta(retea.port, Qt::Key_Return);
+        Tasta(retea.utilizator, Qt::Key_Return);
         Tasta(retea.bazadedate, Qt::Key_Escape);
     });
     const QString vechi = Nod("gazda").Attribute("valoare");
     EXPECT_EQ(retea.ShowModal(), mrCancel);
     EXPECT_EQ(Nod("gazda").Attribute("valoare"), vechi);
     ModalHookScope accepta([&](TForm&) {
-        retea.gazda->setText("server nou");
-        retea.port->setText("");
+        retea.gazda->setText(" server.firma.ro ");
+        retea.port->setText("65535");
+        retea.utilizator->setText("Ana Maria");
+        retea.bazadedate->setText("salarii");
         Tasta(retea.bazadedate, Qt::Key_Return);
     });
     EXPECT_EQ(retea.ShowModal(), mrOk);
-    EXPECT_EQ(Nod("gazda").Attribute("valoare"), QStringLiteral("server nou"));
-    EXPECT_EQ(Nod("port").Attribute("valoare"), QString());  // as typed, empty too
+    EXPECT_EQ(Nod("gazda").Attribute("valoare"), QStringLiteral("server.firma.ro"));
+    EXPECT_EQ(Nod("port").Attribute("valoare"), QStringLiteral("65535"));
+    EXPECT_EQ(Nod("utilizator").Attribute("valoare"), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(Nod("bazadedate").Attribute("valoare"), QStringLiteral("salarii"));
+}
+
+// What a connection cannot use is refused, naming the field, with the focus
+// on it and nothing written.
+TEST_F(Login, TheServerSettingsRefuseWhatNoConnectionCanUse)
+{
+    TfRetea retea(nullptr);
+    const auto Valori = [this] {
+        QStringList v;
+        for (const char* nume : {"gazda", "port", "utilizator", "bazadedate"})
+            v << Nod(nume).Attribute("valoare");
+        return v;
+    };
+    const QStringList inainte = Valori();
+    const QString portBun = QStringLiteral("Campul \"Port\" trebuie sa fie un numar intreg intre 1 si 65535!");
+    struct Caz { const char *gazda, *port, *utilizator, *baza; QString mesaj; const char* camp; } cazuri[] = {
+        {"", "5432", "ana", "salarii", QStringLiteral("Completati campul \"Gazda\"!"), "gazda"},
+        {"server nou", "5432", "ana", "salarii", QStringLiteral("Campul \"Gazda\" nu poate contine spatii!"), "gazda"},
+        {"server", "abc", "ana", "salarii", portBun, "port"},
+        {"server", "", "ana", "salarii", portBun, "port"},
+        {"server", "0", "ana", "salarii", portBun, "port"},
+        {"server", "65536", "ana", "salarii", portBun, "port"},
+        {"server", "-1", "ana", "salarii", portBun, "port"},
+        {"server", "54 32", "ana", "salarii", portBun, "port"},
+        {"server", "5432", " ", "salarii", QStringLiteral("Completati campul \"Utilizator\"!"), "utilizator"},
+        {"server", "1", "ana", "", QStringLiteral("Completati campul \"Baza de date\"!"), "bazadedate"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(std::string(c.gazda) + "|" + c.port + "|" + c.utilizator + "|" + c.baza);
+        MessageScript mesaje;
+        ModalHookScope hook([&](TForm&) {
+            retea.gazda->setText(c.gazda);
+            retea.port->setText(c.port);
+            retea.utilizator->setText(c.utilizator);
+            retea.bazadedate->setText(c.baza);
+            retea.QuenorButton2Click();
+            EXPECT_TRUE(retea.Showing());
+            EXPECT_EQ(retea.focusWidget(), retea.findChild<QLineEdit*>(c.camp));
+            retea.QuenorButton1Click();
+        });
+        EXPECT_EQ(retea.ShowModal(), mrCancel);
+        EXPECT_EQ(mesaje.Texts(), QStringList{c.mesaj});
+        EXPECT_EQ(Valori(), inainte);
+    }
 }
