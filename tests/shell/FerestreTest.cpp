@@ -11,6 +11,7 @@
 #include "shell/uRetea.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -414,6 +415,47 @@ TEST_F(Utilizatori, AdministrareExcludesSalarizareAndPersonal)
     EXPECT_TRUE(u->c2->isEnabled());
     EXPECT_FALSE(dm->tUtilizatori->FieldByName("salarizare").AsBoolean());
     u->JvXPButton1Click();
+}
+
+// The passwords typed for one user are gone when the panel closes and when
+// another user's rights are shown; Enter in "Nume" takes the keys to the
+// password, where what is typed next lands.
+TEST_F(Utilizatori, ThePasswordFieldsHoldOnlyWhatIsTypedForTheUserShown)
+{
+    pg->exec("insert into utilizatori(nume) values ('vasile')");
+    dm->tUtilizatori->Refresh();
+    u->show();
+    u->activateWindow();
+    uitest::SettleEvents();
+    ASSERT_TRUE(u->isActiveWindow());
+    Tasta(Qt::Key_Insert);
+    uitest::SettleEvents();
+    ASSERT_EQ(uitest::Focused(), u->nume);
+    uitest::Type("ion");
+    uitest::Key(Qt::Key_Return);
+    EXPECT_EQ(uitest::Focused(), u->parola);
+    uitest::Type("secret1");
+    uitest::Key(Qt::Key_Return);
+    EXPECT_EQ(uitest::Focused(), u->reparola);
+    uitest::Type("secret1");
+    EXPECT_EQ(u->nume->text(), QStringLiteral("ion"));
+    EXPECT_EQ(u->parola->text(), QStringLiteral("secret1"));
+    EXPECT_EQ(u->reparola->text(), QStringLiteral("secret1"));
+    u->JvXPButton1Click();  // Renunta
+    EXPECT_TRUE(u->parola->text().isEmpty());
+    EXPECT_TRUE(u->reparola->text().isEmpty());
+
+    Tasta(Qt::Key_Insert);
+    u->parola->setText("altceva");
+    u->reparola->setText("altceva");
+    u->JvXPButton1Click();
+    ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
+    Tasta(Qt::Key_Return);  // vasile's rights
+    EXPECT_EQ(dm->tUtilizatori->State(), dsEdit);
+    EXPECT_TRUE(u->parola->text().isEmpty());
+    EXPECT_TRUE(u->reparola->text().isEmpty());
+    u->JvXPButton1Click();
+    u->hide();
 }
 
 class LunaPrecedenta : public ShellDb {};
