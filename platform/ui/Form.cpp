@@ -172,9 +172,8 @@ void TForm::Close()
         modalResult_ = mrCancel;
     if (showing_)
         runCloseHandlers();
-    if (g_hook)
-        return;
-    if (isVisible())
+    // Under the test hook only a form in a real modal show is hidden.
+    if (isVisible() && (loop_ || !g_hook))
         QDialog::done(modalResult_);
     // Hidden or not, the form's modal show ends here and only here.
     if (loop_)
