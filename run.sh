@@ -5,11 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
-build=${KELBO_BUILD_DIR:-$root/build}
+# A build folder of its own, in Release, holding only what runs: the first
+# start does not wait for the tests and the benchmarks (./test.sh builds
+# those in build/).
+build=${KELBO_RUN_BUILD_DIR:-$root/build-run}
 
 ./scripts/install-deps.sh
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_RUN_BUILD_TYPE:-Release} -DKELBO_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target kelbo kelbo_data
 
 bin=$build/bin
 if [ "$(id -u)" -eq 0 ]; then
@@ -47,4 +50,6 @@ if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda val
 fi
 
 cd "$workdir"
+# The trust test of the program reads the pg_hba.conf of this cluster.
+export KELBO_DATA_DIR=$datadir
 exec "$bin/kelbo" "$@"

@@ -5,7 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbControls.h"
 #include "settings/TasteFerestre.h"
-#include "settings/ValoriImplicite.h"
+#include "shell/ValoriImplicite.h"
 #include "settings/uSelSectie.h"
 #include "settings/uTextStat.h"
 #include "shell/Actualizari.h"
@@ -294,17 +294,9 @@ void TfParametrii::JvXPButton4Click()
                           MB_YESNO) != IDYES) {
         return;
     }
-    const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
     // Every value is read before the row changes: a bad one in app.ini
     // leaves the row as it was.
-    const std::vector<ValoareImplicita> valori = ValoriImplicite(luna, anul, CaleAppIni());
-    TZTable* zile = dm->tzilelucratoare;
-    if (zile->Active())
-        zile->Refresh();
-    else
-        zile->Open();
-    const QVariant zileLuna =
-        zile->Lookup(QStringLiteral("luna;anul"), {luna, anul}, QStringLiteral("zilelucratoare"));
+    const std::vector<ValoareImplicita> valori = ValoriImpliciteLuna(dm->LunaCurenta, dm->AnulCurent);
     const QString schema = dm->tMonitor->FieldByName(QStringLiteral("nume")).AsString();
     if (!IsValidSchemaName(schema))
         throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
@@ -312,8 +304,6 @@ void TfParametrii::JvXPButton4Click()
     parametrii_fereastra::editeaza();
     for (const ValoareImplicita& v : valori)
         p->FieldByName(v.coloana).SetAsFloat(v.valoare);
-    p->FieldByName(QStringLiteral("zilelucratoare")).SetAsInteger(zileLuna.isNull() ? 21 : zileLuna.toInt());
-    p->FieldByName(QStringLiteral("zileavans")).SetAsInteger(ZileAvans(luna, anul));
     p->Post();
     p->Close();
 

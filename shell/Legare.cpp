@@ -244,7 +244,43 @@ bool SchimbaFirma(const std::function<int()>& alegere)
     TfAsteptati::Ascunde();
     if (alegere() == mrOk)
         return true;
+    // The company deleted in the chooser is not bound again.
+    if (!FirmaLegata())
+        return false;
     dm->TexteSalvate = false;
     LeagaDinNou();
     return false;
+}
+
+bool FirmaLegata() { return !dm->PrefixSchema.isEmpty(); }
+
+void DezleagaFirma()
+{
+    TZTable* firme = dm->tMonitor;
+    const QVariant id = firme->Active() && !firme->IsEmpty() ? firme->FieldByName(QStringLiteral("id")).Value() : QVariant();
+    // Quietly: a dataset's own handlers may no longer reach the schema.
+    for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas}) {
+        if (!modul)
+            continue;
+        for (TComponent* c : std::vector<TComponent*>(modul->ComponentList())) {
+            auto* ds = dynamic_cast<TDataSet*>(c);
+            if (!ds || ds == firme)
+                continue;
+            try {
+                ds->Close();
+            } catch (...) {
+            }
+        }
+    }
+    RestaureazaTexte();
+    // The objects hold the unbound texts the vectors keep: the next choice
+    // binds from them without saving them again.
+    if (!dm->TableTexts.empty())
+        dm->TexteSalvate = true;
+    dm->PrefixSchema.clear();
+    dm->IdFirma.clear();
+    dm->db->SetSessionParameter(QStringLiteral("search_path"), QStringLiteral("public"));
+    firme->Open();
+    if (id.isValid())
+        firme->Locate(QStringLiteral("id"), {id});
 }

@@ -31,6 +31,14 @@ void LeagaDinNou();
 
 // The change of company: restores the texts, shows the chooser through
 // `alegere` (which returns its modal result), and binds again to the
-// previous company when the choice was cancelled. True when a company was
+// previous company when the choice was cancelled and that company is still
+// bound (it may have been deleted in the chooser). True when a company was
 // chosen.
 bool SchimbaFirma(const std::function<int()>& alegere);
+
+// Whether a company is bound to the data modules.
+bool FirmaLegata();
+// Unbinds the company before its schema goes: every dataset of the data
+// modules closed quietly (the company list kept open on its row), the
+// unbound texts put back, no schema on the search path, nothing bound.
+void DezleagaFirma();

@@ -99,13 +99,39 @@ void aplicaAspectul(TfMain* main)
     }
 }
 
-// Connects with the settings and the typed password; on failure asks
-// whether to change the server settings. False when the user says No.
 enum class Conectare { Reusita, Reincearca, Abandon };
 
-Conectare conecteaza()
+// Says what went wrong and asks whether to change the server settings; on
+// Yes shows them. A dialog cancelled over settings that cannot be read
+// ends the program, since nothing could change; otherwise the start-up
+// tries again whatever the dialog returned.
+Conectare oferaSetarile(const QString& text, bool setariCitite)
 {
-    const SetariConexiune s = CitesteConexiune(RadacinaSetari);
+    if (MessageDlg(text, mtWarning, mbYes | mbNo) != mrYes)
+        return Conectare::Abandon;
+    if (fRetea->ShowModal() != mrOk && !setariCitite)
+        return Conectare::Abandon;
+    return Conectare::Reincearca;
+}
+
+// The connection settings of salarii.xml, or the offer to mend them.
+Conectare citesteSetarile(SetariConexiune& s)
+{
+    try {
+        s = CitesteConexiune(RadacinaSetari);
+        return Conectare::Reusita;
+    } catch (const Exception& e) {
+        return oferaSetarile(QStringLiteral("Setarile conexiunii din salarii.xml nu pot fi citite:\n%1\n"
+                                            "Doriti sa modificati setarile pentru server?")
+                                 .arg(e.Message),
+                             false);
+    }
+}
+
+// Connects with the settings and the typed password; on failure asks
+// whether to change the server settings.
+Conectare conecteaza(const SetariConexiune& s)
+{
     TZConnection* db = dm->db;
     db->Disconnect();
     db->HostName = s.gazda;
@@ -123,10 +149,7 @@ Conectare conecteaza()
             : QStringLiteral("Conectarea la server-ul de baze de date\na esuat generand mesajul '%1'\n"
                              "Doriti sa modificati setarile pentru server?")
                   .arg(e.Message);
-        if (MessageDlg(text, mtWarning, mbYes | mbNo) != mrYes)
-            return Conectare::Abandon;
-        fRetea->ShowModal();
-        return Conectare::Reincearca;
+        return oferaSetarile(text, true);
     }
 }
 
@@ -190,10 +213,22 @@ void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori)
 
 QString CalePgHba()
 {
-    const QString implicit = getuid() == 0
-        ? QStringLiteral("/var/lib/kelbo/pgdata/pg_hba.conf")
-        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelbo/pgdata/pg_hba.conf");
-    return CitesteConfigurare(QStringLiteral("PgHba"), implicit);
+    // run.sh names the data folder of the cluster it started; without it,
+    // the folder run.sh uses by default for this user.
+    const QString dateRun = qEnvironmentVariable("KELBO_DATA_DIR");
+    const QString date = !dateRun.isEmpty() ? dateRun
+        : getuid() == 0 ? QStringLiteral("/var/lib/kelbo")
+                        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelbo");
+    return CitesteConfigurare(QStringLiteral("PgHba"), date + QStringLiteral("/pgdata/pg_hba.conf"));
+}
+
+int PortClusterLocal() { return KELBO_LOCAL_PGPORT; }
+
+bool ClusterLocal(const QString& gazda, const QString& port)
+{
+    const QString g = gazda.trimmed();
+    const bool local = g == QLatin1String("127.0.0.1") || g == QLatin1String("localhost") || g == QLatin1String("::1");
+    return local && port.trimmed() == QString::number(PortClusterLocal());
 }
 
 bool ServerDeIncredere(const QString& caleHba)
@@ -249,14 +284,21 @@ bool PornesteAplicatia(TfMain* main)
     for (;;) {
         main->PornireEsuata = false;
         dm->Logat = dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = dm->DreptGuest = false;
-        if (!ServerDeIncredere(CalePgHba())) {
+        // Read before the login, which shows the stored user.
+        SetariConexiune setari;
+        Conectare c = citesteSetarile(setari);
+        if (c == Conectare::Reusita && !ServerDeIncredere(CalePgHba())) {
             if (fLogin->ShowModal() != mrOk) {
                 main->PornireEsuata = true;
                 return false;
             }
             dm->Logat = true;
+            // The login wrote the user it was given.
+            setari.utilizator = ValoareSetare(RadacinaSetari, {QStringLiteral("informatiiutilizator"),
+                                                               QStringLiteral("utilizator")});
         }
-        const Conectare c = conecteaza();
+        if (c == Conectare::Reusita)
+            c = conecteaza(setari);
         if (c == Conectare::Abandon) {
             main->PornireEsuata = true;
             return false;

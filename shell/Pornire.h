@@ -23,5 +23,13 @@ bool PornesteAplicatia(TfMain* main);
 // from the second on, that does not begin with "#" and holds "trust".
 bool ServerDeIncredere(const QString& caleHba);
 // The pg_hba.conf the trust test reads: the app.ini key PgHba, by default
-// the local cluster's that run.sh keeps.
+// the local cluster's that run.sh keeps (in the data folder it exports as
+// KELBO_DATA_DIR, or its default folder for this user).
 QString CalePgHba();
+
+// Whether the connection settings point at the local cluster that run.sh
+// keeps on this machine (the loopback host and the cluster's port), whose
+// superuser logs in without a password.
+bool ClusterLocal(const QString& gazda, const QString& port);
+// The port of that cluster, as the program was built.
+int PortClusterLocal();

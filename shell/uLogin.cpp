@@ -2,7 +2,9 @@
 
 #include "components/uQuenorButton.h"
 #include "shell/FormeMici.h"
+#include "shell/Pornire.h"
 #include "shell/Setari.h"
+#include "shell/uRetea.h"
 #include "shell/udm.h"
 
 
@@ -27,6 +29,11 @@ TfLogin::TfLogin(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fLogin
     pass->setEchoMode(QLineEdit::Password);
     QuenorButton2 = ButonDialog(this, QStringLiteral("QuenorButton2"), QStringLiteral("Intra"), 10, 80, 100);
     QuenorButton1 = ButonDialog(this, QStringLiteral("QuenorButton1"), QStringLiteral("Renunta"), 121, 80, 100);
+    indiciu = new QLabel(QStringLiteral("Server local de incredere: utilizatorul postgres, lasati parola goala"), this);
+    indiciu->setObjectName(QStringLiteral("indiciu"));
+    indiciu->setWordWrap(true);
+    indiciu->setGeometry(10, 116, 211, 32);
+    indiciu->hide();
     QuenorButton2->OnClick = [this] { QuenorButton2Click(); };
     QuenorButton1->OnClick = [this] { QuenorButton1Click(); };
     new NavigareCampuri(this, {nume, pass}, [this] { QuenorButton2Click(); }, [this] { QuenorButton1Click(); });
@@ -36,6 +43,9 @@ void TfLogin::FormShow()
 {
     TDialogKelbo::FormShow();
     nume->setText(nodUtilizator().Attribute(QStringLiteral("valoare")));
+    const bool local = ClusterLocal(SetareConexiune("gazda"), SetareConexiune("port"));
+    indiciu->setVisible(local);
+    setFixedSize(231, local ? 152 : 116);
     if (nume->text().isEmpty())
         nume->setFocus();
     else

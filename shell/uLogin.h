@@ -4,6 +4,7 @@
 // settings; the password stays only in the dialog.
 #include "shell/uAspect.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 class TQuenorButton;
@@ -17,6 +18,9 @@ public:
     QLineEdit* pass;
     TQuenorButton* QuenorButton2;  // "Intra"
     TQuenorButton* QuenorButton1;  // "Renunta"
+    // What to type, shown when the settings point at the local cluster
+    // that run.sh keeps (whose superuser needs no password).
+    QLabel* indiciu;
 
     void FormShow() override;
     void FormKeyDown(int& key, int shift) override;

@@ -191,7 +191,7 @@ void TfMain::FormResize()
     if (!fundal_.load(dm->CaleFundal))
         fundal_.load(QStringLiteral("fundal.jpg"));
     update();
-    if (dm->tMonitor->Active() && !dm->tMonitor->IsEmpty())
+    if (FirmaLegata() && dm->tMonitor->Active() && !dm->tMonitor->IsEmpty())
         Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
     Panel2->setText(dm->NumeLuna[size_t(std::clamp(dm->LunaCurenta, 1, 12))] + u' ' + QString::number(dm->AnulCurent));
     Label1->setText(QStringLiteral("Versiunea: %1.%2").arg(dm->VersiuneMajora).arg(dm->VersiuneMinora));
@@ -249,6 +249,10 @@ void TfMain::Panel1DblClick()
     if (SchimbaFirma([] { return fMonitor->ShowModal(); })) {
         Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
         Panel2->setText(dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
+    } else if (!FirmaLegata()) {
+        // The company in use was deleted and no other was chosen: as when
+        // the choice is refused at start-up, the program ends.
+        Inchide();
     }
 }
 

@@ -10,6 +10,8 @@
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
+#include "shell/ValoriImplicite.h"
+#include "shell/uMain.h"
 #include "shell/uUtilizatori.h"
 #include "shell/udm.h"
 
@@ -18,6 +20,28 @@
 #include <QVBoxLayout>
 
 TfMonitor* fMonitor = nullptr;
+
+namespace monitor {
+
+// The parametri row of the month the company records, so that choosing the
+// company opens on that month with its rates filled.
+void scrieLunaImplicita(const QString& schema, int luna, int anul, const std::vector<ValoareImplicita>& valori)
+{
+    QStringList coloane{QStringLiteral("luna"), QStringLiteral("anul")};
+    QVariantList valoriSql{luna, anul};
+    for (const ValoareImplicita& v : valori) {
+        coloane << QuoteIdent(v.coloana);
+        valoriSql << v.valoare;
+    }
+    QStringList locuri;
+    for (int i = 1; i <= valoriSql.size(); ++i)
+        locuri << QStringLiteral("$%1").arg(i);
+    dm->db->Exec(QStringLiteral("insert into %1.parametri (%2) values (%3)")
+                     .arg(QuoteIdent(schema), coloane.join(QStringLiteral(", ")), locuri.join(QStringLiteral(", "))),
+                 valoriSql);
+}
+
+}  // namespace monitor
 
 TfMonitor::TfMonitor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fMonitor"))
 {
@@ -125,6 +149,10 @@ void TfMonitor::j1Click()
         return;
     }
     const QString script = ScriptSchema(RadacinaSetari);
+    // The period a new company starts in; its month gets the year's
+    // defaults, read before anything is written.
+    const int luna = 1, anul = 2012;
+    const std::vector<ValoareImplicita> valori = ValoriImpliciteLuna(luna, anul);
     TZTable* t = dm->tMonitor;
     const AsteptatiPeDurata asteptati;
     try {
@@ -142,8 +170,8 @@ void TfMonitor::j1Click()
         const QString schema = QStringLiteral("salarii%1").arg(numar, 4, 10, QChar(u'0'));
         t->Append();
         t->FieldByName(QStringLiteral("nume")).SetAsString(schema);
-        t->FieldByName(QStringLiteral("luna")).SetAsInteger(1);
-        t->FieldByName(QStringLiteral("anul")).SetAsInteger(2012);
+        t->FieldByName(QStringLiteral("luna")).SetAsInteger(luna);
+        t->FieldByName(QStringLiteral("anul")).SetAsInteger(anul);
         t->FieldByName(QStringLiteral("ziualichidarii")).SetAsInteger(30);
         t->FieldByName(QStringLiteral("lichidareainluna")).SetAsBoolean(true);
         t->FieldByName(QStringLiteral("sector")).SetAsInteger(0);
@@ -151,6 +179,7 @@ void TfMonitor::j1Click()
         t->Post();
         dm->qry->SQL.SetText(InlocuiesteText(script, QStringLiteral(":schema"), schema, false));
         dm->qry->ExecSQL();
+        monitor::scrieLunaImplicita(schema, luna, anul, valori);
         tranzactie.Commit();
     } catch (...) {
         // The list shows again what the database holds.
@@ -179,11 +208,19 @@ void TfMonitor::j3Click()
         dbg->setFocus();
         return;
     }
+    if (!IsValidSchemaName(nume))
+        throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
+    // The company in use lets go of its schema first: nothing is left bound
+    // to tables that are about to go.
+    const bool inLucru = FirmaLegata() && dm->PrefixSchema == nume + u'.';
+    if (inLucru) {
+        DezleagaFirma();
+        if (fMain)
+            fMain->Panel1->clear();
+    }
     {
         // The schema and its row go together.
         TransactionGuard tranzactie(*dm->db);
-        if (!IsValidSchemaName(nume))
-            throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
         dm->qry->Close();
         dm->qry->SQL.SetText(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(QuoteIdent(nume)));
         dm->qry->ExecSQL();
@@ -191,6 +228,8 @@ void TfMonitor::j3Click()
         tranzactie.Commit();
     }
     t->Refresh();
+    if (inLucru)
+        ShowMessage(QStringLiteral("Firma '%1' in care lucrati a fost stearsa. Alegeti firma de lucru.").arg(nume));
     dbg->setFocus();
 }
 

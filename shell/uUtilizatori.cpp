@@ -225,8 +225,7 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
         panel->show();
         for (QWidget* w : std::initializer_list<QWidget*>{nume, parola, reparola})
             w->setEnabled(true);
-        parola->clear();
-        reparola->clear();
+        GolesteParolele();
         SetCaption(QStringLiteral(" "));
         nume->setFocus();
         break;
@@ -242,6 +241,8 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
         t->Edit();
         dbg->setEnabled(false);
         panel->show();
+        // Another user's rights: nothing typed for an earlier one shows.
+        GolesteParolele();
         for (QWidget* w : std::initializer_list<QWidget*>{nume, parola, reparola})
             w->setEnabled(false);
         SetCaption(QStringLiteral(" "));
@@ -281,7 +282,9 @@ bool TfUtilizatori::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && w) {
-            w->nextInFocusChain()->setFocus();
+            // To the next control that takes keys (the labels between do
+            // not), so that what is typed next reaches it.
+            focusNextChild();
             return true;
         }
     }
@@ -371,8 +374,16 @@ void TfUtilizatori::JvXPButton1Click()
     AscundePanoul();
 }
 
+void TfUtilizatori::GolesteParolele()
+{
+    parola->clear();
+    reparola->clear();
+}
+
 void TfUtilizatori::AscundePanoul()
 {
+    // A password stays nowhere once its user is done with.
+    GolesteParolele();
     panel->hide();
     dbg->setEnabled(true);
     nume->setEnabled(true);

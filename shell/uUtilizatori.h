@@ -56,6 +56,7 @@ private:
     bool EsteUtilizatorulCurent();
     bool NumeSiParolaBune();
     void AscundePanoul();
+    void GolesteParolele();
 };
 
 extern TfUtilizatori* fUtilizatori;

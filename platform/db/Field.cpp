@@ -53,6 +53,23 @@ QTime readTimeText(const QString& text)
     return time;
 }
 
+// What a field's text must be, as the message of a text it refused says.
+QString expectedText(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: return QStringLiteral("un numar intreg valid");
+    case ftFloat:
+    case ftBCD: return QStringLiteral("un numar valid");
+    case ftBoolean: return QStringLiteral("o valoare logica valida");
+    case ftDate:
+    case ftDateTime: return QStringLiteral("o data valida");
+    case ftTime: return QStringLiteral("o ora valida");
+    default: return QStringLiteral("o valoare valida");
+    }
+}
+
 int displayWidthOf(TFieldType type, int size)
 {
     switch (type) {
@@ -342,7 +359,22 @@ QString TField::Text() const
     }
 }
 
-void TField::SetText(const QString& text) { SetAsString(text); }
+void TField::SetText(const QString& text)
+{
+    // A clerk types the decimal comma of the regional settings as well as
+    // the program's point.
+    QString t = text;
+    if ((type_ == ftFloat || type_ == ftBCD) && !t.contains(u'.'))
+        t.replace(u',', u'.');
+    TPgParam value;
+    try {
+        value = EncodeString(t);
+    } catch (const EConvertError&) {
+        throw EConvertError(QStringLiteral("Valoarea \"%1\" nu este %2 pentru campul \"%3\"")
+                                .arg(text.trimmed(), expectedText(type_), DisplayLabel.isEmpty() ? name_ : DisplayLabel));
+    }
+    Assign(std::move(value));
+}
 
 // ---- writing ----
 

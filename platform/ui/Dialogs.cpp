@@ -16,24 +16,26 @@ namespace {
 std::vector<MessageScript*> g_scripts;
 MessageScript* currentScript() { return g_scripts.empty() ? nullptr : g_scripts.back(); }
 
+// Qt's standard buttons, so that their texts come from the translation the
+// program loads ("&Da", "&Nu", "Anulare"...); "All" has no standard button.
 struct ButtonDef {
     int flag;
     int result;
-    const char* caption;
-    QMessageBox::ButtonRole role;
+    QMessageBox::StandardButton button;
+    const char* caption = nullptr;
 };
 
 const ButtonDef kButtons[] = {
-    {mbYes, mrYes, "&Yes", QMessageBox::YesRole},
-    {mbNo, mrNo, "&No", QMessageBox::NoRole},
-    {mbOK, mrOk, "OK", QMessageBox::AcceptRole},
-    {mbCancel, mrCancel, "Cancel", QMessageBox::RejectRole},
-    {mbAbort, mrAbort, "&Abort", QMessageBox::RejectRole},
-    {mbRetry, mrRetry, "&Retry", QMessageBox::AcceptRole},
-    {mbIgnore, mrIgnore, "&Ignore", QMessageBox::AcceptRole},
-    {mbAll, mrAll, "&All", QMessageBox::AcceptRole},
-    {mbNoToAll, mrNoToAll, "N&o to All", QMessageBox::NoRole},
-    {mbYesToAll, mrYesToAll, "Yes to &All", QMessageBox::YesRole},
+    {mbYes, mrYes, QMessageBox::Yes},
+    {mbNo, mrNo, QMessageBox::No},
+    {mbOK, mrOk, QMessageBox::Ok},
+    {mbCancel, mrCancel, QMessageBox::Cancel},
+    {mbAbort, mrAbort, QMessageBox::Abort},
+    {mbRetry, mrRetry, QMessageBox::Retry},
+    {mbIgnore, mrIgnore, QMessageBox::Ignore},
+    {mbAll, mrAll, QMessageBox::NoButton, "&Toate"},
+    {mbNoToAll, mrNoToAll, QMessageBox::NoToAll},
+    {mbYesToAll, mrYesToAll, QMessageBox::YesToAll},
 };
 
 int firstButtonResult(int buttons)
@@ -47,10 +49,10 @@ int firstButtonResult(int buttons)
 QString captionOf(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warning");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtWarning: return QStringLiteral("Atentie");
+    case mtError: return QStringLiteral("Eroare");
+    case mtInformation: return QStringLiteral("Informatie");
+    case mtConfirmation: return QStringLiteral("Confirmare");
     case mtCustom: break;
     }
     return Application ? Application->Title : QString();
@@ -72,13 +74,15 @@ int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int
 {
     if (MessageScript* script = currentScript())
         return script->Take({caption, text, buttons});
+    const ActiveWindowKeeper inapoi;
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     int index = 0;
     int escapeResult = mrCancel;
     for (const ButtonDef& b : kButtons) {
         if (!(buttons & b.flag))
             continue;
-        QPushButton* pb = box.addButton(QString::fromLatin1(b.caption), b.role);
+        QPushButton* pb = b.caption ? box.addButton(QString::fromLatin1(b.caption), QMessageBox::AcceptRole)
+                                    : box.addButton(b.button);
         pb->setProperty("modalResult", b.result);
         if (index == defaultIndex)
             box.setDefaultButton(pb);
@@ -171,6 +175,20 @@ int MessageScript::Take(const ShownMessage& shown)
     const int answer = answers_.front();
     answers_.pop_front();
     return answer;
+}
+
+ActiveWindowKeeper::ActiveWindowKeeper()
+    : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget())
+{
+}
+
+ActiveWindowKeeper::~ActiveWindowKeeper()
+{
+    if (!window_ || !window_->isVisible())
+        return;
+    window_->activateWindow();
+    if (focus_ && focus_->window() == window_ && focus_->isVisible() && focus_->isEnabled())
+        focus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void InstallExceptionDisplay()

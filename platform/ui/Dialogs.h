@@ -5,8 +5,10 @@
 // Tests script the answers: while a MessageScript exists, no box is shown;
 // each question takes the next scripted answer, and every text shown is
 // logged.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 
 enum TModalResult {
@@ -73,6 +75,21 @@ private:
     std::deque<int> answers_;
     std::deque<ShownMessage> log_;
     int unanswered_ = 0;
+};
+
+// Gives the keys back, when it goes, to the window that had them when it
+// was made (and the focus to the control that had it): after a box or a
+// modal window closes, without a window manager nobody else does.
+class ActiveWindowKeeper {
+public:
+    ActiveWindowKeeper();
+    ~ActiveWindowKeeper();
+    ActiveWindowKeeper(const ActiveWindowKeeper&) = delete;
+    ActiveWindowKeeper& operator=(const ActiveWindowKeeper&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
 };
 
 // Uncaught errors are shown in a message box like every other message (and

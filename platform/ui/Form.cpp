@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QThread>
@@ -105,10 +106,47 @@ int TForm::ShowModal()
             modalResult_ = mrCancel;
         return modalResult_;
     }
-    exec();
+    runModalLoop();
     if (modalResult_ == mrNone)
         modalResult_ = mrCancel;
     return modalResult_;
+}
+
+void TForm::runModalLoop()
+{
+    // The window that was in front gets the keys back, with or without a
+    // window manager to give them.
+    const ActiveWindowKeeper inapoi;
+    QEventLoop loop;
+    // Whatever way the show ends, an error of a handler included, the form
+    // is left hidden and not modal.
+    struct Sfarsit {
+        TForm* f;
+        bool wasShowModal;
+        ~Sfarsit()
+        {
+            f->loop_ = nullptr;
+            if (!f->closing_) {
+                f->showing_ = false;
+                f->hide();
+            }
+            f->setAttribute(Qt::WA_ShowModal, wasShowModal);
+        }
+    } sfarsit{this, testAttribute(Qt::WA_ShowModal)};
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(0);
+    loop_ = &loop;
+    // The show handlers run before the window is on the screen and the
+    // activate handlers once it is, so that a form that closes from either
+    // never leaves a modal window behind; one that closed needs no loop.
+    showing_ = true;
+    FormShow();
+    if (!closing_)
+        show();
+    if (!closing_)
+        FormActivate();
+    if (!closing_)
+        loop.exec(QEventLoop::DialogExec);
 }
 
 void TForm::SetModalResult(int result)
@@ -132,14 +170,14 @@ void TForm::Close()
     closing_ = true;
     if (modalResult_ == mrNone && inShowModal_)
         modalResult_ = mrCancel;
-    if (g_hook || !isVisible()) {
-        if (showing_)
-            runCloseHandlers();
-        return;
-    }
     if (showing_)
         runCloseHandlers();
-    QDialog::done(modalResult_);
+    // Under the test hook only a form in a real modal show is hidden.
+    if (isVisible() && (loop_ || !g_hook))
+        QDialog::done(modalResult_);
+    // Hidden or not, the form's modal show ends here and only here.
+    if (loop_)
+        loop_->exit();
 }
 
 void TForm::done(int r)

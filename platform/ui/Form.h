@@ -7,6 +7,12 @@
 // activate handlers, hands the form to the hook (which sets its fields,
 // presses its buttons, or closes it with a result), runs the close handlers
 // and returns the result.
+//
+// A modal show runs its own event loop, which only the form's closing ends
+// (its close button, Escape or OK through its handlers, Close, a modal
+// result): a form that hides its caller while it is in front (and shows it
+// again on closing) leaves the caller's modal show running, so the caller
+// comes back modal.
 #include "platform/core/Component.h"
 #include "platform/ui/Dialogs.h"
 
@@ -15,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+class QEventLoop;
 class QKeyEvent;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -84,10 +91,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void runModalLoop();
     void runShowHandlers();
     void runCloseHandlers();
 
     int modalResult_ = 0;
+    QEventLoop* loop_ = nullptr;  // the modal show's own loop, while it runs
     bool showing_ = false;
     bool inShowModal_ = false;
     bool closing_ = false;

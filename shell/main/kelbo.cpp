@@ -2,6 +2,7 @@
 // its first showing runs.
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtTexts.h"
 #include "components/dialogs/uCerePerioada.h"
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("kelbo"));
     app.Title = QStringLiteral("Paxtor Lite");
     InstallExceptionDisplay();
+    InstallRomanianQtTexts();
     new TfMain(nullptr);
     InregistreazaFerestre({
         [] { new TfCereSalariat(nullptr); },

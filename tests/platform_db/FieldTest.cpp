@@ -156,7 +156,7 @@ TEST_F(FieldTest, EditTextIsReadPerType)
     }
     EXPECT_TRUE(F("i4").IsNull());
     EXPECT_FALSE(F("s").IsNull());
-    for (const char* bad : {"abc", "1,5", "12x"})
+    for (const char* bad : {"abc", "1,5,0", "12x"})  // one decimal comma is read as the point
         EXPECT_THROW(F("n").SetText(QString::fromUtf8(bad)), EConvertError) << bad;
     EXPECT_THROW(F("d").SetText(QStringLiteral("31/2/2024")), EConvertError);
     EXPECT_EQ(F("d").AsString(), QStringLiteral("5/3/2024"));  // unchanged after a refusal

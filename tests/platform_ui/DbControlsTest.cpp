@@ -112,7 +112,8 @@ TEST_F(DbControlsTest, TextTheFieldCannotTakeIsReportedAndKept)
     Type(QStringLiteral("12a"));
     Focus(other);
 
-    ASSERT_EQ(errors.shown, QStringList{QStringLiteral("'12a' is not a valid integer value")});
+    ASSERT_EQ(errors.shown,
+              QStringList{QStringLiteral("Valoarea \"12a\" nu este un numar intreg valid pentru campul \"tip\"")});
     errors.shown.clear();
     EXPECT_EQ(Focused(), tip);
     EXPECT_EQ(tip->text(), QStringLiteral("12a"));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -80,6 +81,28 @@ inline void Click(QWidget* w, QPoint at)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// Runs `act` inside the running event loops once `f` is the window in front
+// (the last modal window, and shown): the way a test drives nested modal
+// windows for real. A window that never comes is a failure, and every
+// window is then closed so that no loop is left running.
+inline void WhenInFront(TForm* f, std::function<void()> act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [f, act = std::move(act), triesLeft]() mutable {
+        if (TForm::ActiveForm() == f && f->isVisible()) {
+            act();
+            return;
+        }
+        if (triesLeft == 0) {
+            ADD_FAILURE() << f->Name.toStdString() << " never came in front";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<TForm*>(w); t && t->isVisible())
+                    t->Close();
+            return;
+        }
+        WhenInFront(f, std::move(act), triesLeft - 1);
+    });
 }
 
 // Errors the application shows, instead of message boxes.

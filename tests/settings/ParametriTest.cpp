@@ -5,10 +5,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ValoriImplicite.h"
+#include "shell/ValoriImplicite.h"
 #include "shell/Ecrane.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/TestFiles.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <map>
@@ -271,4 +273,46 @@ TEST_F(Parametrii, EnterInTheCaenListBringsItsAccidentFundRate)
     fParametrii->ShowModal();
     EXPECT_EQ(Parametru("procentfambp"), QStringLiteral("0.150"));
     EXPECT_EQ(Parametru("caen"), QStringLiteral("6201"));
+}
+
+// Parametrii -> "Semnaturi pe state" -> a section -> the signatures window
+// closed by its close button, with the event loops running: the parameters
+// window comes back modal and in front, "De acord" saves and closes it, and
+// nothing modal is left over the main window.
+TEST_F(Parametrii, TheSignaturesWindowGivesTheParametersWindowBackModal)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire) values (1, 'PRODUCTIE')");
+    Reciteste({dm->tSectii});
+    uitest::ActiveWindow principala;
+    principala.Show();
+    TfParametrii* p = fParametrii;
+    bool iesit = false, ascuns = false, inBucla = false, modal = false, activ = false;
+    uitest::WhenInFront(p, [&] {
+        uitest::WhenInFront(fSelSectie, [&] { fSelSectie->dbgDblClick(); });
+        uitest::WhenInFront(fTextStat, [&] {
+            ascuns = !p->isVisible();
+            fTextStat->text->setPlainText("DIRECTOR");
+            fTextStat->inchide->click();
+        });
+        p->JvXPButton2->click();
+        uitest::WhenInFront(p, [&] {
+            inBucla = !iesit;
+            modal = QApplication::activeModalWidget() == p;
+            activ = p->isActiveWindow();
+            p->JvXPButton1->click();
+        });
+    });
+    const int rezultat = p->ShowModal();
+    iesit = true;
+    uitest::SettleEvents();
+    EXPECT_EQ(rezultat, mrOk);
+    EXPECT_TRUE(ascuns);
+    EXPECT_TRUE(inBucla);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(activ);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(principala.form.isActiveWindow());
+    EXPECT_EQ(Parametru("text"), QStringLiteral("DIRECTOR"));
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
 }

@@ -4,20 +4,18 @@
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
+#include "shell/Pornire.h"
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
 #include "shell/uRetea.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-namespace {
-const char* const kScriptMic = "CREATE SCHEMA :schema; CREATE TABLE :schema.parametri(id serial, luna int, anul int, "
-                               "numeluna text);";
-}  // namespace
 
 class FereastraPrincipala : public ShellDb {
 protected:
@@ -111,6 +109,36 @@ TEST_F(FereastraPrincipala, EscapeAsksAndNoLeavesTheCaptionInTheBanner)
     EXPECT_EQ(main->Panel2->text(), QStringLiteral("Ianuarie 2012"));
 }
 
+// The change of company from the main window, the company in use deleted
+// in the chooser: one message, nothing bound again to the schema that went
+// (no message per table), nothing left on the main window; no other
+// company chosen, the program ends as a refused choice at start-up does.
+TEST_F(FereastraPrincipala, DeletingTheCompanyInUseFromTheChooserLeavesNothingBound)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    main->FormResize();
+    ASSERT_FALSE(main->Panel1->text().isEmpty());
+    auto* monitor = new TfMonitor(nullptr);
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalHookScope hook([&](TForm&) {
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+        monitor->j3Click();
+        EXPECT_TRUE(main->Panel1->text().isEmpty());
+        monitor->j4Click();
+    });
+    main->Panel1DblClick();
+    EXPECT_EQ(mesaje.Texts(), (QStringList{"Doriti sa stergeti firma 'salarii0001'?",
+                                           "Firma 'salarii0001' in care lucrati a fost stearsa. Alegeti firma de "
+                                           "lucru."}));
+    EXPECT_FALSE(FirmaLegata());
+    EXPECT_FALSE(dm->tRetineri->Active());
+    EXPECT_TRUE(main->Panel1->text().isEmpty());
+    EXPECT_EQ(pg->scalar("select count(*) from pg_namespace where nspname = 'salarii0001'"), QStringLiteral("0"));
+    delete monitor;
+    fMonitor = nullptr;
+}
+
 class Monitor : public ShellDb {
 protected:
     void SetUp() override
@@ -124,6 +152,11 @@ protected:
         ShellDb::TearDown();
     }
     void Script(const QString& script) { NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(script); }
+    // The company schema script the program ships.
+    void ScriptulFirmei()
+    {
+        Script(QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql")));
+    }
     QString Scheme() { return pg->scalar("select string_agg(nume, ',' order by nume) from scheme_salarii"); }
     QString SchemeServer()
     {
@@ -134,7 +167,7 @@ protected:
 
 TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
 {
-    Script(QString::fromLatin1(kScriptMic));
+    ScriptulFirmei();
     MessageScript mesaje;
     mesaje.Answer(mrYes);
     ModalHookScope hook([this](TForm&) { monitor->j1Click(); });
@@ -148,16 +181,105 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
     EXPECT_TRUE(dm->PrefixSchema.isEmpty());
 }
 
-TEST_F(Monitor, AFailingSchemaScriptLeavesNeitherRowNorSchema)
+// A new company opens on the month its row records, with that month's
+// parameters row holding the defaults of the year, as "Valori implicite"
+// fills them: app.ini's year section where it has a key, the program's own
+// value where not, the built-in rules of the years over both.
+TEST_F(Monitor, ANewCompanyGetsItsFirstMonthWithTheDefaultsOfTheYear)
 {
-    Script("CREATE SCHEMA :schema; CREATE TABLE :schema.t(id int); select 1/0;");
+    ScriptulFirmei();
+    testsupport::WriteFile(work->file("app.ini"), "[2008]\r\nSalariuMinim=700\r\nITM=0.5\r\nSalariuMediu=1500\r\n");
+    pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (1, 2012, 20), (2, 2012, 21)");
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([this](TForm&) { EXPECT_THROW(monitor->j1Click(), EZSQLException); });
-    monitor->ShowModal();
-    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
-    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
-    EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+    ModalHookScope hook([this](TForm&) {
+        monitor->j1Click();
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
+        monitor->j2Click();
+    });
+    EXPECT_EQ(monitor->ShowModal(), mrOk);
+    // The company's period, not January 2009.
+    EXPECT_EQ(dm->LunaCurenta, 1);
+    EXPECT_EQ(dm->AnulCurent, 2012);
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0002.parametri"), QStringLiteral("1"));
+    // January 2012 (section 2008): days 1 to 15 from Monday to Friday are
+    // 2-6 and 9-13; the average wage is 1836 from 2010 on, whatever app.ini
+    // says; the pension rates are those of February 2009 on; health 5.5 and
+    // 5.2 from July and December 2008.
+    const std::pair<const char*, const char*> asteptate[] = {
+        {"luna", "1"}, {"anul", "2012"}, {"zilelucratoare", "20"}, {"zileavans", "10"},
+        {"salminim", "700"}, {"salmediu", "1836"}, {"procentcomisionitm", "0.500"},
+        {"procentcasangajator", "20.800"}, {"procentcasgrupa2", "25.800"}, {"procentcasgrupa1", "30.800"},
+        {"procentcasangajat", "10.500"}, {"procentcassangajat", "5.500"}, {"procentcassangajator", "5.200"},
+        {"procentimpozit", "16.000"}, {"deducerepersonala", "250.00"}, {"procentfambp", "0.500"},
+        {"procentcci", "0.850"}, {"procentoresup1", "175.000"}, {"procentoresup2", "200.000"},
+        {"procentoranoapte", "15.000"}, {"procentoresd", "100.000"}, {"procentorastop", "75.000"},
+        {"procentgarantare", "0.250"}, {"procentsomajangajat", "0.500"}, {"procentsomajangajator", "1.000"},
+        {"procgarda1", "150"}, {"procgarda2", "200"}, {"normamedie", "170"}, {"tichetnet", "7.00"},
+    };
+    for (const auto& [coloana, valoare] : asteptate)
+        EXPECT_EQ(pg->scalar(QStringLiteral("select %1::text from salarii0002.parametri").arg(coloana)),
+                  QString::fromLatin1(valoare))
+            << coloana;
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Doriti sa adaugati o firma noua?"});
+}
+
+// Deleting the company in use, without a change of company around it: the
+// data modules let go of it, hold their unbound texts, and the next choice
+// binds another company from them without saving them twice.
+TEST_F(Monitor, DeletingTheBoundCompanyUnbindsItQuietly)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    Firma("salarii0001");
+    ASSERT_TRUE(AlegeFirma());
+    const size_t texte = dm->TableTexts.size() + dm->SqlTextQrys.size() + dm->SqlTextQryrs.size();
+    ASSERT_TRUE(dm->tPersonal->Active());
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalHookScope hook([this](TForm&) {
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+        monitor->j3Click();
+        EXPECT_FALSE(FirmaLegata());
+        EXPECT_TRUE(dm->PrefixSchema.isEmpty());
+        for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas})
+            for (TComponent* c : modul->ComponentList())
+                if (auto* ds = dynamic_cast<TDataSet*>(c); ds && ds != dm->tMonitor)
+                    EXPECT_FALSE(ds->Active()) << c->Name.toStdString();
+        EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral(":schema.retineri"));
+        EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+        EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0002"));
+        monitor->j2Click();
+    });
+    EXPECT_EQ(monitor->ShowModal(), mrOk);
+    EXPECT_EQ(mesaje.Texts(), (QStringList{"Doriti sa stergeti firma 'salarii0001'?",
+                                           "Firma 'salarii0001' in care lucrati a fost stearsa. Alegeti firma de "
+                                           "lucru."}));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0002"));
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
+    EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral("salarii0002.retineri"));
+    EXPECT_TRUE(dm->tPersonal->Active());
+    EXPECT_EQ(dm->TableTexts.size() + dm->SqlTextQrys.size() + dm->SqlTextQryrs.size(), texte);
+}
+
+// A schema script that fails half way, or a default of app.ini that is no
+// number (read before anything is written): no row, no schema.
+TEST_F(Monitor, AFailureLeavesNeitherRowNorSchema)
+{
+    struct Caz { bool scriptBun; QByteArray ini; } cazuri[] = {{false, ""}, {true, "[2008]\r\nCCI=0,85\r\n"}};
+    for (const Caz& c : cazuri) {
+        if (c.scriptBun)
+            ScriptulFirmei();
+        else
+            Script("CREATE SCHEMA :schema; CREATE TABLE :schema.t(id int); select 1/0;");
+        testsupport::WriteFile(work->file("app.ini"), c.ini);
+        MessageScript mesaje;
+        mesaje.Answer(mrYes);
+        ModalHookScope hook([this](TForm&) { EXPECT_ANY_THROW(monitor->j1Click()); });
+        monitor->ShowModal();
+        EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
+        EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+        EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+    }
 }
 
 TEST_F(Monitor, DeletingAskesByTheSchemaNameAndDropsTheSchema)
@@ -295,6 +417,47 @@ TEST_F(Utilizatori, AdministrareExcludesSalarizareAndPersonal)
     u->JvXPButton1Click();
 }
 
+// The passwords typed for one user are gone when the panel closes and when
+// another user's rights are shown; Enter in "Nume" takes the keys to the
+// password, where what is typed next lands.
+TEST_F(Utilizatori, ThePasswordFieldsHoldOnlyWhatIsTypedForTheUserShown)
+{
+    pg->exec("insert into utilizatori(nume) values ('vasile')");
+    dm->tUtilizatori->Refresh();
+    u->show();
+    u->activateWindow();
+    uitest::SettleEvents();
+    ASSERT_TRUE(u->isActiveWindow());
+    Tasta(Qt::Key_Insert);
+    uitest::SettleEvents();
+    ASSERT_EQ(uitest::Focused(), u->nume);
+    uitest::Type("ion");
+    uitest::Key(Qt::Key_Return);
+    EXPECT_EQ(uitest::Focused(), u->parola);
+    uitest::Type("secret1");
+    uitest::Key(Qt::Key_Return);
+    EXPECT_EQ(uitest::Focused(), u->reparola);
+    uitest::Type("secret1");
+    EXPECT_EQ(u->nume->text(), QStringLiteral("ion"));
+    EXPECT_EQ(u->parola->text(), QStringLiteral("secret1"));
+    EXPECT_EQ(u->reparola->text(), QStringLiteral("secret1"));
+    u->JvXPButton1Click();  // Renunta
+    EXPECT_TRUE(u->parola->text().isEmpty());
+    EXPECT_TRUE(u->reparola->text().isEmpty());
+
+    Tasta(Qt::Key_Insert);
+    u->parola->setText("altceva");
+    u->reparola->setText("altceva");
+    u->JvXPButton1Click();
+    ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
+    Tasta(Qt::Key_Return);  // vasile's rights
+    EXPECT_EQ(dm->tUtilizatori->State(), dsEdit);
+    EXPECT_TRUE(u->parola->text().isEmpty());
+    EXPECT_TRUE(u->reparola->text().isEmpty());
+    u->JvXPButton1Click();
+    u->hide();
+}
+
 class LunaPrecedenta : public ShellDb {};
 
 TEST_F(LunaPrecedenta, ListsTheSameFirmsEarlierOrLaterPeriodsByName)
@@ -360,25 +523,99 @@ TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
     EXPECT_EQ(login.pass->text(), QStringLiteral("secret"));  // kept for the next showing
 }
 
+// On the local cluster run.sh keeps, the login says what to type.
+TEST_F(Login, TheLoginTellsWhatToTypeOnTheLocalCluster)
+{
+    TfLogin login(nullptr);
+    const QString local = QString::number(PortClusterLocal());
+    struct Caz { QString gazda, port; bool indiciu; } cazuri[] = {
+        {"127.0.0.1", local, true},
+        {"localhost", local, true},
+        {"127.0.0.1", QString::number(PortClusterLocal() + 1), false},  // another cluster on this machine
+        {"server", local, false},
+    };
+    for (const Caz& c : cazuri) {
+        Nod("gazda").SetAttribute("valoare", c.gazda);
+        Nod("port").SetAttribute("valoare", c.port);
+        ModalHookScope hook([&](TForm&) {
+            EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu) << c.gazda.toStdString() << ":" << c.port.toStdString();
+            if (c.indiciu)  // whole inside the window
+                EXPECT_LT(login.indiciu->geometry().bottom(), login.height());
+            login.QuenorButton1Click();
+        });
+        login.ShowModal();
+    }
+    EXPECT_EQ(login.indiciu->text(), QStringLiteral("Server local de incredere: utilizatorul postgres, lasati parola goala"));
+}
+
 TEST_F(Login, TheServerSettingsChangeOnlyThroughAccepta)
 {
     TfRetea retea(nullptr);
     ModalHookScope hook([&](TForm&) {
-        retea.gazda->setText("server nou");
-        retea.port->setText("");
+        retea.gazda->setText("server");
+        retea.port->setText("5433");
         Tasta(retea.gazda, Qt::Key_Return);
         Tasta(retea.port, Qt::Key_Return);
+        Tasta(retea.utilizator, Qt::Key_Return);
         Tasta(retea.bazadedate, Qt::Key_Escape);
     });
     const QString vechi = Nod("gazda").Attribute("valoare");
     EXPECT_EQ(retea.ShowModal(), mrCancel);
     EXPECT_EQ(Nod("gazda").Attribute("valoare"), vechi);
     ModalHookScope accepta([&](TForm&) {
-        retea.gazda->setText("server nou");
-        retea.port->setText("");
+        retea.gazda->setText(" server.firma.ro ");
+        retea.port->setText("65535");
+        retea.utilizator->setText("Ana Maria");
+        retea.bazadedate->setText("salarii");
         Tasta(retea.bazadedate, Qt::Key_Return);
     });
     EXPECT_EQ(retea.ShowModal(), mrOk);
-    EXPECT_EQ(Nod("gazda").Attribute("valoare"), QStringLiteral("server nou"));
-    EXPECT_EQ(Nod("port").Attribute("valoare"), QString());  // as typed, empty too
+    EXPECT_EQ(Nod("gazda").Attribute("valoare"), QStringLiteral("server.firma.ro"));
+    EXPECT_EQ(Nod("port").Attribute("valoare"), QStringLiteral("65535"));
+    EXPECT_EQ(Nod("utilizator").Attribute("valoare"), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(Nod("bazadedate").Attribute("valoare"), QStringLiteral("salarii"));
+}
+
+// What a connection cannot use is refused, naming the field, with the focus
+// on it and nothing written.
+TEST_F(Login, TheServerSettingsRefuseWhatNoConnectionCanUse)
+{
+    TfRetea retea(nullptr);
+    const auto Valori = [this] {
+        QStringList v;
+        for (const char* nume : {"gazda", "port", "utilizator", "bazadedate"})
+            v << Nod(nume).Attribute("valoare");
+        return v;
+    };
+    const QStringList inainte = Valori();
+    const QString portBun = QStringLiteral("Campul \"Port\" trebuie sa fie un numar intreg intre 1 si 65535!");
+    struct Caz { const char *gazda, *port, *utilizator, *baza; QString mesaj; const char* camp; } cazuri[] = {
+        {"", "5432", "ana", "salarii", QStringLiteral("Completati campul \"Gazda\"!"), "gazda"},
+        {"server nou", "5432", "ana", "salarii", QStringLiteral("Campul \"Gazda\" nu poate contine spatii!"), "gazda"},
+        {"server", "abc", "ana", "salarii", portBun, "port"},
+        {"server", "", "ana", "salarii", portBun, "port"},
+        {"server", "0", "ana", "salarii", portBun, "port"},
+        {"server", "65536", "ana", "salarii", portBun, "port"},
+        {"server", "-1", "ana", "salarii", portBun, "port"},
+        {"server", "54 32", "ana", "salarii", portBun, "port"},
+        {"server", "5432", " ", "salarii", QStringLiteral("Completati campul \"Utilizator\"!"), "utilizator"},
+        {"server", "1", "ana", "", QStringLiteral("Completati campul \"Baza de date\"!"), "bazadedate"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(std::string(c.gazda) + "|" + c.port + "|" + c.utilizator + "|" + c.baza);
+        MessageScript mesaje;
+        ModalHookScope hook([&](TForm&) {
+            retea.gazda->setText(c.gazda);
+            retea.port->setText(c.port);
+            retea.utilizator->setText(c.utilizator);
+            retea.bazadedate->setText(c.baza);
+            retea.QuenorButton2Click();
+            EXPECT_TRUE(retea.Showing());
+            EXPECT_EQ(retea.focusWidget(), retea.findChild<QLineEdit*>(c.camp));
+            retea.QuenorButton1Click();
+        });
+        EXPECT_EQ(retea.ShowModal(), mrCancel);
+        EXPECT_EQ(mesaje.Texts(), QStringList{c.mesaj});
+        EXPECT_EQ(Valori(), inainte);
+    }
 }

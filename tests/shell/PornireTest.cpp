@@ -212,3 +212,91 @@ TEST_F(Pornire, TheCompanyTableGainsItsColumnsOnceWithoutMessages)
     EXPECT_TRUE(mesaje.Texts().isEmpty());
     EXPECT_EQ(fMain->Panel1->text(), QStringLiteral("ACME"));
 }
+
+// Connection settings that cannot be read are offered for correction, the
+// dialog refuses what a connection cannot use, and the start-up goes on with
+// what was mended.
+TEST_F(Pornire, UnreadableConnectionSettingsAreOfferedAndTheStartUpGoesOn)
+{
+    struct Caz { const char* nume; QByteArray inlocuit, cu; const char* mesaj; } cazuri[] = {
+        {"a port that is no number", "<port valoare=\"" + qgetenv("PGPORT") + "\"/>", "<port valoare=\"abc\"/>",
+         "Fisierul salarii.xml: valoarea \"abc\" a elementului informatiiutilizator/port nu este un numar intreg"},
+        {"no protocol and no user", "<utilizator valoare=\"" + qgetenv("PGUSER") + "\"/><protocol valoare=\"postgresql-8.1\"/>",
+         "", "Fisierul salarii.xml nu contine elementul informatiiutilizator/utilizator"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        TearDown();
+        SetUp();
+        Neincrezator();  // the settings are read before any login is asked
+        QByteArray xml = testsupport::ReadFile(work->file("salarii.xml"));
+        ASSERT_TRUE(xml.contains(c.inlocuit));
+        WriteFile(work->file("salarii.xml"), xml.replace(c.inlocuit, c.cu));
+        MessageScript mesaje;
+        mesaje.Answer(mrYes);
+        ModalHookScope hook([](TForm& f) {
+            if (f.Name == "fRetea") {
+                auto& r = static_cast<TfRetea&>(f);
+                r.port->setText("abc");
+                r.QuenorButton2Click();  // refused: the dialog stays
+                EXPECT_TRUE(r.Showing());
+                r.port->setText(qEnvironmentVariable("PGPORT"));
+                r.utilizator->setText(qEnvironmentVariable("PGUSER"));
+                r.QuenorButton2Click();
+            } else if (f.Name == "fLogin") {
+                static_cast<TfLogin&>(f).QuenorButton2Click();
+            } else {
+                static_cast<TfMonitor&>(f).j2Click();
+            }
+        });
+        ASSERT_TRUE(PornesteAplicatia(fMain));
+        EXPECT_EQ(hook.Shown(), (QStringList{"fRetea", "fLogin", "fMonitor"}));
+        ASSERT_EQ(mesaje.Texts().size(), 2) << mesaje.Texts().join(u'|').toStdString();
+        EXPECT_EQ(mesaje.Texts()[0], QStringLiteral("Setarile conexiunii din salarii.xml nu pot fi citite:\n%1\n"
+                                                     "Doriti sa modificati setarile pentru server?")
+                                         .arg(QString::fromLatin1(c.mesaj)));
+        EXPECT_EQ(mesaje.Texts()[1],
+                  QStringLiteral("Campul \"Port\" trebuie sa fie un numar intreg intre 1 si 65535!"));
+        // Mended in the document that is written back when the program ends.
+        const SetariConexiune s = CitesteConexiune(RadacinaSetari);
+        EXPECT_EQ(s.port, qEnvironmentVariable("PGPORT").toInt());
+        EXPECT_EQ(s.utilizator, qEnvironmentVariable("PGUSER"));
+        EXPECT_FALSE(s.protocol.isEmpty());
+        EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
+    }
+}
+
+TEST_F(Pornire, UnreadableSettingsLeftAsTheyAreEndTheProgram)
+{
+    for (const int raspuns : {mrNo, mrYes}) {
+        TearDown();
+        SetUp();
+        QByteArray xml = testsupport::ReadFile(work->file("salarii.xml"));
+        WriteFile(work->file("salarii.xml"), xml.replace("<port valoare=\"" + qgetenv("PGPORT") + "\"/>",
+                                                         "<port valoare=\"abc\"/>"));
+        MessageScript mesaje;
+        mesaje.Answer(raspuns);
+        // Yes, then the dialog cancelled: nothing changed, nothing to retry.
+        ModalHookScope hook([](TForm& f) { static_cast<TfRetea&>(f).QuenorButton1Click(); });
+        EXPECT_FALSE(PornesteAplicatia(fMain));
+        EXPECT_TRUE(fMain->PornireEsuata);
+        EXPECT_EQ(hook.Shown(), raspuns == mrYes ? QStringList{"fRetea"} : QStringList());
+        EXPECT_EQ(mesaje.Texts().size(), 1);
+        EXPECT_EQ(ValoareSetare(RadacinaSetari, {"informatiiutilizator", "port"}), QStringLiteral("abc"));
+    }
+}
+
+TEST_F(Pornire, TheTrustFileIsTheOneOfTheClusterRunShStarted)
+{
+    TIniFile(work->file("app.ini")).DeleteKey("Configurari", "PgHba");
+    const QByteArray inainte = qgetenv("KELBO_DATA_DIR");
+    qputenv("KELBO_DATA_DIR", work->path().toUtf8());
+    EXPECT_EQ(CalePgHba(), work->path() + QStringLiteral("/pgdata/pg_hba.conf"));
+    // A workstation's own setting still comes first.
+    TIniFile(work->file("app.ini")).WriteString("Configurari", "PgHba", "/alt/pg_hba.conf");
+    EXPECT_EQ(CalePgHba(), QStringLiteral("/alt/pg_hba.conf"));
+    if (inainte.isNull())
+        qunsetenv("KELBO_DATA_DIR");
+    else
+        qputenv("KELBO_DATA_DIR", inainte);
+}

@@ -1,8 +1,10 @@
-#include "settings/ValoriImplicite.h"
+#include "shell/ValoriImplicite.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/files/IniFile.h"
+#include "shell/Setari.h"
+#include "shell/udm.h"
 
 #include <QDate>
 #include <cmath>
@@ -89,6 +91,20 @@ int ZileAvans(int luna, int anul)
         if (QDate(anul, luna, zi).dayOfWeek() <= 5)
             ++zile;
     return zile;
+}
+
+std::vector<ValoareImplicita> ValoriImpliciteLuna(int luna, int anul)
+{
+    std::vector<ValoareImplicita> v = ValoriImplicite(luna, anul, CaleAppIni());
+    TZTable* zile = dm->tzilelucratoare;
+    if (zile->Active())
+        zile->Refresh();
+    else
+        zile->Open();
+    const QVariant zileLuna = zile->Lookup(QStringLiteral("luna;anul"), {luna, anul}, QStringLiteral("zilelucratoare"));
+    v.push_back({QStringLiteral("zilelucratoare"), zileLuna.isNull() ? 21.0 : zileLuna.toDouble()});
+    v.push_back({QStringLiteral("zileavans"), double(ZileAvans(luna, anul))});
+    return v;
 }
 
 bool ComisionItmUzual(double procent) { return procent == 0 || procent == 0.75 || procent == 0.25; }

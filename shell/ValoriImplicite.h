@@ -1,5 +1,6 @@
 #pragma once
-// The statutory rates of a month as "Valori implicite" fills them: the rules
+// The statutory rates of a month as "Valori implicite" fills them (and as a
+// new company's first month gets them): the rules
 // of the years 2007 to 2010 built into the program, the rest from the year
 // sections "2007" and "2008" of app.ini, with the program's own default for
 // a key (or a section) that is missing.
@@ -22,6 +23,13 @@ std::vector<ValoareImplicita> ValoriImplicite(int luna, int anul, const QString&
 
 // The days 1 to 15 of the month that fall Monday to Friday.
 int ZileAvans(int luna, int anul);
+
+// Everything "Valori implicite" puts into a month's parametri row: the
+// rates of ValoriImplicite (app.ini beside the program), the working days
+// of the month from the catalogue of working days (21 when the month is not
+// there) and the days of the advance. Read in full before anything is
+// written, so that a bad value leaves the row as it was.
+std::vector<ValoareImplicita> ValoriImpliciteLuna(int luna, int anul);
 
 // The labour-inspectorate commission is 0, 0.75 or 0.25 (or none of them,
 // which the parameters window reports after saving).

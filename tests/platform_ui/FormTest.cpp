@@ -1,0 +1,272 @@
+// The form base's modal show: a modal window opened from a modal window
+// gives its caller back modal however it is closed, through the test seam
+// and through real nested loops on the offscreen platform; the message
+// boxes' Romanian buttons and the keys given back after them.
+#include "UiTest.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtTexts.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace uitest;
+
+namespace formular_modal {
+
+// The ways a clerk (or the program) ends a modal window.
+enum class Iesire { ButonInchidere, Escape, Ok, Close, RezultatModal, Reject, Accept };
+
+struct Caz {
+    Iesire iesire;
+    int rezultat;  // what the inner ShowModal returns
+    const char* nume;
+};
+
+const Caz kCazuri[] = {
+    {Iesire::ButonInchidere, mrCancel, "close button"},
+    {Iesire::Escape, mrCancel, "Escape"},
+    {Iesire::Ok, mrOk, "OK"},
+    {Iesire::Close, mrCancel, "Close()"},
+    {Iesire::RezultatModal, mrYes, "modal result"},
+    {Iesire::Reject, mrCancel, "reject()"},
+    {Iesire::Accept, mrOk, "accept()"},
+};
+
+// A window as the program's windows are: Escape closes it through its key
+// handler; it counts its show and close handlers.
+class Fereastra : public TForm {
+public:
+    explicit Fereastra(const QString& name) : TForm(nullptr, name)
+    {
+        KeyPreview = true;
+        resize(300, 200);
+    }
+    void FormShow() override { ++aratari; }
+    void FormClose(TCloseAction&) override { ++inchideri; }
+    void FormKeyDown(int& key, int) override
+    {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            Close();
+        }
+    }
+    int aratari = 0, inchideri = 0;
+};
+
+// The signatures window's way: it takes the place of its caller while it is
+// in front and gives it back on closing.
+class FereastraInLoc : public Fereastra {
+public:
+    FereastraInLoc(const QString& name, TForm* apelant) : Fereastra(name), apelant_(apelant) {}
+    void FormShow() override
+    {
+        Fereastra::FormShow();
+        apelantVizibil_ = apelant_->isVisible();
+        apelant_->hide();
+    }
+    void FormClose(TCloseAction& a) override
+    {
+        Fereastra::FormClose(a);
+        if (apelantVizibil_)
+            apelant_->show();
+    }
+
+private:
+    TForm* apelant_;
+    bool apelantVizibil_ = false;
+};
+
+void iesi(TForm& f, Iesire iesire)
+{
+    switch (iesire) {
+    case Iesire::ButonInchidere: f.close(); break;
+    case Iesire::Escape: {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &e);
+        break;
+    }
+    case Iesire::Ok: f.SetModalResult(mrOk); break;
+    case Iesire::Close: f.Close(); break;
+    case Iesire::RezultatModal: f.SetModalResult(mrYes); break;
+    case Iesire::Reject: f.reject(); break;
+    case Iesire::Accept: f.accept(); break;
+    }
+}
+
+}  // namespace formular_modal
+
+using namespace formular_modal;
+
+TEST(FormularModal, EveryWayOutOfANestedWindowGivesTheCallerBackThroughTheSeam)
+{
+    for (const Caz& c : kCazuri) {
+        SCOPED_TRACE(c.nume);
+        Fereastra exterior(QStringLiteral("exterior"));
+        Fereastra interior(QStringLiteral("interior"));
+        int rezultatInterior = -1;
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == &interior) {
+                iesi(interior, c.iesire);
+                return;
+            }
+            rezultatInterior = interior.ShowModal();
+            // Still the caller's modal show, in front, waiting for its own end.
+            EXPECT_TRUE(exterior.Showing());
+            EXPECT_EQ(exterior.ModalResult(), mrNone);
+            EXPECT_TRUE(exterior.Active());
+            exterior.SetModalResult(mrOk);
+        });
+        EXPECT_EQ(exterior.ShowModal(), mrOk);
+        EXPECT_EQ(rezultatInterior, c.rezultat);
+        EXPECT_EQ(hook.Shown(), (QStringList{"exterior", "interior"}));
+        EXPECT_EQ(interior.aratari, 1);
+        EXPECT_EQ(interior.inchideri, 1);
+        EXPECT_EQ(exterior.inchideri, 1);
+        EXPECT_FALSE(exterior.Showing());
+    }
+}
+
+// The same with the event loops running: the inner window hides its caller
+// while it is in front (as the signatures window hides the parameters
+// window); closed any way, the caller comes back modal, in front, its loop
+// still running, and its OK ends it. The main window behind takes the keys
+// again afterwards.
+TEST(FormularModal, EveryWayOutOfANestedWindowGivesTheCallerBackInRealLoops)
+{
+    ActiveWindow principala;
+    principala.Show();
+    for (const Caz& c : kCazuri) {
+        SCOPED_TRACE(c.nume);
+        Fereastra exterior(QStringLiteral("exterior"));
+        FereastraInLoc interior(QStringLiteral("interior"), &exterior);
+        bool exteriorIesit = false, exteriorAscuns = false, inapoiModal = false, inapoiActiv = false,
+             inapoiInBucla = false;
+        int rezultatInterior = -1;
+        WhenInFront(&exterior, [&] {
+            WhenInFront(&interior, [&] {
+                exteriorAscuns = !exterior.isVisible();
+                iesi(interior, c.iesire);
+            });
+            rezultatInterior = interior.ShowModal();
+            WhenInFront(&exterior, [&] {
+                inapoiInBucla = !exteriorIesit;
+                inapoiModal = QApplication::activeModalWidget() == &exterior;
+                inapoiActiv = exterior.isActiveWindow();
+                exterior.SetModalResult(mrOk);
+            });
+        });
+        const int rezultat = exterior.ShowModal();
+        exteriorIesit = true;
+        SettleEvents();
+        EXPECT_EQ(rezultat, mrOk);
+        EXPECT_EQ(rezultatInterior, c.rezultat);
+        EXPECT_TRUE(exteriorAscuns);
+        EXPECT_TRUE(inapoiInBucla);
+        EXPECT_TRUE(inapoiModal);
+        EXPECT_TRUE(inapoiActiv);
+        EXPECT_EQ(exterior.aratari, 1);
+        EXPECT_EQ(exterior.inchideri, 1);
+        EXPECT_FALSE(exterior.isVisible());
+        EXPECT_FALSE(interior.isVisible());
+        // Nothing modal is left: the main window is not deaf.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(principala.form.isActiveWindow());
+    }
+}
+
+TEST(FormularModal, AWindowClosedFromItsOwnShowHandlersNeedsNoLoop)
+{
+    class SeInchide : public TForm {
+    public:
+        SeInchide() : TForm(nullptr, QStringLiteral("seInchide")) {}
+        void FormShow() override { SetModalResult(mrAbort); }
+    } f;
+    EXPECT_EQ(f.ShowModal(), mrAbort);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
+{
+    InstallRomanianQtTexts();
+    ActiveWindow fereastra;
+    auto* camp = new QLineEdit(&fereastra.form);
+    auto* alt = new QLineEdit(&fereastra.form);
+    alt->move(0, 40);
+    fereastra.Show();
+    Focus(alt);
+    QStringList butoane;
+    QString titlu;
+    std::function<void()> raspunde = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, raspunde);
+            return;
+        }
+        titlu = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            butoane << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("&Nu"))
+                b->click();
+    };
+    QTimer::singleShot(10, raspunde);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Continuati?"), mtConfirmation, mbYesNo), mrNo);
+    butoane.sort();
+    EXPECT_EQ(butoane, (QStringList{"&Da", "&Nu"}));
+    EXPECT_EQ(titlu, QStringLiteral("Confirmare"));
+    SettleEvents();
+    EXPECT_TRUE(fereastra.form.isActiveWindow());
+    EXPECT_EQ(Focused(), alt);
+    (void)camp;
+}
+
+TEST(Mesaje, TheFileDialogSpeaksRomanian)
+{
+    InstallRomanianQtTexts();
+    QFileDialog d(nullptr, QString(), QString(), QString());
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    const auto eticheta = [&](const char* nume) {
+        auto* l = d.findChild<QLabel*>(QString::fromLatin1(nume));
+        return l ? l->text() : QStringLiteral("<lipsa>");
+    };
+    EXPECT_EQ(eticheta("lookInLabel"), QStringLiteral("Cauta in:"));
+    EXPECT_EQ(eticheta("fileNameLabel"), QStringLiteral("&Nume fisier:"));
+    EXPECT_EQ(eticheta("fileTypeLabel"), QStringLiteral("Fisiere de tipul:"));
+    auto* butoane = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(butoane, nullptr);
+    QStringList texte;
+    for (QAbstractButton* b : butoane->buttons())
+        texte << b->text();
+    texte.sort();
+    EXPECT_EQ(texte, (QStringList{"&Deschide", "Anulare"}));
+}
+
+TEST(FormularModal, AWindowWhoseShowFailsIsLeftHiddenAndNotModal)
+{
+    class Esueaza : public TForm {
+    public:
+        Esueaza() : TForm(nullptr, QStringLiteral("esueaza")) {}
+        void FormShow() override
+        {
+            if (++aratari == 1)
+                throw Exception(QStringLiteral("tabela lipsa"));
+        }
+        int aratari = 0;
+    } f;
+    EXPECT_THROW(f.ShowModal(), Exception);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.Showing());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Shown again, it runs its handlers again and closes as any other.
+    WhenInFront(&f, [&] { f.SetModalResult(mrOk); });
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_EQ(f.aratari, 2);
+}

@@ -1,0 +1,54 @@
+// A company made in the chooser, from its creation to its data and
+// parameters: it opens on the month it records, its parameters are those of
+// that month, and saving its data with the month unchanged does not restart
+// the program.
+#include "ParametriDb.h"
+
+#include "platform/ui/DbControls.h"
+#include "shell/uMonitor.h"
+#include "tests/support/TestFiles.h"
+
+#include <QLineEdit>
+
+using FirmaCreata = ParametriDb;
+
+TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
+{
+    NodSetare(RadacinaSetari, {"sql", "scheme"})
+        .SetText(QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql")));
+    auto* monitor = new TfMonitor(nullptr);
+    ModalHookScope alegere([&](TForm&) {
+        monitor->j1Click();  // "Doriti sa adaugati o firma noua?" takes Yes
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
+        monitor->j2Click();
+    });
+    ASSERT_TRUE(SchimbaFirma([&] { return monitor->ShowModal(); }));
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
+    EXPECT_EQ(dm->LunaCurenta, 1);
+    EXPECT_EQ(dm->AnulCurent, 2012);
+
+    ModalHookScope date([&](TForm& f) {
+        if (&f != fInstalareAplicatie)
+            return;
+        fInstalareAplicatie->DBEdit1->setText("FIRMA NOUA");
+        fInstalareAplicatie->jvx3Click();
+    });
+    EXPECT_EQ(fInstalareAplicatie->ShowModal(), mrOk);
+    EXPECT_EQ(reporniri, 0);
+
+    // The parameters window shows the month's row with the year's defaults
+    // (no app.ini: the program's minimum wage, 500).
+    ModalHookScope parametri([&](TForm&) {
+        EXPECT_EQ(static_cast<TDBEdit*>(fParametrii->Control("salminim"))->text(), QStringLiteral("500"));
+        fParametrii->JvXPButton1Click();
+    });
+    EXPECT_EQ(fParametrii->ShowModal(), mrOk);
+    EXPECT_EQ(pg->scalar("select string_agg(luna || '/' || anul || ' ' || salminim, ',') from salarii0002.parametri"),
+              QStringLiteral("1/2012 500"));
+    EXPECT_EQ(pg->scalar("select numefirma || ' ' || luna || '/' || anul from scheme_salarii where nume = 'salarii0002'"),
+              QStringLiteral("FIRMA NOUA 1/2012"));
+    EXPECT_TRUE(mesaje->Texts() == QStringList{"Doriti sa adaugati o firma noua?"})
+        << mesaje->Texts().join(u'|').toStdString();
+    delete monitor;
+    fMonitor = nullptr;
+}
