@@ -41,6 +41,10 @@ const Dala kDale[10] = {
     {"Module", 2, 2, &fModule},
 };
 
+// Tall enough for the digit at the top and the centred caption to stand
+// apart (at 50 pixels the two fonts of 16 pixels overlap).
+constexpr int kInaltimeDala = 64;
+
 // Whether a logged-in user is refused a tile (rights are restrictions).
 bool refuzat(int dala)
 {
@@ -101,7 +105,7 @@ TfMain::TfMain(TComponent* owner) : TForm(owner, QStringLiteral("fMain"))
     mic.setPixelSize(16);
     for (int i = 1; i <= 9; ++i) {
         auto* b = new TQuenorButton(this, this, QStringLiteral("QuenorButton%1").arg(i));
-        b->resize(209, 50);
+        b->resize(209, kInaltimeDala);
         b->SetCaption(QString::fromLatin1(kDale[i].caption));
         b->SetFirstCaption(QString::number(i));
         b->SetFromColor(QColor(54, 54, 54));
@@ -154,7 +158,7 @@ void TfMain::AsazaButoanele()
     // the inner ones in proportion.
     const int w = width(), h = height();
     const int stanga = 33, dreapta = w - (1202 - 953 - 209) - 209, mijlocX = (w - 209) / 2;
-    const int sus = 69, jos = h - (605 - 480 - 50) - 50, mijlocY = (h - 50) / 2;
+    const int sus = 69, jos = h - (605 - 480 - 50) - kInaltimeDala, mijlocY = (h - kInaltimeDala) / 2;
     const int xs[3] = {stanga, mijlocX, dreapta};
     const int ys[3] = {sus, mijlocY, jos};
     for (int i = 1; i <= 9; ++i)
