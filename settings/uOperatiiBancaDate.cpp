@@ -20,6 +20,7 @@
 #include "shell/udm.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -118,6 +119,11 @@ void arataFisaSalariatului()
 
 }  // namespace
 
+namespace {
+// Tall enough for the key at the top and the centred caption to stand apart.
+constexpr int kInaltimeDala = 64;
+}  // namespace
+
 TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
     : TForm(owner, QStringLiteral("fOperatiiBancaDate")), instanta_(fOperatiiBancaDate, this)
 {
@@ -143,7 +149,10 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
         QuenorButton[size_t(i)] = b;
     }
     for (int i = 1; i <= 12; ++i)
-        QuenorButton[size_t(i)]->resize(latimeDala_, 50);
+        QuenorButton[size_t(i)]->resize(latimeDala_, kInaltimeDala);
+    // Wide enough for four tiles with room between them.
+    setMinimumWidth(80 + 4 * latimeDala_ + 3 * 24);
+    resize(std::max(width(), minimumWidth()), height());
     AsazaButoanele();
 }
 
@@ -153,7 +162,7 @@ void TfOperatiiBancaDate::AsazaButoanele()
     // inner ones share the space between.
     const int w = width(), h = height(), d = latimeDala_;
     const int xs[4] = {40, 40 + (w - 80 - d) / 3, 40 + 2 * (w - 80 - d) / 3, w - 40 - d};
-    const int ys[3] = {60, (h - 50) / 2, h - 60 - 50};
+    const int ys[3] = {60, (h - kInaltimeDala) / 2, h - 60 - kInaltimeDala};
     for (int i = 1; i <= 12; ++i)
         QuenorButton[size_t(i)]->move(xs[kDaleHub[i].coloana], ys[kDaleHub[i].rand]);
 }
