@@ -263,11 +263,28 @@ LANGUAGE sql STABLE AS $$
     WHERE ps.luna = p_luna AND ps.anul = p_anul
 $$;
 
+-- The month rows asked for (in_selectie), with what their allowance lines
+-- are valued on: the hours they pay for (the hours worked and the paid free
+-- days), the row's norm, tariff and December 2009 base. p_zile is the
+-- month's working days.
+DROP FUNCTION IF EXISTS :schema.randuri_luna(integer, integer, integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.randuri_luna(p_luna integer, p_anul integer, p_idsectie integer,
+                                                p_idpers integer, p_zile integer)
+RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, norma numeric, ore numeric,
+               tarif numeric, baza09 numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT s.id, s.idpers, p.idsectie, p.tipcadru,
+           :schema.norma_lunii(p.norma_inegala, s.normalunii, p_zile, p.orepezi),
+           trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)),
+           coalesce(s.tarifar, 0)::numeric, coalesce(s.baza2009, 0)::numeric
+    FROM :schema.salarizare s
+    JOIN :schema.personal p ON p.id = s.idpers
+    WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+$$;
+
 -- The allowance lines of a month valued as the month's statement values
--- them, for the persons asked for (in_selectie): each line of a month row
--- with what it pays for the row's hours (the hours worked and the paid free
--- days) against the row's norm, on the row's tariff and December 2009 base.
--- A month without its parameters row is an error.
+-- them, for the month rows asked for (randuri_luna). A month without its
+-- parameters row is an error.
 DROP FUNCTION IF EXISTS :schema.sporuri_luna(integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.sporuri_luna(p_luna integer, p_anul integer, p_idsectie integer, p_idpers integer)
 RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, id integer, denumire text,
@@ -276,16 +293,8 @@ RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, 
 LANGUAGE sql STABLE AS $$
     SELECT w.sid, w.idpers, w.idsectie, w.tipcadru, l.id, l.denumire, l.procent, l.modcalcul, l.nrore, l.permanent,
            l.intralaco, x.sumastat, x.sumai
-    FROM (SELECT s.id AS sid, s.idpers, p.idsectie, p.tipcadru,
-                 :schema.norma_lunii(p.norma_inegala, s.normalunii,
-                     (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z),
-                     p.orepezi) AS norma,
-                 trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)) AS ore,
-                 coalesce(s.tarifar, 0)::numeric AS tarif, coalesce(s.baza2009, 0)::numeric AS baza09
-          FROM :schema.salarizare s
-          JOIN :schema.personal p ON p.id = s.idpers
-          WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
-          OFFSET 0) w
+    FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers,
+                              (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z)) w
     JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = w.idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, w.ore, w.norma, w.tarif, w.baza09) x
@@ -385,11 +394,8 @@ DECLARE
 BEGIN
     RETURN QUERY
     WITH m AS MATERIALIZED (
-        -- The persons of the month's rows asked for.
-        SELECT s.id AS sid, s.idpers
-        FROM :schema.salarizare s
-        JOIN :schema.personal p ON p.id = s.idpers
-        WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+        -- The month's rows asked for, with what the allowance lines need.
+        SELECT * FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers, v_zile)
     ), sp AS (
         -- The allowances: paid for the hours (sporuri1 the permanent ones,
         -- sporuri2 the others) and for the whole month.
@@ -399,7 +405,11 @@ BEGIN
                sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
                sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
                sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
-        FROM :schema.sporuri_luna(p_luna, p_anul, p_idsectie, p_idpers) v
+        FROM (SELECT m.sid, l.permanent, l.intralaco, x.sumastat, x.sumai
+              FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+              CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar,
+                                                     l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
+              OFFSET 0) v
         GROUP BY v.sid
     ), rl AS (
         -- The month's deduction and net-right lines of each person, in the
