@@ -58,18 +58,24 @@ void BM_CalculStat(benchmark::State& state)
     state.counters["rows"] = std::stod(randuri);
 }
 
-// The same statement with every row and column brought to the client, as the
+// A statement with every row and column brought to the client, as the
 // program reads it.
-void BM_CalculStatLaClient(benchmark::State& state)
+void LaClient(benchmark::State& state, const char* sql)
 {
     int randuri = 0;
     for (auto _ : state) {
-        PGresult* r = PQexec(g_conexiune, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)");
+        PGresult* r = PQexec(g_conexiune, sql);
         randuri = PQntuples(r);
         benchmark::DoNotOptimize(randuri);
         PQclear(r);
     }
     state.counters["rows"] = randuri;
+}
+
+// The payroll statement brought to the client.
+void BM_CalculStatLaClient(benchmark::State& state)
+{
+    LaClient(state, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)");
 }
 
 // One plain pass over the same month's person-month rows and their persons.
@@ -86,14 +92,7 @@ void BM_SumaLunii(benchmark::State& state)
 // the client as the program reads it.
 void BM_CalculCentralizator(benchmark::State& state)
 {
-    int randuri = 0;
-    for (auto _ : state) {
-        PGresult* r = PQexec(g_conexiune, "select * from salarii0001.calcul_centralizator(12, 2012, false, 0)");
-        randuri = PQntuples(r);
-        benchmark::DoNotOptimize(randuri);
-        PQclear(r);
-    }
-    state.counters["rows"] = randuri;
+    LaClient(state, "select * from salarii0001.calcul_centralizator(12, 2012, false, 0)");
 }
 
 // The month's totals of the deductions, from every person's lines.
