@@ -203,6 +203,16 @@ void CalculDb::FirmaNoua(const QString& schema)
                             "select nextval('public.scheme_salarii_id_seq'), '%1', 'FIRMA' ").arg(schema));
 }
 
+QString CalculDb::Eroare(const QString& sql, const QStringList& parametri)
+{
+    try {
+        Randuri(*pg, sql, parametri);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 std::vector<Rand> CalculDb::Stat(const QString& apel) { return Randuri(*pg, QStringLiteral("select * from ") + apel); }
 
 Rand CalculDb::StatPersoana(int idpers, int luna, int anul)

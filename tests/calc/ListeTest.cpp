@@ -3,8 +3,6 @@
 // on cases worked out by hand.
 #include "CalculDb.h"
 
-#include <stdexcept>
-
 class Liste : public CalculDb {
 protected:
     void SetUp() override
@@ -119,12 +117,7 @@ TEST_F(Liste, ARangeThatIsNotOfNumbersIsRefused)
 {
     Luna(Angajat("A"), 3, 2012, "numartichete = 2");
     auto eroare = [&](const QString& dela, const QString& panala) {
-        try {
-            pg->scalar("select generare_serii_tichete($1, $2, 3, 2012, false, '{1}', '{}', 'nume')", {dela, panala});
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
+        return Eroare("select generare_serii_tichete($1, $2, 3, 2012, false, '{1}', '{}', 'nume')", {dela, panala});
     };
     EXPECT_TRUE(eroare("AB12", "AB20").contains(QStringLiteral("Seriile de tichete se dau prin cifre")));
     EXPECT_TRUE(eroare("'); drop table tichete; --", "5").contains(QStringLiteral("se dau prin cifre")));

@@ -6,7 +6,6 @@
 #include "CalculDb.h"
 
 #include <libpq-fe.h>
-#include <stdexcept>
 
 namespace {
 
@@ -43,16 +42,6 @@ protected:
         Parametri(3, 2012);
     }
     std::vector<Rand> Din(const QString& apel) { return Randuri(*pg, QStringLiteral("select * from ") + apel); }
-    // The server's message of a statement that must fail.
-    QString Eroare(const QString& sql)
-    {
-        try {
-            pg->exec(sql);
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
 };
 
 TEST_F(Sume, TheSummaryBySectionAndByStaffType)
