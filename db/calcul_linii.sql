@@ -222,6 +222,8 @@ LANGUAGE sql STABLE AS $$
           FROM (SELECT true AS avans, x.* FROM :schema.linii_retineri(p_luna, p_anul, true) x
                 UNION ALL
                 SELECT false, x.* FROM :schema.linii_retineri(p_luna, p_anul, false) x) a
+          JOIN :schema.personal p ON p.id = a.idpers
+          WHERE :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
           GROUP BY a.idpers, a.avans) l ON l.idpers = c.idpers
     CROSS JOIN LATERAL :schema.retineri_luate(l.id, l.einprocent, l.procent, l.suma, l.seaplicala, l.dreptnet,
         l.edesindicat,
