@@ -56,22 +56,30 @@ CREATE FUNCTION :schema.calcul_centralizator(p_luna integer, p_anul integer, p_f
 RETURNS TABLE (nume text, idsectie integer, idpers integer, marca text, tipcadru integer, cardstimulente numeric,
                %s)
 LANGUAGE sql STABLE AS $corp$
+    WITH c AS (
+        SELECT CASE WHEN coalesce(p_functie, false) THEN coalesce(c.tipcadru, 0) ELSE c.idsectie END AS cheie, c.*
+        FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c
+    ), g AS (
+        SELECT c.cheie, %s
+        FROM c
+        GROUP BY c.cheie
+    ), p AS (
+        -- The persons of each group, each once, with the card part of their bonuses.
+        SELECT x.cheie, count(*)::integer AS persoane, coalesce(sum(b.suma), 0) AS cardstimulente
+        FROM (SELECT DISTINCT c.cheie, c.idpers FROM c) x
+        LEFT JOIN (SELECT q.idpers, sum(q.sumastimulent) AS suma FROM :schema.conturilabanci q
+                   WHERE q.luna = p_luna AND q.anul = p_anul GROUP BY q.idpers) b ON b.idpers = x.idpers
+        GROUP BY x.cheie
+    )
     SELECT CASE WHEN coalesce(p_functie, false) THEN :schema.tip_personal(g.cheie) ELSE coalesce(s.denumire, '') END,
-           g.cheie, g.persoane, ''::text, CASE WHEN coalesce(p_functie, false) THEN g.cheie END, g.cardstimulente,
+           g.cheie, p.persoane, ''::text, CASE WHEN coalesce(p_functie, false) THEN g.cheie END, p.cardstimulente,
            %s
-    FROM (SELECT CASE WHEN coalesce(p_functie, false) THEN coalesce(c.tipcadru, 0) ELSE c.idsectie END AS cheie,
-                 count(DISTINCT c.idpers)::integer AS persoane,
-                 coalesce(sum(b.suma) FILTER (WHERE c.primul), 0) AS cardstimulente,
-                 %s
-          FROM (SELECT c.*, row_number() OVER (PARTITION BY c.idpers) = 1 AS primul
-                FROM :schema.calcul_stat(0, p_luna, p_anul, 0, 0, 1) c) c
-          LEFT JOIN (SELECT q.idpers, sum(q.sumastimulent) AS suma FROM :schema.conturilabanci q
-                     WHERE q.luna = p_luna AND q.anul = p_anul GROUP BY q.idpers) b ON b.idpers = c.idpers
-          GROUP BY 1) g
+    FROM g
+    JOIN p ON p.cheie IS NOT DISTINCT FROM g.cheie
     LEFT JOIN :schema.sectii s ON NOT coalesce(p_functie, false) AND s.id = g.cheie
     ORDER BY 1, 2
 $corp$
-$functie$, coloane, din_grup, sume);
+$functie$, coloane, sume, din_grup);
 END
 $generare$;
 
