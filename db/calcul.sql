@@ -39,6 +39,41 @@ CREATE OR REPLACE FUNCTION :schema.contributie(baza numeric, procent numeric) RE
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN :schema.rotunjire(baza * procent * 0.01);
 
+-- The share of an amount that falls to a part of its whole, R(amount x part
+-- / whole), the part never counted above the whole; nothing without a whole.
+CREATE OR REPLACE FUNCTION :schema.parte(valoare numeric, parte numeric, intreg numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN :schema.rotunjire(:schema.proportie(valoare, least(parte, intreg), intreg));
+
+-- A contribution or a tax of an amount paid on its own (a premium, a bonus):
+-- none for a person who does not pay it; with minim, at least 1 leu when its
+-- rate is above 0.
+CREATE OR REPLACE FUNCTION :schema.contributie_separata(baza numeric, procent numeric, plateste boolean,
+                                                        minim boolean) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN NOT plateste THEN 0
+            WHEN minim AND procent > 0 THEN greatest(1, :schema.contributie(baza, procent))
+            ELSE :schema.contributie(baza, procent) END;
+
+-- An amount paid on its own with what the person pays of it: the
+-- unemployment, pension and health contributions on the amount, the tax on
+-- the amount less them, no personal deduction; the net is what is left. With
+-- minim (premiums) an amount above 0 pays at least 1 leu of each of them.
+DROP FUNCTION IF EXISTS :schema.suma_separata(numeric, numeric, numeric, numeric, numeric, boolean, boolean, boolean,
+                                              boolean, boolean);
+CREATE OR REPLACE FUNCTION :schema.suma_separata(suma numeric, p_somaj numeric, p_cas numeric, p_cass numeric,
+                                                 p_impozit numeric, pl_somaj boolean, pl_cas boolean,
+                                                 pl_cass boolean, pl_impozit boolean, minim boolean)
+RETURNS TABLE (somaj numeric, cas numeric, cass numeric, impozit numeric, neta numeric)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT x.somaj, x.cas, x.cass, y.impozit, suma - x.somaj - x.cas - x.cass - y.impozit
+    FROM (SELECT :schema.contributie_separata(suma, p_somaj, pl_somaj, minim AND suma > 0) AS somaj,
+                 :schema.contributie_separata(suma, p_cas, pl_cas, minim AND suma > 0) AS cas,
+                 :schema.contributie_separata(suma, p_cass, pl_cass, minim AND suma > 0) AS cass) x
+    CROSS JOIN LATERAL (SELECT :schema.contributie_separata(suma - x.somaj - x.cas - x.cass, p_impozit, pl_impozit,
+                                                            minim AND suma > 0) AS impozit) y
+$$;
+
 -- The pension base of an employee is capped at five average gross wages.
 CREATE OR REPLACE FUNCTION :schema.plafon_cas(baza numeric, salmediu numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -102,6 +137,22 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN modcalcul IN (1, 2) THEN :schema.spor_luna(modcalcul, valoare, nrore, norma)
             ELSE :schema.rotunjire(:schema.proportie(valoare, ore, norma)) END;
 
+-- An allowance line valued for a person: its monthly value on its base (the
+-- tariff and the December 2009 base given), what it pays for the hours given
+-- (sumastat) and what it is worth for the whole month (sumai). Every
+-- function that values allowance lines values them here.
+DROP FUNCTION IF EXISTS :schema.spor_valori(integer, numeric, numeric, integer, numeric, numeric, numeric, numeric,
+                                            numeric, numeric, numeric);
+CREATE OR REPLACE FUNCTION :schema.spor_valori(modcalcul integer, procent numeric, suma numeric, nrore integer,
+                                               baza_tarifar numeric, baza_2009 numeric, baza_fixa numeric,
+                                               ore numeric, norma numeric, tarifar numeric, baza2009 numeric)
+RETURNS TABLE (sumastat numeric, sumai numeric)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT :schema.spor_suma(modcalcul, v.valoare, nrore, ore, norma), :schema.spor_luna(modcalcul, v.valoare, nrore, norma)
+    FROM (SELECT :schema.spor_valoare(procent, suma, :schema.spor_baza(baza_tarifar, baza_2009, baza_fixa, tarifar,
+                                                                       baza2009)) AS valoare) v
+$$;
+
 -- What a deduction line asks for: the percent of its base when the deduction
 -- is in percent (or the line has no amount), else the line's amount.
 CREATE OR REPLACE FUNCTION :schema.retinere_suma(einprocent boolean, procent numeric, suma numeric, baza numeric)
@@ -122,6 +173,31 @@ CREATE OR REPLACE FUNCTION :schema.retinere_luata(dreptnet boolean, suma numeric
                                                   luate_inainte numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN dreptnet THEN suma ELSE greatest(0, least(suma, net - luate_inainte)) END;
+
+-- A person's deduction and net-right lines taken in their order (the arrays
+-- hold the lines in that order): what each asks of its base and what it
+-- takes of the net given. Every function that takes deductions takes them
+-- here.
+DROP FUNCTION IF EXISTS :schema.retineri_luate(integer[], boolean[], numeric[], numeric[], integer[], boolean[],
+                                               boolean[], numeric, numeric, numeric, numeric, numeric);
+CREATE OR REPLACE FUNCTION :schema.retineri_luate(p_id integer[], p_einprocent boolean[], p_procent numeric[],
+                                                  p_suma numeric[], p_seaplicala integer[], p_dreptnet boolean[],
+                                                  p_edesindicat boolean[], p_net numeric, p_tarifar numeric,
+                                                  p_salbaza numeric, p_salbrut numeric, p_salnet numeric)
+RETURNS TABLE (i bigint, id integer, procent numeric, ceruta numeric, luata numeric, dreptnet boolean,
+               edesindicat boolean)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT u.i, u.id, u.procent, u.suma,
+           :schema.retinere_luata(u.dreptnet, u.suma, p_net,
+               coalesce(sum(u.suma) FILTER (WHERE NOT u.dreptnet)
+                   OVER (ORDER BY u.i ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)),
+           u.dreptnet, u.edesindicat
+    FROM (SELECT t.i, t.id, t.procent, t.dreptnet, t.edesindicat,
+                 :schema.retinere_suma(t.einprocent, t.procent, t.suma,
+                     :schema.retinere_baza(t.seaplicala, p_tarifar, p_salbaza, p_salbrut, p_salnet)) AS suma
+          FROM unnest(p_id, p_einprocent, p_procent, p_suma, p_seaplicala, p_dreptnet, p_edesindicat) WITH ORDINALITY
+               AS t(id, einprocent, procent, suma, seaplicala, dreptnet, edesindicat, i)) u
+$$;
 
 -- Whether a person is among those asked for: the whole company (section 0),
 -- the one person of section -1, or a section, narrowed to one person when
@@ -185,6 +261,43 @@ LANGUAGE sql STABLE AS $$
         GROUP BY pm.idpers, bl.idbaza
     ) b ON s.idbazacalcul > 0 AND b.idpers = ps.idpers AND b.idbaza = s.idbazacalcul
     WHERE ps.luna = p_luna AND ps.anul = p_anul
+$$;
+
+-- The month rows asked for (in_selectie), with what their allowance lines
+-- are valued on: the hours they pay for (the hours worked and the paid free
+-- days), the row's norm, tariff and December 2009 base. p_zile is the
+-- month's working days.
+DROP FUNCTION IF EXISTS :schema.randuri_luna(integer, integer, integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.randuri_luna(p_luna integer, p_anul integer, p_idsectie integer,
+                                                p_idpers integer, p_zile integer)
+RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, norma numeric, ore numeric,
+               tarif numeric, baza09 numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT s.id, s.idpers, p.idsectie, p.tipcadru,
+           :schema.norma_lunii(p.norma_inegala, s.normalunii, p_zile, p.orepezi),
+           trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)),
+           coalesce(s.tarifar, 0)::numeric, coalesce(s.baza2009, 0)::numeric
+    FROM :schema.salarizare s
+    JOIN :schema.personal p ON p.id = s.idpers
+    WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+$$;
+
+-- The allowance lines of a month valued as the month's statement values
+-- them, for the month rows asked for (randuri_luna). A month without its
+-- parameters row is an error.
+DROP FUNCTION IF EXISTS :schema.sporuri_luna(integer, integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.sporuri_luna(p_luna integer, p_anul integer, p_idsectie integer, p_idpers integer)
+RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, id integer, denumire text,
+               procent numeric, modcalcul integer, nrore integer, permanent boolean, intralaco boolean,
+               sumastat numeric, sumai numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT w.sid, w.idpers, w.idsectie, w.tipcadru, l.id, l.denumire, l.procent, l.modcalcul, l.nrore, l.permanent,
+           l.intralaco, x.sumastat, x.sumai
+    FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers,
+                              (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z)) w
+    JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = w.idpers
+    CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
+                                           l.baza_fixa, w.ore, w.norma, w.tarif, w.baza09) x
 $$;
 
 -- The deduction and net-right lines of a month (persoaneretineri x retineri)
@@ -282,13 +395,7 @@ BEGIN
     RETURN QUERY
     WITH m AS MATERIALIZED (
         -- The month's rows asked for, with what the allowance lines need.
-        SELECT s.id AS sid, s.idpers,
-               :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS norma,
-               trunc(coalesce(p.orepezi, 0) * coalesce(s.zlp, 0) + coalesce(s.orelucrate, 0)) AS ore_sporuri,
-               coalesce(s.tarifar, 0)::numeric AS tarif, coalesce(s.baza2009, 0)::numeric AS baza09
-        FROM :schema.salarizare s
-        JOIN :schema.personal p ON p.id = s.idpers
-        WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+        SELECT * FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers, v_zile)
     ), sp AS (
         -- The allowances: paid for the hours (sporuri1 the permanent ones,
         -- sporuri2 the others) and for the whole month.
@@ -298,22 +405,16 @@ BEGIN
                sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
                sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
                sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
-        FROM (SELECT w.sid, w.permanent, w.intralaco,
-                     :schema.spor_suma(w.modcalcul, w.valoare, w.nrore, w.ore, w.norma) AS sumastat,
-                     CASE WHEN w.permanent OR w.intralaco
-                          THEN :schema.spor_luna(w.modcalcul, w.valoare, w.nrore, w.norma) END AS sumai
-              FROM (SELECT m.sid, m.ore_sporuri AS ore, m.norma, l.modcalcul, l.nrore, l.permanent, l.intralaco,
-                           :schema.spor_valoare(l.procent, l.suma,
-                               :schema.spor_baza(l.baza_tarifar, l.baza_2009, l.baza_fixa, m.tarif, m.baza09))
-                               AS valoare
-                    FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
-                    OFFSET 0) w
+        FROM (SELECT m.sid, l.permanent, l.intralaco, x.sumastat, x.sumai
+              FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+              CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar,
+                                                     l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
               OFFSET 0) v
         GROUP BY v.sid
     ), rl AS (
         -- The month's deduction and net-right lines of each person, in the
         -- order they are taken.
-        SELECT l.idpers, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
+        SELECT l.idpers, array_agg(l.id ORDER BY l.ordine) AS id, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
                array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
                array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
                array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
@@ -448,17 +549,9 @@ BEGIN
                SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
                             coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
                             coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
-               FROM (SELECT u.dreptnet, u.edesindicat,
-                            :schema.retinere_luata(u.dreptnet, u.suma, n.n_net_retineri,
-                                coalesce(sum(u.suma) FILTER (WHERE NOT u.dreptnet)
-                                    OVER (ORDER BY u.i ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)) AS luata
-                     FROM (SELECT t.dreptnet, t.edesindicat, t.i,
-                                  :schema.retinere_suma(t.einprocent, t.procent, t.suma,
-                                      :schema.retinere_baza(t.seaplicala, n.z_tarifar, n.z_salbaza, n.b_brut,
-                                                            n.n_salnet)) AS suma
-                           FROM unnest(n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala, n.r_dreptnet,
-                                       n.r_edesindicat) WITH ORDINALITY
-                                AS t(einprocent, procent, suma, seaplicala, dreptnet, edesindicat, i)) u) q)
+               FROM :schema.retineri_luate(n.r_id, n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala,
+                                           n.r_dreptnet, n.r_edesindicat, n.n_net_retineri, n.z_tarifar,
+                                           n.z_salbaza, n.b_brut, n.n_salnet) q)
            END AS f_retinute
     FROM (
     SELECT v.*,
@@ -628,7 +721,7 @@ BEGIN
                + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
                + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
                + coalesce(s.salariul13net, 0) AS z_platite,
-           rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
+           rl.id AS r_id, rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
            rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
     FROM :schema.salarizare s
     JOIN :schema.personal p ON p.id = s.idpers

@@ -1,5 +1,7 @@
 #include "CalculDb.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <libpq-fe.h>
 #include <stdexcept>
 
@@ -191,6 +193,24 @@ void CalculDb::Coasigurati(int idpers, int cati)
                             "select %1, 'COPIL ' || i, true from generate_series(1, %2) i")
                  .arg(idpers)
                  .arg(cati));
+}
+
+void CalculDb::FirmaNoua(const QString& schema)
+{
+    const QString script = QString::fromUtf8(testsupport::ReadFile(QStringLiteral(KELBO_DB_COMPANY_SQL)));
+    pg->exec(QString(script).replace(QStringLiteral(":schema"), schema));
+    pg->exec(QStringLiteral("insert into public.scheme_salarii(id, nume, numefirma) "
+                            "select nextval('public.scheme_salarii_id_seq'), '%1', 'FIRMA' ").arg(schema));
+}
+
+QString CalculDb::Eroare(const QString& sql, const QStringList& parametri)
+{
+    try {
+        Randuri(*pg, sql, parametri);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 std::vector<Rand> CalculDb::Stat(const QString& apel) { return Randuri(*pg, QStringLiteral("select * from ") + apel); }

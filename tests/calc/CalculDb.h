@@ -73,6 +73,13 @@ protected:
     // Dependants in the employee's care.
     void Coasigurati(int idpers, int cati);
 
+    // Another company of the database: its schema made by the company script
+    // and its row in the company list.
+    void FirmaNoua(const QString& schema);
+
+    // The server's message of a statement that must fail (empty when it runs).
+    QString Eroare(const QString& sql, const QStringList& parametri = {});
+
     // The rows calcul_stat returns for that call text ("calcul_stat(-1,3,2012,7,0,1)").
     std::vector<Rand> Stat(const QString& apel);
     // The one person's row of the month.
