@@ -158,7 +158,7 @@ TfCV::TfCV(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fCV")), inst
 
     ActionList1 = new TActionList(this, this, S("ActionList1"));
     ActionList1->Add(S("Action1"), S("&De acord (F12)"), QKeySequence(Qt::Key_F12), [this] {
-        if (BtnDeAcord->isEnabled() && BtnDeAcord->isVisible())
+        if (BtnDeAcord->isEnabled() && !BtnDeAcord->isHidden())
             DeAcordClick();
     });
     ModEditare(false);
