@@ -56,10 +56,10 @@ QuenorGrid* ListaAngajati(QWidget* fereastra, TComponent* owner, const QString& 
     auto* lista = new QuenorGrid(fereastra, owner, nume);
     lista->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
     lista->SetDataSource(dm->sPersonal);
-    lista->SetColumns({TColumn(QStringLiteral("nume"), QStringLiteral("Nume"), 110),
-                       TColumn(QStringLiteral("prenume"), QStringLiteral("Prenume"), 110),
-                       TColumn(QStringLiteral("cnp"), QStringLiteral("C.N.P."), 110)});
-    lista->setFixedWidth(370);
+    lista->SetColumns({TColumn(QStringLiteral("nume"), QStringLiteral("Nume"), 95),
+                       TColumn(QStringLiteral("prenume"), QStringLiteral("Prenume"), 95),
+                       TColumn(QStringLiteral("cnp"), QStringLiteral("C.N.P."), 112)});
+    lista->setFixedWidth(325);
     lista->OnKeyDown = std::move(taste);
     return lista;
 }

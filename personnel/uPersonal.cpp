@@ -36,7 +36,7 @@ TfPersonal* FisaPersonal() { return dynamic_cast<TfPersonal*>(fPersonal); }
 TfPersonal::TfPersonal(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fPersonal")), instanta_(fPersonal, this)
 {
     SetCaption(QStringLiteral("Actualizare personal"));
-    resize(1180, 740);
+    resize(1240, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* corp = new QHBoxLayout;
@@ -207,7 +207,11 @@ void TfPersonal::construiestePanoul()
     c.LegaTaste(TipSalariat);
     c.LegaTaste(Integrare);
 
-    c.RandNou();
+    // The switches in a grid of their own, three a row.
+    auto* panouBife = new QWidget(panel);
+    vertical->addWidget(panouBife);
+    PanouCampuri bifeCampuri(panouBife, this, dm->sPersonal, 3,
+                             [this](QWidget* camp, int& key, int shift) { CampKeyDown(camp, key, shift); });
     const char* const bife[][2] = {
         {"plateste somaj", "platestesomaj"},
         {"plateste cas", "platestecas"},
@@ -226,7 +230,7 @@ void TfPersonal::construiestePanoul()
     };
     int n = 0;
     for (const auto& b : bife) {
-        TDBCheckBox* bifa = c.Bifa(QStringLiteral("DBCheckBox%1").arg(++n), S(b[0]), S(b[1]));
+        TDBCheckBox* bifa = bifeCampuri.Bifa(QStringLiteral("DBCheckBox%1").arg(++n), S(b[0]), S(b[1]));
         if (bifa->DataField() == QLatin1String("arefunctiedebaza"))
             FunctieDeBaza = bifa;
         else if (bifa->DataField() == QLatin1String("sedepuneff"))

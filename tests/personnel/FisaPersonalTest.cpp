@@ -407,3 +407,55 @@ TEST_F(Fisa, ForASchoolTheFunctionIsTheComposedNameOfTheHubsList)
     EXPECT_EQ(lista->ListSource(), dm->sFunctii);  // plain names again afterwards
     EXPECT_FALSE(dm->tPersonal->Filtered());
 }
+
+namespace {
+
+// A stand-in for the employee hub: the window in front whose "Marca" edit
+// follows the current employee.
+class HubFals : public TForm, public EcranMeniuPersonal {
+public:
+    HubFals() : TForm(nullptr, QStringLiteral("fMeniuPersonal")) {}
+    void ScrieMarca(const QString& marca) override { Marca = marca; }
+    QString Marca;
+};
+
+}  // namespace
+
+// While the hub is in front it shows the marca of each employee moved to;
+// the card and the personal data opened over it start in modify on its
+// employee without a key.
+TEST_F(Fisa, OverTheHubTheScreensStartOnItsEmployee)
+{
+    HubFals hub;
+    fMeniuPersonal = &hub;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == &hub) {
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                EXPECT_EQ(hub.Marca, QStringLiteral("12"));
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {3}));
+                EXPECT_EQ(hub.Marca, QStringLiteral("3"));
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+                fPersonal->ShowModal();
+                // The hub finds its employee again after each screen.
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                fCV->ShowModal();
+            } else if (&f == fPersonal) {
+                EXPECT_EQ(dm->tPersonal->State(), dsEdit);
+                EXPECT_EQ(dm->tPersonal->FieldByName("id").AsInteger(), 2);
+                EXPECT_TRUE(fisa()->panel->isEnabled());
+                EXPECT_TRUE(fisa()->AdaugaCoasigurat->isEnabled());
+                EXPECT_FALSE(fisa()->ModificaCoasigurat->isEnabled());  // BALAN has no dependant
+                fisa()->navigator->Renunta();
+            } else if (&f == fCV) {
+                EXPECT_TRUE(cv()->ModEditareActiv());
+                EXPECT_EQ(cv()->Caption(), QStringLiteral("Date personale pentru : BALAN ION"));
+                cv()->RenuntaClick();
+            }
+        });
+        hub.ShowModal();
+        EXPECT_EQ(hook.Shown(), (QStringList{"fMeniuPersonal", "fPersonal", "fCV"}));
+    }
+    fMeniuPersonal = nullptr;
+}
