@@ -2050,8 +2050,11 @@ CREATE TABLE :schema.temeiuri_legale (
     denumire text
 );
 
+-- A person has one month row per month: a second one is refused.
+CREATE UNIQUE INDEX salarizare_idpers_luna_anul_key ON :schema.salarizare (idpers, luna, anul);
+-- An employee number names one employee; an empty one names none.
+CREATE UNIQUE INDEX personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
 -- Screens and the month change locate these rows by person and month.
-CREATE INDEX salarizare_idpers_luna_anul_idx ON :schema.salarizare (idpers, luna, anul);
 CREATE INDEX persoanesporuri_idpers_luna_anul_idx ON :schema.persoanesporuri (idpers, luna, anul);
 CREATE INDEX persoaneretineri_idpers_luna_anul_idx ON :schema.persoaneretineri (idpers, luna, anul);
 CREATE INDEX conturilabanci_idpers_luna_anul_idx ON :schema.conturilabanci (idpers, luna, anul);

@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ActualizareTabele.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
@@ -176,6 +177,7 @@ void ActualizeazaSchema()
         }
         ruleazaParametri(s, schema);
     }
+    ActualizeazaTabeleFirma(schema);
     actualizeazaFunctiiCalcul(schema);
 
     dm->VersiuneMajora = ProgramVersionMajor();

@@ -35,3 +35,10 @@ TForm* fListe = nullptr;
 TForm* fOperatiiSpeciale = nullptr;
 TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
+
+EditoareCatalog AdaugaInCatalog;
+
+QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus)
+{
+    return editor ? editor(propus) : propus;
+}

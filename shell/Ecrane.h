@@ -3,7 +3,15 @@
 // consult: an event acts for a window only while that window is the one in
 // front. Each pointer is set by the window when it is created; while a
 // window does not exist its pointer stays null and the event passes it by.
+//
+// What an event asks of a window beyond "is it in front" is a small
+// interface the window implements; the event reaches it through Ofera, so a
+// window (or a stand-in) that does not offer it is passed by as well.
 #include "platform/ui/Form.h"
+
+#include <functional>
+
+class TDataSource;
 
 extern TForm* fPersonal;
 extern TForm* fPersonalDrepturiBanesti;
@@ -45,3 +53,50 @@ extern TForm* fModule;
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
+// True when the window exists and is on screen, in front or not.
+inline bool EsteAfisata(const TForm* f) { return f && f->Showing(); }
+
+// The interface I of the window behind a pointer; null when there is no
+// window or it does not offer I.
+template <class I>
+I* Ofera(TForm* f)
+{
+    return dynamic_cast<I*>(f);
+}
+
+// ---- what the windows offer ---------------------------------------------------
+
+// The employee card (fPersonal): its openers choose what its "Functie" edit
+// lists (the composed names for schools and hospitals, plain names otherwise).
+class EcranPersonal {
+public:
+    virtual ~EcranPersonal() = default;
+    virtual void AlegeListaFunctii(TDataSource* sursa, const QString& coloana) = 0;
+};
+
+// The personal data (fCV): shows the current employee's photo, an empty
+// picture when he has none.
+class EcranCV {
+public:
+    virtual ~EcranCV() = default;
+    virtual void ArataPoza() = 0;
+};
+
+// The employee hub (fMeniuPersonal): its "Marca" edit follows the current
+// employee.
+class EcranMeniuPersonal {
+public:
+    virtual ~EcranMeniuPersonal() = default;
+    virtual void ScrieMarca(const QString& marca) = 0;
+};
+
+// The catalogue editors a screen opens to add a name its list lacks: each
+// takes the typed name and returns the name saved (the typed one when
+// nothing was saved). Set once the editors exist; an unset one gives the
+// typed name back.
+struct EditoareCatalog {
+    using Adaugare = std::function<QString(const QString& propus)>;
+    Adaugare CaseSanatate, Functii, Grila, Localitati;
+};
+extern EditoareCatalog AdaugaInCatalog;
+QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus);

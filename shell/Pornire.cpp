@@ -3,6 +3,7 @@
 #include "components/uAsteptati.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 #include "platform/files/TextCodec.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"

@@ -8,7 +8,6 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 
-#include <QFile>
 
 namespace {
 
@@ -123,37 +122,106 @@ void Tdm::DataModuleDestroy()
 
 // ---- the person's month row ---------------------------------------------------
 
-void Tdm::AdaugaRandSalarizare()
+bool Tdm::AdaugaRandSalarizare(int idpers)
 {
-    tSalarizare->Append();
-    seteaza(tSalarizare, {{"idpers", tPersonal->FieldByName(QStringLiteral("id")).AsInteger()},
-                          {"luna", LunaCurenta},
-                          {"anul", AnulCurent}});
-    for (const char* c : {"orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco",
-                          "zilecmu", "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar",
-                          "zilecmriscu", "primabruta", "primaneta", "salariul13", "salariul13net", "diferente", "avans",
-                          "zi_avans", "avansco", "cardlichidare", "cardavans", "cardavansco", "cardprime",
-                          "cardsalariul13", "sumaacord", "numartichete", "participarelaprofit", "primaneimpozabila",
-                          "ajutordeces", "ajutorunitate", "pensiiocupationale", "diferentediurna", "ziledelegatie",
-                          "sumaco", "suma_cmu", "suma_cma", "suma_cmr", "salbrut", "somaj", "cas", "cass", "venitnet",
-                          "deducere", "venitdebaza", "impozit", "salnet", "sporuri", "retineri", "restplata",
-                          "seflucrat", "salbaza", "oresup1", "oresup2", "oresd", "sumaoresuplimentare", "sumaoresd",
-                          "zilecmneplatit", "zilecmfarasomaj", "drepturibrute", "zilenel", "cassperantd",
-                          "cassperantv", "suma_cmru", "stimulente", "debit_impozit", "stimulente_sanatate",
-                          "stimulente_impozit", "stimulente_nete", "penalizari_procent", "penalizari_suma",
-                          "normalunii"})
-        tSalarizare->FieldByName(QString::fromLatin1(c)).SetAsInteger(0);
-    tSalarizare->Post();
-    tSalarizare->Refresh();
+    // The test and the insert are one statement, and the unique key of the
+    // table keeps a second row out should another workstation write the
+    // same one meanwhile.
+    const QString text = TextRandNou(PrefixSchema + QStringLiteral("salarizare"),
+                                     QStringLiteral("$1::integer, $2::integer, $3::integer"),
+                                     QStringLiteral("where not exists (select 1 from %1salarizare where idpers = $1 "
+                                                    "and luna = $2 and anul = $3)")
+                                         .arg(PrefixSchema));
+    if (db->Exec(text, {idpers, LunaCurenta, AnulCurent}) == 0)
+        return false;
+    // A row another window is editing is not posted behind its back.
+    if (tSalarizare->Active() && tSalarizare->State() == dsBrowse)
+        tSalarizare->Refresh();
+    return true;
 }
 
-void Tdm::AsiguraRandSalarizare()
+void Tdm::AsiguraRandSalarizare(int idpers)
 {
-    const QVariantList cheie{tPersonal->FieldByName(QStringLiteral("id")).AsInteger(), LunaCurenta, AnulCurent};
+    const QVariantList cheie{idpers, LunaCurenta, AnulCurent};
     if (tSalarizare->Locate(QStringLiteral("idpers;luna;anul"), cheie))
         return;
-    AdaugaRandSalarizare();
+    AdaugaRandSalarizare(idpers);
     tSalarizare->Locate(QStringLiteral("idpers;luna;anul"), cheie);
+}
+
+// ---- the employee record --------------------------------------------------------
+
+namespace {
+
+bool marcaDuplicata(const EZSQLException& e)
+{
+    return e.SQLState == QLatin1String("23505") && e.Message.contains(QLatin1String("personal_marca_key"));
+}
+
+}  // namespace
+
+QString Tdm::PropuneMarca()
+{
+    try {
+        qManevra->Close();
+        qManevra->SQL.SetText(QStringLiteral("select max(cast(marca as integer)) as marca from %1personal").arg(PrefixSchema));
+        qManevra->Open();
+        const TField& m = qManevra->FieldByName(QStringLiteral("marca"));
+        const QString marca = m.IsNull() ? QString() : QString::number(m.AsLargeInt() + 1);
+        qManevra->Close();
+        return marca;
+    } catch (const Exception&) {
+        qManevra->Close();
+        return QString();
+    }
+}
+
+void Tdm::SalveazaPersoana()
+{
+    TField& marca = tPersonal->FieldByName(QStringLiteral("marca"));
+    for (int incercare = 0;; ++incercare) {
+        try {
+            tPersonal->Post();
+            return;
+        } catch (const EZSQLException& e) {
+            if (!marcaDuplicata(e))
+                throw;
+            const bool propusa = tPersonal->State() == dsInsert && !MarcaPropusa.isEmpty() &&
+                                 marca.AsString() == MarcaPropusa;
+            if (!propusa || incercare >= 20)
+                throw Exception(QStringLiteral("Marca %1 este folosita deja de alt salariat!").arg(marca.AsString()));
+            // Another workstation took the number meanwhile: the next one.
+            MarcaPropusa = PropuneMarca();
+            marca.SetAsString(MarcaPropusa);
+        }
+    }
+}
+
+bool Tdm::PoateStergePersoana()
+{
+    if (!tPersonal->Active() || tPersonal->IsEmpty() || tPersonal->State() == dsInsert)
+        return true;
+    // A closed month is in statements and declarations already made: the
+    // person stays, moved to the section of those who left.
+    const TPgResult r = db->ExecuteParams(
+        QStringLiteral("select exists (select 1 from %1salarizare where idpers = $1 and anul * 12 + luna < $2)")
+            .arg(PrefixSchema),
+        {tPersonal->FieldByName(QStringLiteral("id")).AsString().toUtf8(),
+         QByteArray::number(AnulCurent * 12 + LunaCurenta)});
+    if (QByteArray(PQgetvalue(r.get(), 0, 0)) != "t")
+        return true;
+    ShowMessage(QStringLiteral("Salariatul are luni de salarizare incheiate si nu poate fi sters! "
+                               "Mutati-l in sectia angajatilor pasivi."));
+    return false;
+}
+
+void Tdm::SalveazaCoasiguratNou(int idpers)
+{
+    TZTable* c = tCoasigurati;
+    if (!c->Active() || c->State() != dsInsert || !c->FieldByName(QStringLiteral("idpers")).IsNull())
+        return;
+    c->FieldByName(QStringLiteral("idpers")).SetAsInteger(idpers);
+    c->Post();
 }
 
 // ---- events -------------------------------------------------------------------
@@ -199,9 +267,14 @@ void Tdm::LeagaEvenimente()
     qTichete->AfterInsert = leaga(&Tdm::qTicheteAfterInsert);
 
     // Work that must stand or fall with the save runs inside its transaction.
+    tPersonal->BeforeDelete = leaga(&Tdm::tPersonalBeforeDelete);
     tPersonal->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
-        if (kind != ukDelete)
-            ZeroGoluri(tPersonal, QStringLiteral("personal"), ds.FieldByName(QStringLiteral("id")).AsString(), true);
+        if (kind == ukDelete)
+            return;
+        const TField& id = ds.FieldByName(QStringLiteral("id"));
+        ZeroGoluri(tPersonal, QStringLiteral("personal"), id.AsString(), true);
+        if (kind == ukInsert)
+            SalveazaCoasiguratNou(id.AsInteger());
     };
     qSalarizare->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         if (kind == ukModify)
@@ -275,17 +348,9 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
         tCor->Locate(QStringLiteral("cod"), {tPersonal->FieldByName(QStringLiteral("cor")).AsString()});
         tCoasigurati->SetFilter(QStringLiteral("idpers = '%1'").arg(id));
         tCoasigurati->SetFiltered(true);
-        if (tPersonal->State() == dsEdit) {
-            qManevra->Close();
-            qManevra->SQL.SetText(QStringLiteral("select count(id) as cati from %1salarizare  where idpers = :idpers "
-                                                 "and luna = :luna and anul = :anul")
-                                      .arg(PrefixSchema));
-            redeschide(qManevra, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
-            const bool lipseste = qManevra->FieldByName(QStringLiteral("cati")).AsInteger() < 1;
-            qManevra->Close();
-            if (lipseste)
-                AdaugaRandSalarizare();
-        }
+        // A person being added has no id yet; his row comes with his insert.
+        if (tPersonal->State() == dsEdit)
+            AdaugaRandSalarizare(id);
         return;
     }
     if (EsteActiva(fPontajSalarizare))
@@ -295,7 +360,7 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
         return;
     }
     if (EsteActiva(fActualizareAvans)) {
-        AsiguraRandSalarizare();
+        AsiguraRandSalarizare(id);
         return;
     }
     if (EsteActiva(fBazaCm) || EsteActiva(fBazaCo)) {
@@ -308,24 +373,21 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
     }
     if (EsteActiva(fCV)) {
         redeschide(studii, {{"id", id}});
-        // The photo goes through a file beside the program, as the picture
-        // control loads it from there.
-        const QString poza = tPersonal->FieldByName(QStringLiteral("poza")).AsString();
-        if (!poza.isEmpty()) {
-            QFile f(ProgramFolder() + QStringLiteral("tmp.jpg"));
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(QByteArray::fromBase64(poza.toLatin1()));
-        }
+        if (auto* cv = Ofera<EcranCV>(fCV))
+            cv->ArataPoza();
         return;
     }
     if (EsteActiva(fTichete)) {
-        AsiguraRandSalarizare();
+        AsiguraRandSalarizare(id);
         return;
     }
     if (EsteActiva(fTransferPeCard)) {
         redeschide(qPersoaneConturi, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
         return;
     }
+    if (EsteActiva(fMeniuPersonal))
+        if (auto* hub = Ofera<EcranMeniuPersonal>(fMeniuPersonal))
+            hub->ScrieMarca(tPersonal->FieldByName(QStringLiteral("marca")).AsString());
 }
 
 void Tdm::tPersonalAfterInsert(TDataSet&)
@@ -339,21 +401,12 @@ void Tdm::tPersonalAfterInsert(TDataSet&)
                           "angajatperioadadeterminata", "angajatextern", "tarifarlamedie", "inacord", "bonus_dublu",
                           "norma_inegala"})
         tPersonal->FieldByName(QString::fromLatin1(c)).SetAsBoolean(false);
+    MarcaPropusa.clear();
     if (EsteActiva(fModulPreluari))
         return;
-    // The next marca; no person yet, or a marca that is not a number, leaves
-    // it empty.
-    try {
-        qManevra->Close();
-        qManevra->SQL.SetText(QStringLiteral("select max(cast(marca as integer)) as marca from %1personal").arg(PrefixSchema));
-        qManevra->Open();
-        const TField& m = qManevra->FieldByName(QStringLiteral("marca"));
-        if (!m.IsNull())
-            tPersonal->FieldByName(QStringLiteral("marca")).SetAsString(QString::number(m.AsLargeInt() + 1));
-        qManevra->Close();
-    } catch (const Exception&) {
-        qManevra->Close();
-    }
+    MarcaPropusa = PropuneMarca();
+    if (!MarcaPropusa.isEmpty())
+        tPersonal->FieldByName(QStringLiteral("marca")).SetAsString(MarcaPropusa);
 }
 
 void Tdm::tPersonalBeforePost(TDataSet&)
@@ -363,6 +416,12 @@ void Tdm::tPersonalBeforePost(TDataSet&)
 }
 
 void Tdm::tPersonalAfterPost(TDataSet&) {}
+
+void Tdm::tPersonalBeforeDelete(TDataSet&)
+{
+    if (!PoateStergePersoana())
+        Abort();
+}
 
 void Tdm::qSalarizareAfterScroll(TDataSet&)
 {
@@ -376,7 +435,8 @@ void Tdm::qSalarizareAfterScroll(TDataSet&)
     } else if (EsteActiva(fPersoanaRetineri)) {
         redeschide(qPersoaneRetineri, {{"idpers", idpers}, {"luna", LunaCurenta}, {"anul", AnulCurent}});
     } else if (EsteActiva(fPontajSalarizare)) {
-        AsiguraRandSalarizare();
+        // The row of the person shown, whatever tPersonal points at.
+        AsiguraRandSalarizare(idpers);
     }
 }
 

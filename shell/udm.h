@@ -126,17 +126,34 @@ public:
     // Writes the settings document back; run once when the module goes.
     void DataModuleDestroy();
 
-    // Appends the current person's row of the current month, zeroed.
-    void AdaugaRandSalarizare();
-    // Positions tSalarizare on the current person's row of the current
-    // month, creating it when missing.
-    void AsiguraRandSalarizare();
+    // Writes the person's row of the current month, its amounts 0, unless
+    // he has one already; true when it was written (tSalarizare is then
+    // read again, unless another window is editing it).
+    bool AdaugaRandSalarizare(int idpers);
+    // Positions tSalarizare on the person's row of the current month,
+    // creating it when missing.
+    void AsiguraRandSalarizare(int idpers);
+
+    // ---- the employee record ----
+    // The next employee number: one more than the highest numeric marca;
+    // empty when there is no person yet or a marca is not a number.
+    QString PropuneMarca();
+    // The number proposed to the row being added (empty when none was).
+    QString MarcaPropusa;
+    // Posts tPersonal. A new person whose proposed marca another
+    // workstation has just taken gets the next one and is posted again; a
+    // marca the clerk typed that is taken is refused with a message.
+    void SalveazaPersoana();
+    // Whether the current person may be deleted: not when he has month rows
+    // of months already closed (the message says so).
+    bool PoateStergePersoana();
 
     // ---- dataset events ----
     void tPersonalAfterScroll(TDataSet& DataSet);
     void tPersonalAfterInsert(TDataSet& DataSet);
     void tPersonalBeforePost(TDataSet& DataSet);
     void tPersonalAfterPost(TDataSet& DataSet);
+    void tPersonalBeforeDelete(TDataSet& DataSet);
     void qSalarizareAfterScroll(TDataSet& DataSet);
     void qSalarizareAfterPost(TDataSet& DataSet);
     void tSectiiAfterScroll(TDataSet& DataSet);
@@ -169,6 +186,12 @@ private:
     void LeagaEvenimente();
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
+    // The insert of a person's new month row into `tabel`: the key is the
+    // three expressions of `cheie`, every amount 0, `conditie` ends the
+    // select ("from ...", "where ..."); a row already there stays.
+    static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
+    // A dependant typed for a person being added goes in with him.
+    void SalveazaCoasiguratNou(int idpers);
 };
 
 extern Tdm* dm;

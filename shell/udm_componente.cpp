@@ -29,14 +29,15 @@ const char* const kColoanePersonal[] = {
     "angajatperioadadeterminata", "angajatextern", "functieconducere", "datafunctieconducere",
     "numar_vestiar", "numar_cartela", "inacord", "postocupat", "postplora", "postcumul", "postvacant",
     "idcompartiment", "idformatie", "sedepuneff", "bonus_dublu", "tasca", "tip_asigurat", "id_centru_cost",
-    "plateste_cci", "plateste_fambp", "plateste_garantare", "norma_inegala",
+    "plateste_cci", "plateste_fambp", "plateste_garantare", "norma_inegala", "tip_contract",
 };
-// Written by a save of a person beside the columns above (less bonus_dublu).
+// Written beside the columns above by both (a save of a person leaves out
+// bonus_dublu, the money rights' own).
 const char* const kColoanePersonalModificare[] = {
-    "id_cetatenie", "id_tip_act_identitate", "id_nationalitate", "nr_itm", "data_itm", "tip_contract",
+    "id_cetatenie", "id_tip_act_identitate", "id_nationalitate", "nr_itm", "data_itm",
 };
-// Amounts of the month row a new person gets, all 0.
-const char* const kColoaneSalarizareNoua[] = {
+// Amounts of a new month row, all 0.
+const char* const kZeroRandNou[] = {
     "orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco", "zilecmu",
     "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar", "zilecmriscu", "primabruta",
     "primaneta", "salariul13", "salariul13net", "diferente", "avans", "zi_avans", "avansco", "cardlichidare",
@@ -51,7 +52,8 @@ const char* const kColoaneSalarizareNoua[] = {
     "oregarda2", "sumagarda1", "sumagarda2", "sumacercetare", "oremasterat", "sumamasterat", "orepsiho",
     "sumapsiho", "venituriproprii", "indprofconsultanti", "valoarecuponpensie", "prima8", "prima10",
     "sumacursuri", "sumacercetareacordata", "sumacursuriacordata", "debit_urmator", "debit_anterior",
-    "baza2009", "altededuceri", "scutireog6",
+    "baza2009", "altededuceri", "scutireog6", "debit_impozit", "stimulente_sanatate", "stimulente_impozit",
+    "stimulente_nete", "penalizari_procent", "penalizari_suma", "normalunii",
 };
 // Columns of a month row that its insert writes.
 const char* const kColoaneSalarizare[] = {
@@ -73,7 +75,7 @@ const char* const kColoaneSalarizare[] = {
     "gratuitati", "ore_penalizate", "majorare_15", "suma_majorare_15", "debit_sanatate", "scutireog6",
     "normalunii",
 };
-// Of those, the ones an insert always writes as 0.
+// Of those, the ones an insert writes as 0 when the new row leaves them empty.
 const char* const kColoaneSalarizareZero[] = {
     "sumacercetare", "oremasterat", "sumamasterat", "orepsiho", "sumapsiho", "venituriproprii",
     "valoarecuponpensie", "sumacursuri", "ziuaacordariiavansco", "venitaltaunitate", "zlp",
@@ -92,20 +94,6 @@ const char* const kColoaneSalarizareModificare[] = {
     "zile_crestere_copil", "bonus", "randament", "orelucrate_regie", "tichete_retinute",
     "suma_tichete_compensate", "val_min_acord", "difsimultan", "difrural",
 };
-// Zeroed in a month row appended for the current person.
-const char* const kColoaneRandNou[] = {
-    "orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco", "zilecmu",
-    "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar", "zilecmriscu", "primabruta",
-    "primaneta", "salariul13", "salariul13net", "diferente", "avans", "zi_avans", "avansco", "cardlichidare",
-    "cardavans", "cardavansco", "cardprime", "cardsalariul13", "sumaacord", "numartichete",
-    "participarelaprofit", "primaneimpozabila", "ajutordeces", "ajutorunitate", "pensiiocupationale",
-    "diferentediurna", "ziledelegatie", "sumaco", "suma_cmu", "suma_cma", "suma_cmr", "salbrut", "somaj",
-    "cas", "cass", "venitnet", "deducere", "venitdebaza", "impozit", "salnet", "sporuri", "retineri",
-    "restplata", "seflucrat", "salbaza", "oresup1", "oresup2", "oresd", "sumaoresuplimentare", "sumaoresd",
-    "zilecmneplatit", "zilecmfarasomaj", "drepturibrute", "zilenel", "cassperantd", "cassperantv",
-    "suma_cmru", "stimulente", "debit_impozit", "stimulente_sanatate", "stimulente_impozit",
-    "stimulente_nete", "penalizari_procent", "penalizari_suma", "normalunii",
-};
 // Columns of a person that the timesheet query saves with the month row.
 const char* const kColoanePersonalPontaj[] = {
     "vechime_ll", "vechime_aa", "vechime_invatamant_ll", "vechima_invatamant_aa", "vechime_munca_ll",
@@ -113,10 +101,8 @@ const char* const kColoanePersonalPontaj[] = {
     "normaprofesional", "normapostliceal", "tipcadru", "integrare", "functieconducere", "datafunctieconducere",
     "inacord", "postocupat", "postplora", "postcumul", "postvacant", "bonus_dublu",
 };
-// Month-row columns the timesheet query does not save.
-const char* const kNesalvatePontaj[] = {
-    "idpers", "luna", "anul", "bazaco", "spor1", "spor2", "sumastopproducetie", "altededuceri", "salbazalucrat",
-};
+// Month-row columns the timesheet query does not save: the key.
+const char* const kNesalvatePontaj[] = {"idpers", "luna", "anul"};
 
 // Every table of a company, in the order a restore empties them.
 const char* const kTabeleFirma[] = {
@@ -175,6 +161,17 @@ QString textStergereTotala()
 }
 
 }  // namespace
+
+QString Tdm::TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie)
+{
+    const QStringList coloane = lista(kZeroRandNou);
+    QStringList zerouri;
+    for (int i = 0; i < coloane.size(); ++i)
+        zerouri << QStringLiteral("0");
+    return QStringLiteral("insert into %1 (idpers, luna, anul, profesorconsultant, %2) select %3, false, %4 %5 "
+                          "on conflict do nothing")
+        .arg(tabel, coloane.join(QStringLiteral(", ")), cheie, zerouri.join(QStringLiteral(", ")), conditie);
+}
 
 Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*>(Application), QStringLiteral("dm"))
 {
@@ -378,14 +375,9 @@ void Tdm::CreeazaComponente()
     // ---- update objects ----
     auto update = [&m](const char* nume, TDataSet* ds, const QString& modifica, const QString& insereaza,
                        const QString& sterge) { return m.update(nume, ds, modifica, insereaza, sterge); };
-    const QStringList colPersonal = lista(kColoanePersonal);
+    const QStringList colPersonal = lista(kColoanePersonal) + lista(kColoanePersonalModificare);
     QStringList colPersonalModificare = colPersonal;
     colPersonalModificare.removeAll(QStringLiteral("bonus_dublu"));
-    colPersonalModificare << lista(kColoanePersonalModificare);
-    QStringList zeroNou = lista(kColoaneSalarizareNoua);
-    QStringList zerouri;
-    for (int i = 0; i < zeroNou.size(); ++i)
-        zerouri << QStringLiteral("0");
     // A new person comes with his month row and his calculation-base row,
     // both keyed by the id the server gave him, all in one statement.
     uPersonal = update("uPersonal", tPersonal,
@@ -393,30 +385,38 @@ void Tdm::CreeazaComponente()
             QStringLiteral(" where id = :OLD_id"),
         QStringLiteral("with p as (insert into :schema.personal (") + colPersonal.join(QStringLiteral(", ")) +
             QStringLiteral(") values (") + valori(colPersonal) + QStringLiteral(") returning id),") + L +
-            QStringLiteral("s as (insert into :schema.salarizare (idpers, luna, anul, profesorconsultant, ") +
-            zeroNou.join(QStringLiteral(", ")) + QStringLiteral(") select id, :luna_curenta, :anul_curent, false, ") +
-            zerouri.join(QStringLiteral(", ")) + QStringLiteral(" from p)") + L +
+            QStringLiteral("s as (") +
+            TextRandNou(QStringLiteral(":schema.salarizare"), QStringLiteral("id, :luna_curenta, :anul_curent"),
+                        QStringLiteral("from p")) +
+            QStringLiteral(")") + L +
             QStringLiteral("insert into :schema.bazacalcul (idpers) select id from p returning idpers as id"),
+        // Everything that belongs to the person goes with him, in the one
+        // transaction of the delete; his meal tickets hang on his month rows.
         [] {
-            QStringList l{QStringLiteral("delete from :schema.personal where id = :OLD_id;")};
+            QStringList l{QStringLiteral("delete from :schema.personal where id = :OLD_id;"),
+                          QStringLiteral("delete from :schema.tichete where idsalarizare in "
+                                         "(select id from :schema.salarizare where idpers = :OLD_id);")};
             for (const char* t : {"salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
-                                  "studii", "perseval", "conturilabanci", "responsabili"})
+                                  "studii", "perseval", "conturilabanci", "responsabili", "persoane_note",
+                                  "concediimedicale", "prezenta", "justificari", "acord", "repartizare_centre",
+                                  "cumulsialtele", "personal_decizii", "personal_acte_aditionale", "rectificari"})
                 l << QStringLiteral("delete from :schema.%1 where idpers = :OLD_id;").arg(QLatin1String(t));
             return l.join(u'\n');
         }());
 
-    const QStringList colSalarizare = lista(kColoaneSalarizare);
+    // Every column of the row is written by both, so nothing typed into a
+    // new row is dropped; the timesheet writes cususpendare too.
+    QStringList colSalarizareModificare = lista(kColoaneSalarizare) + lista(kColoaneSalarizareModificare);
+    colSalarizareModificare << QStringLiteral("cususpendare");
     const QStringList zeroSalarizare = lista(kColoaneSalarizareZero);
     QStringList valoriSalarizare;
-    for (const QString& c : colSalarizare)
-        valoriSalarizare << (zeroSalarizare.contains(c) ? QStringLiteral("0") : u':' + c);
-    // The timesheet writes cususpendare too; a save must not drop it.
-    QStringList colSalarizareModificare = colSalarizare + lista(kColoaneSalarizareModificare);
-    colSalarizareModificare << QStringLiteral("cususpendare");
+    for (const QString& c : colSalarizareModificare)
+        valoriSalarizare << (zeroSalarizare.contains(c) ? QStringLiteral("coalesce(cast(:%1 as numeric), 0)").arg(c)
+                                                        : u':' + c);
     uSalarizare = update("uSalarizare", tSalarizare,
         QStringLiteral("update :schema.salarizare set ") + atribuiri(colSalarizareModificare) +
             QStringLiteral(" where id = :OLD_id"),
-        QStringLiteral("insert into :schema.salarizare (") + colSalarizare.join(QStringLiteral(", ")) +
+        QStringLiteral("insert into :schema.salarizare (") + colSalarizareModificare.join(QStringLiteral(", ")) +
             QStringLiteral(") values (") + valoriSalarizare.join(QStringLiteral(", ")) + QStringLiteral(") returning id"),
         QStringLiteral("delete from :schema.salarizare where id = :OLD_id;") + L +
             QStringLiteral("delete from :schema.tichete where idsalarizare = :OLD_id;"));

@@ -8,13 +8,32 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "personnel/FerestrePersonal.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
+#include "settings/uActualizareLocalitati.h"
+#include "settings/uCaseSanatate.h"
+#include "settings/uFunctii.h"
+#include "settings/uGrila.h"
+#include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// The catalogue editors that the screens of other parts open to add a name.
+void LeagaEditoareleCataloagelor()
+{
+    AdaugaInCatalog.CaseSanatate = AdaugaPrin<TfCaseSanatate>(fCaseSanatate);
+    AdaugaInCatalog.Functii = AdaugaPrin<TfFunctii>(fFunctii);
+    AdaugaInCatalog.Grila = AdaugaPrin<TfGrila>(fGrila);
+    AdaugaInCatalog.Localitati = AdaugaPrin<TfActualizareLocalitati>(fActualizareLocalitati);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,6 +56,10 @@ int main(int argc, char** argv)
         [] { new TfCereValoare(nullptr); },
         [] { CreeazaFerestreleSetari(); },
         [] { CreeazaFerestreleParametri(); },
+        [] {
+            LeagaEditoareleCataloagelor();
+            CreeazaFerestrelePersonal();
+        },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

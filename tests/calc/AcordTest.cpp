@@ -76,7 +76,13 @@ protected:
             "case when i % 10 = 0 then 120 else 0 end, i % 20 = 0, case when i % 15 = 0 then 50 else 0 end, "
             "20 - i % 3, case when i % 23 = 0 then 300 else 0 end, case when i % 12 = 0 then 100 else 0 end "
             "from generate_series(1, 60) i;"
-            "insert into salarizare(idpers, luna, anul, tarifar, orelucrate) values (3, 3, 2012, 700, 40);"
+            // A second contract of person 3: a person row of its own with his
+            // CNP, not his main job.
+            "insert into personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, tipcadru, "
+            "arefunctiedebaza, grupamunca, platestesomaj, platestecas, platestecass, platesteimpozit, ordine, functia) "
+            "select 61, nume, prenume, '61', idsectie, cnp, 2, 8, tipcadru, false, grupamunca, true, true, true, true, "
+            "ordine, functia from personal where id = 3;"
+            "insert into salarizare(idpers, luna, anul, tarifar, orelucrate) values (61, 3, 2012, 700, 40);"
             "insert into persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
             "select i, 1 + (i + j) % 6, 3, 2012, case when 1 + (i + j) % 6 = 4 then 0 else 5 + (i + j) % 20 end, "
             "case when 1 + (i + j) % 6 = 4 then 100 + i else 0 end, "

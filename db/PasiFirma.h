@@ -1,0 +1,14 @@
+#pragma once
+// The upgrades of a company's tables as this program brings them
+// (db/pasi_firma.sql), to bring a company made before them up to date.
+#include <QList>
+#include <QString>
+
+struct PasFirma {
+    int numar = 0;
+    // With ":schema" still to be replaced by the schema's name.
+    QString sql;
+};
+
+// The steps in their order.
+QList<PasFirma> PasiFirma();

@@ -1,0 +1,70 @@
+#include "personnel/uCoasigurati.h"
+
+#include "personnel/Campuri.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Functii.h"
+#include "shell/udm.h"
+
+TfCoasigurati* fCoasigurati = nullptr;
+
+void VerificaCnp(const QString& cnp)
+{
+    if (!CodFiscalValid(cnp))
+        ShowMessage(QStringLiteral("CNP eronat !!!"));
+}
+
+TfCoasigurati::TfCoasigurati(TComponent* owner)
+    : TDialogRand(owner, QStringLiteral("fCoasigurati"), new QWidget, dm->sCoasigurati, 2),
+      instanta_(fCoasigurati, this)
+{
+    // No frame: the caption shows only on the main window's banner.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    SetCaption(QStringLiteral("Persoana in intretinere"));
+    resize(560, 330);
+    PanouCampuri& c = Campuri();
+    Panel1 = c.Panou();
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    DBEdit1 = c.Edit(QStringLiteral("DBEdit1"), QStringLiteral("Nume"), QStringLiteral("nume"), true);
+    c.Edit(QStringLiteral("DBEdit2"), QStringLiteral("Prenume"), QStringLiteral("prenume"), true);
+    DBEditCnp = c.Edit(QStringLiteral("DBEdit3"), QStringLiteral("CNP"), QStringLiteral("cnp"));
+    c.AutoCompletare(QStringLiteral("PelornAutoCompletitionEdit1"), QStringLiteral("Localitate"),
+                     QStringLiteral("idlocalitate"), dm->sLocalitati, QStringLiteral("nume"), true);
+    c.Edit(QStringLiteral("DBEdit4"), QStringLiteral("Strada"), QStringLiteral("strada"));
+    c.Edit(QStringLiteral("DBEdit5"), QStringLiteral("Nr."), QStringLiteral("nr"));
+    c.Edit(QStringLiteral("DBEdit6"), QStringLiteral("Bl."), QStringLiteral("bloc"));
+    c.Edit(QStringLiteral("DBEdit7"), QStringLiteral("Etaj"), QStringLiteral("etaj"));
+    c.Edit(QStringLiteral("DBEdit8"), QStringLiteral("Ap."), QStringLiteral("ap"));
+    c.Edit(QStringLiteral("DBEdit9"), QStringLiteral("CodPostal"), QStringLiteral("codpostal"));
+    c.Edit(QStringLiteral("DBEdit10"), QStringLiteral("Data start intretinere"), QStringLiteral("startintretinere"));
+    c.Edit(QStringLiteral("DBEdit11"), QStringLiteral("Data sfarsit intretine"), QStringLiteral("stopintretinere"));
+    c.Lista(QStringLiteral("DBComboBox1"), QStringLiteral("Tip coasigurat"), QStringLiteral("tip"),
+            {QStringLiteral("Sot/Sotie"), QStringLiteral("Copii"), QStringLiteral("Alti intretinuti")},
+            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")});
+    c.RandNou();
+    c.Bifa(QStringLiteral("DBCheckBox1"), QStringLiteral("este in intretinere in luna curenta"),
+           QStringLiteral("esteinintretinere"));
+    c.Bifa(QStringLiteral("DBCheckBox2"), QStringLiteral("se raporteaza la casa de sanatate"),
+           QStringLiteral("seraporteazalacass"));
+    Termina(DBEdit1);
+    Panel1->setEnabled(false);
+}
+
+void TfCoasigurati::FormShow()
+{
+    Panel1->setEnabled(true);
+    TDialogRand::FormShow();
+}
+
+void TfCoasigurati::CampKeyDown(QWidget* camp, int& key, int shift)
+{
+    if (camp == DBEditCnp && EsteEnter(key))
+        VerificaCnp(DBEditCnp->text());
+    TDialogRand::CampKeyDown(camp, key, shift);
+}
+
+void TfCoasigurati::BitBtn1Click()
+{
+    if (DBEdit1->text().trimmed().length() >= 2)
+        TDialogRand::BitBtn1Click();
+}

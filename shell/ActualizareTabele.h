@@ -1,0 +1,13 @@
+#pragma once
+// The upgrades of a company's tables that come with the program
+// (db/pasi_firma.sql): the steps later than the one the company records run
+// when it is chosen, each in one transaction with its record.
+#include <QString>
+
+// Runs the company's missing steps in order. A step that fails is rolled
+// back, its message shown, and the steps after it wait for the next choice;
+// the company opens either way. False when a step failed.
+bool ActualizeazaTabeleFirma(const QString& schema);
+
+// The last step the schema records (0 when it records none).
+int VersiuneTabeleFirma(const QString& schema);

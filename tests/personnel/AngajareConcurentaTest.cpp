@@ -1,0 +1,43 @@
+// Two clerks hiring at once: each person gets his own id, marca and month
+// row.
+#include "PersonalDb.h"
+
+#include "components/uQuenorGrid.h"
+
+#include <future>
+#include <thread>
+
+class AngajareConcurenta : public PersonalDb {};
+
+TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
+{
+    // The other workstation hires with the same proposal, 13, and holds
+    // its transaction open while this one saves.
+    std::promise<void> angajat;
+    std::thread alta([&angajat] {
+        testsupport::PgConn c(DatabaseName());
+        c.exec("begin;"
+               "with p as (insert into salarii0001.personal (nume, marca, idsectie) values ('ALTUL', '13', 1) "
+               "returning id) insert into salarii0001.salarizare (idpers, luna, anul) select id, 10, 2012 from p");
+        angajat.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        c.exec("commit");
+    });
+    angajat.get_future().wait();
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        Tasta(f->dbg, Qt::Key_Insert);
+        EXPECT_EQ(f->DBEditMarca->text(), QStringLiteral("13"));  // the other's row is not committed yet
+        f->DBEditNume->setText("ACESTA");
+        // Waits for the other's commit, finds 13 taken, takes 14.
+        f->navigator->Salveaza();
+        EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("14"));
+    });
+    alta.join();
+    EXPECT_EQ(mesaje->Texts(), QStringList());
+    const QList<QStringList> r = pg->rows(
+        "select p.nume, p.marca, count(s.id) from salarii0001.personal p left join salarii0001.salarizare s "
+        "on s.idpers = p.id and s.luna = 10 and s.anul = 2012 where p.id > 3 group by p.id order by p.marca");
+    EXPECT_EQ(r, (QList<QStringList>{{"ALTUL", "13", "1"}, {"ACESTA", "14", "1"}}));
+    EXPECT_EQ(pg->scalar("select count(distinct id) from salarii0001.personal"), QStringLiteral("5"));
+}

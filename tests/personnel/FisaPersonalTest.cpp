@@ -1,0 +1,461 @@
+// The employee card: hiring with dependants and an occupation code, the
+// proposed marca, the CNP checks, editing and cancelling, deleting, and the
+// rules of its lists.
+#include "PersonalDb.h"
+
+#include "components/uPelornAutoCompletitionEdit.h"
+#include "components/uQuenorGrid.h"
+#include "settings/Unav.h"
+
+#include <QPushButton>
+
+namespace {
+
+// Valid personal codes, their check digits worked out with the weights
+// 2,7,9,1,4,6,3,5,8,2,7,9:
+// 1 8 0 0 1 0 1 2 2 1 1 4 -> 2+56+0+0+4+0+3+10+16+2+7+36 = 136, 136 mod 11 = 4
+const char* const CnpPopescu = "1800101221144";
+// ALBU's, 2 8 5 0 5 1 2 4 0 0 1 2 -> 4+56+45+0+20+6+6+20+0+0+7+18 = 182, 182 mod 11 = 6
+const char* const CnpAlbu = "2850512400126";
+
+}  // namespace
+
+class Fisa : public PersonalDb {
+protected:
+    // Types into an edit of the card and leaves it, as the clerk does.
+    static void Scrie(QWidget* edit, const QString& text)
+    {
+        auto* e = static_cast<TDBEdit*>(edit);
+        e->setText(text);
+        e->UpdateRecord();
+    }
+    TDBEdit* Prenume() { return Camp<TDBEdit>(fPersonal, "DBEdit2"); }
+    // Names the dependant in the dialog and closes it with "&De acord".
+    static void Coasigurat(const QString& nume, const QString& prenume)
+    {
+        fCoasigurati->DBEdit1->setText(nume);
+        Camp<TDBEdit>(fCoasigurati, "DBEdit2")->setText(prenume);
+        fCoasigurati->BitBtn1Click();
+    }
+    QString Persoana(const QString& coloane, int id)
+    {
+        return Valoare(QStringLiteral("select %1 from salarii0001.personal where id = %2").arg(coloane).arg(id));
+    }
+    QString Randuri(const QString& tabel, int idpers)
+    {
+        return Valoare(QStringLiteral("select count(*) from salarii0001.%1 where idpers = %2").arg(tabel).arg(idpers));
+    }
+};
+
+TEST_F(Fisa, HiringWithADependantAndAnOccupationWritesThePersonHisRowsAndTheDependantAtOnce)
+{
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            Tasta(f->dbg, Qt::Key_Insert);
+            EXPECT_TRUE(f->panel->isEnabled());
+            EXPECT_FALSE(f->dbg->isEnabled());
+            EXPECT_EQ(f->DBEditMarca->text(), QStringLiteral("13"));  // the highest, 12, plus one
+            Scrie(f->DBEditNume, "POPESCU");
+            Scrie(Prenume(), "ION");
+            Scrie(f->DBEditCnp, CnpPopescu);
+            f->CautaCorClick();
+            // The dependant of a person not saved yet saves him, with it.
+            f->AdaugaCoasiguratClick();
+            EXPECT_EQ(dm->tPersonal->State(), dsEdit);
+            EXPECT_TRUE(f->ModificaCoasigurat->isEnabled());
+            EXPECT_EQ(dm->tCoasigurati->RecordCount(), 1);
+            f->navigator->Salveaza();
+            EXPECT_FALSE(f->panel->isEnabled());
+        },
+        [&](TForm& n) {
+            if (&n == fCataCor) {
+                ASSERT_TRUE(dm->tCor->Locate("cod", {251201}));
+                fCataCor->BitBtn2Click();
+            } else if (&n == fCoasigurati) {
+                Coasigurat("POPESCU", "MARIA");
+            }
+        });
+    EXPECT_EQ(aratate, (QStringList{"fPersonal", "fCataCor", "fCoasigurati"}));
+    EXPECT_EQ(mesaje->Texts(), QStringList());
+    // The new person's id is the sequence's next, 4; the occupation's name
+    // "INGINER DE SISTEM IN INFORMATICA SI SOFTWARE" cut to its first 29
+    // letters is his function, added to the functions as number 2.
+    EXPECT_EQ(Persoana("nume || ' ' || prenume || ' ' || cnp || ' ' || marca || ' ' || idsectie", 4),
+              QStringLiteral("POPESCU ION 1800101221144 13 1"));
+    EXPECT_EQ(Persoana("cor || '|' || functia || '|' || id_functie", 4),
+              QStringLiteral("251201|INGINER DE SISTEM IN INFORMAT|2"));
+    EXPECT_EQ(Valoare("select denumire from salarii0001.functii where id = 2"),
+              QStringLiteral("INGINER DE SISTEM IN INFORMAT"));
+    EXPECT_EQ(Valoare("select count(*) || ' ' || min(luna) || '/' || min(anul) from salarii0001.salarizare "
+                      "where idpers = 4"),
+              QStringLiteral("1 10/2012"));
+    EXPECT_EQ(Randuri("bazacalcul", 4), QStringLiteral("1"));
+    EXPECT_EQ(Valoare("select string_agg(nume || ' ' || prenume || ' ' || esteinintretinere || ' ' || "
+                      "seraporteazalacass, ',') from salarii0001.coasigurati where idpers = 4"),
+              QStringLiteral("POPESCU MARIA true false"));
+}
+
+// The person and his first dependant stand or fall together: a marca the
+// clerk typed that is taken keeps both out, both stay as typed, and the
+// next save writes both.
+TEST_F(Fisa, APersonRefusedTakesHisDependantWithHimAndBothAreSavedOnceCorrected)
+{
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            Tasta(f->dbg, Qt::Key_Insert);
+            Scrie(f->DBEditNume, "POPESCU");
+            Scrie(f->DBEditMarca, "7");
+            f->AdaugaCoasiguratClick();
+            EXPECT_EQ(mesaje->Texts(), QStringList{"Marca 7 este folosita deja de alt salariat!"});
+            EXPECT_EQ(Valoare("select count(*) from salarii0001.coasigurati"), QStringLiteral("0"));
+            EXPECT_EQ(dm->tPersonal->State(), dsInsert);
+            EXPECT_EQ(dm->tCoasigurati->State(), dsInsert);
+            Scrie(f->DBEditMarca, "70");
+            f->navigator->Salveaza();
+        },
+        [&](TForm& n) {
+            if (&n == fCoasigurati)
+                Coasigurat("POPESCU", "MARIA");
+        });
+    // The refused insert used up a number of the sequence: the id is 5.
+    const QString id = Valoare("select id from salarii0001.personal where marca = '70'");
+    EXPECT_EQ(Valoare("select idpers || ' ' || prenume from salarii0001.coasigurati"), id + QStringLiteral(" MARIA"));
+    EXPECT_EQ(Randuri("salarizare", id.toInt()), QStringLiteral("1"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal"), QStringLiteral("4"));
+}
+
+TEST_F(Fisa, ADependantNeedsTwoLettersOfNameAndACancelledFirstOneLeavesNothing)
+{
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+            Tasta(f->dbg, Qt::Key_Return);
+            EXPECT_FALSE(f->ModificaCoasigurat->isEnabled());
+            f->AdaugaCoasiguratClick();  // cancelled below
+            EXPECT_FALSE(f->ModificaCoasigurat->isEnabled());
+            EXPECT_FALSE(f->StergeCoasigurat->isEnabled());
+            f->AdaugaCoasiguratClick();  // saved below
+            EXPECT_TRUE(f->StergeCoasigurat->isEnabled());
+            f->navigator->Renunta();
+        },
+        [&](TForm& n) {
+            static int rand = 0;
+            if (&n != fCoasigurati)
+                return;
+            if (rand++ == 0) {
+                Tasta(fCoasigurati->DBEdit1, Qt::Key_Escape);
+                return;
+            }
+            for (const char* nume : {"A", "  B  "}) {
+                fCoasigurati->DBEdit1->setText(QString::fromLatin1(nume));
+                fCoasigurati->BitBtn1Click();
+                EXPECT_EQ(fCoasigurati->ModalResult(), mrNone) << nume;
+            }
+            fCoasigurati->DBEdit1->setText(" BO ");
+            fCoasigurati->BitBtn1Click();
+            EXPECT_EQ(fCoasigurati->ModalResult(), mrOk);
+        });
+    // The dependant of a saved person is his at once, whatever becomes of
+    // the edit of the person.
+    EXPECT_EQ(Valoare("select idpers || ' ' || nume || ' ' || esteinintretinere from salarii0001.coasigurati"),
+              QStringLiteral("2  BO  true"));
+}
+
+TEST_F(Fisa, TheProposedMarcaIsTheHighestNumberPlusOneOrNothing)
+{
+    struct Caz {
+        const char* marci;  // of persons 1, 2 and 3
+        const char* propusa;
+    } cazuri[] = {
+        {"'7', '12', '3'", "13"},
+        {"'7', '12', 'A3'", ""},   // a marca that is not a number: no proposal
+        {"'0099', '12', null", "100"},  // written without leading zeros
+    };
+    for (const Caz& c : cazuri) {
+        pg->exec(QStringLiteral("update salarii0001.personal as p set marca = v.m from (select unnest(array[%1]::text[]) "
+                                "as m, generate_series(1, 3) as id) as v where p.id = v.id")
+                     .arg(QString::fromLatin1(c.marci)));
+        dm->tPersonal->Refresh();
+        PeSectie(fPersonal, 1, [&] {
+            Tasta(fisa()->dbg, Qt::Key_Insert);
+            EXPECT_EQ(fisa()->DBEditMarca->text(), QString::fromLatin1(c.propusa)) << c.marci;
+            fisa()->navigator->Renunta();
+        });
+    }
+    // No employee at all: nothing to propose, and the person still gets his rows.
+    pg->exec("delete from salarii0001.personal");
+    dm->tPersonal->Refresh();
+    PeSectie(fPersonal, 1, [&] {
+        Tasta(fisa()->dbg, Qt::Key_Insert);
+        EXPECT_EQ(fisa()->DBEditMarca->text(), QString());
+        Scrie(fisa()->DBEditNume, "PRIMUL");
+        fisa()->navigator->Salveaza();
+    });
+    EXPECT_EQ(Valoare("select coalesce(marca, 'null') || ' ' || (select count(*) from salarii0001.salarizare s "
+                      "where s.idpers = p.id) || ' ' || (select count(*) from salarii0001.bazacalcul b where b.idpers = "
+                      "p.id) from salarii0001.personal p"),
+              QStringLiteral("null 1 1"));
+}
+
+TEST_F(Fisa, TheCnpIsCheckedOnEnterAndAnotherEmployeesIsNamed)
+{
+    struct Caz {
+        const char* cnp;
+        bool eronat;
+    } cazuri[] = {
+        {CnpPopescu, false},
+        {"1800101221145", true},  // the check digit should be 4
+        {"180010122114", true},   // twelve digits
+    };
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        Tasta(f->dbg, Qt::Key_Insert);
+        for (const Caz& c : cazuri) {
+            mesaje = std::make_unique<MessageScript>();
+            f->DBEditCnp->setText(QString::fromLatin1(c.cnp));
+            Tasta(f->DBEditCnp, Qt::Key_Return);
+            EXPECT_EQ(mesaje->Texts(), c.eronat ? QStringList{"CNP eronat !!!"} : QStringList()) << c.cnp;
+        }
+        // ALBU's code, in another section's card or this one, is named.
+        mesaje = std::make_unique<MessageScript>();
+        f->DBEditCnp->setText(QString::fromLatin1(CnpAlbu));
+        f->CnpExit();
+        EXPECT_EQ(mesaje->Texts(), QStringList{"Cnp existent la ALBU ANA"});
+        // A code is a value, never a piece of the statement.
+        mesaje = std::make_unique<MessageScript>();
+        f->DBEditCnp->setText(QStringLiteral("x' or cnp is not null or 'a'='a"));
+        f->CnpExit();
+        EXPECT_EQ(mesaje->Texts(), QStringList());
+        f->navigator->Renunta();
+        // Modifying ALBU does not find her own code.
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+        Tasta(f->dbg, Qt::Key_Return);
+        f->CnpExit();
+        EXPECT_EQ(mesaje->Texts(), QStringList());
+        f->navigator->Renunta();
+    });
+}
+
+TEST_F(Fisa, EscInAFieldCancelsTheEditAndClosingLeavesNothingInEdit)
+{
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+        Tasta(f->dbg, Qt::Key_Return);
+        Scrie(f->DBEditNume, "BALANESCU");
+        Tasta(f->DBEditNume, Qt::Key_Escape);
+        EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+        EXPECT_FALSE(f->panel->isEnabled());
+        EXPECT_EQ(dm->tPersonal->FieldByName("nume").AsString(), QStringLiteral("BALAN"));
+        // Modified again and saved.
+        Tasta(f->dbg, Qt::Key_Return);
+        Scrie(f->DBEditNume, "BALANESCU");
+        f->navigator->Salveaza();
+        // Modified a third time, and the window closed in the middle.
+        Tasta(f->dbg, Qt::Key_Return);
+        Scrie(f->DBEditNume, "BALANOIU");
+        f->Close();
+    });
+    EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+    EXPECT_EQ(Valoare("select nume from salarii0001.personal where id = 2"), QStringLiteral("BALANESCU"));
+}
+
+TEST_F(Fisa, DeletingTakesEveryRowOfThePersonAndNothingOfAnother)
+{
+    // BALAN (2) and, to show what stays, ALBU (1) have a row in every table
+    // that belongs to a person; BALAN's meal ticket hangs on his month row.
+    const QStringList tabele{"persoaneretineri", "persoanesporuri", "coasigurati", "studii", "perseval",
+                             "conturilabanci", "responsabili", "persoane_note", "concediimedicale", "prezenta",
+                             "justificari", "acord", "repartizare_centre", "cumulsialtele", "personal_decizii",
+                             "personal_acte_aditionale", "rectificari"};
+    for (const QString& t : tabele)
+        pg->exec(QStringLiteral("insert into salarii0001.%1(idpers) values (1), (2)").arg(t));
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (2, 10, 2012), (2, 11, 2012);"
+             "insert into salarii0001.tichete(idsalarizare, serie) select id, 'T' || idpers from salarii0001.salarizare");
+    Reciteste({dm->tPersonal});
+    PeSectie(fPersonal, 1, [&] {
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+        Tasta(fisa()->dbg, Qt::Key_Delete);
+    });
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Doriti stergerea inregistrarii curente?", "SIGUR ?"}));
+    EXPECT_EQ(Valoare("select string_agg(id::text, ',' order by id) from salarii0001.personal"), QStringLiteral("1,3"));
+    for (const QString& t : tabele + QStringList{"salarizare", "bazacalcul"})
+        EXPECT_EQ(Valoare(QStringLiteral("select string_agg(distinct idpers::text, ',') from salarii0001.%1").arg(t)),
+                  t == "bazacalcul" ? QStringLiteral("1,3") : QStringLiteral("1"))
+            << t.toStdString();
+    EXPECT_EQ(Valoare("select string_agg(serie, ',') from salarii0001.tichete"), QStringLiteral("T1"));
+}
+
+TEST_F(Fisa, APersonWithAClosedMonthIsNotDeleted)
+{
+    // ALBU has September's row: September is closed, October is open.
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 9, 2012);"
+             "insert into salarii0001.coasigurati(idpers) values (1)");
+    PeSectie(fPersonal, 1, [&] {
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+        Tasta(fisa()->dbg, Qt::Key_Delete);
+        EXPECT_FALSE(fisa()->panel->isEnabled());
+    });
+    // Refused before any question.
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Salariatul are luni de salarizare incheiate si nu poate fi sters! "
+                                           "Mutati-l in sectia angajatilor pasivi."});
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal where id = 1"), QStringLiteral("1"));
+    EXPECT_EQ(Valoare("select count(*) || '/' || (select count(*) from salarii0001.coasigurati) from "
+                      "salarii0001.salarizare where idpers = 1"),
+              QStringLiteral("2/1"));
+    // Whatever screen deletes him.
+    ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+    EXPECT_THROW(dm->tPersonal->Delete(), EAbort);
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal where id = 1"), QStringLiteral("1"));
+}
+
+TEST_F(Fisa, LeavingTheListsAppliesTheirRules)
+{
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+        Tasta(f->dbg, Qt::Key_Return);
+        // A new person works in normal conditions: no indicator.
+        f->GrupaMuncaExit();
+        EXPECT_FALSE(f->IndicatorCs->isEnabled());
+        Alege(f->GrupaMunca, 2);  // "Conditii speciale"
+        EXPECT_FALSE(f->IndicatorCs->isEnabled());  // not before the list is left
+        f->GrupaMuncaExit();
+        EXPECT_TRUE(f->IndicatorCs->isEnabled());
+        EXPECT_EQ(dm->tPersonal->FieldByName("grupamunca").AsInteger(), 1);
+        // Local councillors pay no unemployment contribution.
+        EXPECT_TRUE(dm->tPersonal->FieldByName("platestesomaj").AsBoolean() ||
+                    dm->tPersonal->FieldByName("platestesomaj").IsNull());
+        Alege(f->TipContract, 5);  // "CONSILIERI LOCALI"
+        f->TipContractExit();
+        EXPECT_FALSE(dm->tPersonal->FieldByName("platestesomaj").AsBoolean());
+        EXPECT_EQ(f->TipAsigurat->currentText(), QStringLiteral("Consilieri locali"));
+        // "Tip venit" is for those whose main job is elsewhere.
+        f->FunctieDeBaza->setChecked(true);
+        f->FunctieDeBazaClick();
+        EXPECT_FALSE(f->TipVenit->isEnabled());
+        f->FunctieDeBaza->click();
+        EXPECT_TRUE(f->TipVenit->isEnabled());
+        f->navigator->Salveaza();
+    });
+    EXPECT_EQ(Valoare("select grupamunca || ' ' || tip_contract || ' ' || platestesomaj || ' ' || tip_asigurat || ' ' "
+                      "|| arefunctiedebaza from salarii0001.personal where id = 2"),
+              QStringLiteral("1 6 false 19 false"));
+}
+
+// A name as clerks write them, quotes, a backslash and diacritics, is
+// stored as typed and found again by it.
+TEST_F(Fisa, ANameWithQuotesABackslashAndDiacriticsIsStoredAndFoundExactly)
+{
+    const QString nume = QStringLiteral("O'NEIL-ŢĂRANU \\ \"ÎNŞIRĂ\"");
+    PeSectie(fPersonal, 2, [&] {
+        TfPersonal* f = fisa();
+        Tasta(f->dbg, Qt::Key_Insert);
+        Scrie(f->DBEditNume, nume);
+        Scrie(Prenume(), QStringLiteral("ȘTEFAN"));
+        Scrie(f->DBEditCnp, CnpPopescu);
+        f->navigator->Salveaza();
+    });
+    EXPECT_EQ(Valoare("select nume from salarii0001.personal where id = 4"), nume);
+    EXPECT_EQ(Valoare("select id from salarii0001.personal where nume = $1", {nume}), QStringLiteral("4"));
+    dm->tPersonal->Refresh();
+    ASSERT_TRUE(dm->tPersonal->Locate("nume", {nume}));
+    EXPECT_EQ(dm->tPersonal->FieldByName("prenume").AsString(), QStringLiteral("ȘTEFAN"));
+    // The duplicate test of another hiring names him exactly.
+    PeSectie(fPersonal, 1, [&] {
+        Tasta(fisa()->dbg, Qt::Key_Insert);
+        fisa()->DBEditCnp->setText(QString::fromLatin1(CnpPopescu));
+        fisa()->CnpExit();
+        fisa()->navigator->Renunta();
+    });
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Cnp existent la ") + nume + QStringLiteral(" ȘTEFAN")});
+}
+
+// Opened from the catalogue hub for a school, the card lists the functions
+// with their studies and grade, and the function chosen is written with
+// that composed name.
+TEST_F(Fisa, ForASchoolTheFunctionIsTheComposedNameOfTheHubsList)
+{
+    pg->exec("update salarii0001.parametri set tipsalarizare = 1;"
+             "insert into salarii0001.trepte_ierarhice(id, denumire) values (1, 'I');"
+             "update salarii0001.functii set studii = 'S', id_treapta = 1 where id = 1");
+    Reciteste({dm->tParametrii, dm->tFunctii, dm->tTrepteIerarhice});
+    TPelornAutoCompletitionEdit* lista = nullptr;
+    ModalHookScope hook([&](TForm& f) {
+        if (&f == fSelSectie) {
+            ASSERT_TRUE(dm->tSectii->Locate("id", {2}));
+            f.SetModalResult(mrOk);
+        } else if (&f == fPersonal) {
+            lista = fisa()->PelornAutoCompletitionEdit1;
+            EXPECT_EQ(lista->ListSource(), dm->sqManera2);
+            EXPECT_EQ(dm->tPersonal->RecordCount(), 1);  // CODRU, of BIROU
+            Tasta(fisa()->dbg, Qt::Key_Return);
+            ASSERT_TRUE(dm->qManevra2->Locate("id", {1}));
+            fisa()->FunctieExit();
+            fisa()->navigator->Salveaza();
+        }
+    });
+    static_cast<TfOperatiiBancaDate*>(fOperatiiBancaDate)->QuenorButtonClick(2);
+    EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fPersonal"}));
+    EXPECT_EQ(Valoare("select functia from salarii0001.personal where id = 3"), QStringLiteral("STRUNGAR S I"));
+    EXPECT_EQ(lista->ListSource(), dm->sFunctii);  // plain names again afterwards
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+}
+
+namespace {
+
+// A stand-in for the employee hub: the window in front whose "Marca" edit
+// follows the current employee.
+class HubFals : public TForm, public EcranMeniuPersonal {
+public:
+    HubFals() : TForm(nullptr, QStringLiteral("fMeniuPersonal")) {}
+    void ScrieMarca(const QString& marca) override { Marca = marca; }
+    QString Marca;
+};
+
+}  // namespace
+
+// While the hub is in front it shows the marca of each employee moved to;
+// the card and the personal data opened over it start in modify on its
+// employee without a key.
+TEST_F(Fisa, OverTheHubTheScreensStartOnItsEmployee)
+{
+    HubFals hub;
+    fMeniuPersonal = &hub;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == &hub) {
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                EXPECT_EQ(hub.Marca, QStringLiteral("12"));
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {3}));
+                EXPECT_EQ(hub.Marca, QStringLiteral("3"));
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+                fPersonal->ShowModal();
+                // The hub finds its employee again after each screen.
+                ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                fCV->ShowModal();
+            } else if (&f == fPersonal) {
+                EXPECT_EQ(dm->tPersonal->State(), dsEdit);
+                EXPECT_EQ(dm->tPersonal->FieldByName("id").AsInteger(), 2);
+                EXPECT_TRUE(fisa()->panel->isEnabled());
+                EXPECT_TRUE(fisa()->AdaugaCoasigurat->isEnabled());
+                EXPECT_FALSE(fisa()->ModificaCoasigurat->isEnabled());  // BALAN has no dependant
+                fisa()->navigator->Renunta();
+            } else if (&f == fCV) {
+                EXPECT_TRUE(cv()->ModEditareActiv());
+                EXPECT_EQ(cv()->Caption(), QStringLiteral("Date personale pentru : BALAN ION"));
+                cv()->RenuntaClick();
+            }
+        });
+        hub.ShowModal();
+        EXPECT_EQ(hook.Shown(), (QStringList{"fMeniuPersonal", "fPersonal", "fCV"}));
+    }
+    fMeniuPersonal = nullptr;
+}
