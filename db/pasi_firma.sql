@@ -42,3 +42,22 @@ BEGIN
     END IF;
     CREATE UNIQUE INDEX IF NOT EXISTS personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
 END $$;
+
+--@pas 3
+-- The counties, Bucharest and its six sectors, for the company data and the
+-- localities to choose from (idtara 1, as the takeovers add counties); a
+-- company that has counties of its own keeps them.
+INSERT INTO :schema.judete (nume, idtara)
+SELECT j.nume, j.idtara
+FROM (VALUES
+    ('ALBA', 1), ('ARAD', 1), ('ARGES', 1), ('BACAU', 1), ('BIHOR', 1), ('BISTRITA-NASAUD', 1),
+    ('BOTOSANI', 1), ('BRAILA', 1), ('BRASOV', 1), ('BUZAU', 1), ('CALARASI', 1), ('CARAS-SEVERIN', 1),
+    ('CLUJ', 1), ('CONSTANTA', 1), ('COVASNA', 1), ('DAMBOVITA', 1), ('DOLJ', 1), ('GALATI', 1),
+    ('GIURGIU', 1), ('GORJ', 1), ('HARGHITA', 1), ('HUNEDOARA', 1), ('IALOMITA', 1), ('IASI', 1),
+    ('ILFOV', 1), ('MARAMURES', 1), ('MEHEDINTI', 1), ('MURES', 1), ('NEAMT', 1), ('OLT', 1),
+    ('PRAHOVA', 1), ('SALAJ', 1), ('SATU MARE', 1), ('SIBIU', 1), ('SUCEAVA', 1), ('TELEORMAN', 1),
+    ('TIMIS', 1), ('TULCEA', 1), ('VALCEA', 1), ('VASLUI', 1), ('VRANCEA', 1),
+    ('BUCURESTI', 1), ('BUCURESTI SECTOR 1', 1), ('BUCURESTI SECTOR 2', 1), ('BUCURESTI SECTOR 3', 1),
+    ('BUCURESTI SECTOR 4', 1), ('BUCURESTI SECTOR 5', 1), ('BUCURESTI SECTOR 6', 1)
+) AS j(nume, idtara)
+WHERE NOT EXISTS (SELECT 1 FROM :schema.judete);

@@ -32,14 +32,14 @@ protected:
 TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
 {
     const QList<PasFirma> pasi = PasiFirma();
-    ASSERT_EQ(pasi.size(), 2);
-    EXPECT_EQ(pasi[0].numar, 1);
-    EXPECT_EQ(pasi[1].numar, 2);
+    ASSERT_GE(pasi.size(), 3);
+    for (int i = 0; i < pasi.size(); ++i)
+        EXPECT_EQ(pasi[i].numar, i + 1);
     EXPECT_TRUE(pasi[1].sql.contains(QStringLiteral("personal_marca_key")));
     const QString script = QString::fromUtf8(
         testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
     pg->exec(QString(script).replace(QStringLiteral(":schema"), QStringLiteral("salarii0002")));
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0002")), 2);
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0002")), pasi.last().numar);
     EXPECT_EQ(pg->scalar("select count(*) from pg_indexes where schemaname = 'salarii0002' and indexname in "
                          "('salarizare_idpers_luna_anul_key', 'personal_marca_key')"),
               QStringLiteral("2"));
@@ -81,11 +81,33 @@ TEST_F(ActualizareTabele, DataThatKeepsAStepFromBeingMadeIsNamedAndTheCompanySti
         ActualizeazaSchema();
         EXPECT_EQ(mesaje.Texts(), QStringList());
     }
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), 2);
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), PasiFirma().last().numar);
     EXPECT_EQ(Indecsi(), QStringLiteral("personal_marca_key,salarizare_idpers_luna_anul_key"));
     EXPECT_THROW(pg->exec("insert into salarii0001.personal(id, nume, marca) values (5, 'ENE', '8')"), std::exception);
     // A second choice runs nothing more.
     MessageScript mesaje;
     ActualizeazaSchema();
     EXPECT_EQ(mesaje.Texts(), QStringList());
+}
+
+// An older company without counties gets the 41 counties, Bucharest and its
+// six sectors (48 rows); one that has counties of its own keeps them alone.
+TEST_F(ActualizareTabele, AnOlderCompanyGetsTheCountiesUnlessItHasItsOwn)
+{
+    pg->exec("delete from salarii0001.salarizare; update salarii0001.personal set marca = id::text;"
+             "delete from salarii0001.judete");
+    Firma("salarii0001");
+    {
+        MessageScript mesaje;
+        ActualizeazaSchema();
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+    }
+    EXPECT_EQ(pg->scalar("select count(*) || ' ' || count(*) filter (where nume like 'BUCURESTI%') "
+                         "from salarii0001.judete"),
+              QStringLiteral("48 7"));
+
+    pg->exec("drop function salarii0001.versiune_tabele(); delete from salarii0001.judete;"
+             "insert into salarii0001.judete(nume, idtara) values ('JUDETUL MEU', 1)");
+    ActualizeazaSchema();
+    EXPECT_EQ(pg->scalar("select string_agg(nume, ',') from salarii0001.judete"), QStringLiteral("JUDETUL MEU"));
 }

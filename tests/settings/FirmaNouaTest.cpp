@@ -15,7 +15,7 @@ using FirmaCreata = ParametriDb;
 TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
 {
     NodSetare(RadacinaSetari, {"sql", "scheme"})
-        .SetText(QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql")));
+        .SetText(testsupport::DbScript(QStringLiteral("company.sql")));
     auto* monitor = new TfMonitor(nullptr);
     ModalHookScope alegere([&](TForm&) {
         monitor->j1Click();  // "Doriti sa adaugati o firma noua?" takes Yes

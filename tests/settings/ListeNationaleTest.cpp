@@ -19,10 +19,7 @@
 
 namespace {
 
-QString Script(const char* fisier)
-{
-    return QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/" + QString::fromLatin1(fisier)));
-}
+QString Script(const char* fisier) { return testsupport::DbScript(QString::fromLatin1(fisier)); }
 
 }  // namespace
 

@@ -155,7 +155,7 @@ protected:
     // The company schema script the program ships.
     void ScriptulFirmei()
     {
-        Script(QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql")));
+        Script(testsupport::DbScript(QStringLiteral("company.sql")));
     }
     QString Scheme() { return pg->scalar("select string_agg(nume, ',' order by nume) from scheme_salarii"); }
     QString SchemeServer()

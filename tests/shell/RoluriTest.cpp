@@ -59,10 +59,7 @@ private:
 QString SirDe(const QString& litera, int ori) { return litera.repeated(ori); }
 
 // A script of db/ as the program carries it.
-QString Script(const char* fisier)
-{
-    return QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/" + QString::fromLatin1(fisier)));
-}
+QString Script(const char* fisier) { return testsupport::DbScript(QString::fromLatin1(fisier)); }
 
 // The chooser's schema script is the real one of a company.
 void ScriptulFirmei() { NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(Script("company.sql")); }

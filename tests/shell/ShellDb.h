@@ -59,7 +59,7 @@ protected:
                      .arg(schema)
                      .arg(luna)
                      .arg(anul));
-        const QString script = QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + "/db/company.sql"));
+        const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
         pg->exec(QString(script).replace(QStringLiteral(":schema"), schema));
     }
 

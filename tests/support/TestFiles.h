@@ -29,4 +29,9 @@ QByteArray ReadFile(const QString& path);
 // The source tree (for the project's own data and SQL files).
 QString SourceDir();
 
+// A script of db/ as the program carries it: the company schema script is
+// the one the build joins (tables, upgrade steps, calculation functions);
+// any other is the source file.
+QString DbScript(const QString& file);
+
 }  // namespace testsupport
