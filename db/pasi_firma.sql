@@ -42,3 +42,8 @@ BEGIN
     END IF;
     CREATE UNIQUE INDEX IF NOT EXISTS personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
 END $$;
+
+--@pas 3
+-- The unpaid overtime hours that the attendance take-over writes into the
+-- month row.
+ALTER TABLE :schema.salarizare ADD COLUMN IF NOT EXISTS ore_suplimentare_neplatite integer DEFAULT 0;
