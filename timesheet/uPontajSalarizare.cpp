@@ -28,8 +28,10 @@ namespace {
 
 const QString S(const char* text) { return QString::fromUtf8(text); }
 
-// Label and field pairs in a row of a group.
-constexpr int kPerechi = 4;
+// Label and field pairs in a row of a group: three on the left of the
+// panel, two on the right.
+constexpr int kPerechiStanga = 3;
+constexpr int kPerechiDreapta = 2;
 
 int intreg(const TDataSet* ds, const char* camp) { return ds->FieldByName(S(camp)).AsInteger(); }
 int64_t bani(const TDataSet* ds, const char* camp) { return ds->FieldByName(S(camp)).AsCurrency().Round(0).WholePart(); }
@@ -60,7 +62,7 @@ TfPontajSalarizare::TfPontajSalarizare(TComponent* owner)
     : TDialogKelbo(owner, S("fPontajSalarizare")), instanta_(fPontajSalarizare, this)
 {
     SetCaption(S("Pontaj lichidare"));
-    resize(1280, 900);
+    resize(1340, 740);
     KeyPreview = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -90,14 +92,15 @@ TfPontajSalarizare::~TfPontajSalarizare() = default;
 
 // ---- the panel ------------------------------------------------------------------------
 
-QWidget* TfPontajSalarizare::grupa(QWidget* parinte, const QString& titlu, QGridLayout*& grila)
+QWidget* TfPontajSalarizare::grupa(QWidget* parinte, const QString& titlu, QGridLayout*& grila, int perechi)
 {
     auto* g = new QGroupBox(titlu, parinte);
     grila = new QGridLayout(g);
     grila->setContentsMargins(4, 2, 4, 2);
     grila->setHorizontalSpacing(6);
     grila->setVerticalSpacing(2);
-    for (int i = 0; i < kPerechi; ++i)
+    grila->setProperty("latime", perechi);
+    for (int i = 0; i < perechi; ++i)
         grila->setColumnStretch(2 * i + 1, 1);
     return g;
 }
@@ -105,17 +108,20 @@ QWidget* TfPontajSalarizare::grupa(QWidget* parinte, const QString& titlu, QGrid
 void TfPontajSalarizare::aseaza(QGridLayout* grila, QWidget* control, QLabel* label, int latime)
 {
     // The next free pair of the group's grid, row by row.
+    const int pePagina = grila->property("latime").toInt();
     const int perechi = grila->property("perechi").toInt();
-    int rand = perechi / kPerechi;
-    int pereche = perechi % kPerechi;
-    if (pereche + latime > kPerechi) {
+    int rand = perechi / pePagina;
+    int pereche = perechi % pePagina;
+    if (pereche + latime > pePagina) {
         ++rand;
         pereche = 0;
     }
-    if (label)
+    if (label) {
+        label->setWordWrap(true);
         grila->addWidget(label, rand, 2 * pereche);
+    }
     grila->addWidget(control, rand, 2 * pereche + 1, 1, 2 * latime - 1);
-    grila->setProperty("perechi", rand * kPerechi + pereche + latime);
+    grila->setProperty("perechi", rand * pePagina + pereche + latime);
     pozitie_.insert(control, int(ordine_.size()));
     ordine_.push_back(control);
     LegaTaste(control, [this, control](int& key, int shift) { CampKeyDown(control, key, shift); });
@@ -137,13 +143,13 @@ TDBEdit* TfPontajSalarizare::camp(QGridLayout* grila, const QString& coloana, co
     return e;
 }
 
-TDBCheckBox* TfPontajSalarizare::bifa(QGridLayout* grila, const QString& coloana, const QString& text)
+TDBCheckBox* TfPontajSalarizare::bifa(QGridLayout* grila, const QString& coloana, const QString& text, int latime)
 {
     auto* c = new TDBCheckBox(grila->parentWidget(), this, coloana);
     c->setText(text);
     c->SetDataSource(dm->sqSalarizare);
     c->SetDataField(coloana);
-    aseaza(grila, c, nullptr);
+    aseaza(grila, c, nullptr, latime);
     return c;
 }
 
@@ -157,7 +163,7 @@ void TfPontajSalarizare::construiestePanoul()
     corp->addLayout(dreapta, 2);
     QGridLayout* g = nullptr;
 
-    stanga->addWidget(grupa(panel, S(" Pontaj "), g));
+    stanga->addWidget(grupa(panel, S(" Pontaj "), g, kPerechiStanga));
     OreNorma = camp(g, S("normalunii"), S("Ore norma"), &EtichetaOreNorma);
     OreLucrate = camp(g, S("orelucrate"), S("Ore lucrate"));
     camp(g, S("orenoapte"), S("ore noapte"));
@@ -171,7 +177,7 @@ void TfPontajSalarizare::construiestePanoul()
     ZileCfs = camp(g, S("zilecfs"), S("Zile CFS"));
     OreNemotivate = camp(g, S("orenemotivate"), S("Ore nemotivate"));
     camp(g, S("oresup1"), S("Ore suplimentare1"));
-    bifa(g, S("oslalunaanterioara"), S("ore sup. calc. la salariul lunii anterioare"));
+    bifa(g, S("oslalunaanterioara"), S("ore sup. calc. la salariul lunii anterioare"), 2);
     camp(g, S("oresup2"), S("Ore suplimentare2"));
     camp(g, S("sumaoresuplimentare"), S("Suma ore suplimentare"));
     camp(g, S("oresd"), S("Ore Smb/Duminica"));
@@ -180,7 +186,7 @@ void TfPontajSalarizare::construiestePanoul()
     camp(g, S("ziledelegatie"), S("Zile delegatie"));
     Diurna = camp(g, S("diferentediurna"), S("Diferente diurna"), &EtichetaDiurna);
 
-    stanga->addWidget(grupa(panel, S(" Concediu odihna "), g));
+    stanga->addWidget(grupa(panel, S(" Concediu odihna "), g, kPerechiStanga));
     camp(g, S("startco"), S("De la"));
     PanaLa = camp(g, S("sfarsitco"), S("pana la"));
     ZileCo = camp(g, S("zileco"), S("Zile CO in luna"));
@@ -190,7 +196,7 @@ void TfPontajSalarizare::construiestePanoul()
     camp(g, S("zileconeefectuat"), S("Zile CO neefectuat"));
     camp(g, S("surplus_co"), S("Diferente CO"));
 
-    stanga->addWidget(grupa(panel, S(" Realizari, ajutoare, penalizari "), g));
+    stanga->addWidget(grupa(panel, S(" Realizari, ajutoare, penalizari "), g, kPerechiStanga));
     ProcentRealizari = camp(g, S("procrealizari"), S("Procent realizari"), &EtichetaProcent);
     ProcentRealizari->setToolTip(S("%"));
     SumaAcord = camp(g, S("sumaacord"), S("Realizari brute"));
@@ -228,7 +234,7 @@ void TfPontajSalarizare::construiestePanoul()
     PaginaTip->setObjectName(S("PaginaTip"));
     dreapta->addWidget(PaginaTip);
     auto pagina = [&](const QString& titlu) {
-        QWidget* p = grupa(PaginaTip, titlu, g);
+        QWidget* p = grupa(PaginaTip, titlu, g, kPerechiDreapta);
         PaginaTip->addWidget(p);
         return p;
     };
@@ -266,7 +272,7 @@ void TfPontajSalarizare::construiestePanoul()
     camp(g, S("sumacercetare"), S("Suma cercetare"));
 
     // The medical leave of the month.
-    dreapta->addWidget(grupa(panel, S(" Concedii medicale "), g));
+    dreapta->addWidget(grupa(panel, S(" Concedii medicale "), g, kPerechiDreapta));
     ListaCertificate = new TDBGrid(g->parentWidget(), this, S("ListaCertificate"));
     ListaCertificate->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
     ListaCertificate->SetDataSource(dm->sConcediiMedicale);
@@ -277,12 +283,16 @@ void TfPontajSalarizare::construiestePanoul()
     SumarConcedii->setMinimumHeight(90);
     auto* certificate = new QLabel(S("Certificate concedii medicale"), g->parentWidget());
     auto* zile = new QLabel(S("Zile concedii medicale"), g->parentWidget());
-    g->addWidget(certificate, 0, 0, 1, 4);
-    g->addWidget(zile, 0, 4, 1, 4);
-    g->setProperty("perechi", kPerechi);
-    aseaza(g, ListaCertificate, nullptr, 2);
-    aseaza(g, SumarConcedii, nullptr, 2);
-    ListaCertificate->OnKeyDown = [this](int& key, int shift) { CampKeyDown(ListaCertificate, key, shift); };
+    g->addWidget(certificate, 0, 0, 1, 2);
+    g->addWidget(zile, 0, 2, 1, 2);
+    g->addWidget(ListaCertificate, 1, 0, 1, 2);
+    g->addWidget(SumarConcedii, 1, 2, 1, 2);
+    g->setProperty("perechi", 2 * kPerechiDreapta);
+    for (QWidget* w : {static_cast<QWidget*>(ListaCertificate), static_cast<QWidget*>(SumarConcedii)}) {
+        pozitie_.insert(w, int(ordine_.size()));
+        ordine_.push_back(w);
+    }
+    LegaTaste(ListaCertificate, [this](int& key, int shift) { CampKeyDown(ListaCertificate, key, shift); });
     ZileCmNeplatit = camp(g, S("zilecmneplatit"), S("Zile concediu medical neplatit"));
     camp(g, S("zilecmfarasomaj"), S("Zile medical fara ajutor somaj"));
     SumaCmFaraSomaj = camp(g, S("sumacmfarasomaj"), S("Suma medical fara ajutor somaj"));

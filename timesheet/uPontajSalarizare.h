@@ -100,9 +100,9 @@ public:
 
 private:
     void construiestePanoul();
-    QWidget* grupa(QWidget* parinte, const QString& titlu, QGridLayout*& grila);
+    QWidget* grupa(QWidget* parinte, const QString& titlu, QGridLayout*& grila, int perechi);
     TDBEdit* camp(QGridLayout* grila, const QString& coloana, const QString& eticheta, QLabel** label = nullptr);
-    TDBCheckBox* bifa(QGridLayout* grila, const QString& coloana, const QString& text);
+    TDBCheckBox* bifa(QGridLayout* grila, const QString& coloana, const QString& text, int latime = 1);
     void aseaza(QGridLayout* grila, QWidget* control, QLabel* label, int latime = 1);
     // Moves to the next field of the panel that can take the focus.
     void campulUrmator(QWidget* camp);
