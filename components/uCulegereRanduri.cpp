@@ -1,6 +1,7 @@
 #include "components/uCulegereRanduri.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFocusEvent>

@@ -1222,7 +1222,8 @@ CREATE TABLE :schema.salarizare (
     proccumul numeric(7,3) DEFAULT 0,
     sumacercetareacordata numeric(15,0) DEFAULT 0,
     sumacursuriacordata numeric(15,0) DEFAULT 0,
-    activitatiproprii numeric(15,0) DEFAULT 0
+    activitatiproprii numeric(15,0) DEFAULT 0,
+    ore_suplimentare_neplatite integer DEFAULT 0
 );
 
 CREATE TABLE :schema.personal_decizii (

@@ -61,3 +61,8 @@ FROM (VALUES
     ('BUCURESTI SECTOR 4', 1), ('BUCURESTI SECTOR 5', 1), ('BUCURESTI SECTOR 6', 1)
 ) AS j(nume, idtara)
 WHERE NOT EXISTS (SELECT 1 FROM :schema.judete);
+
+--@pas 4
+-- The unpaid overtime hours that the attendance take-over writes into the
+-- month row.
+ALTER TABLE :schema.salarizare ADD COLUMN IF NOT EXISTS ore_suplimentare_neplatite integer DEFAULT 0;

@@ -1,5 +1,7 @@
 #include "shell/Ecrane.h"
 
+#include "shell/udm.h"
+
 TForm* fPersonal = nullptr;
 TForm* fPersonalDrepturiBanesti = nullptr;
 TForm* fCV = nullptr;
@@ -26,6 +28,7 @@ TForm* fModulPreluari = nullptr;
 TForm* fActualizareSectii = nullptr;
 TForm* fBazeCalcul = nullptr;
 TForm* fOrganizare = nullptr;
+TForm* fEsalonareCo = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;
@@ -41,4 +44,26 @@ EditoareCatalog AdaugaInCatalog;
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus)
 {
     return editor ? editor(propus) : propus;
+}
+
+int ArataPeSectie(TForm* alegere, TForm* ecran)
+{
+    if (!alegere || !ecran)
+        return mrCancel;
+    TZTable* personal = dm->tPersonal;
+    struct FaraFiltru {
+        TZTable* t;
+        ~FaraFiltru()
+        {
+            t->SetFiltered(false);
+            t->SetFilter(QString());
+        }
+    } faraFiltru{personal};
+    const int rezultat = alegere->ShowModal();
+    if (rezultat == mrOk) {
+        personal->SetFilter(QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
+        personal->SetFiltered(true);
+        ecran->ShowModal();
+    }
+    return rezultat;
 }

@@ -39,6 +39,7 @@ extern TForm* fModulPreluari;
 extern TForm* fActualizareSectii;
 extern TForm* fBazeCalcul;
 extern TForm* fOrganizare;
+extern TForm* fEsalonareCo;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;
@@ -89,6 +90,29 @@ public:
     virtual ~EcranMeniuPersonal() = default;
     virtual void ScrieMarca(const QString& marca) = 0;
 };
+
+// The timesheet (fPontajSalarizare): the data module's events refresh its
+// medical-leave summary and its "Ore norma" as the employee changes; the
+// screens that save a month row of their own run its meal-ticket
+// compensation on it.
+class EcranPontaj {
+public:
+    virtual ~EcranPontaj() = default;
+    // The certificates of the current employee and month, their summary and
+    // their days (counted by the norm check).
+    virtual void AfiseazaConcediiMedicale() = 0;
+    // "Ore norma" and its caption are shown for an employee with an unequal
+    // daily norm.
+    virtual void ArataOreNorma(bool vizibil) = 0;
+    // The meal-ticket compensation of the current, saved row of qSalarizare.
+    virtual void CompensareTichete() = 0;
+};
+
+// A screen of one section's employees opened from a menu: the section
+// picker `alegere` first; on OK the employees are filtered to the chosen
+// section (tSectii's current row) while `ecran` is shown modally. The
+// filter goes whatever the picker answered. The picker's result.
+int ArataPeSectie(TForm* alegere, TForm* ecran);
 
 // The catalogue editors a screen opens to add a name its list lacks: each
 // takes the typed name and returns the name saved (the typed one when

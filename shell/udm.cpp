@@ -122,7 +122,9 @@ void Tdm::DataModuleDestroy()
 
 // ---- the person's month row ---------------------------------------------------
 
-bool Tdm::AdaugaRandSalarizare(int idpers)
+bool Tdm::AdaugaRandSalarizare(int idpers) { return AdaugaRandSalarizare(idpers, LunaCurenta, AnulCurent); }
+
+bool Tdm::AdaugaRandSalarizare(int idpers, int luna, int anul)
 {
     // The test and the insert are one statement, and the unique key of the
     // table keeps a second row out should another workstation write the
@@ -132,7 +134,7 @@ bool Tdm::AdaugaRandSalarizare(int idpers)
                                      QStringLiteral("where not exists (select 1 from %1salarizare where idpers = $1 "
                                                     "and luna = $2 and anul = $3)")
                                          .arg(PrefixSchema));
-    if (db->Exec(text, {idpers, LunaCurenta, AnulCurent}) == 0)
+    if (db->Exec(text, {idpers, luna, anul}) == 0)
         return false;
     // A row another window is editing is not posted behind its back.
     if (tSalarizare->Active() && tSalarizare->State() == dsBrowse)
@@ -353,8 +355,13 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
             AdaugaRandSalarizare(id);
         return;
     }
-    if (EsteActiva(fPontajSalarizare))
+    if (EsteActiva(fPontajSalarizare)) {
+        // Not under the certificate dialog, which is editing a certificate.
+        if (!EsteAfisata(fConcediiMedicale))
+            if (auto* pontaj = Ofera<EcranPontaj>(fPontajSalarizare))
+                pontaj->AfiseazaConcediiMedicale();
         return;
+    }
     if (EsteActiva(fAcord)) {
         redeschide(qAcordOperatie, {{"idpers", id}, {"luna", LunaCurenta}, {"anul", AnulCurent}, {"ziua1", 1}, {"ziua2", 31}});
         return;
@@ -437,6 +444,10 @@ void Tdm::qSalarizareAfterScroll(TDataSet&)
     } else if (EsteActiva(fPontajSalarizare)) {
         // The row of the person shown, whatever tPersonal points at.
         AsiguraRandSalarizare(idpers);
+        if (auto* pontaj = Ofera<EcranPontaj>(fPontajSalarizare)) {
+            pontaj->AfiseazaConcediiMedicale();
+            pontaj->ArataOreNorma(qSalarizare->FieldByName(QStringLiteral("norma_inegala")).AsBoolean());
+        }
     }
 }
 

@@ -130,6 +130,8 @@ public:
     // he has one already; true when it was written (tSalarizare is then
     // read again, unless another window is editing it).
     bool AdaugaRandSalarizare(int idpers);
+    // The same for another month (the holiday split writes the next one).
+    bool AdaugaRandSalarizare(int idpers, int luna, int anul);
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);

@@ -35,6 +35,37 @@ private:
 
 }  // namespace
 
+Currency RandCalcul::Valoare(const QString& coloana) const
+{
+    const QString text = valori_.value(coloana);
+    return text.isEmpty() ? Currency() : Currency::FromString(text);
+}
+
+bool RandCalcul::Logic(const QString& coloana) const { return valori_.value(coloana) == QLatin1String("1"); }
+
+RandCalcul Textra_dm::CalculPersoana(int idpers)
+{
+    RandCalcul rand;
+    TZQuery* q = qCalculPersoana;
+    q->Close();
+    q->ParamByName(QStringLiteral("idpers")).SetAsInteger(idpers);
+    q->Open();
+    struct Inchide {
+        TZQuery* q;
+        ~Inchide() { q->Close(); }
+    } inchide{q};
+    if (q->IsEmpty() || q->FieldByName(QStringLiteral("idpers")).AsInteger() != idpers)
+        return rand;
+    rand.exista_ = true;
+    for (int i = 0; i < q->FieldCount(); ++i) {
+        const TField& f = q->Fields(i);
+        rand.valori_.insert(f.FieldName(), f.DataType() == ftBoolean ? QString::number(int(f.AsBoolean()))
+                                           : f.IsNull()                ? QString()
+                                                                       : f.AsString());
+    }
+    return rand;
+}
+
 void Textra_dm::LeagaEvenimente()
 {
     auto leaga = [this](void (Textra_dm::*h)(TDataSet&)) { return [this, h](TDataSet& ds) { (this->*h)(ds); }; };

@@ -11,7 +11,25 @@
 #include "platform/db/ZUpdateSQL.h"
 #include "platform/files/DbfTable.h"
 
+#include <QHash>
 #include <functional>
+
+// One employee's row of the month's calculation (calcul_stat for him alone),
+// kept after the query is closed and read by column name. A row of another
+// person, or none, counts as missing: its amounts read 0.
+class RandCalcul {
+public:
+    bool Exista() const { return exista_; }
+    // An amount, whole lei.
+    int64_t Suma(const QString& coloana) const { return Valoare(coloana).Round(0).WholePart(); }
+    Currency Valoare(const QString& coloana) const;
+    bool Logic(const QString& coloana) const;
+
+private:
+    friend class Textra_dm;
+    bool exista_ = false;
+    QHash<QString, QString> valori_;
+};
 
 class Textra_dm : public TComponent {
 public:
@@ -58,6 +76,11 @@ public:
     // the grid column edited (day d: value 2d+1, code 2d+2). Posts made here
     // do not trigger another recomputation.
     void RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalcareModificata);
+
+    // The calculation of the current month for one employee, through
+    // qCalculPersoana (opened and closed again). It reads the month row as
+    // stored: the callers save what was typed first.
+    RandCalcul CalculPersoana(int idpers);
 
     // ---- dataset events ----
     void tConcediiAfterInsert(TDataSet& DataSet);

@@ -3,6 +3,8 @@
 // union, and the call texts of the program as they are written.
 #include "CalculDb.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <libpq-fe.h>
 #include <optional>
 

@@ -33,7 +33,7 @@ TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
 {
     const QList<PasFirma> pasi = PasiFirma();
     ASSERT_GE(pasi.size(), 3);
-    for (int i = 0; i < pasi.size(); ++i)
+    for (qsizetype i = 0; i < pasi.size(); ++i)
         EXPECT_EQ(pasi[i].numar, i + 1);
     EXPECT_TRUE(pasi[1].sql.contains(QStringLiteral("personal_marca_key")));
     const QString script = QString::fromUtf8(

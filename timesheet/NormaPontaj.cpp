@@ -1,0 +1,9 @@
+#include "timesheet/NormaPontaj.h"
+
+#include "timesheet/Exact.h"
+
+bool Necorelat(const PontajLuna& p)
+{
+    const Exact norma = p.normaProprie ? Exact(p.oreNorma) : Exact(p.zileLucratoare) * Exact(p.orePeZi);
+    return !(norma == Exact(p.ore) + Exact(p.zile) * Exact(p.orePeZi));
+}
