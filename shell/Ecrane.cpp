@@ -1,5 +1,7 @@
 #include "shell/Ecrane.h"
 
+#include "shell/udm.h"
+
 TForm* fPersonal = nullptr;
 TForm* fPersonalDrepturiBanesti = nullptr;
 TForm* fCV = nullptr;
@@ -26,6 +28,15 @@ TForm* fModulPreluari = nullptr;
 TForm* fActualizareSectii = nullptr;
 TForm* fBazeCalcul = nullptr;
 TForm* fOrganizare = nullptr;
+TForm* fPrime = nullptr;
+TForm* fAlteDrepturi = nullptr;
+TForm* fArataPersoana = nullptr;
+TForm* fSchimbaSectia = nullptr;
+TForm* fFisaSalariat = nullptr;
+TForm* fModulStateFunctii = nullptr;
+TForm* fAdeverinte = nullptr;
+TForm* fActualizare_CentreCost = nullptr;
+TForm* fRepartizare_CentruCost = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;
@@ -41,4 +52,42 @@ EditoareCatalog AdaugaInCatalog;
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus)
 {
     return editor ? editor(propus) : propus;
+}
+
+void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*, const QString&)>& alege)
+{
+    if (tipSalarizare != 1 && tipSalarizare != 2) {
+        alege(dm->sFunctii, QStringLiteral("denumire"));
+        return;
+    }
+    TZQuery* q = dm->qManevra2;
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select id, CAST((denumire||' '||studii||' '||transa) as varchar(100)) from (select "
+                                  "fc.id,fc.denumire, studii, tr.denumire as transa  from %1functii as fc join "
+                                  "%1trepte_ierarhice as tr on fc.id_treapta = tr.id) as foo order by varchar")
+                       .arg(dm->PrefixSchema));
+    q->Open();
+    alege(dm->sqManera2, QStringLiteral("varchar"));
+}
+
+bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste)
+{
+    TZTable* personal = dm->tPersonal;
+    struct FaraFiltru {
+        TZTable* t;
+        ~FaraFiltru()
+        {
+            t->SetFiltered(false);
+            t->SetFilter(QString());
+        }
+    } faraFiltru{personal};
+    if (!selectie || !ecran || selectie->ShowModal() != mrOk)
+        return false;
+    personal->SetFilter(
+        QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
+    personal->SetFiltered(true);
+    if (pregateste)
+        pregateste();
+    ecran->ShowModal();
+    return true;
 }

@@ -39,6 +39,15 @@ extern TForm* fModulPreluari;
 extern TForm* fActualizareSectii;
 extern TForm* fBazeCalcul;
 extern TForm* fOrganizare;
+extern TForm* fPrime;
+extern TForm* fAlteDrepturi;
+extern TForm* fArataPersoana;
+extern TForm* fSchimbaSectia;
+extern TForm* fFisaSalariat;
+extern TForm* fModulStateFunctii;
+extern TForm* fAdeverinte;
+extern TForm* fActualizare_CentreCost;
+extern TForm* fRepartizare_CentruCost;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;
@@ -89,6 +98,29 @@ public:
     virtual ~EcranMeniuPersonal() = default;
     virtual void ScrieMarca(const QString& marca) = 0;
 };
+
+// The timesheet (fPontajSalarizare): its openers have it sum the medical
+// leave of the month for the employee on its row before showing it.
+class EcranPontajSalarizare {
+public:
+    virtual ~EcranPontajSalarizare() = default;
+    virtual void AfiseazaConcediiMedicale() = 0;
+};
+
+// ---- what the openers of these windows share ------------------------------------
+
+// The list of the employee card's "Functie" edit for a payroll kind: the
+// functions with their studies and grade for schools and hospitals (kinds 1
+// and 2, read into qManevra2), their plain names otherwise. `alege` takes
+// the list and its column.
+void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*, const QString&)>& alege);
+
+// Shows `ecran` over the employees of the section chosen in `selectie` (the
+// section picker): tPersonal is filtered to that section while it shows
+// and unfiltered again whatever happens, the picker cancelled included.
+// `pregateste` runs once the filter is on, before the screen shows. False
+// when no section was chosen.
+bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
 // The catalogue editors a screen opens to add a name its list lacks: each
 // takes the typed name and returns the name saved (the typed one when
