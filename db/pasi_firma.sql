@@ -50,8 +50,8 @@ DO $$
 DECLARE
     gresite text;
 BEGIN
-    SELECT string_agg(coalesce(s.denumire, 'sectia ' || c.idsectie) || ': ' || coalesce(c.denumire, '(fara denumire)'),
-                      ', ' ORDER BY s.denumire, c.denumire)
+    SELECT string_agg(coalesce(s.denumire, 'sectia ' || c.idsectie) || ': ' ||
+                      coalesce(nullif(btrim(c.denumire), ''), '(fara denumire)'), ', ' ORDER BY s.denumire, c.denumire)
       INTO gresite
       FROM (SELECT idsectie, denumire FROM :schema.compartimente
              GROUP BY idsectie, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') c
@@ -60,7 +60,7 @@ BEGIN
         RAISE EXCEPTION 'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: %', gresite;
     END IF;
     SELECT string_agg(coalesce(c.denumire, 'compartimentul ' || f.idcompartiment) || ': ' ||
-                      coalesce(f.denumire, '(fara denumire)'), ', ' ORDER BY c.denumire, f.denumire)
+                      coalesce(nullif(btrim(f.denumire), ''), '(fara denumire)'), ', ' ORDER BY c.denumire, f.denumire)
       INTO gresite
       FROM (SELECT idcompartiment, denumire FROM :schema.formatii
              GROUP BY idcompartiment, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') f
