@@ -5,6 +5,7 @@
 
 #include "settings/ControaleSetari.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
