@@ -19,7 +19,38 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-class ArataMeniu : public OrganizareDb {};
+class ArataMeniu : public OrganizareDb {
+protected:
+    // Runs the steps in turn, each a little after the one before, whether
+    // or not that one opened a window (whose own loop runs the next), until
+    // the last ends the loop.
+    static void Ruleaza(const std::vector<std::function<void()>>& pasi)
+    {
+        std::function<void(size_t)> urmatorul = [&](size_t i) {
+            if (i >= pasi.size()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            QTimer::singleShot(1200, [&, i] {
+                urmatorul(i + 1);
+                pasi[i]();
+            });
+        };
+        urmatorul(0);
+        QCoreApplication::exec();
+    }
+    // The screen as it is, saved in KELBO_CAPTURI.
+    static void Captura(const char* nume)
+    {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(Folder() + u'/' + QString::fromLatin1(nume) + ".png");
+    }
+    static QString Folder()
+    {
+        const QString folder = qEnvironmentVariable("KELBO_CAPTURI", QDir::currentPath());
+        QDir().mkpath(folder);
+        return folder;
+    }
+};
 
 TEST_F(ArataMeniu, DISABLED_FromTheMainWindowToTheCardAndBack)
 {
@@ -29,16 +60,9 @@ TEST_F(ArataMeniu, DISABLED_FromTheMainWindowToTheCardAndBack)
              "idcompartiment = 1, orepezi = 8, orenormale = 8, dataangajarii = '2009-03-02' where id = 1;"
              "update scheme_salarii set numefirma = 'ATELIERELE UNITE SRL' where nume = 'salarii0001'");
     Reciteste({dm->tPersonal, dm->tCaseAsigurari, dm->tCompartimente, dm->tMonitor});
-    const QString folder = qEnvironmentVariable("KELBO_CAPTURI", QDir::currentPath());
-    QDir().mkpath(folder);
     TForm::FadesEnabled = false;
     auto main = std::make_unique<TfMain>(nullptr);
     main->SetCaption(QStringLiteral("Paxtor Lite"));
-
-    // The screen as it is.
-    auto captura = [folder](const char* nume) {
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + QString::fromLatin1(nume) + ".png");
-    };
     // A key to the control that has the focus, as the keyboard sends it.
     auto tasta = [](int key) {
         QWidget* w = QApplication::focusWidget();
@@ -50,44 +74,31 @@ TEST_F(ArataMeniu, DISABLED_FromTheMainWindowToTheCardAndBack)
         QApplication::sendEvent(w, &apasare);
     };
     auto* hub = static_cast<TfMeniuPersonal*>(fMeniuPersonal);
-    const std::vector<std::function<void()>> pasi = {
-        [&] { captura("1-principala"); },
+    main->showMaximized();
+    Ruleaza({
+        [&] { Captura("1-principala"); },
         [&] { main->QuenorButtonClick(3); },  // "Personal"
-        [&] { captura("2-personal"); },
+        [&] { Captura("2-personal"); },
         [&] { static_cast<TfEPersonal*>(fEPersonal)->Action1Execute(); },  // F11
         [&] {
             dm->tPersonal->Locate("id", {1});
             hub->dbg->setFocus();
             tasta(Qt::Key_Return);
         },
-        [&] { captura("3-cautare-salariat"); },
+        [&] { Captura("3-cautare-salariat"); },
         [&] { hub->OperatieClick(0); },  // "Date &salarizare"
-        [&] { captura("4-fisa"); },
+        [&] { Captura("4-fisa"); },
         [&] { tasta(Qt::Key_Escape); },  // the edit dropped
-        [&] { captura("5-fisa-lista"); },
+        [&] { Captura("5-fisa-lista"); },
         [&] { tasta(Qt::Key_Escape); },  // the card closed
-        [&] { captura("6-inapoi-cautare"); },
+        [&] { Captura("6-inapoi-cautare"); },
         [&] { tasta(Qt::Key_Escape); },  // the hub closed
-        [&] { captura("7-inapoi-personal"); },
+        [&] { Captura("7-inapoi-personal"); },
         [&] { tasta(Qt::Key_Escape); },  // the submenu closed
-        [&] { captura("8-inapoi-principala"); },
-        [&] { QCoreApplication::exit(0); },
-    };
-    // Each step is due a little after the one before, whether or not that
-    // one opened a window (whose own loop runs the next).
-    std::function<void(size_t)> urmatorul = [&](size_t i) {
-        if (i >= pasi.size())
-            return;
-        QTimer::singleShot(1200, [&, i] {
-            urmatorul(i + 1);
-            pasi[i]();
-        });
-    };
-    main->showMaximized();
-    urmatorul(0);
-    QCoreApplication::exec();
+        [&] { Captura("8-inapoi-principala"); },
+    });
     for (const char* f : {"1-principala", "4-fisa", "8-inapoi-principala"})
-        EXPECT_TRUE(QFile::exists(folder + u'/' + QString::fromLatin1(f) + ".png")) << f;
+        EXPECT_TRUE(QFile::exists(Folder() + u'/' + QString::fromLatin1(f) + ".png")) << f;
 }
 
 // The organisation tree with the values of a team open, and the cost
@@ -106,22 +117,17 @@ TEST_F(ArataMeniu, DISABLED_TheOrganisationAndTheDaysOfTheCostCentres)
              " '2012-11-02');"
              "insert into public.sarbatori(data, sarbatoare) values ('2012-10-25', true)");
     Reciteste({dm->tCompartimente, dm->tFormatii, extra_dm->tCentreCost});
-    const QString folder = qEnvironmentVariable("KELBO_CAPTURI", QDir::currentPath());
-    QDir().mkpath(folder);
     TForm::FadesEnabled = false;
-    auto captura = [folder](const char* nume) {
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + QString::fromLatin1(nume) + ".png");
-    };
     auto* org = static_cast<TfOrganizare*>(fOrganizare);
     auto* grila = static_cast<TfRepartizare_CentruCost*>(fRepartizare_CentruCost);
-    const std::vector<std::function<void()>> pasi = {
+    Ruleaza({
         [&] { fOrganizare->ShowModal(); },
         [&] {
             org->tv->expandAll();
             org->tv->setCurrentItem(org->tv->topLevelItem(1)->child(0)->child(0));
             org->b4Click();
         },
-        [&] { captura("9-organizare"); },
+        [&] { Captura("9-organizare"); },
         [&] {
             org->ht2Click();
             org->Close();
@@ -129,21 +135,8 @@ TEST_F(ArataMeniu, DISABLED_TheOrganisationAndTheDaysOfTheCostCentres)
             extra_dm->tRepartizare_centre->Open();
             fRepartizare_CentruCost->ShowModal();
         },
-        [&] { captura("10-centre-cost"); },
-        [&] {
-            grila->Close();
-            QCoreApplication::exit(0);
-        },
-    };
-    std::function<void(size_t)> urmatorul = [&](size_t i) {
-        if (i >= pasi.size())
-            return;
-        QTimer::singleShot(1200, [&, i] {
-            urmatorul(i + 1);
-            pasi[i]();
-        });
-    };
-    urmatorul(0);
-    QCoreApplication::exec();
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/10-centre-cost.png")));
+        [&] { Captura("10-centre-cost"); },
+        [&] { grila->Close(); },
+    });
+    EXPECT_TRUE(QFile::exists(Folder() + QStringLiteral("/10-centre-cost.png")));
 }

@@ -36,19 +36,7 @@ protected:
     void PeNod(const QStringList& cale, const std::function<void()>& actiune)
     {
         Arata(fOrganizare, [&] {
-            QTreeWidgetItem* n = nullptr;
-            for (const QString& nume : cale) {
-                const int copii = n ? n->childCount() : org()->tv->topLevelItemCount();
-                QTreeWidgetItem* gasit = nullptr;
-                for (int i = 0; i < copii; ++i) {
-                    QTreeWidgetItem* c = n ? n->child(i) : org()->tv->topLevelItem(i);
-                    if (c->text(0) == nume)
-                        gasit = c;
-                }
-                ASSERT_NE(gasit, nullptr) << nume.toStdString();
-                n = gasit;
-            }
-            org()->tv->setCurrentItem(n);
+            AlegeNod(cale);
             actiune();
         });
     }

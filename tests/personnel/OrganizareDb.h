@@ -14,6 +14,7 @@
 #include "personnel/uSchimbaSectia.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 class OrganizareDb : public PersonalDb {
 protected:
@@ -46,6 +47,28 @@ protected:
         });
         ecran->ShowModal();
         aratate = hook.Shown();
+    }
+
+    // Chooses in the organisation tree the node at that path of names (none
+    // for an empty path).
+    static void AlegeNod(const QStringList& cale)
+    {
+        QTreeWidget* tv = static_cast<TfOrganizare*>(fOrganizare)->tv;
+        QTreeWidgetItem* n = nullptr;
+        for (const QString& nume : cale) {
+            QTreeWidgetItem* gasit = nullptr;
+            const int copii = n ? n->childCount() : tv->topLevelItemCount();
+            for (int i = 0; i < copii && !gasit; ++i) {
+                QTreeWidgetItem* c = n ? n->child(i) : tv->topLevelItem(i);
+                if (c->text(0) == nume)
+                    gasit = c;
+            }
+            ASSERT_NE(gasit, nullptr) << nume.toStdString();
+            n = gasit;
+        }
+        tv->setCurrentItem(n);
+        if (!n)
+            tv->clearSelection();
     }
 
     // Types into an edit key by key, as the clerk does.

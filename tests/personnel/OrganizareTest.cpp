@@ -25,25 +25,7 @@ protected:
             radacini << Arbore(org()->tv->topLevelItem(i));
         return radacini.join(u',');
     }
-    // Chooses the node at that path of names (none for an empty path).
-    void Alege(const QStringList& cale)
-    {
-        QTreeWidgetItem* n = nullptr;
-        for (const QString& nume : cale) {
-            QTreeWidgetItem* gasit = nullptr;
-            const int copii = n ? n->childCount() : org()->tv->topLevelItemCount();
-            for (int i = 0; i < copii && !gasit; ++i) {
-                QTreeWidgetItem* c = n ? n->child(i) : org()->tv->topLevelItem(i);
-                if (c->text(0) == nume)
-                    gasit = c;
-            }
-            ASSERT_NE(gasit, nullptr) << nume.toStdString();
-            n = gasit;
-        }
-        org()->tv->setCurrentItem(n);
-        if (!n)
-            org()->tv->clearSelection();
-    }
+    static void Alege(const QStringList& cale) { AlegeNod(cale); }
     // Answers the name dialog with the names typed, in turn; an empty
     // optional cancels it.
     std::function<void(TForm&)> Denumiri(std::deque<std::optional<QString>> nume)
