@@ -1543,7 +1543,7 @@ CREATE TABLE :schema.prezenta (
 CREATE TABLE :schema.compartimente (
     id serial PRIMARY KEY,
     idsectie integer,
-    denumire text,
+    denumire text NOT NULL CONSTRAINT compartimente_denumire_check CHECK (btrim(denumire) <> ''),
     ore_manopera numeric(12,2),
     valoare_manopera numeric(15,2),
     klei numeric(12,3),
@@ -1554,7 +1554,7 @@ CREATE TABLE :schema.compartimente (
 CREATE TABLE :schema.formatii (
     id serial PRIMARY KEY,
     idcompartiment integer,
-    denumire text,
+    denumire text NOT NULL CONSTRAINT formatii_denumire_check CHECK (btrim(denumire) <> ''),
     ore_manopera numeric(12,2),
     valoare_manopera numeric(15,2),
     klei numeric(12,3),
@@ -2055,6 +2055,10 @@ CREATE TABLE :schema.temeiuri_legale (
 CREATE UNIQUE INDEX salarizare_idpers_luna_anul_key ON :schema.salarizare (idpers, luna, anul);
 -- An employee number names one employee; an empty one names none.
 CREATE UNIQUE INDEX personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
+-- A department's name is one of a kind in its section, a work team's in its
+-- department.
+CREATE UNIQUE INDEX compartimente_idsectie_denumire_key ON :schema.compartimente (idsectie, denumire);
+CREATE UNIQUE INDEX formatii_idcompartiment_denumire_key ON :schema.formatii (idcompartiment, denumire);
 -- Screens and the month change locate these rows by person and month.
 CREATE INDEX persoanesporuri_idpers_luna_anul_idx ON :schema.persoanesporuri (idpers, luna, anul);
 CREATE INDEX persoaneretineri_idpers_luna_anul_idx ON :schema.persoaneretineri (idpers, luna, anul);

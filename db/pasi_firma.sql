@@ -66,3 +66,43 @@ WHERE NOT EXISTS (SELECT 1 FROM :schema.judete);
 -- The unpaid overtime hours that the attendance take-over writes into the
 -- month row.
 ALTER TABLE :schema.salarizare ADD COLUMN IF NOT EXISTS ore_suplimentare_neplatite integer DEFAULT 0;
+
+--@pas 5
+-- A department's name is one of a kind in its section and a work team's in
+-- its department; neither is empty.
+DO $$
+DECLARE
+    gresite text;
+BEGIN
+    SELECT string_agg(coalesce(s.denumire, 'sectia ' || c.idsectie) || ': ' ||
+                      coalesce(nullif(btrim(c.denumire), ''), '(fara denumire)'), ', ' ORDER BY s.denumire, c.denumire)
+      INTO gresite
+      FROM (SELECT idsectie, denumire FROM :schema.compartimente
+             GROUP BY idsectie, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') c
+      LEFT JOIN :schema.sectii s ON s.id = c.idsectie;
+    IF gresite IS NOT NULL THEN
+        RAISE EXCEPTION 'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: %', gresite;
+    END IF;
+    SELECT string_agg(coalesce(c.denumire, 'compartimentul ' || f.idcompartiment) || ': ' ||
+                      coalesce(nullif(btrim(f.denumire), ''), '(fara denumire)'), ', ' ORDER BY c.denumire, f.denumire)
+      INTO gresite
+      FROM (SELECT idcompartiment, denumire FROM :schema.formatii
+             GROUP BY idcompartiment, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') f
+      LEFT JOIN :schema.compartimente c ON c.id = f.idcompartiment;
+    IF gresite IS NOT NULL THEN
+        RAISE EXCEPTION 'Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment: %', gresite;
+    END IF;
+    ALTER TABLE :schema.compartimente ALTER COLUMN denumire SET NOT NULL;
+    ALTER TABLE :schema.formatii ALTER COLUMN denumire SET NOT NULL;
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'compartimente_denumire_check'
+                   AND conrelid = ':schema.compartimente'::regclass) THEN
+        ALTER TABLE :schema.compartimente ADD CONSTRAINT compartimente_denumire_check CHECK (btrim(denumire) <> '');
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'formatii_denumire_check'
+                   AND conrelid = ':schema.formatii'::regclass) THEN
+        ALTER TABLE :schema.formatii ADD CONSTRAINT formatii_denumire_check CHECK (btrim(denumire) <> '');
+    END IF;
+    CREATE UNIQUE INDEX IF NOT EXISTS compartimente_idsectie_denumire_key ON :schema.compartimente (idsectie, denumire);
+    CREATE UNIQUE INDEX IF NOT EXISTS formatii_idcompartiment_denumire_key
+        ON :schema.formatii (idcompartiment, denumire);
+END $$;

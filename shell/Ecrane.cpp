@@ -29,6 +29,15 @@ TForm* fActualizareSectii = nullptr;
 TForm* fBazeCalcul = nullptr;
 TForm* fOrganizare = nullptr;
 TForm* fEsalonareCo = nullptr;
+TForm* fPrime = nullptr;
+TForm* fAlteDrepturi = nullptr;
+TForm* fArataPersoana = nullptr;
+TForm* fSchimbaSectia = nullptr;
+TForm* fFisaSalariat = nullptr;
+TForm* fModulStateFunctii = nullptr;
+TForm* fAdeverinte = nullptr;
+TForm* fActualizare_CentreCost = nullptr;
+TForm* fRepartizare_CentruCost = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;
@@ -46,10 +55,24 @@ QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString&
     return editor ? editor(propus) : propus;
 }
 
-int ArataPeSectie(TForm* alegere, TForm* ecran)
+void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*, const QString&)>& alege)
 {
-    if (!alegere || !ecran)
-        return mrCancel;
+    if (tipSalarizare != 1 && tipSalarizare != 2) {
+        alege(dm->sFunctii, QStringLiteral("denumire"));
+        return;
+    }
+    TZQuery* q = dm->qManevra2;
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select id, CAST((denumire||' '||studii||' '||transa) as varchar(100)) from (select "
+                                  "fc.id,fc.denumire, studii, tr.denumire as transa  from %1functii as fc join "
+                                  "%1trepte_ierarhice as tr on fc.id_treapta = tr.id) as foo order by varchar")
+                       .arg(dm->PrefixSchema));
+    q->Open();
+    alege(dm->sqManera2, QStringLiteral("varchar"));
+}
+
+bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste)
+{
     TZTable* personal = dm->tPersonal;
     struct FaraFiltru {
         TZTable* t;
@@ -59,11 +82,13 @@ int ArataPeSectie(TForm* alegere, TForm* ecran)
             t->SetFilter(QString());
         }
     } faraFiltru{personal};
-    const int rezultat = alegere->ShowModal();
-    if (rezultat == mrOk) {
-        personal->SetFilter(QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
-        personal->SetFiltered(true);
-        ecran->ShowModal();
-    }
-    return rezultat;
+    if (!selectie || !ecran || selectie->ShowModal() != mrOk)
+        return false;
+    personal->SetFilter(
+        QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
+    personal->SetFiltered(true);
+    if (pregateste)
+        pregateste();
+    ecran->ShowModal();
+    return true;
 }

@@ -40,6 +40,15 @@ extern TForm* fActualizareSectii;
 extern TForm* fBazeCalcul;
 extern TForm* fOrganizare;
 extern TForm* fEsalonareCo;
+extern TForm* fPrime;
+extern TForm* fAlteDrepturi;
+extern TForm* fArataPersoana;
+extern TForm* fSchimbaSectia;
+extern TForm* fFisaSalariat;
+extern TForm* fModulStateFunctii;
+extern TForm* fAdeverinte;
+extern TForm* fActualizare_CentreCost;
+extern TForm* fRepartizare_CentruCost;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;
@@ -108,11 +117,20 @@ public:
     virtual void CompensareTichete() = 0;
 };
 
-// A screen of one section's employees opened from a menu: the section
-// picker `alegere` first; on OK the employees are filtered to the chosen
-// section (tSectii's current row) while `ecran` is shown modally. The
-// filter goes whatever the picker answered. The picker's result.
-int ArataPeSectie(TForm* alegere, TForm* ecran);
+// ---- what the openers of these windows share ------------------------------------
+
+// The list of the employee card's "Functie" edit for a payroll kind: the
+// functions with their studies and grade for schools and hospitals (kinds 1
+// and 2, read into qManevra2), their plain names otherwise. `alege` takes
+// the list and its column.
+void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*, const QString&)>& alege);
+
+// Shows `ecran` over the employees of the section chosen in `selectie` (the
+// section picker): tPersonal is filtered to that section while it shows
+// and unfiltered again whatever happens, the picker cancelled included.
+// `pregateste` runs once the filter is on, before the screen shows. False
+// when no section was chosen.
+bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
 // The catalogue editors a screen opens to add a name its list lacks: each
 // takes the typed name and returns the name saved (the typed one when

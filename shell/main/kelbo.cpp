@@ -8,6 +8,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestrePersonal.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
             CreeazaFerestrelePersonal();
         },
         [] { CreeazaFerestrelePontaj(); },
+        [] { CreeazaFerestreleOrganizarii(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -3,6 +3,7 @@
 // the saves of the month row drop nothing typed.
 #include "PersonalDb.h"
 
+#include "components/uQuenorGrid.h"
 #include "shell/Ecrane.h"
 
 #include <future>

@@ -7,6 +7,8 @@
 #include "platform/ui/DbControls.h"
 #include "tests/platform_ui/UiTest.h"
 
+#include <QPushButton>
+
 using Obligatorii = SetariDb;
 
 namespace {

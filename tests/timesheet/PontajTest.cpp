@@ -32,7 +32,7 @@ TEST_F(Pontaj, FromTheSettlementMenuTheSectionsListThenEscClosesAndTheEmployeesA
                 pontaj()->dbgKeyDown(key, 0);
             }
         });
-        EXPECT_EQ(ArataPeSectie(fSelSectie, fPontajSalarizare), int(mrOk));
+        EXPECT_TRUE(ArataPeSectie(fSelSectie, fPontajSalarizare));
         EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fPontajSalarizare"}));
     }
     EXPECT_EQ(titlu, QStringLiteral("Pontaj personal din sectia : PRODUCTIE"));
@@ -43,7 +43,7 @@ TEST_F(Pontaj, FromTheSettlementMenuTheSectionsListThenEscClosesAndTheEmployeesA
 
     // A picker that is cancelled opens nothing and leaves no filter.
     ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
-    EXPECT_EQ(ArataPeSectie(fSelSectie, fPontajSalarizare), int(mrCancel));
+    EXPECT_FALSE(ArataPeSectie(fSelSectie, fPontajSalarizare));
     EXPECT_EQ(hook.Shown(), QStringList{"fSelSectie"});
     EXPECT_FALSE(dm->tPersonal->Filtered());
 }

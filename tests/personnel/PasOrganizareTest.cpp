@@ -1,0 +1,67 @@
+// The upgrade that makes department and work-team names unique in their
+// parent and never empty: names that keep it from being made are named,
+// and once corrected the tables refuse such names.
+#include "tests/shell/ShellDb.h"
+
+#include "db/PasiFirma.h"
+#include "shell/ActualizareTabele.h"
+#include "shell/Actualizari.h"
+
+class PasOrganizare : public ShellDb {
+protected:
+    // The company as it was before the step: no keys, no constraints.
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        pg->exec("drop index salarii0001.compartimente_idsectie_denumire_key;"
+                 "drop index salarii0001.formatii_idcompartiment_denumire_key;"
+                 "alter table salarii0001.compartimente drop constraint compartimente_denumire_check,"
+                 " alter column denumire drop not null;"
+                 "alter table salarii0001.formatii drop constraint formatii_denumire_check,"
+                 " alter column denumire drop not null;"
+                 "create or replace function salarii0001.versiune_tabele() returns integer language sql return 4;"
+                 "insert into salarii0001.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1), (2, 'BIROU', 1);"
+                 "insert into salarii0001.compartimente(id, idsectie, denumire) values (1, 1, 'MONTAJ'),"
+                 " (2, 1, 'MONTAJ'), (3, 2, 'MONTAJ'), (4, 2, ' ');"
+                 "insert into salarii0001.formatii(id, idcompartiment, denumire) values (1, 1, 'E1'), (2, 1, null),"
+                 " (3, 3, 'E1')");
+        Firma("salarii0001");
+    }
+    // The message of the step, the version the company records.
+    QString Alege()
+    {
+        MessageScript mesaje;
+        ActualizeazaSchema();
+        return mesaje.Texts().join(u'|') + QStringLiteral(" @") +
+               QString::number(VersiuneTabeleFirma(QStringLiteral("salarii0001")));
+    }
+};
+
+TEST_F(PasOrganizare, NamesThatKeepTheStepFromBeingMadeAreNamedUntilCorrected)
+{
+    const QString antet = QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul 5):\n");
+    QString raspuns = Alege();
+    EXPECT_TRUE(raspuns.startsWith(antet)) << raspuns.toStdString();
+    EXPECT_TRUE(raspuns.contains(QStringLiteral(
+        "Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: BIROU: (fara denumire), PRODUCTIE: MONTAJ")))
+        << raspuns.toStdString();
+    EXPECT_TRUE(raspuns.endsWith(QStringLiteral(" @4")));
+
+    pg->exec("update salarii0001.compartimente set denumire = 'MONTAJ 2' where id = 2;"
+             "update salarii0001.compartimente set denumire = 'BIROU' where id = 4");
+    raspuns = Alege();
+    EXPECT_TRUE(raspuns.contains(QStringLiteral(
+        "Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment: MONTAJ: (fara denumire)")))
+        << raspuns.toStdString();
+
+    pg->exec("update salarii0001.formatii set denumire = 'E2' where id = 2");
+    EXPECT_EQ(Alege(), QStringLiteral(" @") + QString::number(PasiFirma().last().numar));
+    // The same name under another parent is still allowed; in the same one,
+    // or empty, it is refused.
+    EXPECT_NO_THROW(pg->exec("insert into salarii0001.formatii(id, idcompartiment, denumire) values (4, 2, 'E1')"));
+    for (const char* sql : {"insert into salarii0001.compartimente(id, idsectie, denumire) values (5, 1, 'MONTAJ')",
+                            "insert into salarii0001.compartimente(id, idsectie, denumire) values (6, 1, '')",
+                            "insert into salarii0001.formatii(id, idcompartiment, denumire) values (5, 1, null)",
+                            "update salarii0001.formatii set denumire = 'E1' where id = 2"})
+        EXPECT_THROW(pg->exec(QString::fromLatin1(sql)), std::exception) << sql;
+}
