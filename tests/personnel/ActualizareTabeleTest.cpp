@@ -32,14 +32,14 @@ protected:
 TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
 {
     const QList<PasFirma> pasi = PasiFirma();
-    ASSERT_EQ(pasi.size(), 2);
-    EXPECT_EQ(pasi[0].numar, 1);
-    EXPECT_EQ(pasi[1].numar, 2);
+    ASSERT_GE(pasi.size(), 2);
+    for (int i = 0; i < pasi.size(); ++i)
+        EXPECT_EQ(pasi[i].numar, i + 1);
     EXPECT_TRUE(pasi[1].sql.contains(QStringLiteral("personal_marca_key")));
     const QString script = QString::fromUtf8(
         testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
     pg->exec(QString(script).replace(QStringLiteral(":schema"), QStringLiteral("salarii0002")));
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0002")), 2);
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0002")), pasi.last().numar);
     EXPECT_EQ(pg->scalar("select count(*) from pg_indexes where schemaname = 'salarii0002' and indexname in "
                          "('salarizare_idpers_luna_anul_key', 'personal_marca_key')"),
               QStringLiteral("2"));
@@ -81,7 +81,7 @@ TEST_F(ActualizareTabele, DataThatKeepsAStepFromBeingMadeIsNamedAndTheCompanySti
         ActualizeazaSchema();
         EXPECT_EQ(mesaje.Texts(), QStringList());
     }
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), 2);
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), PasiFirma().last().numar);
     EXPECT_EQ(Indecsi(), QStringLiteral("personal_marca_key,salarizare_idpers_luna_anul_key"));
     EXPECT_THROW(pg->exec("insert into salarii0001.personal(id, nume, marca) values (5, 'ENE', '8')"), std::exception);
     // A second choice runs nothing more.
