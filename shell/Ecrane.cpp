@@ -11,6 +11,7 @@ TForm* fAcord = nullptr;
 TForm* fBazaCm = nullptr;
 TForm* fBazaCo = nullptr;
 TForm* fOreSporuri = nullptr;
+TForm* fAlteDrepturi = nullptr;
 TForm* fPontajPrezenta = nullptr;
 TForm* fActualizareAvans = nullptr;
 TForm* fTichete = nullptr;

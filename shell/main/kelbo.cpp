@@ -8,9 +8,11 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
+#include "settings/uActualizareBanci.h"
 #include "settings/uActualizareLocalitati.h"
 #include "settings/uCaseSanatate.h"
 #include "settings/uFunctii.h"
@@ -18,6 +20,8 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "timesheet/uAlteDrepturi.h"
+#include "timesheet/uOreSporuri.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -31,6 +35,7 @@ void LeagaEditoareleCataloagelor()
     AdaugaInCatalog.Functii = AdaugaPrin<TfFunctii>(fFunctii);
     AdaugaInCatalog.Grila = AdaugaPrin<TfGrila>(fGrila);
     AdaugaInCatalog.Localitati = AdaugaPrin<TfActualizareLocalitati>(fActualizareLocalitati);
+    AdaugaInCatalog.Banci = AdaugaPrin<TfActualizareBanciForm>(fActualizareBanciForm);
 }
 
 }  // namespace
@@ -59,6 +64,11 @@ int main(int argc, char** argv)
         [] {
             LeagaEditoareleCataloagelor();
             CreeazaFerestrelePersonal();
+        },
+        [] { CreeazaFerestreleDrepturi(); },
+        [] {
+            new TfOreSporuri(nullptr);
+            new TfAlteDrepturi(nullptr);
         },
     });
     // The start-up runs inside the message loop, before the main window is
