@@ -258,11 +258,14 @@ void TfPersonalDrepturiBanesti::FormShow()
     for (TZTable* t : {dm->tPersoaneSporuri, dm->tConturiLaBanci, dm->tPersoaneNote})
         if (!t->Active())
             t->Open();
-    if (EsteAfisata(fMeniuPersonal)) {
-        // The hub has put its person's row into modify.
+    TZQuery* q = dm->qSalarizare;
+    if (EsteAfisata(fMeniuPersonal) && idpers() != 0) {
+        // The hub's person, whose row it has put into modify.
+        if (!InEditare(q))
+            q->Edit();
         ModEditare(true);
     } else {
-        dm->qSalarizare->First();
+        q->First();
         ModEditare(false);
     }
     BonusDublu->setVisible(dm->Trelmax);

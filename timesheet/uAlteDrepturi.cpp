@@ -113,10 +113,14 @@ TfAlteDrepturi::TfAlteDrepturi(TComponent* owner)
 void TfAlteDrepturi::FormShow()
 {
     TDialogKelbo::FormShow();
-    if (EsteAfisata(fMeniuPersonal)) {
+    TZQuery* q = dm->qSalarizare;
+    if (EsteAfisata(fMeniuPersonal) && q->Active() && !q->IsEmpty()) {
+        // The hub's person, in modify.
+        if (q->State() != dsEdit)
+            q->Edit();
         ModEditare(true);
     } else {
-        dm->qSalarizare->First();
+        q->First();
         ModEditare(false);
     }
 }
