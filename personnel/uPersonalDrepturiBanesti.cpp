@@ -64,7 +64,7 @@ TfPersonalDrepturiBanesti::TfPersonalDrepturiBanesti(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fPersonalDrepturiBanesti")), instanta_(fPersonalDrepturiBanesti, this)
 {
     SetCaption(S("Actualizare drepturi banesti"));
-    resize(1180, 720);
+    resize(1240, 720);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     dbg = ListaSalariati(this, this, [this](int& key, int shift) { QuenorGrid1KeyDown(key, shift); });
@@ -124,19 +124,19 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
     auto* liste = new QHBoxLayout;
     v->addLayout(liste, 1);
     liste->addWidget(grupLista(panel, this, S("Sporuri"), DBGrid1, "DBGrid1", dm->sqPersoaneSporuri,
-                               {TColumn(S("denumire"), S("Denumire spor"), 220), TColumn(S("procent"), S("Procent"), 70),
-                                TColumn(S("suma"), S("Suma"), 80),
-                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 150)},
+                               {TColumn(S("denumire"), S("Denumire spor"), 150), TColumn(S("procent"), S("Procent"), 55),
+                                TColumn(S("suma"), S("Suma"), 60),
+                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 130)},
                                {&b1, &b2, &b3}, {"&Adauga spor", "&Modifica spor", "&Sterge spor"}),
                      3);
     liste->addWidget(grupLista(panel, this, S("Conturi bancare"), DBGrid2, "DBGrid2", dm->sPersoaneConturi,
-                               {TColumn(S("denumire"), S("Banca"), 160), TColumn(S("simbol"), S("Simbol cont"), 160)},
+                               {TColumn(S("denumire"), S("Banca"), 60), TColumn(S("simbol"), S("Simbol cont"), 180)},
                                {&bc1, &bc2, &bc3}, {"Adauga &cont", "Modifica con&t", "Ster&ge cont"}),
                      2);
     auto* ultim = new QHBoxLayout;
     v->addLayout(ultim);
     ultim->addWidget(grupLista(panel, this, S("Nota contabila"), DBGrid3, "DBGrid3", dm->sqPersoaneNote,
-                               {TColumn(S("denumire"), S("Denumire nota"), 220), TColumn(S("procent"), S("Procent"), 70)},
+                               {TColumn(S("denumire"), S("Denumire nota"), 200), TColumn(S("procent"), S("Procent"), 60)},
                                {&bn1, &bn2, &bn3}, {"&Adauga defalcare nota", "&Modifica", "&Sterge"}),
                      3);
     auto* butoane = new QVBoxLayout;
@@ -255,6 +255,12 @@ void TfPersonalDrepturiBanesti::FormShow()
     LabelVechime->setText(S("Vechime (ani)"));
     const int tip = TipSalarizare();
     PageControl1->setCurrentIndex(tip == 1 ? 1 : tip == 3 ? 2 : 0);
+    // The panel takes the height of the page shown, not of the tallest.
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == PageControl1->currentIndex()
+                                                                            ? QSizePolicy::Preferred
+                                                                            : QSizePolicy::Ignored);
+    PageControl1->adjustSize();
     for (TZTable* t : {dm->tPersoaneSporuri, dm->tConturiLaBanci, dm->tPersoaneNote})
         if (!t->Active())
             t->Open();
