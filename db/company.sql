@@ -2059,9 +2059,13 @@ CREATE UNIQUE INDEX personal_marca_key ON :schema.personal (marca) WHERE marca <
 -- department.
 CREATE UNIQUE INDEX compartimente_idsectie_denumire_key ON :schema.compartimente (idsectie, denumire);
 CREATE UNIQUE INDEX formatii_idcompartiment_denumire_key ON :schema.formatii (idcompartiment, denumire);
+
+-- A person has one allowance line and one deduction line of a kind a month;
+-- screens and the month change locate the lines by person and month.
+CREATE UNIQUE INDEX persoanesporuri_idpers_luna_anul_idspor_key ON :schema.persoanesporuri (idpers, luna, anul, idspor);
+CREATE UNIQUE INDEX persoaneretineri_idpers_luna_anul_idretinere_key
+    ON :schema.persoaneretineri (idpers, luna, anul, idretinere);
 -- Screens and the month change locate these rows by person and month.
-CREATE INDEX persoanesporuri_idpers_luna_anul_idx ON :schema.persoanesporuri (idpers, luna, anul);
-CREATE INDEX persoaneretineri_idpers_luna_anul_idx ON :schema.persoaneretineri (idpers, luna, anul);
 CREATE INDEX conturilabanci_idpers_luna_anul_idx ON :schema.conturilabanci (idpers, luna, anul);
 CREATE INDEX concediimedicale_idpers_luna_anul_idx ON :schema.concediimedicale (idpers, luna, anul);
 CREATE INDEX acord_idpers_luna_anul_idx ON :schema.acord (idpers, luna, anul);

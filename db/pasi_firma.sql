@@ -106,3 +106,35 @@ BEGIN
     CREATE UNIQUE INDEX IF NOT EXISTS formatii_idcompartiment_denumire_key
         ON :schema.formatii (idcompartiment, denumire);
 END $$;
+
+--@pas 6
+-- One allowance line and one deduction line of a kind per person and month:
+-- a screen changes or deletes the line it shows, never a twin of it.
+DO $$
+DECLARE
+    dubluri text;
+BEGIN
+    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' - ' || d.fel || ' ' ||
+                      coalesce(d.denumire, 'id ' || d.idfel) || ' (' || d.luna || '/' || d.anul || ')',
+                      ', ' ORDER BY d.fel, p.nume, p.prenume, d.anul, d.luna)
+      INTO dubluri
+      FROM (SELECT 'spor' AS fel, l.idpers, l.idspor AS idfel, s.denumire, l.luna, l.anul
+              FROM :schema.persoanesporuri l LEFT JOIN :schema.sporuri s ON s.id = l.idspor
+             WHERE l.idspor IS NOT NULL
+             GROUP BY l.idpers, l.idspor, s.denumire, l.luna, l.anul HAVING count(*) > 1
+            UNION ALL
+            SELECT 'retinere', l.idpers, l.idretinere, r.denumire, l.luna, l.anul
+              FROM :schema.persoaneretineri l LEFT JOIN :schema.retineri r ON r.id = l.idretinere
+             WHERE l.idretinere IS NOT NULL
+             GROUP BY l.idpers, l.idretinere, r.denumire, l.luna, l.anul HAVING count(*) > 1) d
+      LEFT JOIN :schema.personal p ON p.id = d.idpers;
+    IF dubluri IS NOT NULL THEN
+        RAISE EXCEPTION 'Linii de sporuri sau retineri repetate in aceeasi luna: %', dubluri;
+    END IF;
+    CREATE UNIQUE INDEX IF NOT EXISTS persoanesporuri_idpers_luna_anul_idspor_key
+        ON :schema.persoanesporuri (idpers, luna, anul, idspor);
+    CREATE UNIQUE INDEX IF NOT EXISTS persoaneretineri_idpers_luna_anul_idretinere_key
+        ON :schema.persoaneretineri (idpers, luna, anul, idretinere);
+    DROP INDEX IF EXISTS :schema.persoanesporuri_idpers_luna_anul_idx;
+    DROP INDEX IF EXISTS :schema.persoaneretineri_idpers_luna_anul_idx;
+END $$;

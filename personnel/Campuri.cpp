@@ -196,8 +196,7 @@ void TasteListaRanduri::operator()(int& key, int) const
         key = 0;
         if (!areRanduri())
             salveaza();
-        else if (MessageBox(QStringLiteral("Doriti modificarea integistrarii?"), QStringLiteral("ATENTIE!"), MB_YESNO) ==
-                 IDYES)
+        else if (MessageBox(intrebare, QStringLiteral("ATENTIE!"), MB_YESNO) == IDYES)
             modifica();
         else
             salveaza();

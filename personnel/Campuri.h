@@ -81,13 +81,15 @@ std::unique_ptr<PanouCampuri> CampuriPersoana(QWidget* panel, TComponent* owner,
 // screens checked a field "on leaving" it).
 void LaIesire(QWidget* control, std::function<void()> f);
 
-// The keys of a list of a person's rows (dependants, studies) beside its
-// three buttons: Insert adds, Delete deletes, Enter asks "Doriti modificarea
-// integistrarii?" when there are rows (Yes modifies, No saves the person)
-// and saves him when there are none, Esc goes back as from a field.
+// The keys of a list of a person's rows (dependants, studies, month lines)
+// beside its three buttons: Insert adds, Delete deletes, Enter asks
+// `intrebare` when there are rows (Yes modifies, No saves the person or
+// moves on) and saves him when there are none, Esc goes back as from a
+// field.
 struct TasteListaRanduri {
     std::function<bool()> areRanduri;
     std::function<void()> adauga, modifica, sterge, salveaza, renunta;
+    QString intrebare = QStringLiteral("Doriti modificarea integistrarii?");
     void operator()(int& key, int shift) const;
 };
 

@@ -24,6 +24,7 @@ extern TForm* fAcord;
 extern TForm* fBazaCm;
 extern TForm* fBazaCo;
 extern TForm* fOreSporuri;
+extern TForm* fAlteDrepturi;
 extern TForm* fPontajPrezenta;
 extern TForm* fActualizareAvans;
 extern TForm* fTichete;
@@ -41,7 +42,6 @@ extern TForm* fBazeCalcul;
 extern TForm* fOrganizare;
 extern TForm* fEsalonareCo;
 extern TForm* fPrime;
-extern TForm* fAlteDrepturi;
 extern TForm* fArataPersoana;
 extern TForm* fSchimbaSectia;
 extern TForm* fFisaSalariat;
@@ -132,13 +132,22 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // when no section was chosen.
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
+// The allowance hours (fOreSporuri): whether the person of the current
+// qSalarizare row has, this month, the allowance of the current tSporuri
+// row (tPersoaneSporuri then stands on his line).
+class EcranOreSporuri {
+public:
+    virtual ~EcranOreSporuri() = default;
+    virtual void ArataSporul(bool areSporul) = 0;
+};
+
 // The catalogue editors a screen opens to add a name its list lacks: each
 // takes the typed name and returns the name saved (the typed one when
 // nothing was saved). Set once the editors exist; an unset one gives the
 // typed name back.
 struct EditoareCatalog {
     using Adaugare = std::function<QString(const QString& propus)>;
-    Adaugare CaseSanatate, Functii, Grila, Localitati;
+    Adaugare CaseSanatate, Functii, Grila, Localitati, Banci;
 };
 extern EditoareCatalog AdaugaInCatalog;
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus);

@@ -476,13 +476,26 @@ void Tdm::tBazeSporuriAfterScroll(TDataSet&)
     tBazeLaSporuri->SetFiltered(true);
 }
 
+bool Tdm::LocalizeazaSporulPersoanei()
+{
+    if (!qSalarizare->Active() || qSalarizare->IsEmpty() || !tSporuri->Active() || tSporuri->IsEmpty() ||
+        !tPersoaneSporuri->Active())
+        return false;
+    // The key is unique: the line found is the person's only one of the kind.
+    return tPersoaneSporuri->Locate(QStringLiteral("idpers;idspor;luna;anul"),
+                                    {qSalarizare->FieldByName(QStringLiteral("idpers")).AsInteger(),
+                                     tSporuri->FieldByName(QStringLiteral("id")).AsInteger(), LunaCurenta, AnulCurent});
+}
+
 void Tdm::tSporuriAfterScroll(TDataSet&)
 {
-    if (!EsteActiva(fPontajSalarizare) && !EsteActiva(fOreSporuri))
+    const bool ore = EsteActiva(fOreSporuri);
+    if (!EsteActiva(fPontajSalarizare) && !ore)
         return;
-    tPersoaneSporuri->Locate(QStringLiteral("idpers;idspor;luna;anul"),
-                             {qSalarizare->FieldByName(QStringLiteral("idpers")).AsInteger(),
-                              tSporuri->FieldByName(QStringLiteral("id")).AsInteger(), LunaCurenta, AnulCurent});
+    const bool areSporul = LocalizeazaSporulPersoanei();
+    if (ore)
+        if (auto* ecran = Ofera<EcranOreSporuri>(fOreSporuri))
+            ecran->ArataSporul(areSporul);
 }
 
 void Tdm::tSporuriAfterInsert(TDataSet&)

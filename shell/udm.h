@@ -135,6 +135,10 @@ public:
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);
+    // Positions tPersoaneSporuri on the line of the current tSporuri
+    // allowance of the person of the current qSalarizare row this month;
+    // false when he has none.
+    bool LocalizeazaSporulPersoanei();
 
     // ---- the employee record ----
     // The next employee number: one more than the highest numeric marca;

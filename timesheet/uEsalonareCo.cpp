@@ -16,26 +16,26 @@
 
 namespace {
 
-const QString S(const char* text) { return QString::fromUtf8(text); }
+const QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 Perioada lunaUrmatoare() { return LunaUrmatoare(dm->LunaCurenta, dm->AnulCurent); }
 
 }  // namespace
 
-TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, S("fEsalonareCo")), instanta_(fEsalonareCo, this)
+TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, Utf8("fEsalonareCo")), instanta_(fEsalonareCo, this)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     resize(300, 170);
     auto* layout = new QVBoxLayout(this);
-    auto* titlu = new QLabel(S("Sume pentru luna urmatoare"), this);
-    titlu->setStyleSheet(S("font-weight: bold"));
+    auto* titlu = new QLabel(Utf8("Sume pentru luna urmatoare"), this);
+    titlu->setStyleSheet(Utf8("font-weight: bold"));
     layout->addWidget(titlu);
     auto* campuri = new QFormLayout;
     layout->addLayout(campuri);
     auto camp = [&](QLineEdit*& e, const char* nume, const char* eticheta) {
         e = new QLineEdit(this);
-        e->setObjectName(S(nume));
-        campuri->addRow(S(eticheta), e);
+        e->setObjectName(Utf8(nume));
+        campuri->addRow(Utf8(eticheta), e);
         LegaTaste(e, [this, e](int& key, int shift) { TastaCamp(e, key, shift); });
     };
     camp(ZileCo, "ZileCo", "Zile CO");
@@ -43,8 +43,8 @@ TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, S("fEsalon
     camp(Avans, "Avans", "Avans");
     auto* butoane = new QHBoxLayout;
     layout->addLayout(butoane);
-    DeAcord = new QPushButton(S("De &acord"), this);
-    Anuleaza = new QPushButton(S("A&nuleaza"), this);
+    DeAcord = new QPushButton(Utf8("De &acord"), this);
+    Anuleaza = new QPushButton(Utf8("A&nuleaza"), this);
     for (QPushButton* b : {DeAcord, Anuleaza}) {
         b->setAutoDefault(false);
         butoane->addWidget(b);
@@ -57,7 +57,7 @@ TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, S("fEsalon
 void TfEsalonareCo::FormShow()
 {
     TDialogKelbo::FormShow();
-    idpers_ = dm->qSalarizare->FieldByName(S("idpers")).AsInteger();
+    idpers_ = dm->qSalarizare->FieldByName(Utf8("idpers")).AsInteger();
     const Perioada p = lunaUrmatoare();
     // What the next month's row holds already, when it exists.
     const TPgResult r = dm->db->ExecuteParams(
@@ -68,7 +68,7 @@ void TfEsalonareCo::FormShow()
     QLineEdit* const campuri[] = {ZileCo, SumaBruta, Avans};
     for (int i = 0; i < 3; ++i)
         campuri[i]->setText(exista && !PQgetisnull(r.get(), 0, i) ? QString::fromUtf8(PQgetvalue(r.get(), 0, i))
-                                                                 : S("0"));
+                                                                 : Utf8("0"));
     ZileCo->setFocus();
 }
 

@@ -9,9 +9,11 @@
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
 #include "personnel/FerestreOrganizare.h"
+#include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
+#include "settings/uActualizareBanci.h"
 #include "settings/uActualizareLocalitati.h"
 #include "settings/uCaseSanatate.h"
 #include "settings/uFunctii.h"
@@ -20,6 +22,8 @@
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 #include "timesheet/FerestrePontaj.h"
+#include "timesheet/uAlteDrepturi.h"
+#include "timesheet/uOreSporuri.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -33,6 +37,7 @@ void LeagaEditoareleCataloagelor()
     AdaugaInCatalog.Functii = AdaugaPrin<TfFunctii>(fFunctii);
     AdaugaInCatalog.Grila = AdaugaPrin<TfGrila>(fGrila);
     AdaugaInCatalog.Localitati = AdaugaPrin<TfActualizareLocalitati>(fActualizareLocalitati);
+    AdaugaInCatalog.Banci = AdaugaPrin<TfActualizareBanciForm>(fActualizareBanciForm);
 }
 
 }  // namespace
@@ -64,6 +69,11 @@ int main(int argc, char** argv)
         },
         [] { CreeazaFerestrelePontaj(); },
         [] { CreeazaFerestreleOrganizarii(); },
+        [] { CreeazaFerestreleDrepturi(); },
+        [] {
+            new TfOreSporuri(nullptr);
+            new TfAlteDrepturi(nullptr);
+        },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -96,6 +96,8 @@ TEST_F(Linii, TwoLinesOfOneAllowanceAreOneRowAndAnUnequalNormIsTheRowsOwn)
     const int id = Angajat("IONESCU", "norma_inegala = true");
     Luna(id, 3, 2012, "tarifar = 2000, orelucrate = 100, normalunii = 160");
     const int vechime = Spor("VECHIME", true, 0, false);
+    // Twins a company may still hold from before the key that now keeps them out.
+    pg->exec("drop index persoanesporuri_idpers_luna_anul_idspor_key");
     LinieSpor(id, vechime, 3, 2012, "10", 0);
     LinieSpor(id, vechime, 3, 2012, "5", 0);
     // The norm is the row's 160 hours. The lines of 10 % and 5 % of 2000 are
@@ -293,6 +295,8 @@ TEST_F(Linii, ValidatingTheAllowancesFillsWhatALineLacks)
     Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168");
     const int vechime = Spor("VECHIME", true, 0, false);
     LinieSpor(id, vechime, 3, 2012, "10", 0);
+    // A twin of the line from before the key that now keeps it out.
+    pg->exec("drop index persoanesporuri_idpers_luna_anul_idspor_key");
     pg->exec(QStringLiteral("insert into persoanesporuri(idpers, idspor, luna, anul) values (%1, %2, 3, 2012), "
                             "(%1, 999, 3, 2012), (%1, %2, 2, 2012)")
                  .arg(id)
