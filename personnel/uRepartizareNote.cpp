@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 
+#include <QPushButton>
 #include <algorithm>
 
 TfRepartizareNote* fRepartizareNote = nullptr;

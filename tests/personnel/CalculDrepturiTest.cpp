@@ -4,6 +4,7 @@
 #include "DrepturiDb.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
+#include "components/uQuenorGrid.h"
 
 namespace {
 
