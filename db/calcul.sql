@@ -149,8 +149,11 @@ CREATE OR REPLACE FUNCTION :schema.spor_valori(modcalcul integer, procent numeri
 RETURNS TABLE (sumastat numeric, sumai numeric)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT :schema.spor_suma(modcalcul, v.valoare, nrore, ore, norma), :schema.spor_luna(modcalcul, v.valoare, nrore, norma)
+    -- OFFSET 0 keeps the value a column of its own, so that spor_suma and
+    -- spor_luna, which read it more than once, are inlined rather than called
+    -- line by line.
     FROM (SELECT :schema.spor_valoare(procent, suma, :schema.spor_baza(baza_tarifar, baza_2009, baza_fixa, tarifar,
-                                                                       baza2009)) AS valoare) v
+                                                                       baza2009)) AS valoare OFFSET 0) v
 $$;
 
 -- What a deduction line asks for: the percent of its base when the deduction
@@ -333,7 +336,8 @@ $$;
 -- salarizare from the second column on, so each of them holds the value of
 -- that column for the month. JIT is off: compiling this query costs far more
 -- than running it. Each call is planned for its own arguments, so that the
--- one person's statement reads that person's rows alone.
+-- one person's statement reads that person's rows alone. The month's lines of
+-- a large company are grouped in memory rather than on disk.
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
@@ -386,6 +390,7 @@ RETURNS TABLE (
 LANGUAGE plpgsql STABLE
 SET jit = off
 SET plan_cache_mode = force_custom_plan
+SET work_mem = '64MB'
 AS $$
 #variable_conflict use_column
 DECLARE

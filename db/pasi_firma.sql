@@ -138,3 +138,12 @@ BEGIN
     DROP INDEX IF EXISTS :schema.persoanesporuri_idpers_luna_anul_idx;
     DROP INDEX IF EXISTS :schema.persoaneretineri_idpers_luna_anul_idx;
 END $$;
+
+--@pas 7
+-- The rows of a month are read by their month: the calculation and the
+-- screens of a company with many months find them without reading the rest.
+CREATE INDEX IF NOT EXISTS salarizare_anul_luna_idx ON :schema.salarizare (anul, luna);
+CREATE INDEX IF NOT EXISTS persoanesporuri_anul_luna_idx ON :schema.persoanesporuri (anul, luna);
+CREATE INDEX IF NOT EXISTS persoaneretineri_anul_luna_idx ON :schema.persoaneretineri (anul, luna);
+CREATE INDEX IF NOT EXISTS conturilabanci_anul_luna_idx ON :schema.conturilabanci (anul, luna);
+CREATE INDEX IF NOT EXISTS concediimedicale_anul_luna_idx ON :schema.concediimedicale (anul, luna);
