@@ -22,7 +22,7 @@ TqrStatAcord::TqrStatAcord() : RaportTabel(QStringLiteral("qrStatAcord"), A4, po
     TitluRaport->Caption = QStringLiteral("Raport operatii executate");
     QRLabel5 = Eticheta(Titlu, QStringLiteral("QRLabel5"), QString(), 0, 15, 10, true);
     QRLabel8 = Eticheta(Titlu, QStringLiteral("QRLabel8"), QString(), 90, 15, 10);
-    Coloane({{QStringLiteral("Data"), QStringLiteral("''"), 25, {}, {}, taLeftJustify, QStringLiteral("data"), {}},
+    Coloane({{QStringLiteral("Data"), QStringLiteral("''"), 25, {}, {}, taLeftJustify, QStringLiteral("celulaData"), {}},
              {QStringLiteral("Operatie"), QStringLiteral("denumire"), 70, {}, {}, taLeftJustify, QStringLiteral("denumire"), {}},
              {QStringLiteral("Bucati"), QStringLiteral("bucati"), 20, {}, {}, taRightJustify, QStringLiteral("bucati"), {}},
              {QStringLiteral("Valoare/Bucata"), QStringLiteral("valoare"), 25, {}, {}, taRightJustify, QStringLiteral("valoare"), {}},
