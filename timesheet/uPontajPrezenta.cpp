@@ -126,6 +126,10 @@ QVariant ModelPrezenta::data(const QModelIndex& index, int role) const
         return v.isNull() ? QVariant(QString()) : v;
     }
     case Qt::BackgroundRole: return culori_[size_t(c)].isValid() ? QVariant(culori_[size_t(c)]) : QVariant();
+    // Light text on the dark colours of holidays and weekends.
+    case Qt::ForegroundRole:
+        return culori_[size_t(c)] == kSarbatoare || culori_[size_t(c)] == kWeekend ? QVariant(QColor(Qt::white))
+                                                                                 : QVariant();
     case Qt::TextAlignmentRole:
         return c < kPrimaZi ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter)) : QVariant(int(Qt::AlignCenter));
     default: return {};
@@ -303,6 +307,7 @@ TfPontajPrezenta::~TfPontajPrezenta()
 void TfPontajPrezenta::FormShow()
 {
     TDialogKelbo::FormShow();
+    setWindowState(windowState() | Qt::WindowMaximized);
     SalvareJustificare = false;
     TZTable* causale = extra_dm->tCausale;
     causale->Open();
