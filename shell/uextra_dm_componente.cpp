@@ -83,7 +83,8 @@ QString extraTextFisa()
 }
 
 // The attendance sheet for printing: per day the value, or the code when
-// the code is one of those the sheet prints.
+// the code is one of those the sheet prints (as the code catalogue spells
+// them: unpaid time off is "IN").
 QString extraTextPrezenta()
 {
     QStringList zile;
@@ -91,7 +92,7 @@ QString extraTextPrezenta()
     for (int d = 1; d <= 31; ++d) {
         zile << QStringLiteral("minute_%1").arg(d);
         coduri << QStringLiteral("  (case when coalesce(causal_%1,'') = '' then '' when causal_%1 in "
-                                 "('CO','IR','IVN','CC','MT','BO','AM','LI','NL','S','D','SL','ST','N','CFS') "
+                                 "('CO','IR','IN','CC','MT','BO','AM','LI','NL','S','D','SL','ST','N','CFS') "
                                  "then causal_%1 else cast(minute_%1 as varchar) end) as c%1,")
                       .arg(d);
     }

@@ -22,6 +22,7 @@
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 #include "timesheet/FerestrePontaj.h"
+#include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
             CreeazaFerestrelePersonal();
         },
         [] { CreeazaFerestrelePontaj(); },
+        [] { CreeazaFerestrelePrezenta(); },
         [] { CreeazaFerestreleOrganizarii(); },
         [] { CreeazaFerestreleDrepturi(); },
         [] {

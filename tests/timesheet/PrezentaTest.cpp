@@ -1,0 +1,281 @@
+// The daily attendance sheet: the month initialised from the menu, hours and
+// codes typed in the grid, the split of a day, the totals and colours, the
+// take-over into the month rows, the meal tickets, the anomaly view, the
+// export to ore.dbf and the printed sheets.
+#include "PrezentaDb.h"
+
+#include "platform/files/DbfTable.h"
+#include "timesheet/FoaiePrezenta.h"
+#include "timesheet/uFisaPrezenta.h"
+
+#include <QDir>
+
+namespace {
+const QColor kAlbastru(0, 0, 255), kRosu(255, 0, 0);
+// The model's column of day d's hours (the grid's column 2d+1 less the row indicator).
+int ore(int d) { return 2 * d; }
+int cod(int d) { return 2 * d + 1; }
+}  // namespace
+
+class Prezenta : public PrezentaDb {
+protected:
+    void SetUp() override
+    {
+        PrezentaDb::SetUp();
+        // A holiday on Wednesday the 10th, another on Saturday the 13th.
+        pg->exec("insert into public.sarbatori(data, sarbatoare) values ('2012-10-10', true), ('2012-10-13', true) "
+                 "on conflict (data) do update set sarbatoare = true");
+    }
+    // The menu opened with F11 from the grid, `actiune` run in it.
+    std::function<void(TForm&)> Meniu(const std::function<void()>& actiune)
+    {
+        return [actiune](TForm& f) {
+            if (&f == fMeniuPrezenta)
+                actiune();
+            else
+                f.SetModalResult(mrCancel);
+        };
+    }
+};
+
+TEST_F(Prezenta, AFilledMonthWithItsSplitsGivesTheTotalsColoursAndTakeOver)
+{
+    mesaje->Answer(mrNo).Answer(mrYes);  // a filled sheet; yes, delete the old one
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Tasta(Qt::Key_F11, 1, 3);
+    }, Meniu([] { MeniuPrezenta()->InitializareClick(); }));
+    // 23 weekdays less the holiday of the 10th, 8 hours each.
+    EXPECT_EQ(Foaie("total_lucrate || ' ' || total_lucrate_norma || ' ' || causal_10 || minute_10 || ' ' || "
+                    "causal_13 || minute_13 || ' ' || causal_7 || ' ' || causal_1 || minute_1", 1),
+              QStringLiteral("176 176 SL0 S0 D LUC8"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.justificari where idpers = 1"), QStringLiteral("22"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.justificari where idpers = 3"), QStringLiteral("0"));
+
+    PeGrila(1, [&] {
+        // Colours: the holiday blue, Saturday the 13th (a holiday) and the
+        // weekends red, a working day plain.
+        ModelPrezenta* m = grila()->model;
+        EXPECT_EQ(m->Culoare(ore(10)), kAlbastru);
+        EXPECT_EQ(m->Culoare(cod(10)), kAlbastru);
+        EXPECT_EQ(m->Culoare(ore(13)), kRosu);
+        EXPECT_EQ(m->Culoare(cod(7)), kRosu);
+        EXPECT_EQ(m->Culoare(ore(1)), QColor(Qt::white));
+        EXPECT_NE(m->Culoare(cod(1)), kRosu);
+        EXPECT_NE(m->Culoare(cod(1)), kAlbastru);
+
+        // 10 hours on Tuesday the 2nd: 8 within the norm and 2 overtime.
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Scrie(1, 5, QStringLiteral("10"));
+        EXPECT_TRUE(mesaje->Shown(QStringLiteral("S-a modificat automat defalcarea pe zi!")));
+        // The 3rd becomes holiday leave: its split goes to 0.
+        Scrie(1, 8, QStringLiteral("CO"));
+        // The 4th split into 6 hours and 2 at night through F12.
+        Tasta(Qt::Key_F12, 1, 9);
+    }, [](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        auto* j = Justificare();
+        EXPECT_EQ(j->Caption(), QStringLiteral("ALBU ANA"));
+        EXPECT_EQ(j->Ziua->text(), QStringLiteral("Ziua: 4"));
+        j->Campuri[0]->setText(QStringLiteral("6"));
+        j->Campuri[4]->setText(QStringLiteral("2"));
+        j->DeAcord->click();
+    });
+    EXPECT_EQ(Valoare("select lucr || ' ' || suplim1 from salarii0001.justificari where idpers = 1 and ziua = 2"),
+              QStringLiteral("8 2"));
+    EXPECT_EQ(Valoare("select lucr + suplim1 + noapte from salarii0001.justificari where idpers = 1 and ziua = 3"),
+              QStringLiteral("0"));
+    // Worked by the codes: 21 days of 8 and the 2nd's 10 less the 3rd = 170;
+    // within the norm after the split: the justified hours, 22 x 8 less the
+    // 3rd's 8 and the 4th's 2 = 166; the total adds night and overtime.
+    EXPECT_EQ(Foaie("minute_2 || ' ' || causal_3 || ' ' || minute_4 || ' ' || total_lucrate_norma || ' ' || "
+                    "noapte || ' ' || suplim1 || ' ' || co || ' ' || total_nelucrate || ' ' || total_lucrate", 1),
+              QStringLiteral("10 CO 8 166 2 2 8 8 170"));
+
+    // The take-over into the month rows.
+    mesaje->Answer(mrYes);
+    PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->PreiaClick(); }));
+    EXPECT_EQ(Luna("orelucrate || ' ' || orenoapte || ' ' || oresup1 || ' ' || zileco || ' ' || orelucrate_regie", 1),
+              QStringLiteral("166 2 2 1 166"));
+    EXPECT_EQ(Luna("orelucrate || ' ' || zileco", 2), QStringLiteral("176 0"));
+    EXPECT_EQ(Luna("orelucrate", 3), QStringLiteral("0"));  // another section
+}
+
+TEST_F(Prezenta, TheInitialisationCancelledOrRefusedDeletesNothingABlankOneHasNoSplits)
+{
+    pg->exec("insert into salarii0001.prezenta(idpers, idsect, nume, luna, anul, total_lucrate) values "
+             "(1, 1, 'ALBU', 10, 2012, 99); insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 5, 8)");
+    auto ruleaza = [&] {
+        PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->InitializareClick(); }));
+    };
+    mesaje->Answer(mrCancel);
+    ruleaza();
+    mesaje->Answer(mrYes).Answer(mrNo);
+    ruleaza();
+    EXPECT_EQ(Foaie("total_lucrate", 1), QStringLiteral("99"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.justificari"), QStringLiteral("1"));
+
+    mesaje->Answer(mrYes).Answer(mrYes);  // blank, and confirmed
+    ruleaza();
+    EXPECT_EQ(Foaie("total_lucrate || ' ' || minute_2 || ' [' || causal_2 || '] ' || causal_6 || minute_31", 1),
+              QStringLiteral("0 0 [] S0"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.justificari"), QStringLiteral("0"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.prezenta where idsect = 1"), QStringLiteral("2"));
+}
+
+TEST_F(Prezenta, AnomaliesAreMeasuredAgainstEachRowsOwnNormWithNightHoursCounted)
+{
+    // CODRU works 6 hours a day; the month has 21 working days.
+    pg->exec("update salarii0001.personal set orepezi = 6, idsectie = 1 where id = 3;"
+             "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) values "
+             "(4, 'DOBRE', 'EMIL', '20', 1, 8)");
+    struct Caz {
+        int idpers;
+        int norma, noapte, nelucrate, total;
+        bool anomalie;
+    };
+    const Caz cazuri[] = {
+        {1, 160, 4, 8, 164, false},  // night hours counted in the total: consistent
+        {2, 160, 0, 8, 170, true},   // the total does not add up
+        {3, 126, 0, 0, 126, false},  // 6 x 21: his own norm
+        {4, 126, 0, 0, 126, true},   // 8 x 21 = 168 expected
+    };
+    for (const Caz& c : cazuri)
+        pg->exec(QStringLiteral("insert into salarii0001.prezenta(idpers, idsect, luna, anul, total_lucrate_norma, "
+                                "noapte, total_nelucrate, total_lucrate) values (%1, 1, 10, 2012, %2, %3, %4, %5)")
+                     .arg(c.idpers)
+                     .arg(c.norma)
+                     .arg(c.noapte)
+                     .arg(c.nelucrate)
+                     .arg(c.total));
+    QList<int> asteptate;
+    for (const Caz& c : cazuri)
+        if (c.anomalie)
+            asteptate << Valoare(QStringLiteral("select id from salarii0001.prezenta where idpers = %1").arg(c.idpers)).toInt();
+    EXPECT_EQ(RanduriAnomalii(1, false, 21), asteptate);
+
+    // The view shows just them.
+    PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->AnomaliiClick(); }));
+    EXPECT_EQ(RanduriAfisate(extra_dm->tPrezenta), asteptate);
+}
+
+TEST_F(Prezenta, MealTicketsCountTheWorkedWeekdaysUpToTheWorkingDays)
+{
+    pg->exec("update salarii0001.parametri set oreminimtichet = 6 where luna = 10 and anul = 2012;"
+             "update salarii0001.salarizare set nrtichete_avans = 2 where idpers = 1;"
+             "update salarii0001.salarizare set nrtichete_avans = 22, numartichete = 5 where idpers = 2");
+    InitializeazaFoaie(1, false);
+    // ALBU: a LUC day under the minimum hours, a LUC Saturday, a CO day.
+    pg->exec("update salarii0001.prezenta set minute_2 = 5, causal_6 = 'LUC', minute_6 = 8, causal_3 = 'CO', "
+             "minute_3 = 8 where idpers = 1");
+    QList<int> toate;
+    for (const QStringList& r : pg->rows("select id from salarii0001.prezenta where idsect = 1 order by id"))
+        toate << r.value(0).toInt();
+    CalculeazaTichete(toate, false, false);
+    // ALBU: 22 worked weekdays less the 2nd and the 3rd = 20, under the 21
+    // working days; less the 2 advance tickets.
+    EXPECT_EQ(Luna("numartichete", 1), QStringLiteral("18"));
+    // BALAN: 22 qualifying days cut to 21, fewer than his 22 advance tickets.
+    EXPECT_EQ(Luna("numartichete", 2), QStringLiteral("5"));
+}
+
+TEST_F(Prezenta, OreDbfKeepsItsFieldsAndABadMarcaLeavesTheOldFileWhole)
+{
+    QDir().mkpath(QStringLiteral("Data"));
+    const QString cale = CaleOreDbf();
+    {
+        TDbfTable t;
+        t.SetFilePath(cale);
+        t.CreateTable({{"MARCA", 'N', 6, 0}, {"T31", 'N', 8, 2}, {"NUME", 'C', 20, 0}, {"PRENUME", 'C', 20, 0}});
+        t.Open();
+        t.Append();
+        t.FieldByName("marca").SetAsInteger(999);
+        t.Post();
+        t.Close();
+    }
+    pg->exec("insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, total_lucrate, "
+             "suplimneplatite_) values (1, 1, 'ALBU', 'ANA', '7', 10, 2012, 168, 1.5), "
+             "(3, 2, 'CODRU', 'DAN', '3', 10, 2012, 160, null), "
+             "(2, 1, 'BALAN', 'ION', '12', 9, 2012, 100, null)");
+    EXPECT_EQ(ExportaOre(cale), 2);  // every section of the month, not September
+    {
+        TDbfTable t;
+        t.SetFilePath(cale);
+        t.Open();
+        EXPECT_EQ(t.FieldDefs(), (std::vector<TDbfFieldDef>{{"MARCA", 'N', 6, 0}, {"T31", 'N', 8, 2},
+                                                             {"NUME", 'C', 20, 0}, {"PRENUME", 'C', 20, 0}}));
+        ASSERT_EQ(t.RecordCount(), 2);
+        t.First();
+        EXPECT_EQ(t.FieldByName("marca").AsInteger(), 7);
+        EXPECT_EQ(t.FieldByName("t31").AsCurrency(), Currency::FromString("169.5"));
+        EXPECT_EQ(t.FieldByName("nume").AsString(), QStringLiteral("ALBU"));
+        t.Next();
+        EXPECT_EQ(t.FieldByName("marca").AsInteger(), 3);
+        EXPECT_EQ(t.FieldByName("t31").AsCurrency(), Currency(160));
+    }
+    const QByteArray inainte = testsupport::ReadFile(cale);
+    pg->exec("update salarii0001.prezenta set marca = '7A' where idpers = 3");
+    try {
+        ExportaOre(cale);
+        ADD_FAILURE() << "a marca that is not a number was written";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("7A"))) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("CODRU DAN"))) << e.Message.toStdString();
+    }
+    // A marca too wide for the file's 6 digits is refused while writing.
+    pg->exec("update salarii0001.prezenta set marca = '1234567' where idpers = 3");
+    EXPECT_THROW(ExportaOre(cale), Exception);
+    EXPECT_EQ(testsupport::ReadFile(cale), inainte);
+    EXPECT_FALSE(QFile::exists(cale + QStringLiteral(".nou")));
+}
+
+TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompareDays)
+{
+    InitializeazaFoaie(1, false);
+    pg->exec("update salarii0001.prezenta set causal_3 = 'CO', causal_4 = 'IN', causal_5 = null, "
+             "causal_8 = 'BO', causal_9 = 'BO', bo = 16 where idpers = 1;"
+             "update salarii0001.prezenta set bo = 16 where idpers = 2;"
+             "insert into salarii0001.concediimedicale(idpers, luna, anul, nrzile) values (1, 10, 2012, 3), "
+             "(2, 10, 2012, 2)");
+    ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+    std::vector<TQRPage> pagini;
+    {
+        ModalHookScope hook(CitesteRaport(pagini));
+        ListeazaFoaiePrezenta(true);
+    }
+    ASSERT_FALSE(pagini.empty());
+    const TQRPage& p = pagini.front();
+    EXPECT_TRUE(p.FindText(QStringLiteral("Foaie colectiva de prezenta")));
+    EXPECT_TRUE(p.FindText(QStringLiteral("IN-invoiri si concediu fara salariu")));
+    // ALBU is the first row: CO and IN print their codes, a LUC day its
+    // hours, a day with no code nothing.
+    auto celula = [&](int d) {
+        for (const TQRPageItem* i : p.ItemsNamed(QStringLiteral("c%1").arg(d)))
+            if (i->Kind == TQRItemKind::Text)
+                return i->Text;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(celula(3), QStringLiteral("CO"));
+    EXPECT_EQ(celula(4), QStringLiteral("IN"));
+    EXPECT_EQ(celula(2), QStringLiteral("8"));
+    EXPECT_EQ(celula(5), QString());
+    // Saturday the 6th prints on silver.
+    bool argintiu = false;
+    for (const TQRPageItem* i : p.ItemsNamed(QStringLiteral("c6")))
+        argintiu = argintiu || (i->Kind == TQRItemKind::Rectangle && i->BrushColor == QColor(192, 192, 192));
+    EXPECT_TRUE(argintiu);
+
+    // 16 hours of BO at 8 a day are 2 days: ALBU's certificate says 3.
+    pagini.clear();
+    {
+        ModalHookScope hook(CitesteRaport(pagini));
+        ListeazaAnomaliiConcedii();
+    }
+    ASSERT_FALSE(pagini.empty());
+    QStringList nume;
+    for (const TQRPageItem* i : pagini.front().ItemsNamed(QStringLiteral("nume")))
+        nume << i->Text;
+    EXPECT_EQ(nume, QStringList{QStringLiteral("ALBU ANA")});
+    EXPECT_EQ(pagini.front().ItemNamed(QStringLiteral("zile"))->Text, QStringLiteral("2"));
+    EXPECT_EQ(pagini.front().ItemNamed(QStringLiteral("zile_pontaj"))->Text, QStringLiteral("3"));
+}

@@ -1,0 +1,119 @@
+#include "timesheet/RaportTabel.h"
+
+#include "platform/db/ZTable.h"
+#include "shell/udm.h"
+
+RaportTabel::RaportTabel(const QString& nume, TQRPaperSize hartie, TPrinterOrientation orientare)
+    : TQuickRep(nullptr, nume)
+{
+    PaperSize = hartie;
+    Orientation = orientare;
+    Titlu = Banda(rbTitle, QStringLiteral("Titlu"), 22);
+    Firma = Eticheta(Titlu, QStringLiteral("Firma"), QString(), 0, 1, 9, true);
+    TitluRaport = Eticheta(Titlu, QStringLiteral("TitluRaport"), QString(), 0, 8, 12, true);
+    CapTabel = Banda(rbColumnHeader, QStringLiteral("CapTabel"), 8);
+    CapTabel->Frame.DrawTop = CapTabel->Frame.DrawBottom = true;
+    Detaliu = Banda(rbDetail, QStringLiteral("Detaliu"), 5);
+    Rezumat = Banda(rbSummary, QStringLiteral("Rezumat"), 12);
+    Rezumat->Frame.DrawTop = true;
+    SubsolPagina = Banda(rbPageFooter, QStringLiteral("SubsolPagina"), 6);
+    auto* pagina = new TQRSysData(SubsolPagina, QStringLiteral("Pagina"));
+    pagina->Data = qrsPageNumber;
+    pagina->Text = QStringLiteral("Pagina: ");
+    pagina->Font.setPointSizeF(8);
+    pagina->Left = BandWidth() / 2 - 10;
+    pagina->Top = 1;
+    NrCrt = nullptr;
+}
+
+TQRBand* RaportTabel::Banda(TQRBandType tip, const QString& nume, double inaltime)
+{
+    auto* b = new TQRBand(this, nume);
+    b->BandType = tip;
+    b->Height = inaltime;
+    return b;
+}
+
+TQRLabel* RaportTabel::Eticheta(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
+                                double puncte, bool ingrosat)
+{
+    auto* l = new TQRLabel(banda, nume);
+    l->Caption = text;
+    l->Left = stanga;
+    l->Top = sus;
+    l->Font.setPointSizeF(puncte);
+    l->Font.setBold(ingrosat);
+    return l;
+}
+
+TQRExpr* RaportTabel::Expresie(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
+                               double latime, const QString& masca, TAlignment aliniere, double puncte)
+{
+    auto* e = new TQRExpr(banda, nume);
+    e->Expression = expresie;
+    e->Mask = masca;
+    e->Left = stanga;
+    e->Top = sus;
+    e->Width = latime;
+    e->AutoSize = false;
+    e->WordWrap = false;
+    e->Alignment = aliniere;
+    e->Font.setPointSizeF(puncte);
+    return e;
+}
+
+TQRSysData* RaportTabel::ListatLa(TQRBand* banda, double stanga, double sus, const QString& text)
+{
+    auto* d = new TQRSysData(banda, QStringLiteral("ListatLa"));
+    d->Data = qrsDateTime;
+    d->Text = text;
+    d->Left = stanga;
+    d->Top = sus;
+    d->Font.setPointSizeF(8);
+    return d;
+}
+
+void RaportTabel::Coloane(const std::vector<ColoanaRaport>& coloane, const QString& capNrCrt, double fontPuncte)
+{
+    double x = 0;
+    if (!capNrCrt.isEmpty()) {
+        Eticheta(CapTabel, QStringLiteral("capNrCrt"), capNrCrt, x, 1.5, fontPuncte, true);
+        NrCrt = new TQRSysData(Detaliu, QStringLiteral("NrCrt"));
+        NrCrt->Data = qrsDetailNo;
+        NrCrt->Left = x;
+        NrCrt->Top = 0.5;
+        NrCrt->Font.setPointSizeF(fontPuncte);
+        x += 10;
+    }
+    int i = 0;
+    for (const ColoanaRaport& c : coloane) {
+        const QString nume = c.Nume.isEmpty() ? QStringLiteral("col%1").arg(i) : c.Nume;
+        auto* l = Eticheta(CapTabel, c.NumeCap.isEmpty() ? QStringLiteral("cap_") + nume : c.NumeCap, c.Cap, x, 1.5, fontPuncte, true);
+        l->AutoSize = false;
+        l->Width = c.Latime;
+        l->WordWrap = false;
+        l->Alignment = c.Aliniere;
+        Celule.push_back(Expresie(Detaliu, nume, c.Expresie, x, 0.5, c.Latime, c.Masca, c.Aliniere, fontPuncte));
+        if (!c.Total.isEmpty())
+            Totaluri.push_back(Expresie(Rezumat, QStringLiteral("total_") + nume, c.Total, x, 1, c.Latime, c.Masca,
+                                        c.Aliniere, fontPuncte));
+        x += c.Latime;
+        ++i;
+    }
+}
+
+void RaportTabel::PuneFirma()
+{
+    TZTable* m = dm->tMonitor;
+    Firma->Caption = m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("numefirma")).AsString() : QString();
+}
+
+TQRGroup* RaportTabel::Grupa(const QString& expresie, const QString& eticheta, const QString& campAfisat)
+{
+    auto* g = new TQRGroup(this, QStringLiteral("Grupa"));
+    g->Expression = expresie;
+    g->Height = 6;
+    Eticheta(g, QStringLiteral("EtichetaGrupa"), eticheta, 0, 1, 9, true);
+    Expresie(g, QStringLiteral("ValoareGrupa"), campAfisat, 20, 1, 120, QString(), taLeftJustify, 9);
+    return g;
+}

@@ -1,0 +1,476 @@
+#include "timesheet/uPontajPrezenta.h"
+
+#include "platform/core/Application.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZTable.h"
+#include "shell/Setari.h"
+#include "shell/udm.h"
+#include "shell/uextra_dm.h"
+#include "timesheet/FoaiePrezenta.h"
+#include "timesheet/uJustificare.h"
+#include "timesheet/uMeniuPrezenta.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+
+// The totals after the days, as the grid titles them.
+const char* const kTotaluri[][2] = {
+    {"total_lucrate", "Total lucrate"}, {"total_lucrate_norma", "Total lucrate norma"}, {"noapte", "noapte"},
+    {"invoire_retribuita", "IR"}, {"invoire_neretribuita", "INR"}, {"suplim1", "SUPL"}, {"oresd", "SD"},
+    {"suplim2", "SARB"}, {"suplimneplatite", "SUP_NEPL"}, {"orenel", "NEL"}, {"orenemotivate", "NEM"},
+    {"stopproductie", "STP"}, {"cfs", "cfs"}, {"co", "CO"}, {"cc", "CC"}, {"bo", "BO"}, {"lehuzie", "LEH"},
+    {"total_nelucrate", "Total nelucrate"},
+};
+
+constexpr int kPrimaZi = 2;                 // the hours column of day 1
+constexpr int kDupaZile = kPrimaZi + 62;    // the first total
+
+bool esteCod(int coloana) { return coloana >= kPrimaZi && coloana < kDupaZile && (coloana - kPrimaZi) % 2 == 1; }
+
+const QColor kSarbatoare(0, 0, 255);
+const QColor kWeekend(255, 0, 0);
+const QColor kOre(Qt::white);
+const QColor kCod(255, 255, 225);  // the tooltip colour
+
+// The code cells pick from the catalogue's codes.
+class AlegereCod : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QStringList coduri;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& index) const override
+    {
+        if (!esteCod(index.column()))
+            return QStyledItemDelegate::createEditor(parent, o, index);
+        auto* c = new QComboBox(parent);
+        c->addItem(QString());
+        c->addItems(coduri);
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            c->setCurrentIndex(std::max(0, c->findText(index.data(Qt::EditRole).toString())));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            model->setData(index, c->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+}  // namespace
+
+TfPontajPrezenta* PontajPrezenta() { return dynamic_cast<TfPontajPrezenta*>(fPontajPrezenta); }
+
+// ---- the model ------------------------------------------------------------------------
+
+ModelPrezenta::ModelPrezenta(QObject* parent) : QAbstractTableModel(parent)
+{
+    campuri_ = {QStringLiteral("nume"), QStringLiteral("prenume")};
+    titluri_ = {QStringLiteral("Nume"), QStringLiteral("Prenume")};
+    for (int d = 1; d <= 31; ++d) {
+        campuri_.push_back(QStringLiteral("minute_%1").arg(d));
+        titluri_.push_back(QString::number(d));
+        campuri_.push_back(QStringLiteral("causal_%1").arg(d));
+        titluri_.push_back(QStringLiteral("expl"));
+    }
+    for (const auto& t : kTotaluri) {
+        campuri_.push_back(QString::fromUtf8(t[0]));
+        titluri_.push_back(QString::fromUtf8(t[1]));
+    }
+    culori_.assign(campuri_.size(), QColor());
+}
+
+void ModelPrezenta::Reincarca()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ModelPrezenta::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !ds_ || !ds_->Active() ? 0 : ds_->RecordCount();
+}
+
+int ModelPrezenta::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(campuri_.size()); }
+
+QVariant ModelPrezenta::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !ds_ || !ds_->Active() || index.row() >= ds_->RecordCount())
+        return {};
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QVariant v = ds_->ValueAt(index.row() + 1, ds_->FieldByName(campuri_[size_t(c)]).Index());
+        if (esteCod(c) && role == Qt::DisplayRole && !coduri_.contains(v.toString().trimmed()))
+            return QString();
+        return v.isNull() ? QVariant(QString()) : v;
+    }
+    case Qt::BackgroundRole: return culori_[size_t(c)].isValid() ? QVariant(culori_[size_t(c)]) : QVariant();
+    // Light text on the dark colours of holidays and weekends.
+    case Qt::ForegroundRole:
+        return culori_[size_t(c)] == kSarbatoare || culori_[size_t(c)] == kWeekend ? QVariant(QColor(Qt::white))
+                                                                                 : QVariant();
+    case Qt::TextAlignmentRole:
+        return c < kPrimaZi ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter)) : QVariant(int(Qt::AlignCenter));
+    default: return {};
+    }
+}
+
+QVariant ModelPrezenta::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString();
+    return titluri_[size_t(section)];
+}
+
+Qt::ItemFlags ModelPrezenta::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() >= kPrimaZi)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModelPrezenta::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !ds_ || index.column() < kPrimaZi)
+        return false;
+    if (ds_->RecNo() != index.row() + 1) {
+        if (ds_->State() == dsEdit)
+            ds_->Post();
+        ds_->SetRecNo(index.row() + 1);
+    }
+    if (ds_->State() == dsBrowse)
+        ds_->Edit();
+    TField& f = ds_->FieldByName(campuri_[size_t(index.column())]);
+    const QString t = value.toString().trimmed();
+    if (t.isEmpty() && !esteCod(index.column()))
+        f.Clear();
+    else
+        f.SetAsString(t);
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+// ---- the grid ------------------------------------------------------------------------
+
+GrilaPrezenta::GrilaPrezenta(TfPontajPrezenta* fereastra, ModelPrezenta* model)
+    : QTableView(fereastra), fereastra_(fereastra)
+{
+    setObjectName(QStringLiteral("dbg1"));
+    setModel(model);
+    setItemDelegate(new AlegereCod(this));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(12);
+    horizontalHeader()->setMinimumSectionSize(18);
+    setColumnWidth(0, 110);
+    setColumnWidth(1, 90);
+    for (int c = kPrimaZi; c < kDupaZile; ++c)
+        setColumnWidth(c, esteCod(c) ? 36 : 24);
+    for (int c = kDupaZile; c < model->columnCount(); ++c)
+        setColumnWidth(c, 52);
+}
+
+int GrilaPrezenta::ColoanaCurenta() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+
+void GrilaPrezenta::SetColoanaCurenta(int coloana)
+{
+    const int rand = std::max(0, currentIndex().row());
+    setCurrentIndex(model()->index(rand, coloana - 1));
+}
+
+void GrilaPrezenta::UrmeazaSetul()
+{
+    auto* m = static_cast<ModelPrezenta*>(model());
+    Q_UNUSED(m);
+    TDataSet* ds = extra_dm->tPrezenta;
+    if (!ds->Active() || ds->IsEmpty())
+        return;
+    sincronizare_ = true;
+    const int c = std::max(0, currentIndex().column());
+    setCurrentIndex(model()->index(ds->RecNo() - 1, c));
+    sincronizare_ = false;
+}
+
+void GrilaPrezenta::keyPressEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    fereastra_->dbg1KeyDown(key, 0);
+    if (key != 0)
+        QTableView::keyPressEvent(e);
+}
+
+void GrilaPrezenta::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TDataSet* ds = extra_dm->tPrezenta;
+    if (sincronizare_ || !current.isValid() || !ds->Active() || current.row() + 1 == ds->RecNo())
+        return;
+    // Leaving a row saves it, as the old grid did.
+    TApplication::Guard([&] {
+        if (ds->State() == dsEdit)
+            fereastra_->SalveazaRandul();
+        ds->SetRecNo(current.row() + 1);
+    });
+}
+
+void GrilaPrezenta::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (fereastra_->ZiuaCelulei() > 0)
+        fereastra_->jvpop->popup(e->globalPos());
+}
+
+// ---- the window ------------------------------------------------------------------------
+
+TfPontajPrezenta::TfPontajPrezenta(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fPontajPrezenta"))
+{
+    fPontajPrezenta = this;
+    SetCaption(QStringLiteral("Pontaj prezenta"));
+    resize(1340, 720);
+    setWindowState(Qt::WindowMaximized);
+    KeyPreview = false;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    model = new ModelPrezenta(this);
+    model->SetDataSet(extra_dm->tPrezenta);
+    dbg1 = new GrilaPrezenta(this, model);
+    layout->addWidget(dbg1, 1);
+
+    auto* jos = new QHBoxLayout;
+    EtichetaMeniu = new QLabel(QStringLiteral("<a href=\"m\">F11 - meniu optiuni</a>"), this);
+    EtichetaPeZi = new QLabel(QStringLiteral("<a href=\"z\">F12 - prezenta pe zi</a>"), this);
+    connect(EtichetaMeniu, &QLabel::linkActivated, this, [this] { TApplication::Guard([this] { ArataMeniu(); }); });
+    connect(EtichetaPeZi, &QLabel::linkActivated, this, [this] { TApplication::Guard([this] { EditarePeZi(); }); });
+    RecalculeazaTotaluri = new QCheckBox(QStringLiteral("recalculeaza totaluri"), this);
+    RecalculeazaTotaluri->setObjectName(QStringLiteral("RecalculeazaTotaluri"));
+    connect(RecalculeazaTotaluri, &QCheckBox::clicked, this, [this] { dbg1->setFocus(); });
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
+    jos->addWidget(EtichetaMeniu);
+    jos->addSpacing(30);
+    jos->addWidget(EtichetaPeZi);
+    jos->addSpacing(30);
+    jos->addWidget(RecalculeazaTotaluri);
+    jos->addWidget(pb, 1);
+    jos->addStretch();
+    layout->addLayout(jos);
+
+    jvpop = new QMenu(this);
+    jvpop->addAction(QStringLiteral("Editare prezenta pe zi"), this, [this] { TApplication::Guard([this] { EditarePeZi(); }); });
+    // The attendance menu's "Setare centre de cost" does this job.
+    jvpop->addAction(QStringLiteral("Setare centru de cost"));
+
+    // The data module asks whether a save is to be recomputed, and where.
+    extra_dm->PrezentaActiva = [this](int& coloana, bool& editarePeZi) {
+        coloana = dbg1->ColoanaCurenta();
+        editarePeZi = SalvareJustificare;
+        return Showing() && RecalculeazaTotaluri->isChecked() && RecalculareActiva;
+    };
+}
+
+TfPontajPrezenta::~TfPontajPrezenta()
+{
+    if (extra_dm)
+        extra_dm->PrezentaActiva = nullptr;
+    if (fPontajPrezenta == this)
+        fPontajPrezenta = nullptr;
+}
+
+void TfPontajPrezenta::FormShow()
+{
+    TDialogKelbo::FormShow();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    SalvareJustificare = false;
+    TZTable* causale = extra_dm->tCausale;
+    causale->Open();
+    QSet<QString> coduri;
+    QStringList lista;
+    for (causale->First(); !causale->Eof(); causale->Next()) {
+        const QString c = causale->FieldByName(QStringLiteral("prescurtare")).AsString().trimmed();
+        coduri.insert(c);
+        lista << c;
+    }
+    model->SetCoduri(coduri);
+    static_cast<AlegereCod*>(dbg1->itemDelegate())->coduri = lista;
+    ColoreazaZilele();
+    RecalculeazaTotaluri->setChecked(CitesteConfigurare(QStringLiteral("RecalcurareTotaluri"), QStringLiteral("false")) == QLatin1String("1"));
+    Reimprospateaza();
+}
+
+void TfPontajPrezenta::FormClose(TCloseAction& action)
+{
+    if (extra_dm->tPrezenta->State() == dsEdit)
+        TApplication::Guard([] { extra_dm->tPrezenta->Post(); });
+    extra_dm->tCausale->Close();
+    ScrieConfigurare(QStringLiteral("RecalcurareTotaluri"), RecalculeazaTotaluri->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    TDialogKelbo::FormClose(action);
+}
+
+void TfPontajPrezenta::ColoreazaZilele()
+{
+    const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
+    const std::set<int> libere = ZileLibere(luna, anul);
+    const int zile = QDate(anul, luna, 1).daysInMonth();
+    for (int d = 1; d <= 31; ++d) {
+        QColor ore = kOre, cod = kCod;
+        if (d <= zile) {
+            if (libere.count(d))
+                ore = cod = kSarbatoare;
+            // A holiday on a weekend ends red.
+            if (ZiSaptamana(d, luna, anul) >= 6)
+                ore = cod = kWeekend;
+        }
+        model->SetCuloare(kPrimaZi + 2 * (d - 1), ore);
+        model->SetCuloare(kPrimaZi + 2 * (d - 1) + 1, cod);
+    }
+    model->Reincarca();
+}
+
+void TfPontajPrezenta::Reimprospateaza()
+{
+    model->Reincarca();
+    dbg1->UrmeazaSetul();
+    dbg1->setFocus();
+}
+
+int TfPontajPrezenta::ZiuaCelulei() const
+{
+    const int c = dbg1->ColoanaCurenta();
+    return c >= 3 && c <= 63 && c % 2 == 1 ? (c - 1) / 2 : 0;
+}
+
+void TfPontajPrezenta::SalveazaRandul()
+{
+    TDataSet* ds = extra_dm->tPrezenta;
+    if (ds->State() != dsEdit && ds->State() != dsInsert)
+        return;
+    ds->Post();
+    model->Reincarca();
+    dbg1->UrmeazaSetul();
+}
+
+void TfPontajPrezenta::dbg1KeyDown(int& key, int shift)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        key = 0;
+        Close();
+        break;
+    case Qt::Key_F11:
+        key = 0;
+        ArataMeniu();
+        break;
+    case Qt::Key_F12:
+        key = 0;
+        EditarePeZi();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!dbg1->Editeaza()) {
+            key = 0;
+            SalveazaRandul();
+        }
+        break;
+    default: break;
+    }
+}
+
+void TfPontajPrezenta::ArataMeniu()
+{
+    if (EsteAfisata(fMeniuPrezenta))
+        return;
+    fMeniuPrezenta->ShowModal();
+}
+
+void TfPontajPrezenta::EditarePeZi()
+{
+    const int zi = ZiuaCelulei();
+    TDataSet* p = extra_dm->tPrezenta;
+    if (zi == 0 || !p->Active() || p->IsEmpty())
+        return;
+    if (p->State() == dsEdit)
+        SalveazaRandul();
+    const int idpers = p->FieldByName(QStringLiteral("idpers")).AsInteger();
+    TZTable* personal = dm->tPersonal;
+    if (!personal->Locate(QStringLiteral("id"), {idpers}))
+        return;
+    TZTable* j = dm->tJustificari;
+    if (!j->Active())
+        j->Open();
+    if (j->Locate(QStringLiteral("idpers;ziua"), {idpers, zi})) {
+        j->Edit();
+    } else {
+        j->Append();
+        j->FieldByName(QStringLiteral("idpers")).SetAsInteger(idpers);
+        j->FieldByName(QStringLiteral("ziua")).SetAsInteger(zi);
+        for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+            j->FieldByName(QString::fromUtf8(c)).SetAsInteger(0);
+    }
+    TfJustificare* dialog = Justificare();
+    dialog->NumeAngajat = personal->FieldByName(QStringLiteral("nume")).AsString() + u' ' + personal->FieldByName(QStringLiteral("prenume")).AsString();
+    dialog->ZiuaCurenta = zi;
+    if (dialog->ShowModal() != mrOk) {
+        j->Cancel();
+        return;
+    }
+    j->Post();
+    if (!RecalculeazaTotaluri->isChecked())
+        return;
+    TZQuery* q = dm->qManevra;
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) as suplim2, "
+                                  "sum(noapte) as noapte, sum(stp) as stp, sum(nem) as nem, sum(ivr) as ivr from "
+                                  "%1justificari where idpers = :idpers")
+                       .arg(dm->PrefixSchema));
+    q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
+    q->Open();
+    auto suma = [q](const char* c) { return q->FieldByName(QString::fromUtf8(c)).AsInteger(); };
+    auto parte = [j](const char* c) { return j->FieldByName(QString::fromUtf8(c)).AsInteger(); };
+    p->Edit();
+    p->FieldByName(QStringLiteral("minute_%1").arg(zi))
+        .SetAsInteger(parte("lucr") + parte("suplim1") + parte("suplim2") + parte("noapte"));
+    p->FieldByName(QStringLiteral("total_lucrate_norma")).SetAsInteger(suma("lucr"));
+    p->FieldByName(QStringLiteral("suplim1")).SetAsInteger(suma("suplim1"));
+    p->FieldByName(QStringLiteral("suplim2")).SetAsInteger(suma("suplim2"));
+    p->FieldByName(QStringLiteral("noapte")).SetAsInteger(suma("noapte"));
+    p->FieldByName(QStringLiteral("stopproductie")).SetAsInteger(suma("stp"));
+    p->FieldByName(QStringLiteral("invoire_neretribuita")).SetAsInteger(suma("nem"));
+    p->FieldByName(QStringLiteral("invoire_retribuita")).SetAsInteger(suma("ivr"));
+    q->Close();
+    SalvareJustificare = true;
+    struct Sterge {
+        bool& f;
+        ~Sterge() { f = false; }
+    } sterge{SalvareJustificare};
+    p->Post();
+    model->Reincarca();
+    dbg1->UrmeazaSetul();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The daily attendance sheet of one section and month: a grid over
+// extra_dm's tPrezenta with the hours and the code of each day and the
+// month's totals, edited in place. Holidays show blue, weekends red. F12
+// opens the split of the current day (TfJustificare), F11 the attendance
+// menu. A save of a row recomputes its totals through the data module
+// while "recalculeaza totaluri" is ticked.
+#include "settings/Instanta.h"
+#include "shell/Ecrane.h"
+#include "shell/uAspect.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
+#include <QTableView>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class TDataSet;
+class TfPontajPrezenta;
+
+// The sheet's rows as the grid shows them. Columns as the grid counts them
+// without the row indicator: 0 "Nume", 1 "Prenume", then for day d its
+// hours at 2d and its code at 2d+1, then the totals.
+class ModelPrezenta : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModelPrezenta(QObject* parent);
+
+    void SetDataSet(TDataSet* ds) { ds_ = ds; }
+    // Reads the rows again (after the dataset was reopened or filtered).
+    void Reincarca();
+    // The codes of the catalogue: a stored code it lacks shows empty.
+    void SetCoduri(const QSet<QString>& coduri) { coduri_ = coduri; }
+    void SetCuloare(int coloana, const QColor& c) { culori_[size_t(coloana)] = c; }
+    QColor Culoare(int coloana) const { return culori_[size_t(coloana)]; }
+    QString Camp(int coloana) const { return campuri_[size_t(coloana)]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    TDataSet* ds_ = nullptr;
+    std::vector<QString> campuri_, titluri_;
+    std::vector<QColor> culori_;
+    QSet<QString> coduri_;
+};
+
+class GrilaPrezenta : public QTableView {
+    Q_OBJECT
+public:
+    GrilaPrezenta(TfPontajPrezenta* fereastra, ModelPrezenta* model);
+    // The current cell as the old grid counted it: the row indicator is
+    // column 0, so day d's hours are column 2d+1 and its code 2d+2.
+    int ColoanaCurenta() const;
+    void SetColoanaCurenta(int coloana);
+    // The grid's current row follows the dataset's.
+    void UrmeazaSetul();
+    // A cell's editor is open.
+    bool Editeaza() const { return state() == QAbstractItemView::EditingState; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    TfPontajPrezenta* fereastra_;
+    bool sincronizare_ = false;
+};
+
+class TfPontajPrezenta : public TDialogKelbo {
+    Q_OBJECT
+public:
+    explicit TfPontajPrezenta(TComponent* owner = nullptr);
+    ~TfPontajPrezenta() override;
+
+    // Cleared by the writers that post many rows, so that their posts are
+    // not recomputed.
+    bool RecalculareActiva = true;
+    // Set while the per-day editor posts the row.
+    bool SalvareJustificare = false;
+
+    ModelPrezenta* model;
+    GrilaPrezenta* dbg1;
+    QCheckBox* RecalculeazaTotaluri;  // "recalculeaza totaluri"
+    QLabel *EtichetaMeniu, *EtichetaPeZi;
+    QProgressBar* pb;
+    QMenu* jvpop;
+
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+
+    // The colours of the day columns for the current month.
+    void ColoreazaZilele();
+    // The grid shows the dataset again, on its current row, and takes the focus.
+    void Reimprospateaza();
+
+    // Keys of the grid: Esc, F11, F12, Enter (posts the row).
+    void dbg1KeyDown(int& key, int shift);
+    // The attendance menu, unless it is showing.
+    void ArataMeniu();
+    // The split of the current day (F12): only on a day's hours cell.
+    void EditarePeZi();
+    // Saves the row being edited (the data module then recomputes it).
+    void SalveazaRandul();
+    // The day of the current cell when it is an hours cell, else 0.
+    int ZiuaCelulei() const;
+};
+
+TfPontajPrezenta* PontajPrezenta();
