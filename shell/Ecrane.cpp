@@ -29,6 +29,7 @@ TForm* fActualizareSectii = nullptr;
 TForm* fBazeCalcul = nullptr;
 TForm* fOrganizare = nullptr;
 TForm* fEsalonareCo = nullptr;
+TForm* fSarbatori = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;

@@ -40,6 +40,8 @@ extern TForm* fActualizareSectii;
 extern TForm* fBazeCalcul;
 extern TForm* fOrganizare;
 extern TForm* fEsalonareCo;
+// The calendar of legal holidays, opened by the special-operations hub.
+extern TForm* fSarbatori;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;

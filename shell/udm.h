@@ -135,6 +135,9 @@ public:
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);
+    // Positions tBazaCm on the person's leave bases, appending his row
+    // when he has none.
+    void AsiguraBazaCalcul(int idpers);
 
     // ---- the employee record ----
     // The next employee number: one more than the highest numeric marca;
