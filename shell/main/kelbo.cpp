@@ -18,6 +18,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
 
 #include <QTimer>
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
             CreeazaFerestrelePersonal();
         },
         [] { CreeazaFerestrelePontaj(); },
+        [] { CreeazaFerestreleConcedii(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
