@@ -836,16 +836,20 @@ $$;
 -- its holidays are then the legal holidays of its year. A weekday row left
 -- unmarked (a calendar screen still open) is a working day. 0 when the
 -- period ends before it starts.
+-- PL/pgSQL, so that the calendar (a public table) is looked up when the
+-- function runs: a company's script needs nothing of the public schema.
 CREATE OR REPLACE FUNCTION :schema.zile_lucratoare(p_dela date, p_panala date) RETURNS integer
-LANGUAGE sql STABLE AS $$
-    SELECT count(*)::integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT count(*)::integer
     FROM generate_series(p_dela, p_panala, interval '1 day') AS g(zi)
     WHERE extract(isodow FROM g.zi) < 6
       AND NOT EXISTS (SELECT 1 FROM public.sarbatori s WHERE s.data = g.zi::date AND s.sarbatoare)
       AND (EXISTS (SELECT 1 FROM public.sarbatori s
                    WHERE s.data >= date_trunc('month', g.zi)::date
                      AND s.data < (date_trunc('month', g.zi) + interval '1 month')::date)
-           OR g.zi::date NOT IN (SELECT l.data FROM :schema.sarbatori_legale(extract(year FROM g.zi)::integer) AS l))
+           OR g.zi::date NOT IN (SELECT l.data FROM :schema.sarbatori_legale(extract(year FROM g.zi)::integer) AS l)));
+END
 $$;
 
 -- The check digit of a personal numeric code: thirteen digits, the first
