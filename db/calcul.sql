@@ -750,28 +750,39 @@ $$;
 -- Small functions the program calls
 -- ---------------------------------------------------------------------------
 
--- The daily average of a medical certificate, from the person's calculation
--- base as it stands: the gross of the six most recent months of the window
--- over their days with contributions. The average is 0 while the
--- contribution stage is incomplete: fewer than six months with contributions
--- in the twelve of the window from 2011 on, none before.
-DROP FUNCTION IF EXISTS :schema.calcul_mediecocm(integer, integer, integer);
-CREATE OR REPLACE FUNCTION :schema.calcul_mediecocm(p_idpers integer, p_luna integer, p_anul integer)
+-- The daily average of a medical certificate over a window of the
+-- calculation base given slot by slot, slot 1 the most recent month: the
+-- gross of the six most recent months over their days with contributions.
+-- The average is 0 while the contribution stage is incomplete: fewer than six
+-- months with contributions in the twelve of the window from 2011 on, none
+-- before. A window moved in memory (a certificate of another month, the
+-- stage printed for a continuation) is averaged without being stored.
+CREATE OR REPLACE FUNCTION :schema.calcul_mediecocm_fereastra(p_bazacm integer[], p_zc integer[], p_anul integer)
 RETURNS TABLE (mediecm numeric, bazacm bigint, zilecm bigint)
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN w.zile > 0 AND w.luni >= CASE WHEN p_anul >= 2011 THEN 6 ELSE 1 END
                 THEN w.baza::numeric / w.zile ELSE 0 END,
            w.baza, w.zile
     FROM (SELECT coalesce(sum(x.bazacm) FILTER (WHERE x.slot <= 6), 0)::bigint AS baza,
                  coalesce(sum(x.zc) FILTER (WHERE x.slot <= 6), 0)::bigint AS zile,
-                 count(*) FILTER (WHERE x.zc > 0) AS luni
-          FROM :schema.bazacalcul b
-          CROSS JOIN LATERAL (VALUES
-              (1, b.bazacm1, b.zc1), (2, b.bazacm2, b.zc2), (3, b.bazacm3, b.zc3), (4, b.bazacm4, b.zc4),
-              (5, b.bazacm5, b.zc5), (6, b.bazacm6, b.zc6), (7, b.bazacm7, b.zc7), (8, b.bazacm8, b.zc8),
-              (9, b.bazacm9, b.zc9), (10, b.bazacm10, b.zc10), (11, b.bazacm11, b.zc11),
-              (12, b.bazacm12, b.zc12)) AS x(slot, bazacm, zc)
-          WHERE b.idpers = p_idpers) w
+                 count(*) FILTER (WHERE x.zc > 0 AND x.slot <= 12) AS luni
+          FROM unnest(coalesce(p_bazacm, '{}'), coalesce(p_zc, '{}')) WITH ORDINALITY AS x(bazacm, zc, slot)) w
+$$;
+
+-- The same over the person's calculation base as it stands.
+DROP FUNCTION IF EXISTS :schema.calcul_mediecocm(integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_mediecocm(p_idpers integer, p_luna integer, p_anul integer)
+RETURNS TABLE (mediecm numeric, bazacm bigint, zilecm bigint)
+LANGUAGE sql STABLE AS $$
+    SELECT m.*
+    FROM (SELECT 1) AS unu
+    LEFT JOIN LATERAL (SELECT b.* FROM :schema.bazacalcul b WHERE b.idpers = p_idpers ORDER BY b.id LIMIT 1) b
+           ON true
+    CROSS JOIN LATERAL :schema.calcul_mediecocm_fereastra(
+        ARRAY[b.bazacm1, b.bazacm2, b.bazacm3, b.bazacm4, b.bazacm5, b.bazacm6, b.bazacm7, b.bazacm8, b.bazacm9,
+              b.bazacm10, b.bazacm11, b.bazacm12],
+        ARRAY[b.zc1, b.zc2, b.zc3, b.zc4, b.zc5, b.zc6, b.zc7, b.zc8, b.zc9, b.zc10, b.zc11, b.zc12],
+        p_anul) AS m
 $$;
 
 -- An empty value counts as 0. Integer and bigint arguments come in as numeric.
@@ -821,6 +832,28 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM public.sarbatori s WHERE s.data = d::date);
     GET DIAGNOSTICS adaugate = ROW_COUNT;
     RETURN adaugate;
+END
+$$;
+
+-- The working days from p_dela to p_panala, both counted, as every screen
+-- counts them: Monday to Friday, less the days the calendar marks as legal
+-- holidays. A month the calendar has never been shown for has no rows there;
+-- its holidays are then the legal holidays of its year. A weekday row left
+-- unmarked (a calendar screen still open) is a working day. 0 when the
+-- period ends before it starts.
+-- PL/pgSQL, so that the calendar (a public table) is looked up when the
+-- function runs: a company's script needs nothing of the public schema.
+CREATE OR REPLACE FUNCTION :schema.zile_lucratoare(p_dela date, p_panala date) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT count(*)::integer
+    FROM generate_series(p_dela, p_panala, interval '1 day') AS g(zi)
+    WHERE extract(isodow FROM g.zi) < 6
+      AND NOT EXISTS (SELECT 1 FROM public.sarbatori s WHERE s.data = g.zi::date AND s.sarbatoare)
+      AND (EXISTS (SELECT 1 FROM public.sarbatori s
+                   WHERE s.data >= date_trunc('month', g.zi)::date
+                     AND s.data < (date_trunc('month', g.zi) + interval '1 month')::date)
+           OR g.zi::date NOT IN (SELECT l.data FROM :schema.sarbatori_legale(extract(year FROM g.zi)::integer) AS l)));
 END
 $$;
 

@@ -38,6 +38,7 @@ TForm* fModulStateFunctii = nullptr;
 TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
+TForm* fSarbatori = nullptr;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;

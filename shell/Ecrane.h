@@ -49,6 +49,8 @@ extern TForm* fModulStateFunctii;
 extern TForm* fAdeverinte;
 extern TForm* fActualizare_CentreCost;
 extern TForm* fRepartizare_CentruCost;
+// The calendar of legal holidays, opened by the special-operations hub.
+extern TForm* fSarbatori;
 
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;

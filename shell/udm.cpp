@@ -371,11 +371,7 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
         return;
     }
     if (EsteActiva(fBazaCm) || EsteActiva(fBazaCo)) {
-        if (!tBazaCm->Locate(QStringLiteral("idpers"), {QString::number(id)})) {
-            tBazaCm->Append();
-            tBazaCm->FieldByName(QStringLiteral("idpers")).SetAsInteger(id);
-            tBazaCm->Post();
-        }
+        AsiguraBazaCalcul(id);
         return;
     }
     if (EsteActiva(fCV)) {
@@ -395,6 +391,17 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
     if (EsteActiva(fMeniuPersonal))
         if (auto* hub = Ofera<EcranMeniuPersonal>(fMeniuPersonal))
             hub->ScrieMarca(tPersonal->FieldByName(QStringLiteral("marca")).AsString());
+}
+
+void Tdm::AsiguraBazaCalcul(int idpers)
+{
+    if (!tBazaCm->Active())
+        tBazaCm->Open();
+    if (tBazaCm->Locate(QStringLiteral("idpers"), {idpers}))
+        return;
+    tBazaCm->Append();
+    tBazaCm->FieldByName(QStringLiteral("idpers")).SetAsInteger(idpers);
+    tBazaCm->Post();
 }
 
 void Tdm::tPersonalAfterInsert(TDataSet&)

@@ -139,6 +139,9 @@ public:
     // allowance of the person of the current qSalarizare row this month;
     // false when he has none.
     bool LocalizeazaSporulPersoanei();
+    // Positions tBazaCm on the person's leave bases, appending his row
+    // when he has none.
+    void AsiguraBazaCalcul(int idpers);
 
     // ---- the employee record ----
     // The next employee number: one more than the highest numeric marca;

@@ -27,7 +27,7 @@ namespace {
 
 
 // The totals after the days, as the grid titles them.
-const char* const kTotaluri[][2] = {
+const char* const kColoaneTotaluri[][2] = {
     {"total_lucrate", "Total lucrate"}, {"total_lucrate_norma", "Total lucrate norma"}, {"noapte", "noapte"},
     {"invoire_retribuita", "IR"}, {"invoire_neretribuita", "INR"}, {"suplim1", "SUPL"}, {"oresd", "SD"},
     {"suplim2", "SARB"}, {"suplimneplatite", "SUP_NEPL"}, {"orenel", "NEL"}, {"orenemotivate", "NEM"},
@@ -92,7 +92,7 @@ ModelPrezenta::ModelPrezenta(QObject* parent) : QAbstractTableModel(parent)
         campuri_.push_back(QStringLiteral("causal_%1").arg(d));
         titluri_.push_back(QStringLiteral("expl"));
     }
-    for (const auto& t : kTotaluri) {
+    for (const auto& t : kColoaneTotaluri) {
         campuri_.push_back(QString::fromUtf8(t[0]));
         titluri_.push_back(QString::fromUtf8(t[1]));
     }

@@ -544,6 +544,13 @@ void TfPontajSalarizare::CampKeyDown(QWidget* camp, int& key, int)
         AnuleazaClick();
         return;
     }
+    // Ins and Del on the certificate list add and delete.
+    if (camp == ListaCertificate && (key == Qt::Key_Insert || key == Qt::Key_Delete)) {
+        const bool adauga = key == Qt::Key_Insert;
+        key = 0;
+        TApplication::Guard([&] { adauga ? AdaugaCertificatClick() : StergeCertificatClick(); });
+        return;
+    }
     if (!esteEnter(key) || qobject_cast<QPushButton*>(camp))
         return;
     key = 0;
@@ -557,7 +564,7 @@ void TfPontajSalarizare::CampKeyDown(QWidget* camp, int& key, int)
         if (camp == ListaCertificate) {
             if (!areCertificate())
                 DeAcordClick();
-            else if (MessageDlg(S("Doriti modificarea certificatului?"), mtConfirmation, mbYes | mbNo) == mrYes)
+            else if (MessageBox(S("Doriti modificarea certificatului?"), S("ATENTIE!"), MB_YESNO) == IDYES)
                 ModificaCertificatClick();
             else
                 campulUrmator(camp);
@@ -940,7 +947,8 @@ void TfPontajSalarizare::AdaugaCertificatClick()
         t->FieldByName(S("dinaltaluna")).SetAsBoolean(false);
         t->FieldByName(S("cod")).SetAsString(S("01"));
         scrie(t, "loc_pres", 1);
-        if (fConcediiMedicale->ShowModal() == mrOk && t->FieldByName(S("serie")).AsString().trimmed().size() >= 2) {
+        // The dialog refuses a series too short; what it accepts is saved.
+        if (fConcediiMedicale->ShowModal() == mrOk) {
             t->Post();
             t->Close();
             t->Open();

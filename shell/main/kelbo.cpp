@@ -21,6 +21,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
             new TfOreSporuri(nullptr);
             new TfAlteDrepturi(nullptr);
         },
+        [] { CreeazaFerestreleConcedii(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -33,6 +33,33 @@ TEST_F(FunctiiMici, DailyAverageOfTheSixLatestMonthsOnceTheStageIsComplete)
     EXPECT_EQ(c[0].Lei("bazacm") + c[0].Lei("zilecm"), 0);
 }
 
+TEST_F(FunctiiMici, DailyAverageOfAWindowGivenSlotBySlot)
+{
+    // The stored row of person 1 above, given as arrays: the same average.
+    pg->exec("insert into bazacalcul(idpers, bazacm1, zc1, bazacm2, zc2, bazacm3, zc3, bazacm4, zc4, bazacm5, zc5, "
+             "bazacm6, zc6, bazacm7, zc7) values (1, 2000, 20, 2000, 21, 2000, 20, 2000, 22, 2000, 21, 2000, 20, "
+             "9000, 21)");
+    const auto a = Stat("calcul_mediecocm_fereastra(array[2000, 2000, 2000, 2000, 2000, 2000, 9000, 0, 0, 0, 0, 0], "
+                        "array[20, 21, 20, 22, 21, 20, 21, 0, 0, 0, 0, 0], 2012)");
+    const auto b = Stat("calcul_mediecocm(1, 3, 2012)");
+    EXPECT_EQ(a[0].Text("mediecm"), b[0].Text("mediecm"));
+    EXPECT_EQ(a[0].Lei("bazacm"), 12000);
+    // The window moved one slot: slots 2..7 make the six months, 2000 x 5 +
+    // 9000 = 19000 lei over 21 + 20 + 22 + 21 + 20 + 21 = 125 days: 152.
+    const auto c = Stat("calcul_mediecocm_fereastra(array[2000, 2000, 2000, 2000, 2000, 9000, 0, 0, 0, 0, 0, 0], "
+                        "array[21, 20, 22, 21, 20, 21, 0, 0, 0, 0, 0, 0], 2012)");
+    EXPECT_EQ(c[0].Text("mediecm").toDouble(), 152);
+    EXPECT_EQ(c[0].Lei("zilecm"), 125);
+    // Five months with contributions from 2011 on: incomplete, 0; the base
+    // is still told.
+    const auto d = Stat("calcul_mediecocm_fereastra(array[1000, 1000, 1000, 1000, 1000], array[20, 20, 20, 20, 20], "
+                        "2012)");
+    EXPECT_EQ(d[0].Text("mediecm").toDouble(), 0);
+    EXPECT_EQ(d[0].Lei("bazacm"), 5000);
+    // The stored row was only read.
+    EXPECT_EQ(pg->scalar("select bazacm1 || ' ' || bazacm7 from bazacalcul where idpers = 1"), QStringLiteral("2000 9000"));
+}
+
 TEST_F(FunctiiMici, Null2NumericTakesEmptyAsZeroWhateverTheNumberType)
 {
     pg->exec("insert into salarizare(idpers, luna, anul, numartichete) values (1, 3, 2012, 20), (2, 3, 2012, null)");

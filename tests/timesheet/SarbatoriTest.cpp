@@ -1,0 +1,127 @@
+// The holidays calendar: each month Monday first with its days added to the
+// calendar by the server, a click written at once, months of any year with
+// their own length, and the closing that keeps only the holidays and the
+// weekends of the months this window showed.
+#include "ConcediiDb.h"
+
+#include <QCheckBox>
+
+class Sarbatori : public ConcediiDb {
+protected:
+    static TfSarbatori* calendar() { return dynamic_cast<TfSarbatori*>(fSarbatori); }
+
+    // The window shown as the special-operations hub shows it.
+    void Arata(const std::function<void(TfSarbatori&)>& actiune)
+    {
+        ModalHookScope hook([&](TForm& f) {
+            ASSERT_EQ(&f, fSarbatori);
+            actiune(*calendar());
+        });
+        fSarbatori->ShowModal();
+    }
+
+    // The boxes shown, as "box:day", the ticked ones marked with "*".
+    static QString Casete(const TfSarbatori& s)
+    {
+        QStringList c;
+        for (int b = 0; b < 42; ++b)
+            if (!s.z[size_t(b)]->isHidden())
+                c << QStringLiteral("%1:%2%3").arg(b + 1).arg(s.z[size_t(b)]->text(),
+                                                            s.z[size_t(b)]->isChecked() ? QStringLiteral("*") : QString());
+        return c.join(u' ');
+    }
+    static QString PrimaUltima(const TfSarbatori& s)
+    {
+        const QStringList c = Casete(s).split(u' ');
+        return c.first() + u' ' + c.last();
+    }
+    QString Zile(const char* luna)
+    {
+        return Valoare(QStringLiteral("select count(*) || ' ' || min(data) || ' ' || max(data) from public.sarbatori "
+                                      "where to_char(data, 'YYYY-MM') = '%1'")
+                           .arg(QString::fromLatin1(luna)));
+    }
+};
+
+TEST_F(Sarbatori, MonthsAreLaidOutMondayFirstWithTheirLegalHolidaysTicked)
+{
+    Arata([&](TfSarbatori& s) {
+        // October 2012 begins on a Monday: boxes 1 to 31.
+        EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Octombrie 2012"));
+        EXPECT_EQ(PrimaUltima(s), QStringLiteral("1:1 31:31"));
+        EXPECT_EQ(Zile("2012-10"), QStringLiteral("31 2012-10-01 2012-10-31"));
+        // July 2012 begins on a Sunday: boxes 7 to 37.
+        s.PrecedentaClick();
+        s.PrecedentaClick();
+        s.PrecedentaClick();
+        EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Iulie 2012"));
+        EXPECT_EQ(PrimaUltima(s), QStringLiteral("7:1 37:31"));
+        // December 2012: the 1st a Saturday (box 6), ticked with the 25th
+        // and 26th; then January 2013 after it, and back.
+        for (int i = 0; i < 5; ++i)
+            s.UrmatoareaClick();
+        EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Decembrie 2012"));
+        QStringList bifate;
+        for (QCheckBox* c : s.z)
+            if (!c->isHidden() && c->isChecked())
+                bifate << c->text();
+        EXPECT_EQ(bifate, (QStringList{"1", "25", "26"}));
+        EXPECT_EQ(s.z[5]->text(), QStringLiteral("1"));
+        s.UrmatoareaClick();
+        EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Ianuarie 2013"));
+        s.PrecedentaClick();
+        EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Decembrie 2012"));
+    });
+}
+
+TEST_F(Sarbatori, EachYearsFebruaryHasItsOwnLengthAndTheSharedMonthTableStays)
+{
+    const int februarie = dm->ZileLuna[2];
+    Arata([&](TfSarbatori& s) {
+        // March 2013, then March 2012: the server is asked from the last
+        // day of each year's February.
+        s.AfiseazaLuna(2, 2013);
+        EXPECT_EQ(PrimaUltima(s), QStringLiteral("5:1 32:28"));
+        s.AfiseazaLuna(3, 2013);
+        s.AfiseazaLuna(2, 2012);
+        EXPECT_EQ(PrimaUltima(s), QStringLiteral("3:1 31:29"));
+        s.AfiseazaLuna(3, 2012);
+    });
+    EXPECT_EQ(dm->ZileLuna[2], februarie);
+    // What is left of each month once closed: the weekend days.
+    // February 2013: 4 weekends; February 2012: 4 weekends.
+    EXPECT_EQ(Zile("2013-02"), QStringLiteral("8 2013-02-02 2013-02-24"));
+    EXPECT_EQ(Zile("2012-02"), QStringLiteral("8 2012-02-04 2012-02-26"));
+    // March 2013 and 2012 each got all their days while shown: the 1st of
+    // each is there only when it is a weekend day (2013: a Friday).
+    EXPECT_EQ(Zile("2013-03"), QStringLiteral("10 2013-03-02 2013-03-31"));
+    EXPECT_EQ(Zile("2012-03"), QStringLiteral("9 2012-03-03 2012-03-31"));
+}
+
+TEST_F(Sarbatori, AClickIsWrittenAtOnceAndClosingKeepsHolidaysAndWeekendsOfTheMonthsShown)
+{
+    // Another window left an ordinary weekday of a month this one never
+    // shows.
+    pg->exec("insert into public.sarbatori(data, sarbatoare) values ('2013-05-15', false)");
+    Arata([&](TfSarbatori& s) {
+        s.AfiseazaLuna(12, 2012);
+        QCheckBox* intai = s.Caseta(1);
+        ASSERT_NE(intai, nullptr);
+        // Unticked: an ordinary day, pale green.
+        intai->click();
+        EXPECT_EQ(Valoare("select sarbatoare from public.sarbatori where data = '2012-12-01'"), QStringLiteral("f"));
+        EXPECT_EQ(TfSarbatori::Culoare(intai), QColor(205, 237, 214));
+        intai->click();
+        EXPECT_EQ(Valoare("select sarbatoare from public.sarbatori where data = '2012-12-01'"), QStringLiteral("t"));
+        EXPECT_EQ(TfSarbatori::Culoare(intai), QColor(Qt::red));
+        // Wednesday the 12th ticked, Wednesday the 5th left alone.
+        s.Caseta(12)->click();
+    });
+    EXPECT_EQ(Valoare("select string_agg(extract(day from data) || (case when sarbatoare then '*' else '' end), ' ' "
+                      "order by data) from public.sarbatori where data between '2012-12-01' and '2012-12-13'"),
+              QStringLiteral("1* 2 8 9 12*"));
+    EXPECT_EQ(Valoare("select count(*) from public.sarbatori where data = '2013-05-15'"), QStringLiteral("1"));
+    // December 2012 counted on what is left: 21 weekdays, less the 12th
+    // and Christmas.
+    EXPECT_EQ(ZileLucratoare(QDate(2012, 12, 1), QDate(2012, 12, 31)), 18);
+}

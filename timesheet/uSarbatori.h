@@ -1,0 +1,53 @@
+#pragma once
+// The calendar of legal holidays ("Sarbatori legale"): one month at a time,
+// a Monday-first grid of day boxes; a ticked box is a legal holiday. Each
+// click is written at once. Showing a month makes the calendar hold every
+// day of it (the server's sarbatori); closing removes again the ordinary
+// weekdays of the months this window showed, so that the calendar holds
+// only their holidays and weekend days.
+#include "settings/Instanta.h"
+#include "shell/uAspect.h"
+
+#include <QColor>
+#include <QDate>
+#include <QSet>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class TfSarbatori : public TDialogKelbo {
+    Q_OBJECT
+public:
+    explicit TfSarbatori(TComponent* owner = nullptr);
+    ~TfSarbatori() override;
+
+    int LunaAfisata = 1;
+    int AnulAfisat = 2000;
+
+    // z1 .. z42: box 7(r - 1) + c in row r and column c, Monday first.
+    std::array<QCheckBox*, 42> z{};
+    QLabel* nume_luna;  // the month's name and year
+    QPushButton *Urmatoarea, *Precedenta;  // ">", "<"
+
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+
+    // Fills the grid with the month, adding to the calendar the days it lacks.
+    void AfiseazaLuna(int luna, int anul);
+    void UrmatoareaClick();
+    void PrecedentaClick();
+    // A box ticked or unticked.
+    void ZiClick(QCheckBox* zi);
+    // The box of a day of the month shown; null when that day is not shown.
+    QCheckBox* Caseta(int zi) const;
+    // The colour a box is shown in.
+    static QColor Culoare(const QCheckBox* zi);
+
+private:
+    void coloreaza(QCheckBox* zi);
+    // The first day of every month shown since the window opened.
+    QSet<QDate> luniAfisate_;
+    Instanta<TForm> instanta_;
+};
