@@ -21,6 +21,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "payroll/FerestreCentralizatoare.h"
 #include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/FerestrePrezenta.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
             new TfAlteDrepturi(nullptr);
         },
         [] { CreeazaFerestreleConcedii(); },
+        [] { CreeazaFerestreleCentralizatoare(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
