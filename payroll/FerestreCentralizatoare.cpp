@@ -6,6 +6,9 @@
 #include "payroll/uqrBorderouRetineri.h"
 #include "payroll/uqrCentralizatorLichidare.h"
 #include "payroll/uqrDetaliiSporuri.h"
+#include "payroll/uqrFlutFeltrana.h"
+#include "payroll/uqrFlutNorvila.h"
+#include "payroll/uqrFluturasLichidare.h"
 
 void CreeazaFerestreleCentralizatoare()
 {
@@ -15,4 +18,7 @@ void CreeazaFerestreleCentralizatoare()
     new TqrCentralizatorLichidare(nullptr);
     new TqrDetaliiSporuri(nullptr);
     new TqrBorderouRetineri(nullptr);
+    new TqrFluturasLichidare(nullptr);
+    new TqrFlutNorvila(nullptr);
+    new TqrFlutFeltrana(nullptr);
 }

@@ -78,13 +78,6 @@ const char* const kColoanePuncteLucru[] = {
     "indprofconsultanti", "valoarecuponpensie", "prima8", "prima10", "sumacursuri", "sumacercetareacordata",
     "sumacursuriacordata"};
 
-bool EsteMai2011()
-{
-    TZTable* p = dm->tParametrii;
-    return p->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed().size() > 10 && dm->LunaCurenta == 5 &&
-           dm->AnulCurent == 2011 && p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 1;
-}
-
 void ArataCentralizator(const QString& luna)
 {
     qrCentralizatorLichidare->QRLabel2->Caption = luna;
@@ -93,6 +86,13 @@ void ArataCentralizator(const QString& luna)
 }
 
 }  // namespace
+
+bool LunaMai2011Impartita()
+{
+    TZTable* p = dm->tParametrii;
+    return p->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed().size() > 10 && dm->LunaCurenta == 5 &&
+           dm->AnulCurent == 2011 && p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 1;
+}
 
 QString TextCentralizatorPuncteLucru()
 {
@@ -146,7 +146,7 @@ void RuleazaCentralizatorState()
     Application->ProcessMessages();
     if (dm->Trelmax && CentralizatorVariante.Trelmax)
         CentralizatorVariante.Trelmax(luna);
-    else if (!dm->Trelmax && EsteMai2011() && CentralizatorVariante.Mai2011)
+    else if (!dm->Trelmax && LunaMai2011Impartita() && CentralizatorVariante.Mai2011)
         CentralizatorVariante.Mai2011(luna);
     else
         ArataCentralizator(luna);

@@ -32,6 +32,10 @@ private:
     QString pastrat_;
 };
 
+// The month is May 2011 of a company of salary type 1 whose payroll is split
+// with another schema (schemacealalta): the split statements print.
+bool LunaMai2011Impartita();
+
 // The summary of the work points: the sums of the month's payroll by work
 // point, named `nume` (the work point), in the order of the names.
 QString TextCentralizatorPuncteLucru();
