@@ -1,7 +1,7 @@
 #include "payroll/FluturasConfigurabil.h"
 
 #include "payroll/BenziRaport.h"
-#include "payroll/LiniiDetaliu.h"
+#include "payroll/ValoriLinii.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
@@ -154,7 +154,7 @@ void ScrieSporuri(BlocFluturas& b, const TDataSet& rand, const QString& s, bool 
     c.tarifar = Currency(static_cast<long long>(Intreg(rand, QStringLiteral("tarifar") + s)));
     c.tipcadru = Suma(rand, QStringLiteral("baza2009") + s);
     c.sumaacord = Suma(rand, QStringLiteral("sumaacord") + s);
-    for (const LinieDetaliu& l : SporuriPersoana(c)) {
+    for (const ValoareFel& l : ValoriSporuri(c)) {
         if (!l.gasit || l.sumastat <= Currency())
             continue;
         QString text = l.denumire;
@@ -179,7 +179,7 @@ void ScrieRetineri(BlocFluturas& b, const TDataSet& rand, const QString& s, bool
                                   v("suma_cmr") - v("sumaplora") - v("sumacumul") - v("sumamasterat")
                             : v("salbrut");
     c.salnet = v("salnet");
-    for (const LinieDetaliu& l : RetineriPersoana(c)) {
+    for (const ValoareFel& l : ValoriRetineri(c)) {
         if (patruPeRand && l.edesindicat)
             continue;
         if (l.gasit && l.sumastat > Currency())
@@ -231,4 +231,18 @@ void UmpleBloc(BlocFluturas& b, const TDataSet& rand, const QString& s, int layo
         if (b.liber <= BlocFluturas::Linii && valoare.Round(0).WholePart() > 0)
             b.Scrie(rand.FieldByName(banca).AsString(), valoare.Round(0).ToString());
     }
+}
+
+int RepunereCorespondente()
+{
+    // One statement: the old lines go only if the new ones are written.
+    TZQuery* q = dm->qManevra;
+    const QString pastrat = q->SQL.Text();
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select %1repunere_corespondente() as linii").arg(dm->PrefixSchema));
+    q->Open();
+    const int n = q->FieldByName(QStringLiteral("linii")).AsInteger();
+    q->Close();
+    q->SQL.SetText(pastrat);
+    return n;
 }

@@ -46,3 +46,7 @@ void UmpleBloc(BlocFluturas& b, const TDataSet& rand, const QString& sufix, int 
 // a column, each caption followed by its value right-aligned.
 BlocFluturas CreeazaBloc(TQRBand* banda, int k, int K, double stanga, double latime, double susLinii, double pas,
                          int liniiPeColoana, double latimeColoana);
+
+// "Repunere corespondente": the payslip lines of the company become the
+// standard ones again (47 for each of the four layouts); returns how many.
+int RepunereCorespondente();

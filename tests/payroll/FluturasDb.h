@@ -20,6 +20,9 @@
 #include "payroll/uqrBorderouRetineri.h"
 #include "payroll/uqrCentralizatorLichidare.h"
 #include "payroll/uqrDetaliiSporuri.h"
+#include "payroll/uqrFlutFeltrana.h"
+#include "payroll/uqrFlutNorvila.h"
+#include "payroll/uqrFluturasLichidare.h"
 #include "platform/report/QuickRep.h"
 #include "tests/settings/SetariDb.h"
 
@@ -103,7 +106,8 @@ protected:
                                                                 fCereSectii})
             delete c;
         for (TComponent* c : std::initializer_list<TComponent*>{qrCentralizatorLichidare, qrDetaliiSporuri,
-                                                                qrBorderouRetineri})
+                                                                qrBorderouRetineri, qrFluturasLichidare,
+                                                                qrFlutNorvila, qrFlutFeltrana})
             delete c;
         FirmaLegataDb::TearDown();
     }
