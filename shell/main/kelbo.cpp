@@ -11,6 +11,7 @@
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
+#include "payroll/FerestreLichidare.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
 #include "settings/uActualizareBanci.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
             new TfAlteDrepturi(nullptr);
         },
         [] { CreeazaFerestreleConcedii(); },
+        [] { CreeazaFerestreleLichidare(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
