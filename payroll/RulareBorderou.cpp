@@ -2,6 +2,7 @@
 
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
+#include "payroll/Interogari.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/uIntrebare.h"
 #include "payroll/uSelPunctLucru.h"
@@ -30,7 +31,7 @@ void RuleazaBorderouRetineri()
                                 .arg(dm->PrefixSchema)
                                 .arg(dm->LunaCurenta)
                                 .arg(dm->AnulCurent);
-    std::optional<TextTemporar> text;
+    std::optional<TextImprumutat> text;
     if (fel == TfIntrebare::Selectiv) {
         const QList<int> sectii = SectiiAlese().value_or(QList<int>());
         text.emplace(q, QStringLiteral("select * from ") + functie + QStringLiteral("false,:proportie)") +

@@ -1,3 +1,4 @@
+#include "payroll/Interogari.h"
 #include "payroll/RulareCentralizator.h"
 
 #include "components/dialogs/uCereSectii.h"
@@ -29,18 +30,6 @@ QString TablouIduri(const QList<int>& iduri)
     for (int id : iduri)
         t << QString::number(id);
     return u'{' + t.join(u',') + u'}';
-}
-
-TextTemporar::TextTemporar(TZQuery* query, const QString& text) : query_(query), pastrat_(query->SQL.Text())
-{
-    query_->Close();
-    query_->SQL.SetText(text);
-}
-
-TextTemporar::~TextTemporar()
-{
-    query_->Close();
-    query_->SQL.SetText(pastrat_);
 }
 
 namespace {
@@ -122,7 +111,7 @@ void RuleazaCentralizatorState()
 
     if (fel == TfIntrebare::PePuncteLucru) {
         AsteptatiPeDurata asteptati;
-        TextTemporar text(q, TextCentralizatorPuncteLucru());
+        TextImprumutat text(q, TextCentralizatorPuncteLucru());
         q->Open();
         if (dm->Trelmax && CentralizatorVariante.Trelmax)
             CentralizatorVariante.Trelmax(luna);
@@ -135,7 +124,7 @@ void RuleazaCentralizatorState()
     if (fel == TfIntrebare::Selectiv)
         sectii = SectiiAlese().value_or(QList<int>());
     AsteptatiPeDurata asteptati;
-    std::optional<TextTemporar> text;
+    std::optional<TextImprumutat> text;
     if (!sectii.isEmpty()) {
         text.emplace(q, FunctieLunii(QStringLiteral("calcul_centralizator"), QStringLiteral(":functie,0")) +
                             QStringLiteral("where idsectie = any(cast(:sectii as integer[]))"));
@@ -160,7 +149,7 @@ void RuleazaCentralizatorSporuri()
         return;
     const int fel = fIntrebare->Fel();
     TZQuery* q = extra_dm->qDesfasuratorSporuri;
-    std::optional<TextTemporar> text;
+    std::optional<TextImprumutat> text;
     if (fel == TfIntrebare::Selectiv) {
         const QList<int> sectii = SectiiAlese().value_or(QList<int>());
         text.emplace(q, FunctieLunii(QStringLiteral("calcul_desfasurator_sporuri"), QStringLiteral("false")) +

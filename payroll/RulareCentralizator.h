@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class TZQuery;
 class TQuickRep;
 
 // The sections ticked in the section picker; nothing when it was
@@ -17,20 +16,6 @@ std::optional<QList<int>> SectiiAlese();
 
 // The ids of a section choice as the text of an integer array ("{1,4}").
 QString TablouIduri(const QList<int>& iduri);
-
-// A query's text replaced for one run: the query is closed and its kept text
-// put back on every way out.
-class TextTemporar {
-public:
-    TextTemporar(TZQuery* query, const QString& text);
-    ~TextTemporar();
-    TextTemporar(const TextTemporar&) = delete;
-    TextTemporar& operator=(const TextTemporar&) = delete;
-
-private:
-    TZQuery* query_;
-    QString pastrat_;
-};
 
 // The month is May 2011 of a company of salary type 1 whose payroll is split
 // with another schema (schemacealalta): the split statements print.

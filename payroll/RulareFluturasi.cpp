@@ -3,6 +3,7 @@
 #include "components/dialogs/uCereSalariat.h"
 #include "components/uFacturieru.h"
 #include "components/uQuenorPreview.h"
+#include "payroll/Interogari.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/uqrFlutFeltrana.h"
 #include "payroll/uqrFlutNorvila.h"
@@ -78,7 +79,7 @@ void FluturasiUniversitate(int idsectie)
                   .arg(dm->AnulCurent)
                   .arg(idsectie)
                   .arg(int(dm->SortareListe));
-    TextTemporar t(q, text);
+    TextImprumutat t(q, text);
     q->Open();
     if (dm->Feltrana) {
         Previzualizeaza(qrFlutFeltrana);
@@ -166,7 +167,7 @@ void RuleazaFluturasi()
     }
     bool bucati = false;
     {
-        TextTemporar text(q, TextSectiePersoane(persoane));
+        TextImprumutat text(q, TextSectiePersoane(persoane));
         ParametriSectiePersoane(q, id, persoane);
         q->Open();
         bucati = ArataFluturasi();

@@ -1,6 +1,5 @@
 #include "payroll/uqrFluturasLichidare.h"
 
-#include "payroll/LiniiDetaliu.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "shell/udm.h"
@@ -75,6 +74,11 @@ TqrFluturasLichidare::TqrFluturasLichidare(TComponent* owner) : TQuickRep(owner,
     Coloana2();
     Coloana3();
     Coloana4();
+    const double sus = 332 * UnitateRaport, pas = 16 * UnitateRaport;
+    Sporuri = std::make_unique<GrilaLinii>(QRBand1, QStringLiteral("ql"), 11, 20, QStringLiteral("qls"), kC1, sus,
+                                           kC2 - 1.5, pas, kFlPuncte, 2);
+    Retineri = std::make_unique<GrilaLinii>(QRBand1, QStringLiteral("ql"), 51, 20, QStringLiteral("qlr"), kC3 - 1.5,
+                                            sus, kLatC + 0.5, pas, kFlPuncte, 2);
     // What a salary type changes, kept as designed.
     for (TQRCustomLabel* l : std::initializer_list<TQRCustomLabel*>{QRLabel107, QRDBText24, QRLabel81, QRDBText22,
                                                                     QRDBText59, QRLabel82, QRDBText32, QRDBText58,
@@ -305,37 +309,6 @@ void TqrFluturasLichidare::Coloana4()
                   {"Rest plata", "restplata", "", "", true}});
 }
 
-void TqrFluturasLichidare::LiniiDetaliu(int sporuri, int retineri)
-{
-    for (TQRLabel* l : Sporuri)
-        delete l;
-    for (TQRLabel* l : Retineri)
-        delete l;
-    Sporuri.clear();
-    Retineri.clear();
-    // Two a line: the allowances under the first two columns, the
-    // deductions under the last two, every kind of the catalogues.
-    const double sus = 332 * UnitateRaport, pas = 16 * UnitateRaport;
-    auto adauga = [&](std::vector<TQRLabel*>& lista, int n, int primul, double stanga, double mijloc) {
-        for (int i = 0; i < n; ++i) {
-            TQRLabel* l = Eticheta(QRBand1, QStringLiteral("ql%1").arg(primul + i), QString(),
-                                   i % 2 == 0 ? stanga : mijloc, sus + (i / 2) * pas, kFlPuncte);
-            l->AutoSize = false;
-            l->Width = kLatC;
-            l->Alignment = taRightJustify;
-            lista.push_back(l);
-        }
-    };
-    // The names past the twentieth kind go on after the last of the twenty
-    // (ql31.., ql71..) so that the two lists never share a name.
-    adauga(Sporuri, sporuri, 11, kC1, kC2 - 1.5);
-    adauga(Retineri, retineri, 51, kC3 - 1.5, kC4 - 1.5);
-    for (size_t i = 20; i < Sporuri.size(); ++i)
-        Sporuri[i]->Name = QStringLiteral("qs%1").arg(i + 1);
-    for (size_t i = 20; i < Retineri.size(); ++i)
-        Retineri[i]->Name = QStringLiteral("qr%1").arg(i + 1);
-}
-
 void TqrFluturasLichidare::QuickRepBeforePrint()
 {
     if (!DataSet->Active())
@@ -346,9 +319,16 @@ void TqrFluturasLichidare::QuickRepBeforePrint()
             l->Caption = p.text;
         p.eticheta->Enabled = p.enabled;
     }
-    NumarSporuri = ArataDetalii ? dm->tSporuri->RecordCount() : 0;
-    NumarRetineri = ArataDetalii ? dm->tRetineri->RecordCount() : 0;
-    LiniiDetaliu(NumarSporuri, NumarRetineri);
+    NumarSporuri = NumarRetineri = 0;
+    if (ArataDetalii) {
+        linii_.CitesteCataloage();
+        NumarSporuri = linii_.NumarSporuri();
+        NumarRetineri = linii_.NumarRetineri();
+    }
+    Sporuri->Goleste();
+    Retineri->Goleste();
+    Sporuri->ArataPrimele(NumarSporuri);
+    Retineri->ArataPrimele(NumarRetineri);
     const int linii = (std::max(NumarSporuri, NumarRetineri) + 1) / 2;
     if (ArataDetalii) {
         QRBand1->Height = (361 + 16 * linii) * UnitateRaport;
@@ -424,14 +404,7 @@ void TqrFluturasLichidare::QRBand1BeforePrint()
 {
     if (!ArataDetalii)
         return;
-    const std::vector<::LinieDetaliu> sporuri = SporuriPersoana(CerereSporuriStat(*DataSet));
-    for (size_t i = 0; i < Sporuri.size() && i < sporuri.size(); ++i) {
-        Sporuri[i]->Caption = TextSpor(sporuri[i]);
-        Sporuri[i]->Font.setItalic(!sporuri[i].gasit);
-    }
-    const std::vector<::LinieDetaliu> retineri = RetineriPersoana(CerereRetineriStat(*DataSet));
-    for (size_t i = 0; i < Retineri.size() && i < retineri.size(); ++i) {
-        Retineri[i]->Caption = TextRetinere(retineri[i]);
-        Retineri[i]->Font.setItalic(!retineri[i].gasit);
-    }
+    const RandLinii rand = RandLiniiStat(*DataSet);
+    Sporuri->Umple(linii_.Sporuri(rand));
+    Retineri->Umple(linii_.Retineri(rand));
 }

@@ -5,6 +5,9 @@
 // contributions and net pay) and, with ArataDetalii, every allowance and
 // deduction kind of the catalogues under the box.
 #include "payroll/BenziRaport.h"
+#include "payroll/LiniiDetaliu.h"
+
+#include <memory>
 
 class TqrFluturasLichidare : public TQuickRep {
 public:
@@ -19,9 +22,10 @@ public:
     TQRExpr *QRDBText24, *QRDBText22, *QRDBText59, *QRDBText32, *QRDBText58, *QRDBText57, *QRExpr11, *comp2;
     TQRShape *QRShape1, *QRShape2, *QRShape38, *QRShape39, *QRShape44;
     TQRImage* QRImage1;
-    // The detail labels of the last preparation: the allowances (ql11,
-    // ql12, ...) and the deductions (ql51, ql52, ...), two a line.
-    std::vector<TQRLabel*> Sporuri, Retineri;
+    // The detail labels, two a line: the allowances (ql11 to ql30, then
+    // qls21 on) under the first two columns, the deductions (ql51 to ql70,
+    // then qlr21 on) under the last two.
+    std::unique_ptr<GrilaLinii> Sporuri, Retineri;
 
     void QuickRepBeforePrint();
     void QRBand1BeforePrint();
@@ -34,8 +38,8 @@ private:
     void Coloana2();
     void Coloana3();
     void Coloana4();
-    void LiniiDetaliu(int sporuri, int retineri);
 
+    LiniiDetaliu linii_{CatalogRetineri::Toate};
     CeluleProiectate celule_;
     struct Proiect {
         TQRCustomLabel* eticheta;

@@ -39,7 +39,8 @@ struct Previzualizare {
         QStringList t;
         for (const TQRPage& p : pagini)
             for (const TQRPageItem* i : p.ItemsNamed(nume))
-                t << i->Text;
+                if (i->Kind == TQRItemKind::Text)
+                    t << i->Text;
         return t;
     }
     // The single text of that name ("" when none, a failure when several).
@@ -65,6 +66,9 @@ protected:
         FirmaLegataDb::SetUp();
         new TfCereSectii(nullptr);
         new TfCereSalariat(nullptr);
+        // A preview of its own: another suite may have left the pointer at
+        // a window it deleted.
+        fQuenorPreview = new TfQuenorPreview(nullptr);
         CreeazaFerestreleCentralizatoare();
         pg->exec(
             "update salarii0001.parametri set zilelucratoare = 21, salminim = 700, salmediu = 2117, "
@@ -109,6 +113,8 @@ protected:
                                                                 qrBorderouRetineri, qrFluturasLichidare,
                                                                 qrFlutNorvila, qrFlutFeltrana})
             delete c;
+        delete fQuenorPreview;
+        fQuenorPreview = nullptr;
         FirmaLegataDb::TearDown();
     }
 
