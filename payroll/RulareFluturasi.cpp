@@ -19,6 +19,7 @@
 #include "shell/uextra_dm.h"
 
 VarianteFluturas FluturasiVariante;
+TFacturieru* fluturas = nullptr;
 
 namespace {
 
@@ -117,9 +118,11 @@ bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane)
     ParametriSectiePersoane(d->qCalcul, idsectie, persoane);
     d->qCalcul->Open();
     // The layout is the one that comes with the program.
-    d->fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
-    d->fluturas->StopOnFailure = true;
-    return d->fluturas->PrintPerRow(*d->qCalcul).isEmpty();
+    fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
+    fluturas->DataModule = d;
+    fluturas->ShowPrinterDialog = false;
+    fluturas->StopOnFailure = true;
+    return fluturas->PrintPerRow(*d->qCalcul).isEmpty();
 }
 
 void RuleazaFluturasi()
