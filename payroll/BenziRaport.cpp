@@ -23,6 +23,16 @@ TQRLabel* Eticheta(TQRBand* banda, const QString& nume, const QString& text, dou
     return l;
 }
 
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine)
+{
+    TQRLabel* l = Eticheta(banda, nume, text, 0, sus, puncte, aldine);
+    l->AutoSize = false;
+    l->Width = banda->ParentReport()->BandWidth();
+    l->Alignment = taCenter;
+    return l;
+}
+
 TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
                 double latime, double puncte, bool aldine, TAlignment aliniere)
 {

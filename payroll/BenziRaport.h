@@ -16,6 +16,9 @@ constexpr double UnitateRaport = 0.189;
 TQRBand* Banda(TQuickRep* raport, TQRBandType tip, const QString& nume, double inaltime);
 TQRLabel* Eticheta(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
                    double puncte = 7, bool aldine = false);
+// A label across the band's width, its text centred.
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine = true);
 // A cell of fixed width, its text right-aligned unless told otherwise.
 TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
                 double latime, double puncte = 7, bool aldine = false, TAlignment aliniere = taRightJustify);

@@ -34,16 +34,9 @@ TqrBorderouRetineri::TqrBorderouRetineri(TComponent* owner) : TQuickRep(owner, Q
     lm->Width = 80;
     lm->Left = BandWidth() - lm->Width;
     lm->Alignment = taRightJustify;
-    auto centrat = [this](TQRLabel* l) {
-        l->AutoSize = false;
-        l->Width = BandWidth();
-        l->Alignment = taCenter;
-    };
-    centrat(Eticheta(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Borderou retineri"), 0, 6, 12, true));
-    QRLabel10 = Eticheta(Titlu, QStringLiteral("QRLabel10"), QString(), 0, 12, 11, true);
-    centrat(QRLabel10);
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 0, 18, 10, true);
-    centrat(QRLabel2);
+    EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Borderou retineri"), 6, 12);
+    QRLabel10 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel10"), QString(), 12, 11);
+    QRLabel2 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel2"), QString(), 18, 10);
     auto* linie = new TQRShape(Titlu, QStringLiteral("QRShape1"));
     linie->Shape = qrsHorLine;
     linie->Width = BandWidth();

@@ -61,15 +61,8 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
     NumarPagina(this, Subsol, QStringLiteral("Pagina "));
 
     numefirma = Eticheta(Titlu, QStringLiteral("numefirma"), QString(), 0, 0, 9, true);
-    auto* titlu = Eticheta(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator state lichidare"), 0, 5,
-                           12, true);
-    titlu->AutoSize = false;
-    titlu->Width = BandWidth();
-    titlu->Alignment = taCenter;
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 0, 10.5, 9, true);
-    QRLabel2->AutoSize = false;
-    QRLabel2->Width = BandWidth();
-    QRLabel2->Alignment = taCenter;
+    EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator state lichidare"), 5, 12);
+    QRLabel2 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel2"), QString(), 10.5, 9);
     for (TQRBand* b : {Titlu, Antet}) {
         auto* linie = new TQRShape(b, b == Titlu ? QStringLiteral("LinieTitlu") : QStringLiteral("LinieAntet"));
         linie->Shape = qrsHorLine;
@@ -193,9 +186,11 @@ void TqrCentralizatorLichidare::Coloane()
             const LinieGrila& l = col.linii[k];
             const double y = Linie(int(k));
             const QString cap = QString::fromUtf8(l.cap);
+            // "Nr. salariati" is alone on its line: it takes the empty cells beside it.
+            const double latimeCap = cap == QLatin1String("Nr. salariati") ? 3 * c - 0.5 : col.latime;
             if (!cap.isEmpty())
                 Cap(cap, QString::fromUtf8(l.numeCapTitlu), QString::fromUtf8(l.numeCapAntet), col.x, y,
-                    col.latime, l.aldine);
+                    latimeCap, l.aldine);
             const QString valoare = QString::fromUtf8(l.valoare);
             if (!valoare.isEmpty()) {
                 const QString nume = *l.numeValoare ? QString::fromUtf8(l.numeValoare) : QStringLiteral("v_") + valoare.section(u' ', 0, 0);

@@ -198,7 +198,7 @@ static void LiniiColoana(TQRBand* banda, CeluleProiectate& celule, double x, con
             continue;
         const QString expr = QString::fromLatin1(l.valoare);
         const QString numeVal = *l.numeValoare ? QString::fromLatin1(l.numeValoare) : QStringLiteral("v_") + expr.section(u' ', 0, 0);
-        TQRExpr* v = Celula(banda, numeVal, expr, x + 18, Rand(int(k)), kLatC - 19, kFlPuncte, l.aldine);
+        TQRExpr* v = Celula(banda, numeVal, expr, x + 18, Rand(int(k)), kLatC - 21, kFlPuncte, l.aldine);
         celule.Adauga(v);
         if (create)
             create->push_back(v);
@@ -229,9 +229,9 @@ void TqrFluturasLichidare::Coloana2()
     QRDBText22 = Element<TQRExpr>(this, QStringLiteral("QRDBText22"));
     QRDBText32 = Element<TQRExpr>(this, QStringLiteral("QRDBText32"));
     // The hours of the two lines, before their amounts.
-    QRDBText59 = Celula(QRBand1, QStringLiteral("QRDBText59"), QStringLiteral("oregarda2"), kC2 + 14, Rand(8), 8,
+    QRDBText59 = Celula(QRBand1, QStringLiteral("QRDBText59"), QStringLiteral("oregarda2"), kC2 + 12, Rand(8), 8,
                         kFlPuncte);
-    QRDBText58 = Celula(QRBand1, QStringLiteral("QRDBText58"), QStringLiteral("orecumul"), kC2 + 14, Rand(9), 8,
+    QRDBText58 = Celula(QRBand1, QStringLiteral("QRDBText58"), QStringLiteral("orecumul"), kC2 + 12, Rand(9), 8,
                         kFlPuncte);
     celule_.Adauga(QRDBText59);
     celule_.Adauga(QRDBText58);
@@ -261,7 +261,7 @@ void TqrFluturasLichidare::Coloana3()
     QRDBText57 = Element<TQRExpr>(this, QStringLiteral("QRDBText57"));
     QRLabel11 = Element<TQRLabel>(this, QStringLiteral("QRLabel11"));
     QRExpr11 = Celula(QRBand1, QStringLiteral("QRExpr11"), QStringLiteral("sumaplora + sporuri1"), kC3 + 18, Rand(2),
-                      kLatC - 19, kFlPuncte);
+                      kLatC - 21, kFlPuncte);
     QRExpr11->Enabled = false;
     celule_.Adauga(QRExpr11);
     // "Indemn.CA" beside the profit share; the percent lines; the technical
@@ -272,13 +272,13 @@ void TqrFluturasLichidare::Coloana3()
     };
     Element<TQRExpr>(this, QStringLiteral("v_participarelaprofit"))->Width = 4;
     Element<TQRExpr>(this, QStringLiteral("v_participarelaprofit"))->Left = kC3 + 14;
-    mic(QStringLiteral("v_prima8"), QStringLiteral("prima8"), 33, 5, kLatC - 34);
+    mic(QStringLiteral("v_prima8"), QStringLiteral("prima8"), 33, 5, kLatC - 36);
     mic(QStringLiteral("v_penalizari_procent"), QStringLiteral("STR(penalizari_procent) + '%'"), 18, 7, 9);
-    mic(QStringLiteral("v_penalizari_suma"), QStringLiteral("penalizari_suma"), 28, 7, kLatC - 29);
+    mic(QStringLiteral("v_penalizari_suma"), QStringLiteral("penalizari_suma"), 28, 7, kLatC - 31);
     mic(QStringLiteral("v_majorare_15"), QStringLiteral("STR(majorare_15) + '%'"), 18, 8, 9);
-    mic(QStringLiteral("v_suma_majorare_15"), QStringLiteral("suma_majorare_15"), 28, 8, kLatC - 29);
+    mic(QStringLiteral("v_suma_majorare_15"), QStringLiteral("suma_majorare_15"), 28, 8, kLatC - 31);
     mic(QStringLiteral("v_zile_st"), QStringLiteral("zile_st"), 18, 10, 9);
-    mic(QStringLiteral("v_suma_st"), QStringLiteral("suma_st"), 28, 10, kLatC - 29);
+    mic(QStringLiteral("v_suma_st"), QStringLiteral("suma_st"), 28, 10, kLatC - 31);
     auto* regula = new TQRShape(QRBand1, QStringLiteral("QRShape4"));
     regula->Shape = qrsHorLine;
     regula->Left = kC3;
