@@ -236,3 +236,11 @@ TEST_F(Centralizator, SummaryByStaffTypeGroupsThePersonsByTheirType)
     EXPECT_EQ(previzualizari[0].Texte("v_salbrut"), (QStringList{"5500", "1000"}));
     EXPECT_EQ(previzualizari[0].Text("t_salbrut"), QStringLiteral("6500"));
 }
+
+TEST_F(Centralizator, DeductionSlipByStaffTypeListsEveryone)
+{
+    Ruleaza(RuleazaBorderouRetineri, TfIntrebare::PeTipuriPersonal, {}, {}, 1);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QStringLiteral("1141"));
+    EXPECT_TRUE(previzualizari[0].Texte("lm").isEmpty());
+}

@@ -284,3 +284,23 @@ TEST_F(Fluturasi, PayslipLinesCanBePutBack)
                          "where denumire in ('tarifar', 'zilecfs2')"),
               QStringLiteral("Salariu baza,ORe CFS"));
 }
+
+TEST_F(Fluturasi, PieceWorkLayoutTakesThePayslipsAndOffersNoPrePrintedForms)
+{
+    // The piece-work payslip, as its report puts itself here: it gets the
+    // period and gives the report to show.
+    QString perioada;
+    FluturasiVariante.Trelmax = [&](const QString& p) {
+        perioada = p;
+        return static_cast<TQuickRep*>(qrFluturasLichidare);
+    };
+    dm->Trelmax = true;
+    dm->FluturasImprimat = true;
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    dm->Trelmax = false;
+    FluturasiVariante.Trelmax = nullptr;
+    EXPECT_EQ(perioada, QStringLiteral("Octombrie - 2012"));
+    EXPECT_EQ(previzualizari.size(), 1u);
+    // No question about the pre-printed forms.
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+}
