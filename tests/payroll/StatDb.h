@@ -11,8 +11,12 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/FerestreLichidare.h"
+#include "payroll/RulareStatLichidare.h"
+#include "payroll/uIntrebareStat.h"
 #include "payroll/uLichidare.h"
+#include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
+#include "payroll/uqrStatLichidareTotal.h"
 #include "tests/settings/SetariDb.h"
 
 class StatDb : public SetariDb {
@@ -55,7 +59,10 @@ protected:
     void TearDown() override
     {
         delete fLichidare;
+        delete fIntrebareStat;
         delete qrStatLichidare;
+        delete qrListaPlata;
+        delete qrStatLichidareTotal;
         delete fQuenorPreview;
         delete fAsteptati;
         delete fCereSectii;
