@@ -128,23 +128,20 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
                                                                                  : QString::fromLatin1(i.cap);
             auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(i.cheie), cap, i.stanga, SusLinie(sus, i.linie), p, true,
                                i.aliniere);
-            if (i.aliniere == taRightJustify) {
-                l->AutoSize = false;
+            // Right-aligned captions keep their right edge and grow to the left.
+            if (i.aliniere == taRightJustify)
                 l->Width = i.latime;
-            }
             Adauga(l);
         }
         for (const CelulaStat& c : CeluleStat()) {
             const QString text = QString::fromLatin1(antetPagina && c.capAntet ? c.capAntet : c.cap);
             auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(c.cheie), text, StangaGrup(c.grup),
                                SusLinie(sus, c.linie), p, true, taRightJustify);
-            l->AutoSize = false;
             l->Width = lat;
             Adauga(l);
         }
         auto* semn = raport::Eticheta(b, prefix + QStringLiteral("semnatura"), QStringLiteral("Semnatura"), StangaGrup(10),
                               SusLinie(sus, 5), p, true, taRightJustify);
-        semn->AutoSize = false;
         semn->Width = lat;
         Adauga(semn);
     };

@@ -81,6 +81,8 @@ TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QString
                                         6);
     // As designed, the hours of "Acord" are hidden (the slash stays).
     grila->AscundeOre("linia25");
+    // "Compensatii" shows only for the salary types that have them.
+    grila->Arata("sporuri2", false);
 
     QRShape11 = LinieOrizontala(QRBand4, QStringLiteral("QRShape11"), 0, mm(kSusDetalii) - 1.5, kLatimeStat);
     QRShape49 = LinieOrizontala(QRBand4, QStringLiteral("QRShape49"), 0, mm(257) - 0.5, kLatimeStat);
