@@ -77,13 +77,14 @@ protected:
     struct Previzualizare {
         QString raport;
         std::vector<TQRPage> pagini;
-        // The texts printed by the printable of that name, on every page.
+        // The texts printed by the printable of that name, on every page
+        // (an empty caption prints nothing).
         QStringList Texte(const QString& nume) const
         {
             QStringList t;
             for (const TQRPage& p : pagini)
                 for (const TQRPageItem* i : p.ItemsNamed(nume))
-                    if (i->Kind == TQRItemKind::Text)
+                    if (i->Kind == TQRItemKind::Text && !i->Text.isEmpty())
                         t << i->Text;
             return t;
         }
