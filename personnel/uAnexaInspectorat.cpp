@@ -87,9 +87,17 @@ TqrAnexaInspectorat::TqrAnexaInspectorat() : TQuickRep(nullptr, QStringLiteral("
     t->Font.setBold(true);
     QRLabel2 = CasetaRaport(titlu, QStringLiteral("QRLabel2"), 0, 18, latime, taCenter, 9);
     // Over the columns of the new base salary and of the rest.
-    TextRaport(titlu, QStringLiteral("SporuriIncluse"), QStringLiteral("Sporuri si alte dr.incluse in sal.de baza"),
-               kCrt + 38 + 118 + 13 + 13, 24, kPunctAnexa);
-    TextRaport(titlu, QStringLiteral("AlteDrepturi"), QStringLiteral("Alte drepturi acordate"), latime - 30, 24,
+    // Over the columns 12 to 17 and over the column 18.
+    double x12 = kCrt, x18 = kCrt;
+    for (size_t i = 0; i < coloane.size(); ++i) {
+        if (i < 11)
+            x12 += coloane[i].latime;
+        if (i < 17)
+            x18 += coloane[i].latime;
+    }
+    TextRaport(titlu, QStringLiteral("SporuriIncluse"), QStringLiteral("Sporuri si alte dr.incluse in sal.de baza"), x12,
+               24, kPunctAnexa);
+    TextRaport(titlu, QStringLiteral("AlteDrepturi"), QStringLiteral("Alte drepturi acordate"), x18 - 6, 24,
                kPunctAnexa);
     capeteAnexa(titlu, coloane, 27);
     TQRBand* antet = BandaRaport(this, rbPageHeader, QStringLiteral("QRBand5"), 31);

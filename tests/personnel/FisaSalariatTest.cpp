@@ -336,3 +336,42 @@ TEST_F(FisaSalariat, RecordSheetCenturiesOfTheCode)
         EXPECT_EQ(dm->qManevra2->FieldByName("cnp").AsString(), "STUDII SI SPECIALIZARI");
     }
 }
+
+TEST_F(FisaSalariat, TheLinesThatChangeWithTheKindOfEmployer)
+{
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul, oreplora, sumaplora, orecumul, sumacumul,"
+             " oregarda1, sumagarda1, oregarda2, sumagarda2, spor2, orestopproductie, sumastopproducetie, sumaacord)"
+             " values (1, 9, 2012, 6, 120, 4, 80, 3, 90, 5, 150, 30, 2, 40, 55)");
+    // The kind; the hours line; the two amount lines with the small hour
+    // fields beside them ("" where hidden); the compensations.
+    const struct {
+        int tip;
+        QStringList ore, suma1, suma2, compensatii;
+    } cazuri[] = {
+        {1, {"[PLO]", "6"}, {"Suma pl.ora", "120", ""}, {"Suma cumul", "80", "4"}, {"Compensatii", "30"}},
+        {2, {}, {"Garda 1", "90", "3"}, {"Garda2", "150", "5"}, {"Compensatii", "30"}},
+        {0, {"[STP]", "2"}, {"Suma stop", "40", ""}, {"Acord", "55", ""}, {}},
+        // Any other kind prints as a standard employer, with the compensations.
+        {4, {"[STP]", "2"}, {"Suma stop", "40", ""}, {"Acord", "55", ""}, {"Compensatii", "30"}},
+    };
+    for (const auto& c : cazuri) {
+        pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1").arg(c.tip));
+        std::vector<TQRPage> pagini;
+        PeSectie(
+            fFisaSalariat, 1,
+            [&] {
+                Enter();
+                fisa()->c1an->setCurrentIndex(1);
+                fisa()->c1anExit();
+                fisa()->c1luna->setCurrentIndex(8);  // September 2012
+                fisa()->c2luna->setCurrentIndex(8);
+                fisa()->AfiseazaClick();
+            },
+            CitestePagini(pagini));
+        auto unu = [&](const char* nume) { return Texte(pagini, nume).join(QString()); };
+        EXPECT_EQ(Pline({unu("EtichetaOre"), unu("CampOre")}), c.ore) << c.tip;
+        EXPECT_EQ((QStringList{unu("EtichetaSuma1"), unu("CampSuma1"), unu("CampOre1")}), c.suma1) << c.tip;
+        EXPECT_EQ((QStringList{unu("EtichetaSuma2"), unu("CampSuma2"), unu("CampOre2")}), c.suma2) << c.tip;
+        EXPECT_EQ(Pline({unu("EtichetaCompensatii"), unu("CampCompensatii")}), c.compensatii) << c.tip;
+    }
+}
