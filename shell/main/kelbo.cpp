@@ -10,6 +10,7 @@
 #include "components/dialogs/uOreAvans.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
+#include "personnel/FerestreFise.h"
 #include "personnel/FerestrePersonal.h"
 #include "payroll/FerestreLichidare.h"
 #include "settings/FerestreParametri.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestrelePrezenta(); },
         [] { CreeazaFerestreleOrganizarii(); },
         [] { CreeazaFerestreleDrepturi(); },
+        [] { CreeazaFerestreleFise(); },
         [] {
             new TfOreSporuri(nullptr);
             new TfAlteDrepturi(nullptr);
