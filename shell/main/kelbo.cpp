@@ -23,6 +23,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "payroll/FerestreCentralizatoare.h"
 #include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/FerestrePrezenta.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
         },
         [] { CreeazaFerestreleConcedii(); },
         [] { CreeazaFerestreleLichidare(); },
+        [] { CreeazaFerestreleCentralizatoare(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
