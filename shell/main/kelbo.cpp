@@ -26,6 +26,7 @@
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
+#include "payroll/PregatireMeniu.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
             new TfAlteDrepturi(nullptr);
         },
         [] { CreeazaFerestreleConcedii(); },
+        [] { CreeazaFerestrelePregatire(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
