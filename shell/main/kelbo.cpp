@@ -29,6 +29,7 @@
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
+#include "payroll/PregatireMeniu.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleConcedii(); },
         [] { CreeazaFerestreleLichidare(); },
         [] { CreeazaFerestreleCentralizatoare(); },
+        [] { CreeazaFerestrelePregatire(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
