@@ -8,6 +8,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "payitems/FerestrePlati.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestreFise.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleLichidare(); },
         [] { CreeazaFerestreleCentralizatoare(); },
         [] { CreeazaFerestrelePregatire(); },
+        [] { CreeazaFerestreleAvans(); },
+        [] { CreeazaFerestreleTichete(); },
+        [] { CreeazaFerestreleListe(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
