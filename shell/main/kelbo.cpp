@@ -8,8 +8,10 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "payitems/FerestrePlati.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
+#include "personnel/FerestreFise.h"
 #include "personnel/FerestrePersonal.h"
 #include "payroll/FerestreLichidare.h"
 #include "settings/FerestreParametri.h"
@@ -28,6 +30,7 @@
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
+#include "payroll/PregatireMeniu.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestrelePrezenta(); },
         [] { CreeazaFerestreleOrganizarii(); },
         [] { CreeazaFerestreleDrepturi(); },
+        [] { CreeazaFerestreleFise(); },
         [] {
             new TfOreSporuri(nullptr);
             new TfAlteDrepturi(nullptr);
@@ -82,6 +86,10 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleConcedii(); },
         [] { CreeazaFerestreleLichidare(); },
         [] { CreeazaFerestreleCentralizatoare(); },
+        [] { CreeazaFerestrelePregatire(); },
+        [] { CreeazaFerestreleAvans(); },
+        [] { CreeazaFerestreleTichete(); },
+        [] { CreeazaFerestreleListe(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
