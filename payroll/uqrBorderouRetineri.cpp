@@ -50,7 +50,8 @@ TqrBorderouRetineri::TqrBorderouRetineri(TComponent* owner) : TQuickRep(owner, Q
     QRLabel8 = Eticheta(Titlu, QStringLiteral("QRLabel8"), QStringLiteral("Debit luna urmatoare"), kDebitBord, 27, kPuncteBord,
                         true);
 
-    QRGroup1 = static_cast<TQRGroup*>(Banda(this, rbGroupHeader, QStringLiteral("QRGroup1"), 7));
+    QRGroup1 = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    QRGroup1->Height = 7;
     QRGroup1->Expression = QStringLiteral("idsectie");
     sect = Eticheta(QRGroup1, QStringLiteral("sect"), QString(), 0, 1.5, 10, true);
     QRGroup1->BeforePrint = [this](TQRBand&, bool&) { QRGroup1BeforePrint(); };

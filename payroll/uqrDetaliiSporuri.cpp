@@ -28,7 +28,8 @@ TqrDetaliiSporuri::TqrDetaliiSporuri(TComponent* owner) : TQuickRep(owner, QStri
     EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator sporuri"), 7, 12);
     QRLabel3 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel3"), QString(), 14, 10);
 
-    QRGroup1 = static_cast<TQRGroup*>(Banda(this, rbGroupHeader, QStringLiteral("QRGroup1"), 8));
+    QRGroup1 = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    QRGroup1->Height = 8;
     QRGroup1->Expression = QStringLiteral("idsectie");
     Eticheta(QRGroup1, QStringLiteral("QRLabel4"), QStringLiteral("Sectia"), 0, 2, 9, true);
     auto* sectie = new TQRDBText(QRGroup1, QStringLiteral("denumiresectie"));

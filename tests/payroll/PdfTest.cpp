@@ -3,6 +3,7 @@
 // at.
 #include "FluturasDb.h"
 
+#include "components/uQuenorButton.h"
 #include "payroll/FerestreLichidare.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/RulareFluturasi.h"
