@@ -67,20 +67,17 @@ void FluturasiUniversitate(int idsectie)
 {
     TZQuery* q = dm->qManevra;
     const QString text =
-        dm->Feltrana
-            ? QStringLiteral("select * from %1calcul_stat(%2,%3,%4,0,%5,1)")
-                  .arg(dm->PrefixSchema)
-                  .arg(idsectie)
-                  .arg(dm->LunaCurenta)
-                  .arg(dm->AnulCurent)
-                  .arg(int(dm->SortareListe))
-            : QStringLiteral("select * from %1prepare_fluturasi_norvila(%2,%3,%4,%5)")
-                  .arg(dm->PrefixSchema)
-                  .arg(dm->LunaCurenta)
-                  .arg(dm->AnulCurent)
-                  .arg(idsectie)
-                  .arg(int(dm->SortareListe));
+        dm->Feltrana ? QStringLiteral("select * from %1calcul_stat(:idsectie,%2,%3,0,:ordonare,1)")
+                           .arg(dm->PrefixSchema)
+                           .arg(dm->LunaCurenta)
+                           .arg(dm->AnulCurent)
+                     : QStringLiteral("select * from %1prepare_fluturasi_norvila(%2,%3,:idsectie,:ordonare)")
+                           .arg(dm->PrefixSchema)
+                           .arg(dm->LunaCurenta)
+                           .arg(dm->AnulCurent);
     TextImprumutat t(q, text);
+    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(idsectie);
+    q->ParamByName(QStringLiteral("ordonare")).SetAsInteger(dm->SortareListe);
     q->Open();
     if (dm->Feltrana) {
         Previzualizeaza(qrFlutFeltrana);
