@@ -127,9 +127,9 @@ protected:
         vechi = ProgramFolder();
         SetProgramFolder(program->file(QString()));
         QDir().mkpath(program->file(QStringLiteral("data")));
-        fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
-        fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
-        fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
+        dmFluturas->fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
+        dmFluturas->fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
+        dmFluturas->fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
             pagini.push_back(p);
             intregi << intreaga;
         };
