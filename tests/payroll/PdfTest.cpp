@@ -146,3 +146,35 @@ TEST_F(TileLichidare, TheMenusTilesStartTheRuns)
             << tasta;
     }
 }
+
+TEST_F(TileLichidare, SummaryTotalsAreTheSumsOfTheSheetsTotals)
+{
+    auto intrebare = [](TForm& f) {
+        if (&f == fIntrebareStat) {
+            fIntrebareStat->SetItemIndex(0);
+            f.SetModalResult(mrOk);
+        } else {
+            f.SetModalResult(mrCancel);
+        }
+    };
+    // Both sections: a sheet each, then the grand totals.
+    Ruleaza(StatLichidare, 0, {0, 1}, {}, 1, 1, intrebare);
+    ASSERT_GE(previzualizari.size(), 2u);
+    const std::vector<Previzualizare> state = previzualizari;
+    Ruleaza(RuleazaCentralizatorState, TfIntrebare::General);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& c = previzualizari.front();
+    for (const char* camp : {"salbrut", "somaj", "cas", "cass", "venitnet", "impozit", "salnet", "retineri",
+                             "restplata"}) {
+        const QString k = QString::fromLatin1(camp);
+        // The summary's line of a section is its sheet's total; its total the sum of both.
+        EXPECT_EQ(c.Texte(QStringLiteral("v_") + k),
+                  (QStringList{state[0].Text(QStringLiteral("s_") + k), state[1].Text(QStringLiteral("s_") + k)}))
+            << camp;
+        EXPECT_EQ(c.Text(QStringLiteral("t_") + k).toLongLong(),
+                  state[0].Text(QStringLiteral("s_") + k).toLongLong() + state[1].Text(QStringLiteral("s_") + k).toLongLong())
+            << camp;
+    }
+    // Worked out in FluturasDb.h: nets 3054 and 1559, 4613 in all.
+    EXPECT_EQ(c.Text("t_salnet"), QStringLiteral("4613"));
+}
