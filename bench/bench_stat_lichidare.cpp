@@ -95,18 +95,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
     pregatesteBaza(m);
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SetProgramFolder(dir.path());
     g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
-    QFile x(dir.filePath(QStringLiteral("salarii.xml")));
-    x.open(QIODevice::WriteOnly);
-    x.write("<setari><aplicatie/></setari>");
-    x.close();
-    new Tdm(nullptr);
-    new Textra_dm(nullptr);
-    new TdmFluturas(nullptr);
-    dm->db->Database = QString::fromLatin1(kBaza);
-    dm->db->Connect();
+    DeschideModululDate(kBaza, dir.path());
     dm->tMonitor->Open();
     dm->tMonitor->First();
     if (!AlegeFirma()) {
