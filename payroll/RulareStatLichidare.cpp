@@ -75,11 +75,8 @@ void StatPlata()
     const bool itm = monitor("coditm").length() > 1 &&
                      MessageBox(QStringLiteral("          Listare stat pentru ITM ?"), QStringLiteral("Intrebare"),
                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (TipSalarizare() == 3) {
-        // Asked as always; the sheets are the same whatever the answer.
-        MessageBox(QStringLiteral("Separat pe surse de finantare ?"), QStringLiteral("Intrebare"),
-                   MB_YESNO | MB_ICONQUESTION);
-    }
+    // No question about the sources of finance: the sheets would be the same
+    // whatever the answer.
     if (!fCereSectii || fCereSectii->ShowModal() != mrOk)
         return;
     QList<int> tiparite;

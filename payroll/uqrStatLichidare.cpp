@@ -236,6 +236,9 @@ void TqrStatLichidare::AplicaTipSalarizare(int tip)
             if (auto* l = g.Eticheta(QString::fromLatin1(prefix) + QStringLiteral("drepturibrute"))) {
                 l->Font.setBold(true);
                 l->Font.setPointSizeF(8);
+                // Line 2 of the group is empty for this type: room for a
+                // second line.
+                l->AutoStretch = true;
             }
         g.Valoare("drepturibrute", QStringLiteral("sumaplora+sporuri1"));
         break;
