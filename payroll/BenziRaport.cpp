@@ -2,24 +2,13 @@
 
 #include <QRegularExpression>
 
-TQRBand* Banda(TQuickRep* raport, TQRBandType tip, const QString& nume, double inaltime)
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine)
 {
-    auto* b = tip == rbGroupHeader ? new TQRGroup(raport, nume) : new TQRBand(raport, nume);
-    b->BandType = tip;
-    b->Height = inaltime;
-    return b;
-}
-
-TQRLabel* Eticheta(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus, double puncte,
-                   bool aldine)
-{
-    auto* l = new TQRLabel(banda, nume);
-    l->Caption = text;
-    l->Left = stanga;
-    l->Top = sus;
-    l->Height = puncte * 0.45;
-    l->Font.setPointSizeF(puncte);
-    l->Font.setBold(aldine);
+    TQRLabel* l = Eticheta(banda, nume, text, 0, sus, puncte, aldine);
+    l->AutoSize = false;
+    l->Width = banda->ParentReport()->BandWidth();
+    l->Alignment = taCenter;
     return l;
 }
 
@@ -40,21 +29,6 @@ TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, do
     return e;
 }
 
-TQRSysData* ListatLa(TQRBand* banda, double dreapta, double sus, const QString& nume)
-{
-    auto* d = new TQRSysData(banda, nume);
-    d->Data = qrsDateTime;
-    d->Text = QStringLiteral("Listat la ");
-    d->AutoSize = false;
-    d->Width = 60;
-    d->Left = dreapta - d->Width;
-    d->Top = sus;
-    d->Alignment = taRightJustify;
-    d->Font.setPointSizeF(7);
-    d->Font.setItalic(true);
-    return d;
-}
-
 TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text)
 {
     auto* p = new TQRSysData(banda, QStringLiteral("Pagina"));
@@ -68,22 +42,6 @@ TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text)
     p->Font.setPointSizeF(7);
     p->Font.setItalic(true);
     return p;
-}
-
-BlocSemnaturi AdaugaSemnaturi(TQRBand* banda, double sus, const QString& numeLinia1, const QString& numeLinia2,
-                              const QString& numeLinia3)
-{
-    BlocSemnaturi b;
-    b.certifica = Eticheta(banda, QStringLiteral("certifica"),
-                           QStringLiteral("Certificam corectitudinea si exactitatea datelor,"), 0, sus, 8, true);
-    QFont fix(QStringLiteral("Courier New"), 8);
-    fix.setStyleHint(QFont::TypeWriter);
-    b.linia1 = Eticheta(banda, numeLinia1, QString(), 0, sus + 5, 8);
-    b.linia2 = Eticheta(banda, numeLinia2, QString(), 0, sus + 9, 8);
-    b.linia3 = Eticheta(banda, numeLinia3, QString(), 0, sus + 13, 8);
-    for (TQRLabel* l : {b.linia1, b.linia2, b.linia3})
-        l->Font = fix;
-    return b;
 }
 
 void CeluleProiectate::Adauga(TQRExpr* celula) { celule_.push_back({celula, celula->Expression}); }

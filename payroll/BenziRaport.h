@@ -4,6 +4,7 @@
 // layouts, and cells whose expression is kept as designed so that every
 // preparation starts from it (a salary type changes it for one run only)
 // and prints nothing for a column the rows do not have.
+#include "payroll/Raport.h"
 #include "platform/report/QuickRep.h"
 
 #include <QString>
@@ -13,24 +14,19 @@
 // zoom).
 constexpr double UnitateRaport = 0.189;
 
-TQRBand* Banda(TQuickRep* raport, TQRBandType tip, const QString& nume, double inaltime);
-TQRLabel* Eticheta(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
-                   double puncte = 7, bool aldine = false);
+// The bands, labels and listing date of the other statements.
+using raport::Banda;
+using raport::Eticheta;
+using raport::ListatLa;
+
+// A label across the band's width, its text centred.
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine = true);
 // A cell of fixed width, its text right-aligned unless told otherwise.
 TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
                 double latime, double puncte = 7, bool aldine = false, TAlignment aliniere = taRightJustify);
-// "Listat la " and the date and time of printing, right-aligned at `dreapta`.
-TQRSysData* ListatLa(TQRBand* banda, double dreapta, double sus, const QString& nume = QStringLiteral("Datal"));
 // "Pagina: " (or `text`) and the page number, centred on the band.
 TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text = QStringLiteral("Pagina: "));
-
-// The signature area of a statement: the certification line and the three
-// block lines (fixed-width type), from `sus` down.
-struct BlocSemnaturi {
-    TQRLabel *certifica, *linia1, *linia2, *linia3;
-};
-BlocSemnaturi AdaugaSemnaturi(TQRBand* banda, double sus, const QString& numeLinia1, const QString& numeLinia2,
-                              const QString& numeLinia3);
 
 // The cells of a report whose expressions are designed once and set again
 // at every preparation.

@@ -96,11 +96,16 @@ Currency Suma(const TDataSet& rand, const QString& coloana)
     return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
-QString Unic(const QString& sql)
+// The first value of a statement over one person of the month (parameters
+// idpers, luna, anul); empty when it has no row.
+QString Unic(const QString& sql, int idpers)
 {
     TZQuery* q = dm->qManevra3;
     q->Close();
     q->SQL.SetText(sql);
+    for (const char* p : {"idpers", "luna", "anul"})
+        if (q->ParamList().FindParam(QString::fromLatin1(p)))
+            q->ParamByName(QString::fromLatin1(p)).SetAsInteger(*p == 'i' ? idpers : *p == 'l' ? dm->LunaCurenta : dm->AnulCurent);
     q->Open();
     const QString t = q->Eof() ? QString() : q->Fields(0).AsString();
     q->Close();
@@ -113,19 +118,17 @@ QString CaptieLinie(const LinieLayout& l, const TDataSet& rand, const QString& s
     const int idpers = int(Intreg(rand, QStringLiteral("idpers") + s));
     if (l.denumire == QStringLiteral("sindicat") + s) {
         const QString d = Unic(QStringLiteral("select denumire from %1retineri where edesindicat='t' and id in "
-                                              "(select idretinere from %1persoaneretineri where idpers=%2 and anul = "
-                                              "%3 and luna =%4)")
-                                   .arg(dm->PrefixSchema)
-                                   .arg(idpers)
-                                   .arg(dm->AnulCurent)
-                                   .arg(dm->LunaCurenta));
+                                              "(select idretinere from %1persoaneretineri where idpers=:idpers and "
+                                              "anul = :anul and luna = :luna)")
+                                   .arg(dm->PrefixSchema),
+                               idpers);
         return d.isEmpty() ? QStringLiteral("Sindicat") : d;
     }
     if (l.denumire == QStringLiteral("deducere") + s) {
-        const int xx = Unic(QStringLiteral("select count(id) as xx from %1coasigurati as co where co.idpers = %2 and "
-                                           "(co.esteinintretinere = true)")
-                                .arg(dm->PrefixSchema)
-                                .arg(idpers))
+        const int xx = Unic(QStringLiteral("select count(id) as xx from %1coasigurati as co where co.idpers = :idpers "
+                                           "and (co.esteinintretinere = true)")
+                                .arg(dm->PrefixSchema),
+                            idpers)
                            .toInt();
         return xx < 1 ? QStringLiteral("Deducere") : QStringLiteral("Deducere -%1").arg(xx);
     }

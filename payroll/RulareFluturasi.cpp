@@ -19,6 +19,7 @@
 #include "shell/uextra_dm.h"
 
 VarianteFluturas FluturasiVariante;
+TFacturieru* fluturas = nullptr;
 
 namespace {
 
@@ -66,20 +67,17 @@ void FluturasiUniversitate(int idsectie)
 {
     TZQuery* q = dm->qManevra;
     const QString text =
-        dm->Feltrana
-            ? QStringLiteral("select * from %1calcul_stat(%2,%3,%4,0,%5,1)")
-                  .arg(dm->PrefixSchema)
-                  .arg(idsectie)
-                  .arg(dm->LunaCurenta)
-                  .arg(dm->AnulCurent)
-                  .arg(int(dm->SortareListe))
-            : QStringLiteral("select * from %1prepare_fluturasi_norvila(%2,%3,%4,%5)")
-                  .arg(dm->PrefixSchema)
-                  .arg(dm->LunaCurenta)
-                  .arg(dm->AnulCurent)
-                  .arg(idsectie)
-                  .arg(int(dm->SortareListe));
+        dm->Feltrana ? QStringLiteral("select * from %1calcul_stat(:idsectie,%2,%3,0,:ordonare,1)")
+                           .arg(dm->PrefixSchema)
+                           .arg(dm->LunaCurenta)
+                           .arg(dm->AnulCurent)
+                     : QStringLiteral("select * from %1prepare_fluturasi_norvila(%2,%3,:idsectie,:ordonare)")
+                           .arg(dm->PrefixSchema)
+                           .arg(dm->LunaCurenta)
+                           .arg(dm->AnulCurent);
     TextImprumutat t(q, text);
+    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(idsectie);
+    q->ParamByName(QStringLiteral("ordonare")).SetAsInteger(dm->SortareListe);
     q->Open();
     if (dm->Feltrana) {
         Previzualizeaza(qrFlutFeltrana);
@@ -117,9 +115,11 @@ bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane)
     ParametriSectiePersoane(d->qCalcul, idsectie, persoane);
     d->qCalcul->Open();
     // The layout is the one that comes with the program.
-    d->fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
-    d->fluturas->StopOnFailure = true;
-    return d->fluturas->PrintPerRow(*d->qCalcul).isEmpty();
+    fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
+    fluturas->DataModule = d;
+    fluturas->ShowPrinterDialog = false;
+    fluturas->StopOnFailure = true;
+    return fluturas->PrintPerRow(*d->qCalcul).isEmpty();
 }
 
 void RuleazaFluturasi()

@@ -34,16 +34,9 @@ TqrBorderouRetineri::TqrBorderouRetineri(TComponent* owner) : TQuickRep(owner, Q
     lm->Width = 80;
     lm->Left = BandWidth() - lm->Width;
     lm->Alignment = taRightJustify;
-    auto centrat = [this](TQRLabel* l) {
-        l->AutoSize = false;
-        l->Width = BandWidth();
-        l->Alignment = taCenter;
-    };
-    centrat(Eticheta(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Borderou retineri"), 0, 6, 12, true));
-    QRLabel10 = Eticheta(Titlu, QStringLiteral("QRLabel10"), QString(), 0, 12, 11, true);
-    centrat(QRLabel10);
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 0, 18, 10, true);
-    centrat(QRLabel2);
+    EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Borderou retineri"), 6, 12);
+    QRLabel10 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel10"), QString(), 12, 11);
+    QRLabel2 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel2"), QString(), 18, 10);
     auto* linie = new TQRShape(Titlu, QStringLiteral("QRShape1"));
     linie->Shape = qrsHorLine;
     linie->Width = BandWidth();
@@ -57,7 +50,8 @@ TqrBorderouRetineri::TqrBorderouRetineri(TComponent* owner) : TQuickRep(owner, Q
     QRLabel8 = Eticheta(Titlu, QStringLiteral("QRLabel8"), QStringLiteral("Debit luna urmatoare"), kDebitBord, 27, kPuncteBord,
                         true);
 
-    QRGroup1 = static_cast<TQRGroup*>(Banda(this, rbGroupHeader, QStringLiteral("QRGroup1"), 7));
+    QRGroup1 = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    QRGroup1->Height = 7;
     QRGroup1->Expression = QStringLiteral("idsectie");
     sect = Eticheta(QRGroup1, QStringLiteral("sect"), QString(), 0, 1.5, 10, true);
     QRGroup1->BeforePrint = [this](TQRBand&, bool&) { QRGroup1BeforePrint(); };

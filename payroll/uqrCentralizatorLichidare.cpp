@@ -12,18 +12,18 @@ namespace {
 
 // Places of the grid, in mm: the counters in six narrow cells, the name
 // and hours, then ten columns of amounts; lines 3 mm apart.
-constexpr double kCelulaContor = 11;
-constexpr double kNume = 6 * kCelulaContor;
-constexpr double kLatimeNume = 30;
-constexpr double kSume = kNume + kLatimeNume;
-constexpr double kLatimeSuma = 17.5;
-constexpr double kPas = 3;
-constexpr double kPuncte = 6;
-constexpr double kSusCap = 16;
+constexpr double kCtrContor = 11;
+constexpr double kCtrNume = 6 * kCtrContor;
+constexpr double kCtrLatimeNume = 30;
+constexpr double kCtrSume = kCtrNume + kCtrLatimeNume;
+constexpr double kCtrLatimeSuma = 17.5;
+constexpr double kCtrPas = 3;
+constexpr double kCtrPuncte = 6;
+constexpr double kCtrSusCap = 16;
 
-double Linie(int k) { return 0.5 + kPas * k; }
+double LinieCtrY(int k) { return 0.5 + kCtrPas * k; }
 
-struct LinieGrila {
+struct LinieCtr {
     const char* cap;
     const char* valoare;  // expression of the line band; empty for none
     const char* total;    // expression of the summary; empty for none
@@ -34,9 +34,9 @@ struct LinieGrila {
     bool aldine = false;
 };
 
-struct ColoanaGrila {
+struct ColoanaCtr {
     double x, latime;
-    std::vector<LinieGrila> linii;
+    std::vector<LinieCtr> linii;
 };
 
 }  // namespace
@@ -50,7 +50,7 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
     ReportTitle = QStringLiteral("Centralizator state lichidare");
     DataSet = extra_dm->qCentralizator;
 
-    Titlu = Banda(this, rbTitle, QStringLiteral("Titlu"), kSusCap + 16);
+    Titlu = Banda(this, rbTitle, QStringLiteral("Titlu"), kCtrSusCap + 16);
     Antet = Banda(this, rbPageHeader, QStringLiteral("Antet"), 17);
     Options.FirstPageHeader = false;
     QRBand1 = Banda(this, rbDetail, QStringLiteral("QRBand1"), 88 * UnitateRaport);
@@ -61,30 +61,25 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
     NumarPagina(this, Subsol, QStringLiteral("Pagina "));
 
     numefirma = Eticheta(Titlu, QStringLiteral("numefirma"), QString(), 0, 0, 9, true);
-    auto* titlu = Eticheta(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator state lichidare"), 0, 5,
-                           12, true);
-    titlu->AutoSize = false;
-    titlu->Width = BandWidth();
-    titlu->Alignment = taCenter;
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 0, 10.5, 9, true);
-    QRLabel2->AutoSize = false;
-    QRLabel2->Width = BandWidth();
-    QRLabel2->Alignment = taCenter;
+    EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator state lichidare"), 5, 12);
+    QRLabel2 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel2"), QString(), 10.5, 9);
     for (TQRBand* b : {Titlu, Antet}) {
         auto* linie = new TQRShape(b, b == Titlu ? QStringLiteral("LinieTitlu") : QStringLiteral("LinieAntet"));
         linie->Shape = qrsHorLine;
         linie->Left = 0;
         linie->Width = BandWidth();
-        linie->Top = (b == Titlu ? kSusCap : 0) + 15.5;
+        linie->Top = (b == Titlu ? kCtrSusCap : 0) + 15.5;
         linie->Height = 0.5;
     }
 
     Coloane();
     LiniiSuplimentare();
 
-    total = Eticheta(QRBand3, QStringLiteral("total"), QStringLiteral("TOTAL"), kNume, Linie(0), kPuncte + 1, true);
-    Semnaturi = AdaugaSemnaturi(QRBand3, 26, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
-                                QStringLiteral("QRLabel77"));
+    total = Eticheta(QRBand3, QStringLiteral("total"), QStringLiteral("TOTAL"), kCtrNume, LinieCtrY(0), kCtrPuncte + 1, true);
+    Semnaturi = raport::BlocSemnaturi(QRBand3, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
+                                      QStringLiteral("QRLabel77"), 0, 26);
+    Semnaturi.certifica->Caption = QStringLiteral("Certificam corectitudinea si exactitatea datelor,");
+    Semnaturi.certifica->Font.setBold(true);
     Datal = ListatLa(QRBand3, BandWidth(), 61);
 
     BeforePrint = [this](TQuickRep&, bool&) { QuickRepBeforePrint(); };
@@ -103,8 +98,8 @@ void TqrCentralizatorLichidare::Cap(const QString& text, const QString& numeTitl
     ++numarCap_;
     const QString titlu = numeTitlu.isEmpty() ? QStringLiteral("capt%1").arg(numarCap_) : numeTitlu;
     const QString antet = numeAntet.isEmpty() ? QStringLiteral("cap%1").arg(numarCap_) : numeAntet;
-    for (auto [banda, nume, sus] : {std::tuple{Titlu, titlu, kSusCap + y}, std::tuple{Antet, antet, y}}) {
-        TQRLabel* l = Eticheta(banda, nume, text, x, sus, kPuncte, aldine);
+    for (auto [banda, nume, sus] : {std::tuple{Titlu, titlu, kCtrSusCap + y}, std::tuple{Antet, antet, y}}) {
+        TQRLabel* l = Eticheta(banda, nume, text, x, sus, kCtrPuncte, aldine);
         l->AutoSize = false;
         l->Width = w;
         l->Alignment = taRightJustify;
@@ -114,9 +109,9 @@ void TqrCentralizatorLichidare::Cap(const QString& text, const QString& numeTitl
 
 void TqrCentralizatorLichidare::Coloane()
 {
-    const double c = kCelulaContor;
-    auto suma = [](double i) { return kSume + i * kLatimeSuma; };
-    const std::vector<ColoanaGrila> coloane = {
+    const double c = kCtrContor;
+    auto suma = [](double i) { return kCtrSume + i * kCtrLatimeSuma; };
+    const std::vector<ColoanaCtr> coloane = {
         {0, c - 0.5, {{"Crt.", "", ""}, {"[ CO]", "zileco", "SUM(zileco)"}, {"[CFS]", "zilecfs", "SUM(zilecfs)"},
                       {"[OSD]", "oresd", "SUM(oresd)"}}},
         {c, c - 0.5, {{"Nr. salariati", "idpers", "", "idpers"},
@@ -131,110 +126,112 @@ void TqrCentralizatorLichidare::Coloane()
                           {"[SUP]", "oresup2", "SUM(oresup2)"}}},
         {5 * c, c - 0.5, {{"", "", ""}, {"[INV]", "oreinvoire", "SUM(oreinvoire)"},
                           {"[STP]", "orestopproductie", "SUM(orestopproductie)"}}},
-        {suma(0), kLatimeSuma, {{"Sal. incadrare", "tarifar", "SUM(tarifar)"},
+        {suma(0), kCtrLatimeSuma, {{"Sal. incadrare", "tarifar", "SUM(tarifar)"},
                                 {"Sal. lucrat", "seflucrat", "SUM(seflucrat)"},
                                 {"Sal baza", "salbazalucrat", "SUM(salbazalucrat)"},
                                 {"Suma suplim.", "sumaoresuplim", "SUM(sumaoresuplim)"},
                                 {"Suma ore sd", "sumaoresd", "SUM(sumaoresd)"}}},
-        {suma(1), kLatimeSuma, {{"Suma noapte", "sumanoapte", "SUM(sumanoapte)"},
+        {suma(1), kCtrLatimeSuma, {{"Suma noapte", "sumanoapte", "SUM(sumanoapte)"},
                                 {"Prima", "primabruta", "SUM(primabruta)"},
                                 {"Salariul 13", "salariul13", "SUM(salariul13)"},
                                 {"Stop prod.", "sumastopproducetie", "sum(sumastopproducetie)", "QRDBText22", "QRExpr9",
                                  "QRLabel80", "QRLabel21"},
                                 {"Acord", "sumaacord", "sum(sumaacord)", "QRDBText32", "QRExpr17", "QRLabel81",
                                  "QRLabel22"}}},
-        {suma(2), kLatimeSuma, {{"Suma CO", "sumaco", "SUM(sumaco)"},
+        {suma(2), kCtrLatimeSuma, {{"Suma CO", "sumaco", "SUM(sumaco)"},
                                 {"Suma CMU", "suma_cmu + suma_cmru", "SUM(suma_cmu) + SUM(suma_cmru)"},
                                 {"Suma CMA", "suma_cma", "SUM(suma_cma)"},
                                 {"Suma CML", "suma_cml", "SUM(suma_cml)"},
                                 {"Suma CMR", "suma_cmr", "SUM(suma_cmr)"}}},
-        {suma(3), kLatimeSuma, {{"Drepturi brute+gratuitati", "drepturibrute + gratuitati",
+        {suma(3), kCtrLatimeSuma, {{"Drepturi brute+gratuitati", "drepturibrute + gratuitati",
                                  "sum(drepturibrute)+sum(gratuitati)", "QRExpr16", "QRExpr14", "QRLabel54",
                                  "QRLabel27"},
                                 {"Compensatii", "sporuri2", "SUM(sporuri2)", "comp3", "comp4", "comp2", "comp1"},
                                 {"Sporuri", "sporuri1", "SUM(sporuri1)"},
                                 {"Prima vacanta", "primavacanta", "SUM(primavacanta)"},
                                 {"Diferente", "diferente", "SUM(diferente)"}}},
-        {suma(4), kLatimeSuma, {{"Ajutoare", "ajutordeces + ajutorunitate", "SUM(ajutordeces) + SUM(ajutorunitate)"},
+        {suma(4), kCtrLatimeSuma, {{"Ajutoare", "ajutordeces + ajutorunitate", "SUM(ajutordeces) + SUM(ajutorunitate)"},
                                 {"Part.profit", "participarelaprofit", "SUM(participarelaprofit)"},
                                 {"Penalizari", "penalizari_suma", "SUM(penalizari_suma)"},
                                 {"Dif.diurna", "diferentediurna", "SUM(diferentediurna)"},
                                 {"Indemn.CA", "prima8", "sum(prima8)", "QRDBText27", "QRExpr63", "QRLabel129",
                                  "QRLabel128"}}},
-        {suma(5), kLatimeSuma, {{"T.cadou(S)", "tichete_cadou_salariati", "SUM(tichete_cadou_salariati)"},
+        {suma(5), kCtrLatimeSuma, {{"T.cadou(S)", "tichete_cadou_salariati", "SUM(tichete_cadou_salariati)"},
                                 {"T.cadou(C)", "tichete_cadou", "SUM(tichete_cadou)"},
                                 {"Salariul brut", "salbrut", "SUM(salbrut)"},
                                 {"Stimulente", "stimulente", "SUM(stimulente)"},
                                 {"Som.tehnic zile/suma", "", ""}}},
-        {suma(6), kLatimeSuma, {{"Venit brut", "salbrut + stimulente", "SUM(salbrut) + SUM(stimulente)", "v_venitbrut", "t_venitbrut", "",
+        {suma(6), kCtrLatimeSuma, {{"Venit brut", "salbrut + stimulente", "SUM(salbrut) + SUM(stimulente)", "v_venitbrut", "t_venitbrut", "",
                                  "", true},
                                 {"Ajutor somaj", "somaj", "SUM(somaj)"},
                                 {"CAS", "cas", "SUM(cas)"},
                                 {"CASS", "cass", "SUM(cass)"},
                                 {"Pensie ocup.", "pensieocupationala", "SUM(pensieocupationala)"}}},
-        {suma(7), kLatimeSuma, {{"Valoare tichete", "valoare_tichete", "SUM(valoare_tichete)"},
+        {suma(7), kCtrLatimeSuma, {{"Valoare tichete", "valoare_tichete", "SUM(valoare_tichete)"},
                                 {"Venit net", "venitnet", "SUM(venitnet)", "", "", "", "", true},
                                 {"Ded.impozit", "deducere", "SUM(deducere)"},
                                 {"Ven.de baza", "venitdebaza", "SUM(venitdebaza)"},
                                 {"Impozit", "impozit", "SUM(impozit)"}}},
-        {suma(8), kLatimeSuma, {{"Sal. net", "salnet", "SUM(salnet)", "", "", "", "", true},
+        {suma(8), kCtrLatimeSuma, {{"Sal. net", "salnet", "SUM(salnet)", "", "", "", "", true},
                                 {"Avans", "avans", "SUM(avans)"},
                                 {"Avans CO", "avansco", "SUM(avansco)"},
                                 {"Prime+stim.", "primaneta + stimulente_nete + primavacantaacordata + salariul13net",
                                  "SUM(primaneta) + SUM(stimulente_nete) + SUM(primavacantaacordata) + "
                                  "SUM(salariul13net)"},
                                 {"Drepturi nete", "drnete", "SUM(drnete)"}}},
-        {suma(9), kLatimeSuma, {{"Retineri", "retineri", "SUM(retineri)"},
+        {suma(9), kCtrLatimeSuma, {{"Retineri", "retineri", "SUM(retineri)"},
                                 {"CARD", "cardlichidare", "SUM(cardlichidare)"},
                                 {"Rest plata", "restplata", "SUM(restplata)"}}},
     };
-    for (const ColoanaGrila& col : coloane)
+    for (const ColoanaCtr& col : coloane)
         for (size_t k = 0; k < col.linii.size(); ++k) {
-            const LinieGrila& l = col.linii[k];
-            const double y = Linie(int(k));
+            const LinieCtr& l = col.linii[k];
+            const double y = LinieCtrY(int(k));
             const QString cap = QString::fromUtf8(l.cap);
+            // "Nr. salariati" is alone on its line: it takes the empty cells beside it.
+            const double latimeCap = cap == QLatin1String("Nr. salariati") ? 3 * c - 0.5 : col.latime;
             if (!cap.isEmpty())
                 Cap(cap, QString::fromUtf8(l.numeCapTitlu), QString::fromUtf8(l.numeCapAntet), col.x, y,
-                    col.latime, l.aldine);
+                    latimeCap, l.aldine);
             const QString valoare = QString::fromUtf8(l.valoare);
             if (!valoare.isEmpty()) {
                 const QString nume = *l.numeValoare ? QString::fromUtf8(l.numeValoare) : QStringLiteral("v_") + valoare.section(u' ', 0, 0);
-                celule_.Adauga(Celula(QRBand1, nume, valoare, col.x, y, col.latime, kPuncte, l.aldine));
+                celule_.Adauga(Celula(QRBand1, nume, valoare, col.x, y, col.latime, kCtrPuncte, l.aldine));
             }
             const QString totalExpr = QString::fromUtf8(l.total);
             if (!totalExpr.isEmpty()) {
                 const QString nume = *l.numeTotal ? QString::fromUtf8(l.numeTotal) : QStringLiteral("t_") + valoare.section(u' ', 0, 0);
-                celule_.Adauga(Celula(QRBand3, nume, totalExpr, col.x, y, col.latime, kPuncte, l.aldine));
+                celule_.Adauga(Celula(QRBand3, nume, totalExpr, col.x, y, col.latime, kCtrPuncte, l.aldine));
             }
         }
     // The running number, and the head count's total beside its caption.
     auto* nr = new TQRSysData(QRBand1, QStringLiteral("nrcrt"));
     nr->Data = qrsDetailNo;
     nr->Left = 0;
-    nr->Top = Linie(0);
-    nr->Font.setPointSizeF(kPuncte);
+    nr->Top = LinieCtrY(0);
+    nr->Font.setPointSizeF(kCtrPuncte);
     nr->Font.setBold(true);
-    Eticheta(QRBand3, QStringLiteral("l_nrsalariati"), QStringLiteral("Numar salariati:"), 0, Linie(0), kPuncte);
-    celule_.Adauga(Celula(QRBand3, QStringLiteral("t_idpers"), QStringLiteral("SUM(idpers)"), 2 * c, Linie(0), c - 0.5,
-                          kPuncte));
+    Eticheta(QRBand3, QStringLiteral("l_nrsalariati"), QStringLiteral("Numar salariati:"), 0, LinieCtrY(0), kCtrPuncte);
+    celule_.Adauga(Celula(QRBand3, QStringLiteral("t_idpers"), QStringLiteral("SUM(idpers)"), 2 * c, LinieCtrY(0), c - 0.5,
+                          kCtrPuncte));
     // The section or work point, in bold, and its hours.
-    Cap(QStringLiteral("Denumire sectie"), {}, {}, kNume, Linie(0), kLatimeNume - 1, false);
-    Cap(QStringLiteral("Ore lucrate"), {}, {}, kNume, Linie(1), kLatimeNume - 1, false);
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("nume"), QStringLiteral("nume"), kNume, Linie(0), kLatimeNume - 1,
-                          kPuncte, true, taLeftJustify));
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("v_orelucrate"), QStringLiteral("orelucrate"), kNume, Linie(1),
-                          kLatimeNume - 1, kPuncte));
-    celule_.Adauga(Celula(QRBand3, QStringLiteral("t_orelucrate"), QStringLiteral("SUM(orelucrate)"), kNume, Linie(1),
-                          kLatimeNume - 1, kPuncte));
+    Cap(QStringLiteral("Denumire sectie"), {}, {}, kCtrNume, LinieCtrY(0), kCtrLatimeNume - 1, false);
+    Cap(QStringLiteral("Ore lucrate"), {}, {}, kCtrNume, LinieCtrY(1), kCtrLatimeNume - 1, false);
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("nume"), QStringLiteral("nume"), kCtrNume, LinieCtrY(0), kCtrLatimeNume - 1,
+                          kCtrPuncte, true, taLeftJustify));
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("v_orelucrate"), QStringLiteral("orelucrate"), kCtrNume, LinieCtrY(1),
+                          kCtrLatimeNume - 1, kCtrPuncte));
+    celule_.Adauga(Celula(QRBand3, QStringLiteral("t_orelucrate"), QStringLiteral("SUM(orelucrate)"), kCtrNume, LinieCtrY(1),
+                          kCtrLatimeNume - 1, kCtrPuncte));
     // Technical unemployment: days and amount side by side.
-    const double x = suma(5), w = kLatimeSuma / 2 - 0.5;
+    const double x = suma(5), w = kCtrLatimeSuma / 2 - 0.5;
     for (TQRBand* b : {QRBand1, QRBand3}) {
         const bool t = b == QRBand3;
         celule_.Adauga(Celula(b, t ? QStringLiteral("t_zile_st") : QStringLiteral("v_zile_st"),
-                              t ? QStringLiteral("SUM(zile_st)") : QStringLiteral("zile_st"), x, Linie(4), w, kPuncte));
+                              t ? QStringLiteral("SUM(zile_st)") : QStringLiteral("zile_st"), x, LinieCtrY(4), w, kCtrPuncte));
         celule_.Adauga(Celula(b, t ? QStringLiteral("t_suma_st") : QStringLiteral("v_suma_st"),
-                              t ? QStringLiteral("SUM(suma_st)") : QStringLiteral("suma_st"), x + w + 0.5, Linie(4), w,
-                              kPuncte));
+                              t ? QStringLiteral("SUM(suma_st)") : QStringLiteral("suma_st"), x + w + 0.5, LinieCtrY(4), w,
+                              kCtrPuncte));
     }
 }
 
@@ -265,11 +262,11 @@ void TqrCentralizatorLichidare::LiniiSuplimentare()
     auto pune = [&](TQRBand* b, const auto& perechi, double y, const QStringList& nume, bool total,
                     std::vector<TQRPrintable*>& lista) {
         int i = 0;
-        double x = kSume;
+        double x = kCtrSume;
         for (const Pereche& p : perechi) {
-            TQRLabel* l = Eticheta(b, nume[i], QString::fromUtf8(p.text), x, y, kPuncte);
+            TQRLabel* l = Eticheta(b, nume[i], QString::fromUtf8(p.text), x, y, kCtrPuncte);
             TQRExpr* e = Celula(b, nume[i + 1], QString::fromUtf8(total ? p.total : p.valoare), x + 18, y, 14,
-                                kPuncte);
+                                kCtrPuncte);
             celule_.Adauga(e);
             lista.push_back(l);
             lista.push_back(e);
@@ -288,8 +285,8 @@ void TqrCentralizatorLichidare::LiniiSuplimentare()
     pune(QRBand1, adoua, y2, b2, false, liniaSuplimentara2_);
     auto* a11 = new TQRShape(QRBand3, QStringLiteral("a11"));
     a11->Shape = qrsHorLine;
-    a11->Left = kSume;
-    a11->Width = BandWidth() - kSume;
+    a11->Left = kCtrSume;
+    a11->Width = BandWidth() - kCtrSume;
     a11->Top = 16;
     a11->Height = 0.5;
     sumarSuplimentar1_.push_back(a11);
@@ -381,6 +378,6 @@ void TqrCentralizatorLichidare::QuickRepBeforePrint()
 
 void TqrCentralizatorLichidare::QRBand3BeforePrint()
 {
-    FillSignatureBand(Semnaturi.linia1, Semnaturi.linia2, Semnaturi.linia3, Semnaturi.certifica, 130,
+    FillSignatureBand(Semnaturi.l1, Semnaturi.l2, Semnaturi.l3, Semnaturi.certifica, 130,
                       SursaCertificare::FisierTextStat, TestCertificare::NeGol);
 }

@@ -25,16 +25,11 @@ TqrDetaliiSporuri::TqrDetaliiSporuri(TComponent* owner) : TQuickRep(owner, QStri
 
     Titlu = Banda(this, rbTitle, QStringLiteral("Titlu"), 22);
     numefirma = Eticheta(Titlu, QStringLiteral("numefirma"), QString(), 0, 0, 10, true);
-    auto* titlu = Eticheta(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator sporuri"), 0, 7, 12, true);
-    titlu->AutoSize = false;
-    titlu->Width = BandWidth();
-    titlu->Alignment = taCenter;
-    QRLabel3 = Eticheta(Titlu, QStringLiteral("QRLabel3"), QString(), 0, 14, 10, true);
-    QRLabel3->AutoSize = false;
-    QRLabel3->Width = BandWidth();
-    QRLabel3->Alignment = taCenter;
+    EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator sporuri"), 7, 12);
+    QRLabel3 = EtichetaCentrata(Titlu, QStringLiteral("QRLabel3"), QString(), 14, 10);
 
-    QRGroup1 = static_cast<TQRGroup*>(Banda(this, rbGroupHeader, QStringLiteral("QRGroup1"), 8));
+    QRGroup1 = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    QRGroup1->Height = 8;
     QRGroup1->Expression = QStringLiteral("idsectie");
     Eticheta(QRGroup1, QStringLiteral("QRLabel4"), QStringLiteral("Sectia"), 0, 2, 9, true);
     auto* sectie = new TQRDBText(QRGroup1, QStringLiteral("denumiresectie"));

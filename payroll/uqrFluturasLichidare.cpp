@@ -17,7 +17,7 @@ constexpr double kFlPas = 3.6;
 constexpr double kC1 = 0, kC2 = 54, kC3 = 97, kC4 = 141, kLatC = 43;
 constexpr double kFlLatime = 184.6;
 
-double Rand(int k) { return 1 + kFlPas * k; }
+double RandFl(int k) { return 1 + kFlPas * k; }
 
 // A small pair of scissors beside the cut line.
 QImage Foarfeca()
@@ -101,18 +101,18 @@ void TqrFluturasLichidare::Coloana1()
     auto* nr = new TQRSysData(QRBand1, QStringLiteral("nrcrt"));
     nr->Data = qrsDetailNo;
     nr->Left = kC1 + 1;
-    nr->Top = Rand(0);
+    nr->Top = RandFl(0);
     nr->Font.setPointSizeF(7);
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), kC1 + 6, Rand(0),
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), kC1 + 6, RandFl(0),
                           kLatC + 4, 7, true, taLeftJustify));
-    Eticheta(QRBand1, QStringLiteral("QRLabel4"), QStringLiteral("Marca:"), kC1 + 1, Rand(1) + 0.5, kFlPuncte);
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("marca"), QStringLiteral("marca"), kC1 + 9, Rand(1) + 0.5, 12,
+    Eticheta(QRBand1, QStringLiteral("QRLabel4"), QStringLiteral("Marca:"), kC1 + 1, RandFl(1) + 0.5, kFlPuncte);
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("marca"), QStringLiteral("marca"), kC1 + 9, RandFl(1) + 0.5, 12,
                           kFlPuncte, false, taLeftJustify));
-    Eticheta(QRBand1, QStringLiteral("QRLabel5"), QStringLiteral("CNP:"), kC1 + 22, Rand(1) + 0.5, kFlPuncte);
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("cnp"), QStringLiteral("cnp"), kC1 + 28, Rand(1) + 0.5, 22,
+    Eticheta(QRBand1, QStringLiteral("QRLabel5"), QStringLiteral("CNP:"), kC1 + 22, RandFl(1) + 0.5, kFlPuncte);
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("cnp"), QStringLiteral("cnp"), kC1 + 28, RandFl(1) + 0.5, 22,
                           kFlPuncte, false, taLeftJustify));
-    Eticheta(QRBand1, QStringLiteral("QRLabel7"), QStringLiteral("Functia:"), kC1 + 1, Rand(2) + 0.5, kFlPuncte);
-    celule_.Adauga(Celula(QRBand1, QStringLiteral("functia"), QStringLiteral("functia"), kC1 + 11, Rand(2) + 0.5, 40,
+    Eticheta(QRBand1, QStringLiteral("QRLabel7"), QStringLiteral("Functia:"), kC1 + 1, RandFl(2) + 0.5, kFlPuncte);
+    celule_.Adauga(Celula(QRBand1, QStringLiteral("functia"), QStringLiteral("functia"), kC1 + 11, RandFl(2) + 0.5, 40,
                           kFlPuncte, false, taLeftJustify));
     // Three rows of small heads over their values.
     struct Celula1 {
@@ -131,7 +131,7 @@ void TqrFluturasLichidare::Coloana1()
          {"[SUP]", "oresup2", "", ""}, {"[SUP]", "oresup1", "", ""}, {"[STP]", "orestopproductie", "QRLabel107", "QRDBText24"},
          {"[ZLP]", "zlp", "", ""}},
     };
-    double y = Rand(3) + 0.5;
+    double y = RandFl(3) + 0.5;
     int k = 0;
     for (const auto& rand : randuri) {
         const double w = (kLatC + 8) / rand.size();
@@ -175,7 +175,7 @@ void TqrFluturasLichidare::Coloana1()
 namespace {
 
 // A caption and its value on one line of a column.
-struct LinieColoana {
+struct LinieFl {
     const char* cap;
     const char* valoare;
     const char* numeCap = "";
@@ -185,20 +185,20 @@ struct LinieColoana {
 
 }  // namespace
 
-static void LiniiColoana(TQRBand* banda, CeluleProiectate& celule, double x, const std::vector<LinieColoana>& linii,
+static void LiniiFl(TQRBand* banda, CeluleProiectate& celule, double x, const std::vector<LinieFl>& linii,
                          std::vector<TQRCustomLabel*>* create = nullptr)
 {
     for (size_t k = 0; k < linii.size(); ++k) {
-        const LinieColoana& l = linii[k];
+        const LinieFl& l = linii[k];
         const QString numeCap = *l.numeCap ? QString::fromLatin1(l.numeCap) : QString();
-        TQRLabel* cap = Eticheta(banda, numeCap, QString::fromLatin1(l.cap), x, Rand(int(k)), kFlPuncte, l.aldine);
+        TQRLabel* cap = Eticheta(banda, numeCap, QString::fromLatin1(l.cap), x, RandFl(int(k)), kFlPuncte, l.aldine);
         if (create)
             create->push_back(cap);
         if (!*l.valoare)
             continue;
         const QString expr = QString::fromLatin1(l.valoare);
         const QString numeVal = *l.numeValoare ? QString::fromLatin1(l.numeValoare) : QStringLiteral("v_") + expr.section(u' ', 0, 0);
-        TQRExpr* v = Celula(banda, numeVal, expr, x + 18, Rand(int(k)), kLatC - 19, kFlPuncte, l.aldine);
+        TQRExpr* v = Celula(banda, numeVal, expr, x + 18, RandFl(int(k)), kLatC - 21, kFlPuncte, l.aldine);
         celule.Adauga(v);
         if (create)
             create->push_back(v);
@@ -208,7 +208,7 @@ static void LiniiColoana(TQRBand* banda, CeluleProiectate& celule, double x, con
 void TqrFluturasLichidare::Coloana2()
 {
     std::vector<TQRCustomLabel*> c;
-    LiniiColoana(QRBand1, celule_, kC2,
+    LiniiFl(QRBand1, celule_, kC2,
                  {{"Sal. incadrare", "tarifar"},
                   {"Sal. lucrat", "seflucrat"},
                   {"Sal baza", "salbazalucrat"},
@@ -229,9 +229,9 @@ void TqrFluturasLichidare::Coloana2()
     QRDBText22 = Element<TQRExpr>(this, QStringLiteral("QRDBText22"));
     QRDBText32 = Element<TQRExpr>(this, QStringLiteral("QRDBText32"));
     // The hours of the two lines, before their amounts.
-    QRDBText59 = Celula(QRBand1, QStringLiteral("QRDBText59"), QStringLiteral("oregarda2"), kC2 + 14, Rand(8), 8,
+    QRDBText59 = Celula(QRBand1, QStringLiteral("QRDBText59"), QStringLiteral("oregarda2"), kC2 + 12, RandFl(8), 8,
                         kFlPuncte);
-    QRDBText58 = Celula(QRBand1, QStringLiteral("QRDBText58"), QStringLiteral("orecumul"), kC2 + 14, Rand(9), 8,
+    QRDBText58 = Celula(QRBand1, QStringLiteral("QRDBText58"), QStringLiteral("orecumul"), kC2 + 12, RandFl(9), 8,
                         kFlPuncte);
     celule_.Adauga(QRDBText59);
     celule_.Adauga(QRDBText58);
@@ -239,7 +239,7 @@ void TqrFluturasLichidare::Coloana2()
 
 void TqrFluturasLichidare::Coloana3()
 {
-    LiniiColoana(QRBand1, celule_, kC3,
+    LiniiFl(QRBand1, celule_, kC3,
                  {{"Compensatii", "sporuri2", "comp1", "comp2"},
                   {"Sporuri", "sporuri1"},
                   {"Gratuitati", "gratuitati", "QRLabel14", "QRDBText57"},
@@ -260,36 +260,36 @@ void TqrFluturasLichidare::Coloana3()
     QRLabel14 = Element<TQRLabel>(this, QStringLiteral("QRLabel14"));
     QRDBText57 = Element<TQRExpr>(this, QStringLiteral("QRDBText57"));
     QRLabel11 = Element<TQRLabel>(this, QStringLiteral("QRLabel11"));
-    QRExpr11 = Celula(QRBand1, QStringLiteral("QRExpr11"), QStringLiteral("sumaplora + sporuri1"), kC3 + 18, Rand(2),
-                      kLatC - 19, kFlPuncte);
+    QRExpr11 = Celula(QRBand1, QStringLiteral("QRExpr11"), QStringLiteral("sumaplora + sporuri1"), kC3 + 18, RandFl(2),
+                      kLatC - 21, kFlPuncte);
     QRExpr11->Enabled = false;
     celule_.Adauga(QRExpr11);
     // "Indemn.CA" beside the profit share; the percent lines; the technical
     // unemployment's days and amount.
-    Eticheta(QRBand1, QStringLiteral("QRLabel12"), QStringLiteral("Indemn.CA"), kC3 + 24, Rand(5), kFlPuncte);
+    Eticheta(QRBand1, QStringLiteral("QRLabel12"), QStringLiteral("Indemn.CA"), kC3 + 24, RandFl(5), kFlPuncte);
     auto mic = [this](const QString& nume, const QString& expr, double x, int rand, double w) {
-        celule_.Adauga(Celula(QRBand1, nume, expr, kC3 + x, Rand(rand), w, kFlPuncte));
+        celule_.Adauga(Celula(QRBand1, nume, expr, kC3 + x, RandFl(rand), w, kFlPuncte));
     };
     Element<TQRExpr>(this, QStringLiteral("v_participarelaprofit"))->Width = 4;
     Element<TQRExpr>(this, QStringLiteral("v_participarelaprofit"))->Left = kC3 + 14;
-    mic(QStringLiteral("v_prima8"), QStringLiteral("prima8"), 33, 5, kLatC - 34);
+    mic(QStringLiteral("v_prima8"), QStringLiteral("prima8"), 33, 5, kLatC - 36);
     mic(QStringLiteral("v_penalizari_procent"), QStringLiteral("STR(penalizari_procent) + '%'"), 18, 7, 9);
-    mic(QStringLiteral("v_penalizari_suma"), QStringLiteral("penalizari_suma"), 28, 7, kLatC - 29);
+    mic(QStringLiteral("v_penalizari_suma"), QStringLiteral("penalizari_suma"), 28, 7, kLatC - 31);
     mic(QStringLiteral("v_majorare_15"), QStringLiteral("STR(majorare_15) + '%'"), 18, 8, 9);
-    mic(QStringLiteral("v_suma_majorare_15"), QStringLiteral("suma_majorare_15"), 28, 8, kLatC - 29);
+    mic(QStringLiteral("v_suma_majorare_15"), QStringLiteral("suma_majorare_15"), 28, 8, kLatC - 31);
     mic(QStringLiteral("v_zile_st"), QStringLiteral("zile_st"), 18, 10, 9);
-    mic(QStringLiteral("v_suma_st"), QStringLiteral("suma_st"), 28, 10, kLatC - 29);
+    mic(QStringLiteral("v_suma_st"), QStringLiteral("suma_st"), 28, 10, kLatC - 31);
     auto* regula = new TQRShape(QRBand1, QStringLiteral("QRShape4"));
     regula->Shape = qrsHorLine;
     regula->Left = kC3;
     regula->Width = kLatC - 1;
-    regula->Top = Rand(13) + 1.5;
+    regula->Top = RandFl(13) + 1.5;
     regula->Height = 0.5;
 }
 
 void TqrFluturasLichidare::Coloana4()
 {
-    LiniiColoana(QRBand1, celule_, kC4,
+    LiniiFl(QRBand1, celule_, kC4,
                  {{"Ajutor somaj", "somaj"},
                   {"CAS", "cas"},
                   {"CASS", "cass"},

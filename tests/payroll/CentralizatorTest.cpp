@@ -225,3 +225,22 @@ TEST_F(Centralizator, BonusesWithTheAdvanceAddTheContributionLines)
     EXPECT_EQ(p.Text("a13"), QStringLiteral("683"));
     EXPECT_EQ(p.Text("a5"), QStringLiteral("CAS prima :"));
 }
+
+TEST_F(Centralizator, SummaryByStaffTypeGroupsThePersonsByTheirType)
+{
+    pg->exec("update salarii0001.personal set tipcadru = 3 where id = 2");
+    Ruleaza(RuleazaCentralizatorState, TfIntrebare::PeTipuriPersonal);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    // POP ANA and STAN DAN have no type: 3300 + 2200; RUS ION: 1000.
+    EXPECT_EQ(previzualizari[0].Texte("nume"), (QStringList{"Alt personal", "Personal nedidactic"}));
+    EXPECT_EQ(previzualizari[0].Texte("v_salbrut"), (QStringList{"5500", "1000"}));
+    EXPECT_EQ(previzualizari[0].Text("t_salbrut"), QStringLiteral("6500"));
+}
+
+TEST_F(Centralizator, DeductionSlipByStaffTypeListsEveryone)
+{
+    Ruleaza(RuleazaBorderouRetineri, TfIntrebare::PeTipuriPersonal, {}, {}, 1);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QStringLiteral("1141"));
+    EXPECT_TRUE(previzualizari[0].Texte("lm").isEmpty());
+}

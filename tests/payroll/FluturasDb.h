@@ -13,7 +13,9 @@
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
+#include "components/uFacturieru.h"
 #include "payroll/FerestreCentralizatoare.h"
+#include "payroll/RulareFluturasi.h"
 #include "payroll/uIntrebare.h"
 #include "payroll/uSelPunctLucru.h"
 #include "payroll/uSelRetineri.h"
@@ -111,8 +113,9 @@ protected:
             delete c;
         for (TComponent* c : std::initializer_list<TComponent*>{qrCentralizatorLichidare, qrDetaliiSporuri,
                                                                 qrBorderouRetineri, qrFluturasLichidare,
-                                                                qrFlutNorvila, qrFlutFeltrana})
+                                                                qrFlutNorvila, qrFlutFeltrana, fluturas})
             delete c;
+        fluturas = nullptr;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;
         FirmaLegataDb::TearDown();

@@ -127,9 +127,9 @@ protected:
         vechi = ProgramFolder();
         SetProgramFolder(program->file(QString()));
         QDir().mkpath(program->file(QStringLiteral("data")));
-        dmFluturas->fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
-        dmFluturas->fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
-        dmFluturas->fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
+        fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
+        fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
+        fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
             pagini.push_back(p);
             intregi << intreaga;
         };
@@ -283,4 +283,24 @@ TEST_F(Fluturasi, PayslipLinesCanBePutBack)
     EXPECT_EQ(pg->scalar("select string_agg(descriere, ',' order by id) from salarii0001.corespondente "
                          "where denumire in ('tarifar', 'zilecfs2')"),
               QStringLiteral("Salariu baza,ORe CFS"));
+}
+
+TEST_F(Fluturasi, PieceWorkLayoutTakesThePayslipsAndOffersNoPrePrintedForms)
+{
+    // The piece-work payslip, as its report puts itself here: it gets the
+    // period and gives the report to show.
+    QString perioada;
+    FluturasiVariante.Trelmax = [&](const QString& p) {
+        perioada = p;
+        return static_cast<TQuickRep*>(qrFluturasLichidare);
+    };
+    dm->Trelmax = true;
+    dm->FluturasImprimat = true;
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    dm->Trelmax = false;
+    FluturasiVariante.Trelmax = nullptr;
+    EXPECT_EQ(perioada, QStringLiteral("Octombrie - 2012"));
+    EXPECT_EQ(previzualizari.size(), 1u);
+    // No question about the pre-printed forms.
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
 }
