@@ -5,6 +5,8 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "payroll/PregatireLuna.h"
+#include "payroll/quCentralizatorMai.h"
+#include "payroll/quFlutMai.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uProcentPenalizari.h"
 #include "payroll/uSelSectieTrelmax.h"
@@ -75,6 +77,8 @@ void CreeazaFerestrelePregatire()
     new TfProcentPenalizari(nullptr);
     new TfSelSectieTrelmax(nullptr);
     new TqStatMai(nullptr);
+    new TqrCentralizatorMai(nullptr);
+    new TqrFlutMai(nullptr);
 }
 
 QString FiltruPrezentaLuna(int idgrup, bool trelmax)

@@ -11,6 +11,7 @@
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
+#include "payroll/FerestreLichidare.h"
 #include "settings/FerestreParametri.h"
 #include "settings/FerestreSetari.h"
 #include "settings/uActualizareBanci.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
             new TfAlteDrepturi(nullptr);
         },
         [] { CreeazaFerestreleConcedii(); },
+        [] { CreeazaFerestreleLichidare(); },
         [] { CreeazaFerestrelePregatire(); },
     });
     // The start-up runs inside the message loop, before the main window is

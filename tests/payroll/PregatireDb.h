@@ -15,6 +15,8 @@
 #include "payroll/PregatireLuna.h"
 #include "payroll/PregatireMeniu.h"
 #include "payroll/uProcentPenalizari.h"
+#include "payroll/quCentralizatorMai.h"
+#include "payroll/quFlutMai.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uSelSectieTrelmax.h"
 #include "shell/uextra_dm.h"
@@ -54,6 +56,8 @@ protected:
 
     void TearDown() override
     {
+        delete qrFlutMai;
+        delete qrCentralizatorMai;
         delete qStatMai;
         delete fSelSectieTrelmax;
         delete fProcentPenalizari;

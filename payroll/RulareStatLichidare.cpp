@@ -1,0 +1,5 @@
+#include "payroll/RulareStatLichidare.h"
+
+#include "payroll/uLichidare.h"
+
+void StatLichidare() { TfLichidare::Indisponibil(); }
