@@ -85,7 +85,12 @@ void GrilaRaport::valoare(TQRBand* b, const QString& text, double x, double y, d
         etichete_.insert(text.mid(1), c_.Eticheta(b, text.mid(1), QString(), x, y, latime, taRightJustify, f));
         return;
     }
-    c_.Expresie(b, text, x, y, latime, taRightJustify, f);
+    const qsizetype numit = text.indexOf(QStringLiteral(":="));
+    TQRExpr* e = c_.Expresie(b, numit < 0 ? text : text.mid(numit + 2), x, y, latime, taRightJustify, f);
+    if (numit >= 0) {
+        e->Name = text.left(numit);
+        numite_.insert(e->Name, e);
+    }
 }
 
 void GrilaRaport::rand(TQRBand* b, const ColoanaRaport& col, const QString& text, double y, bool bold)
@@ -103,10 +108,16 @@ void GrilaRaport::rand(TQRBand* b, const ColoanaRaport& col, const QString& text
 void GrilaRaport::Antet(TQRBand* b, double y)
 {
     for (const ColoanaRaport& col : Coloane) {
-        for (int l = 0; l < col.titluri.size(); ++l)
-            titluri_.insert(col.titluri[l], c_.Eticheta(b, c_.Nume("cap"), col.titluri[l], col.x,
-                                                        y + sus_ + l * c_.Linie(), col.latime - 0.5, taRightJustify,
-                                                        LiteraRaport(6, true)));
+        for (int l = 0; l < col.titluri.size(); ++l) {
+            const QString& t = col.titluri[l];
+            const qsizetype numit = t.indexOf(QStringLiteral(":="));
+            const QString text = numit < 0 ? t : t.mid(numit + 2);
+            TQRLabel* e = c_.Eticheta(b, numit < 0 ? c_.Nume("cap") : t.left(numit), text, col.x,
+                                      y + sus_ + l * c_.Linie(), col.latime - 0.5, taRightJustify, LiteraRaport(6, true));
+            titluri_.insert(text, e);
+            if (numit >= 0)
+                numite_.insert(e->Name, e);
+        }
         if (!col.cadru.isEmpty()) {
             TQRLabel* t = c_.Eticheta(b, c_.Nume("parte"), col.cadru, col.x, y - 4, col.latime, taCenter,
                                       LiteraRaport(7, true));

@@ -30,7 +30,8 @@ private:
 
 // A column: its headings, the row's values and the totals, top to bottom.
 // A value "a|b" prints a / b; "@name" is a label the report's handlers
-// fill; an empty one prints nothing.
+// fill; "name:=text" gives a heading or an expression that name; an empty
+// one prints nothing.
 struct ColoanaRaport {
     double x = 0, latime = 0;
     QStringList titluri, valori, totaluri;
@@ -55,6 +56,8 @@ public:
     QList<TQRLabel*> Titluri(const QString& titlu) const { return titluri_.values(titlu); }
     // The "@" labels by name.
     TQRLabel* Eticheta(const QString& nume) const { return etichete_.value(nume); }
+    // The printables given a name with ":=", every one laid under it.
+    QList<TQRCustomLabel*> Numite(const QString& nume) const { return numite_.values(nume); }
 
 private:
     void rand(TQRBand* b, const ColoanaRaport& col, const QString& text, double y, bool bold);
@@ -65,6 +68,7 @@ private:
     double x_ = 0;
     QHash<QString, TQRLabel*> etichete_;
     QMultiHash<QString, TQRLabel*> titluri_;
+    QMultiHash<QString, TQRCustomLabel*> numite_;
 };
 
 // The signature block under a statement's totals: the certification line,

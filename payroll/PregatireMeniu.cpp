@@ -5,8 +5,10 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "payroll/PregatireLuna.h"
+#include "payroll/quCentralizatorLichidareUnivA3.h"
 #include "payroll/quCentralizatorMai.h"
 #include "payroll/quFlutMai.h"
+#include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uProcentPenalizari.h"
 #include "payroll/uSelSectieTrelmax.h"
@@ -79,6 +81,8 @@ void CreeazaFerestrelePregatire()
     new TqStatMai(nullptr);
     new TqrCentralizatorMai(nullptr);
     new TqrFlutMai(nullptr);
+    new TqrStatLichidareUnivA3(nullptr);
+    new TqrCentralizatorLichidareUnivA3(nullptr);
 }
 
 QString FiltruPrezentaLuna(int idgrup, bool trelmax)

@@ -15,8 +15,10 @@
 #include "payroll/PregatireLuna.h"
 #include "payroll/PregatireMeniu.h"
 #include "payroll/uProcentPenalizari.h"
+#include "payroll/quCentralizatorLichidareUnivA3.h"
 #include "payroll/quCentralizatorMai.h"
 #include "payroll/quFlutMai.h"
+#include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uSelSectieTrelmax.h"
 #include "shell/uextra_dm.h"
@@ -56,6 +58,8 @@ protected:
 
     void TearDown() override
     {
+        delete qrCentralizatorLichidareUnivA3;
+        delete qrStatLichidareUnivA3;
         delete qrFlutMai;
         delete qrCentralizatorMai;
         delete qStatMai;
