@@ -1,5 +1,7 @@
 #include "payroll/GrilaRaport.h"
 
+#include <QPainter>
+
 QFont LiteraRaport(double puncte, bool bold, bool italic)
 {
     QFont f(QStringLiteral("Arial"));
@@ -160,4 +162,50 @@ SemnaturiRaport AdaugaSemnaturi(ConstructorRaport& c, TQRBand* b, double y, doub
     s.Datal->Top = y + 16;
     s.Datal->Font = LiteraRaport(7);
     return s;
+}
+
+TQRLabel* ConstructorRaport::Pereche(TQRBand* b, double x, double y, double latime, const QString& titlu,
+                                     const QString& valoare, bool bold, QHash<QString, TQRLabel*>* etichete,
+                                     double puncte)
+{
+    TQRLabel* t = Eticheta(b, Nume("t"), titlu, x, y, latime * 0.55, taLeftJustify, LiteraRaport(puncte, bold));
+    const double xv = x + latime * 0.5, lv = latime * 0.45 - 2;
+    if (valoare.startsWith(u'@')) {
+        TQRLabel* l = Eticheta(b, valoare.mid(1), QString(), xv, y, lv, taRightJustify, LiteraRaport(puncte, bold));
+        if (etichete)
+            etichete->insert(valoare.mid(1), l);
+    } else if (!valoare.isEmpty()) {
+        Expresie(b, valoare, xv, y, lv, taRightJustify, LiteraRaport(puncte, bold));
+    }
+    return t;
+}
+
+QImage ImagineFoarfeca()
+{
+    QImage img(24, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawEllipse(1, 1, 6, 6);
+    p.drawEllipse(1, 9, 6, 6);
+    p.drawLine(6, 6, 22, 12);
+    p.drawLine(6, 10, 22, 4);
+    return img;
+}
+
+LinieDecupare AdaugaLinieDecupare(ConstructorRaport& c, TQRBand* b, double latime)
+{
+    LinieDecupare d;
+    d.linie = new TQRShape(b, QStringLiteral("QRShape2"));
+    d.linie->Shape = qrsHorLine;
+    d.linie->Width = latime;
+    d.linie->Height = 0.5;
+    d.linie->Pen.Style = Qt::DotLine;
+    d.text = c.Eticheta(b, QStringLiteral("QRLabel6"), QStringLiteral("Decupati aici"), 8, 0, 30, taLeftJustify,
+                        LiteraRaport(6, false, true));
+    d.foarfeca = new TQRImage(b, QStringLiteral("QRImage1"));
+    d.foarfeca->Picture = ImagineFoarfeca();
+    d.foarfeca->Width = 6;
+    d.foarfeca->Height = 4;
+    return d;
 }

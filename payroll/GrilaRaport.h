@@ -4,9 +4,13 @@
 #include "platform/report/QuickRep.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 QFont LiteraRaport(double puncte = 6, bool bold = false, bool italic = false);
+
+// The small pair of scissors beside the cut line of the payslips.
+QImage ImagineFoarfeca();
 
 // Labels and expressions of one fixed height, placed in mm.
 class ConstructorRaport {
@@ -20,6 +24,11 @@ public:
                       TAlignment aliniere = taRightJustify, const QFont& f = LiteraRaport());
     // A fresh component name.
     QString Nume(const char* prefix);
+    // A caption and its value on one line of a block `latime` wide: the
+    // value an expression, or "@name", a label the report fills (then put
+    // in `etichete`). The caption.
+    TQRLabel* Pereche(TQRBand* b, double x, double y, double latime, const QString& titlu, const QString& valoare,
+                      bool bold = false, QHash<QString, TQRLabel*>* etichete = nullptr, double puncte = 7);
     double Linie() const { return linie_; }
 
 private:
@@ -78,3 +87,12 @@ struct SemnaturiRaport {
     TQRSysData* Datal;
 };
 SemnaturiRaport AdaugaSemnaturi(ConstructorRaport& c, TQRBand* b, double y, double latime);
+
+// The dotted cut line at the bottom of a payslip, its caption and the
+// scissors.
+struct LinieDecupare {
+    TQRShape* linie;
+    TQRLabel* text;
+    TQRImage* foarfeca;
+};
+LinieDecupare AdaugaLinieDecupare(ConstructorRaport& c, TQRBand* b, double latime);

@@ -8,6 +8,7 @@
 #include "payroll/quCentralizatorLichidareUnivA3.h"
 #include "payroll/quCentralizatorMai.h"
 #include "payroll/quFlutMai.h"
+#include "payroll/quFluturasLichidateUniv.h"
 #include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uProcentPenalizari.h"
@@ -83,6 +84,7 @@ void CreeazaFerestrelePregatire()
     new TqrFlutMai(nullptr);
     new TqrStatLichidareUnivA3(nullptr);
     new TqrCentralizatorLichidareUnivA3(nullptr);
+    new TqrFluturasLichidateUniv(nullptr);
 }
 
 QString FiltruPrezentaLuna(int idgrup, bool trelmax)

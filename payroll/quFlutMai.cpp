@@ -6,7 +6,6 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
-#include <QPainter>
 
 TqrFlutMai* qrFlutMai = nullptr;
 
@@ -14,20 +13,6 @@ namespace {
 
 const double kFMLinie = 3.4;
 const double kFMBloc = 47.5;  // the width of each of the four blocks
-
-// A small pair of scissors.
-QImage foarfeca()
-{
-    QImage img(24, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.drawEllipse(1, 1, 6, 6);
-    p.drawEllipse(1, 9, 6, 6);
-    p.drawLine(6, 6, 22, 12);
-    p.drawLine(6, 10, 22, 4);
-    return img;
-}
 
 }  // namespace
 
@@ -46,14 +31,7 @@ TqrFlutMai::TqrFlutMai(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrF
     // of a block.
     QHash<QString, TQRLabel*> etichete;
     auto pereche = [&](int bloc, int linie, const QString& titlu, const QString& valoare, bool bold = false) {
-        const double x = bloc * kFMBloc + 1, y = 0.5 + linie * kFMLinie;
-        TQRLabel* t = c.Eticheta(QRBand1, c.Nume("t"), titlu, x, y, kFMBloc * 0.55, taLeftJustify, LiteraRaport(7, bold));
-        if (valoare.startsWith(u'@'))
-            etichete.insert(valoare.mid(1), c.Eticheta(QRBand1, valoare.mid(1), QString(), x + kFMBloc * 0.5,
-                                                       y, kFMBloc * 0.45 - 2, taRightJustify, LiteraRaport(7, bold)));
-        else if (!valoare.isEmpty())
-            c.Expresie(QRBand1, valoare, x + kFMBloc * 0.5, y, kFMBloc * 0.45 - 2, taRightJustify, LiteraRaport(7, bold));
-        return t;
+        return c.Pereche(QRBand1, bloc * kFMBloc + 1, 0.5 + linie * kFMLinie, kFMBloc, titlu, valoare, bold, &etichete);
     };
     // The person.
     auto* nr = new TQRSysData(QRBand1, QStringLiteral("nrcrt"));
@@ -172,17 +150,10 @@ TqrFlutMai::TqrFlutMai(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrF
     Retineri = std::make_unique<GrilaLinii>(QRBand1, QStringLiteral("ql"), 51, 20, QStringLiteral("qlr"), 2 * kFMBloc,
                                             susLinii, kFMBloc - 1, Unitate(14), 6, 2);
 
-    QRShape2 = new TQRShape(QRBand1, QStringLiteral("QRShape2"));
-    QRShape2->Shape = qrsHorLine;
-    QRShape2->Width = BandWidth();
-    QRShape2->Height = 0.5;
-    QRShape2->Pen.Style = Qt::DotLine;
-    QRLabel6 = c.Eticheta(QRBand1, QStringLiteral("QRLabel6"), QStringLiteral("Decupati aici"), 8, 0, 30, taLeftJustify,
-                          LiteraRaport(6, false, true));
-    QRImage1 = new TQRImage(QRBand1, QStringLiteral("QRImage1"));
-    QRImage1->Picture = foarfeca();
-    QRImage1->Width = 6;
-    QRImage1->Height = 4;
+    const LinieDecupare decupare = AdaugaLinieDecupare(c, QRBand1, BandWidth());
+    QRShape2 = decupare.linie;
+    QRLabel6 = decupare.text;
+    QRImage1 = decupare.foarfeca;
 
     BeforePrint = [this](TQuickRep&, bool& p) { QuickRepBeforePrint(p); };
     QRBand1->BeforePrint = [this](TQRBand&, bool& p) { QRBand1BeforePrint(p); };

@@ -1,6 +1,7 @@
 #include "payroll/quStatLichidareUnivA3.h"
 
 #include "payroll/GrilaRaport.h"
+#include "payroll/quFluturasLichidateUniv.h"
 #include "platform/db/ZQuery.h"
 #include "settings/BandaSemnaturi.h"
 #include "shell/udm.h"
@@ -15,18 +16,6 @@ const double kUASus = 0.8;
 const double kUAPersoana = 76;
 const double kUAColoana = 22.4;
 const double kUACap = 22;  // the heading box's top in the title band
-
-// "Spor (10% pt. 8 ore)  150": the percent as a whole number.
-QString textSporIntreg(const FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore,
-                       qint64 sumastat)
-{
-    if (procent.WholePart() == 0)
-        return f.denumire + QStringLiteral("  ") + QString::number(sumastat);
-    QString t = f.denumire + QStringLiteral(" (") + QString::number(procent.WholePart()) + u'%';
-    if (modcalcul == 1)
-        t += QStringLiteral(" pt. ") + nrore.ToString() + QStringLiteral(" ore");
-    return t + QStringLiteral(")  ") + QString::number(sumastat);
-}
 
 qint64 lei(const TDataSet& r, const char* c) { return r.FieldByName(QString::fromLatin1(c)).AsCurrency().Round(0).WholePart(); }
 
@@ -242,20 +231,9 @@ void TqrStatLichidareUnivA3::QRBand4BeforePrint(bool&)
     const TDataSet& r = *DataSet;
     if (r.FieldByName(QStringLiteral("idpers")).AsInteger() < 1)
         return;
-    // The hours with the paid leave of absence, the tariff as stored, the
-    // net as it stands.
-    RandLinii rand;
-    rand.idpers = r.FieldByName(QStringLiteral("idpers")).AsInteger();
-    rand.orepezi = r.FieldByName(QStringLiteral("orepezi")).AsCurrency();
-    rand.orelucrate = lei(r, "orelucrate") + lei(r, "ore_invoire_retribuite");
-    rand.tarifar = lei(r, "tarifar");
-    rand.baza2009 = r.FieldByName(QStringLiteral("baza2009")).AsCurrency();
-    rand.sumaacord = r.FieldByName(QStringLiteral("sumaacord")).AsCurrency();
-    rand.net = lei(r, "salnet");
-    rand.salbaza = lei(r, "salbaza");
-    rand.salbrut = lei(r, "salbrut");
-    rand.salnet = lei(r, "salnet");
-    Sporuri->Umple(detalii_.Sporuri(rand, textSporIntreg));
+    // The hours with the paid leave of absence.
+    const RandLinii rand = RandLiniiAcord(r, lei(r, "orelucrate") + lei(r, "ore_invoire_retribuite"));
+    Sporuri->Umple(detalii_.Sporuri(rand, TextSporIntreg));
     Retineri->Umple(detalii_.Retineri(rand));
 }
 

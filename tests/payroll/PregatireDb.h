@@ -18,6 +18,7 @@
 #include "payroll/quCentralizatorLichidareUnivA3.h"
 #include "payroll/quCentralizatorMai.h"
 #include "payroll/quFlutMai.h"
+#include "payroll/quFluturasLichidateUniv.h"
 #include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uSelSectieTrelmax.h"
@@ -58,6 +59,7 @@ protected:
 
     void TearDown() override
     {
+        delete qrFluturasLichidateUniv;
         delete qrCentralizatorLichidareUnivA3;
         delete qrStatLichidareUnivA3;
         delete qrFlutMai;

@@ -84,3 +84,33 @@ TEST_F(StatAcordTest, TheSummaryPrintsItsDebitsOnlyWithThePositiveRestAndCountsT
     // The title's heading, one value per section, the total.
     EXPECT_EQ(texte({"debit3", "sdebit1", "ssdebit1"}).size(), 4);
 }
+
+TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLineAtTheBottom)
+{
+    // Seven allowances and three deductions: four lines of two, a block
+    // 4 x 15 + 250 = 310 high (in the design's units).
+    pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri;"
+             "insert into salarii0001.sporuri(id, denumire) select g, 'S' || g from generate_series(1, 7) g;"
+             "insert into salarii0001.retineri(id, denumire) select g, 'R' || g from generate_series(1, 3) g");
+    dm->tSectii->Locate("id", {2});
+    extra_dm->qCalcul->Close();
+    extra_dm->qCalcul->ParamByName("idsectie").SetAsInteger(2);
+    extra_dm->qCalcul->Open();
+    qrFluturasLichidateUniv->Prepare();
+    using R = TqrFluturasLichidateUniv;
+    EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRBand1->Height, R::Unitate(310));
+    EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRShape28->Height, R::Unitate(308));
+    EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRShape2->Top, R::Unitate(306));
+    EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRImage1->Top, R::Unitate(296));
+    // CODRU has none of them: each name alone.
+    const TQRPageItem* s7 = qrFluturasLichidateUniv->Page(1).ItemNamed("ql17");
+    ASSERT_NE(s7, nullptr);
+    EXPECT_EQ(s7->Text, QStringLiteral("S7"));
+    EXPECT_TRUE(s7->Font.italic());
+
+    // Empty catalogues: 250.
+    pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri");
+    qrFluturasLichidateUniv->Prepare();
+    EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRBand1->Height, R::Unitate(250));
+    extra_dm->qCalcul->Close();
+}
