@@ -26,9 +26,7 @@ void StatLunaMai()
 {
     const std::optional<QString> schema = SchemaPrimaParte();
     if (!schema) {
-        ShowMessage(QStringLiteral("Schema primei parti a lunii (\"%1\") nu este a unei firme din aplicatie! "
-                                   "Verificati parametrii lunii.")
-                        .arg(dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed()));
+        ShowMessage(MesajSchemaPrimaParte());
         return;
     }
     fCereSectii->ToateSectiile = false;
@@ -59,9 +57,9 @@ void StatLunaMai()
     }
 }
 
-bool LunaImpartita()
+QString MesajSchemaPrimaParte()
 {
-    return !dm->Trelmax && dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed().size() > 10 &&
-           dm->LunaCurenta == 5 && dm->AnulCurent == 2011 &&
-           dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 1;
+    return QStringLiteral("Schema primei parti a lunii (\"%1\") nu este a unei firme din aplicatie! "
+                          "Verificati parametrii lunii.")
+        .arg(dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed());
 }

@@ -8,9 +8,8 @@
 // The May sheets of the ticked sections, one preview each.
 void StatLunaMai();
 
-// Whether the current month is split: the customer's piece-work switch off,
-// a first-part schema named, May 2011, a school.
-bool LunaImpartita();
+// The message for a first-part schema that is no company of the program.
+QString MesajSchemaPrimaParte();
 
 // The schema of the month's first part as the parameters row names it,
 // trimmed: only a company schema of the program, quoted for a statement;

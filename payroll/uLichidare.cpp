@@ -5,6 +5,9 @@
 #include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/PregatireMeniu.h"
+#include "payroll/RulareBorderou.h"
+#include "payroll/RulareCentralizator.h"
+#include "payroll/RulareFluturasi.h"
 #include "payroll/RulareStatLichidare.h"
 #include "payroll/StatMai.h"
 #include "payroll/uqrStatLichidare.h"
@@ -197,10 +200,10 @@ void TfLichidare::StatePlataCuOra()
 
 // ---- the tiles whose runs are built with their own statements ----
 
-void TfLichidare::QuenorButton2Click() { Indisponibil(); }
-void TfLichidare::QuenorButton6Click() { Indisponibil(); }
-void TfLichidare::QuenorButton8Click() { Indisponibil(); }
-void TfLichidare::QuenorButton9Click() { Indisponibil(); }
+void TfLichidare::QuenorButton2Click() { RuleazaCentralizatorSporuri(); }
+void TfLichidare::QuenorButton6Click() { RuleazaFluturasi(); }
+void TfLichidare::QuenorButton8Click() { RuleazaCentralizatorState(); }
+void TfLichidare::QuenorButton9Click() { RuleazaBorderouRetineri(); }
 void TfLichidare::QuenorButton13Click() { InitializarePontaj(); }
 void TfLichidare::QuenorButton14Click() { CalculPrime(); }
 void TfLichidare::QuenorButton15Click() { PontajPrezentaLichidare(); }

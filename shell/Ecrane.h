@@ -119,6 +119,14 @@ public:
     virtual void CompensareTichete() = 0;
 };
 
+// The meal tickets of a person (fTichete): the series of the month row the
+// data module has just positioned on, as the visited employee changes.
+class EcranTichete {
+public:
+    virtual ~EcranTichete() = default;
+    virtual void AfiseazaTichete(int idsalarizare) = 0;
+};
+
 // ---- what the openers of these windows share ------------------------------------
 
 // The list of the employee card's "Functie" edit for a payroll kind: the

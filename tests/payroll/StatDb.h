@@ -11,8 +11,12 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/FerestreLichidare.h"
+#include "payroll/RulareStatLichidare.h"
+#include "payroll/uIntrebareStat.h"
 #include "payroll/uLichidare.h"
+#include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
+#include "payroll/uqrStatLichidareTotal.h"
 #include "tests/settings/SetariDb.h"
 
 class StatDb : public SetariDb {
@@ -21,7 +25,7 @@ protected:
     {
         SetariDb::SetUp();
         new TfCereSectii(nullptr);
-        new TfQuenorPreview(nullptr);
+        fQuenorPreview = new TfQuenorPreview(nullptr);
         CreeazaFerestreleLichidare();
         // 0.5 % unemployment, 10.5 % pension, 5.5 % health, 16 % tax, a base
         // deduction of 250 lei.
@@ -55,14 +59,71 @@ protected:
     void TearDown() override
     {
         delete fLichidare;
+        delete fIntrebareStat;
         delete qrStatLichidare;
+        delete qrListaPlata;
+        delete qrStatLichidareTotal;
         delete fQuenorPreview;
+        fQuenorPreview = nullptr;
         delete fAsteptati;
+        fAsteptati = nullptr;
         delete fCereSectii;
         SetariDb::TearDown();
     }
 
     static TfLichidare* meniu() { return dynamic_cast<TfLichidare*>(fLichidare); }
+
+    // A report as the preview showed it.
+    struct Previzualizare {
+        QString raport;
+        std::vector<TQRPage> pagini;
+        // The texts printed by the printable of that name, on every page
+        // (an empty caption prints nothing).
+        QStringList Texte(const QString& nume) const
+        {
+            QStringList t;
+            for (const TQRPage& p : pagini)
+                for (const TQRPageItem* i : p.ItemsNamed(nume))
+                    if (i->Kind == TQRItemKind::Text && !i->Text.isEmpty())
+                        t << i->Text;
+            return t;
+        }
+        QStringList Toate() const
+        {
+            QStringList t;
+            for (const TQRPage& p : pagini)
+                t << p.Texts();
+            return t;
+        }
+    };
+
+    // Presses "Stat lichidare" (its key 3): `alegere` 0 the payroll sheet, 1
+    // the payment list; the lines of the section checklist to tick (Cancel
+    // when `anuleaza`); every preview is read and closed.
+    void RuleazaStat(int alegere, const QList<int>& linii, bool anuleaza = false)
+    {
+        previzualizari.clear();
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fIntrebareStat) {
+                fIntrebareStat->SetItemIndex(alegere);
+                f.SetModalResult(mrOk);
+            } else if (&f == fCereSectii) {
+                for (int l : linii)
+                    fCereSectii->jclb->SetBifat(l, true);
+                f.SetModalResult(anuleaza ? mrCancel : mrOk);
+            } else if (&f == fQuenorPreview) {
+                TQuickRep* r = fQuenorPreview->RaportCurent;
+                previzualizari.push_back({r->Name, r->Pages()});
+                f.SetModalResult(mrCancel);
+            } else
+                f.SetModalResult(mrCancel);
+        });
+        meniu()->ActionList1->Find(QStringLiteral("QuenorButton5Action"))->Execute();
+        aratate = hook.Shown();
+    }
+
+    std::vector<Previzualizare> previzualizari;
+    QStringList aratate;
 
     // Runs a statement against the company's month and gives its first value.
     QString Valoare(const QString& sql) { return pg->scalar(sql); }
