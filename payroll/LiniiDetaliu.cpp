@@ -142,6 +142,12 @@ void LiniiDetaliu::CitesteCataloage()
 
 std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r) const
 {
+    return Sporuri(r, [](const FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore,
+                         qint64 sumastat) { return TextSpor(f.denumire, procent, modcalcul, nrore, sumastat); });
+}
+
+std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r, const TextSporFn& text) const
+{
     TZQuery* q = extra_dm->qSporuri;
     QHash<int, RandFunctie> randuri;
     const auto citeste = [&] {
@@ -166,8 +172,8 @@ std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r) const
         q->ParamByName(QStringLiteral("sumaacord")).SetAsCurrency(r.sumaacord);
         citeste();
     }
-    return liniiPeCatalog(sporuri_, randuri, [](const FelDetaliu& f, const RandFunctie& r) {
-        return TextSpor(f.denumire, r.procent, r.modcalcul, r.nrore, r.sumastat);
+    return liniiPeCatalog(sporuri_, randuri, [&text](const FelDetaliu& f, const RandFunctie& r) {
+        return text(f, r.procent, r.modcalcul, r.nrore, r.sumastat);
     });
 }
 

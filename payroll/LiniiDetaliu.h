@@ -10,6 +10,7 @@
 #include "platform/core/Currency.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TDataSet;
@@ -80,6 +81,11 @@ public:
 
     // One line per kind of the catalogue, in its order.
     std::vector<LinieDetaliu> Sporuri(const RandLinii& rand) const;
+    // The same with the text of a statement of its own: given the kind
+    // and the person's row of it.
+    using TextSporFn = std::function<QString(const FelDetaliu& fel, const Currency& procent, int modcalcul,
+                                             const Currency& nrore, qint64 sumastat)>;
+    std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, const TextSporFn& text) const;
     std::vector<LinieDetaliu> Retineri(const RandLinii& rand) const;
 
 private:
