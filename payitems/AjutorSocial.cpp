@@ -249,6 +249,10 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     Data = edit("Data luarii in evidenta", "date_angajarii");
     Suma = edit("Suma cuvenita", "suma");
     h->addWidget(panel, 1);
+    dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
+    QuenorGrid1->OnKeyDown = [this](int& key, int shift) { QuenorGrid1KeyDown(key, shift); };
+    for (TDBEdit* e : {Nume, Prenume, Cnp, Serie, Numar, Adresa, Data, Suma})
+        LegaTaste(e, [this](int& key, int shift) { CampKeyDown(key, shift); });
     connect(Adauga, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AdaugaClick(); }); });
     connect(Modifica, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { ModificaClick(); }); });
     connect(Sterge, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { StergeClick(); }); });
@@ -292,6 +296,47 @@ void TfAjutorSocial::ArataCoasigurati()
     }
     dm->tAjutorAfterScroll(*dm->tAjutor);
     Impozit->setCurrentIndex(std::max(0, Impozit->findData(dm->tAjutor->FieldByName(QStringLiteral("procent_impozit")).AsInteger())));
+}
+
+void TfAjutorSocial::dbgKeyDown(int& key, int)
+{
+    const int buton = key == Qt::Key_Return || key == Qt::Key_Enter ? 2
+                      : key == Qt::Key_Escape                        ? 5
+                      : key == Qt::Key_Insert                        ? 0
+                      : key == Qt::Key_Delete                        ? 1
+                                                                     : -1;
+    if (buton < 0)
+        return;
+    key = 0;
+    nav->ApasaButon(buton);
+}
+
+void TfAjutorSocial::CampKeyDown(int& key, int)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        focusNextChild();
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        nav->Renunta();
+    }
+}
+
+void TfAjutorSocial::QuenorGrid1KeyDown(int& key, int)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        ModificaClick();
+    } else if (key == Qt::Key_Insert) {
+        key = 0;
+        AdaugaClick();
+    } else if (key == Qt::Key_Delete) {
+        key = 0;
+        StergeClick();
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        nav->Renunta();
+    }
 }
 
 void TfAjutorSocial::editeazaCoasigurat()

@@ -71,6 +71,10 @@ public:
     void AdaugaClick();
     void ModificaClick();
     void StergeClick();
+    // The keys of the list, of the panel's fields and of the co-insured list.
+    void dbgKeyDown(int& key, int shift);
+    void CampKeyDown(int& key, int shift);
+    void QuenorGrid1KeyDown(int& key, int shift);
 
 private:
     // The co-insured dialog over the current row of tCoasigurati_sociali.

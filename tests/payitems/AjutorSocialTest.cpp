@@ -128,3 +128,20 @@ TEST_F(AjutorSocial, PayrollTotalsAreTheSumOfRecalculatedHeatingAndDifferences)
     EXPECT_EQ(Numite(r, "certifica"), QStringList{"Certificat de noi"});
     EXPECT_EQ(Numite(r, "QRLabel14"), QStringList{"CASIER"});
 }
+
+TEST_F(AjutorSocial, DeletingABeneficiaryTakesHisRowsOfEveryMonthAndHisCoinsured)
+{
+    pg->exec("insert into salarii0001.coasigurati_sociali(idpers, nume) values (2, 'X'), (1, 'Y')");
+    mesaje->Answer(mrOk).Answer(mrOk);
+    Ruleaza([] { static_cast<TfModulAjutorSocial*>(fModulAjutorSocial)->QuenorButtonClick(1); }, {}, {}, [](TForm& f) {
+        if (&f != fAjutorSocial)
+            return f.SetModalResult(mrCancel);
+        ASSERT_TRUE(dm->tAjutor->Locate("id", {2}));
+        int k = Qt::Key_Delete;
+        static_cast<TfAjutorSocial*>(fAjutorSocial)->dbgKeyDown(k, 0);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Valoare("select string_agg(id::text, ' ' order by id) from salarii0001.ajutor_social"), QStringLiteral("1 3"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.stat_social where idpers = 2"), QStringLiteral("0"));
+    EXPECT_EQ(Valoare("select string_agg(nume, ' ') from salarii0001.coasigurati_sociali"), QStringLiteral("Y"));
+}

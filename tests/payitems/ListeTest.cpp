@@ -258,3 +258,15 @@ TEST_F(Liste, ChangedAllowanceListsNewAndChangedPercentagesAgainstThePreviousMon
     EXPECT_EQ(Numite(r, "procent"), (QStringList{"15", "10"}));
     EXPECT_EQ(Numite(r, "QRLabel2"), QStringList{"VECHIME   -    Octombrie 2012"});
 }
+
+TEST_F(Liste, HiredAndGoneInTheMonthSomeoneBothIsInBothHalves)
+{
+    pg->exec("update salarii0001.personal set dataangajarii = case id when 1 then date '2012-10-03' when 2 then "
+             "date '2012-10-10' else date '2010-01-01' end, dataplecarii = case id when 2 then date '2012-10-25' "
+             "when 3 then date '2012-10-31' end");
+    Ruleaza([] { liste()->QuenorButtonClick(14); });
+    ASSERT_EQ(rapoarte.size(), 1);
+    const TQuickRep& r = *rapoarte[0];
+    EXPECT_EQ(Numite(r, "sect"), (QStringList{"Persoane angajate", "Persoane plecate"}));
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "BALAN ION", "CODRU DAN"}));
+}

@@ -235,3 +235,21 @@ TEST_F(TicheteEcran, CancelGivesUpTheTypedCounts)
     EXPECT_EQ(Valoare("select numartichete from salarii0001.salarizare where idpers = 1 and luna = 10"),
               QStringLiteral("3"));
 }
+
+TEST_F(Tichete, TicketCountsPerPersonGroupedByTickedSection)
+{
+    Ruleaza([] { hub()->QuenorButtonClick(9); }, {0, 1});
+    ASSERT_EQ(rapoarte.size(), 1);
+    const TQuickRep& r = *rapoarte[0];
+    // By section id: PRODUCTIE (ALBU 3, BALAN 2: 5), BIROU (CODRU 2); in all 7.
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "CODRU DAN"}));
+    EXPECT_EQ(Numite(r, "totalSectie"), (QStringList{"5", "2"}));
+    EXPECT_EQ(Numite(r, "total_numartichete"), QStringList{"7"});
+    // Only BIROU ticked.
+    Ruleaza([] { hub()->QuenorButtonClick(9); }, {0});
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"CODRU DAN"});
+    // The summary per section: BIROU 2, PRODUCTIE 5.
+    Ruleaza([] { hub()->QuenorButtonClick(10); });
+    EXPECT_EQ(Numite(*rapoarte[2], "nrtichete"), (QStringList{"2", "5"}));
+    EXPECT_EQ(Numite(*rapoarte[2], "total_nrtichete"), QStringList{"7"});
+}
