@@ -95,3 +95,8 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
     ecran->ShowModal();
     return true;
 }
+
+TForm* fViramente = nullptr;
+TForm* fStimulente = nullptr;
+TForm* fcumulsialtele = nullptr;
+TForm* fAlteState = nullptr;

@@ -164,3 +164,30 @@ struct EditoareCatalog {
 };
 extern EditoareCatalog AdaugaInCatalog;
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus);
+
+// ---- the settlement menu's other screens ----------------------------------------
+
+// The transfers list, the incentives, the hourly-pay entry and the
+// other-statements dialog of universities (salary type 3).
+extern TForm* fViramente;
+extern TForm* fStimulente;
+extern TForm* fcumulsialtele;
+extern TForm* fAlteState;
+
+class TQuickRep;
+
+// The other-statements dialog (fAlteState): after OK its action has set
+// the statement of qManevra (with the parameter idsectie for the
+// statements) and the captions of the report it chose.
+class EcranAlteState {
+public:
+    virtual ~EcranAlteState() = default;
+    // Its action bar opened, before it shows.
+    virtual void ExtindeActiuni() = 0;
+    // "State" ticked: one statement per section; otherwise a summary.
+    virtual bool StatePeSectii() const = 0;
+    // The statement, or the summary, of the action chosen; the statement
+    // prints the section's name.
+    virtual TQuickRep* RaportStat() = 0;
+    virtual TQuickRep* RaportCentralizator() = 0;
+};

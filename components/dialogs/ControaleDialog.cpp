@@ -98,6 +98,21 @@ bool TListaBife::TastaBifeTotale(int& key)
     return true;
 }
 
+int TListaBife::TastaAlegere(int& key)
+{
+    if (TastaBifeTotale(key))
+        return 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        return BifeazaCurenta() ? mrOk : 0;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        return mrCancel;
+    }
+    return 0;
+}
+
 void TListaBife::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();

@@ -36,6 +36,10 @@ public:
     // The numeric keypad's "*" ticks every line and "-" clears every tick;
     // true (and the key consumed) when the key was one of them.
     bool TastaBifeTotale(int& key);
+    // The keys of a picker over the list: "*" and "-" as above, Enter ticks
+    // the current line and chooses (mrOk, none without a current line), Esc
+    // gives up (mrCancel); 0 for any other key, which is left alone.
+    int TastaAlegere(int& key);
 
     TTastaApasata OnKeyDown;
 

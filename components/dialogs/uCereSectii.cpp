@@ -63,16 +63,8 @@ void TfCereSectii::FormShow()
 
 void TfCereSectii::jclbKeyDown(int& key, int)
 {
-    if (jclb->TastaBifeTotale(key))
-        return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        if (jclb->BifeazaCurenta())
-            SetModalResult(mrOk);
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    }
+    if (const int rezultat = jclb->TastaAlegere(key))
+        SetModalResult(rezultat);
 }
 
 void TfCereSectii::FormClose(TCloseAction&)

@@ -1,0 +1,56 @@
+#pragma once
+// The settlement menu ("Lichidare" of the main window): sixteen tiles that
+// prepare the month, open the month's entry screens section by section, run
+// the payroll sheet, the payslips and the summaries and open the other
+// statements. Each tile has a handler of its own, named after its button.
+#include "settings/Instanta.h"
+#include "shell/FereastraDale.h"
+
+class TfLichidare : public TFereastraDale {
+    Q_OBJECT
+public:
+    explicit TfLichidare(TComponent* owner = nullptr);
+
+    // Captions by salary type and month; the payroll sheet leaves its
+    // difference mode.
+    void FormShow() override;
+    void QuenorButtonClick(int i) override;
+
+    // ---- the tiles, by button (key in brackets) ----
+    void QuenorButton1Click();   // [1] "Pontaj lichidare"
+    void QuenorButton2Click();   // [7] "Centralizator sporuri"
+    void QuenorButton3Click();   // [8] "Lista viramente"
+    void QuenorButton4Click();   // [2] "Retineri / Drepturi nete"
+    void QuenorButton5Click();   // [3] "Stat lichidare"
+    void QuenorButton6Click();   // [4] "Fluturasi lichidare"
+    void QuenorButton7Click();   // [6] "Operatii acord" / "Stat luna mai" / "Plata cu ora/Cumul"
+    void QuenorButton8Click();   // [5] "Centralizator state"
+    void QuenorButton9Click();   // [9] "Borderou-centralizat retineri"
+    void QuenorButton10Click();  // [C] "Stimulente" / "Stat plata cu ora/Cumul"
+    void QuenorButton11Click();  // [A] "Prime"
+    void QuenorButton12Click();  // [D] "Alte drepturi"
+    void QuenorButton13Click();  // [0] "Initializare pontaj"
+    void QuenorButton14Click();  // [B] "Calcul prime"
+    void QuenorButton15Click();  // [E] "Pontaj prezenta"
+    void QuenorButton16Click();  // [I] "Initializare penalizari/diminuari"
+
+    // The captions of buttons 7 and 10 for a salary type and period.
+    struct Captiuni {
+        QString buton7, buton10;
+    };
+    static Captiuni CaptiuniDupaTip(int tipSalarizare, int luna, int anul);
+
+    // The tiles whose work is not in this version say so.
+    static void Indisponibil();
+
+private:
+    // Statements or summaries of hourly, I.D.D. and cumulated pay (salary
+    // type 3), through the other-statements dialog.
+    void StatePlataCuOra();
+
+    // The main window knows the menu only as a form.
+    Instanta<TForm> instanta_;
+};
+
+// The text a tile shows when its work is not in this version.
+inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";

@@ -1,0 +1,285 @@
+// The whole road through the real windows: a new company from the chooser,
+// its month's parameters, three employees hired on the card (one with a
+// dependant, one part-time), the timesheet of both sections from the
+// settlement menu, then "Stat lichidare" for the two sections: the sheets
+// hold calcul_stat's figures and their totals add up across the persons,
+// the sections and the grand-totals page.
+#include "StatDb.h"
+
+#include "components/uQuenorGrid.h"
+#include "personnel/FerestrePersonal.h"
+#include "personnel/uCoasigurati.h"
+#include "personnel/uPersonal.h"
+#include "platform/ui/DbControls.h"
+#include "settings/FerestreParametri.h"
+#include "settings/uActualizareLocalitati.h"
+#include "settings/uCaseSanatate.h"
+#include "settings/uFunctii.h"
+#include "settings/uGrila.h"
+#include "settings/uInstalareAplicatie.h"
+#include "settings/uParametrii.h"
+#include "settings/uSelSectie.h"
+#include "shell/Legare.h"
+#include "shell/Setari.h"
+#include "shell/uMonitor.h"
+#include "tests/support/TestFiles.h"
+#include "timesheet/FerestrePontaj.h"
+#include "timesheet/uEsalonareCo.h"
+#include "timesheet/uPontajSalarizare.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+class DrumComplet : public StatDb {
+protected:
+    void SetUp() override
+    {
+        StatDb::SetUp();
+        RepornireAplicatie = [] {};
+        AdaugaInCatalog.CaseSanatate = AdaugaPrin<TfCaseSanatate>(fCaseSanatate);
+        AdaugaInCatalog.Functii = AdaugaPrin<TfFunctii>(fFunctii);
+        AdaugaInCatalog.Grila = AdaugaPrin<TfGrila>(fGrila);
+        AdaugaInCatalog.Localitati = AdaugaPrin<TfActualizareLocalitati>(fActualizareLocalitati);
+        CreeazaFerestreleParametri();
+        CreeazaFerestrelePersonal();
+        CreeazaFerestrelePontaj();
+    }
+    void TearDown() override
+    {
+        for (TForm* f : std::initializer_list<TForm*>{fPontajSalarizare, fEsalonareCo, fCV, fPersonal, fCoasigurati,
+                                                      fParametrii, fInstalareAplicatie})
+            delete f;
+        AdaugaInCatalog = EditoareCatalog();
+        RepornireAplicatie = RepornesteAplicatia;
+        StatDb::TearDown();
+    }
+
+    static void Tasta(QWidget* control, int key)
+    {
+        QKeyEvent apasare(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(control, &apasare);
+    }
+    static void Scrie(QWidget* edit, const QString& text)
+    {
+        auto* e = static_cast<TDBEdit*>(edit);
+        e->setText(text);
+        e->UpdateRecord();
+    }
+    template <class C>
+    static C* Camp(TForm* f, const char* nume)
+    {
+        auto* c = dynamic_cast<C*>(f->FindComponent(QString::fromLatin1(nume)));
+        EXPECT_NE(c, nullptr) << nume;
+        return c;
+    }
+
+    // Hires a person on the card of the section chosen first.
+    void Angajeaza(int sectie, const QString& nume, const QString& prenume, const QString& orePeZi,
+                   const QString& coasigurat = {})
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fSelSectie) {
+                ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
+                f.SetModalResult(mrOk);
+            } else if (&f == fPersonal) {
+                TfPersonal* p = FisaPersonal();
+                Tasta(p->dbg, Qt::Key_Insert);
+                Scrie(p->DBEditNume, nume);
+                Scrie(Camp<TDBEdit>(fPersonal, "DBEdit2"), prenume);
+                Scrie(Camp<TDBEdit>(fPersonal, "DBEdit11"), orePeZi);
+                if (!coasigurat.isEmpty())
+                    p->AdaugaCoasiguratClick();
+                p->navigator->Salveaza();
+                f.SetModalResult(mrOk);
+            } else if (&f == fCoasigurati) {
+                fCoasigurati->DBEdit1->setText(nume);
+                Camp<TDBEdit>(fCoasigurati, "DBEdit2")->setText(coasigurat);
+                fCoasigurati->BitBtn1Click();
+            } else
+                f.SetModalResult(mrCancel);
+        });
+        ArataPeSectie(fSelSectie, fPersonal);
+    }
+
+    // The timesheet of a section from the settlement menu's "Pontaj
+    // lichidare": the hours worked of each person typed and accepted.
+    void Ponteaza(int sectie, const QList<QPair<int, QString>>& ore)
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fSelSectie) {
+                ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
+                fSelSectie->dbgDblClick();
+            } else if (&f == fPontajSalarizare) {
+                TfPontajSalarizare* p = PontajSalarizare();
+                for (const auto& [idpers, oreLucrate] : ore) {
+                    ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {idpers}));
+                    int key = Qt::Key_Return;
+                    p->dbgKeyDown(key, 0);
+                    Scrie(p->OreLucrate, oreLucrate);
+                    p->DeAcordClick();
+                }
+                int key = Qt::Key_Escape;
+                p->dbgKeyDown(key, 0);
+            } else
+                f.SetModalResult(mrCancel);
+        });
+        meniu()->QuenorButton1Click();
+    }
+
+    QString Firma2(const QString& sql) { return pg->scalar(sql); }
+};
+
+TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
+{
+    // ---- the company, from the chooser ----
+    NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(testsupport::DbScript(QStringLiteral("company.sql")));
+    auto* monitor = new TfMonitor(nullptr);
+    {
+        ModalHookScope alegere([&](TForm&) {
+            monitor->j1Click();  // "Doriti sa adaugati o firma noua?": Yes
+            ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
+            monitor->j2Click();
+        });
+        ASSERT_TRUE(SchimbaFirma([&] { return monitor->ShowModal(); }));
+    }
+    delete monitor;
+    fMonitor = nullptr;
+    ASSERT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
+    ASSERT_EQ(dm->LunaCurenta, 1);
+    ASSERT_EQ(dm->AnulCurent, 2012);
+
+    // ---- its month: 21 working days and the rates of the month ----
+    {
+        ModalHookScope parametri([&](TForm&) {
+            const struct {
+                const char* coloana;
+                const char* valoare;
+            } campuri[] = {{"zilelucratoare", "21"},      {"salmediu", "2117"},
+                           {"procentsomajangajat", "0.5"}, {"procentcasangajat", "10.5"},
+                           {"procentcassangajat", "5.5"},  {"procentimpozit", "16"},
+                           {"deducerepersonala", "250"}};
+            for (const auto& c : campuri) {
+                QWidget* w = fParametrii->Control(QString::fromLatin1(c.coloana));
+                ASSERT_NE(w, nullptr) << c.coloana;
+                Scrie(w, QString::fromLatin1(c.valoare));
+            }
+            fParametrii->JvXPButton1Click();
+        });
+        EXPECT_EQ(fParametrii->ShowModal(), mrOk);
+    }
+    EXPECT_EQ(Firma2("select zilelucratoare || ' ' || procentimpozit::numeric(5,2) from salarii0002.parametri "
+                     "where luna = 1 and anul = 2012"),
+              QStringLiteral("21 16.00"));
+
+    // The catalogues of the company: two sections, an allowance and a
+    // deduction kind.
+    pg->exec("insert into salarii0002.sectii(denumire, tip) values ('PRODUCTIE', 1), ('BIROU', 1);"
+             "insert into salarii0002.sporuri(denumire, permanent, modcalcul, labaza2009) values "
+             " ('Spor vechime', true, 0, false);"
+             "insert into salarii0002.retineri(denumire, einprocent, seaplicala, prioritate, dreptnet, dinavans) "
+             " values ('Chirie', false, 3, 1, false, false)");
+    Reciteste({dm->tSectii, dm->tSporuri, dm->tRetineri});
+    const int productie = Firma2("select id from salarii0002.sectii where denumire = 'PRODUCTIE'").toInt();
+    const int birou = Firma2("select id from salarii0002.sectii where denumire = 'BIROU'").toInt();
+
+    // ---- three employees, hired on the card ----
+    Angajeaza(productie, "ALBU", "ANA", "8", "MIHAI");
+    Angajeaza(productie, "BALAN", "ION", "4");
+    Angajeaza(birou, "CODRU", "DAN", "8");
+    const auto id = [&](const char* nume) {
+        return Firma2(QStringLiteral("select id from salarii0002.personal where nume = '%1'").arg(QString::fromLatin1(nume)))
+            .toInt();
+    };
+    const int albu = id("ALBU"), balan = id("BALAN"), codru = id("CODRU");
+    ASSERT_GT(albu, 0);
+    ASSERT_GT(balan, 0);
+    ASSERT_GT(codru, 0);
+    EXPECT_EQ(Firma2("select count(*) from salarii0002.salarizare where luna = 1 and anul = 2012"), QStringLiteral("3"));
+    EXPECT_EQ(Firma2(QStringLiteral("select string_agg(nume || ' ' || prenume || ' ' || esteinintretinere, ',') "
+                                    "from salarii0002.coasigurati where idpers = %1").arg(albu)),
+              QStringLiteral("ALBU MIHAI true"));
+    // Their money rights of the month: the salaries of their contracts,
+    // CODRU's seniority allowance of 10 % and his rent of 100 lei.
+    pg->exec(QStringLiteral("update salarii0002.salarizare set tarifar = case idpers when %1 then 2000 when %2 then 1000 "
+                            "else 1500 end where luna = 1 and anul = 2012;"
+                            "insert into salarii0002.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
+                            "select %3, id, 1, 2012, 10, 0, 0 from salarii0002.sporuri;"
+                            "insert into salarii0002.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) "
+                            "select %3, id, 1, 2012, 0, 100 from salarii0002.retineri")
+                 .arg(albu)
+                 .arg(balan)
+                 .arg(codru));
+    Reciteste({dm->tSalarizare});
+
+    // ---- the timesheet, from the settlement menu ----
+    Ponteaza(productie, {{albu, "168"}, {balan, "84"}});
+    Ponteaza(birou, {{codru, "168"}});
+    EXPECT_EQ(Firma2("select string_agg(orelucrate::text, ',' order by idpers) from salarii0002.salarizare"),
+              QStringLiteral("168,84,168"));
+
+    // ---- "Stat lichidare" for both sections, with the lines ----
+    dm->DetaliiStat = true;
+    mesaje = std::make_unique<MessageScript>();
+    RuleazaStat(0, {0, 1});  // BIROU, PRODUCTIE
+    ASSERT_EQ(previzualizari.size(), 3u) << aratate.join(u',').toStdString();
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
+
+    // By the month's rules (R(x) = floor(x + 0.5)):
+    // ALBU, 2000 for 168 of 21 x 8 hours: gross 2000; somaj R(10) = 10,
+    //   cas R(210) = 210, cass R(110) = 110, net income 1670; one dependant:
+    //   (250 + 100) x (3000 - 2000) / 2000 = 175 -> 180; base 1490, tax
+    //   R(238.4) = 238, net 1432.
+    // BALAN, part-time, 1000 for 84 of 21 x 4 hours: gross 1000; somaj 5,
+    //   cas 105, cass 55, net income 835; gross up to 1000: the whole 250;
+    //   base 585, tax R(93.6) = 94, net 741.
+    // CODRU, 1500 and 10 % seniority, 150: gross 1650; somaj R(8.25) = 8,
+    //   cas R(173.25) = 173, cass R(90.75) = 91, net income 1378;
+    //   250 x 1350 / 2000 = 168.75 -> 170; base 1208, tax R(193.28) = 193,
+    //   net 1185; the rent 100 leaves 1085 to pay.
+    const Previzualizare& b = previzualizari.at(0);
+    EXPECT_EQ(b.Texte("d_nume"), QStringList{"CODRU DAN"});
+    EXPECT_EQ(b.Texte("d_sporuri1"), QStringList{"150"});
+    EXPECT_EQ(b.Texte("d_salbrut"), QStringList{"1650"});
+    EXPECT_EQ(b.Texte("d_cas"), QStringList{"173"});
+    EXPECT_EQ(b.Texte("d_deducere"), QStringList{"170"});
+    EXPECT_EQ(b.Texte("d_impozit"), QStringList{"193"});
+    EXPECT_EQ(b.Texte("d_salnet"), QStringList{"1185"});
+    EXPECT_EQ(b.Texte("d_retineri"), QStringList{"100"});
+    EXPECT_EQ(b.Texte("d_restplata"), QStringList{"1085"});
+    EXPECT_EQ(b.Texte("ql11"), QStringList{"Spor vechime (10%)  150"});
+    EXPECT_EQ(b.Texte("ql51"), QStringList{"Chirie  100"});
+    EXPECT_EQ(b.Texte("s_restplata"), QStringList{"1085"});
+
+    const Previzualizare& p = previzualizari.at(1);
+    EXPECT_EQ(p.Texte("d_nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
+    EXPECT_EQ(p.Texte("d_orepezi"), (QStringList{"8", "4"}));
+    EXPECT_EQ(p.Texte("d_seflucrat"), (QStringList{"2000", "1000"}));
+    EXPECT_EQ(p.Texte("d_deducere"), (QStringList{"180", "250"}));
+    EXPECT_EQ(p.Texte("d_impozit"), (QStringList{"238", "94"}));
+    EXPECT_EQ(p.Texte("d_salnet"), (QStringList{"1432", "741"}));
+    EXPECT_EQ(p.Texte("ql11"), (QStringList{"Spor vechime", "Spor vechime"}));
+    // The section: 2000 + 1000; 238 + 94; 1432 + 741; 168 + 84 hours.
+    EXPECT_EQ(p.Texte("s_salbrut"), QStringList{"3000"});
+    EXPECT_EQ(p.Texte("s_impozit"), QStringList{"332"});
+    EXPECT_EQ(p.Texte("s_salnet"), QStringList{"2173"});
+    EXPECT_EQ(p.Texte("s_restplata"), QStringList{"2173"});
+    EXPECT_EQ(p.Texte("s_orelucrate"), QStringList{"252"});
+
+    // The grand totals: 1650 + 3000; 193 + 332; 1185 + 2173; 1085 + 2173;
+    // the allowance and the deduction of both sections.
+    const Previzualizare& t = previzualizari.at(2);
+    EXPECT_EQ(t.Texte("nume"), (QStringList{"BIROU", "PRODUCTIE"}));
+    EXPECT_EQ(t.Texte("sum6_2"), QStringList{"4650"});
+    EXPECT_EQ(t.Texte("sum4_2"), QStringList{"150"});
+    EXPECT_EQ(t.Texte("sum8_4"), QStringList{"525"});
+    EXPECT_EQ(t.Texte("sum8_5"), QStringList{"3358"});
+    EXPECT_EQ(t.Texte("sum9_5"), QStringList{"100"});
+    EXPECT_EQ(t.Texte("sum10_4"), QStringList{"3258"});
+    EXPECT_EQ(t.Texte("ql11"), QStringList{"Spor vechime  150"});
+    EXPECT_EQ(t.Texte("ql51"), QStringList{"Chirie  100"});
+
+    // The same figures as calcul_stat's, row by row.
+    EXPECT_EQ(Firma2("select string_agg(salnet::text || '/' || restplata::text, ',' order by nume) from "
+                     "salarii0002.calcul_stat(0, 1, 2012, 0, 0)"),
+              QStringLiteral("1432/1432,741/741,1185/1085"));
+}

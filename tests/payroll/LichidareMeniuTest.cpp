@@ -1,0 +1,111 @@
+// The settlement menu: its captions by salary type and month, its keys, and
+// the section dispatch to the entry screens.
+#include "StatDb.h"
+
+#include "components/uQuenorButton.h"
+#include "settings/uSelSectie.h"
+#include "shell/Ecrane.h"
+
+class LichidareMeniu : public StatDb {};
+
+TEST_F(LichidareMeniu, CaptiuniDupaTipSiLuna)
+{
+    struct Caz {
+        int tip, luna, anul;
+        const char *buton7, *buton10;
+    };
+    const Caz cazuri[] = {
+        {1, 5, 2011, "Stat luna mai", "Stimulente"},
+        {1, 6, 2011, "Operatii acord", "Stimulente"},
+        {1, 5, 2012, "Operatii acord", "Stimulente"},
+        {3, 5, 2011, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul"},
+        {3, 10, 2012, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul"},
+        {0, 5, 2011, "Operatii acord", "Stimulente"},
+        {7, 10, 2012, "Operatii acord", "Stimulente"},
+    };
+    for (const Caz& c : cazuri) {
+        const auto r = TfLichidare::CaptiuniDupaTip(c.tip, c.luna, c.anul);
+        EXPECT_EQ(r.buton7, QString::fromLatin1(c.buton7)) << c.tip << " " << c.luna << " " << c.anul;
+        EXPECT_EQ(r.buton10, QString::fromLatin1(c.buton10)) << c.tip;
+    }
+}
+
+TEST_F(LichidareMeniu, ShowScrieCaptiunileSiIeseDinModulDiferenta)
+{
+    pg->exec("update salarii0001.parametri set tipsalarizare = 3 where luna = 10 and anul = 2012");
+    Reciteste({dm->tParametrii});
+    dm->tParametrii->Locate("luna;anul", {10, 2012});
+    qrStatLichidare->StatDiferenta = true;
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    fLichidare->ShowModal();
+    EXPECT_EQ(meniu()->QuenorButton[7]->Caption(), QStringLiteral("Plata cu ora/Cumul"));
+    EXPECT_EQ(meniu()->QuenorButton[10]->Caption(), QStringLiteral("Stat plata cu ora/Cumul"));
+    EXPECT_FALSE(qrStatLichidare->StatDiferenta);
+    EXPECT_EQ(fLichidare->Caption(), QStringLiteral("Lichidare"));
+}
+
+TEST_F(LichidareMeniu, SaisprezeceDaleCuTastele)
+{
+    const char* taste[17] = {nullptr, "1", "7", "8", "2", "3", "4", "6", "5", "9", "C", "A", "D", "0", "B", "E", "I"};
+    ASSERT_EQ(meniu()->QuenorButton.size(), 17u);
+    for (int i = 1; i <= 16; ++i) {
+        EXPECT_EQ(meniu()->QuenorButton[size_t(i)]->FirstCaption(), QString::fromLatin1(taste[i])) << i;
+        EXPECT_EQ(meniu()->QuenorButton[size_t(i)]->Name, QStringLiteral("QuenorButton%1").arg(i));
+    }
+    EXPECT_EQ(meniu()->QuenorButton[5]->Caption(), QStringLiteral("Stat lichidare"));
+    EXPECT_EQ(meniu()->QuenorButton[16]->Caption(), QStringLiteral("Initializare penalizari/diminuari"));
+}
+
+TEST_F(LichidareMeniu, SelectorAnulatNuDeschideNimicSiLasaPersonalulNefiltrat)
+{
+    // A stand-in for the timesheet.
+    TForm ecran(nullptr, QStringLiteral("fPontajSalarizare"));
+    fPontajSalarizare = &ecran;
+    QStringList aratate;
+    {
+        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        meniu()->QuenorButton1Click();
+        aratate = hook.Shown();
+    }
+    fPontajSalarizare = nullptr;
+    // Only the picker showed.
+    EXPECT_EQ(aratate, QStringList{QStringLiteral("fSelSectie")});
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+}
+
+TEST_F(LichidareMeniu, EcranPeSectiaAleasaFiltratCatTimpSeArata)
+{
+    // A stand-in for the deductions screen: it sees the chosen section's
+    // employees only.
+    TForm ecran(nullptr, QStringLiteral("fPersoanaRetineri"));
+    fPersoanaRetineri = &ecran;
+    QStringList vazuti;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fSelSectie) {
+                ASSERT_TRUE(dm->tSectii->Locate("id", {2}));
+                f.SetModalResult(mrOk);
+                return;
+            }
+            for (dm->tPersonal->First(); !dm->tPersonal->Eof(); dm->tPersonal->Next())
+                vazuti << dm->tPersonal->FieldByName("nume").AsString();
+            f.SetModalResult(mrCancel);
+        });
+        meniu()->QuenorButton4Click();
+    }
+    fPersoanaRetineri = nullptr;
+    EXPECT_EQ(vazuti, QStringList{QStringLiteral("CODRU")});
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
+}
+
+TEST_F(LichidareMeniu, DalaFaraEcranSpuneCaNuEDisponibila)
+{
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    // Lista viramente: the transfers list is not in this program yet.
+    meniu()->QuenorButton3Click();
+    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+    EXPECT_TRUE(hook.Shown().isEmpty());
+}
