@@ -235,3 +235,38 @@ TEST_F(Liste, DifferenceStatementAgainstALaterPeriodValidatesThereOnlyWhenAsked)
     EXPECT_EQ(Valoare("select coalesce(procent::integer::text, 'null') from salarii0002.persoanesporuri"), QStringLiteral("0"));
     EXPECT_EQ(rapoarte.size(), 2);
 }
+
+TEST_F(Liste, ChangedAllowanceListsNewAndChangedPercentagesAgainstThePreviousMonth)
+{
+    // VECHIME: ALBU 5 % in September, 10 % in October (changed); BALAN 5 %
+    // in both (same); CODRU only in October (new).
+    pg->exec("insert into salarii0001.sporuri(id, denumire) values (1, 'VECHIME'), (2, 'ALTUL');"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent) values"
+             " (1, 1, 9, 2012, 5), (1, 1, 10, 2012, 10), (2, 1, 9, 2012, 5), (2, 1, 10, 2012, 5), (3, 1, 10, 2012, 15),"
+             " (2, 2, 10, 2012, 7)");
+    Reciteste({dm->tSporuri});
+    Ruleaza([] { liste()->QuenorButtonClick(7); }, {}, {}, [](TForm& f) {
+        if (&f != fSelSporuri)
+            return f.SetModalResult(mrCancel);
+        dm->tSporuri->Locate("id", {1});
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_EQ(rapoarte.size(), 1);
+    const TQuickRep& r = *rapoarte[0];
+    // By section name: BIROU (CODRU), then PRODUCTIE (ALBU).
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"CODRU DAN", "ALBU ANA"}));
+    EXPECT_EQ(Numite(r, "procent"), (QStringList{"15", "10"}));
+    EXPECT_EQ(Numite(r, "QRLabel2"), QStringList{"VECHIME   -    Octombrie 2012"});
+}
+
+TEST_F(Liste, HiredAndGoneInTheMonthSomeoneBothIsInBothHalves)
+{
+    pg->exec("update salarii0001.personal set dataangajarii = case id when 1 then date '2012-10-03' when 2 then "
+             "date '2012-10-10' else date '2010-01-01' end, dataplecarii = case id when 2 then date '2012-10-25' "
+             "when 3 then date '2012-10-31' end");
+    Ruleaza([] { liste()->QuenorButtonClick(14); });
+    ASSERT_EQ(rapoarte.size(), 1);
+    const TQuickRep& r = *rapoarte[0];
+    EXPECT_EQ(Numite(r, "sect"), (QStringList{"Persoane angajate", "Persoane plecate"}));
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "BALAN ION", "CODRU DAN"}));
+}
