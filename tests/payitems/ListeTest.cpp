@@ -270,3 +270,25 @@ TEST_F(Liste, HiredAndGoneInTheMonthSomeoneBothIsInBothHalves)
     EXPECT_EQ(Numite(r, "sect"), (QStringList{"Persoane angajate", "Persoane plecate"}));
     EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "BALAN ION", "CODRU DAN"}));
 }
+
+TEST_F(Liste, PremiumPayslipsOfOneSectionAreThoseOfTheTickedPersonsAndTheVacationStatementKeepsNoTitle)
+{
+    // ALBU a premium of 1000, BALAN none: with one section the ticked
+    // persons' payslips whatever their premium.
+    pg->exec("update salarii0001.salarizare set orelucrate = 168, primabruta = case idpers when 1 then 1000 else 0 end, "
+             "primavacanta = case idpers when 2 then 400 else 0 end");
+    Ruleaza([] { liste()->QuenorButtonClick(5); }, {1}, {"ALBU ANA", "BALAN ION"});
+    ASSERT_EQ(rapoarte.size(), 1);
+    EXPECT_EQ(Numite(*rapoarte[0], "nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
+    // 1000 as worked out for the statement: 701 net.
+    EXPECT_EQ(Numite(*rapoarte[0], "prima_nete"), (QStringList{"701", "0"}));
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    // The vacation premiums: every row of the function, BALAN's 400:
+    // 2 + 42 + 22 = 66 of contributions (0.5 %, 10.5 %, 5.5 %, halves up),
+    // tax 16 % of 334 = 53.44, 53; net 400 - 66 - 53 = 281.
+    Ruleaza([] { liste()->QuenorButtonClick(12); }, {1});
+    EXPECT_EQ(Numite(*rapoarte[1], "TitluRaport"), QStringList{"Stat prime  de vacanta"});
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"BALAN ION"});
+    EXPECT_EQ(Numite(*rapoarte[1], "prima_nete"), QStringList{"281"});
+    EXPECT_EQ(qrStatPrime->TitluRaport->Caption, QStringLiteral("STAT PLATA PRIME"));
+}
