@@ -292,3 +292,25 @@ TEST_F(Liste, PremiumPayslipsOfOneSectionAreThoseOfTheTickedPersonsAndTheVacatio
     EXPECT_EQ(Numite(*rapoarte[1], "prima_nete"), QStringList{"281"});
     EXPECT_EQ(qrStatPrime->TitluRaport->Caption, QStringLiteral("STAT PLATA PRIME"));
 }
+
+TEST_F(Liste, BonusStatementTransfersTheNetOfEveryListedPerson)
+{
+    // ALBU a bonus of 500, CODRU (BIROU) 100; both sections, transfer asked.
+    pg->exec("update salarii0001.salarizare set orelucrate = 168, stimulente = case idpers when 1 then 500 "
+             "when 3 then 100 else 0 end, stimulente_nete = 0");
+    Reciteste({dm->tSalarizare});
+    mesaje->Answer(mrYes);
+    Ruleaza([] { liste()->QuenorButtonClick(8); }, {0, 1});
+    ASSERT_EQ(rapoarte.size(), 2);
+    EXPECT_EQ(mesaje->Texts().first(), QStringLiteral("Doriti transfer al sumei nete pe stimulent acordat?"));
+    // 500: 0.5 % = 2.5, 3; 10.5 % = 52.5, 53; 5.5 % = 27.5, 28 (halves up);
+    // tax 16 % of 500 - 84 = 416: 66.56, 67; net 500 - 84 - 67 = 349.
+    // 100: 0.5, 1; 10.5, 11; 5.5, 6; tax 16 % of 82 = 13.12, 13; net 69.
+    // One statement per section (BIROU first); the last one prepared is PRODUCTIE's.
+    EXPECT_TRUE(previzualizari[0].contains(QStringLiteral("CODRU DAN")));
+    EXPECT_TRUE(previzualizari[0].contains(QStringLiteral("69")));
+    EXPECT_EQ(Numite(*rapoarte[1], "stimulente_nete"), QStringList{"349"});
+    EXPECT_EQ(Valoare("select string_agg(idpers || '=' || stimulente_nete, ' ' order by idpers) from "
+                      "salarii0001.salarizare where luna = 10"),
+              QStringLiteral("1=349 2=0 3=69"));
+}
