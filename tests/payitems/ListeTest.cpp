@@ -314,3 +314,24 @@ TEST_F(Liste, BonusStatementTransfersTheNetOfEveryListedPerson)
                       "salarii0001.salarizare where luna = 10"),
               QStringLiteral("1=349 2=0 3=69"));
 }
+
+TEST_F(Liste, MedicalLeaveStatementOnlyFromInsuranceHidesTheUnitsPart)
+{
+    // ALBU: a certificate of 3 days paid by the unit and 2 by insurance.
+    pg->exec("update salarii0001.salarizare set orelucrate = 128 where idpers = 1;"
+             "insert into salarii0001.concediimedicale(idpers, luna, anul, cod, zilecmu, zilecma, sumacmu, sumacma) "
+             "values (1, 10, 2012, '01', 3, 2, 250, 180)");
+    mesaje->Answer(mrNo);
+    Ruleaza([] { liste()->QuenorButtonClick(3); });
+    ASSERT_EQ(rapoarte.size(), 1);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Doriti doar concediile suportate din asigurari?")));
+    EXPECT_EQ(Numite(*rapoarte[0], "nume"), QStringList{"ALBU ANA"});
+    EXPECT_EQ(Numite(*rapoarte[0], "sect"), QStringList{"PRODUCTIE"});
+    EXPECT_EQ(Numite(*rapoarte[0], "zilecmu").size(), 1);
+    mesaje->Answer(mrYes);
+    Ruleaza([] { liste()->QuenorButtonClick(3); });
+    EXPECT_TRUE(DoarAsigurari);
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"ALBU ANA"});
+    EXPECT_TRUE(Numite(*rapoarte[1], "zilecmu").isEmpty());
+    EXPECT_TRUE(Numite(*rapoarte[1], "total_suma_cmu").isEmpty());
+}
