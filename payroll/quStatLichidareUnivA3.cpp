@@ -232,8 +232,13 @@ void TqrStatLichidareUnivA3::QRBand4BeforePrint(bool&)
 {
     QRShape11->Enabled = true;
     const TDataSet& r = *DataSet;
-    if (r.FieldByName(QStringLiteral("idpers")).AsInteger() < 1)
+    if (r.FieldByName(QStringLiteral("idpers")).AsInteger() < 1) {
+        // A row of no person has no lines: the previous person's must not
+        // print again under it.
+        Sporuri->Goleste();
+        Retineri->Goleste();
         return;
+    }
     // The hours with the paid leave of absence.
     const RandLinii rand = RandLiniiAcord(r, lei(r, "orelucrate") + lei(r, "ore_invoire_retribuite"));
     Sporuri->Umple(detalii_.Sporuri(rand, TextSporIntreg));

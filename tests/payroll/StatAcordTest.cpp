@@ -1,6 +1,8 @@
 // The payroll sheet of a section in the customer's piece-work layout.
 #include "PregatireDb.h"
 
+#include "platform/db/ZQuery.h"
+
 class StatAcordTest : public PregatireDb {
 protected:
     // The section's sheet prepared; the texts of the printables named.
@@ -121,4 +123,22 @@ TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLi
     qrFluturasLichidateUniv->Prepare();
     EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRBand1->Height, R::Unitate(250));
     extra_dm->qCalcul->Close();
+}
+
+TEST_F(StatAcordTest, ARowOfNoPersonPrintsNoLinesOfThePreviousOne)
+{
+    pg->exec("delete from salarii0001.sporuri; insert into salarii0001.sporuri(id, denumire) values (1, 'A1')");
+    Pregateste(1, {});
+    TqrStatLichidareUnivA3* r = qrStatLichidareUnivA3;
+    ASSERT_EQ(r->Sporuri->Eticheta(0)->Caption, QStringLiteral("A1"));  // DUMA's, the last row
+    TZQuery faraPersoana(nullptr, QStringLiteral("q"));
+    faraPersoana.Connection = dm->db;
+    faraPersoana.SQL.SetText(QStringLiteral("select 0 as idpers"));
+    faraPersoana.Open();
+    r->DataSet = &faraPersoana;
+    bool tipareste = true;
+    r->QRBand4BeforePrint(tipareste);
+    r->DataSet = extra_dm->qCalcul;
+    EXPECT_TRUE(r->Sporuri->Eticheta(0)->Caption.isEmpty());
+    EXPECT_TRUE(r->Retineri->Eticheta(0)->Caption.isEmpty());
 }
