@@ -228,7 +228,7 @@ QList<int> TFacturieru::PrintPerRow(TDataSet& rows)
     bool noLayout = false;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         ++number;
-        if (noLayout) {
+        if (noLayout || (StopOnFailure && !failed.isEmpty())) {
             failed << number;
             continue;
         }

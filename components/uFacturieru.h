@@ -112,7 +112,10 @@ public:
     // rows is a query of DataModule moved row by row). The failures are
     // collected and told once at the end; the result holds the 1-based
     // numbers of the rows whose page failed (empty when all printed whole).
+    // With StopOnFailure the first page that fails ends the printing: it and
+    // every row after it count as failed and the message names them.
     QList<int> PrintPerRow(TDataSet& rows);
+    bool StopOnFailure = false;
 
     // After every page, printed whole or not (progress, tests).
     std::function<void(const TQRPage& page, bool whole)> OnPage;

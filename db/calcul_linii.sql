@@ -66,10 +66,11 @@ RETURN CASE WHEN p_tip = 100 THEN idsectie = p_loc
 
 -- One person's allowances of a month, one row per kind (lines of the same
 -- kind added together), valued with the arguments the caller gives: the hours
--- they pay for, the hours a day of the norm, the tariff and, as p_tipcadru,
--- the December 2009 base. The norm is the month's for those hours a day (or
--- the month row's own for an unequal norm). The piece-work amount changes
--- nothing: no allowance is computed on it.
+-- they pay for, the hours a day of the norm and the tariff. The December 2009
+-- base is the person's month row's own (of his first row by id), so that a
+-- caller passing the staff type gets the same lines as one passing that base;
+-- the staff type and the piece-work amount change nothing. The norm is the
+-- month's for those hours a day (or the month row's own for an unequal norm).
 DROP FUNCTION IF EXISTS :schema.calcul_sporuri(integer, integer, integer, numeric, numeric, numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION :schema.calcul_sporuri(p_idpers integer, p_luna integer, p_anul integer,
                                                   p_orelucrate numeric, p_orepezi numeric, p_tarifar numeric,
@@ -79,16 +80,18 @@ RETURNS TABLE (id integer, denumire text, procent numeric, modcalcul integer, nr
 LANGUAGE sql STABLE AS $$
     SELECT l.id, min(l.denumire), sum(l.procent), min(l.modcalcul), sum(l.nrore)::integer, sum(x.sumastat),
            sum(x.sumai), bool_or(l.permanent)
-    FROM (SELECT :schema.norma_lunii(p.norma_inegala,
-                     (SELECT s.normalunii FROM :schema.salarizare s
-                      WHERE s.idpers = p.id AND s.luna = p_luna AND s.anul = p_anul ORDER BY s.id LIMIT 1),
+    FROM (SELECT :schema.norma_lunii(p.norma_inegala, r.normalunii,
                      (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z),
-                     p_orepezi) AS norma
-          FROM :schema.personal p WHERE p.id = p_idpers) n
+                     p_orepezi) AS norma, coalesce(r.baza2009, 0) AS baza2009
+          FROM :schema.personal p
+          LEFT JOIN LATERAL (SELECT s.normalunii, s.baza2009 FROM :schema.salarizare s
+                             WHERE s.idpers = p.id AND s.luna = p_luna AND s.anul = p_anul
+                             ORDER BY s.id LIMIT 1) r ON true
+          WHERE p.id = p_idpers) n
     JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = p_idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, coalesce(p_orelucrate, 0), n.norma, coalesce(p_tarifar, 0),
-                                           coalesce(p_tipcadru, 0)) x
+                                           n.baza2009) x
     GROUP BY l.id
     ORDER BY min(l.denumire), l.id
 $$;

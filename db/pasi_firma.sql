@@ -147,3 +147,83 @@ CREATE INDEX IF NOT EXISTS persoanesporuri_anul_luna_idx ON :schema.persoanespor
 CREATE INDEX IF NOT EXISTS persoaneretineri_anul_luna_idx ON :schema.persoaneretineri (anul, luna);
 CREATE INDEX IF NOT EXISTS conturilabanci_anul_luna_idx ON :schema.conturilabanci (anul, luna);
 CREATE INDEX IF NOT EXISTS concediimedicale_anul_luna_idx ON :schema.concediimedicale (anul, luna);
+
+--@pas 8
+-- The standard lines of the configurable payslips: 47 lines for each of the
+-- four payslips of a row, the field names of payslips 2 to 4 carrying their
+-- number, payslip 2 captioning lines 9 and 11 its own way (zilecc is kept as
+-- the layouts have always named it). repunere_corespondente() puts them back
+-- in place of whatever the table holds; a company whose table is empty gets
+-- them now.
+CREATE OR REPLACE FUNCTION :schema.repunere_corespondente() RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+BEGIN
+    DELETE FROM :schema.corespondente;
+    INSERT INTO :schema.corespondente (denumire, descriere, fluturas)
+    SELECT l.denumire || CASE WHEN f.f = 1 THEN '' ELSE f.f::text END,
+           CASE WHEN f.f = 2 AND l.denumire = 'zilecmriscu' THEN 'ORe accident'
+                WHEN f.f = 2 AND l.denumire = 'zilecfs' THEN 'ORe CFS'
+                ELSE l.descriere END,
+           f.f
+    FROM (VALUES
+            (1, 'tarifar', 'Salariu baza'),
+            (2, 'orelucrate', 'Timp lucrat(ore)'),
+            (3, 'seflucrat', 'Salariu efectiv'),
+            (4, 'oresup1', 'Ore suplim. 100%'),
+            (5, 'oresup2', 'Ore suplim.  50%'),
+            (6, 'orenoapte', 'Ore noapte'),
+            (7, 'zileco', 'Ore odihna'),
+            (8, 'zilecmu', 'Ore medical'),
+            (9, 'zilecmriscu', 'Ore accident numca'),
+            (10, 'zilecc', 'Ore crestere copil'),
+            (11, 'zilecfs', 'Ore CFS'),
+            (12, 'sumaoresuplim', 'Spor ore suplim'),
+            (13, 'sumanoapte', 'Spor ore noapte'),
+            (14, 'primabruta', 'Prima'),
+            (15, 'salariul13', 'Salariul 13'),
+            (16, 'sumaco', 'Suma CO'),
+            (17, 'drepturibrute', 'Alte drepturi brute'),
+            (18, 'sumaacord', 'Majorari'),
+            (19, 'diferente', 'Diferente'),
+            (20, 'penalizari_suma', 'Penalizari'),
+            (21, 'ajutordeces', 'Ajutor deces'),
+            (22, 'sumacercetare', 'Suma cercetare'),
+            (23, 'stimulente', 'Brut salarii'),
+            (24, 'sumaplora', 'Plata cu ora'),
+            (25, 'sumacumul', 'Cumul'),
+            (26, 'sumamasterat', 'I.D.'),
+            (27, 'brutfaramedicale', 'Total VBL'),
+            (28, 'suma_cmu', 'Suma medical'),
+            (29, 'suma_cmru', 'Suma accident munca'),
+            (30, 'salbrut', 'Total VBL+CB'),
+            (31, 'somaj', 'Ajutor somaj'),
+            (32, 'cas', 'C.I.A.S'),
+            (33, 'cass', 'C.A.S.S.'),
+            (34, 'pensieocupationala', 'Pensie facultativa'),
+            (35, 'venitnet', 'Venit net'),
+            (36, 'deducere', 'Deducere'),
+            (37, 'sindicat', 'Sindicat'),
+            (38, 'venitdebaza', 'Venit baza calcul'),
+            (39, 'impozit', 'Impozit'),
+            (40, 'salnet', 'Salariu net'),
+            (41, 'primaneta', 'Prima acordata'),
+            (42, 'salariul13net', 'Salariul 13 acordat'),
+            (43, 'avans', 'Avans'),
+            (44, 'avansco', 'Avans CO'),
+            (45, 'cardlichidare', 'CARD'),
+            (46, 'drnete', 'Drepturi nete'),
+            (47, 'restplata', 'Rest plata')) AS l(nr, denumire, descriere)
+    CROSS JOIN generate_series(1, 4) AS f(f)
+    ORDER BY f.f, l.nr;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$$;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM :schema.corespondente) THEN
+        PERFORM :schema.repunere_corespondente();
+    END IF;
+END $$;

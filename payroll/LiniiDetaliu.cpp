@@ -147,10 +147,20 @@ void LiniiDetaliu::CitesteCataloage()
 
 std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r, int recNo) const
 {
+    return Sporuri(
+        r,
+        [](const FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore, qint64 sumastat) {
+            return TextSpor(f.denumire, procent, modcalcul, nrore, sumastat);
+        },
+        recNo);
+}
+
+std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r, const TextSporFn& text, int recNo) const
+{
     const auto pregatite = sporuriPregatite_.constFind(recNo);
     const RanduriPeFel randuri = pregatite != sporuriPregatite_.constEnd() ? *pregatite : CitesteSporuri(r);
-    return liniiPeCatalog(sporuri_, randuri, [](const FelDetaliu& f, const RandFunctie& r) {
-        return TextSpor(f.denumire, r.procent, r.modcalcul, r.nrore, r.sumastat);
+    return liniiPeCatalog(sporuri_, randuri, [&text](const FelDetaliu& f, const RandFunctie& r) {
+        return text(f, r.procent, r.modcalcul, r.nrore, r.sumastat);
     });
 }
 

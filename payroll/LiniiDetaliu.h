@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TDataSet;
@@ -90,6 +91,11 @@ public:
     // One line per kind of the catalogue, in its order. `recNo`: the row's
     // number among the prepared rows (0: value it alone).
     std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, int recNo = 0) const;
+    // The same with the text of a statement of its own: given the kind
+    // and the person's row of it.
+    using TextSporFn = std::function<QString(const FelDetaliu& fel, const Currency& procent, int modcalcul,
+                                             const Currency& nrore, qint64 sumastat)>;
+    std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, const TextSporFn& text, int recNo = 0) const;
     std::vector<LinieDetaliu> Retineri(const RandLinii& rand, int recNo = 0) const;
 
     struct RandFunctie {

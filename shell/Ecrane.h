@@ -62,6 +62,9 @@ extern TForm* fListe;
 extern TForm* fOperatiiSpeciale;
 extern TForm* fDescluna;
 extern TForm* fModule;
+// Hubs that the module hub opens: meal tickets and social aid.
+extern TForm* fTicheteEcran;
+extern TForm* fModulAjutorSocial;
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
@@ -117,6 +120,14 @@ public:
     virtual void ArataOreNorma(bool vizibil) = 0;
     // The meal-ticket compensation of the current, saved row of qSalarizare.
     virtual void CompensareTichete() = 0;
+};
+
+// The meal tickets of a person (fTichete): the series of the month row the
+// data module has just positioned on, as the visited employee changes.
+class EcranTichete {
+public:
+    virtual ~EcranTichete() = default;
+    virtual void AfiseazaTichete(int idsalarizare) = 0;
 };
 
 // ---- what the openers of these windows share ------------------------------------

@@ -51,7 +51,8 @@ bool refuzat(int dala)
     if (!dm->Logat)
         return false;
     switch (dala) {
-    case 1: return !(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest);
+    case 1:
+    case 6: return !(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest);
     case 2:
     case 4: return dm->DreptPersonal;
     case 3:

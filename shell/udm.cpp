@@ -382,6 +382,8 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
     }
     if (EsteActiva(fTichete)) {
         AsiguraRandSalarizare(id);
+        if (auto* tichete = Ofera<EcranTichete>(fTichete))
+            tichete->AfiseazaTichete(tSalarizare->FieldByName(QStringLiteral("id")).AsInteger());
         return;
     }
     if (EsteActiva(fTransferPeCard)) {

@@ -132,6 +132,10 @@ public:
     bool AdaugaRandSalarizare(int idpers);
     // The same for another month (the holiday split writes the next one).
     bool AdaugaRandSalarizare(int idpers, int luna, int anul);
+    // The insert of a person's new month row into `tabel`: the key is the
+    // three expressions of `cheie`, every amount 0, `conditie` ends the
+    // select ("from ...", "where ..."); a row already there stays.
+    static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);
@@ -195,10 +199,6 @@ private:
     void LeagaEvenimente();
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
-    // The insert of a person's new month row into `tabel`: the key is the
-    // three expressions of `cheie`, every amount 0, `conditie` ends the
-    // select ("from ...", "where ..."); a row already there stays.
-    static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
     // A dependant typed for a person being added goes in with him.
     void SalveazaCoasiguratNou(int idpers);
 };

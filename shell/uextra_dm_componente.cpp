@@ -23,13 +23,20 @@ QString extraRetinereAvans(int k)
         .arg(k);
 }
 
-// The card share of the advance: the first bank row's amount when the
-// person has bank rows this month, else 0.
+// The card share of the advance: what the person's bank rows of the month
+// hold, all of them summed (a person paid into two banks has both parts).
 const char* const kExtraCardAvans =
-    "  cross join lateral (select (case when (select count(*) from :schema.conturilabanci cont where "
-    "cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent)>0 then (select cont.sumaavans from "
-    ":schema.conturilabanci cont where cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent and "
-    "cont.idbanca is not null limit 1) else 0 end) as v) as cv";
+    "  cross join lateral (select coalesce((select sum(cont.sumaavans) from :schema.conturilabanci cont where "
+    "cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent and cont.idbanca is not null), 0) "
+    "as v) as cv";
+
+// The advance deductions past the fourth, summed: the statements print
+// them in one column of their own so that the cash part takes them all.
+const char* const kExtraAlteRetineriAvans =
+    "  cross join lateral (select coalesce((select sum(pr.suma) from :schema.persoaneretineri as pr where "
+    "pr.idpers = p.id and pr.luna = :luna_curenta and pr.anul = :anul_curent and pr.idretinere in "
+    "(select r.id from :schema.retineri as r where r.dinavans = 't' and (select count(*) from "
+    ":schema.retineri as r2 where r2.dinavans = 't' and r2.id < r.id) >= 4)), 0) as v) as r5";
 
 // Columns of a person's pay sheet, the stored months and the current one.
 const char* const kExtraFisaStocata =
@@ -210,32 +217,33 @@ void Textra_dm::CreeazaComponente()
     // one may come before the order by.
     qrAvans = query("qrAvans", 1,
         S("select nume, prenume, marca, tarifar, functia, s.avans, cv.v as cardavans,\n"
-          "  r1.v as ret1, r2.v as ret2, r3.v as ret3, r4.v as ret4,\n"
-          "  sum(case when s.avans - r1.v - r2.v - r3.v - r4.v < 0 or cv.v < 0 then 1 else 0 end) over () as nr\n"
+          "  r1.v as ret1, r2.v as ret2, r3.v as ret3, r4.v as ret4, r5.v as ret5,\n"
+          "  s.avans - r1.v - r2.v - r3.v - r4.v - r5.v - cv.v as numerar,\n"
+          "  sum(case when s.avans - r1.v - r2.v - r3.v - r4.v - r5.v < 0 or cv.v < 0 then 1 else 0 end) over () as nr\n"
           "from :schema.personal as p inner join :schema.salarizare as s on s.idpers = p.id\n") +
             S(kExtraCardAvans) + u'\n' + extraRetinereAvans(1) + u'\n' + extraRetinereAvans(2) + u'\n' +
-            extraRetinereAvans(3) + u'\n' + extraRetinereAvans(4) + u'\n' +
+            extraRetinereAvans(3) + u'\n' + extraRetinereAvans(4) + u'\n' + S(kExtraAlteRetineriAvans) + u'\n' +
             S("where p.idsectie = :idsectie and s.luna = :luna_curenta and s.anul = :anul_curent and s.avans > :cat\n"
               "order by p.nume"));
     qrCentralizatorAvans = query("qrCentralizatorAvans", 1,
         S("select se.denumire, se.id as idsectie, s.avans, cv.v as cardavans,\n"
-          "  r1.v as ret1, r2.v as ret2, r3.v as ret3, r4.v as ret4,\n"
-          "  s.avans - r1.v - r2.v - r3.v - r4.v - cv.v as numerar\n"
+          "  r1.v as ret1, r2.v as ret2, r3.v as ret3, r4.v as ret4, r5.v as ret5,\n"
+          "  s.avans - r1.v - r2.v - r3.v - r4.v - r5.v - cv.v as numerar\n"
           "from :schema.sectii as se inner join :schema.personal as p on p.idsectie = se.id\n"
           "  inner join :schema.salarizare as s on s.idpers = p.id and s.luna = :luna_curenta and s.anul = "
           ":anul_curent\n") +
             S(kExtraCardAvans) + u'\n' + extraRetinereAvans(1) + u'\n' + extraRetinereAvans(2) + u'\n' +
-            extraRetinereAvans(3) + u'\n' + extraRetinereAvans(4) + u'\n' + S("where se.tip > 0\norder by se.id"));
+            extraRetinereAvans(3) + u'\n' + extraRetinereAvans(4) + u'\n' + S(kExtraAlteRetineriAvans) + u'\n' +
+            S("where se.tip > 0\norder by se.id"));
     qruAvans = query("qruAvans", 1,
         S("select * from :schema.personal as p, :schema.salarizare as s where (s.idpers = p.id and p.id = :idpers and "
           "s.luna = :luna_curenta and s.anul = :anul_curent)"));
     // Open-ended: its users add the day condition, the closing parenthesis
     // and the order.
     qrAvansCo = query("qrAvansCo", 1, Linii({
-        "select nume,prenume,functia,avansco,(case when (select count(*) from :schema.conturilabanci cont where "
-        "cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent)>0 then",
-        "(select avansco from :schema.conturilabanci cont where cont.idpers=p.id and cont.luna=:luna_curenta and "
-        "cont.anul=:anul_curent limit 1) else 0 end)  as cardavansco,(zileco + null2numeric((select zileco from "
+        "select nume,prenume,functia,avansco,coalesce((select sum(cont.avansco) from :schema.conturilabanci cont "
+        "where cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent), 0) as cardavansco,",
+        "(zileco + null2numeric((select zileco from "
         ":schema.salarizare where idpers=p.id and luna=:luna and anul=:anul))) as zileco",
         "from :schema.personal as p, :schema.salarizare  as sal where (sal.idpers = p.id and sal.luna = :luna_curenta "
         "and sal.anul =:anul_curent and sal.avansco > 0"}));

@@ -3,7 +3,7 @@
 // sheet, filled from the attendance rows or blank (the section's employees,
 // to be filled by hand), and the list of employees whose sick-leave days on
 // the sheet differ from their medical certificates.
-#include "timesheet/RaportTabel.h"
+#include "shell/RaportTabel.h"
 
 #include <array>
 

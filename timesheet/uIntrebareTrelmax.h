@@ -4,7 +4,7 @@
 // do not fit the pay form or the presence, and the piece-work employees
 // missing from the outside file min.dbf.
 #include "shell/uAspect.h"
-#include "timesheet/RaportTabel.h"
+#include "shell/RaportTabel.h"
 
 class QPushButton;
 

@@ -2,7 +2,7 @@
 // The per-code listing of the time clock: for the sheet's site and month,
 // each employee's hours of one code, day by day, read from the time clock's
 // database into arhiva and laid out by the server's prezenta_pe_causale().
-#include "timesheet/RaportTabel.h"
+#include "shell/RaportTabel.h"
 
 class TqrListaCausala : public RaportTabel {
 public:

@@ -3,7 +3,7 @@
 // the report of the operations an employee did in it ("Raport operatii
 // executate"), with a total per day and a general total.
 #include "shell/uAspect.h"
-#include "timesheet/RaportTabel.h"
+#include "shell/RaportTabel.h"
 
 class QDateEdit;
 class QPushButton;

@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <algorithm>
 
 namespace {
@@ -98,6 +99,21 @@ bool TListaBife::TastaBifeTotale(int& key)
     return true;
 }
 
+int TListaBife::TastaAlegere(int& key)
+{
+    if (TastaBifeTotale(key))
+        return 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        return BifeazaCurenta() ? mrOk : 0;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        return mrCancel;
+    }
+    return 0;
+}
+
 void TListaBife::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
@@ -108,4 +124,14 @@ void TListaBife::keyPressEvent(QKeyEvent* e)
         return;
     }
     QListWidget::keyPressEvent(e);
+}
+
+TListaBife* ListaBifeInFereastra(QWidget* fereastra, int latime, int inaltime, QLabel*& indiciu, TTastaApasata taste)
+{
+    auto* lista = new TListaBife(fereastra, QStringLiteral("jclb"));
+    lista->setGeometry(0, 0, latime, inaltime);
+    lista->OnKeyDown = std::move(taste);
+    indiciu = new QLabel(TextBifeTotale(), fereastra);
+    indiciu->setGeometry(8, inaltime + 4, latime - 16, 16);
+    return lista;
 }

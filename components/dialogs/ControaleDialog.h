@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // A key handler as the windows write them; setting the key to 0 consumes it.
@@ -36,6 +37,10 @@ public:
     // The numeric keypad's "*" ticks every line and "-" clears every tick;
     // true (and the key consumed) when the key was one of them.
     bool TastaBifeTotale(int& key);
+    // The keys of a picker over the list: "*" and "-" as above, Enter ticks
+    // the current line and chooses (mrOk, none without a current line), Esc
+    // gives up (mrCancel); 0 for any other key, which is left alone.
+    int TastaAlegere(int& key);
 
     TTastaApasata OnKeyDown;
 
@@ -45,3 +50,8 @@ protected:
 
 // The hint shown under both tick lists.
 inline QString TextBifeTotale() { return QStringLiteral("(* / - ) selectare / deselectare totala"); }
+
+// A picker's tick list over the top of its window, `inaltime` pixels high,
+// and the hint of the "*" and "-" keys under it (in `indiciu`); the list's
+// keys go to `taste`.
+TListaBife* ListaBifeInFereastra(QWidget* fereastra, int latime, int inaltime, QLabel*& indiciu, TTastaApasata taste);

@@ -12,11 +12,7 @@ TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCe
     fCereSectii = this;
     SetCaption(QStringLiteral("Selectare sectii ..."));
     setFixedSize(312, 473);
-    jclb = new TListaBife(this, QStringLiteral("jclb"));
-    jclb->setGeometry(0, 0, 312, 448);
-    jclb->OnKeyDown = [this](int& key, int shift) { jclbKeyDown(key, shift); };
-    Label1 = new QLabel(TextBifeTotale(), this);
-    Label1->setGeometry(8, 452, 296, 16);
+    jclb = ListaBifeInFereastra(this, 312, 448, Label1, [this](int& key, int shift) { jclbKeyDown(key, shift); });
 }
 
 TfCereSectii::~TfCereSectii()
@@ -63,16 +59,8 @@ void TfCereSectii::FormShow()
 
 void TfCereSectii::jclbKeyDown(int& key, int)
 {
-    if (jclb->TastaBifeTotale(key))
-        return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        if (jclb->BifeazaCurenta())
-            SetModalResult(mrOk);
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    }
+    if (const int rezultat = jclb->TastaAlegere(key))
+        SetModalResult(rezultat);
 }
 
 void TfCereSectii::FormClose(TCloseAction&)

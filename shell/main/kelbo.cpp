@@ -8,8 +8,10 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "payitems/FerestrePlati.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
+#include "personnel/FerestreFise.h"
 #include "personnel/FerestrePersonal.h"
 #include "payroll/FerestreLichidare.h"
 #include "settings/FerestreParametri.h"
@@ -22,11 +24,13 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "payroll/FerestreCentralizatoare.h"
 #include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
+#include "payroll/PregatireMeniu.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -74,12 +78,19 @@ int main(int argc, char** argv)
         [] { CreeazaFerestrelePrezenta(); },
         [] { CreeazaFerestreleOrganizarii(); },
         [] { CreeazaFerestreleDrepturi(); },
+        [] { CreeazaFerestreleFise(); },
         [] {
             new TfOreSporuri(nullptr);
             new TfAlteDrepturi(nullptr);
         },
         [] { CreeazaFerestreleConcedii(); },
         [] { CreeazaFerestreleLichidare(); },
+        [] { CreeazaFerestreleCentralizatoare(); },
+        [] { CreeazaFerestrelePregatire(); },
+        [] { CreeazaFerestreleAvans(); },
+        [] { CreeazaFerestreleTichete(); },
+        [] { CreeazaFerestreleListe(); },
+        [] { CreeazaFerestreleAjutorSocial(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -48,7 +48,7 @@ protected:
 TEST_F(Linii, AllowancesAreValuedWithTheArgumentsTheCallerGives)
 {
     const int id = Angajat("POPESCU");
-    Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168");
+    Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168, baza2009 = 1500");
     const int vechime = Spor("VECHIME", true, 0, false);
     const int ore = Spor("SPOR ORE", false, 1, false);
     const int fix = Spor("SPOR FIX", false, 2, false);
@@ -62,7 +62,8 @@ TEST_F(Linii, AllowancesAreValuedWithTheArgumentsTheCallerGives)
     LinieSpor(id, vechime, 2, 2012, "50", 0);
     const QStringList c = {"modcalcul", "nrore", "sumastat", "sumai"};
 
-    // 84 of 168 hours, tariff 2100, a December 2009 base of 1500, the
+    // 84 of 168 hours, tariff 2100, the month row's December 2009 base of
+    // 1500 (what the seventh argument says changes nothing), the
     // seven-argument call. Seniority 210 a month, 105 for the hours; the
     // hours allowance 525 x 40 / 168 = 125 whatever the hours; the fixed
     // amount whole; 20 % of 1500 = 300 a month, 150 for the hours.
@@ -72,12 +73,13 @@ TEST_F(Linii, AllowancesAreValuedWithTheArgumentsTheCallerGives)
                        {"SPOR FIX", {2, 0, 150, 150}},
                        {"SPOR 2009", {0, 0, 150, 300}}}));
     // Four hours a day: a norm of 84, tariff 1050 for it. Seniority 105 for
-    // all 84 hours, the hours allowance 262.5 x 40 / 84 = 125; the piece-work
-    // amount changes nothing.
-    EXPECT_EQ(PeCheie(Sporuri(QStringLiteral("%1, 3, 2012, 84, 4, 1050, 0, 999").arg(id)), "denumire",
+    // all 84 hours, the hours allowance 262.5 x 40 / 84 = 125, 20 % of the
+    // row's 1500 = 300 for all 84 hours; the staff type given as the seventh
+    // argument and the piece-work amount change nothing.
+    EXPECT_EQ(PeCheie(Sporuri(QStringLiteral("%1, 3, 2012, 84, 4, 1050, 1, 999").arg(id)), "denumire",
                       {"sumastat", "sumai"}),
               (Tabel{{"VECHIME", {105, 105}}, {"SPOR ORE", {125, 125}}, {"SPOR FIX", {150, 150}},
-                       {"SPOR 2009", {0, 0}}}));
+                       {"SPOR 2009", {300, 300}}}));
     // No hours a day, so no norm: what is paid by the hour is nothing, the
     // fixed amount stays, and nothing is divided by zero.
     EXPECT_EQ(PeCheie(Sporuri(QStringLiteral("%1, 3, 2012, 84, 0, 2100, 0").arg(id)), "denumire", {"sumastat"}),

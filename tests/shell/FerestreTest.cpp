@@ -70,7 +70,7 @@ TEST_F(FereastraPrincipala, RightsAreRestrictionsOfLoggedInUsersOnly)
         {false, false, false, false, false, "123456789"},  // trusted server: every tile opens
         {true, true, false, true, false, "1-3-56789"},     // personal bars Lichidare and Raportari
         {true, false, false, false, true, "123456789"},    // guest alone
-        {true, false, false, true, false, "--3-56789"},    // personal alone: no Avans either
+        {true, false, false, true, false, "--3-5-789"},    // personal alone: no Avans, no Liste either
         {true, false, true, false, false, "12-4567-9"},    // salarizare bars Personal and Deschidere luna
     };
     for (const auto& c : cases)

@@ -1,4 +1,4 @@
-#include "timesheet/RaportTabel.h"
+#include "shell/RaportTabel.h"
 
 #include "platform/db/ZTable.h"
 #include "shell/udm.h"

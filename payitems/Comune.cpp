@@ -1,0 +1,125 @@
+#include "payitems/Comune.h"
+
+#include "components/dialogs/uCereSectii.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZTable.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+bool DreptCitire()
+{
+    return !dm->Logat || dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest;
+}
+
+bool DreptScriere()
+{
+    return !dm->Logat || ((dm->DreptAdministrare || dm->DreptSalarizare) && !dm->DreptGuest);
+}
+
+bool VerificaDreptScriere()
+{
+    if (DreptScriere())
+        return true;
+    ShowMessage(QString::fromLatin1(kFaraDrepturi));
+    return false;
+}
+
+QList<int> SectiiBifateInOrdine()
+{
+    const QList<int> alese = fCereSectii ? fCereSectii->SectiiSelectate() : QList<int>();
+    QList<int> ordine;
+    TZTable* t = dm->tSectii;
+    if (!t->Active())
+        t->Open();
+    for (t->First(); !t->Eof(); t->Next()) {
+        if (t->FieldByName(QStringLiteral("tip")).AsInteger() == 0)
+            continue;
+        const int id = t->FieldByName(QStringLiteral("id")).AsInteger();
+        if (alese.contains(id))
+            ordine << id;
+    }
+    return ordine;
+}
+
+QString PuneSectia(int id)
+{
+    TZTable* t = dm->tSectii;
+    if (!t->Active())
+        t->Open();
+    return t->Locate(QStringLiteral("id"), {id}) ? t->FieldByName(QStringLiteral("denumire")).AsString() : QString();
+}
+
+bool PentruSectiileBifate(const std::function<void(int, const QString&)>& fa)
+{
+    if (!fCereSectii)
+        return false;
+    fCereSectii->ToateSectiile = false;
+    if (fCereSectii->ShowModal() != mrOk)
+        return false;
+    for (int id : SectiiBifateInOrdine())
+        fa(id, PuneSectia(id));
+    return true;
+}
+
+QString LunaAnului(const QString& sep)
+{
+    return dm->NumeLuna[size_t(std::clamp(dm->LunaCurenta, 1, 12))] + sep + QString::number(dm->AnulCurent);
+}
+
+bool LaParametriiLunii()
+{
+    TZTable* p = dm->tParametrii;
+    if (!p->Active())
+        p->Open();
+    return p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+}
+
+TextTemporar::TextTemporar(TZQuery* q, const QString& text) : q_(q), vechi_(q->SQL.Text())
+{
+    q_->Close();
+    q_->SQL.SetText(text);
+}
+
+TextTemporar::~TextTemporar()
+{
+    q_->Close();
+    q_->SQL.SetText(vechi_);
+}
+
+QString TablouIntregi(const QList<int>& id)
+{
+    QStringList t;
+    for (int v : id)
+        t << QString::number(v);
+    return u'{' + t.join(u',') + u'}';
+}
+
+void DeschideLunar(TZQuery* q, const QString& text, const QList<QPair<QString, QVariant>>& alti)
+{
+    q->Close();
+    q->SQL.SetText(text);
+    q->ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
+    q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
+    for (const auto& [nume, valoare] : alti)
+        q->ParamByName(nume).SetValue(valoare);
+    q->Open();
+}
+
+void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*& renunta, const QString& textRenunta,
+                       const std::function<void()>& laOk)
+{
+    auto* h = new QHBoxLayout;
+    ok = new QPushButton(QStringLiteral("&De acord"), f);
+    renunta = new QPushButton(textRenunta, f);
+    for (QPushButton* b : {ok, renunta}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    l->addRow(h);
+    QObject::connect(ok, &QPushButton::clicked, f, laOk);
+    QObject::connect(renunta, &QPushButton::clicked, f, [f] { f->SetModalResult(mrCancel); });
+}

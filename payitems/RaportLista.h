@@ -1,0 +1,44 @@
+#pragma once
+// A list statement: the company, a title and up to two lines under it, the
+// columns of RaportTabel, optionally grouped on a field with a header line
+// and a footer of the group's sums, the grand totals, and the listing date.
+#include "shell/RaportTabel.h"
+
+// The number picture of amounts in whole lei.
+extern const QString kMascaLei;
+// A text column; an amount column summed in the totals; a whole number.
+ColoanaRaport ColoanaText(const char* cap, const char* expresie, double latime, const char* nume);
+ColoanaRaport ColoanaSuma(const char* cap, const QString& camp, double latime = 20, const QString& nume = QString());
+ColoanaRaport ColoanaNumar(const char* cap, const char* camp, double latime = 14);
+
+class TqrLista : public RaportTabel {
+public:
+    // `grupa`: the field the rows are grouped on (none when empty).
+    TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TPrinterOrientation orientare,
+             const std::vector<ColoanaRaport>& coloane, const QString& grupa = QString());
+
+    TQRLabel *QRLabel2, *QRLabel9;
+    TQRSysData* Datal;
+    TQRGroup* Grupa = nullptr;
+    TQRBand* SubsolGrupa = nullptr;
+    // The group's header and footer captions (set by the owner's handlers).
+    TQRLabel *sect = nullptr, *totalsectie = nullptr;
+    TQRLabel* Total;
+};
+
+// Payslips one under the other, several to a page: the company and a
+// period line, a framed box with the person and a row of amounts under
+// their captions, and a dotted cutting line.
+class TqrFluturasSume : public TQuickRep {
+public:
+    struct Suma {
+        QString Cap, Expresie, Nume;
+    };
+    TqrFluturasSume(const QString& nume, const QString& titlu, TDataSet* date, const std::vector<Suma>& sume,
+                    const QString& masca = QStringLiteral("#,##0"));
+    TQRLabel *Firma, *QRLabel7;
+};
+
+// The signature block of a statement's summary: the certification line and
+// the three lines of signatures under it, from `sus` mm down.
+void BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3);

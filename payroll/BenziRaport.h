@@ -1,0 +1,55 @@
+#pragma once
+// What the payroll statements share in building their bands: labels, data
+// cells and expressions placed in millimetres, the height units of the old
+// layouts, and cells whose expression is kept as designed so that every
+// preparation starts from it (a salary type changes it for one run only)
+// and prints nothing for a column the rows do not have.
+#include "payroll/Raport.h"
+#include "platform/report/QuickRep.h"
+
+#include <QString>
+#include <vector>
+
+// One unit of the old layouts' heights, in mm (their pixels at the design
+// zoom).
+constexpr double UnitateRaport = 0.189;
+
+// The bands, labels and listing date of the other statements.
+using raport::Banda;
+using raport::Eticheta;
+using raport::ListatLa;
+
+// A label across the band's width, its text centred.
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine = true);
+// A cell of fixed width, its text right-aligned unless told otherwise.
+TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
+                double latime, double puncte = 7, bool aldine = false, TAlignment aliniere = taRightJustify);
+// "Pagina: " (or `text`) and the page number, centred on the band.
+TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text = QStringLiteral("Pagina: "));
+
+// The cells of a report whose expressions are designed once and set again
+// at every preparation.
+class CeluleProiectate {
+public:
+    void Adauga(TQRExpr* celula);
+    // Every cell back to its designed expression.
+    void Reface();
+    // A cell naming a column that the report's rows lack prints nothing.
+    void FaraColoaneLipsa(const TQuickRep& raport);
+
+private:
+    struct Proiect {
+        TQRExpr* celula;
+        QString expresie;
+    };
+    std::vector<Proiect> celule_;
+};
+
+// A printable or band of a report, by name (case-insensitive); null when none.
+TComponent* ElementRaport(const TQuickRep* raport, const QString& nume);
+template <class T>
+T* Element(const TQuickRep* raport, const QString& nume)
+{
+    return dynamic_cast<T*>(ElementRaport(raport, nume));
+}

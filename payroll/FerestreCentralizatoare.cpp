@@ -1,0 +1,27 @@
+#include "payroll/FerestreCentralizatoare.h"
+
+#include "components/uFacturieru.h"
+#include "payroll/RulareFluturasi.h"
+#include "payroll/uIntrebare.h"
+#include "payroll/uSelPunctLucru.h"
+#include "payroll/uSelRetineri.h"
+#include "payroll/uqrBorderouRetineri.h"
+#include "payroll/uqrCentralizatorLichidare.h"
+#include "payroll/uqrDetaliiSporuri.h"
+#include "payroll/uqrFlutFeltrana.h"
+#include "payroll/uqrFlutNorvila.h"
+#include "payroll/uqrFluturasLichidare.h"
+
+void CreeazaFerestreleCentralizatoare()
+{
+    new TfIntrebare(nullptr);
+    new TfSelRetineri(nullptr);
+    new TfSelPunctLucru(nullptr);
+    new TqrCentralizatorLichidare(nullptr);
+    new TqrDetaliiSporuri(nullptr);
+    new TqrBorderouRetineri(nullptr);
+    new TqrFluturasLichidare(nullptr);
+    new TqrFlutNorvila(nullptr);
+    new TqrFlutFeltrana(nullptr);
+    fluturas = new TFacturieru(nullptr, QStringLiteral("fluturas"));
+}

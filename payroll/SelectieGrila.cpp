@@ -1,0 +1,40 @@
+#include "payroll/SelectieGrila.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QVBoxLayout>
+
+TSelectieGrila::TSelectieGrila(TComponent* owner, const QString& name, TDataSource* sursa, int latime)
+    : TDialogKelbo(owner, name)
+{
+    resize(latime + 30, 400);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new TDBGrid(this, this, QStringLiteral("DBGrid1"));
+    DBGrid1->SetOptions(dgColLines | dgRowSelect | dgAlwaysShowSelection);
+    DBGrid1->SetDataSource(sursa);
+    DBGrid1->SetColumns({TColumn{QStringLiteral("denumire"), QString(), latime}});
+    DBGrid1->OnKeyDown = [this](int& key, int shift) { DBGrid1KeyDown(key, shift); };
+    layout->addWidget(DBGrid1);
+}
+
+void TSelectieGrila::FormShow()
+{
+    TDialogKelbo::FormShow();
+    if (LaPrimulRand && DBGrid1->DataSet())
+        DBGrid1->DataSet()->First();
+    DBGrid1->setFocus();
+}
+
+void TSelectieGrila::DBGrid1KeyDown(int& key, int)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        SetModalResult(mrOk);
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        SetModalResult(mrCancel);
+    }
+}

@@ -1,0 +1,11 @@
+#include "payroll/uSelPunctLucru.h"
+
+#include "shell/udm.h"
+
+TfSelPunctLucru* fSelPunctLucru = nullptr;
+
+TfSelPunctLucru::TfSelPunctLucru(TComponent* owner)
+    : TSelectieGrila(owner, QStringLiteral("fSelPunctLucru"), dm->sPuncteLucru, 300), instanta_(fSelPunctLucru, this)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The work-point picker: the chosen work point is the current row of
+// tPuncteLucru, which the picker neither opens nor moves.
+#include "payroll/SelectieGrila.h"
+#include "settings/Instanta.h"
+
+class TfSelPunctLucru : public TSelectieGrila {
+    Q_OBJECT
+public:
+    explicit TfSelPunctLucru(TComponent* owner = nullptr);
+
+private:
+    Instanta<TfSelPunctLucru> instanta_;
+};
+
+extern TfSelPunctLucru* fSelPunctLucru;

@@ -1,0 +1,51 @@
+// The kind dialog and the two catalogue pickers of the summaries.
+#include "FluturasDb.h"
+
+#include <QRadioButton>
+
+class Dialoguri : public FluturasDb {};
+
+TEST_F(Dialoguri, KindDialogOffersWhatItsCallerPrintsAndAnswersItsKeys)
+{
+    struct Caz {
+        bool pentruSporuri, cuConcedii;
+        int oferite;
+    };
+    for (const Caz& c : {Caz{true, true, 3}, Caz{false, false, 4}, Caz{false, true, 5}}) {
+        fIntrebare->PentruSporuri = c.pentruSporuri;
+        fIntrebare->CuConcediiAsigurari = c.cuConcedii;
+        ModalHookScope hook([&](TForm& f) {
+            EXPECT_EQ(fIntrebare->rg1->Numar(), c.oferite);
+            EXPECT_EQ(fIntrebare->Fel(), TfIntrebare::General);
+            // Enter on a kind accepts it.
+            fIntrebare->rg1->SetItemIndex(TfIntrebare::PeTipuriPersonal);
+            int tasta = Qt::Key_Return;
+            fIntrebare->DBEdit1KeyDown(tasta, 0);
+            EXPECT_EQ(tasta, 0);
+            EXPECT_EQ(f.ModalResult(), mrOk);
+        });
+        EXPECT_EQ(fIntrebare->ShowModal(), mrOk);
+        EXPECT_EQ(fIntrebare->Fel(), TfIntrebare::PeTipuriPersonal);
+    }
+    EXPECT_EQ(fIntrebare->rg1->Text(3), QStringLiteral("Centralizator pe pun&cte de lucru/surse de finantare"));
+    ModalHookScope hook([](TForm&) {
+        int tasta = Qt::Key_Escape;
+        fIntrebare->DBEdit1KeyDown(tasta, 0);
+    });
+    EXPECT_EQ(fIntrebare->ShowModal(), mrCancel);
+}
+
+TEST_F(Dialoguri, DeductionPickerStartsAtTheFirstDeductionAndWorkPointPickerStaysWhereItWas)
+{
+    dm->tRetineri->Last();
+    dm->tPuncteLucru->Last();
+    auto alege = [](TSelectieGrila* f, int tasta) {
+        ModalHookScope hook([&](TForm&) { f->DBGrid1KeyDown(tasta, 0); });
+        return f->ShowModal();
+    };
+    EXPECT_EQ(alege(fSelRetineri, Qt::Key_Return), mrOk);
+    EXPECT_EQ(dm->tRetineri->FieldByName("denumire").AsString(), QStringLiteral("Popriri"));
+    EXPECT_EQ(fSelRetineri->windowTitle(), QStringLiteral("Selectati retinerea ..."));
+    EXPECT_EQ(alege(fSelPunctLucru, Qt::Key_Escape), mrCancel);
+    EXPECT_EQ(dm->tPuncteLucru->FieldByName("denumire").AsString(), QStringLiteral("PUNCT SUD"));
+}

@@ -1,0 +1,306 @@
+// The payslips of every layout, from the tile's run to the prepared pages:
+// the same net, contributions and deductions as the month's payroll.
+#include "FluturasDb.h"
+
+#include "components/uFacturieru.h"
+#include "payroll/FluturasConfigurabil.h"
+#include "payroll/RulareFluturasi.h"
+#include "payroll/uqrFlutFeltrana.h"
+#include "payroll/uqrFlutNorvila.h"
+#include "payroll/uqrFluturasLichidare.h"
+#include "platform/sys/System.h"
+#include "shell/udmFluturas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
+// The figures of the fixture (FluturasDb.h), worked out from the rules:
+//   POP ANA: gross 3300; 17, 347, 182; net income 2754, tax 441, net 2313;
+//     union dues 1 % of 3000 = 30 and "Popriri" 200: deductions 230, rest 2083.
+//   RUS ION: gross 1000; 5, 105, 55; net income 835, deduction 250, tax 94,
+//     net 741; "Popriri" takes all 741: rest 0.
+//   STAN DAN: gross 2200; net 1559; "Popriri" 200; rest 1359.
+class Fluturasi : public FluturasDb {
+protected:
+    void TearDown() override
+    {
+        dm->DetaliiFluturas = dm->FluturasImprimat = dm->Feltrana = false;
+        FluturasDb::TearDown();
+    }
+    void TipSalarizare(int tip)
+    {
+        pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1").arg(tip));
+        Reciteste({dm->tParametrii});
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+    }
+};
+
+TEST_F(Fluturasi, OneSectionPrintsItsEmployeesWithTheFiguresOfThePayroll)
+{
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    EXPECT_EQ(aratate, (QStringList{"fCereSectii", "fCereSalariat", "fQuenorPreview"}));
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& p = previzualizari.front();
+    EXPECT_EQ(p.raport, QStringLiteral("qrFluturasLichidare"));
+    EXPECT_EQ(p.Texte("nume"), (QStringList{"POP ANA", "RUS ION"}));
+    EXPECT_EQ(p.Texte("v_salbrut"), (QStringList{"3300", "1000"}));
+    EXPECT_EQ(p.Texte("v_somaj"), (QStringList{"17", "5"}));
+    EXPECT_EQ(p.Texte("v_cas"), (QStringList{"347", "105"}));
+    EXPECT_EQ(p.Texte("v_cass"), (QStringList{"182", "55"}));
+    EXPECT_EQ(p.Texte("v_impozit"), (QStringList{"441", "94"}));
+    EXPECT_EQ(p.Texte("v_salnet"), (QStringList{"2313", "741"}));
+    EXPECT_EQ(p.Texte("v_retineri"), (QStringList{"230", "741"}));
+    EXPECT_EQ(p.Texte("v_restplata"), (QStringList{"2083", "0"}));
+    EXPECT_EQ(p.Texte("QRLabel3"), (QStringList{"Octombrie - 2012", "Octombrie - 2012"}));
+    // Without the detail setting: no allowance or deduction line, band 350.
+    EXPECT_TRUE(p.Texte("ql11").isEmpty());
+    EXPECT_DOUBLE_EQ(qrFluturasLichidare->QRBand1->Height, 350 * UnitateRaport);
+    // The query is the standard one again and the employees unfiltered.
+    EXPECT_FALSE(extra_dm->qCalcul->Active());
+    EXPECT_TRUE(extra_dm->qCalcul->SQL.Text().contains(QStringLiteral(":ordonare")));
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
+}
+
+TEST_F(Fluturasi, TickedEmployeesAloneArePrinted)
+{
+    Ruleaza(RuleazaFluturasi, 0, {0}, {1});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    EXPECT_EQ(previzualizari[0].Texte("nume"), QStringList{"RUS ION"});
+    EXPECT_EQ(previzualizari[0].Texte("v_salnet"), QStringList{"741"});
+}
+
+TEST_F(Fluturasi, DetailLinesNameEveryKindOfTheCatalogues)
+{
+    dm->DetaliiFluturas = true;
+    Ruleaza(RuleazaFluturasi, 0, {0}, {0});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& p = previzualizari.front();
+    // Allowances by name: "Spor toxic" (none: its name alone, in italics),
+    // "Spor vechime" 10 % of 3000; deductions in the catalogue's order.
+    EXPECT_EQ(p.Text("ql11"), QStringLiteral("Spor toxic"));
+    EXPECT_EQ(p.Text("ql12"), QStringLiteral("Spor vechime (10%)  300"));
+    EXPECT_EQ(p.Text("ql51"), QStringLiteral("Popriri  200"));
+    EXPECT_EQ(p.Text("ql52"), QStringLiteral("Sindicat (1%)  30"));
+    EXPECT_TRUE(p.pagini[0].ItemNamed("ql11")->Font.italic());
+    EXPECT_FALSE(p.pagini[0].ItemNamed("ql12")->Font.italic());
+    // Two kinds each: one line, 361 + 16 units.
+    EXPECT_DOUBLE_EQ(qrFluturasLichidare->QRBand1->Height, 377 * UnitateRaport);
+}
+
+TEST_F(Fluturasi, SeveralSectionsGiveOnePreviewEachAndNoEmployeeChoice)
+{
+    Ruleaza(RuleazaFluturasi, 0, {0, 1});
+    EXPECT_EQ(aratate, (QStringList{"fCereSectii", "fQuenorPreview", "fQuenorPreview"}));
+    ASSERT_EQ(previzualizari.size(), 2u);
+    EXPECT_EQ(previzualizari[0].Texte("nume"), (QStringList{"POP ANA", "RUS ION"}));
+    EXPECT_EQ(previzualizari[1].Texte("nume"), QStringList{"STAN DAN"});
+    EXPECT_EQ(previzualizari[1].Texte("v_salnet"), QStringList{"1559"});
+    EXPECT_EQ(previzualizari[1].Texte("v_restplata"), QStringList{"1359"});
+}
+
+TEST_F(Fluturasi, NoTickedSectionOrACancelledEmployeeListPrintsNothing)
+{
+    Ruleaza(RuleazaFluturasi, 0, {});
+    EXPECT_EQ(aratate, QStringList{"fCereSectii"});
+    ModalHookScope hook([](TForm& f) {
+        if (&f == fCereSectii) {
+            fCereSectii->jclb->SetBifat(0, true);
+            f.SetModalResult(mrOk);
+        } else {
+            f.SetModalResult(mrCancel);
+        }
+    });
+    RuleazaFluturasi();
+    EXPECT_EQ(hook.Shown(), (QStringList{"fCereSectii", "fCereSalariat"}));
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
+}
+
+class Autoimprimat : public Fluturasi {
+protected:
+    void SetUp() override
+    {
+        Fluturasi::SetUp();
+        program = std::make_unique<testsupport::TempWorkDir>();
+        vechi = ProgramFolder();
+        SetProgramFolder(program->file(QString()));
+        QDir().mkpath(program->file(QStringLiteral("data")));
+        fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
+        fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
+        fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
+            pagini.push_back(p);
+            intregi << intreaga;
+        };
+        dm->FluturasImprimat = true;
+    }
+    void TearDown() override
+    {
+        SetProgramFolder(vechi);
+        program.reset();
+        Fluturasi::TearDown();
+    }
+    QString Layout() const { return program->file(QStringLiteral("data/fluturas.xml")); }
+
+    std::unique_ptr<testsupport::TempWorkDir> program;
+    QString vechi;
+    std::vector<TQRPage> pagini;
+    QList<bool> intregi;
+};
+
+TEST_F(Autoimprimat, TheProgramsLayoutPrintsOnePagePerEmployeeWithHisNet)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::SourceDir() + QStringLiteral("/data/fluturas.xml"), Layout()));
+    mesaje->Answer(mrOk);
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Listati in format autoimprimat. Imprimanat este pregatita?"});
+    EXPECT_EQ(mesaje->Log()[0].caption, QStringLiteral("ATENTIE!"));
+    ASSERT_EQ(pagini.size(), 2u);
+    EXPECT_EQ(intregi, (QList<bool>{true, true}));
+    const QStringList pop = pagini[0].Texts(), rus = pagini[1].Texts();
+    EXPECT_TRUE(pop.contains(QStringLiteral("POP ANA")));
+    EXPECT_TRUE(pop.contains(QStringLiteral("BIROU")));
+    // The net, the contributions and the rest of the payroll.
+    for (const char* suma : {"2313", "347", "182", "441", "230", "2083"})
+        EXPECT_TRUE(pop.contains(QString::fromLatin1(suma))) << suma;
+    EXPECT_TRUE(rus.contains(QStringLiteral("RUS ION")));
+    EXPECT_TRUE(rus.contains(QStringLiteral("741")));
+    EXPECT_FALSE(dmFluturas->qCalcul->Active());
+}
+
+TEST_F(Autoimprimat, AMissingLayoutIsToldOnceAndNothingPrints)
+{
+    mesaje->Answer(mrOk);
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    // The layout is looked for in the program's data folder.
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Listati in format autoimprimat. Imprimanat este pregatita?",
+                                            "Nu exista fisierul " + Layout()}));
+}
+
+TEST_F(Autoimprimat, TheFirstFailedPageStopsThePrintingAndTheRestAreNamed)
+{
+    testsupport::WriteFile(Layout(), "<f><fluturas implicit=\"true\"><g><camp tip=\"static\" pozx=\"1\" pozy=\"1\" "
+                                     "lungime=\"50\" latime=\"5\" db=\"qCalcul\" campdb=\"nu_exista\" "
+                                     "aliniereorizontala=\"stanga\" aliniereverticala=\"sus\"/></g></fluturas></f>");
+    mesaje->Answer(mrOk);
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    EXPECT_EQ(pagini.size(), 1u);
+    ASSERT_EQ(mesaje->Texts().size(), 2);
+    EXPECT_TRUE(mesaje->Texts()[1].contains(QStringLiteral("Pagini netiparite in intregime: 1, 2")));
+    EXPECT_TRUE(mesaje->Texts()[1].contains(QStringLiteral("Campul nu_exista nu exista.")));
+}
+
+TEST_F(Autoimprimat, CancelLeavesThePreviewAlone)
+{
+    mesaje->Answer(mrCancel);
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    EXPECT_EQ(previzualizari.size(), 1u);
+    EXPECT_TRUE(pagini.empty());
+}
+
+TEST_F(Fluturasi, FourToARowPrintsTheLayoutLinesThatAreNotZero)
+{
+    TipSalarizare(3);
+    // A union deduction of its own name; RUS ION has a dependant.
+    pg->exec("update salarii0001.retineri set denumire = 'Sindicat liber' where id = 2;"
+             "insert into salarii0001.coasigurati(idpers, nume, esteinintretinere) values (2, 'RUS', true)");
+    Reciteste({dm->tRetineri});
+    Ruleaza(RuleazaFluturasi, 0, {0});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& p = previzualizari.front();
+    EXPECT_EQ(p.raport, QStringLiteral("qrFlutNorvila"));
+    EXPECT_EQ(p.Text("sectie1"), QStringLiteral("BIROU   Octombrie 2012"));
+    EXPECT_EQ(p.Text("nume1"), QStringLiteral("1.   POP ANA"));
+    EXPECT_EQ(p.Text("f1"), QStringLiteral("Marca: 11    Functia: CONTABIL"));
+    EXPECT_EQ(p.Text("nume2"), QStringLiteral("2.   RUS ION"));
+    EXPECT_EQ(p.Text("nume3"), QString());
+    // POP ANA: layout 1's lines with a value, the allowances at the
+    // research line, the deductions but union dues after the advance.
+    const QStringList captii = {"Salariu baza", "Timp lucrat(ore)", "Salariu efectiv", "Spor vechime (10%)  ",
+                                "Total VBL", "Total VBL+CB", "Ajutor somaj", "C.I.A.S", "C.A.S.S.", "Venit net",
+                                "Sindicat liber", "Venit baza calcul", "Impozit", "Salariu net", "Popriri",
+                                "Rest plata"};
+    const QStringList valori = {"3000", "168", "3000", "300", "3300", "3300", "17", "347", "182", "2754",
+                                "30", "2754", "441", "2313", "200", "2083"};
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(p.Text(QStringLiteral("c0_%1").arg(n)), captii[n - 1]) << n;
+        EXPECT_EQ(p.Text(QStringLiteral("z0_%1").arg(n)), valori[n - 1]) << n;
+    }
+    EXPECT_EQ(p.Text("c0_17"), QString());
+    // RUS ION, with one dependant: a deduction of 250 + 100 = 350; the net
+    // income of 835 less it gives a base of 485 and a tax of R(77.6) = 78.
+    QStringList rus;
+    for (int n = 1; n <= 30; ++n)
+        if (!p.Text(QStringLiteral("c1_%1").arg(n)).isEmpty())
+            rus << p.Text(QStringLiteral("c1_%1").arg(n)) + u'=' + p.Text(QStringLiteral("z1_%1").arg(n));
+    EXPECT_TRUE(rus.contains(QStringLiteral("Deducere -1=350"))) << rus.join(u',').toStdString();
+    EXPECT_TRUE(rus.contains(QStringLiteral("Impozit=78"))) << rus.join(u',').toStdString();
+    // The summary is the section's: its own allowance total (300, not the
+    // company's 500), its deductions, union dues apart.
+    EXPECT_EQ(p.Text("total"), QStringLiteral("Total BIROU"));
+    EXPECT_EQ(p.Text("ts1"), QStringLiteral("Spor vechime"));
+    EXPECT_EQ(p.Text("st1"), QStringLiteral("300"));
+    EXPECT_EQ(p.Text("sr1"), QStringLiteral("Popriri"));
+    EXPECT_EQ(p.Text("sind1"), QStringLiteral("Sindicat liber"));
+    EXPECT_EQ(p.Text("ssind1"), QStringLiteral("30"));
+    // Nets: 2313 + RUS ION's 835 - 78 = 757.
+    EXPECT_EQ(p.Text("s_salnet"), QStringLiteral("3070"));
+    // "Popriri" took 200 of POP ANA and all of RUS ION's 757.
+    EXPECT_EQ(p.Text("tr1"), QStringLiteral("957"));
+}
+
+TEST_F(Fluturasi, OneToARowPrintsLayoutOneWithEveryDeduction)
+{
+    TipSalarizare(3);
+    dm->Feltrana = true;
+    Ruleaza(RuleazaFluturasi, 0, {1});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& p = previzualizari.front();
+    EXPECT_EQ(p.raport, QStringLiteral("qrFlutFeltrana"));
+    EXPECT_EQ(p.Text("nume1"), QStringLiteral("1.   STAN DAN"));
+    EXPECT_EQ(p.Text("f1"), QStringLiteral("Functia: SUDOR"));
+    EXPECT_TRUE(p.Text("sectie1").endsWith(QStringLiteral(" - PRODUCTIE   Octombrie 2012")));
+    QStringList linii;
+    for (int n = 1; n <= 30; ++n)
+        if (!p.Text(QStringLiteral("c0_%1").arg(n)).isEmpty())
+            linii << p.Text(QStringLiteral("c0_%1").arg(n)) + u'=' + p.Text(QStringLiteral("z0_%1").arg(n));
+    // The allowance before the gross, by name alone; the deductions after
+    // the advance line.
+    EXPECT_EQ(linii, (QStringList{"Salariu baza=2000", "Timp lucrat(ore)=168", "Salariu efectiv=2000",
+                                  "Total VBL=2200", "Spor vechime=200", "Total VBL+CB=2200", "Ajutor somaj=11",
+                                  "C.I.A.S=231", "C.A.S.S.=121", "Venit net=1837", "Deducere=100",
+                                  "Venit baza calcul=1737", "Impozit=278", "Salariu net=1559", "Popriri=200",
+                                  "Rest plata=1359"}));
+}
+
+TEST_F(Fluturasi, PayslipLinesCanBePutBack)
+{
+    pg->exec("delete from salarii0001.corespondente where fluturas > 1;"
+             "update salarii0001.corespondente set descriere = 'X'");
+    EXPECT_EQ(RepunereCorespondente(), 188);
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.corespondente where fluturas = 3"), QStringLiteral("47"));
+    EXPECT_EQ(pg->scalar("select string_agg(descriere, ',' order by id) from salarii0001.corespondente "
+                         "where denumire in ('tarifar', 'zilecfs2')"),
+              QStringLiteral("Salariu baza,ORe CFS"));
+}
+
+TEST_F(Fluturasi, PieceWorkLayoutTakesThePayslipsAndOffersNoPrePrintedForms)
+{
+    // The piece-work payslip, as its report puts itself here: it gets the
+    // period and gives the report to show.
+    QString perioada;
+    FluturasiVariante.Trelmax = [&](const QString& p) {
+        perioada = p;
+        return static_cast<TQuickRep*>(qrFluturasLichidare);
+    };
+    dm->Trelmax = true;
+    dm->FluturasImprimat = true;
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    dm->Trelmax = false;
+    FluturasiVariante.Trelmax = nullptr;
+    EXPECT_EQ(perioada, QStringLiteral("Octombrie - 2012"));
+    EXPECT_EQ(previzualizari.size(), 1u);
+    // No question about the pre-printed forms.
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+}

@@ -1,0 +1,156 @@
+// The timesheet brought to the norm from the settlement menu: the hours of
+// each employee of the ticked sections from the days worked (or, for the
+// teaching staff on leave, the month's working days less the leave), the
+// month's attendance rows made anew, all or nothing.
+#include "PregatireDb.h"
+
+#include <QLineEdit>
+
+class InitializarePontajTest : public PregatireDb {
+protected:
+    void SetUp() override
+    {
+        PregatireDb::SetUp();
+        // ALBU has two rows in October (one with 8 hours and a code on the
+        // 1st), one in September; CODRU of BIROU one in October.
+        pg->exec("insert into salarii0001.prezenta(idpers, idsect, nume, luna, anul, minute_1, causal_1, noapte) values "
+                 " (1, 1, 'ALBU', 10, 2012, 480, 'CO', 3), (1, 1, 'ALBU', 10, 2012, 60, 'X', 0),"
+                 " (1, 1, 'ALBU', 9, 2012, 480, 'CO', 0), (3, 2, 'CODRU', 10, 2012, 480, 'B', 0)");
+    }
+
+    // The run with the days (and the leave days when the dialog asks for
+    // them a second time) and the section lines ticked.
+    void Ruleaza(const QString& zile, const QList<int>& sectii, const QString& concediu = QString())
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCereValoare) {
+                fCereValoare->Edit1->setText(fCereValoare->ZileLucrate ? zile : concediu);
+                fCereValoare->JvXPButton3Click();
+            } else if (&f == fCereSectii) {
+                BifeazaSectii(f, sectii);
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        InitializarePontaj();
+        aratate = hook.Shown();
+    }
+
+    QString Ore()
+    {
+        return pg->scalar("select string_agg(idpers || '=' || orelucrate || '/' || zileco, ' ' order by idpers) "
+                          "from salarii0001.salarizare where luna = " + QString::number(dm->LunaCurenta) + " and anul = 2012");
+    }
+    // The attendance rows of October: person, section, the sum of the
+    // minutes, the codes and totals that are not blank.
+    QString Prezenta()
+    {
+        return pg->scalar(
+            "select string_agg(idpers || ':' || idsect || ':' || (coalesce(minute_1, 0) + coalesce(minute_2, 0) "
+            "+ coalesce(minute_15, 0) + coalesce(minute_31, 0)) || ':' || coalesce(causal_1, '') || "
+            "coalesce(causal_31, '') || ':' || (coalesce(noapte, 0) + coalesce(stopproductie, 0) "
+            "+ coalesce(suplimneplatite, 0)), ' ' "
+            "order by idsect, idpers, id) from salarii0001.prezenta where luna = 10 and anul = 2012");
+    }
+    QStringList aratate;
+};
+
+TEST_F(InitializarePontajTest, OneSectionGetsTheDaysTimesTheDailyHoursAndBlankAttendanceRows)
+{
+    Ruleaza("20", {0});  // ATELIER
+    EXPECT_EQ(aratate, (QStringList{"fCereValoare", "fCereSectii"}));
+    EXPECT_EQ(mesaje->Log()[0].text, QStringLiteral("Aceasta operatie are ca efect completarea orelor lucrate la nivelul "
+                                                    "orelor normate. Doriti intializarea pontajului?"));
+    EXPECT_EQ(mesaje->Log()[1].text, QStringLiteral("SIGUR ?"));
+    EXPECT_EQ(mesaje->Log()[1].caption, QStringLiteral("ATENTIE!"));
+    // ALBU 20 x 8 = 160; BALAN 20 x 7.5 = 150 on a row made for him; DUMA
+    // has no hours a day: 0, and he is named; CODRU (BIROU) keeps his 1.
+    EXPECT_EQ(Ore(), QStringLiteral("1=160/0 2=150/0 3=1/0 4=0/0"));
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salariatii urmatori nu au completate orele pe zi; orele lor "
+                                                     "lucrate au ramas 0:\nDUMA EVA"));
+    // One blank row each for ATELIER's employees; BIROU's row stays.
+    EXPECT_EQ(Prezenta(), QStringLiteral("1:1:0::0 2:1:0::0 4:1:0::0 3:2:480:B:0"));
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.prezenta where luna = 9"), QStringLiteral("1"));
+    EXPECT_EQ(pg->scalar("select nume || ' ' || prenume || ' ' || marca from salarii0001.prezenta where idpers = 2"),
+              QStringLiteral("BALAN ION 12"));
+
+    // 3 days of 6.25 hours: 18.75 rounds to 19.
+    Ruleaza("3", {1});  // BIROU
+    EXPECT_EQ(Ore(), QStringLiteral("1=160/0 2=150/0 3=19/0 4=0/0"));
+}
+
+TEST_F(InitializarePontajTest, AFailureHalfWayLeavesTheMonthAsItWasAndSaysSo)
+{
+    // The last employee's row cannot be written.
+    pg->exec("create function salarii0001.blocheaza() returns trigger language plpgsql as $$ begin "
+             "if new.idpers = 4 then raise exception 'rand blocat'; end if; return new; end $$;"
+             "create trigger blocheaza before update on salarii0001.salarizare for each row "
+             "execute function salarii0001.blocheaza()");
+    const QString prezenta = Prezenta();
+    Ruleaza("20", {0});
+    EXPECT_TRUE(mesaje->Texts().last().startsWith(
+        QStringLiteral("Operatia nu a fost efectuata, datele lunii au ramas neschimbate:\n")));
+    EXPECT_TRUE(mesaje->Texts().last().contains(QStringLiteral("rand blocat")));
+    EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=1/0 4=1/0"));  // BALAN's new row went too
+    EXPECT_EQ(Prezenta(), prezenta);
+    EXPECT_EQ(prezenta, QStringLiteral("1:1:480:CO:3 1:1:60:X:0 3:2:480:B:0"));
+}
+
+TEST_F(InitializarePontajTest, TeachingStaffOnLeaveTakeTheWorkingDaysLessTheLeave)
+{
+    // December 2012, a school: the leave is asked for.
+    pg->exec("insert into salarii0001.parametri(luna, anul, tipsalarizare, zilelucratoare) values (12, 2012, 1, 21);"
+             "update salarii0001.personal set orepezi = 6 where id = 1");
+    Reciteste({dm->tParametrii, dm->tPersonal});
+    dm->LunaCurenta = 12;
+    Ruleaza("20", {0}, "5");
+    EXPECT_EQ(aratate, (QStringList{"fCereValoare", "fCereValoare", "fCereSectii"}));
+    EXPECT_EQ(mesaje->Log()[2].text, QStringLiteral("Initializati si zile de concediu de odihna pentru personalul didactic?"));
+    // ALBU teaches: (21 - 5) x 6 = 96 hours and 5 days of leave; BALAN
+    // does not: 20 x 7.5 = 150; DUMA 0. Every December row is new.
+    EXPECT_EQ(Ore(), QStringLiteral("1=96/5 2=150/0 4=0/0"));
+}
+
+TEST_F(InitializarePontajTest, PieceWorkGetsItsMinutesAndTheEfficiencyBonus)
+{
+    dm->Trelmax = true;
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul, tarifar, min_regie, bonus) values "
+             "(2, 10, 2012, 1800, 945, 7)");
+    Ruleaza("20", {0});
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salariatii urmatori nu au completate orele pe zi; orele lor "
+                                                     "lucrate au ramas 0:\nDUMA EVA"));
+    // No attendance rows are left for ATELIER.
+    EXPECT_EQ(Prezenta(), QStringLiteral("3:2:480:B:0"));
+    // BALAN, 7.5 hours, 21 working days: 7.5 x 60 x 21 - 21 x 20 = 9030
+    // piece-work minutes, 21 x 20 = 420 of pause, the threshold 95.
+    EXPECT_EQ(Luna(2, "orelucrate || ' ' || min_acord || ' ' || min_pauza || ' ' || trunc(randament)"),
+              QStringLiteral("150 9030 420 95"));
+    // The base salary is the tariff, 1800; a minute of the norm is worth
+    // 1800 / (7.5 x 21 x 60 = 9450): overhead 945 -> 180, pause 420 -> 80;
+    // piece-work 9030 x 0.25 = 2257.5 -> 2258; a tenth of 2518 is 251.
+    EXPECT_EQ(Luna(2, "bonus"), QStringLiteral("251"));
+    // ALBU is not paid by piece-work.
+    EXPECT_EQ(Luna(1, "orelucrate || ' ' || min_acord || ' ' || bonus"), QStringLiteral("160 0 0"));
+
+    // Without a threshold no bonus is computed: it keeps its value.
+    pg->exec("update salarii0001.parametri set prag_randament = 0; update salarii0001.salarizare set bonus = 7");
+    Ruleaza("20", {0});
+    EXPECT_EQ(Luna(2, "bonus || ' ' || trunc(randament)"), QStringLiteral("7 0"));
+}
+
+TEST_F(InitializarePontajTest, NoWorkingDaysOrARefusalWritesNothing)
+{
+    pg->exec("update salarii0001.parametri set zilelucratoare = 0");
+    Ruleaza("20", {0});
+    EXPECT_TRUE(aratate.isEmpty());
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu sunt completate zilele lucratoare ale lunii curente! "
+                                                     "Completati-le folosind <<PARAMETRII APLICATIE>> (7-2)!"));
+    EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=1/0 4=1/0"));
+
+    pg->exec("update salarii0001.parametri set zilelucratoare = 21");
+    mesaje->Answer(mrCancel);
+    Ruleaza("20", {0});
+    EXPECT_TRUE(aratate.isEmpty());
+    EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=1/0 4=1/0"));
+    EXPECT_EQ(Prezenta(), QStringLiteral("1:1:480:CO:3 1:1:60:X:0 3:2:480:B:0"));
+}
