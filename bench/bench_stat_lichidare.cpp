@@ -1,7 +1,7 @@
-// The payroll sheet of one section of 1,000 employees, prepared and written
-// as PDF (without and with the allowance and deduction lines of each
-// employee), beside calcul_stat alone for the same month brought to the
-// client; one run of each.
+// The payroll sheet of one section of 1,000 employees, prepared alone, and
+// prepared and written as PDF (without and with the allowance and deduction
+// lines of each employee), beside calcul_stat alone for the same month
+// brought to the client; one run of each.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_stat there (dropped and made again on each run).
@@ -76,6 +76,20 @@ void statulCaPdf(benchmark::State& state, bool detalii)
     state.counters["pdf_kb"] = double(QFile(g_pdf).size()) / 1024;
 }
 
+// The sheet prepared alone, without the PDF.
+void BM_StatPregatit(benchmark::State& state)
+{
+    TZQuery* q = extra_dm->qCalcul;
+    for (auto _ : state) {
+        q->Close();
+        q->Open();
+        qrStatLichidare->ArataDetalii = false;
+        qrStatLichidare->Prepare();
+        q->Close();
+    }
+    state.counters["pages"] = qrStatLichidare->PageCount();
+}
+
 void BM_StatPdf(benchmark::State& state) { statulCaPdf(state, false); }
 void BM_StatPdfCuDetalii(benchmark::State& state) { statulCaPdf(state, true); }
 
@@ -113,6 +127,7 @@ int main(int argc, char** argv)
     q->Open();
     q->Close();
     benchmark::RegisterBenchmark("CalculStat/1000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("StatPregatit/1000", BM_StatPregatit)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("StatPdf/1000", BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("StatPdfCuDetalii/1000", BM_StatPdfCuDetalii)
         ->Unit(benchmark::kMillisecond)

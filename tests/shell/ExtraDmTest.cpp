@@ -127,9 +127,13 @@ TEST_F(ExtraDm, ComponentsComeInBindingOrderOnDmsConnection)
     EXPECT_EQ(extra_dm->uqConcediiMedicale->DataSet(), extra_dm->qConcediiMedicale);
 
     ASSERT_EQ(dmFluturas->Name, QStringLiteral("dmFluturas"));
-    ASSERT_EQ(dmFluturas->ComponentCount(), 3);
+    // Three queries and the pre-printed payslip's printer.
+    ASSERT_EQ(dmFluturas->ComponentCount(), 4);
+    EXPECT_EQ(dmFluturas->ComponentList().back()->Name, QStringLiteral("fluturas"));
     for (TComponent* c : dmFluturas->ComponentList()) {
         auto* q = dynamic_cast<TZReadOnlyQuery*>(c);
+        if (c->Name == QStringLiteral("fluturas"))
+            continue;
         ASSERT_NE(q, nullptr) << c->Name.toStdString();
         EXPECT_EQ(q->Connection, dm->db);
         EXPECT_EQ(q->Tag, 0);
