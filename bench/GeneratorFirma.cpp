@@ -1,7 +1,12 @@
 #include "GeneratorFirma.h"
 
+#include "platform/sys/System.h"
 #include "shell/Functii.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
 
+#include <QDir>
 #include <QFile>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -93,4 +98,19 @@ void GenereazaFirma(PGconn* c, const QString& s, const MarimeFirma& m)
                            "select 12 - (k % 12), 2012 - k / 12, 21 from generate_series(0, %2 - 1) k")
                 .arg(s).arg(m.luni));
     exec(QStringLiteral("analyze"));
+}
+
+void DeschideModululDate(const char* baza, const QString& folder)
+{
+    QDir::setCurrent(folder);
+    SetProgramFolder(folder);
+    QFile x(QDir(folder).filePath(QStringLiteral("salarii.xml")));
+    x.open(QIODevice::WriteOnly);
+    x.write("<setari><aplicatie/></setari>");
+    x.close();
+    new Tdm(nullptr);
+    new Textra_dm(nullptr);
+    new TdmFluturas(nullptr);
+    dm->db->Database = QString::fromLatin1(baza);
+    dm->db->Connect();
 }

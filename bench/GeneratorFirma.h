@@ -27,3 +27,8 @@ std::string ExecutaBench(PGconn* c, const QString& sql);
 // Makes the database again from nothing: the public schema, the company
 // salarii0001 (month 12 of 2012) with its schema script, and its payroll.
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m);
+
+// The program's data modules over that database, as the start-up makes
+// them, with the working and program folder `folder` (it gets a minimal
+// salarii.xml); the connection open.
+void DeschideModululDate(const char* baza, const QString& folder);

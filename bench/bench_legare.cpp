@@ -76,17 +76,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
     PregatesteBazaBench(kBaza, m);
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SetProgramFolder(dir.path());
-    QFile x(dir.filePath(QStringLiteral("salarii.xml")));
-    x.open(QIODevice::WriteOnly);
-    x.write("<setari><aplicatie/></setari>");
-    x.close();
-    new Tdm(nullptr);
-    new Textra_dm(nullptr);
-    new TdmFluturas(nullptr);
-    dm->db->Database = QString::fromLatin1(kBaza);
-    dm->db->Connect();
+    DeschideModululDate(kBaza, dir.path());
     benchmark::RegisterBenchmark("LegareFirma/1000x60", BM_LegareFirma)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("CopyAceleasiTabele/1000x60", BM_CopyAceleasiTabele)
         ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,10 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 bool DreptCitire()
 {
     return !dm->Logat || dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest;
@@ -103,4 +107,19 @@ void DeschideLunar(TZQuery* q, const QString& text, const QList<QPair<QString, Q
     for (const auto& [nume, valoare] : alti)
         q->ParamByName(nume).SetValue(valoare);
     q->Open();
+}
+
+void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*& renunta, const QString& textRenunta,
+                       const std::function<void()>& laOk)
+{
+    auto* h = new QHBoxLayout;
+    ok = new QPushButton(QStringLiteral("&De acord"), f);
+    renunta = new QPushButton(textRenunta, f);
+    for (QPushButton* b : {ok, renunta}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    l->addRow(h);
+    QObject::connect(ok, &QPushButton::clicked, f, laOk);
+    QObject::connect(renunta, &QPushButton::clicked, f, [f] { f->SetModalResult(mrCancel); });
 }

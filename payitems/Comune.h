@@ -8,6 +8,9 @@
 #include <QString>
 #include <functional>
 
+class QFormLayout;
+class QPushButton;
+class TForm;
 class TZQuery;
 class TQuickRep;
 
@@ -60,3 +63,8 @@ private:
     TZQuery* q_;
     QString vechi_;
 };
+
+// The closing row of a small dialog: "&De acord" runs `laOk`, the other
+// button (its caption given) closes with Cancel.
+void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*& renunta, const QString& textRenunta,
+                       const std::function<void()>& laOk);

@@ -1,5 +1,6 @@
 #include "payitems/FerestrePlati.h"
 
+#include "payitems/AjutorSocial.h"
 #include "payitems/RapoarteAvans.h"
 #include "payitems/RapoarteListe.h"
 #include "payitems/uActualizareAvans.h"
@@ -46,8 +47,21 @@ void sterge(R*&... rapoarte)
 
 }  // namespace
 
+void CreeazaFerestreleAjutorSocial()
+{
+    if (!fCoasigurati_sociali)
+        new TfCoasigurati_sociali(nullptr);
+    if (!fAjutorSocial)
+        new TfAjutorSocial(nullptr);
+    if (!fStatSocial)
+        new TfStatSocial(nullptr);
+    if (!fModulAjutorSocial)
+        new TfModulAjutorSocial(nullptr);
+}
+
 void DistrugeRapoartelePlati()
 {
+    sterge(qStatSocial);
     sterge(qrStatAvans, qrFluturasAvans, qrAvansCo, qrCentralizatorAvans);
     sterge(qrListaTichete, qrNumarTichete, qrTicheteCompensate, qrCentralizatorTichete);
     sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime, qrStatPrime,

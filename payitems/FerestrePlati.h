@@ -4,6 +4,7 @@
 void CreeazaFerestreleAvans();
 void CreeazaFerestreleTichete();
 void CreeazaFerestreleListe();
+void CreeazaFerestreleAjutorSocial();
 // The reports go with the data modules they print from (tests make both
 // again for every case).
 void DistrugeRapoartelePlati();

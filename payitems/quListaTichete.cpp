@@ -22,7 +22,7 @@ TqrListaTichete::TqrListaTichete() : RaportTabel(QStringLiteral("qrListaTichete"
     Sectia = Eticheta(Titlu, QStringLiteral("Sectia"), QString(), 0, 15, 9);
     Sectia->Font.setItalic(true);
     Titlu->Height = 22;
-    CapTabel->Height = 16;
+    CapTabel->Height = 24;
     const auto intreg = [](const char* cap, const char* expr, double w, const char* nume) {
         return ColoanaRaport{QString::fromUtf8(cap), QString::fromUtf8(expr), w, QStringLiteral("0"), {}, taRightJustify,
                              QString::fromLatin1(nume), {}};
@@ -46,13 +46,15 @@ TqrListaTichete::TqrListaTichete() : RaportTabel(QStringLiteral("qrListaTichete"
     for (TQRPrintable* p : CapTabel->Printables())
         if (auto* l = dynamic_cast<TQRLabel*>(p)) {
             l->WordWrap = true;
-            l->Height = 14;
+            l->Height = 22;
+            l->Width -= 1;
+            l->Font.setPointSizeF(6.5);
         }
     TQRExpr* loc = Celule[7];
-    serii1 = Eticheta(Detaliu, QStringLiteral("serii1"), QString(), loc->Left, 0.5, 8);
+    serii1 = Eticheta(Detaliu, QStringLiteral("serii1"), QString(), loc->Left + 3, 0.5, 8);
     serii1->AutoSize = false;
     serii1->WordWrap = true;
-    serii1->Width = loc->Width;
+    serii1->Width = loc->Width - 3;
     serii1->Height = 7;
     Detaliu->Height = 8;
     Detaliu->Frame.DrawBottom = true;

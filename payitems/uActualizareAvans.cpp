@@ -154,17 +154,13 @@ void TfActualizareAvans::CampKeyDown(TDBEdit* e, int& key, int)
         return;
     key = 0;
     e->UpdateRecord();
-    if (e == DBEdit3) {
-        if (enter)
-            Salveaza();
-        else {
-            dm->tSalarizare->Cancel();
-            ModEditare(false);
-        }
+    if (e == DBEdit3 && enter) {
+        Salveaza();
         return;
     }
     if (!enter) {
-        // The row stays in edit with what was typed.
+        // Escape gives up what was typed, as in the card field.
+        dm->tSalarizare->Cancel();
         ModEditare(false);
         return;
     }

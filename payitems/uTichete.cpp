@@ -109,8 +109,7 @@ TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fT
         LegaTaste(e, [this, e](int& key, int) {
             if (key == Qt::Key_Escape) {
                 key = 0;
-                e->UpdateRecord();
-                ModEditare(false);
+                j2Click();
             } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 key = 0;
                 e->UpdateRecord();
@@ -272,9 +271,13 @@ void TfTichete::j1Click()
 
 void TfTichete::j2Click()
 {
+    // What was typed goes, the month row's figures as the pending series.
     if (EditareSerie)
         dm->qTichete->Cancel();
+    if (dm->tSalarizare->State() == dsEdit || dm->tSalarizare->State() == dsInsert)
+        dm->tSalarizare->Cancel();
     ModEditare(false);
+    AfiseazaTichete(idRandLuna());
 }
 
 void TfTichete::j4Click()

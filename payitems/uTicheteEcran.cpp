@@ -25,7 +25,6 @@
 #include <QRegularExpressionValidator>
 
 TfSerii* fSerii = nullptr;
-TForm* fTicheteEcran = nullptr;
 
 namespace {
 
@@ -85,16 +84,7 @@ TfSerii::TfSerii(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSerii
     panala->setValidator(cifre);
     f->addRow(QStringLiteral("De la"), dela);
     f->addRow(QStringLiteral("Pana la"), panala);
-    auto* h = new QHBoxLayout;
-    JvXPButton1 = new QPushButton(QStringLiteral("&De acord"), this);
-    JvXPButton2 = new QPushButton(QStringLiteral("Re&nunta"), this);
-    for (QPushButton* b : {JvXPButton1, JvXPButton2}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    f->addRow(h);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    RandButoaneDialog(this, f, JvXPButton1, JvXPButton2, QStringLiteral("Re&nunta"), [this] { JvXPButton1Click(); });
 }
 
 TfSerii::~TfSerii()
@@ -161,8 +151,16 @@ TfTicheteEcran::TfTicheteEcran(TComponent* owner)
 
 void TfTicheteEcran::QuenorButtonClick(int i)
 {
+    if (!DreptCitire()) {
+        ShowMessage(QString::fromLatin1(kFaraDrepturi));
+        return;
+    }
     switch (i) {
-    case 1: ArataPeSectie(fSelSectie, fTichete); break;
+    case 1:
+        // The ticket screen writes the month rows and their series.
+        if (VerificaDreptScriere())
+            ArataPeSectie(fSelSectie, fTichete);
+        break;
     case 2:
         qrListaTichete->TicheteAvans = true;
         ListeazaTichete();

@@ -46,7 +46,6 @@ public:
 private:
     Instanta<TForm> instanta_;
 };
-extern TForm* fTicheteEcran;
 
 // The distribution list's statement for a section: the settlement tickets,
 // or the advance tickets carried in numartichete.

@@ -2,6 +2,8 @@
 
 #include "payroll/Raport.h"
 
+#include <algorithm>
+
 using raport::Expresie;
 
 const std::vector<CelulaStat>& CeluleStat()
@@ -118,32 +120,38 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
 {
     const double p = Puncte;
     const double lat = LatimeGrup - 1;
+    // A long caption breaks into two lines within its cell rather than run
+    // into the next group's.
+    const auto inCelula = [](TQRLabel* l, double latime) {
+        l->AutoSize = false;
+        l->WordWrap = true;
+        l->Width = latime;
+        l->Font.setPointSizeF(PuncteCap);
+        l->Height = std::max(PasLinie, 2 * qrmeasure::LineSpacing(l->Font));
+        return l;
+    };
     // Captions of both headers.
     const auto capete = [&](TQRBand* b, double sus, const QString& prefix, bool antetPagina) {
         if (!b)
             return;
-        Adauga(raport::Eticheta(b, prefix + QStringLiteral("crt"), QStringLiteral("Crt."), 0, SusLinie(sus, 1), p, true));
+        Adauga(raport::Eticheta(b, prefix + QStringLiteral("crt"), QStringLiteral("Crt."), 1.2, SusLinie(sus, 1), PuncteCap,
+                                true));
         for (const Identitate& i : kIdentitate) {
             const QString cap = antetPagina && QByteArray(i.cheie) == "functia" ? QStringLiteral("functia")
                                                                                  : QString::fromLatin1(i.cap);
             auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(i.cheie), cap, i.stanga, SusLinie(sus, i.linie), p, true,
                                i.aliniere);
-            // Right-aligned captions keep their right edge and grow to the left.
-            if (i.aliniere == taRightJustify)
-                l->Width = i.latime;
-            Adauga(l);
+            Adauga(inCelula(l, i.latime));
         }
         for (const CelulaStat& c : CeluleStat()) {
             const QString text = QString::fromLatin1(antetPagina && c.capAntet ? c.capAntet : c.cap);
             auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(c.cheie), text, StangaGrup(c.grup),
                                SusLinie(sus, c.linie), p, true, taRightJustify);
-            l->Width = lat;
-            Adauga(l);
+            Adauga(inCelula(l, lat));
         }
         auto* semn = raport::Eticheta(b, prefix + QStringLiteral("semnatura"), QStringLiteral("Semnatura"), StangaGrup(10),
                               SusLinie(sus, 5), p, true, taRightJustify);
-        semn->Width = lat;
-        Adauga(semn);
+        Adauga(inCelula(semn, lat));
     };
     capete(titlu, susCapTitlu, QStringLiteral("c_"), false);
     capete(antet, susCapAntet, QStringLiteral("h_"), true);
@@ -151,7 +159,7 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
     if (persoana) {
         auto* nr = new TQRSysData(persoana, QStringLiteral("d_crt"));
         nr->Data = qrsDetailNo;
-        nr->Left = 0;
+        nr->Left = 1.2;
         nr->Top = SusLinie(susVal, 1);
         nr->Font = QFont(QStringLiteral("Arial"));
         nr->Font.setPointSizeF(p);
@@ -162,9 +170,9 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
         for (const Cod& c : kCoduri) {
             const double x = c.pozitie * kLatimeCod;
             Adauga(raport::Eticheta(persoana, QStringLiteral("k_") + QString::fromLatin1(c.cheie), QString::fromLatin1(c.cod), x,
-                            SusLinie(susVal, c.linie), p - 1));
+                            SusLinie(susVal, c.linie), p - 1.5));
             Adauga(Expresie(persoana, QStringLiteral("d_") + QString::fromLatin1(c.cheie),
-                            QString::fromLatin1(c.valoare), x + 4.5, SusLinie(susVal, c.linie), kLatimeCod - 4.7, p));
+                            QString::fromLatin1(c.valoare), x + 4.3, SusLinie(susVal, c.linie), kLatimeCod - 5.2, p));
         }
         for (const CelulaStat& c : CeluleStat()) {
             const QString k = QString::fromLatin1(c.cheie);

@@ -33,6 +33,7 @@ public:
     static constexpr double LatimeGrup = 20.75;
     static constexpr double PasLinie = 4.6;
     static constexpr double Puncte = 6;
+    static constexpr double PuncteCap = 5;
     static double StangaGrup(int g) { return g == 0 ? 0 : LatimeGrup0 + (g - 1) * LatimeGrup; }
     static double SusLinie(double sus, int linie) { return sus + (linie - 1) * PasLinie; }
 

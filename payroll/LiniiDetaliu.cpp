@@ -32,29 +32,32 @@ QString procentText(const Currency& procent)
     return t;
 }
 
-struct RandFunctie {
-    Currency procent;
-    int modcalcul = 0;
-    Currency nrore;
-    qint64 sumastat = 0;
-};
+using RandFunctie = LiniiDetaliu::RandFunctie;
+using RanduriPeFel = LiniiDetaliu::RanduriPeFel;
+
+RandFunctie randFunctie(TDataSet& q, bool cuOre)
+{
+    RandFunctie r;
+    r.procent = q.FieldByName(QStringLiteral("procent")).AsCurrency();
+    if (cuOre) {
+        r.modcalcul = q.FieldByName(QStringLiteral("modcalcul")).AsInteger();
+        r.nrore = q.FieldByName(QStringLiteral("nrore")).AsCurrency();
+    }
+    r.sumastat = q.FieldByName(QStringLiteral("sumastat")).AsCurrency().Round(0).WholePart();
+    return r;
+}
 
 // The rows of an open query by kind id.
-QHash<int, RandFunctie> randuriPeFel(TDataSet& q, bool cuOre)
+RanduriPeFel randuriPeFel(TDataSet& q, bool cuOre)
 {
-    QHash<int, RandFunctie> rez;
-    for (q.First(); !q.Eof(); q.Next()) {
-        RandFunctie r;
-        r.procent = q.FieldByName(QStringLiteral("procent")).AsCurrency();
-        if (cuOre) {
-            r.modcalcul = q.FieldByName(QStringLiteral("modcalcul")).AsInteger();
-            r.nrore = q.FieldByName(QStringLiteral("nrore")).AsCurrency();
-        }
-        r.sumastat = q.FieldByName(QStringLiteral("sumastat")).AsCurrency().Round(0).WholePart();
-        rez.insert(q.FieldByName(QStringLiteral("id")).AsInteger(), r);
-    }
+    RanduriPeFel rez;
+    for (q.First(); !q.Eof(); q.Next())
+        rez.insert(q.FieldByName(QStringLiteral("id")).AsInteger(), randFunctie(q, cuOre));
     return rez;
 }
+
+// Arrays of values bound as text ("{1,2,3}").
+QString tablou(const QStringList& valori) { return u'{' + valori.join(u',') + u'}'; }
 
 // One line per kind of the catalogue: the person's row of that kind, or
 // the name alone.
@@ -130,6 +133,8 @@ void LiniiDetaliu::CitesteCataloage()
         q.Close();
         return rez;
     };
+    sporuriPregatite_.clear();
+    retineriPregatite_.clear();
     const QString& p = dm->PrefixSchema;
     sporuri_ = citeste(QStringLiteral("select id, denumire from %1sporuri order by denumire, id").arg(p));
     if (catalog_ == CatalogRetineri::Lichidare)
@@ -140,10 +145,29 @@ void LiniiDetaliu::CitesteCataloage()
         retineri_ = citeste(QStringLiteral("select id, denumire from %1retineri order by id").arg(p));
 }
 
-std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r) const
+std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r, int recNo) const
+{
+    return Sporuri(
+        r,
+        [](const FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore, qint64 sumastat) {
+            return TextSpor(f.denumire, procent, modcalcul, nrore, sumastat);
+        },
+        recNo);
+}
+
+std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r, const TextSporFn& text, int recNo) const
+{
+    const auto pregatite = sporuriPregatite_.constFind(recNo);
+    const RanduriPeFel randuri = pregatite != sporuriPregatite_.constEnd() ? *pregatite : CitesteSporuri(r);
+    return liniiPeCatalog(sporuri_, randuri, [&text](const FelDetaliu& f, const RandFunctie& r) {
+        return text(f, r.procent, r.modcalcul, r.nrore, r.sumastat);
+    });
+}
+
+LiniiDetaliu::RanduriPeFel LiniiDetaliu::CitesteSporuri(const RandLinii& r) const
 {
     TZQuery* q = extra_dm->qSporuri;
-    QHash<int, RandFunctie> randuri;
+    RanduriPeFel randuri;
     const auto citeste = [&] {
         q->ParamByName(QStringLiteral("idpers")).SetAsInteger(r.idpers);
         q->ParamByName(QStringLiteral("orelucrate")).SetAsLargeInt(r.orelucrate);
@@ -166,15 +190,22 @@ std::vector<LinieDetaliu> LiniiDetaliu::Sporuri(const RandLinii& r) const
         q->ParamByName(QStringLiteral("sumaacord")).SetAsCurrency(r.sumaacord);
         citeste();
     }
-    return liniiPeCatalog(sporuri_, randuri, [](const FelDetaliu& f, const RandFunctie& r) {
-        return TextSpor(f.denumire, r.procent, r.modcalcul, r.nrore, r.sumastat);
-    });
+    return randuri;
 }
 
-std::vector<LinieDetaliu> LiniiDetaliu::Retineri(const RandLinii& r) const
+std::vector<LinieDetaliu> LiniiDetaliu::Retineri(const RandLinii& r, int recNo) const
 {
     if (Diferenta)
         return {};
+    const auto pregatite = retineriPregatite_.constFind(recNo);
+    const RanduriPeFel randuri = pregatite != retineriPregatite_.constEnd() ? *pregatite : CitesteRetineri(r);
+    return liniiPeCatalog(retineri_, randuri, [](const FelDetaliu& f, const RandFunctie& r) {
+        return TextRetinere(f.denumire, r.procent, r.sumastat);
+    });
+}
+
+LiniiDetaliu::RanduriPeFel LiniiDetaliu::CitesteRetineri(const RandLinii& r) const
+{
     TZQuery* q = extra_dm->qRetineri;
     q->ParamByName(QStringLiteral("idpers")).SetAsInteger(r.idpers);
     q->ParamByName(QStringLiteral("net")).SetAsLargeInt(r.net);
@@ -182,15 +213,100 @@ std::vector<LinieDetaliu> LiniiDetaliu::Retineri(const RandLinii& r) const
     q->ParamByName(QStringLiteral("salbaza")).SetAsLargeInt(r.salbaza);
     q->ParamByName(QStringLiteral("salbrut")).SetAsLargeInt(r.salbrut);
     q->ParamByName(QStringLiteral("salnet")).SetAsLargeInt(r.salnet);
-    QHash<int, RandFunctie> randuri;
-    {
-        q->Open();
-        InchideLaFinal inchide(q);
-        randuri = randuriPeFel(*q, false);
+    q->Open();
+    InchideLaFinal inchide(q);
+    return randuriPeFel(*q, false);
+}
+
+void LiniiDetaliu::PregatesteRanduri(TDataSet& randuri)
+{
+    sporuriPregatite_.clear();
+    retineriPregatite_.clear();
+    if (!randuri.Active() || randuri.IsEmpty())
+        return;
+    QStringList nr, idpers, ore, orepezi, tarifar, baza, acord, net, salbaza, salbrut, salnet;
+    const int loc = randuri.RecNo();
+    for (randuri.First(); !randuri.Eof(); randuri.Next()) {
+        const RandLinii r = RandLiniiStat(randuri);
+        nr << QString::number(randuri.RecNo());
+        idpers << QString::number(r.idpers);
+        ore << QString::number(r.orelucrate);
+        orepezi << r.orepezi.ToString();
+        tarifar << QString::number(r.tarifar);
+        baza << r.baza2009.ToString();
+        acord << r.sumaacord.ToString();
+        net << QString::number(r.net);
+        salbaza << QString::number(r.salbaza);
+        salbrut << QString::number(r.salbrut);
+        salnet << QString::number(r.salnet);
     }
-    return liniiPeCatalog(retineri_, randuri, [](const FelDetaliu& f, const RandFunctie& r) {
-        return TextRetinere(f.denumire, r.procent, r.sumastat);
-    });
+    randuri.SetRecNo(loc);
+
+    TZQuery q(nullptr, QStringLiteral("qLiniiRanduri"));
+    q.Connection = dm->db;
+    const QString& p = dm->PrefixSchema;
+    // The allowances: calcul_sporuri (or its difference) of each row, with
+    // the row's own values.
+    const QString functie = Diferenta ? QStringLiteral("calcul_sporuri_diferenta(c.idpers, :luna, :anul, c.ore, "
+                                                       "c.orepezi, c.tarifar, c.baza, :schema)")
+                                      : QStringLiteral("calcul_sporuri(c.idpers, :luna, :anul, c.ore, c.orepezi, "
+                                                       "c.tarifar, c.baza, c.acord)");
+    q.SQL.SetText(QStringLiteral("select c.nr, s.* from unnest(cast(:nr as integer[]), cast(:idpers as integer[]), "
+                                 "cast(:ore as numeric[]), cast(:orepezi as numeric[]), cast(:tarifar as numeric[]), "
+                                 "cast(:baza as numeric[]), cast(:acord as numeric[])) as c(nr, idpers, ore, orepezi, "
+                                 "tarifar, baza, acord) cross join lateral %1%2 as s")
+                      .arg(p, functie));
+    const auto lega = [&](const char* nume, const QStringList& valori) {
+        q.ParamByName(QString::fromLatin1(nume)).SetAsString(tablou(valori));
+    };
+    lega("nr", nr);
+    lega("idpers", idpers);
+    lega("ore", ore);
+    lega("orepezi", orepezi);
+    lega("tarifar", tarifar);
+    lega("baza", baza);
+    if (Diferenta)
+        q.ParamByName(QStringLiteral("schema")).SetAsString(SchemaDiferenta);
+    else
+        lega("acord", acord);
+    q.ParamByName(QStringLiteral("luna")).SetAsInteger(dm->LunaCurenta);
+    q.ParamByName(QStringLiteral("anul")).SetAsInteger(dm->AnulCurent);
+    QHash<int, RanduriPeFel> sporuri;
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        sporuri[q.FieldByName(QStringLiteral("nr")).AsInteger()].insert(q.FieldByName(QStringLiteral("id")).AsInteger(),
+                                                                         randFunctie(q, true));
+    q.Close();
+
+    QHash<int, RanduriPeFel> retineri;
+    if (!Diferenta) {
+        q.SQL.SetText(QStringLiteral("select c.nr, r.* from unnest(cast(:nr as integer[]), cast(:idpers as integer[]), "
+                                     "cast(:net as numeric[]), cast(:tarifar as numeric[]), cast(:salbaza as "
+                                     "numeric[]), cast(:salbrut as numeric[]), cast(:salnet as numeric[])) as c(nr, "
+                                     "idpers, net, tarifar, salbaza, salbrut, salnet) cross join lateral "
+                                     "%1calcul_retineri(c.idpers, :luna, :anul, c.net, c.tarifar, c.salbaza, c.salbrut, "
+                                     "c.salnet, 0, true, false) as r")
+                          .arg(p));
+        lega("nr", nr);
+        lega("idpers", idpers);
+        lega("net", net);
+        lega("tarifar", tarifar);
+        lega("salbaza", salbaza);
+        lega("salbrut", salbrut);
+        lega("salnet", salnet);
+        q.ParamByName(QStringLiteral("luna")).SetAsInteger(dm->LunaCurenta);
+        q.ParamByName(QStringLiteral("anul")).SetAsInteger(dm->AnulCurent);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            retineri[q.FieldByName(QStringLiteral("nr")).AsInteger()].insert(
+                q.FieldByName(QStringLiteral("id")).AsInteger(), randFunctie(q, false));
+        q.Close();
+    }
+    // A row without lines has them prepared too: none.
+    for (const QString& n : nr) {
+        sporuriPregatite_.insert(n.toInt(), sporuri.value(n.toInt()));
+        retineriPregatite_.insert(n.toInt(), retineri.value(n.toInt()));
+    }
 }
 
 // ---- the labels ----

@@ -9,7 +9,9 @@
 // has more kinds than the designed labels hold, so that no line is lost.
 #include "platform/core/Currency.h"
 
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TDataSet;
@@ -78,13 +80,40 @@ public:
     int NumarSporuri() const { return int(sporuri_.size()); }
     int NumarRetineri() const { return int(retineri_.size()); }
 
-    // One line per kind of the catalogue, in its order.
-    std::vector<LinieDetaliu> Sporuri(const RandLinii& rand) const;
-    std::vector<LinieDetaliu> Retineri(const RandLinii& rand) const;
+    // Values the lines of every row of `randuri` at once, with the same
+    // functions and the same values as row by row (one statement for the
+    // allowances, one for the deductions), so that a long statement does
+    // not wait for two statements per employee. The rows are those the
+    // statement prints, numbered as RecNo numbers them; it is left where it
+    // was. Forgotten by the next CitesteCataloage.
+    void PregatesteRanduri(TDataSet& randuri);
+
+    // One line per kind of the catalogue, in its order. `recNo`: the row's
+    // number among the prepared rows (0: value it alone).
+    std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, int recNo = 0) const;
+    // The same with the text of a statement of its own: given the kind
+    // and the person's row of it.
+    using TextSporFn = std::function<QString(const FelDetaliu& fel, const Currency& procent, int modcalcul,
+                                             const Currency& nrore, qint64 sumastat)>;
+    std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, const TextSporFn& text, int recNo = 0) const;
+    std::vector<LinieDetaliu> Retineri(const RandLinii& rand, int recNo = 0) const;
+
+    struct RandFunctie {
+        Currency procent;
+        int modcalcul = 0;
+        Currency nrore;
+        qint64 sumastat = 0;
+    };
+    using RanduriPeFel = QHash<int, RandFunctie>;
 
 private:
+    RanduriPeFel CitesteSporuri(const RandLinii& rand) const;
+    RanduriPeFel CitesteRetineri(const RandLinii& rand) const;
+
     CatalogRetineri catalog_;
     std::vector<FelDetaliu> sporuri_, retineri_;
+    // The prepared rows' lines, by RecNo.
+    QHash<int, RanduriPeFel> sporuriPregatite_, retineriPregatite_;
 };
 
 // The labels of one kind of lines on a band: `coloane` to a line, lines

@@ -4,7 +4,16 @@
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
+#include "components/uQuenorPreview.h"
 #include "payroll/PregatireLuna.h"
+#include "payroll/RulareCentralizator.h"
+#include "payroll/RulareFluturasi.h"
+#include "payroll/StatMai.h"
+#include "payroll/quCentralizatorLichidareUnivA3.h"
+#include "payroll/quCentralizatorMai.h"
+#include "payroll/quFlutMai.h"
+#include "payroll/quFluturasLichidateUniv.h"
+#include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uProcentPenalizari.h"
 #include "payroll/uSelSectieTrelmax.h"
@@ -66,6 +75,16 @@ void locatieParametri()
         dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
 }
 
+// The first part's schema of the split month; the run stops with a
+// message when it names no company.
+QString schemaPrimaParte()
+{
+    const std::optional<QString> s = SchemaPrimaParte();
+    if (!s)
+        throw Exception(MesajSchemaPrimaParte());
+    return *s;
+}
+
 int tipSalarizare() { return dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger(); }
 
 }  // namespace
@@ -75,6 +94,28 @@ void CreeazaFerestrelePregatire()
     new TfProcentPenalizari(nullptr);
     new TfSelSectieTrelmax(nullptr);
     new TqStatMai(nullptr);
+    new TqrCentralizatorMai(nullptr);
+    new TqrFlutMai(nullptr);
+    new TqrStatLichidareUnivA3(nullptr);
+    new TqrCentralizatorLichidareUnivA3(nullptr);
+    new TqrFluturasLichidateUniv(nullptr);
+    // The runs of the payslips and summaries show these layouts in place
+    // of their plain ones.
+    FluturasiVariante.Trelmax = [](const QString& perioada) -> TQuickRep* {
+        qrFluturasLichidateUniv->QRLabel3->Caption = perioada;
+        return qrFluturasLichidateUniv;
+    };
+    FluturasiVariante.Mai2011 = [](const QString& perioada) -> TQuickRep* {
+        qrFlutMai->SchemaPrimaParte = schemaPrimaParte();
+        qrFlutMai->QRLabel3->Caption = perioada;
+        return qrFlutMai;
+    };
+    CentralizatorVariante.Trelmax = [](const QString& luna) {
+        qrCentralizatorLichidareUnivA3->QRLabel2->Caption = luna;
+        qrCentralizatorLichidareUnivA3->Datal->Enabled = dm->DataPeListe;
+        Previzualizeaza(qrCentralizatorLichidareUnivA3);
+    };
+    CentralizatorVariante.Mai2011 = [](const QString&) { PrevizualizeazaCentralizatorMai(schemaPrimaParte()); };
 }
 
 QString FiltruPrezentaLuna(int idgrup, bool trelmax)

@@ -2,6 +2,8 @@
 // The month's preparation as the settlement menu starts it: the questions,
 // the pickers and the run, for the timesheet initialisation, the bonus
 // calculation, the penalties and the attendance sheet of a group.
+#include <QString>
+
 // The dialogs of these runs (penalty values, site picker) and the May
 // 2011 sheet.
 void CreeazaFerestrelePregatire();

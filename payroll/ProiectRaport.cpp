@@ -25,7 +25,7 @@ void ProiectRaport::Retine(TQuickRep& raport, const QStringList& exceptii)
     for (TComponent* c : toate) {
         if (exceptii.contains(c->Name))
             continue;
-        Stare s{c, 0, 0, 0, 0, true, true, {}, {}, {}, 0};
+        Stare s{c, 0, 0, 0, 0, true, true, {}, {}, {}, 0, false, false, false};
         if (auto* b = dynamic_cast<TQRBand*>(c)) {
             s.height = b->Height;
             s.enabled = b->Enabled;
@@ -39,6 +39,9 @@ void ProiectRaport::Retine(TQuickRep& raport, const QStringList& exceptii)
             if (auto* l = dynamic_cast<TQRCustomLabel*>(c)) {
                 s.font = l->Font;
                 s.aliniere = int(l->Alignment);
+                s.autoSize = l->AutoSize;
+                s.wordWrap = l->WordWrap;
+                s.autoStretch = l->AutoStretch;
             }
             if (auto* l = dynamic_cast<TQRLabel*>(c))
                 s.text = l->Caption;
@@ -75,6 +78,9 @@ void ProiectRaport::Restabileste(TQuickRep& raport) const
         if (auto* l = dynamic_cast<TQRCustomLabel*>(p)) {
             l->Font = s.font;
             l->Alignment = TAlignment(s.aliniere);
+            l->AutoSize = s.autoSize;
+            l->WordWrap = s.wordWrap;
+            l->AutoStretch = s.autoStretch;
         }
         if (auto* l = dynamic_cast<TQRLabel*>(p))
             l->Caption = s.text;

@@ -28,6 +28,7 @@ private:
         QString text, text2;
         QFont font;
         int aliniere;
+        bool autoSize, wordWrap, autoStretch;
     };
     std::vector<Stare> stari_;
     QStringList exceptii_;

@@ -4,6 +4,7 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/Interogari.h"
+#include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/uIntrebareStat.h"
 #include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
@@ -75,11 +76,8 @@ void StatPlata()
     const bool itm = monitor("coditm").length() > 1 &&
                      MessageBox(QStringLiteral("          Listare stat pentru ITM ?"), QStringLiteral("Intrebare"),
                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (TipSalarizare() == 3) {
-        // Asked as always; the sheets are the same whatever the answer.
-        MessageBox(QStringLiteral("Separat pe surse de finantare ?"), QStringLiteral("Intrebare"),
-                   MB_YESNO | MB_ICONQUESTION);
-    }
+    // No question about the sources of finance: the sheets would be the same
+    // whatever the answer.
     if (!fCereSectii || fCereSectii->ShowModal() != mrOk)
         return;
     QList<int> tiparite;
@@ -95,9 +93,22 @@ void StatPlata()
         calcul->ParamByName(QStringLiteral("ordonare")).SetAsInteger(dm->SortareListe);
         calcul->Open();
         InchideLaFinal inchide(calcul);
-        // The piece-work layout of the Trelmax sheets is not carried: they
-        // get the standard sheet.
-        PregatesteStat(itm, dm->tSectii->FieldByName(QStringLiteral("denumire")).AsString());
+        const QString sectia = dm->tSectii->FieldByName(QStringLiteral("denumire")).AsString();
+        if (dm->Trelmax && qrStatLichidareUnivA3) {
+            // The customer's piece-work layout.
+            TqrStatLichidareUnivA3* r = qrStatLichidareUnivA3;
+            for (TQRLabel* l : {r->t1, r->t2, r->t3})
+                l->Enabled = itm;
+            r->t1->Caption = LinieSediu();
+            r->t2->Caption = LinieInregistrare();
+            r->t3->Caption = LinieItm();
+            r->Datal->Enabled = dm->DataPeListe;
+            r->QRLabel2->Caption = dm->NumeLuna[size_t(dm->LunaCurenta)] + QStringLiteral(" - ") + QString::number(dm->AnulCurent);
+            r->QRLabel49->Caption = QStringLiteral("Total ") + sectia;
+            Previzualizeaza(r);
+            continue;
+        }
+        PregatesteStat(itm, sectia);
         Previzualizeaza(qrStatLichidare);
     }
     if (tiparite.size() < 2 || dm->Trelmax || !qrStatLichidareTotal)

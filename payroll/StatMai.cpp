@@ -7,8 +7,6 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uSelSectie.h"
-#include "shell/Ecrane.h"
 #include "shell/uextra_dm.h"
 #include "shell/udm.h"
 
@@ -24,21 +22,11 @@ std::optional<QString> SchemaPrimaParte()
     return QuoteIdent(nume);
 }
 
-void StatLunaMaiSauAcord()
+void StatLunaMai()
 {
-    const int tip = dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger();
-    if (!(tip == 1 && dm->LunaCurenta == 5 && dm->AnulCurent == 2011)) {
-        // The universities' hourly-pay screen is not part of the program:
-        // nothing opens for them.
-        if (tip != 3)
-            ArataPeSectie(fSelSectie, fAcord);
-        return;
-    }
     const std::optional<QString> schema = SchemaPrimaParte();
     if (!schema) {
-        ShowMessage(QStringLiteral("Schema primei parti a lunii (\"%1\") nu este a unei firme din aplicatie! "
-                                   "Verificati parametrii lunii.")
-                        .arg(dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed()));
+        ShowMessage(MesajSchemaPrimaParte());
         return;
     }
     fCereSectii->ToateSectiile = false;
@@ -67,4 +55,11 @@ void StatLunaMaiSauAcord()
         Previzualizeaza(qStatMai);
         q->Close();
     }
+}
+
+QString MesajSchemaPrimaParte()
+{
+    return QStringLiteral("Schema primei parti a lunii (\"%1\") nu este a unei firme din aplicatie! "
+                          "Verificati parametrii lunii.")
+        .arg(dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed());
 }

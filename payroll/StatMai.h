@@ -1,11 +1,15 @@
 #pragma once
-// The seventh tile of the settlement menu: in May 2011 a school prints its
-// split payroll sheet; otherwise the piece-work operations (or, for
-// universities, the hourly pay and cumulation) of a section are entered.
+// The split month of May 2011 of a school: its first part (days 1 to 12)
+// lies in the schema the month's parameters name, the second in the
+// current one.
 #include <QString>
 #include <optional>
 
-void StatLunaMaiSauAcord();
+// The May sheets of the ticked sections, one preview each.
+void StatLunaMai();
+
+// The message for a first-part schema that is no company of the program.
+QString MesajSchemaPrimaParte();
 
 // The schema of the month's first part as the parameters row names it,
 // trimmed: only a company schema of the program, quoted for a statement;

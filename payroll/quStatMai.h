@@ -6,6 +6,7 @@
 // Each person prints the first part's figures beside the second's; the
 // allowance lines add the first part's amount; the summary gives the first
 // part's totals.
+#include "payroll/LiniiDetaliu.h"
 #include "platform/report/QuickRep.h"
 
 #include <array>
@@ -50,6 +51,9 @@ public:
     // ql11..ql31 and ql51..ql71.
     std::array<TQRLabel*, 21> sporuri{}, retineri{};
     TQRShape *QRShape11, *QRShape49, *QRShape58, *QRShape17, *QRShape50;
+
+private:
+    LiniiDetaliu detalii_;
 };
 
 extern TqStatMai* qStatMai;

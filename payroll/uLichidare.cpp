@@ -4,10 +4,12 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
+#include "payroll/PregatireMeniu.h"
 #include "payroll/RulareBorderou.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/RulareFluturasi.h"
 #include "payroll/RulareStatLichidare.h"
+#include "payroll/StatMai.h"
 #include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
@@ -135,8 +137,7 @@ void TfLichidare::QuenorButton7Click()
 {
     const int tip = TipSalarizare();
     if (tip == 1 && dm->LunaCurenta == 5 && dm->AnulCurent == 2011) {
-        // The split sheet of May 2011 is not carried by this version.
-        Indisponibil();
+        StatLunaMai();
         return;
     }
     peSectie(tip == 3 ? fcumulsialtele : fAcord);
@@ -203,7 +204,7 @@ void TfLichidare::QuenorButton2Click() { RuleazaCentralizatorSporuri(); }
 void TfLichidare::QuenorButton6Click() { RuleazaFluturasi(); }
 void TfLichidare::QuenorButton8Click() { RuleazaCentralizatorState(); }
 void TfLichidare::QuenorButton9Click() { RuleazaBorderouRetineri(); }
-void TfLichidare::QuenorButton13Click() { Indisponibil(); }
-void TfLichidare::QuenorButton14Click() { Indisponibil(); }
-void TfLichidare::QuenorButton15Click() { Indisponibil(); }
-void TfLichidare::QuenorButton16Click() { Indisponibil(); }
+void TfLichidare::QuenorButton13Click() { InitializarePontaj(); }
+void TfLichidare::QuenorButton14Click() { CalculPrime(); }
+void TfLichidare::QuenorButton15Click() { PontajPrezentaLichidare(); }
+void TfLichidare::QuenorButton16Click() { InitializarePenalizari(); }

@@ -60,7 +60,7 @@ TqrListaPlata::TqrListaPlata(TComponent* owner) : TQuickRep(owner, QStringLitera
     Expresie(detaliu, QStringLiteral("functia"), QStringLiteral("functia"), kFunctie, 1, kRest - kFunctie - 1, 8,
              taLeftJustify);
     Expresie(detaliu, QStringLiteral("restplata"), QStringLiteral("restplata"), kRest, 1, kSemn - kRest - 3, 8);
-    Eticheta(detaliu, QStringLiteral("puncte"), QStringLiteral("...................................."), kSemn, 1, 8);
+    Eticheta(detaliu, QStringLiteral("puncte"), QStringLiteral(".............................."), kSemn, 1, 8);
 
     grup = Banda(this, rbGroupFooter, QStringLiteral("grup"), 7);
     QRGroup1->FooterBand = grup;

@@ -155,6 +155,7 @@ void TqrStatLichidare::QuickRepBeforePrint()
         D = linii_.NumarRetineri();
         sporuri->ArataPrimele(A);
         retineri->ArataPrimele(StatDiferenta ? 0 : D);
+        linii_.PregatesteRanduri(*DataSet);
     } else {
         sporuri->Goleste();
         retineri->Goleste();
@@ -236,6 +237,9 @@ void TqrStatLichidare::AplicaTipSalarizare(int tip)
             if (auto* l = g.Eticheta(QString::fromLatin1(prefix) + QStringLiteral("drepturibrute"))) {
                 l->Font.setBold(true);
                 l->Font.setPointSizeF(8);
+                // Line 2 of the group is empty for this type: room for a
+                // second line.
+                l->AutoStretch = true;
             }
         g.Valoare("drepturibrute", QStringLiteral("sumaplora+sporuri1"));
         break;
@@ -249,9 +253,9 @@ void TqrStatLichidare::QRBand4BeforePrint()
     if (ArataDetalii) {
         QRShape11->Visible = true;
         const RandLinii r = RandLiniiStat(*DataSet);
-        sporuri->Umple(linii_.Sporuri(r));
+        sporuri->Umple(linii_.Sporuri(r, DataSet->RecNo()));
         if (!StatDiferenta)
-            retineri->Umple(linii_.Retineri(r));
+            retineri->Umple(linii_.Retineri(r, DataSet->RecNo()));
     }
     if (TQRPrintable* orepezi = grila->Element(QStringLiteral("d_orepezi")))
         orepezi->Visible = !DataSet->FieldByName(QStringLiteral("profesorconsultant")).AsBoolean();

@@ -111,8 +111,8 @@ TqrStatLichidareTotal::TqrStatLichidareTotal(TComponent* owner) : TQuickRep(owne
                 numeCap = QStringLiteral("QRLabel26");
                 numeExpr = QStringLiteral("QRExpr17");
             }
-            auto* l = Eticheta(QRBand7, numeCap, QString::fromLatin1(p.cap), x + 1, y, 7, true, taRightJustify);
-            l->AutoSize = false;
+            // Right-aligned, growing to the left from the column's edge.
+            auto* l = Eticheta(QRBand7, numeCap, QString::fromLatin1(p.cap), x + 1, y, 6, true, taRightJustify);
             l->Width = kColoana - 2;
             auto* e = Expresie(QRBand7, numeExpr, QString::fromLatin1(p.expresie), x + 1, y + 3.5, kColoana - 2, 8);
             if (c == 1 && r == 3) {

@@ -153,10 +153,10 @@ TfArataPersoana::TfArataPersoana(TComponent* owner)
     concedii->addWidget(new QLabel(QStringLiteral("Medicale in ultimele 12 luni"), this), 0, 0);
     concedii->addWidget(new QLabel(QStringLiteral("Odihna in cursul anului"), this), 0, 1);
     DBGrid3 = grila(this, this, "DBGrid3", dm->sqManevra,
-                    {TColumn(QStringLiteral("serie"), QString(), 50), TColumn(QStringLiteral("numar"), QString(), 60),
-                     TColumn(QStringLiteral("dela"), QString(), 80), TColumn(QStringLiteral("panala"), QString(), 80),
-                     TColumn(QStringLiteral("nrzile"), QString(), 50),
-                     TColumn(QStringLiteral("zilecalendaristice"), QString(), 60)});
+                    {TColumn(QStringLiteral("serie"), QString(), 32), TColumn(QStringLiteral("numar"), QString(), 42),
+                     TColumn(QStringLiteral("dela"), QString(), 66), TColumn(QStringLiteral("panala"), QString(), 66),
+                     TColumn(QStringLiteral("nrzile"), QString(), 36),
+                     TColumn(QStringLiteral("zilecalendaristice"), QString(), 44)});
     JvDBGrid2 = grila(this, this, "JvDBGrid2", dm->sqManevra3,
                       {TColumn(QStringLiteral("den_luna"), QStringLiteral("Luna"), 90),
                        TColumn(QStringLiteral("zileco"), QStringLiteral("zile co"), 60)});

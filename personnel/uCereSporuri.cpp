@@ -24,11 +24,7 @@ TfCereSporuri::TfCereSporuri(TComponent* owner) : TForm(owner, QStringLiteral("f
     fCereSporuri = this;
     SetCaption(QStringLiteral("Selectare sporuri din baza"));
     setFixedSize(312, 473);
-    jclb = new TListaBife(this, QStringLiteral("jclb"));
-    jclb->setGeometry(0, 0, 312, 448);
-    jclb->OnKeyDown = [this](int& key, int shift) { jclbKeyDown(key, shift); };
-    Label1 = new QLabel(TextBifeTotale(), this);
-    Label1->setGeometry(8, 452, 296, 16);
+    jclb = ListaBifeInFereastra(this, 312, 448, Label1, [this](int& key, int shift) { jclbKeyDown(key, shift); });
 }
 
 TfCereSporuri::~TfCereSporuri()

@@ -88,15 +88,7 @@ TfFisaSalariat::TfFisaSalariat(TComponent* owner)
     g->addWidget(CuDefalcare, 2, 1);
     Afiseaza = new QPushButton(QStringLiteral("&Afiseaza"), panel);
     Afiseaza->setAutoDefault(false);
-    LegaTaste(Afiseaza, [this](int& key, int shift) {
-        // Enter on the button shows the sheet, as a click does.
-        if (EsteEnter(key)) {
-            key = 0;
-            AfiseazaClick();
-            return;
-        }
-        ListaKeyDown(key, shift);
-    });
+    LegaTaste(Afiseaza, [this](int& key, int shift) { ListaKeyDown(key, shift); });
     g->addWidget(Afiseaza, 2, 2);
     FisaVenituri = new QRadioButton(QStringLiteral("fisa venituri"), panel);
     FisaEvidenta = new QRadioButton(QStringLiteral("fisa  evidenta"), panel);

@@ -48,6 +48,8 @@ TForm* fListe = nullptr;
 TForm* fOperatiiSpeciale = nullptr;
 TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
+TForm* fTicheteEcran = nullptr;
+TForm* fModulAjutorSocial = nullptr;
 
 EditoareCatalog AdaugaInCatalog;
 

@@ -62,6 +62,9 @@ extern TForm* fListe;
 extern TForm* fOperatiiSpeciale;
 extern TForm* fDescluna;
 extern TForm* fModule;
+// Hubs that the module hub opens: meal tickets and social aid.
+extern TForm* fTicheteEcran;
+extern TForm* fModulAjutorSocial;
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }

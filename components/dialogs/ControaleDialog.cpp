@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <algorithm>
 
 namespace {
@@ -123,4 +124,14 @@ void TListaBife::keyPressEvent(QKeyEvent* e)
         return;
     }
     QListWidget::keyPressEvent(e);
+}
+
+TListaBife* ListaBifeInFereastra(QWidget* fereastra, int latime, int inaltime, QLabel*& indiciu, TTastaApasata taste)
+{
+    auto* lista = new TListaBife(fereastra, QStringLiteral("jclb"));
+    lista->setGeometry(0, 0, latime, inaltime);
+    lista->OnKeyDown = std::move(taste);
+    indiciu = new QLabel(TextBifeTotale(), fereastra);
+    indiciu->setGeometry(8, inaltime + 4, latime - 16, 16);
+    return lista;
 }

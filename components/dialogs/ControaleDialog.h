@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // A key handler as the windows write them; setting the key to 0 consumes it.
@@ -49,3 +50,8 @@ protected:
 
 // The hint shown under both tick lists.
 inline QString TextBifeTotale() { return QStringLiteral("(* / - ) selectare / deselectare totala"); }
+
+// A picker's tick list over the top of its window, `inaltime` pixels high,
+// and the hint of the "*" and "-" keys under it (in `indiciu`); the list's
+// keys go to `taste`.
+TListaBife* ListaBifeInFereastra(QWidget* fereastra, int latime, int inaltime, QLabel*& indiciu, TTastaApasata taste);

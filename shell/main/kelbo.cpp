@@ -90,6 +90,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleAvans(); },
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
+        [] { CreeazaFerestreleAjutorSocial(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

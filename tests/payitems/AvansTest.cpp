@@ -6,6 +6,8 @@
 #include "payitems/RapoarteAvans.h"
 #include "payitems/uActualizareAvans.h"
 #include "payitems/uAvans.h"
+#include "shell/uextra_dm.h"
+#include "platform/db/ZQuery.h"
 #include "platform/ui/DbControls.h"
 #include "settings/uSelSectie.h"
 
@@ -252,4 +254,41 @@ TEST_F(AvansListe, StatementWarnsOfANegativeCashPartAndFollowsTheListOrder)
     rapoarte.clear();
     Ruleaza([this] { Tasta("QuenorButton2Action"); }, {1});
     EXPECT_EQ(Numite(*rapoarte[0], "nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
+}
+
+TEST_F(AvansListe, HolidayAdvanceAddsTheDaysOfTheNextMonthAndFiltersByDay)
+{
+    // October: the days added come from November.
+    pg->exec("update salarii0001.salarizare set avansco = case idpers when 1 then 800 when 2 then 600 else 0 end, "
+             "zileco = case idpers when 1 then 5 else 3 end, ziuaacordariiavansco = case idpers when 1 then 15 else 0 end "
+             "where luna = 10;"
+             "insert into salarii0001.salarizare(idpers, luna, anul, zileco) values (1, 11, 2012, 4), (1, 9, 2012, 7);"
+             "insert into salarii0001.conturilabanci(idpers, luna, anul, idbanca, avansco) values"
+             " (1, 10, 2012, 1, 300), (1, 10, 2012, 2, 200)");
+    const QString text = extra_dm->qrAvansCo->SQL.Text();
+    auto zi = [](int z) {
+        return [z](TForm& f) {
+            if (&f != fCereValoare)
+                return f.SetModalResult(mrCancel);
+            fCereValoare->ValoareIntrodusa = z;
+            f.SetModalResult(mrOk);
+        };
+    };
+    Ruleaza([this] { Tasta("QuenorButton5Action"); }, {}, {}, zi(15));
+    ASSERT_EQ(rapoarte.size(), 1);
+    // ALBU alone (day 15): 5 days + 4 of November = 9; card 300 + 200 = 500.
+    EXPECT_EQ(Numite(*rapoarte[0], "nume"), QStringList{"ALBU ANA"});
+    EXPECT_EQ(Numite(*rapoarte[0], "zileco"), QStringList{"9"});
+    EXPECT_EQ(Numite(*rapoarte[0], "cardavansco"), QStringList{"500"});
+    EXPECT_EQ(Numite(*rapoarte[0], "QRLabel222"), QStringList{"Ziua:15"});
+    // Day 0: BALAN alone (3 days, none in November), no day caption; the
+    // query's text is its own again.
+    Ruleaza([this] { Tasta("QuenorButton5Action"); }, {}, {}, zi(0));
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"BALAN ION"});
+    EXPECT_EQ(Numite(*rapoarte[1], "zileco"), QStringList{"3"});
+    EXPECT_EQ(Numite(*rapoarte[1], "QRLabel222"), QStringList{QString()});
+    EXPECT_EQ(extra_dm->qrAvansCo->SQL.Text(), text);
+    // Cancelled: every holiday advance.
+    Ruleaza([this] { Tasta("QuenorButton5Action"); });
+    EXPECT_EQ(Numite(*rapoarte[2], "nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
 }

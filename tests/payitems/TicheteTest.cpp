@@ -6,6 +6,10 @@
 #include "payitems/quListaTichete.h"
 #include "payitems/uTichete.h"
 #include "payitems/uTicheteEcran.h"
+#include "platform/ui/DbControls.h"
+
+#include <QPushButton>
+#include <QWidget>
 
 #include <QLineEdit>
 
@@ -167,4 +171,85 @@ TEST_F(Tichete, CountsFromHoursWorkedLessBusinessTravelDays)
     EXPECT_EQ(Valoare("select string_agg(idpers || '=' || numartichete, ' ' order by idpers) from salarii0001.salarizare "
                       "where luna = 10"),
               QStringLiteral("1=8 2=2 3=2"));
+}
+
+class TicheteEcran : public Tichete {
+protected:
+    static TfTichete* ecran() { return static_cast<TfTichete*>(fTichete); }
+    // The ticket screen on PRODUCTIE, running `inEcran` on ALBU's row.
+    void PeAlbu(const std::function<void()>& inEcran)
+    {
+        ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+        dm->tPersonal->SetFilter(QStringLiteral("idsectie = '1'"));
+        dm->tPersonal->SetFiltered(true);
+        Ruleaza([] { fTichete->ShowModal(); }, {}, {}, [&](TForm& f) {
+            if (&f != fTichete)
+                return f.SetModalResult(mrCancel);
+            ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+            dm->AsiguraRandSalarizare(1);
+            int k = Qt::Key_Return;
+            ecran()->dbgKeyDown(k, 0);
+            inEcran();
+            f.SetModalResult(mrCancel);
+        });
+        dm->tPersonal->SetFiltered(false);
+        dm->tPersonal->SetFilter(QString());
+    }
+};
+
+TEST_F(TicheteEcran, GenerateKeepsTheTypedWidthAndLeavesTheOtherKind)
+{
+    PeAlbu([] {
+        ecran()->start->setText(QStringLiteral("0001234"));
+        ecran()->j3Click();  // 3 settlement tickets
+        ecran()->j1Click();
+    });
+    EXPECT_EQ(Serii(), QStringLiteral("1:0001234 1:0001235 1:0001236"));
+    EXPECT_EQ(Serii(true), QStringLiteral("1:0000500"));
+}
+
+TEST_F(TicheteEcran, ASeriesAddedByHandIsOfTheKindShownAndNoMoreThanTheCount)
+{
+    pg->exec("update salarii0001.salarizare set numartichete = 1 where idpers = 1");
+    Reciteste({dm->tSalarizare});
+    PeAlbu([] {
+        ecran()->JvXPButton2Click();  // "Adauga"
+        ecran()->start->setText(QStringLiteral("0042"));
+        ecran()->j1Click();
+        ecran()->ModEditare(true);
+        ecran()->JvXPButton2Click();  // one series for one ticket already
+    });
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Ati introdus deja 1 tichete!"));
+    EXPECT_EQ(Serii(), QStringLiteral("1:0042"));
+}
+
+TEST_F(TicheteEcran, CancelGivesUpTheTypedCounts)
+{
+    PeAlbu([] {
+        ecran()->DBEdit1->setText(QStringLiteral("9"));
+        ecran()->DBEdit1->UpdateRecord();
+        ecran()->j2Click();
+        EXPECT_FALSE(ecran()->Panel3->isEnabled());
+    });
+    dm->tSalarizare->Refresh();
+    EXPECT_EQ(Valoare("select numartichete from salarii0001.salarizare where idpers = 1 and luna = 10"),
+              QStringLiteral("3"));
+}
+
+TEST_F(Tichete, TicketCountsPerPersonGroupedByTickedSection)
+{
+    Ruleaza([] { hub()->QuenorButtonClick(9); }, {0, 1});
+    ASSERT_EQ(rapoarte.size(), 1);
+    const TQuickRep& r = *rapoarte[0];
+    // By section id: PRODUCTIE (ALBU 3, BALAN 2: 5), BIROU (CODRU 2); in all 7.
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "CODRU DAN"}));
+    EXPECT_EQ(Numite(r, "totalSectie"), (QStringList{"5", "2"}));
+    EXPECT_EQ(Numite(r, "total_numartichete"), QStringList{"7"});
+    // Only BIROU ticked.
+    Ruleaza([] { hub()->QuenorButtonClick(9); }, {0});
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"CODRU DAN"});
+    // The summary per section: BIROU 2, PRODUCTIE 5.
+    Ruleaza([] { hub()->QuenorButtonClick(10); });
+    EXPECT_EQ(Numite(*rapoarte[2], "nrtichete"), (QStringList{"2", "5"}));
+    EXPECT_EQ(Numite(*rapoarte[2], "total_nrtichete"), QStringList{"7"});
 }

@@ -109,3 +109,104 @@ TEST_F(LichidareMeniu, DalaFaraEcranSpuneCaNuEDisponibila)
     EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
     EXPECT_TRUE(hook.Shown().isEmpty());
 }
+
+namespace {
+
+// A stand-in for the other-statements dialog of universities: its action
+// sets qManevra to the rows of a section (BIROU has none), and its two
+// reports print the rows' names.
+class AlteStateDeProba : public TForm, public EcranAlteState {
+public:
+    AlteStateDeProba() : TForm(nullptr, QStringLiteral("fAlteState"))
+    {
+        for (TQuickRep** r : {&stat, &centralizator}) {
+            *r = new TQuickRep(this, r == &stat ? QStringLiteral("qrStatPartial") : QStringLiteral("qrCentralizator"));
+            (*r)->DataSet = dm->qManevra;
+            auto* b = new TQRBand(*r, QStringLiteral("detaliu"));
+            b->BandType = rbDetail;
+            auto* e = new TQRExpr(b, QStringLiteral("nume"));
+            e->Expression = QStringLiteral("nume");
+        }
+    }
+    void ExtindeActiuni() override { extinse = true; }
+    bool StatePeSectii() const override { return peSectii; }
+    TQuickRep* RaportStat() override { return stat; }
+    TQuickRep* RaportCentralizator() override { return centralizator; }
+
+    bool extinse = false, peSectii = true;
+    TQuickRep *stat, *centralizator;
+};
+
+}  // namespace
+
+TEST_F(LichidareMeniu, Tipul3StatePeSectiiDoarCuRanduri)
+{
+    pg->exec("update salarii0001.parametri set tipsalarizare = 3 where luna = 10 and anul = 2012");
+    Reciteste({dm->tParametrii});
+    dm->tParametrii->Locate("luna;anul", {10, 2012});
+    AlteStateDeProba dialog;
+    fAlteState = &dialog;
+    QStringList previzualizate;
+    const auto apasa = [&](bool ok, const QList<int>& linii) {
+        previzualizate.clear();
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == &dialog) {
+                dm->qManevra->Close();
+                dm->qManevra->SQL.SetText(dialog.peSectii ? QStringLiteral("select nume from salarii0001.personal "
+                                                                           "where idsectie = :idsectie order by nume")
+                                                          : QStringLiteral("select nume from salarii0001.personal "
+                                                                           "order by nume"));
+                f.SetModalResult(ok ? mrOk : mrCancel);
+            } else if (&f == fCereSectii) {
+                for (int l : linii)
+                    fCereSectii->jclb->SetBifat(l, true);
+                f.SetModalResult(mrOk);
+            } else if (&f == fQuenorPreview) {
+                TQuickRep* r = fQuenorPreview->RaportCurent;
+                for (const TQRPage& p : r->Pages())
+                    for (const TQRPageItem* i : p.ItemsNamed("nume"))
+                        previzualizate << r->Name + u':' + i->Text;
+                f.SetModalResult(mrCancel);
+            }
+        });
+        // Its key, C.
+        meniu()->ActionList1->Find(QStringLiteral("QuenorButton10Action"))->Execute();
+    };
+    // PRODUCTIE has ALBU and BALAN; BIROU, emptied here, shows nothing.
+    pg->exec("update salarii0001.personal set idsectie = 1 where id = 3");
+    apasa(true, {0, 1});
+    EXPECT_TRUE(dialog.extinse);
+    EXPECT_EQ(previzualizate, (QStringList{"qrStatPartial:ALBU", "qrStatPartial:BALAN", "qrStatPartial:CODRU"}));
+    EXPECT_FALSE(dm->qManevra->Active());
+
+    // The summary: the rows of the statement as the dialog set it.
+    dialog.peSectii = false;
+    pg->exec("update salarii0001.personal set idsectie = 2 where id = 3");
+    apasa(true, {});
+    EXPECT_EQ(previzualizate, (QStringList{"qrCentralizator:ALBU", "qrCentralizator:BALAN", "qrCentralizator:CODRU"}));
+
+    // Cancelled: nothing shown, the bank accounts read again all the same.
+    dm->tConturiLaBanci->Close();
+    apasa(false, {});
+    EXPECT_TRUE(previzualizate.isEmpty());
+    EXPECT_TRUE(dm->tConturiLaBanci->Active());
+    fAlteState = nullptr;
+}
+
+TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
+{
+    ModalHookScope hook([](TForm& f) {
+        if (&f != fIntrebareStat)
+            return f.SetModalResult(mrCancel);
+        int key = Qt::Key_Escape;
+        fIntrebareStat->FormKeyDown(key, 0);
+    });
+    fIntrebareStat->SetItemIndex(1);
+    EXPECT_EQ(fIntrebareStat->ShowModal(), mrCancel);
+    // Cancelled: no question, no checklist, no list.
+    StatLichidare();
+    EXPECT_EQ(hook.Shown(), (QStringList{"fIntrebareStat", "fIntrebareStat"}));
+    EXPECT_EQ(fIntrebareStat->ItemIndex(), 1);
+    fIntrebareStat->SetItemIndex(0);
+    EXPECT_EQ(fIntrebareStat->ItemIndex(), 0);
+}

@@ -14,11 +14,33 @@
 #include "components/dialogs/uCereValoare.h"
 #include "payroll/PregatireLuna.h"
 #include "payroll/PregatireMeniu.h"
+#include "payroll/RulareCentralizator.h"
+#include "payroll/RulareFluturasi.h"
 #include "payroll/uProcentPenalizari.h"
+#include "payroll/quCentralizatorLichidareUnivA3.h"
+#include "payroll/quCentralizatorMai.h"
+#include "payroll/quFlutMai.h"
+#include "payroll/quFluturasLichidateUniv.h"
+#include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
 #include "payroll/uSelSectieTrelmax.h"
 #include "shell/uextra_dm.h"
 #include "tests/settings/SetariDb.h"
+
+// What CreeazaFerestrelePregatire made goes, and the runs' hooks to it.
+inline void StergeFerestrelePregatire()
+{
+    FluturasiVariante = {};
+    CentralizatorVariante = {};
+    delete qrFluturasLichidateUniv;
+    delete qrCentralizatorLichidareUnivA3;
+    delete qrStatLichidareUnivA3;
+    delete qrFlutMai;
+    delete qrCentralizatorMai;
+    delete qStatMai;
+    delete fSelSectieTrelmax;
+    delete fProcentPenalizari;
+}
 
 class PregatireDb : public SetariDb {
 protected:
@@ -54,9 +76,7 @@ protected:
 
     void TearDown() override
     {
-        delete qStatMai;
-        delete fSelSectieTrelmax;
-        delete fProcentPenalizari;
+        StergeFerestrelePregatire();
         delete fCerePerioada;
         delete fCereValoare;
         delete fCereSalariat;

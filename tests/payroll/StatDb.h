@@ -78,14 +78,15 @@ protected:
         QString raport;
         std::vector<TQRPage> pagini;
         // The texts printed by the printable of that name, on every page
-        // (an empty caption prints nothing).
+        // (an empty caption prints nothing; a caption broken into lines
+        // reads as one).
         QStringList Texte(const QString& nume) const
         {
             QStringList t;
             for (const TQRPage& p : pagini)
                 for (const TQRPageItem* i : p.ItemsNamed(nume))
                     if (i->Kind == TQRItemKind::Text && !i->Text.isEmpty())
-                        t << i->Text;
+                        t << QString(i->Text).replace(u'\n', u' ');
             return t;
         }
         QStringList Toate() const
@@ -114,6 +115,10 @@ protected:
             } else if (&f == fQuenorPreview) {
                 TQuickRep* r = fQuenorPreview->RaportCurent;
                 previzualizari.push_back({r->Name, r->Pages()});
+                // To look at what a test printed: KELBO_TEST_PDF_DIR=<folder>.
+                if (qEnvironmentVariableIsSet("KELBO_TEST_PDF_DIR"))
+                    r->ExportToPdf(qEnvironmentVariable("KELBO_TEST_PDF_DIR") +
+                                   QStringLiteral("/%1-%2.pdf").arg(previzualizari.size()).arg(r->Name));
                 f.SetModalResult(mrCancel);
             } else
                 f.SetModalResult(mrCancel);

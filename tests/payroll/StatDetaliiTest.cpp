@@ -224,3 +224,46 @@ TEST_F(StatDetalii, TipulSalarizariiSiFiecarePregatireDeLaProiect)
     EXPECT_EQ(t1.Texte("o_linia25"), (QStringList{"0", "0"}));
     EXPECT_EQ(t1.Texte("c_penalizari"), QStringList{"Dimin. L118(25%)"});
 }
+
+TEST_F(StatDetalii, LiniilePregatiteDintrOdataSuntCeleRandCuRand)
+{
+    // BALAN gets a deduction that takes more than is left to him, and a
+    // second line of an allowance ALBU has too.
+    pg->exec("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) values "
+             " (2, 3, 10, 2012, 0, 5000);"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             " (2, 2, 10, 2012, 5, 0, 10)");
+    TZQuery* q = extra_dm->qCalcul;
+    q->Close();
+    q->ParamByName("idsectie").SetAsInteger(1);
+    q->ParamByName("ordonare").SetAsInteger(0);
+    q->Open();
+    for (bool diferenta : {false, true}) {
+        LiniiDetaliu unaCateUna, toateOdata;
+        for (LiniiDetaliu* l : {&unaCateUna, &toateOdata}) {
+            l->Diferenta = diferenta;
+            l->SchemaDiferenta = QStringLiteral("salarii0001");
+            l->CitesteCataloage();
+        }
+        toateOdata.PregatesteRanduri(*q);
+        int randuri = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++randuri) {
+            const RandLinii r = RandLiniiStat(*q);
+            const auto texte = [](const std::vector<LinieDetaliu>& v) {
+                QStringList t;
+                for (const LinieDetaliu& l : v)
+                    t << l.Text + (l.Lipsa ? QStringLiteral("/i") : QString());
+                return t;
+            };
+            EXPECT_EQ(texte(toateOdata.Sporuri(r, q->RecNo())), texte(unaCateUna.Sporuri(r)));
+            EXPECT_EQ(texte(toateOdata.Retineri(r, q->RecNo())), texte(unaCateUna.Retineri(r)));
+        }
+        EXPECT_EQ(randuri, 2);
+    }
+    // BALAN's line: 5 % of 1800 = 90 on 10 of 168 hours, R(5.357...) = 5.
+    LiniiDetaliu l;
+    l.CitesteCataloage();
+    ASSERT_TRUE(q->Locate("idpers", {2}));
+    EXPECT_EQ(l.Sporuri(RandLiniiStat(*q))[1].Text, QStringLiteral("Spor noapte (5% pt. 10 ore)  5"));
+    q->Close();
+}

@@ -146,3 +146,38 @@ TEST_F(StatLichidare, AntetulItmDoarCuCodSiRaspunsDa)
     EXPECT_TRUE(mesaje->Texts().isEmpty());
     EXPECT_TRUE(Previz(0).Texte("t3").isEmpty());
 }
+
+TEST_F(StatLichidare, Tipul3NuPuneOIntrebareFaraEfect)
+{
+    // The sheets are the same whatever the sources of finance: no question.
+    pg->exec("update salarii0001.parametri set tipsalarizare = 3 where luna = 10 and anul = 2012");
+    Reciteste({dm->tParametrii});
+    dm->tParametrii->Locate("luna;anul", {10, 2012});
+    RuleazaStat(0, {0, 1});
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
+    ASSERT_EQ(previzualizari.size(), 3u);
+    // Type 3 keeps the designed layout: the hours of "Stop prod." show.
+    EXPECT_EQ(Previz(1).Texte("o_linia24"), (QStringList{"0", "0"}));
+}
+
+TEST_F(StatLichidare, TexteleInterogarilorRevinOricumSeTermina)
+{
+    const QString manevra = dm->qManevra->SQL.Text();
+    const QString total = extra_dm->qCalculTotalSporuri->SQL.Text();
+    RuleazaStat(0, {0, 1});
+    EXPECT_EQ(dm->qManevra->SQL.Text(), manevra);
+    EXPECT_EQ(extra_dm->qCalculTotalSporuri->SQL.Text(), total);
+    EXPECT_FALSE(dm->qManevra->Active());
+    EXPECT_FALSE(extra_dm->qCalcul->Active());
+
+    // A run that fails on the server (the month's parameters gone) still
+    // gives the texts back and takes the wait window away.
+    pg->exec("delete from salarii0001.parametri where luna = 10 and anul = 2012");
+    // The error reaches the program's error display, as from the menu.
+    TApplication::Guard([&] { RuleazaStat(1, {}, true); });
+    EXPECT_TRUE(previzualizari.empty());
+    EXPECT_TRUE(mesaje->Texts().join(u'|').contains(QStringLiteral("Lipsesc parametrii"))) <<
+        mesaje->Texts().join(u'|').toStdString();
+    EXPECT_EQ(dm->qManevra->SQL.Text(), manevra);
+    EXPECT_FALSE(fAsteptati && fAsteptati->isVisible());
+}

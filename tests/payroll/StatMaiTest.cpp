@@ -5,6 +5,7 @@
 
 #include "components/uQuenorPreview.h"
 #include "payroll/StatMai.h"
+#include "platform/core/Exceptions.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 
@@ -64,7 +65,7 @@ protected:
             texte << randuri.join(u' ');
             f.SetModalResult(mrCancel);
         });
-        StatLunaMaiSauAcord();
+        StatLunaMai();
         aratate = hook.Shown();
     }
     QStringList texte, aratate;
@@ -121,25 +122,90 @@ TEST_F(StatMaiTest, AFirstPartSchemaThatIsNoCompanyIsRefused)
     }
 }
 
-TEST_F(StatMaiTest, OutsideMay2011TheTileOpensThePieceWorkOfASection)
+TEST_F(StatMaiTest, TheSummaryPutsEachSectionsFirstPartBesideItsSecond)
 {
-    pg->exec("update salarii0001.parametri set tipsalarizare = 0 where luna = 5");
+    extra_dm->qCentralizator->ParamByName("functie").SetAsBoolean(false);
+    extra_dm->qCentralizator->Open();
+    QString texte;
+    ModalHookScope hook([&](TForm& f) {
+        QStringList t;
+        for (const char* n : {"nrcrt", "oreluc1", "seflucrat1", "diminuari1", "majorari1", "sporuri1", "salbrut1",
+                              "salbaza1", "toreluc1", "tseflucrat1", "tsalbrut1", "QRLabel119"})
+            for (const TQRPage& pagina : qrCentralizatorMai->Pages())
+                for (const TQRPageItem* i : pagina.ItemsNamed(QString::fromLatin1(n)))
+                    t << QString::fromLatin1(n) + u'=' + i->Text;
+        texte = t.join(u' ');
+        f.SetModalResult(mrCancel);
+    });
+    PrevizualizeazaCentralizatorMai(*SchemaPrimaParte());
+    extra_dm->qCentralizator->Close();
+    // One line, ATELIER: the first part's 40 hours, 1111 worked (2000 x 40
+    // / 72), 50 penalty, 30 increase, no allowances, gross 1111 + 30 - 50 =
+    // 1091, base worked 1111; the totals are that line's.
+    EXPECT_EQ(texte, QStringLiteral("nrcrt=1 oreluc1=40 seflucrat1=1111 diminuari1=50 majorari1=30 sporuri1=0 "
+                                    "salbrut1=1091 salbaza1=1111 toreluc1=40 tseflucrat1=1111 tsalbrut1=1091 "
+                                    "QRLabel119=Mai - 2011"));
+}
+
+TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
+{
+    // Five allowances and two deductions: three lines of two, the band
+    // 3 x 14 + 249 = 291 high, its dividers 286 (in the design's units).
+    pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri;"
+             "insert into salarii0001.sporuri(id, denumire) values (1, 'S1'), (2, 'S2'), (3, 'S3'), (4, 'S4'), (5, 'S5');"
+             "insert into salarii0001.retineri(id, denumire) values (1, 'R1'), (2, 'R2')");
+    dm->tSectii->Locate("id", {1});
+    extra_dm->qCalcul->ParamByName("idsectie").SetAsInteger(1);
+    extra_dm->qCalcul->Open();
+    qrFlutMai->SchemaPrimaParte = *SchemaPrimaParte();
+    qrFlutMai->Prepare();
+    EXPECT_DOUBLE_EQ(qrFlutMai->QRBand1->Height, TqrFlutMai::Unitate(291));
+    EXPECT_DOUBLE_EQ(qrFlutMai->QRShape38->Height, TqrFlutMai::Unitate(286));
+    EXPECT_DOUBLE_EQ(qrFlutMai->QRShape2->Top, TqrFlutMai::Unitate(287));
+    // The payslips follow one another at that height: no label past the
+    // catalogues makes a block taller.
+    const auto numere = qrFlutMai->Page(1).ItemsNamed("nrcrt");
+    ASSERT_EQ(numere.size(), 2u);
+    EXPECT_NEAR(numere[1]->Rect.top() - numere[0]->Rect.top(), TqrFlutMai::Unitate(291), 1e-6);
+    // A school in 2011: the reductions of L118, and the compensations shown.
+    EXPECT_EQ(qrFlutMai->QRLabel11->Caption, QStringLiteral("Diminuari L118"));
+    EXPECT_TRUE(qrFlutMai->comp1->Enabled);
+    QStringList t;
+    for (const char* n : {"tarifar1", "brut1", "ql11", "ql15", "ql51", "ql52"})
+        for (const TQRPage& pagina : qrFlutMai->Pages())
+            for (const TQRPageItem* i : pagina.ItemsNamed(QString::fromLatin1(n)))
+                t << QString::fromLatin1(n) + u'=' + i->Text;
+    // ALBU's first part as on the sheet, BALAN's empty; every kind by its
+    // name alone (nobody has one).
+    EXPECT_EQ(t.join(u' '), QStringLiteral("tarifar1=2000 tarifar1= brut1=1091 brut1= ql11=S1 ql11=S1 ql15=S5 ql15=S5 "
+                                           "ql51=R1 ql51=R1 ql52=R2 ql52=R2"));
+    extra_dm->qCalcul->Close();
+
+    // Empty catalogues: 249 and 244.
+    pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri");
+    extra_dm->qCalcul->Open();
+    qrFlutMai->Prepare();
+    EXPECT_DOUBLE_EQ(qrFlutMai->QRBand1->Height, TqrFlutMai::Unitate(249));
+    EXPECT_DOUBLE_EQ(qrFlutMai->QRShape39->Height, TqrFlutMai::Unitate(244));
+    extra_dm->qCalcul->Close();
+}
+
+TEST_F(StatMaiTest, ThePayslipAndSummaryRunsTakeTheMayLayoutsAndRefuseABadSchema)
+{
+    // The payslips: the May report, on the first part's schema as checked.
+    ASSERT_TRUE(FluturasiVariante.Mai2011);
+    EXPECT_EQ(FluturasiVariante.Mai2011(QStringLiteral("Mai - 2011")), qrFlutMai);
+    EXPECT_EQ(qrFlutMai->SchemaPrimaParte, QStringLiteral("salarii0002"));
+    EXPECT_EQ(qrFlutMai->QRLabel3->Caption, QStringLiteral("Mai - 2011"));
+    // A schema that is no company stops the run with the message.
+    pg->exec("update salarii0001.parametri set schemacealalta = 'salarii00021' where luna = 5");
     dm->tParametrii->Refresh();
     dm->tParametrii->Locate("luna;anul", {5, 2011});
-    TForm acord(nullptr, QStringLiteral("fAcord"));
-    TForm* vechi = fAcord;
-    fAcord = &acord;
-    QString filtru;
-    ModalHookScope hook([&](TForm& f) {
-        if (&f == &acord)
-            filtru = dm->tPersonal->Filter();
-        else
-            dm->tSectii->Locate("id", {2});
-        f.SetModalResult(mrOk);
-    });
-    StatLunaMaiSauAcord();
-    fAcord = vechi;
-    EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fAcord"}));
-    EXPECT_EQ(filtru, QStringLiteral("idsectie = '2'"));
-    EXPECT_FALSE(dm->tPersonal->Filtered());
+    try {
+        FluturasiVariante.Mai2011(QStringLiteral("Mai - 2011"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Schema primei parti a lunii (\"salarii00021\") nu este a unei firme din "
+                                            "aplicatie! Verificati parametrii lunii."));
+    }
 }

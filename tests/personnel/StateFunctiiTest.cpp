@@ -7,11 +7,13 @@
 
 #include "components/dialogs/uCereSectii.h"
 #include "personnel/uCereSporuri.h"
+#include "personnel/uEPersonal.h"
 #include "personnel/uModulStateFunctii.h"
 #include "personnel/uSelFormaInvatamant.h"
 #include "personnel/uStatFunctiiSpitale.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/System.h"
+#include "settings/uSelSectie.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -73,8 +75,13 @@ protected:
         });
         ASSERT_FALSE(pagini.empty());
         ASSERT_EQ(tiparite.size(), pagini.size());
+        // The listing time may tick over a second between the two preparations.
+        auto fara_ora = [](QStringList texte) {
+            texte.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("Listat la ")); });
+            return texte;
+        };
         for (size_t i = 0; i < pagini.size(); ++i)
-            EXPECT_EQ(tiparite[i].Texts(), pagini[i].Texts()) << "page " << i + 1;
+            EXPECT_EQ(fara_ora(tiparite[i].Texts()), fara_ora(pagini[i].Texts())) << "page " << i + 1;
     }
 
     QStringList T(const QString& nume) const { return Texte(pagini, nume); }
@@ -404,4 +411,58 @@ TEST_F(StateFunctii, SchoolGridLoadsFromTheProgramsFileInOneTransaction)
     EXPECT_EQ(Valoare("select count(*) from salarii0001.functii"), "16");
     EXPECT_EQ(Valoare("select count(*) from salarii0001.functii where tip = 1 and sal_ref > 0"), "9");
     EXPECT_EQ(Valoare("select count(*) from salarii0001.personal where id_functie is not null"), "0");
+}
+
+TEST_F(StateFunctii, ThePersonnelSubmenuOpensTheSheetsOnASectionAndTheStatementsOnTheCompany)
+{
+    auto selectie = std::make_unique<TfSelSectie>(nullptr);
+    auto submeniu = std::make_unique<TfEPersonal>(nullptr);
+    int angajati = -1;
+    auto raspunde = [&](TForm& f) {
+        if (&f == fSelSectie) {
+            ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+            f.SetModalResult(mrOk);
+        } else {
+            angajati = dm->tPersonal->RecordCount();
+            f.SetModalResult(mrCancel);
+        }
+    };
+    {
+        ModalHookScope hook(raspunde);
+        submeniu->QuenorButtonClick(2);  // "Fisa personal"
+        EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fFisaSalariat"}));
+    }
+    EXPECT_EQ(angajati, 1);  // POPESCU, of PRODUCTIE
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    ModalHookScope hook(raspunde);
+    submeniu->QuenorButtonClick(4);  // "Stat functii"
+    EXPECT_EQ(hook.Shown(), QStringList{"fModulStateFunctii"});
+}
+
+TEST_F(StateFunctii, TheAllowancePickerTicksAllOrNoneAndEscGivesUp)
+{
+    pg->exec("insert into salarii0001.sporuri(id, denumire) values (1, 'B'), (2, 'A'), (3, 'C')");
+    Apasa(1, [](TForm& f) {
+        ASSERT_EQ(&f, fCereSporuri);
+        // By name, none current.
+        EXPECT_EQ(fCereSporuri->jclb->count(), 3);
+        EXPECT_EQ(fCereSporuri->jclb->item(0)->text(), "A");
+        EXPECT_EQ(fCereSporuri->jclb->currentRow(), -1);
+        int k = Qt::Key_Asterisk;
+        fCereSporuri->jclbKeyDown(k, 0);
+        EXPECT_EQ(fCereSporuri->Bifate(), (QList<int>{2, 1, 3}));
+        k = Qt::Key_Minus;
+        fCereSporuri->jclbKeyDown(k, 0);
+        EXPECT_TRUE(fCereSporuri->Bifate().isEmpty());
+        // Enter without a current line chooses nothing.
+        k = Qt::Key_Return;
+        fCereSporuri->jclbKeyDown(k, 0);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        k = Qt::Key_Escape;
+        fCereSporuri->jclbKeyDown(k, 0);
+        EXPECT_EQ(f.ModalResult(), mrCancel);
+    });
+    // Given up: no statement.
+    EXPECT_EQ(aratate, QStringList{"fCereSporuri"});
+    EXPECT_FALSE(dm->qManevra->Active());
 }

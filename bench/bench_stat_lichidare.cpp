@@ -1,0 +1,139 @@
+// The payroll sheet of one section of 1,000 employees, prepared alone, and
+// prepared and written as PDF (without and with the allowance and deduction
+// lines of each employee), beside calcul_stat alone for the same month
+// brought to the client; one run of each.
+//
+// Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
+// database kelbo_bench_stat there (dropped and made again on each run).
+#include "bench/GeneratorFirma.h"
+#include "payroll/uqrStatLichidare.h"
+#include "platform/core/Application.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZTable.h"
+#include "platform/sys/System.h"
+#include "shell/Legare.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+const char* const kBaza = "kelbo_bench_stat";
+QString g_pdf;
+
+void pregatesteBaza(const MarimeFirma& m)
+{
+    PregatesteBazaBench(kBaza, m);
+    PGconn* c = ConecteazaBench(kBaza);
+    ExecutaBench(c, QStringLiteral(
+                "set search_path to salarii0001;"
+                "update parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
+                "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 250, "
+                "procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, procentoresd = 100, "
+                "tichetnet = 9, tipsalarizare = 0;"
+                "update sporuri set modcalcul = 0, permanent = id <= 6;"
+                "update retineri set prioritate = id, einprocent = id = 2, seaplicala = 3, dreptnet = id = 5, "
+                "dinavans = false;"
+                "update persoaneretineri set procent = 5 where idretinere = 2;"
+                "analyze"));
+    PQfinish(c);
+}
+
+// The section's rows of calcul_stat brought to the client, as the sheet
+// opens them.
+void BM_CalculStat(benchmark::State& state)
+{
+    TZQuery* q = extra_dm->qCalcul;
+    int randuri = 0;
+    for (auto _ : state) {
+        q->Close();
+        q->Open();
+        randuri = q->RecordCount();
+    }
+    q->Close();
+    state.counters["rows"] = randuri;
+}
+
+// The sheet: the rows opened, prepared, written as PDF.
+void statulCaPdf(benchmark::State& state, bool detalii)
+{
+    TZQuery* q = extra_dm->qCalcul;
+    for (auto _ : state) {
+        q->Close();
+        q->Open();
+        qrStatLichidare->ArataDetalii = detalii;
+        qrStatLichidare->Prepare();
+        qrStatLichidare->ExportToPdf(g_pdf);
+        q->Close();
+    }
+    state.counters["pages"] = qrStatLichidare->PageCount();
+    state.counters["pdf_kb"] = double(QFile(g_pdf).size()) / 1024;
+}
+
+// The sheet prepared alone, without the PDF.
+void BM_StatPregatit(benchmark::State& state)
+{
+    TZQuery* q = extra_dm->qCalcul;
+    for (auto _ : state) {
+        q->Close();
+        q->Open();
+        qrStatLichidare->ArataDetalii = false;
+        qrStatLichidare->Prepare();
+        q->Close();
+    }
+    state.counters["pages"] = qrStatLichidare->PageCount();
+}
+
+void BM_StatPdf(benchmark::State& state) { statulCaPdf(state, false); }
+void BM_StatPdfCuDetalii(benchmark::State& state) { statulCaPdf(state, true); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MarimeFirma m;
+    m.angajati = 1000;
+    m.luni = 2;
+    m.sectii = 1;
+    m.sporuriPeLuna = 3;
+    m.retineriPeLuna = 2;
+    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
+    pregatesteBaza(m);
+    QTemporaryDir dir;
+    g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
+    DeschideModululDate(kBaza, dir.path());
+    dm->tMonitor->Open();
+    dm->tMonitor->First();
+    if (!AlegeFirma()) {
+        std::fprintf(stderr, "no company\n");
+        return 1;
+    }
+    dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+    dm->tSectii->First();
+    new TqrStatLichidare(nullptr);
+    TZQuery* q = extra_dm->qCalcul;
+    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger());
+    q->ParamByName(QStringLiteral("ordonare")).SetAsInteger(0);
+    // Warm the server's caches and the function's plan before measuring.
+    q->Open();
+    q->Close();
+    benchmark::RegisterBenchmark("CalculStat/1000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("StatPregatit/1000", BM_StatPregatit)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("StatPdf/1000", BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("StatPdfCuDetalii/1000", BM_StatPdfCuDetalii)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete qrStatLichidare;
+    return 0;
+}
