@@ -255,3 +255,15 @@ TEST_F(Centralizator, AMonthWithoutRowsStillPrintsTheSummary)
     EXPECT_EQ(previzualizari[0].Text("t_salnet"), QStringLiteral("0"));
     EXPECT_EQ(previzualizari[0].Text("certifica"), QStringLiteral("Certificam corectitudinea si exactitatea datelor,"));
 }
+
+TEST_F(Centralizator, ADatabaseErrorPutsTheSummarysTextBackAndClosesTheWaitWindow)
+{
+    pg->exec("delete from salarii0001.parametri");
+    const QString inainte = extra_dm->qCentralizator->SQL.Text();
+    EXPECT_ANY_THROW(Ruleaza(RuleazaCentralizatorState, TfIntrebare::Selectiv, {0}));
+    EXPECT_EQ(extra_dm->qCentralizator->SQL.Text(), inainte);
+    EXPECT_TRUE(!fAsteptati || !fAsteptati->isVisible());
+    const QString borderou = extra_dm->qBorderouRetinere->SQL.Text();
+    EXPECT_ANY_THROW(Ruleaza(RuleazaBorderouRetineri, TfIntrebare::Selectiv, {0}, {}, 1));
+    EXPECT_EQ(extra_dm->qBorderouRetinere->SQL.Text(), borderou);
+}

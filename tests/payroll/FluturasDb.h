@@ -12,6 +12,7 @@
 // the reports are created as the start-up creates them.
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
+#include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "components/uFacturieru.h"
 #include "payroll/FerestreCentralizatoare.h"

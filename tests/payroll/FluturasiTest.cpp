@@ -331,3 +331,15 @@ TEST_F(Fluturasi, FourToARowAddsTheCardAmountsBankByBank)
     // Fewer than three banks: the third pair stays blank.
     EXPECT_EQ(p.Text("LB3"), QString());
 }
+
+TEST_F(Fluturasi, ADatabaseErrorLeavesTheEmployeesUnfilteredAndTheQueryStandard)
+{
+    // Without the month's rates the calculation refuses to run.
+    pg->exec("delete from salarii0001.parametri");
+    const QString inainte = extra_dm->qCalcul->SQL.Text();
+    EXPECT_ANY_THROW(Ruleaza(RuleazaFluturasi, 0, {0}, {}));
+    EXPECT_EQ(extra_dm->qCalcul->SQL.Text(), inainte);
+    EXPECT_FALSE(extra_dm->qCalcul->Active());
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
+}
