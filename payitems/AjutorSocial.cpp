@@ -224,6 +224,22 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     Serie = edit("Serie B.I. (C.I.)", "serie");
     Numar = edit("Numar B.I. (C.I.)", "numar");
     Adresa = edit("Adresa", "adresa");
+    PlatesteSanatate = new TDBCheckBox(panel, this, QStringLiteral("plateste_sanatate"));
+    PlatesteSanatate->setText(QStringLiteral("plateste sanatate"));
+    PlatesteSanatate->SetDataSource(dm->sAjutor);
+    PlatesteSanatate->SetDataField(QStringLiteral("plateste_sanatate"));
+    f->addRow(QString(), PlatesteSanatate);
+    PelornAutoCompletitionEdit3 = new TPelornAutoCompletitionEdit(panel, this, QStringLiteral("PelornAutoCompletitionEdit3"));
+    PelornAutoCompletitionEdit3->SetListSource(dm->sCaseAsigurari);
+    PelornAutoCompletitionEdit3->SetListField(QStringLiteral("denumire"));
+    PelornAutoCompletitionEdit3->SetKeyField(QStringLiteral("id"));
+    PelornAutoCompletitionEdit3->SetDataSource(dm->sAjutor);
+    PelornAutoCompletitionEdit3->SetDataField(QStringLiteral("idcasaasigurari"));
+    // A house the list lacks is added through its editor.
+    PelornAutoCompletitionEdit3->AdaugaNou = [](const QString& typed) {
+        return AdaugaPrinEditor(AdaugaInCatalog.CaseSanatate, typed);
+    };
+    f->addRow(QStringLiteral("Casa asigurari"), PelornAutoCompletitionEdit3);
     Impozit = new QComboBox(panel);
     Impozit->addItem(QStringLiteral("Impozit 10%"), 10);
     Impozit->addItem(QStringLiteral("Impozit 16%"), 16);

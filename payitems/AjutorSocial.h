@@ -63,6 +63,8 @@ public:
     QWidget* panel;
     TDBEdit *Nume, *Prenume, *Cnp, *Serie, *Numar, *Adresa, *Data, *Suma;
     QComboBox* Impozit;
+    class TDBCheckBox* PlatesteSanatate;
+    class TPelornAutoCompletitionEdit* PelornAutoCompletitionEdit3;  // "Casa asigurari"
     QPushButton *Adauga, *Modifica, *Sterge;
     void FormShow() override;
     void FormClose(TCloseAction& action) override;

@@ -1,7 +1,5 @@
 #include "payroll/FerestreCentralizatoare.h"
 
-#include "components/uFacturieru.h"
-#include "payroll/RulareFluturasi.h"
 #include "payroll/uIntrebare.h"
 #include "payroll/uSelPunctLucru.h"
 #include "payroll/uSelRetineri.h"
@@ -23,5 +21,4 @@ void CreeazaFerestreleCentralizatoare()
     new TqrFluturasLichidare(nullptr);
     new TqrFlutNorvila(nullptr);
     new TqrFlutFeltrana(nullptr);
-    fluturas = new TFacturieru(nullptr, QStringLiteral("fluturas"));
 }

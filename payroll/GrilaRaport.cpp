@@ -1,6 +1,7 @@
 #include "payroll/GrilaRaport.h"
 
 #include <QPainter>
+#include <algorithm>
 
 QFont LiteraRaport(double puncte, bool bold, bool italic)
 {
@@ -114,8 +115,12 @@ void GrilaRaport::Antet(TQRBand* b, double y)
             const QString& t = col.titluri[l];
             const qsizetype numit = t.indexOf(QStringLiteral(":="));
             const QString text = numit < 0 ? t : t.mid(numit + 2);
+            // A long heading gets a smaller type rather than run into the
+            // next column (about 1.25 mm a character at 6 points).
+            const double puncte = std::min(6.0, (col.latime - 0.5) / (0.21 * std::max<qsizetype>(text.size(), 1)));
             TQRLabel* e = c_.Eticheta(b, numit < 0 ? c_.Nume("cap") : t.left(numit), text, col.x,
-                                      y + sus_ + l * c_.Linie(), col.latime - 0.5, taRightJustify, LiteraRaport(6, true));
+                                      y + sus_ + l * c_.Linie(), col.latime - 0.5, taRightJustify,
+                                      LiteraRaport(puncte, true));
             titluri_.insert(text, e);
             if (numit >= 0)
                 numite_.insert(e->Name, e);

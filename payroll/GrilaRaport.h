@@ -9,6 +9,10 @@
 
 QFont LiteraRaport(double puncte = 6, bool bold = false, bool italic = false);
 
+// The left of the heading `i` of line `l` of the first column, its cells
+// `pas` wide: the name stands after the row number.
+inline double StangaCap(int l, int i, double pas) { return l == 0 && i == 1 ? 6 : i * pas + 0.5; }
+
 // The small pair of scissors beside the cut line of the payslips.
 QImage ImagineFoarfeca();
 

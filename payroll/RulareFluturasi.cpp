@@ -19,7 +19,6 @@
 #include "shell/uextra_dm.h"
 
 VarianteFluturas FluturasiVariante;
-TFacturieru* fluturas = nullptr;
 
 namespace {
 
@@ -115,11 +114,9 @@ bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane)
     ParametriSectiePersoane(d->qCalcul, idsectie, persoane);
     d->qCalcul->Open();
     // The layout is the one that comes with the program.
-    fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
-    fluturas->DataModule = d;
-    fluturas->ShowPrinterDialog = false;
-    fluturas->StopOnFailure = true;
-    return fluturas->PrintPerRow(*d->qCalcul).isEmpty();
+    d->fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
+    d->fluturas->StopOnFailure = true;
+    return d->fluturas->PrintPerRow(*d->qCalcul).isEmpty();
 }
 
 void RuleazaFluturasi()

@@ -6,12 +6,7 @@
 #include <QString>
 #include <functional>
 
-class TFacturieru;
 class TQuickRep;
-
-// The printer of the pre-printed payslip, over dmFluturas's queries (the
-// company, the section, the employees' rows); created at start-up.
-extern TFacturieru* fluturas;
 
 // The payslips of the statements' other variants, set by their reports when
 // they are created: each sets its report over extra_dm's qCalcul, open, with
@@ -28,6 +23,6 @@ void RuleazaFluturasi();
 
 // The pre-printed payslips of a section, one print job each, for the
 // persons given (all when none): asks whether the printer is ready, prints
-// through the layout printer `fluturas` and stops at the first page that
+// through dmFluturas's layout printer and stops at the first page that
 // fails, naming the payslips not printed. True when every one printed.
 bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane);

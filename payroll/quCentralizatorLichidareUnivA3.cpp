@@ -83,7 +83,7 @@ TqrCentralizatorLichidareUnivA3::TqrCentralizatorLichidareUnivA3(TComponent* own
         for (int l = 0; l < 5; ++l) {
             const double pas = kCASectie / capSectie[l].size();
             for (int i = 0; i < capSectie[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], i * pas + 0.5, y0 + kCASus + l * kCALinie, pas - 0.5,
+                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], StangaCap(l, i, pas), y0 + kCASus + l * kCALinie, pas - 0.5,
                            taLeftJustify, LiteraRaport(6, true));
         }
         g.Antet(b, y0);

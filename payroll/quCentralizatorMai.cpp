@@ -96,7 +96,7 @@ TqrCentralizatorMai::TqrCentralizatorMai(TComponent* owner) : TQuickRep(owner, Q
         for (int l = 0; l < 5; ++l) {
             const double pas = kCMLatimeSectie / capSectie[l].size();
             for (int i = 0; i < capSectie[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], i * pas + 0.5, y0 + kCMSus + l * kCMLinie, pas - 0.5,
+                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], StangaCap(l, i, pas), y0 + kCMSus + l * kCMLinie, pas - 0.5,
                            taLeftJustify, LiteraRaport(6, true));
         }
         grila.Antet(b, y0);

@@ -168,6 +168,9 @@ TqrFlutMai::~TqrFlutMai()
 void TqrFlutMai::QuickRepBeforePrint(bool&)
 {
     detalii_.CitesteCataloage();
+    // A label past the catalogue would make the band taller than its rows.
+    Sporuri->ArataPrimele(detalii_.NumarSporuri());
+    Retineri->ArataPrimele(detalii_.NumarRetineri());
     // Two lines to a row: the longer catalogue decides how many rows.
     const int n = std::max(detalii_.NumarSporuri(), detalii_.NumarRetineri());
     const int t = (n + 1) / 2;

@@ -73,7 +73,7 @@ TqrFluturasLichidateUniv::TqrFluturasLichidateUniv(TComponent* owner)
         const double pas = kFUStanga / capete[l].size();
         const double y = 0.5 + 2 * l * kFULinie;
         for (int i = 0; i < capete[l].size(); ++i) {
-            c.Eticheta(QRBand1, c.Nume("cap"), capete[l][i], i * pas + 0.5, y, pas - 0.5,
+            c.Eticheta(QRBand1, c.Nume("cap"), capete[l][i], StangaCap(l, i, pas), y, pas - 0.5,
                        l < 2 ? taLeftJustify : taCenter, LiteraRaport(5.5, true));
             const QString& v = valori[l][i];
             if (v == QLatin1String("@nr")) {
@@ -83,7 +83,7 @@ TqrFluturasLichidateUniv::TqrFluturasLichidateUniv(TComponent* owner)
                 nr->Top = y + kFULinie;
                 nr->Font = LiteraRaport(6);
             } else if (l < 2) {
-                c.Expresie(QRBand1, v, l == 0 ? 8 : 0.5, y + kFULinie, kFUStanga - 9, taLeftJustify,
+                c.Expresie(QRBand1, v, l == 0 ? 6 : 0.5, y + kFULinie, kFUStanga - 7, taLeftJustify,
                            LiteraRaport(6, l == 0, l == 1));
             } else {
                 c.Expresie(QRBand1, v, i * pas + 0.5, y + kFULinie, pas - 0.5, taCenter, LiteraRaport(6));
@@ -165,6 +165,9 @@ void TqrFluturasLichidateUniv::QuickRepBeforePrint(bool&)
     detalii_.CitesteCataloage();
     NumarSporuri = detalii_.NumarSporuri();
     NumarRetineri = detalii_.NumarRetineri();
+    // A label past the catalogue would make the band taller than its rows.
+    Sporuri->ArataPrimele(NumarSporuri);
+    Retineri->ArataPrimele(NumarRetineri);
     Sporuri->Goleste();
     Retineri->Goleste();
     // Two labels a line; the longer catalogue decides.

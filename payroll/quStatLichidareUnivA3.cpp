@@ -101,7 +101,7 @@ TqrStatLichidareUnivA3::TqrStatLichidareUnivA3(TComponent* owner)
         for (int l = 0; l < 5; ++l) {
             const double pas = kUAPersoana / capPersoana[l].size();
             for (int i = 0; i < capPersoana[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], i * pas + 0.5, y0 + kUASus + l * kUALinie, pas - 0.5,
+                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], StangaCap(l, i, pas), y0 + kUASus + l * kUALinie, pas - 0.5,
                            taLeftJustify, LiteraRaport(6, true));
         }
         g.Antet(b, y0);
@@ -210,6 +210,9 @@ void TqrStatLichidareUnivA3::QuickRepBeforePrint(bool&)
     detalii_.CitesteCataloage();
     NumarSporuri = detalii_.NumarSporuri();
     NumarRetineri = detalii_.NumarRetineri();
+    // A label past the catalogue would make the band taller than its rows.
+    Sporuri->ArataPrimele(NumarSporuri);
+    Retineri->ArataPrimele(NumarRetineri);
     // Four allowances and three deductions a line, 12 apart; an empty
     // catalogue counts as one line.
     const int hA = ((NumarSporuri - 1) / 4) * 12 + 128, hR = ((NumarRetineri - 1) / 3) * 12 + 128;
@@ -229,8 +232,13 @@ void TqrStatLichidareUnivA3::QRBand4BeforePrint(bool&)
 {
     QRShape11->Enabled = true;
     const TDataSet& r = *DataSet;
-    if (r.FieldByName(QStringLiteral("idpers")).AsInteger() < 1)
+    if (r.FieldByName(QStringLiteral("idpers")).AsInteger() < 1) {
+        // A row of no person has no lines: the previous person's must not
+        // print again under it.
+        Sporuri->Goleste();
+        Retineri->Goleste();
         return;
+    }
     // The hours with the paid leave of absence.
     const RandLinii rand = RandLiniiAcord(r, lei(r, "orelucrate") + lei(r, "ore_invoire_retribuite"));
     Sporuri->Umple(detalii_.Sporuri(rand, TextSporIntreg));

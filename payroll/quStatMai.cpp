@@ -101,7 +101,7 @@ TqStatMai::TqStatMai(TComponent* owner) : TQuickRep(owner, QStringLiteral("qStat
         for (int l = 0; l < 5; ++l) {
             const double pas = kSMLatimePersoana / capPersoana[l].size();
             for (int i = 0; i < capPersoana[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], i * pas + 0.5, y0 + kSMSus + l * kSMLinie, pas - 0.5,
+                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], StangaCap(l, i, pas), y0 + kSMSus + l * kSMLinie, pas - 0.5,
                            taLeftJustify, LiteraRaport(6, true));
         }
         grila.Antet(b, y0);
@@ -247,6 +247,7 @@ void TqStatMai::QuickRepBeforePrint(bool&)
         const int hA = ((a - 1) / 3) * 20 + 114, hR = ((r - 1) / 3) * 20 + 114;
         h = std::max(hA, hR);
         for (int k = 0; k < 21; ++k) {
+            sporuri[size_t(k)]->Visible = retineri[size_t(k)]->Visible = true;
             sporuri[size_t(k)]->Enabled = k + 1 <= a;
             retineri[size_t(k)]->Enabled = k + 1 <= r;
         }
@@ -254,11 +255,14 @@ void TqStatMai::QuickRepBeforePrint(bool&)
         QRShape49->Top = Unitate(h) - 0.5;
     } else {
         QRShape49->Enabled = false;
-        for (int k = 0; k < 21; ++k) {
-            sporuri[size_t(k)]->Enabled = true;
-            sporuri[size_t(k)]->Caption.clear();
-            retineri[size_t(k)]->Enabled = true;
-            retineri[size_t(k)]->Caption.clear();
+        // Empty and out of the band: they print nothing and take no room.
+        for (TQRLabel* l : sporuri) {
+            l->Caption.clear();
+            l->Visible = false;
+        }
+        for (TQRLabel* l : retineri) {
+            l->Caption.clear();
+            l->Visible = false;
         }
     }
     QRBand4->Height = Unitate(h);

@@ -1,6 +1,8 @@
 #include "shell/udmFluturas.h"
 
+#include "components/uFacturieru.h"
 #include "platform/core/Application.h"
+#include "platform/sys/System.h"
 #include "shell/udm.h"
 
 TdmFluturas* dmFluturas = nullptr;
@@ -27,6 +29,10 @@ TdmFluturas::TdmFluturas(TComponent* owner)
     NumeFirma = ro("NumeFirma", "select * from public.scheme_salarii where id=:id");
     Sectii = ro("Sectii", "select * from :schema.sectii where id=:id");
     qCalcul = ro("qCalcul", "select * from :schema.calcul_stat(:idsectie,:luna_curenta,:anul_curent,0,0) ");
+    fluturas = new TFacturieru(this, QStringLiteral("fluturas"));
+    fluturas->XMLDataFile = ProgramDataFolder() + QStringLiteral("fluturas.xml");
+    fluturas->DataModule = this;
+    fluturas->ShowPrinterDialog = false;
 }
 
 TdmFluturas::~TdmFluturas()

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/db/ZReadOnlyQuery.h"
 
+class TFacturieru;
+
 // A read-only query whose ":name"s are parameters, as the payslip callers
 // set them; the binding still sees a read-only query.
 class TZReadOnlyQueryCuParametri : public TZReadOnlyQuery {
@@ -21,6 +23,9 @@ public:
     ~TdmFluturas() override;
 
     TZReadOnlyQuery *NumeFirma, *Sectii, *qCalcul;
+    // The printer of the pre-printed payslip, over this module's queries;
+    // its layout is fluturas.xml of the program's data folder.
+    TFacturieru* fluturas;
 };
 
 extern TdmFluturas* dmFluturas;

@@ -270,3 +270,68 @@ TEST_F(Liste, HiredAndGoneInTheMonthSomeoneBothIsInBothHalves)
     EXPECT_EQ(Numite(r, "sect"), (QStringList{"Persoane angajate", "Persoane plecate"}));
     EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "BALAN ION", "CODRU DAN"}));
 }
+
+TEST_F(Liste, PremiumPayslipsOfOneSectionAreThoseOfTheTickedPersonsAndTheVacationStatementKeepsNoTitle)
+{
+    // ALBU a premium of 1000, BALAN none: with one section the ticked
+    // persons' payslips whatever their premium.
+    pg->exec("update salarii0001.salarizare set orelucrate = 168, primabruta = case idpers when 1 then 1000 else 0 end, "
+             "primavacanta = case idpers when 2 then 400 else 0 end");
+    Ruleaza([] { liste()->QuenorButtonClick(5); }, {1}, {"ALBU ANA", "BALAN ION"});
+    ASSERT_EQ(rapoarte.size(), 1);
+    EXPECT_EQ(Numite(*rapoarte[0], "nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
+    // 1000 as worked out for the statement: 701 net.
+    EXPECT_EQ(Numite(*rapoarte[0], "prima_nete"), (QStringList{"701", "0"}));
+    EXPECT_FALSE(dm->tPersonal->Filtered());
+    // The vacation premiums: every row of the function, BALAN's 400:
+    // 2 + 42 + 22 = 66 of contributions (0.5 %, 10.5 %, 5.5 %, halves up),
+    // tax 16 % of 334 = 53.44, 53; net 400 - 66 - 53 = 281.
+    Ruleaza([] { liste()->QuenorButtonClick(12); }, {1});
+    EXPECT_EQ(Numite(*rapoarte[1], "TitluRaport"), QStringList{"Stat prime  de vacanta"});
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"BALAN ION"});
+    EXPECT_EQ(Numite(*rapoarte[1], "prima_nete"), QStringList{"281"});
+    EXPECT_EQ(qrStatPrime->TitluRaport->Caption, QStringLiteral("STAT PLATA PRIME"));
+}
+
+TEST_F(Liste, BonusStatementTransfersTheNetOfEveryListedPerson)
+{
+    // ALBU a bonus of 500, CODRU (BIROU) 100; both sections, transfer asked.
+    pg->exec("update salarii0001.salarizare set orelucrate = 168, stimulente = case idpers when 1 then 500 "
+             "when 3 then 100 else 0 end, stimulente_nete = 0");
+    Reciteste({dm->tSalarizare});
+    mesaje->Answer(mrYes);
+    Ruleaza([] { liste()->QuenorButtonClick(8); }, {0, 1});
+    ASSERT_EQ(rapoarte.size(), 2);
+    EXPECT_EQ(mesaje->Texts().first(), QStringLiteral("Doriti transfer al sumei nete pe stimulent acordat?"));
+    // 500: 0.5 % = 2.5, 3; 10.5 % = 52.5, 53; 5.5 % = 27.5, 28 (halves up);
+    // tax 16 % of 500 - 84 = 416: 66.56, 67; net 500 - 84 - 67 = 349.
+    // 100: 0.5, 1; 10.5, 11; 5.5, 6; tax 16 % of 82 = 13.12, 13; net 69.
+    // One statement per section (BIROU first); the last one prepared is PRODUCTIE's.
+    EXPECT_TRUE(previzualizari[0].contains(QStringLiteral("CODRU DAN")));
+    EXPECT_TRUE(previzualizari[0].contains(QStringLiteral("69")));
+    EXPECT_EQ(Numite(*rapoarte[1], "stimulente_nete"), QStringList{"349"});
+    EXPECT_EQ(Valoare("select string_agg(idpers || '=' || stimulente_nete, ' ' order by idpers) from "
+                      "salarii0001.salarizare where luna = 10"),
+              QStringLiteral("1=349 2=0 3=69"));
+}
+
+TEST_F(Liste, MedicalLeaveStatementOnlyFromInsuranceHidesTheUnitsPart)
+{
+    // ALBU: a certificate of 3 days paid by the unit and 2 by insurance.
+    pg->exec("update salarii0001.salarizare set orelucrate = 128 where idpers = 1;"
+             "insert into salarii0001.concediimedicale(idpers, luna, anul, cod, zilecmu, zilecma, sumacmu, sumacma) "
+             "values (1, 10, 2012, '01', 3, 2, 250, 180)");
+    mesaje->Answer(mrNo);
+    Ruleaza([] { liste()->QuenorButtonClick(3); });
+    ASSERT_EQ(rapoarte.size(), 1);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Doriti doar concediile suportate din asigurari?")));
+    EXPECT_EQ(Numite(*rapoarte[0], "nume"), QStringList{"ALBU ANA"});
+    EXPECT_EQ(Numite(*rapoarte[0], "sect"), QStringList{"PRODUCTIE"});
+    EXPECT_EQ(Numite(*rapoarte[0], "zilecmu").size(), 1);
+    mesaje->Answer(mrYes);
+    Ruleaza([] { liste()->QuenorButtonClick(3); });
+    EXPECT_TRUE(DoarAsigurari);
+    EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"ALBU ANA"});
+    EXPECT_TRUE(Numite(*rapoarte[1], "zilecmu").isEmpty());
+    EXPECT_TRUE(Numite(*rapoarte[1], "total_suma_cmu").isEmpty());
+}

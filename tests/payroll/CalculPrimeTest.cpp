@@ -101,3 +101,29 @@ TEST_F(CalculPrimeTest, APercentThatIsNotANumberIsRefusedBeforeAnythingIsAsked)
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Introduceti o valoare numerica!"));
     EXPECT_EQ(Prima(1), QStringLiteral("0 9 9 9 9 9"));
 }
+
+// The salary type decides what the earnings hold and which percent applies.
+TEST_F(CalculPrimeTest, TheSalaryTypeAddsHourlyPayOrTakesTheRealisationPercent)
+{
+    // August also holds 200 of hourly pay and 50 of cumulation.
+    pg->exec("update salarii0001.salarizare set sumaplora = 200, sumacumul = 50 where idpers = 1 and luna = 8");
+    struct Caz {
+        int tip;
+        int procrealizari;
+        const char* prima;
+    };
+    const Caz cazuri[] = {
+        {0, 80, "435"},   // (2050 + 2300) x 10 % = 435: neither the hourly pay nor the realisation
+        {1, 0, "460"},    // a school adds them: (2300 + 2300) x 10 % = 460
+        {2, 80, "3480"},  // a hospital with 80 % realised: 4350 x 80 % = 3480
+        {2, 0, "435"},    // ... and without it, the percent typed
+    };
+    for (const Caz& c : cazuri) {
+        pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1;"
+                                "update salarii0001.salarizare set procrealizari = %2 where idpers = 1 and luna = 10")
+                     .arg(c.tip)
+                     .arg(c.procrealizari));
+        Ruleaza(8, 9, "10", {0}, {0});
+        EXPECT_EQ(Prima(1).section(u' ', 0, 0), QString::fromLatin1(c.prima)) << c.tip << ' ' << c.procrealizari;
+    }
+}

@@ -244,3 +244,14 @@ TEST_F(Centralizator, DeductionSlipByStaffTypeListsEveryone)
     EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QStringLiteral("1141"));
     EXPECT_TRUE(previzualizari[0].Texte("lm").isEmpty());
 }
+
+TEST_F(Centralizator, AMonthWithoutRowsStillPrintsTheSummary)
+{
+    pg->exec("delete from salarii0001.salarizare");
+    Ruleaza(RuleazaCentralizatorState, TfIntrebare::General);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    EXPECT_TRUE(previzualizari[0].Texte("nume").isEmpty());
+    EXPECT_TRUE(previzualizari[0].Are(QStringLiteral("Centralizator state lichidare")));
+    EXPECT_EQ(previzualizari[0].Text("t_salnet"), QStringLiteral("0"));
+    EXPECT_EQ(previzualizari[0].Text("certifica"), QStringLiteral("Certificam corectitudinea si exactitatea datelor,"));
+}

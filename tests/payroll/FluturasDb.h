@@ -113,9 +113,8 @@ protected:
             delete c;
         for (TComponent* c : std::initializer_list<TComponent*>{qrCentralizatorLichidare, qrDetaliiSporuri,
                                                                 qrBorderouRetineri, qrFluturasLichidare,
-                                                                qrFlutNorvila, qrFlutFeltrana, fluturas})
+                                                                qrFlutNorvila, qrFlutFeltrana})
             delete c;
-        fluturas = nullptr;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;
         FirmaLegataDb::TearDown();

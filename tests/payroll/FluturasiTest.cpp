@@ -127,9 +127,9 @@ protected:
         vechi = ProgramFolder();
         SetProgramFolder(program->file(QString()));
         QDir().mkpath(program->file(QStringLiteral("data")));
-        fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
-        fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
-        fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
+        dmFluturas->fluturas->Printer().setOutputFormat(QPrinter::PdfFormat);
+        dmFluturas->fluturas->Printer().setOutputFileName(program->file(QStringLiteral("fluturas.pdf")));
+        dmFluturas->fluturas->OnPage = [this](const TQRPage& p, bool intreaga) {
             pagini.push_back(p);
             intregi << intreaga;
         };
@@ -303,4 +303,31 @@ TEST_F(Fluturasi, PieceWorkLayoutTakesThePayslipsAndOffersNoPrePrintedForms)
     EXPECT_EQ(previzualizari.size(), 1u);
     // No question about the pre-printed forms.
     EXPECT_TRUE(mesaje->Texts().isEmpty());
+}
+
+TEST_F(Fluturasi, FourToARowAddsTheCardAmountsBankByBank)
+{
+    TipSalarizare(3);
+    // POP ANA's settlement: 1000 of his 2083 on his card at BCR.
+    pg->exec("insert into salarii0001.banci(id, denumire) values (1, 'BCR'), (2, 'BRD');"
+             "insert into salarii0001.conturilabanci(idpers, luna, anul, idbanca, sumalichidare) values"
+             " (1, 10, 2012, 1, 1000);"
+             "update salarii0001.salarizare set cardlichidare = 1000 where idpers = 1");
+    Reciteste({dm->tBanci});
+    Ruleaza(RuleazaFluturasi, 0, {0});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& p = previzualizari.front();
+    QStringList linii;
+    for (int n = 1; n <= 30; ++n)
+        if (!p.Text(QStringLiteral("c0_%1").arg(n)).isEmpty())
+            linii << p.Text(QStringLiteral("c0_%1").arg(n)) + u'=' + p.Text(QStringLiteral("z0_%1").arg(n));
+    // The card line of the layout, the rest (2083 - 1000), then the bank.
+    ASSERT_GE(linii.size(), 3);
+    EXPECT_EQ(linii.mid(linii.size() - 3), (QStringList{"CARD=1000", "Rest plata=1083", "BCR=1000"}));
+    EXPECT_EQ(p.Text("LB1"), QStringLiteral("BCR"));
+    EXPECT_EQ(p.Text("SLB1"), QStringLiteral("1000"));
+    EXPECT_EQ(p.Text("LB2"), QStringLiteral("BRD"));
+    EXPECT_EQ(p.Text("SLB2"), QStringLiteral("0"));
+    // Fewer than three banks: the third pair stays blank.
+    EXPECT_EQ(p.Text("LB3"), QString());
 }

@@ -7,6 +7,10 @@
 #include "payroll/FerestreLichidare.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/RulareFluturasi.h"
+#include "payroll/RulareStatLichidare.h"
+#include "payroll/uIntrebareStat.h"
+#include "payroll/uqrListaPlata.h"
+#include "payroll/uqrStatLichidareTotal.h"
 #include "payroll/uLichidare.h"
 #include "payroll/uqrStatLichidare.h"
 #include "platform/ui/Actions.h"
@@ -79,11 +83,49 @@ protected:
     }
     void TearDown() override
     {
+        dm->DetaliiFluturas = false;
         delete fLichidare;
         delete qrStatLichidare;
+        delete qrListaPlata;
+        delete qrStatLichidareTotal;
+        delete fIntrebareStat;
         FluturasDb::TearDown();
     }
 };
+
+TEST_F(TileLichidare, PayslipsShowWhatThePayrollSheetShows)
+{
+    // The payroll sheet of BIROU, then its payslips, each with the detail lines.
+    dm->DetaliiFluturas = true;
+    dm->DetaliiStat = true;
+    Ruleaza(StatLichidare, 0, {0}, {}, 1, 1, [](TForm& f) {
+        if (&f == fIntrebareStat) {
+            fIntrebareStat->SetItemIndex(0);
+            f.SetModalResult(mrOk);
+        } else {
+            f.SetModalResult(mrCancel);
+        }
+    });
+    dm->DetaliiStat = false;
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare stat = previzualizari.front();
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& fluturasi = previzualizari.front();
+    for (const char* camp : {"salbrut", "somaj", "cas", "cass", "venitnet", "deducere", "impozit", "salnet",
+                             "retineri", "restplata"}) {
+        const QString c = QString::fromLatin1(camp);
+        EXPECT_EQ(fluturasi.Texte(QStringLiteral("v_") + c), stat.Texte(QStringLiteral("d_") + c)) << camp;
+    }
+    // POP ANA's net and rest, as worked out in FluturasDb.h.
+    EXPECT_EQ(stat.Texte("d_salnet"), (QStringList{"2313", "741"}));
+    EXPECT_EQ(stat.Texte("d_restplata"), (QStringList{"2083", "0"}));
+    // The deduction lines of the payslip carry the amounts of the sheet's.
+    EXPECT_TRUE(stat.Are(QStringLiteral("Popriri  200")));
+    EXPECT_TRUE(fluturasi.Are(QStringLiteral("Popriri  200")));
+    EXPECT_TRUE(stat.Are(QStringLiteral("Sindicat (1%)  30")));
+    EXPECT_TRUE(fluturasi.Are(QStringLiteral("Sindicat (1%)  30")));
+}
 
 TEST_F(TileLichidare, TheMenusTilesStartTheRuns)
 {
@@ -103,4 +145,36 @@ TEST_F(TileLichidare, TheMenusTilesStartTheRuns)
         EXPECT_EQ(hook.Shown(), QStringList{QString::fromLatin1(tasta) == QLatin1String("4") ? "fCereSectii" : "fIntrebare"})
             << tasta;
     }
+}
+
+TEST_F(TileLichidare, SummaryTotalsAreTheSumsOfTheSheetsTotals)
+{
+    auto intrebare = [](TForm& f) {
+        if (&f == fIntrebareStat) {
+            fIntrebareStat->SetItemIndex(0);
+            f.SetModalResult(mrOk);
+        } else {
+            f.SetModalResult(mrCancel);
+        }
+    };
+    // Both sections: a sheet each, then the grand totals.
+    Ruleaza(StatLichidare, 0, {0, 1}, {}, 1, 1, intrebare);
+    ASSERT_GE(previzualizari.size(), 2u);
+    const std::vector<Previzualizare> state = previzualizari;
+    Ruleaza(RuleazaCentralizatorState, TfIntrebare::General);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    const Previzualizare& c = previzualizari.front();
+    for (const char* camp : {"salbrut", "somaj", "cas", "cass", "venitnet", "impozit", "salnet", "retineri",
+                             "restplata"}) {
+        const QString k = QString::fromLatin1(camp);
+        // The summary's line of a section is its sheet's total; its total the sum of both.
+        EXPECT_EQ(c.Texte(QStringLiteral("v_") + k),
+                  (QStringList{state[0].Text(QStringLiteral("s_") + k), state[1].Text(QStringLiteral("s_") + k)}))
+            << camp;
+        EXPECT_EQ(c.Text(QStringLiteral("t_") + k).toLongLong(),
+                  state[0].Text(QStringLiteral("s_") + k).toLongLong() + state[1].Text(QStringLiteral("s_") + k).toLongLong())
+            << camp;
+    }
+    // Worked out in FluturasDb.h: nets 3054 and 1559, 4613 in all.
+    EXPECT_EQ(c.Text("t_salnet"), QStringLiteral("4613"));
 }

@@ -1,6 +1,8 @@
 // The payroll sheet of a section in the customer's piece-work layout.
 #include "PregatireDb.h"
 
+#include "platform/db/ZQuery.h"
+
 class StatAcordTest : public PregatireDb {
 protected:
     // The section's sheet prepared; the texts of the printables named.
@@ -34,8 +36,12 @@ TEST_F(StatAcordTest, TheLinesGrowWithTheCataloguesAndALackingKindIsItalic)
              "insert into salarii0001.retineri(id, denumire) values (1, 'R1'), (2, 'R2'), (3, 'R3');"
              "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent) values (1, 1, 10, 2012, 10)");
     const QStringList t = Pregateste(1, {"ql11", "ql12", "ql51"});
-    // One line of labels each: the band is 128 high.
+    // One line of labels each: the band is 128 high, and ALBU's block is
+    // followed by DUMA's at that height.
     EXPECT_DOUBLE_EQ(qrStatLichidareUnivA3->QRBand4->Height, TqrStatLichidareUnivA3::Unitate(128));
+    const auto numere = qrStatLichidareUnivA3->Page(1).ItemsNamed("nrcrt");
+    ASSERT_EQ(numere.size(), 2u);
+    EXPECT_NEAR(numere[1]->Rect.top() - numere[0]->Rect.top(), TqrStatLichidareUnivA3::Unitate(128), 1e-6);
     EXPECT_EQ(t.first(), QStringLiteral("ql11=A1 (10%)  210"));  // 10 % of 2100
     EXPECT_TRUE(t.contains(QStringLiteral("ql12=A2/i")));
     EXPECT_TRUE(t.contains(QStringLiteral("ql51=R1/i")));
@@ -102,6 +108,10 @@ TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLi
     EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRShape28->Height, R::Unitate(308));
     EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRShape2->Top, R::Unitate(306));
     EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRImage1->Top, R::Unitate(296));
+    // The sheet of BIROU: CODRU alone; the summary right under his block.
+    const TQRPageItem* nr = qrFluturasLichidateUniv->Page(1).ItemNamed("nrcrt");
+    ASSERT_NE(nr, nullptr);
+    EXPECT_EQ(qrFluturasLichidateUniv->Page(1).ItemsNamed("nrcrt").size(), 1u);
     // CODRU has none of them: each name alone.
     const TQRPageItem* s7 = qrFluturasLichidateUniv->Page(1).ItemNamed("ql17");
     ASSERT_NE(s7, nullptr);
@@ -113,4 +123,22 @@ TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLi
     qrFluturasLichidateUniv->Prepare();
     EXPECT_DOUBLE_EQ(qrFluturasLichidateUniv->QRBand1->Height, R::Unitate(250));
     extra_dm->qCalcul->Close();
+}
+
+TEST_F(StatAcordTest, ARowOfNoPersonPrintsNoLinesOfThePreviousOne)
+{
+    pg->exec("delete from salarii0001.sporuri; insert into salarii0001.sporuri(id, denumire) values (1, 'A1')");
+    Pregateste(1, {});
+    TqrStatLichidareUnivA3* r = qrStatLichidareUnivA3;
+    ASSERT_EQ(r->Sporuri->Eticheta(0)->Caption, QStringLiteral("A1"));  // DUMA's, the last row
+    TZQuery faraPersoana(nullptr, QStringLiteral("q"));
+    faraPersoana.Connection = dm->db;
+    faraPersoana.SQL.SetText(QStringLiteral("select 0 as idpers"));
+    faraPersoana.Open();
+    r->DataSet = &faraPersoana;
+    bool tipareste = true;
+    r->QRBand4BeforePrint(tipareste);
+    r->DataSet = extra_dm->qCalcul;
+    EXPECT_TRUE(r->Sporuri->Eticheta(0)->Caption.isEmpty());
+    EXPECT_TRUE(r->Retineri->Eticheta(0)->Caption.isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include "components/uQuenorPreview.h"
 #include "payroll/StatMai.h"
+#include "platform/core/Exceptions.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 
@@ -161,6 +162,11 @@ TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
     EXPECT_DOUBLE_EQ(qrFlutMai->QRBand1->Height, TqrFlutMai::Unitate(291));
     EXPECT_DOUBLE_EQ(qrFlutMai->QRShape38->Height, TqrFlutMai::Unitate(286));
     EXPECT_DOUBLE_EQ(qrFlutMai->QRShape2->Top, TqrFlutMai::Unitate(287));
+    // The payslips follow one another at that height: no label past the
+    // catalogues makes a block taller.
+    const auto numere = qrFlutMai->Page(1).ItemsNamed("nrcrt");
+    ASSERT_EQ(numere.size(), 2u);
+    EXPECT_NEAR(numere[1]->Rect.top() - numere[0]->Rect.top(), TqrFlutMai::Unitate(291), 1e-6);
     // A school in 2011: the reductions of L118, and the compensations shown.
     EXPECT_EQ(qrFlutMai->QRLabel11->Caption, QStringLiteral("Diminuari L118"));
     EXPECT_TRUE(qrFlutMai->comp1->Enabled);
@@ -182,4 +188,24 @@ TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
     EXPECT_DOUBLE_EQ(qrFlutMai->QRBand1->Height, TqrFlutMai::Unitate(249));
     EXPECT_DOUBLE_EQ(qrFlutMai->QRShape39->Height, TqrFlutMai::Unitate(244));
     extra_dm->qCalcul->Close();
+}
+
+TEST_F(StatMaiTest, ThePayslipAndSummaryRunsTakeTheMayLayoutsAndRefuseABadSchema)
+{
+    // The payslips: the May report, on the first part's schema as checked.
+    ASSERT_TRUE(FluturasiVariante.Mai2011);
+    EXPECT_EQ(FluturasiVariante.Mai2011(QStringLiteral("Mai - 2011")), qrFlutMai);
+    EXPECT_EQ(qrFlutMai->SchemaPrimaParte, QStringLiteral("salarii0002"));
+    EXPECT_EQ(qrFlutMai->QRLabel3->Caption, QStringLiteral("Mai - 2011"));
+    // A schema that is no company stops the run with the message.
+    pg->exec("update salarii0001.parametri set schemacealalta = 'salarii00021' where luna = 5");
+    dm->tParametrii->Refresh();
+    dm->tParametrii->Locate("luna;anul", {5, 2011});
+    try {
+        FluturasiVariante.Mai2011(QStringLiteral("Mai - 2011"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Schema primei parti a lunii (\"salarii00021\") nu este a unei firme din "
+                                            "aplicatie! Verificati parametrii lunii."));
+    }
 }

@@ -75,8 +75,13 @@ protected:
         });
         ASSERT_FALSE(pagini.empty());
         ASSERT_EQ(tiparite.size(), pagini.size());
+        // The listing time may tick over a second between the two preparations.
+        auto fara_ora = [](QStringList texte) {
+            texte.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("Listat la ")); });
+            return texte;
+        };
         for (size_t i = 0; i < pagini.size(); ++i)
-            EXPECT_EQ(tiparite[i].Texts(), pagini[i].Texts()) << "page " << i + 1;
+            EXPECT_EQ(fara_ora(tiparite[i].Texts()), fara_ora(pagini[i].Texts())) << "page " << i + 1;
     }
 
     QStringList T(const QString& nume) const { return Texte(pagini, nume); }
