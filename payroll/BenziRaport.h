@@ -4,7 +4,6 @@
 // layouts, and cells whose expression is kept as designed so that every
 // preparation starts from it (a salary type changes it for one run only)
 // and prints nothing for a column the rows do not have.
-#include "payroll/Raport.h"
 #include "platform/report/QuickRep.h"
 
 #include <QString>
@@ -14,10 +13,26 @@
 // zoom).
 constexpr double UnitateRaport = 0.189;
 
-// The bands, labels and listing date of the other statements.
-using raport::Banda;
-using raport::Eticheta;
-using raport::ListatLa;
+TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime);
+TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double stanga, double sus,
+                   double puncte = 7, bool ingrosat = false, TAlignment aliniere = taLeftJustify);
+// A field of a dataset set later (the caller's current row).
+TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double stanga, double sus, double puncte,
+                bool ingrosat = false);
+TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime);
+TQRShape* LinieVerticala(TQRBand* b, const QString& nume, double stanga, double sus, double inaltime);
+// "Listat la " and the date and time of printing, right-aligned, ending at
+// `dreapta`; named "Datal".
+TQRSysData* ListatLa(TQRBand* b, double dreapta, double sus);
+
+// The signature block of a statement: the certification line `certifica`
+// and the three lines of signatories, in a fixed-width font so that their
+// columns line up.
+struct EticheteSemnaturi {
+    TQRLabel *certifica, *l1, *l2, *l3;
+};
+EticheteSemnaturi BlocSemnaturi(TQRBand* b, const QString& nume1, const QString& nume2, const QString& nume3, double stanga,
+                        double sus, double puncte = 8);
 
 // A label across the band's width, its text centred.
 TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,

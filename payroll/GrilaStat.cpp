@@ -1,10 +1,9 @@
 #include "payroll/GrilaStat.h"
 
-#include "payroll/Raport.h"
+#include "payroll/BenziRaport.h"
 
 #include <algorithm>
 
-using raport::Expresie;
 
 const std::vector<CelulaStat>& CeluleStat()
 {
@@ -134,22 +133,22 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
     const auto capete = [&](TQRBand* b, double sus, const QString& prefix, bool antetPagina) {
         if (!b)
             return;
-        Adauga(raport::Eticheta(b, prefix + QStringLiteral("crt"), QStringLiteral("Crt."), 1.2, SusLinie(sus, 1), PuncteCap,
+        Adauga(::Eticheta(b, prefix + QStringLiteral("crt"), QStringLiteral("Crt."), 1.2, SusLinie(sus, 1), PuncteCap,
                                 true));
         for (const Identitate& i : kIdentitate) {
             const QString cap = antetPagina && QByteArray(i.cheie) == "functia" ? QStringLiteral("functia")
                                                                                  : QString::fromLatin1(i.cap);
-            auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(i.cheie), cap, i.stanga, SusLinie(sus, i.linie), p, true,
+            auto* l = ::Eticheta(b, prefix + QString::fromLatin1(i.cheie), cap, i.stanga, SusLinie(sus, i.linie), p, true,
                                i.aliniere);
             Adauga(inCelula(l, i.latime));
         }
         for (const CelulaStat& c : CeluleStat()) {
             const QString text = QString::fromLatin1(antetPagina && c.capAntet ? c.capAntet : c.cap);
-            auto* l = raport::Eticheta(b, prefix + QString::fromLatin1(c.cheie), text, StangaGrup(c.grup),
+            auto* l = ::Eticheta(b, prefix + QString::fromLatin1(c.cheie), text, StangaGrup(c.grup),
                                SusLinie(sus, c.linie), p, true, taRightJustify);
             Adauga(inCelula(l, lat));
         }
-        auto* semn = raport::Eticheta(b, prefix + QStringLiteral("semnatura"), QStringLiteral("Semnatura"), StangaGrup(10),
+        auto* semn = ::Eticheta(b, prefix + QStringLiteral("semnatura"), QStringLiteral("Semnatura"), StangaGrup(10),
                               SusLinie(sus, 5), p, true, taRightJustify);
         Adauga(inCelula(semn, lat));
     };
@@ -165,49 +164,44 @@ GrilaStat::GrilaStat(TDataSet*, TQRBand* titlu, double susCapTitlu, TQRBand* ant
         nr->Font.setPointSizeF(p);
         Adauga(nr);
         for (const Identitate& i : kIdentitate)
-            Adauga(Expresie(persoana, QStringLiteral("d_") + QString::fromLatin1(i.cheie), QString::fromLatin1(i.valoare),
-                            i.stanga, SusLinie(susVal, i.linie), i.latime, p, i.aliniere));
+            Adauga(Celula(persoana, QStringLiteral("d_") + QString::fromLatin1(i.cheie), QString::fromLatin1(i.valoare), i.stanga, SusLinie(susVal, i.linie), i.latime, p, false, i.aliniere));
         for (const Cod& c : kCoduri) {
             const double x = c.pozitie * kLatimeCod;
-            Adauga(raport::Eticheta(persoana, QStringLiteral("k_") + QString::fromLatin1(c.cheie), QString::fromLatin1(c.cod), x,
+            Adauga(::Eticheta(persoana, QStringLiteral("k_") + QString::fromLatin1(c.cheie), QString::fromLatin1(c.cod), x,
                             SusLinie(susVal, c.linie), p - 1.5));
-            Adauga(Expresie(persoana, QStringLiteral("d_") + QString::fromLatin1(c.cheie),
-                            QString::fromLatin1(c.valoare), x + 4.3, SusLinie(susVal, c.linie), kLatimeCod - 5.2, p));
+            Adauga(Celula(persoana, QStringLiteral("d_") + QString::fromLatin1(c.cheie), QString::fromLatin1(c.valoare), x + 4.3, SusLinie(susVal, c.linie), kLatimeCod - 5.2, p));
         }
         for (const CelulaStat& c : CeluleStat()) {
             const QString k = QString::fromLatin1(c.cheie);
             const double x = StangaGrup(c.grup), y = SusLinie(susVal, c.linie);
             if (c.ore) {
-                Adauga(Expresie(persoana, QStringLiteral("o_") + k, QString::fromLatin1(c.ore), x, y, lat / 2 - 1, p));
-                Adauga(raport::Eticheta(persoana, QStringLiteral("b_") + k, QStringLiteral("/"), x + lat / 2 - 0.8, y, p));
-                Adauga(Expresie(persoana, QStringLiteral("d_") + k, QString::fromLatin1(c.valoare), x + lat / 2 + 0.5,
-                                y, lat / 2 - 0.5, p));
+                Adauga(Celula(persoana, QStringLiteral("o_") + k, QString::fromLatin1(c.ore), x, y, lat / 2 - 1, p));
+                Adauga(::Eticheta(persoana, QStringLiteral("b_") + k, QStringLiteral("/"), x + lat / 2 - 0.8, y, p));
+                Adauga(Celula(persoana, QStringLiteral("d_") + k, QString::fromLatin1(c.valoare), x + lat / 2 + 0.5, y, lat / 2 - 0.5, p));
             } else
-                Adauga(Expresie(persoana, QStringLiteral("d_") + k, QString::fromLatin1(c.valoare), x, y, lat, p));
+                Adauga(Celula(persoana, QStringLiteral("d_") + k, QString::fromLatin1(c.valoare), x, y, lat, p));
         }
-        Adauga(raport::Eticheta(persoana, QStringLiteral("d_semnatura"), QStringLiteral("................"), StangaGrup(10) + 2,
+        Adauga(::Eticheta(persoana, QStringLiteral("d_semnatura"), QStringLiteral("................"), StangaGrup(10) + 2,
                         SusLinie(susVal, 5), p));
         for (int g = 1; g <= 10; ++g)
-            Adauga(raport::LinieVerticala(persoana, QStringLiteral("vl%1").arg(g), StangaGrup(g), susVal,
+            Adauga(LinieVerticala(persoana, QStringLiteral("vl%1").arg(g), StangaGrup(g), susVal,
                                           5 * PasLinie));
     }
 
     if (total) {
-        Adauga(raport::Eticheta(total, QStringLiteral("t_orelucrate"), QStringLiteral("Total ore lucrate"), 0,
+        Adauga(::Eticheta(total, QStringLiteral("t_orelucrate"), QStringLiteral("Total ore lucrate"), 0,
                         SusLinie(susTot, 3), p, true));
-        Adauga(Expresie(total, QStringLiteral("s_orelucrate"), QStringLiteral("SUM(orelucrate)"), 30,
-                        SusLinie(susTot, 3), 10, p));
+        Adauga(Celula(total, QStringLiteral("s_orelucrate"), QStringLiteral("SUM(orelucrate)"), 30, SusLinie(susTot, 3), 10, p));
         for (const CelulaStat& c : CeluleStat()) {
             const QString k = QString::fromLatin1(c.cheie);
             const double x = StangaGrup(c.grup), y = SusLinie(susTot, c.linie);
             const QString suma = QStringLiteral("SUM(%1)").arg(QString::fromLatin1(c.valoare));
             if (c.totalOre) {
-                Adauga(Expresie(total, QStringLiteral("so_") + k, QStringLiteral("SUM(%1)").arg(QString::fromLatin1(c.ore)),
-                                x, y, lat / 2 - 1, p));
-                Adauga(raport::Eticheta(total, QStringLiteral("sb_") + k, QStringLiteral("/"), x + lat / 2 - 0.8, y, p));
-                Adauga(Expresie(total, QStringLiteral("s_") + k, suma, x + lat / 2 + 0.5, y, lat / 2 - 0.5, p));
+                Adauga(Celula(total, QStringLiteral("so_") + k, QStringLiteral("SUM(%1)").arg(QString::fromLatin1(c.ore)), x, y, lat / 2 - 1, p));
+                Adauga(::Eticheta(total, QStringLiteral("sb_") + k, QStringLiteral("/"), x + lat / 2 - 0.8, y, p));
+                Adauga(Celula(total, QStringLiteral("s_") + k, suma, x + lat / 2 + 0.5, y, lat / 2 - 0.5, p));
             } else
-                Adauga(Expresie(total, QStringLiteral("s_") + k, suma, x, y, lat, p));
+                Adauga(Celula(total, QStringLiteral("s_") + k, suma, x, y, lat, p));
         }
     }
 }

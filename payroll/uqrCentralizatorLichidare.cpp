@@ -76,7 +76,7 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
     LiniiSuplimentare();
 
     total = Eticheta(QRBand3, QStringLiteral("total"), QStringLiteral("TOTAL"), kCtrNume, LinieCtrY(0), kCtrPuncte + 1, true);
-    Semnaturi = raport::BlocSemnaturi(QRBand3, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
+    Semnaturi = BlocSemnaturi(QRBand3, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
                                       QStringLiteral("QRLabel77"), 0, 26);
     Semnaturi.certifica->Caption = QStringLiteral("Certificam corectitudinea si exactitatea datelor,");
     Semnaturi.certifica->Font.setBold(true);

@@ -15,7 +15,7 @@ public:
     TQRBand *Titlu, *Antet, *QRBand1, *QRBand3, *Subsol;
     TQRLabel *numefirma, *QRLabel2, *total;
     TQRSysData* Datal;
-    raport::Semnaturi Semnaturi;
+    EticheteSemnaturi Semnaturi;
 
     void QuickRepBeforePrint();
     void QRBand3BeforePrint();

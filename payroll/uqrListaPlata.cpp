@@ -1,12 +1,11 @@
 #include "payroll/uqrListaPlata.h"
 
-#include "payroll/Raport.h"
+#include "payroll/BenziRaport.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "settings/BandaSemnaturi.h"
 #include "shell/udm.h"
 
-using namespace raport;
 
 TqrListaPlata* qrListaPlata = nullptr;
 
@@ -54,29 +53,25 @@ TqrListaPlata::TqrListaPlata(TComponent* owner) : TQuickRep(owner, QStringLitera
     nr->Left = kNr;
     nr->Top = 1;
     nr->Font = QFont(QStringLiteral("Arial"), 8);
-    Expresie(detaliu, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), kNume, 1, kCnp - kNume - 1, 8,
-             taLeftJustify);
-    Expresie(detaliu, QStringLiteral("cnp"), QStringLiteral("cnp"), kCnp, 1, kFunctie - kCnp - 1, 8, taLeftJustify);
-    Expresie(detaliu, QStringLiteral("functia"), QStringLiteral("functia"), kFunctie, 1, kRest - kFunctie - 1, 8,
-             taLeftJustify);
-    Expresie(detaliu, QStringLiteral("restplata"), QStringLiteral("restplata"), kRest, 1, kSemn - kRest - 3, 8);
+    Celula(detaliu, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), kNume, 1, kCnp - kNume - 1, 8, false, taLeftJustify);
+    Celula(detaliu, QStringLiteral("cnp"), QStringLiteral("cnp"), kCnp, 1, kFunctie - kCnp - 1, 8, false, taLeftJustify);
+    Celula(detaliu, QStringLiteral("functia"), QStringLiteral("functia"), kFunctie, 1, kRest - kFunctie - 1, 8, false, taLeftJustify);
+    Celula(detaliu, QStringLiteral("restplata"), QStringLiteral("restplata"), kRest, 1, kSemn - kRest - 3, 8);
     Eticheta(detaliu, QStringLiteral("puncte"), QStringLiteral(".............................."), kSemn, 1, 8);
 
     grup = Banda(this, rbGroupFooter, QStringLiteral("grup"), 7);
     QRGroup1->FooterBand = grup;
     Eticheta(grup, QStringLiteral("QRLabel9"), QStringLiteral("TOTAL"), kNume, 1.5, 9, true);
-    totalGrup = Expresie(grup, QStringLiteral("totalGrup"), QStringLiteral("SUM(restplata)"), kRest, 1.5,
-                         kSemn - kRest - 3, 9);
+    totalGrup = Celula(grup, QStringLiteral("totalGrup"), QStringLiteral("SUM(restplata)"), kRest, 1.5, kSemn - kRest - 3, 9);
     totalGrup->Font.setBold(true);
     LinieOrizontala(grup, QStringLiteral("QRShape2"), 0, 0.3, kLatimeLista);
 
     QRBand5 = Banda(this, rbSummary, QStringLiteral("QRBand5"), 28);
     Eticheta(QRBand5, QStringLiteral("QRLabel10"), QStringLiteral("Total general"), kNume, 2, 9, true);
-    totalGeneral = Expresie(QRBand5, QStringLiteral("totalGeneral"), QStringLiteral("SUM(restplata)"), kRest, 2,
-                            kSemn - kRest - 3, 9);
+    totalGeneral = Celula(QRBand5, QStringLiteral("totalGeneral"), QStringLiteral("SUM(restplata)"), kRest, 2, kSemn - kRest - 3, 9);
     totalGeneral->Font.setBold(true);
     LinieOrizontala(QRBand5, QStringLiteral("QRShape3"), 0, 0.5, kLatimeLista);
-    const Semnaturi s = BlocSemnaturi(QRBand5, QStringLiteral("QRLabel12"), QStringLiteral("QRLabel13"),
+    const EticheteSemnaturi s = BlocSemnaturi(QRBand5, QStringLiteral("QRLabel12"), QStringLiteral("QRLabel13"),
                                       QStringLiteral("QRLabel14"), 0, 9, 8);
     certifica = s.certifica;
     QRLabel12 = s.l1;
@@ -84,7 +79,7 @@ TqrListaPlata::TqrListaPlata(TComponent* owner) : TQuickRep(owner, QStringLitera
     QRLabel14 = s.l3;
 
     subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand6"), 6);
-    Pagina(subsol, QStringLiteral("QRSysData2"), kLatimeLista / 2 - 10, 1, 8)->Text = QStringLiteral("Pagina:");
+    NumarPagina(this, subsol, QStringLiteral("Pagina:"));
 
     QRGroup1->BeforePrint = [this](TQRBand&, bool&) { QRGroup1BeforePrint(); };
     QRBand5->BeforePrint = [this](TQRBand&, bool&) { QRBand5BeforePrint(); };

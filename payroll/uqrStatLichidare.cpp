@@ -1,6 +1,6 @@
 #include "payroll/uqrStatLichidare.h"
 
-#include "payroll/Raport.h"
+#include "payroll/BenziRaport.h"
 #include "platform/db/ZTable.h"
 #include "settings/BandaSemnaturi.h"
 #include "settings/DenumireFirma.h"
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-using namespace raport;
 
 TqrStatLichidare* qrStatLichidare = nullptr;
 
@@ -98,7 +97,7 @@ TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QString
 
     QRLabel49 = Eticheta(QRBand7, QStringLiteral("QRLabel49"), QStringLiteral("TOTAL"), 0, 1, 8, true);
     LinieOrizontala(QRBand7, QStringLiteral("QRShape7"), 0, 0.3, kLatimeStat);
-    const Semnaturi s = BlocSemnaturi(QRBand7, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
+    const EticheteSemnaturi s = BlocSemnaturi(QRBand7, QStringLiteral("QRLabel75"), QStringLiteral("QRLabel76"),
                                       QStringLiteral("QRLabel77"), 0, 6 + 5 * GrilaStat::PasLinie + 2, 8);
     certifica = s.certifica;
     QRLabel75 = s.l1;
@@ -107,7 +106,7 @@ TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QString
     Datal = ListatLa(QRBand7, kLatimeStat, QRBand7->Height - 4);
     Datal->Enabled = false;
 
-    Pagina(QRBand8, QStringLiteral("QRSysData1"), kLatimeStat / 2 - 10, 1, 8);
+    NumarPagina(this, QRBand8);
     QRLabel157 = Eticheta(QRBand8, QStringLiteral("QRLabel157"), QString(), 0, 1, 7);
     QRLabel163 = Eticheta(QRBand8, QStringLiteral("QRLabel163"), QString(), kLatimeStat - 80, 2, 4.5, false,
                           taRightJustify);

@@ -1,14 +1,13 @@
 #include "payroll/uqrStatLichidareTotal.h"
 
 #include "payroll/Interogari.h"
-#include "payroll/Raport.h"
+#include "payroll/BenziRaport.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "settings/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
-using namespace raport;
 
 TqrStatLichidareTotal* qrStatLichidareTotal = nullptr;
 
@@ -91,7 +90,7 @@ TqrStatLichidareTotal::TqrStatLichidareTotal(TComponent* owner) : TQuickRep(owne
     titlu->Frame.SetAll(true);
 
     QRBand3 = Banda(this, rbDetail, QStringLiteral("QRBand3"), 5);
-    Expresie(QRBand3, QStringLiteral("nume"), QStringLiteral("nume"), 0, 0.5, 120, 8, taLeftJustify);
+    Celula(QRBand3, QStringLiteral("nume"), QStringLiteral("nume"), 0, 0.5, 120, 8, false, taLeftJustify);
 
     const double susLinii = kSusBloc + 5 * kPereche + 3;
     const double pasLinii = 4.2;
@@ -114,7 +113,7 @@ TqrStatLichidareTotal::TqrStatLichidareTotal(TComponent* owner) : TQuickRep(owne
             // Right-aligned, growing to the left from the column's edge.
             auto* l = Eticheta(QRBand7, numeCap, QString::fromLatin1(p.cap), x + 1, y, 6, true, taRightJustify);
             l->Width = kColoana - 2;
-            auto* e = Expresie(QRBand7, numeExpr, QString::fromLatin1(p.expresie), x + 1, y + 3.5, kColoana - 2, 8);
+            auto* e = Celula(QRBand7, numeExpr, QString::fromLatin1(p.expresie), x + 1, y + 3.5, kColoana - 2, 8);
             if (c == 1 && r == 3) {
                 QRLabel25 = l;
                 QRExpr9 = e;
@@ -140,7 +139,7 @@ TqrStatLichidareTotal::TqrStatLichidareTotal(TComponent* owner) : TQuickRep(owne
     Datal = ListatLa(QRBand7, kLatimeTotal, QRBand7->Height - 4);
 
     QRBand8 = Banda(this, rbPageFooter, QStringLiteral("QRBand8"), 6);
-    Pagina(QRBand8, QStringLiteral("QRSysData1"), kLatimeTotal / 2 - 10, 1, 8);
+    NumarPagina(this, QRBand8);
 
     BeforePrint = [this](TQuickRep&, bool&) { QuickRepBeforePrint(); };
     QRBand7->BeforePrint = [this](TQRBand&, bool&) { QRBand7BeforePrint(); };
