@@ -38,6 +38,7 @@ int TqrStatLichidare::InaltimeBandaPersoana(bool detalii, int A, int D)
 TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrStatLichidare"))
 {
     qrStatLichidare = this;
+    StatDiferente = this;
     ReportTitle = QStringLiteral("Stat plata lichidare");
     Orientation = poLandscape;
     TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
@@ -128,6 +129,8 @@ TqrStatLichidare::~TqrStatLichidare()
 {
     if (qrStatLichidare == this)
         qrStatLichidare = nullptr;
+    if (StatDiferente == this)
+        StatDiferente = nullptr;
 }
 
 void TqrStatLichidare::QuickRepBeforePrint()
