@@ -65,6 +65,6 @@ void DistrugeRapoartelePlati()
     sterge(qrStatAvans, qrFluturasAvans, qrAvansCo, qrCentralizatorAvans);
     sterge(qrListaTichete, qrNumarTichete, qrTicheteCompensate, qrCentralizatorTichete);
     sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime, qrStatPrime,
-           qrStatStimulente, qrCentralizatorPrime, qrCentralizatorStimulente, qrStatDiferenta);
+           qrStatStimulente, qrCentralizatorPrime, qrCentralizatorStimulente);
     sterge(qrFluturasPrime, qrFluturasStimulente, qListaConcedii);
 }

@@ -10,7 +10,7 @@
 TqrLista *qListaPersonal = nullptr, *qrStatMedicale = nullptr, *qrConcediiMedicale = nullptr,
          *qrAngajatiPlecati = nullptr, *qrListaVechime = nullptr;
 TqrLista *qrStatPrime = nullptr, *qrStatStimulente = nullptr, *qrCentralizatorPrime = nullptr,
-         *qrCentralizatorStimulente = nullptr, *qrStatDiferenta = nullptr;
+         *qrCentralizatorStimulente = nullptr;
 TqrFluturasSume *qrFluturasPrime = nullptr, *qrFluturasStimulente = nullptr;
 TqListaConcedii* qListaConcedii = nullptr;
 bool DoarAsigurari = false;
@@ -262,11 +262,5 @@ void CreeazaRapoarteleListe()
     qrFluturasPrime = fluturas("qrFluturasPrime", "FLUTURAS PRIME", extra_dm->qStatPrime, "prima");
     qrFluturasStimulente = fluturas("qrFluturasStimulente", "FLUTURAS STIMULENTE", extra_dm->qStatStimulente, "stimulente");
 
-    qrStatDiferenta = new TqrLista(
-        QStringLiteral("qrStatDiferenta"), QStringLiteral("STAT DE PLATA - DIFERENTE"), calcul, poLandscape,
-        {ColoanaText("Marca", "marca", 14, "marca"), ColoanaText("Nume si prenume", "nume + ' ' + prenume", 48, "nume"),
-         ColoanaText("Functia", "functia", 32, "functia"), ColoanaSuma("Tarifar", QStringLiteral("tarifar")), ColoanaSuma("Ore lucrate", QStringLiteral("orelucrate"), 16),
-         ColoanaSuma("Brut", QStringLiteral("salbrut")), ColoanaSuma("Somaj", QStringLiteral("somaj"), 16), ColoanaSuma("CAS", QStringLiteral("cas"), 18), ColoanaSuma("CASS", QStringLiteral("cass"), 18),
-         ColoanaSuma("Impozit", QStringLiteral("impozit"), 18), ColoanaSuma("Net", QStringLiteral("salnet")), ColoanaSuma("Rest plata", QStringLiteral("restplata"))});
     qListaConcedii = new TqListaConcedii;
 }

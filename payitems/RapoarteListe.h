@@ -21,7 +21,7 @@ struct ZileCuvenite {
 ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate, bool proratat);
 
 extern TqrLista *qListaPersonal, *qrStatMedicale, *qrConcediiMedicale, *qrAngajatiPlecati, *qrListaVechime;
-extern TqrLista *qrStatPrime, *qrStatStimulente, *qrCentralizatorPrime, *qrCentralizatorStimulente, *qrStatDiferenta;
+extern TqrLista *qrStatPrime, *qrStatStimulente, *qrCentralizatorPrime, *qrCentralizatorStimulente;
 extern TqrFluturasSume *qrFluturasPrime, *qrFluturasStimulente;
 extern TqListaConcedii* qListaConcedii;
 // Only the leave paid from insurance (the statement hides the unit's part).

@@ -523,7 +523,7 @@ void TfListe::StatPrimeVacanta()
 
 void TfListe::StatDiferenta()
 {
-    if (!fSelLunaPrecedenta)
+    if (!fSelLunaPrecedenta || !StatDiferente)
         return;
     fSelLunaPrecedenta->LuniUlterioare = true;
     if (fSelLunaPrecedenta->ShowModal() != mrOk)
@@ -557,11 +557,7 @@ void TfListe::StatDiferenta()
         q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
         q->ParamByName(QStringLiteral("schema")).SetValue(alta);
         q->Open();
-        qrStatDiferenta->QRLabel2->Caption = LunaAnului(QStringLiteral(" - "));
-        qrStatDiferenta->QRLabel9->Caption = denumire + QStringLiteral(" - ") + LunaAnului(QStringLiteral(" "));
-        qrStatDiferenta->Total->Caption = QStringLiteral("Total ") + denumire;
-        qrStatDiferenta->Datal->Enabled = dm->DataPeListe;
-        Previzualizeaza(qrStatDiferenta);
+        StatDiferente->PrevizualizeazaDiferente(denumire, alta);
         q->Close();
     }
 }

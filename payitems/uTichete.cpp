@@ -82,6 +82,8 @@ TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fT
     grid = new QuenorGrid(Panel3, this, QStringLiteral("grid"));
     grid->SetDataSource(dm->sqTichete);
     grid->SetColumns({TColumn(QStringLiteral("serie"), QString(), 150)});
+    grid->OnKeyDown = [this](int& key, int shift) { gridKeyDown(key, shift); };
+    grid->OnDblClick = [this] { gridDblClick(); };
     f->addRow(grid);
     auto* butoane = new QHBoxLayout;
     auto buton = [this, butoane](const char* nume, const char* text, void (TfTichete::*h)()) {
@@ -105,6 +107,20 @@ TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fT
         if (!dm->tSalarizare->IsEmpty())
             AfiseazaTichete(idRandLuna());
     };
+    LegaTaste(DBEdit1, [this](int& key, int) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            DBEdit1->UpdateRecord();
+            start->setFocus();
+        }
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{start, j3})
+        LegaTaste(w, [this](int& key, int) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                key = 0;
+                start->setFocus();
+            }
+        });
     for (TDBEdit* e : {DBEdit2, DBEdit3, DBEdit4})
         LegaTaste(e, [this, e](int& key, int) {
             if (key == Qt::Key_Escape) {
@@ -150,6 +166,8 @@ void TfTichete::FormClose(TCloseAction& action)
     TZTable* t = dm->tSalarizare;
     if (t->State() == dsEdit || t->State() == dsInsert)
         t->Post();
+    if (EditeazaInGrila())
+        RenuntaLaSerieDinGrila();
     dm->qTichete->Close();
 }
 
@@ -159,6 +177,8 @@ void TfTichete::AfiseazaTichete(int idsalarizare)
     Label6->setText(QStringLiteral("Echivalent lei = ") + QString::number((valoare + Currency::FromRaw(5000)).Trunc().Raw() /
                                                                            Currency::Scale));
     compensat->setText(randLuna("suma_compensare_n").AsString());
+    if (EditeazaInGrila())
+        RenuntaLaSerieDinGrila();
     TZQuery* q = dm->qTichete;
     q->Close();
     q->ParamByName(QStringLiteral("id")).SetValue(idsalarizare);
@@ -202,6 +222,76 @@ void TfTichete::dbgKeyDown(int& key, int)
         key = 0;
         Close();
     }
+}
+
+bool TfTichete::EditeazaInGrila() const { return serieInGrila && !serieInGrila->isHidden(); }
+
+void TfTichete::gridKeyDown(int& key, int)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        if (EditeazaInGrila())
+            SalveazaSerieDinGrila();
+        else
+            IncepeSerieInGrila();
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        if (EditeazaInGrila())
+            RenuntaLaSerieDinGrila();
+        else
+            Close();
+    }
+}
+
+void TfTichete::gridDblClick()
+{
+    if (!EditeazaInGrila())
+        IncepeSerieInGrila();
+}
+
+void TfTichete::IncepeSerieInGrila()
+{
+    TZQuery* q = dm->qTichete;
+    // A row added or changed through "Serie start" waits for "De acord".
+    if (!q->Active() || q->IsEmpty() || q->State() != dsBrowse || EditareSerie)
+        return;
+    if (!serieInGrila) {
+        serieInGrila = new QLineEdit(grid->viewport());
+        serieInGrila->setObjectName(QStringLiteral("serieInGrila"));
+        serieInGrila->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), serieInGrila));
+        LegaTaste(serieInGrila, [this](int& key, int shift) { gridKeyDown(key, shift); });
+    }
+    q->Edit();
+    const QModelIndex rand = grid->currentIndex();
+    serieInGrila->setGeometry(grid->visualRect(rand.isValid() ? rand.siblingAtColumn(0)
+                                                              : grid->model()->index(0, 0)));
+    serieInGrila->setText(q->FieldByName(QStringLiteral("serie")).AsString());
+    serieInGrila->show();
+    serieInGrila->selectAll();
+    serieInGrila->setFocus();
+}
+
+void TfTichete::SalveazaSerieDinGrila()
+{
+    const QString serie = serieInGrila->text().trimmed();
+    if (!SerieValida(serie)) {
+        ShowMessage(QStringLiteral("Serie start eronata !"));
+        serieInGrila->setFocus();
+        return;
+    }
+    TZQuery* q = dm->qTichete;
+    q->FieldByName(QStringLiteral("serie")).SetAsString(serie);
+    q->Post();
+    serieInGrila->hide();
+    grid->setFocus();
+}
+
+void TfTichete::RenuntaLaSerieDinGrila()
+{
+    dm->qTichete->Cancel();
+    serieInGrila->hide();
+    grid->setFocus();
 }
 
 void TfTichete::j3Click()
@@ -252,6 +342,11 @@ void TfTichete::JvXPButton1Click()
 
 void TfTichete::j1Click()
 {
+    if (EditeazaInGrila()) {
+        SalveazaSerieDinGrila();
+        if (EditeazaInGrila())
+            return;
+    }
     if (EditareSerie && !SerieValida(start->text().trimmed())) {
         ShowMessage(QStringLiteral("Serie start eronata !"));
         start->setFocus();
@@ -272,6 +367,8 @@ void TfTichete::j1Click()
 void TfTichete::j2Click()
 {
     // What was typed goes, the month row's figures as the pending series.
+    if (EditeazaInGrila())
+        RenuntaLaSerieDinGrila();
     if (EditareSerie)
         dm->qTichete->Cancel();
     if (dm->tSalarizare->State() == dsEdit || dm->tSalarizare->State() == dsInsert)

@@ -38,6 +38,12 @@ public:
     void AfiseazaTichete(int idsalarizare) override;
     void ModEditare(bool editare);
     void dbgKeyDown(int& key, int shift);
+    // The series grid: Enter or a double click edits the current series in
+    // place, Enter again saves it; Esc gives the edit up, or closes.
+    void gridKeyDown(int& key, int shift);
+    void gridDblClick();
+    // The in-place editor of the series grid; null until first used.
+    QLineEdit* serieInGrila = nullptr;
     void j3Click();           // "Genereaza!"
     void JvXPButton2Click();  // "Adauga"
     void JvXPButton1Click();  // "&Modifica"
@@ -50,5 +56,10 @@ public:
     bool SeriiLichidare() const;
 
 private:
+    void IncepeSerieInGrila();
+    void SalveazaSerieDinGrila();
+    void RenuntaLaSerieDinGrila();
+    bool EditeazaInGrila() const;
+
     Instanta<TForm> instanta_;
 };

@@ -71,6 +71,22 @@ void PregatesteStat(bool itm, const QString& sectia)
                                  .arg(dm->VersiuneMinora);
 }
 
+}  // namespace
+
+void TqrStatLichidare::PrevizualizeazaDiferente(const QString& sectia, const QString& schema)
+{
+    PregatesteStat(false, sectia);
+    struct Iesire {
+        TqrStatLichidare* r;
+        ~Iesire() { r->StatDiferenta = false; }
+    } iesire{this};
+    StatDiferenta = true;
+    SchemaDiferenta = schema;
+    Previzualizeaza(this);
+}
+
+namespace {
+
 void StatPlata()
 {
     const bool itm = monitor("coditm").length() > 1 &&

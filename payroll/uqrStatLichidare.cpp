@@ -37,6 +37,7 @@ int TqrStatLichidare::InaltimeBandaPersoana(bool detalii, int A, int D)
 TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrStatLichidare"))
 {
     qrStatLichidare = this;
+    StatDiferente = this;
     ReportTitle = QStringLiteral("Stat plata lichidare");
     Orientation = poLandscape;
     TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
@@ -127,6 +128,8 @@ TqrStatLichidare::~TqrStatLichidare()
 {
     if (qrStatLichidare == this)
         qrStatLichidare = nullptr;
+    if (StatDiferente == this)
+        StatDiferente = nullptr;
 }
 
 void TqrStatLichidare::QuickRepBeforePrint()

@@ -11,10 +11,11 @@
 #include "payroll/LiniiDetaliu.h"
 #include "payroll/ProiectRaport.h"
 #include "platform/report/QuickRep.h"
+#include "shell/Ecrane.h"
 
 #include <memory>
 
-class TqrStatLichidare : public TQuickRep {
+class TqrStatLichidare : public TQuickRep, public RaportStatDiferente {
 public:
     explicit TqrStatLichidare(TComponent* owner = nullptr);
     ~TqrStatLichidare() override;
@@ -25,6 +26,8 @@ public:
     // SchemaDiferenta, no deduction lines.
     bool StatDiferenta = false;
     QString SchemaDiferenta;
+    // (in RulareStatLichidare.cpp, beside the ordinary run's labels)
+    void PrevizualizeazaDiferente(const QString& sectia, const QString& schema) override;
 
     // The person band's height, in the layout's units (pixels of 1/96
     // inch), for A allowance and D deduction kinds.

@@ -100,3 +100,4 @@ TForm* fViramente = nullptr;
 TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;
+RaportStatDiferente* StatDiferente = nullptr;

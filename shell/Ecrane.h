@@ -191,3 +191,15 @@ public:
     virtual TQuickRep* RaportStat() = 0;
     virtual TQuickRep* RaportCentralizator() = 0;
 };
+
+// The payroll sheet (qrStatLichidare) in its difference mode, for the lists
+// menu: previews the rows open in extra_dm->qCalcul (a section's
+// differences against the company period of the schema `schema`) titled with
+// the section, without the company's address lines; the sheet leaves the
+// difference mode however the preview ends. Set while the sheet exists.
+class RaportStatDiferente {
+public:
+    virtual ~RaportStatDiferente() = default;
+    virtual void PrevizualizeazaDiferente(const QString& sectia, const QString& schema) = 0;
+};
+extern RaportStatDiferente* StatDiferente;

@@ -5,6 +5,7 @@
 
 #include "payitems/RapoarteListe.h"
 #include "payitems/uListe.h"
+#include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uextra_dm.h"
@@ -16,6 +17,8 @@ protected:
         AvansDb::SetUp();
         CreeazaFerestreleListe();
         new TfSelLunaPrecedenta(nullptr);
+        // The payroll sheet, which prints the difference statement.
+        new TqrStatLichidare(nullptr);
         // The month's rates; everyone pays every contribution and the tax.
         pg->exec("update salarii0001.parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
                  "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 0 "
@@ -30,6 +33,7 @@ protected:
     {
         delete fListe;
         delete fSelLunaPrecedenta;
+        delete qrStatLichidare;
         AvansDb::TearDown();
     }
     static TfListe* liste() { return static_cast<TfListe*>(fListe); }
@@ -183,9 +187,14 @@ TEST_F(Liste, PremiumStatementTransfersTheNetOfTheListedRows)
 
 TEST_F(Liste, DifferenceStatementAgainstALaterPeriodValidatesThereOnlyWhenAsked)
 {
-    // A later period of the same firm (November) with the same people; ALBU
-    // has 1337 there instead of 1237, and an allowance line without percent.
-    pg->exec("update salarii0001.salarizare set orelucrate = 168");
+    // A later period of the same firm (November) with the same people, both
+    // on the full norm (168 of 21 x 8 hours). ALBU has 1337 there instead of
+    // 1237 and a seniority allowance of 15 % instead of 10 %; BALAN has the
+    // allowance only there, without a percent until it is validated.
+    pg->exec("update salarii0001.salarizare set orelucrate = 168;"
+             "insert into salarii0001.sporuri(id, denumire) values (1, 'Spor vechime');"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(1, 1, 10, 2012, 10, 0, 0)");
     FirmaNoua(QStringLiteral("salarii0002"), 11, 2012);
     pg->exec("update scheme_salarii set cui = '123' where nume in ('salarii0001', 'salarii0002');"
              "insert into salarii0002.parametri select * from salarii0001.parametri;"
@@ -193,10 +202,11 @@ TEST_F(Liste, DifferenceStatementAgainstALaterPeriodValidatesThereOnlyWhenAsked)
              "insert into salarii0002.personal select * from salarii0001.personal;"
              "insert into salarii0002.salarizare select * from salarii0001.salarizare;"
              "update salarii0002.salarizare set tarifar = 1337 where idpers = 1;"
-             "insert into salarii0002.sporuri(id, denumire) values (1, 'VECHIME');"
+             "insert into salarii0002.sporuri(id, denumire) values (1, 'Spor vechime');"
              "insert into salarii0002.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
-             "(2, 1, 10, 2012, null, 0, 0)");
+             "(1, 1, 10, 2012, 15, 0, 0), (2, 1, 10, 2012, null, 0, 0)");
     Firma("salarii0001");
+    dm->DetaliiStat = true;
     auto alege = [](TForm& f) {
         if (&f == fSelLunaPrecedenta) {
             int k = Qt::Key_Return;
@@ -204,6 +214,7 @@ TEST_F(Liste, DifferenceStatementAgainstALaterPeriodValidatesThereOnlyWhenAsked)
         } else
             f.SetModalResult(mrCancel);
     };
+    const QString text = extra_dm->qCalcul->SQL.Text();
     // Cancelled at the sections: nothing validated, nothing printed.
     Ruleaza([] { liste()->QuenorButtonClick(13); }, {}, {}, [&](TForm& f) {
         if (&f == fCereSectii)
@@ -213,27 +224,57 @@ TEST_F(Liste, DifferenceStatementAgainstALaterPeriodValidatesThereOnlyWhenAsked)
     });
     EXPECT_TRUE(rapoarte.isEmpty());
     EXPECT_TRUE(mesaje->Log().empty());
-    EXPECT_EQ(Valoare("select coalesce(procent::text, 'null') from salarii0002.persoanesporuri"), QStringLiteral("null"));
+    EXPECT_EQ(Valoare("select coalesce(procent::text, 'null') from salarii0002.persoanesporuri where idpers = 2"),
+              QStringLiteral("null"));
 
-    // PRODUCTIE, the validation refused: printed all the same.
+    // PRODUCTIE, the validation refused: printed all the same, on the
+    // payroll sheet in its difference mode.
     mesaje->Answer(mrNo);
     Ruleaza([] { liste()->QuenorButtonClick(13); }, {1}, {}, alege);
     ASSERT_EQ(rapoarte.size(), 1);
-    EXPECT_EQ(Valoare("select coalesce(procent::text, 'null') from salarii0002.persoanesporuri"), QStringLiteral("null"));
+    EXPECT_EQ(rapoarte[0], static_cast<TQuickRep*>(qrStatLichidare));
+    EXPECT_EQ(Valoare("select coalesce(procent::text, 'null') from salarii0002.persoanesporuri where idpers = 2"),
+              QStringLiteral("null"));
     const TQuickRep& r = *rapoarte[0];
-    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
+    EXPECT_EQ(Numite(r, "d_nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
     // The later period less this one: ALBU's base rate 1337 - 1237 = 100;
     // BALAN's is the same.
-    EXPECT_EQ(Numite(r, "tarifar"), (QStringList{"100", "0"}));
-    EXPECT_EQ(Numite(r, "QRLabel9"), QStringList{"PRODUCTIE - Octombrie 2012"});
-    EXPECT_EQ(Numite(r, "Total"), QStringList{"Total PRODUCTIE"});
+    EXPECT_EQ(Numite(r, "d_tarifar"), (QStringList{"100", "0"}));
+    // ALBU's allowance, the whole month: there 15 % of 1337 = 200.55, 201;
+    // here 10 % of 1237 = 123.7, 124; 201 - 124 = 77 at 15 - 10 = 5 %.
+    // BALAN's, without a percent there and absent here: 0.
+    EXPECT_EQ(Numite(r, "ql11"), (QStringList{"Spor vechime (5%)  77", "Spor vechime  0"}));
+    // Gross: there 1337 + 201 = 1538, here 1237 + 124 = 1361: 177.
+    EXPECT_EQ(Numite(r, "d_salbrut"), (QStringList{"177", "0"}));
+    // No deduction lines on a difference sheet, its mark on the title.
+    EXPECT_TRUE(Numite(r, "ql51").isEmpty());
+    EXPECT_EQ(Numite(r, "QRLabel112"), QStringList{"stat diferenta"});
+    EXPECT_EQ(Numite(r, "QRLabel157"), QStringList{"PRODUCTIE - Octombrie 2012"});
+    EXPECT_EQ(Numite(r, "QRLabel49"), QStringList{"Total PRODUCTIE"});
+    EXPECT_EQ(Numite(r, "QRLabel2"), QStringList{"Octombrie - 2012"});
+    // The company's address lines are not printed.
+    EXPECT_TRUE(Numite(r, "t1").isEmpty());
+    // The sheet leaves the difference mode; the query has its text back.
+    EXPECT_FALSE(qrStatLichidare->StatDiferenta);
+    EXPECT_EQ(qrStatLichidare->SchemaDiferenta, QStringLiteral("salarii0002"));
+    EXPECT_EQ(extra_dm->qCalcul->SQL.Text(), text);
 
     // Accepted: the later period's allowance lines are made whole.
     mesaje->Answer(mrYes);
     Ruleaza([] { liste()->QuenorButtonClick(13); }, {1}, {}, alege);
     EXPECT_TRUE(mesaje->Texts().last().startsWith(QStringLiteral("Se valideaza sporurile in perioada aleasa (salarii0002)")));
-    EXPECT_EQ(Valoare("select coalesce(procent::integer::text, 'null') from salarii0002.persoanesporuri"), QStringLiteral("0"));
+    EXPECT_EQ(Valoare("select coalesce(procent::integer::text, 'null') from salarii0002.persoanesporuri "
+                      "where idpers = 2"),
+              QStringLiteral("0"));
     EXPECT_EQ(rapoarte.size(), 2);
+
+    // Both sections: one sheet each, in the order of the sections, each
+    // titled with its own.
+    mesaje->Answer(mrNo);
+    Ruleaza([] { liste()->QuenorButtonClick(13); }, {0, 1}, {}, alege);
+    ASSERT_EQ(previzualizari.size(), 4);
+    EXPECT_TRUE(previzualizari[2].contains(QStringLiteral("Total BIROU")));
+    EXPECT_TRUE(previzualizari[3].contains(QStringLiteral("Total PRODUCTIE")));
 }
 
 TEST_F(Liste, ChangedAllowanceListsNewAndChangedPercentagesAgainstThePreviousMonth)

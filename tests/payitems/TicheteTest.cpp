@@ -8,6 +8,8 @@
 #include "payitems/uTicheteEcran.h"
 #include "platform/ui/DbControls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -252,4 +254,68 @@ TEST_F(Tichete, TicketCountsPerPersonGroupedByTickedSection)
     Ruleaza([] { hub()->QuenorButtonClick(10); });
     EXPECT_EQ(Numite(*rapoarte[2], "nrtichete"), (QStringList{"2", "5"}));
     EXPECT_EQ(Numite(*rapoarte[2], "total_nrtichete"), QStringList{"7"});
+}
+
+// A key pressed on a control as the clerk presses it.
+static void Tasta(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(TicheteEcran, EnterWalksTheRightPanelAndTheSeriesGridEditsInPlace)
+{
+    PeAlbu([this] {
+        TfTichete* f = ecran();
+        EXPECT_EQ(f->focusWidget(), f->DBEdit1);
+        Tasta(f->DBEdit1, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), f->start);
+        // Enter on "Genereaza!" goes back to the start and generates nothing.
+        f->j3->setFocus();
+        Tasta(f->j3, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), f->start);
+        EXPECT_EQ(dm->qTichete->RecordCount(), 0);
+        f->DBEdit2->setFocus();
+        Tasta(f->DBEdit2, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), f->DBEdit3);
+        Tasta(f->DBEdit3, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), f->DBEdit4);
+        Tasta(f->DBEdit4, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), f->grid);
+
+        // ALBU's 3 settlement series from 0001234; the first corrected in
+        // place with Enter, Enter.
+        f->start->setText(QStringLiteral("0001234"));
+        f->j3Click();
+        ASSERT_EQ(dm->qTichete->RecordCount(), 3);
+        ASSERT_TRUE(dm->qTichete->Locate("serie", {QStringLiteral("0001234")}));
+        f->grid->setFocus();
+        Tasta(f->grid, Qt::Key_Return);
+        ASSERT_NE(f->serieInGrila, nullptr);
+        EXPECT_FALSE(f->serieInGrila->isHidden());
+        EXPECT_EQ(f->serieInGrila->text(), QStringLiteral("0001234"));
+        EXPECT_EQ(dm->qTichete->State(), dsEdit);
+        f->serieInGrila->setText(QStringLiteral("0009999"));
+        Tasta(f->serieInGrila, Qt::Key_Return);
+        EXPECT_TRUE(f->serieInGrila->isHidden());
+        EXPECT_EQ(dm->qTichete->State(), dsBrowse);
+
+        // A double click edits too; Esc gives the edit up, and an empty
+        // series is refused.
+        ASSERT_TRUE(dm->qTichete->Locate("serie", {QStringLiteral("0001235")}));
+        f->gridDblClick();
+        f->serieInGrila->setText(QStringLiteral("0007777"));
+        Tasta(f->serieInGrila, Qt::Key_Escape);
+        EXPECT_TRUE(f->serieInGrila->isHidden());
+        EXPECT_EQ(dm->qTichete->FieldByName("serie").AsString(), QStringLiteral("0001235"));
+        f->gridDblClick();
+        f->serieInGrila->clear();
+        Tasta(f->serieInGrila, Qt::Key_Return);
+        EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Serie start eronata !"));
+        EXPECT_FALSE(f->serieInGrila->isHidden());
+        // "A&nuleaza" gives the pending series up as well.
+        f->j2Click();
+        EXPECT_TRUE(f->serieInGrila->isHidden());
+    });
+    EXPECT_EQ(Serii(), QStringLiteral("1:0001235 1:0001236 1:0009999"));
 }
