@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -207,8 +208,12 @@ void TForm::closeEvent(QCloseEvent* e)
 void TForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // A window shown comes in front and takes the keys, with or without a
-    // window manager to do it.
+    // A maximised window fills the screen's free area, and a window shown
+    // comes in front and takes the keys, with or without a window manager to
+    // do it.
+    if (windowState() & Qt::WindowMaximized)
+        if (QScreen* ecran = screen())
+            setGeometry(ecran->availableGeometry());
     raise();
     activateWindow();
     if (!g_hook && !showing_) {

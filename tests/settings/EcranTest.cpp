@@ -146,6 +146,7 @@ protected:
     {
         SCOPED_TRACE(f->Name.toStdString());
         f->show();
+        uitest::SettleEvents();
         // A window the program shows maximized gets the whole screen.
         if (f->windowState() & Qt::WindowMaximized) {
             f->setWindowState(Qt::WindowNoState);
