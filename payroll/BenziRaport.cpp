@@ -2,30 +2,6 @@
 
 #include <QRegularExpression>
 
-
-TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime)
-{
-    auto* b = new TQRBand(r, nume);
-    b->BandType = tip;
-    b->Height = inaltime;
-    return b;
-}
-
-TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double stanga, double sus, double puncte,
-                   bool ingrosat, TAlignment aliniere)
-{
-    auto* l = new TQRLabel(b, nume);
-    l->Caption = text;
-    l->Left = stanga;
-    l->Top = sus;
-    l->Font = QFont(QStringLiteral("Arial"));
-    l->Font.setPointSizeF(puncte);
-    l->Font.setBold(ingrosat);
-    l->Alignment = aliniere;
-    return l;
-}
-
-
 TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime)
 {
     auto* s = new TQRShape(b, nume);
@@ -63,15 +39,10 @@ TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double sta
 
 TQRSysData* ListatLa(TQRBand* b, double dreapta, double sus)
 {
-    auto* d = new TQRSysData(b, QStringLiteral("Datal"));
-    d->Data = qrsDateTime;
-    d->Text = QStringLiteral("Listat la ");
-    d->Font = QFont(QStringLiteral("Arial"), 7);
+    TQRSysData* d = DataListarii(b, QStringLiteral("Datal"), QStringLiteral("Listat la "), dreapta - 60, sus, 7);
     d->Alignment = taRightJustify;
     d->AutoSize = false;
-    d->Left = dreapta - 60;
     d->Width = 60;
-    d->Top = sus;
     return d;
 }
 
@@ -104,34 +75,12 @@ TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& t
     return l;
 }
 
-TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
-                double latime, double puncte, bool aldine, TAlignment aliniere)
-{
-    auto* e = new TQRExpr(banda, nume);
-    e->Expression = expresie;
-    e->Left = stanga;
-    e->Top = sus;
-    e->Width = latime;
-    e->Height = puncte * 0.45;
-    e->AutoSize = false;
-    e->WordWrap = false;
-    e->Alignment = aliniere;
-    e->Font.setPointSizeF(puncte);
-    e->Font.setBold(aldine);
-    return e;
-}
-
 TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text)
 {
-    auto* p = new TQRSysData(banda, QStringLiteral("Pagina"));
-    p->Data = qrsPageNumber;
-    p->Text = text;
+    TQRSysData* p = NumarulPaginii(banda, text, raport->BandWidth() / 2 - 20, 7);
     p->AutoSize = false;
     p->Width = 40;
-    p->Left = raport->BandWidth() / 2 - 20;
-    p->Top = 1;
     p->Alignment = taCenter;
-    p->Font.setPointSizeF(7);
     p->Font.setItalic(true);
     return p;
 }

@@ -5,6 +5,7 @@
 // preparation starts from it (a salary type changes it for one run only)
 // and prints nothing for a column the rows do not have.
 #include "platform/report/QuickRep.h"
+#include "shell/BenziRaport.h"
 
 #include <QString>
 #include <vector>
@@ -13,9 +14,6 @@
 // zoom).
 constexpr double UnitateRaport = 0.189;
 
-TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime);
-TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double stanga, double sus,
-                   double puncte = 7, bool ingrosat = false, TAlignment aliniere = taLeftJustify);
 // A field of a dataset set later (the caller's current row).
 TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double stanga, double sus, double puncte,
                 bool ingrosat = false);
@@ -37,9 +35,6 @@ EticheteSemnaturi BlocSemnaturi(TQRBand* b, const QString& nume1, const QString&
 // A label across the band's width, its text centred.
 TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
                            bool aldine = true);
-// A cell of fixed width, its text right-aligned unless told otherwise.
-TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
-                double latime, double puncte = 7, bool aldine = false, TAlignment aliniere = taRightJustify);
 // "Pagina: " (or `text`) and the page number, centred on the band.
 TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text = QStringLiteral("Pagina: "));
 

@@ -1,5 +1,7 @@
 #include "payroll/GrilaRaport.h"
 
+#include "shell/BenziRaport.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -14,24 +16,17 @@ QFont LiteraRaport(double puncte, bool bold, bool italic)
 
 TQRBand* ConstructorRaport::Banda(TQRBandType tip, const char* nume, double inaltime)
 {
-    auto* b = new TQRBand(raport_, QString::fromLatin1(nume));
-    b->BandType = tip;
-    b->Height = inaltime;
-    return b;
+    return ::Banda(raport_, tip, QString::fromLatin1(nume), inaltime);
 }
 
 TQRLabel* ConstructorRaport::Eticheta(TQRBand* b, const QString& nume, const QString& text, double x, double y,
                                       double latime, TAlignment aliniere, const QFont& f)
 {
-    auto* l = new TQRLabel(b, nume);
-    l->Caption = text;
-    l->Left = x;
-    l->Top = y;
+    TQRLabel* l = ::Eticheta(b, nume, text, x, y, f.pointSizeF(), false, aliniere);
     l->Width = latime;
     l->Height = linie_;
     l->AutoSize = false;
     l->WordWrap = false;
-    l->Alignment = aliniere;
     l->Font = f;
     return l;
 }
@@ -39,15 +34,8 @@ TQRLabel* ConstructorRaport::Eticheta(TQRBand* b, const QString& nume, const QSt
 TQRExpr* ConstructorRaport::Expresie(TQRBand* b, const QString& text, double x, double y, double latime,
                                      TAlignment aliniere, const QFont& f)
 {
-    auto* e = new TQRExpr(b, Nume("e"));
-    e->Expression = text;
-    e->Left = x;
-    e->Top = y;
-    e->Width = latime;
+    TQRExpr* e = ::Expresie(b, Nume("e"), text, x, y, latime, aliniere, f.pointSizeF());
     e->Height = linie_;
-    e->AutoSize = false;
-    e->WordWrap = false;
-    e->Alignment = aliniere;
     e->Font = f;
     return e;
 }

@@ -6,40 +6,17 @@
 
 #include <libpq-fe.h>
 
-TQRBand* BandaRaport(TQuickRep* raport, TQRBandType tip, const QString& nume, double inaltimeMm)
-{
-    auto* b = new TQRBand(raport, nume);
-    b->BandType = tip;
-    b->Height = inaltimeMm;
-    return b;
-}
-
-TQRLabel* TextRaport(TQRBand* banda, const QString& nume, const QString& textBani, double stanga, double sus, double puncte,
+TQRLabel* TextRaport(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus, double puncte,
                      bool ingrosat)
 {
-    auto* l = new TQRLabel(banda, nume);
-    l->Caption = textBani;
-    l->Left = stanga;
-    l->Top = sus;
-    l->Font.setPointSizeF(puncte);
-    l->Font.setBold(ingrosat);
-    return l;
+    return Eticheta(banda, nume, text, stanga, sus, puncte, ingrosat);
 }
 
 TQRExpr* ValoareRaport(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
                        double latime, TAlignment aliniere, double puncte, const QString& masca)
 {
-    auto* e = new TQRExpr(banda, nume);
-    e->Expression = expresie;
-    e->Mask = masca;
-    e->Left = stanga;
-    e->Top = sus;
-    e->Width = latime;
+    TQRExpr* e = Expresie(banda, nume, expresie, stanga, sus, latime, aliniere, puncte, masca);
     e->Height = puncte * 0.5;
-    e->AutoSize = false;
-    e->WordWrap = false;
-    e->Alignment = aliniere;
-    e->Font.setPointSizeF(puncte);
     return e;
 }
 
@@ -57,23 +34,12 @@ TQRLabel* CasetaRaport(TQRBand* banda, const QString& nume, double stanga, doubl
 
 void PaginaRaport(TQuickRep* raport, TQRBand* subsol)
 {
-    auto* p = new TQRSysData(subsol, QStringLiteral("Pagina"));
-    p->Data = qrsPageNumber;
-    p->Text = QStringLiteral("Pagina:");
-    p->Font.setPointSizeF(8);
-    p->Left = raport->BandWidth() / 2 - 8;
-    p->Top = 1;
+    NumarulPaginii(subsol, QStringLiteral("Pagina:"), raport->BandWidth() / 2 - 8, 8);
 }
 
 TQRSysData* ListatLaRaport(TQRBand* banda, double stanga, double sus)
 {
-    auto* d = new TQRSysData(banda, QStringLiteral("ListatLa"));
-    d->Data = qrsDateTime;
-    d->Text = QStringLiteral("Listat la ");
-    d->Left = stanga;
-    d->Top = sus;
-    d->Font.setPointSizeF(7);
-    return d;
+    return DataListarii(banda, QStringLiteral("ListatLa"), QStringLiteral("Listat la "), stanga, sus, 7);
 }
 
 QString LunaSiAnul(int luna, int anul)
@@ -194,6 +160,17 @@ void CapeteStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double 
         x += w;
         i = j;
     }
+}
+
+void CapeteStatNumerotate(TQRBand* banda, const std::vector<ColoanaStat>& coloane, const QString& nume,
+                          const QString& text, double latimeNr, double sus, double inaltimeGrup, double puncte)
+{
+    TQRLabel* nr = TextRaport(banda, nume, text, 0, sus, puncte, true);
+    nr->AutoSize = false;
+    nr->Width = latimeNr;
+    nr->Height = banda->Height - sus;
+    nr->Frame.SetAll(true);
+    CapeteStat(banda, coloane, latimeNr, sus, inaltimeGrup, puncte);
 }
 
 void DetaliuStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double stanga, double rand, double puncte)

@@ -5,6 +5,7 @@
 // person's allowances and deductions for one month.
 #include "platform/core/Currency.h"
 #include "platform/report/QuickRep.h"
+#include "shell/BenziRaport.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@
 // A length of a layout drawn in pixels of a 96 dpi screen, in millimetres.
 inline double Px(double pixeli) { return pixeli * 25.4 / 96; }
 
-TQRBand* BandaRaport(TQuickRep* raport, TQRBandType tip, const QString& nume, double inaltimeMm);
 // A fixed caption; left and top in mm.
 TQRLabel* TextRaport(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
                      double puncte = 8, bool ingrosat = false);
@@ -87,6 +87,10 @@ ColoanaStat ColoanaCuSume(const QString& grup, const QString& cap, const QString
 // headings under them, framed, down to the band's bottom.
 void CapeteStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double stanga, double sus,
                 double inaltimeGrup, double puncte);
+// The same headings after a framed running-number heading `text` of
+// `latimeNr` mm at the band's left edge.
+void CapeteStatNumerotate(TQRBand* banda, const std::vector<ColoanaStat>& coloane, const QString& nume,
+                          const QString& text, double latimeNr, double sus, double inaltimeGrup, double puncte);
 // The detail cells, one line every `rand` mm.
 void DetaliuStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double stanga, double rand, double puncte);
 // The sums of a footer or the summary, named prefix + the cell's name.

@@ -54,12 +54,7 @@ std::vector<ColoanaStat> coloaneAnexa()
 
 void capeteAnexa(TQRBand* b, const std::vector<ColoanaStat>& coloane, double sus)
 {
-    TQRLabel* nr = TextRaport(b, QStringLiteral("cap_crt"), QStringLiteral("Crt."), 0, sus, kPunctAnexa, true);
-    nr->AutoSize = false;
-    nr->Width = kCrt;
-    nr->Height = b->Height - sus;
-    nr->Frame.SetAll(true);
-    CapeteStat(b, coloane, kCrt, sus, 5, kPunctAnexa);
+    CapeteStatNumerotate(b, coloane, QStringLiteral("cap_crt"), QStringLiteral("Crt."), kCrt, sus, 5, kPunctAnexa);
 }
 
 const char* const kAfaraDinBaza[] = {"nouldoctor", "noileconditii", "nouazona", "nouadirig", "noulsimultan",
@@ -78,7 +73,7 @@ TqrAnexaInspectorat::TqrAnexaInspectorat() : TQuickRep(nullptr, QStringLiteral("
     const std::vector<ColoanaStat> coloane = coloaneAnexa();
     const double latime = BandWidth();
 
-    TQRBand* titlu = BandaRaport(this, rbTitle, QStringLiteral("QRBand1"), 58);
+    TQRBand* titlu = Banda(this, rbTitle, QStringLiteral("QRBand1"), 58);
     unitatea = TextRaport(titlu, QStringLiteral("unitatea"), QString(), 0, 0, 8, true);
     ordonator = TextRaport(titlu, QStringLiteral("ordonator"), QString(), 0, 4, 8);
     cui = TextRaport(titlu, QStringLiteral("cui"), QString(), 0, 8, 8);
@@ -100,10 +95,10 @@ TqrAnexaInspectorat::TqrAnexaInspectorat() : TQuickRep(nullptr, QStringLiteral("
     TextRaport(titlu, QStringLiteral("AlteDrepturi"), QStringLiteral("Alte drepturi acordate"), x18 - 6, 24,
                kPunctAnexa);
     capeteAnexa(titlu, coloane, 27);
-    TQRBand* antet = BandaRaport(this, rbPageHeader, QStringLiteral("QRBand5"), 31);
+    TQRBand* antet = Banda(this, rbPageHeader, QStringLiteral("QRBand5"), 31);
     capeteAnexa(antet, coloane, 0);
 
-    TQRBand* detaliu = BandaRaport(this, rbDetail, QStringLiteral("QRBand2"), 15);
+    TQRBand* detaliu = Banda(this, rbDetail, QStringLiteral("QRBand2"), 15);
     detaliu->Frame.DrawBottom = true;
     auto* nr = new TQRSysData(detaliu, QStringLiteral("NrCrt"));
     nr->Data = qrsDetailNo;
@@ -111,7 +106,7 @@ TqrAnexaInspectorat::TqrAnexaInspectorat() : TQuickRep(nullptr, QStringLiteral("
     nr->Top = 0.5;
     DetaliuStat(detaliu, coloane, kCrt, 2.8, kPunctAnexa);
 
-    TQRBand* rezumat = BandaRaport(this, rbSummary, QStringLiteral("QRBand3"), 24);
+    TQRBand* rezumat = Banda(this, rbSummary, QStringLiteral("QRBand3"), 24);
     rezumat->Frame.DrawTop = true;
     TextRaport(rezumat, QStringLiteral("Total"), QStringLiteral("Total"), 0, 0.5, 7, true);
     TotaluriStat(rezumat, coloane, kCrt, 0.5, 2.8, kPunctAnexa, QStringLiteral("s_"));
@@ -127,7 +122,7 @@ TqrAnexaInspectorat::TqrAnexaInspectorat() : TQuickRep(nullptr, QStringLiteral("
     TextRaport(rezumat, QStringLiteral("ProcentDin"), QStringLiteral("% din"), 92, 16, 8);
     ValoareRaport(rezumat, QStringLiteral("baza"), QStringLiteral("SUM(nouabaza)"), 102, 16, 25, taLeftJustify, 8);
 
-    TQRBand* subsol = BandaRaport(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
+    TQRBand* subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
     PaginaRaport(this, subsol);
 }
 

@@ -94,12 +94,8 @@ std::vector<ColoanaStat> cuGrup(std::vector<ColoanaStat> c, const QString& grup,
 
 void tabel(TQRBand* b, const std::vector<ColoanaStat>& coloane, double sus)
 {
-    TQRLabel* nr = TextRaport(b, QStringLiteral("cap_nrcrt"), QStringLiteral("Nr. crt"), 0, sus, kPunctScoala, true);
-    nr->AutoSize = false;
-    nr->Width = kNrCrt;
-    nr->Height = b->Height - sus;
-    nr->Frame.SetAll(true);
-    CapeteStat(b, coloane, kNrCrt, sus, 6, kPunctScoala);
+    CapeteStatNumerotate(b, coloane, QStringLiteral("cap_nrcrt"), QStringLiteral("Nr. crt"), kNrCrt, sus, 6,
+                         kPunctScoala);
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ RaportStatScoala::RaportStatScoala(const QString& nume, const std::vector<Coloan
     Options.LastPageFooter = true;
     const double latime = BandWidth();
 
-    TQRBand* titlu = BandaRaport(this, rbTitle, QStringLiteral("QRBand1"), 62);
+    TQRBand* titlu = Banda(this, rbTitle, QStringLiteral("QRBand1"), 62);
     TextRaport(titlu, QStringLiteral("Unitatea"), QStringLiteral("Unitatea"), 0, 0, 8);
     Firma = TextRaport(titlu, QStringLiteral("Firma"), QString(), 14, 0, 8, true);
     TextRaport(titlu, QStringLiteral("Numar"), QStringLiteral("Nr............/..............."), 0, 5, 8);
@@ -129,7 +125,7 @@ RaportStatScoala::RaportStatScoala(const QString& nume, const std::vector<Coloan
     stat->Caption = QStringLiteral("STAT DE FUNCTII");
     anul = CasetaRaport(titlu, QStringLiteral("anul"), 0, 31, latime, taCenter, 9);
     tabel(titlu, coloane, 37);
-    TQRBand* antet = BandaRaport(this, rbPageHeader, QStringLiteral("QRBand5"), 25);
+    TQRBand* antet = Banda(this, rbPageHeader, QStringLiteral("QRBand5"), 25);
     tabel(antet, cuGrup(coloane, grupAntet, grupCorectat), 0);
 
     auto* grupa = new TQRGroup(this, QStringLiteral("QRGroup1"));
@@ -138,7 +134,7 @@ RaportStatScoala::RaportStatScoala(const QString& nume, const std::vector<Coloan
     ValoareRaport(grupa, QStringLiteral("tip_personal"), QStringLiteral("tip_personal"), kNrCrt, 0.5, 120, taLeftJustify,
                   8)->Font.setBold(true);
 
-    TQRBand* detaliu = BandaRaport(this, rbDetail, QStringLiteral("QRBand2"), 6.5);
+    TQRBand* detaliu = Banda(this, rbDetail, QStringLiteral("QRBand2"), 6.5);
     detaliu->Frame.DrawBottom = true;
     auto* nr = new TQRSysData(detaliu, QStringLiteral("NrCrt"));
     nr->Data = qrsDetailNo;
@@ -146,14 +142,14 @@ RaportStatScoala::RaportStatScoala(const QString& nume, const std::vector<Coloan
     nr->Top = 0.5;
     DetaliuStat(detaliu, coloane, kNrCrt, 3, kPunctScoala);
 
-    TQRBand* subsolGrupa = BandaRaport(this, rbGroupFooter, QStringLiteral("QRBand6"), 7);
+    TQRBand* subsolGrupa = Banda(this, rbGroupFooter, QStringLiteral("QRBand6"), 7);
     subsolGrupa->Frame.DrawTop = subsolGrupa->Frame.DrawBottom = true;
     grupa->FooterBand = subsolGrupa;
     TextRaport(subsolGrupa, QStringLiteral("TotalGrupa"), QStringLiteral("TOTAL"), 0, 0.5, 7, true);
     ValoareRaport(subsolGrupa, QStringLiteral("tip_total"), QStringLiteral("tip_personal"), 0, 3.5, 60, taLeftJustify, 6);
     TotaluriStat(subsolGrupa, coloane, kNrCrt, 0.5, 3, kPunctScoala, QStringLiteral("g_"));
 
-    TQRBand* rezumat = BandaRaport(this, rbSummary, QStringLiteral("QRBand3"), 40);
+    TQRBand* rezumat = Banda(this, rbSummary, QStringLiteral("QRBand3"), 40);
     TextRaport(rezumat, QStringLiteral("TotalGeneral"), QStringLiteral("TOTAL GENERAL"), 0, 0.5, 7, true);
     TotaluriStat(rezumat, coloane, kNrCrt, 0.5, 3, kPunctScoala, QStringLiteral("s_"));
     certifica = CasetaRaport(rezumat, QStringLiteral("certifica"), 0, 10, latime, taLeftJustify, 8);
@@ -164,7 +160,7 @@ RaportStatScoala::RaportStatScoala(const QString& nume, const std::vector<Coloan
                    true);
     ListatLaRaport(rezumat, 0, 33);
 
-    TQRBand* subsol = BandaRaport(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
+    TQRBand* subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
     PaginaRaport(this, subsol);
     BeforePrint = [this](TQuickRep&, bool&) {
         Firma->Caption = NumeFirma();

@@ -67,7 +67,7 @@ TqrStatFunctiiSpitale::TqrStatFunctiiSpitale() : TQuickRep(nullptr, QStringLiter
     Options.LastPageFooter = true;
     const double latime = BandWidth();
 
-    TQRBand* titlu = BandaRaport(this, rbTitle, QStringLiteral("QRBand1"), 28);
+    TQRBand* titlu = Banda(this, rbTitle, QStringLiteral("QRBand1"), 28);
     auto* firma = new TQRLabel(titlu, QStringLiteral("numefirma"));
     firma->Font.setPointSizeF(9);
     firma->Font.setBold(true);
@@ -78,7 +78,7 @@ TqrStatFunctiiSpitale::TqrStatFunctiiSpitale() : TQuickRep(nullptr, QStringLiter
     luna = CasetaRaport(titlu, QStringLiteral("luna"), latime / 2 - 30, 13, 60, taCenter, 10);
     capeteGenerale(titlu, 22);
     titlu->Frame.DrawBottom = true;
-    TQRBand* antet = BandaRaport(this, rbPageHeader, QStringLiteral("QRBand5"), 6);
+    TQRBand* antet = Banda(this, rbPageHeader, QStringLiteral("QRBand5"), 6);
     capeteGenerale(antet, 0.5);
     antet->Frame.DrawBottom = true;
 
@@ -88,7 +88,7 @@ TqrStatFunctiiSpitale::TqrStatFunctiiSpitale() : TQuickRep(nullptr, QStringLiter
     TextRaport(grupa, QStringLiteral("EtichetaSectia"), QStringLiteral("Sectia"), 0, 1, 8, true);
     ValoareRaport(grupa, QStringLiteral("sectie"), QStringLiteral("sectie"), 15, 1, 150, taLeftJustify, 8);
 
-    Detaliu = BandaRaport(this, rbDetail, QStringLiteral("QRBand2"), Px(44));
+    Detaliu = Banda(this, rbDetail, QStringLiteral("QRBand2"), Px(44));
     auto* nr = new TQRSysData(Detaliu, QStringLiteral("NrCrt"));
     nr->Data = qrsDetailNo;
     nr->Font.setPointSizeF(kPunctGeneral);
@@ -109,7 +109,7 @@ TqrStatFunctiiSpitale::TqrStatFunctiiSpitale() : TQuickRep(nullptr, QStringLiter
         ql[i] = CasetaRaport(Detaliu, QStringLiteral("ql%1").arg(11 + i), celula * double(i % 5), Px(26 + 18 * double(i / 5)),
                              celula - 1, taRightJustify, kPunctGeneral);
 
-    Rezumat = BandaRaport(this, rbSummary, QStringLiteral("QRBand3"), 62);
+    Rezumat = Banda(this, rbSummary, QStringLiteral("QRBand3"), 62);
     Rezumat->Frame.DrawTop = true;
     TextRaport(Rezumat, QStringLiteral("TotalGeneral"), QStringLiteral("Total general"), 10, 1, 8, true);
     ValoareRaport(Rezumat, QStringLiteral("total_tarifar"), QStringLiteral("SUM(tarifar)"), 10 + 55 + 40 + 35 + 15 + 35,
@@ -129,7 +129,7 @@ TqrStatFunctiiSpitale::TqrStatFunctiiSpitale() : TQuickRep(nullptr, QStringLiter
         l->Font = fix;
     ListatLaRaport(Rezumat, 10, 55);
 
-    TQRBand* subsol = BandaRaport(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
+    TQRBand* subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
     PaginaRaport(this, subsol);
 
     BeforePrint = [this, firma](TQuickRep&, bool&) {

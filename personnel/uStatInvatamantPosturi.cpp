@@ -77,7 +77,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
     const double latime = BandWidth();
     constexpr double x0 = 8;
 
-    TQRBand* titlu = BandaRaport(this, rbTitle, QStringLiteral("QRBand1"), 58);
+    TQRBand* titlu = Banda(this, rbTitle, QStringLiteral("QRBand1"), 58);
     TextRaport(titlu, QStringLiteral("Minister"), QStringLiteral("MINISTERUL EDUCATIEI CERCETARII, TINERETULUI SI SPORTULUI"),
                0, 0, 8, true);
     judet = TextRaport(titlu, QStringLiteral("judet"), QString(), 0, 5, 8);
@@ -106,7 +106,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
     grupaDen->Expression = QStringLiteral("den");
     grupaDen->Height = 0.5;
 
-    TQRBand* detaliu = BandaRaport(this, rbDetail, QStringLiteral("QRBand2"), 5);
+    TQRBand* detaliu = Banda(this, rbDetail, QStringLiteral("QRBand2"), 5);
     auto* nrCrt = new TQRSysData(detaliu, QStringLiteral("NrCrt"));
     nrCrt->Data = qrsDetailNo;
     nrCrt->Font.setPointSizeF(kPunctPosturi);
@@ -116,7 +116,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
 
     // The footers sum every column but the names.
     std::vector<ColoanaStat> sume = coloane;
-    TQRBand* subsolDen = BandaRaport(this, rbGroupFooter, QStringLiteral("QRBand7"), 5);
+    TQRBand* subsolDen = Banda(this, rbGroupFooter, QStringLiteral("QRBand7"), 5);
     subsolDen->Frame.DrawBottom = true;
     grupaDen->FooterBand = subsolDen;
     TextRaport(subsolDen, QStringLiteral("TotalDen"), QStringLiteral("TOTAL"), x0, 0.5, kPunctPosturi, true);
@@ -125,7 +125,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
     TotaluriStat(subsolDen, sume, x0, 0.5, 3, kPunctPosturi, QStringLiteral("f_"));
     mascheaza(subsolDen);
 
-    TQRBand* subsolTip = BandaRaport(this, rbGroupFooter, QStringLiteral("QRBand3"), 6);
+    TQRBand* subsolTip = Banda(this, rbGroupFooter, QStringLiteral("QRBand3"), 6);
     subsolTip->Frame.DrawTop = subsolTip->Frame.DrawBottom = true;
     grupaTip->FooterBand = subsolTip;
     TextRaport(subsolTip, QStringLiteral("TotalTip"), QStringLiteral("TOTAL"), x0, 1, kPunctPosturi, true);
@@ -133,7 +133,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
     TotaluriStat(subsolTip, sume, x0, 1, 3, kPunctPosturi, QStringLiteral("g_"));
     mascheaza(subsolTip);
 
-    TQRBand* rezumat = BandaRaport(this, rbSummary, QStringLiteral("QRBand4"), 40);
+    TQRBand* rezumat = Banda(this, rbSummary, QStringLiteral("QRBand4"), 40);
     TextRaport(rezumat, QStringLiteral("TotalGeneral"), QStringLiteral("TOTAL GENERAL"), x0, 1, kPunctPosturi, true);
     TotaluriStat(rezumat, sume, x0, 1, 3, kPunctPosturi, QStringLiteral("s_"));
     mascheaza(rezumat);
@@ -146,7 +146,7 @@ TqrStatInvatamantPosturi::TqrStatInvatamantPosturi() : TQuickRep(nullptr, QStrin
         TextRaport(rezumat, QStringLiteral("semnatura%1").arg(i), QString::fromLatin1(semnaturi[i]), 20 + 90.0 * i, 18, 9,
                    true);
     ListatLaRaport(rezumat, 0, 33);
-    TQRBand* subsol = BandaRaport(this, rbPageFooter, QStringLiteral("QRBand5"), 6);
+    TQRBand* subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand5"), 6);
     PaginaRaport(this, subsol);
 
     BeforePrint = [firma](TQuickRep&, bool&) { firma->Caption = NumeFirma(); };

@@ -95,7 +95,7 @@ TqrFisaEvidenta::TqrFisaEvidenta() : TQuickRep(nullptr, QStringLiteral("qrFisaEv
     DataSet = dm->qManevra2;
     AddDataSet(dm->qManevra);
 
-    TQRBand* t = BandaRaport(this, rbTitle, QStringLiteral("QRBand1"), 122);
+    TQRBand* t = Banda(this, rbTitle, QStringLiteral("QRBand1"), 122);
     Firma = TextRaport(t, QStringLiteral("Firma"), QString(), 0, 0, 10, true);
     TextRaport(t, QStringLiteral("Titlu"), QStringLiteral("FISA DE EVIDENTA NR:"), 60, 8, 14, true);
     cuEtichetaEvidenta(t, "Numele:", "nume", 0, 20, 16, 60);
@@ -126,7 +126,7 @@ TqrFisaEvidenta::TqrFisaEvidenta() : TQuickRep(nullptr, QStringLiteral("qrFisaEv
     cuEtichetaEvidenta(t, "Starecivila:", "stare", 0, 104, 22, 40);
     TextRaport(t, QStringLiteral("Copii"), QStringLiteral("Copii si persoane deduse"), 0, 114, 10, true);
 
-    TQRBand* d = BandaRaport(this, rbDetail, QStringLiteral("QRBand2"), 6);
+    TQRBand* d = Banda(this, rbDetail, QStringLiteral("QRBand2"), 6);
     ValoareRaport(d, QStringLiteral("nume_linie"), QStringLiteral("nume"), 0, 0.5, 40, taLeftJustify, kPunctEvidenta);
     ValoareRaport(d, QStringLiteral("prenume_linie"), QStringLiteral("prenume"), 42, 0.5, 45, taLeftJustify, kPunctEvidenta);
     cnp = ValoareRaport(d, QStringLiteral("cnp_linie"), QStringLiteral("cnp"), 89, 0.5, 45, taLeftJustify, kPunctEvidenta);
@@ -134,7 +134,7 @@ TqrFisaEvidenta::TqrFisaEvidenta() : TQuickRep(nullptr, QStringLiteral("qrFisaEv
     Liniuta = ValoareRaport(d, QStringLiteral("Liniuta"), QStringLiteral("'-'"), 159, 0.5, 3, taCenter, kPunctEvidenta);
     ValoareRaport(d, QStringLiteral("stop"), QStringLiteral("stop"), 163, 0.5, 22, taLeftJustify, kPunctEvidenta);
 
-    TQRBand* s = BandaRaport(this, rbSummary, QStringLiteral("QRBand3"), 24);
+    TQRBand* s = Banda(this, rbSummary, QStringLiteral("QRBand3"), 24);
     TextRaport(s, QStringLiteral("Limbi"), QStringLiteral("Limbi straine cunoscute:"), 0, 3, kPunctEvidenta, true);
     double x = 45;
     for (const char* limba : {"engleza", "franceza", "germana", "italiana", "rusa"}) {

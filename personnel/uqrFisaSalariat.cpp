@@ -79,7 +79,7 @@ TqrFisaSalariat::TqrFisaSalariat() : TQuickRep(nullptr, QStringLiteral("qrFisaSa
     PaperSize = A4;
     Orientation = poPortrait;
     DataSet = extra_dm->qSalarizare;
-    QRBand1 = BandaRaport(this, rbDetail, QStringLiteral("QRBand1"), Px(225));
+    QRBand1 = Banda(this, rbDetail, QStringLiteral("QRBand1"), Px(225));
     QRBand1->Frame.DrawBottom = true;
 
     Persoana = TextRaport(QRBand1, QStringLiteral("Persoana"), QString(), 0, Px(4), 9, true);

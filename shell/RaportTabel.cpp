@@ -1,6 +1,7 @@
 #include "shell/RaportTabel.h"
 
 #include "platform/db/ZTable.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 
 RaportTabel::RaportTabel(const QString& nume, TQRPaperSize hartie, TPrinterOrientation orientare)
@@ -17,60 +18,30 @@ RaportTabel::RaportTabel(const QString& nume, TQRPaperSize hartie, TPrinterOrien
     Rezumat = Banda(rbSummary, QStringLiteral("Rezumat"), 12);
     Rezumat->Frame.DrawTop = true;
     SubsolPagina = Banda(rbPageFooter, QStringLiteral("SubsolPagina"), 6);
-    auto* pagina = new TQRSysData(SubsolPagina, QStringLiteral("Pagina"));
-    pagina->Data = qrsPageNumber;
-    pagina->Text = QStringLiteral("Pagina: ");
-    pagina->Font.setPointSizeF(8);
-    pagina->Left = BandWidth() / 2 - 10;
-    pagina->Top = 1;
+    NumarulPaginii(SubsolPagina, QStringLiteral("Pagina: "), BandWidth() / 2 - 10, 8);
     NrCrt = nullptr;
 }
 
 TQRBand* RaportTabel::Banda(TQRBandType tip, const QString& nume, double inaltime)
 {
-    auto* b = new TQRBand(this, nume);
-    b->BandType = tip;
-    b->Height = inaltime;
-    return b;
+    return ::Banda(this, tip, nume, inaltime);
 }
 
 TQRLabel* RaportTabel::Eticheta(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
                                 double puncte, bool ingrosat)
 {
-    auto* l = new TQRLabel(banda, nume);
-    l->Caption = text;
-    l->Left = stanga;
-    l->Top = sus;
-    l->Font.setPointSizeF(puncte);
-    l->Font.setBold(ingrosat);
-    return l;
+    return ::Eticheta(banda, nume, text, stanga, sus, puncte, ingrosat);
 }
 
 TQRExpr* RaportTabel::Expresie(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
                                double latime, const QString& masca, TAlignment aliniere, double puncte)
 {
-    auto* e = new TQRExpr(banda, nume);
-    e->Expression = expresie;
-    e->Mask = masca;
-    e->Left = stanga;
-    e->Top = sus;
-    e->Width = latime;
-    e->AutoSize = false;
-    e->WordWrap = false;
-    e->Alignment = aliniere;
-    e->Font.setPointSizeF(puncte);
-    return e;
+    return ::Expresie(banda, nume, expresie, stanga, sus, latime, aliniere, puncte, masca);
 }
 
 TQRSysData* RaportTabel::ListatLa(TQRBand* banda, double stanga, double sus, const QString& text)
 {
-    auto* d = new TQRSysData(banda, QStringLiteral("ListatLa"));
-    d->Data = qrsDateTime;
-    d->Text = text;
-    d->Left = stanga;
-    d->Top = sus;
-    d->Font.setPointSizeF(8);
-    return d;
+    return DataListarii(banda, QStringLiteral("ListatLa"), text, stanga, sus, 8);
 }
 
 void RaportTabel::Coloane(const std::vector<ColoanaRaport>& coloane, const QString& capNrCrt, double fontPuncte)

@@ -1,0 +1,23 @@
+#pragma once
+// The builders every printed report shares: bands, captions and cells placed
+// in millimetres, the date of listing and the page number. Each report sets
+// on top of them what is its own (fonts, frames, widths).
+#include "platform/report/QuickRep.h"
+
+#include <QString>
+
+TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime);
+// A fixed caption; left and top in mm.
+TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double stanga, double sus,
+                   double puncte = 7, bool ingrosat = false, TAlignment aliniere = taLeftJustify);
+// An expression (a field or a formula) in a box of fixed width, on one line.
+TQRExpr* Expresie(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
+                  double latime, TAlignment aliniere, double puncte, const QString& masca = QString());
+// A cell of fixed width, its text right-aligned unless told otherwise.
+TQRExpr* Celula(TQRBand* banda, const QString& nume, const QString& expresie, double stanga, double sus,
+                double latime, double puncte = 7, bool aldine = false, TAlignment aliniere = taRightJustify);
+// `text` ("Listat la ") and the date and time of printing.
+TQRSysData* DataListarii(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus,
+                         double puncte);
+// `text` ("Pagina: ") and the page number, from `stanga`, 1 mm down the band.
+TQRSysData* NumarulPaginii(TQRBand* banda, const QString& text, double stanga, double puncte);
