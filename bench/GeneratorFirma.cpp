@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,13 @@ QString citeste(const QString& cale)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + cale.toStdString());
     return QString::fromUtf8(f.readAll());
+}
+
+// The platform must be chosen before the application exists.
+int& peEcranAscuns(int& argc)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
 }
 
 }  // namespace
@@ -44,8 +53,26 @@ std::string ExecutaBench(PGconn* c, const QString& sql)
     return valoare;
 }
 
-void PregatesteBazaBench(const char* baza, const MarimeFirma& m)
+AplicatieBench::AplicatieBench(int& argc, char** argv)
+    : app_(peEcranAscuns(argc), argv)
 {
+    benchmark::Initialize(&argc, argv);
+}
+
+QString Cote2012Bench()
+{
+    return QStringLiteral(
+            "update parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
+            "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 250, "
+            "procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, procentoresd = 100, "
+            "tichetnet = 9;"
+            "update retineri set prioritate = id, einprocent = id = 2, seaplicala = 3, dreptnet = id = 5;"
+            "update persoaneretineri set procent = 5 where idretinere = 2;");
+}
+
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
+{
+    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
     PGconn* admin = ConecteazaBench("postgres");
     ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(baza)));
     ExecutaBench(admin, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(QLatin1String(baza)));
@@ -58,6 +85,8 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m)
     ExecutaBench(c, InlocuiesteText(citeste(QStringLiteral(KELBO_DB_COMPANY)), QStringLiteral(":schema"),
                                     QStringLiteral("salarii0001"), false));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
+    if (!ajustari.isEmpty())
+        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari + QStringLiteral("analyze"));
     PQfinish(c);
 }
 

@@ -2,6 +2,8 @@
 // Fills a company schema with a plausible payroll: people in sections, their
 // month rows over a span of months, bonuses and deductions each month; and
 // the database of a benchmark that holds such a company.
+#include "platform/core/Application.h"
+
 #include <QString>
 #include <libpq-fe.h>
 #include <string>
@@ -25,8 +27,25 @@ PGconn* ConecteazaBench(const char* baza);
 std::string ExecutaBench(PGconn* c, const QString& sql);
 
 // Makes the database again from nothing: the public schema, the company
-// salarii0001 (month 12 of 2012) with its schema script, and its payroll.
-void PregatesteBazaBench(const char* baza, const MarimeFirma& m);
+// salarii0001 (month 12 of 2012) with its schema script, and its payroll;
+// then, when given, the statements `ajustari` (each ending in ';') on the
+// company's schema, and fresh statistics after them.
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari = {});
+
+// The rates of 2012 in every month of salarii0001 and its deductions taken
+// by priority (one in percent of the net, one a net right), as statements
+// for PregatesteBazaBench.
+QString Cote2012Bench();
+
+// The Qt application of a benchmark on the offscreen platform, with Google
+// Benchmark's own flags taken from the command line.
+class AplicatieBench {
+public:
+    AplicatieBench(int& argc, char** argv);
+
+private:
+    TApplication app_;
+};
 
 // The program's data modules over that database, as the start-up makes
 // them, with the working and program folder `folder` (it gets a minimal

@@ -17,35 +17,6 @@ namespace {
 
 const char* const kBaza = "kelbo_bench_calcul";
 
-void pregatesteBaza(const MarimeFirma& m)
-{
-    PregatesteBazaBench(kBaza, m);
-    PGconn* c = ConecteazaBench(kBaza);
-    // The rates of 2012 in every month, allowances computed by the hour (four
-    // of them entering the holiday pay), deductions by priority (one in
-    // percent of the net, one a net right), some overtime, night hours, meal
-    // tickets, dependants and card accounts.
-    ExecutaBench(c, QStringLiteral(
-                "set search_path to salarii0001;"
-                "update parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
-                "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 250, "
-                "procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, procentoresd = 100, "
-                "procentorastop = 75, tichetnet = 9, procentsomajangajator = 0.5, procentcasangajator = 20.8, "
-                "procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, procentcassangajator = 5.2, procentfambp = 0.5, "
-                "procentcci = 0.85, procentgarantare = 0.25, procentcomisionitm = 0.75;"
-                "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
-                "update retineri set prioritate = id, einprocent = id = 2, seaplicala = 3, dreptnet = id = 5;"
-                "update persoaneretineri set procent = 5 where idretinere = 2;"
-                "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, numartichete = 20 "
-                "where luna = 12 and anul = 2012;"
-                "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true from personal "
-                "where id % 4 = 0;"
-                "insert into conturilabanci(idpers, luna, anul, idbanca) select id, 12, 2012, 1 from personal "
-                "where id % 2 = 0;"
-                "analyze"));
-    PQfinish(c);
-}
-
 PGconn* g_conexiune = nullptr;
 
 // The payroll statement of the whole company, summed on the server.
@@ -125,8 +96,22 @@ int main(int argc, char** argv)
     m.luni = 12;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
-    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
-    pregatesteBaza(m);
+    // The rates of 2012, allowances computed by the hour (four of them
+    // entering the holiday pay), some overtime, night hours, meal tickets,
+    // dependants and card accounts.
+    PregatesteBazaBench(kBaza, m,
+                        Cote2012Bench() + QStringLiteral(
+                                "update parametri set procentorastop = 75, procentsomajangajator = 0.5, "
+                                "procentcasangajator = 20.8, procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, "
+                                "procentcassangajator = 5.2, procentfambp = 0.5, procentcci = 0.85, "
+                                "procentgarantare = 0.25, procentcomisionitm = 0.75;"
+                                "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
+                                "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
+                                "numartichete = 20 where luna = 12 and anul = 2012;"
+                                "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
+                                "from personal where id % 4 = 0;"
+                                "insert into conturilabanci(idpers, luna, anul, idbanca) select id, 12, 2012, 1 "
+                                "from personal where id % 2 = 0;"));
     g_conexiune = ConecteazaBench(kBaza);
     // Warm the server's caches and the function's plan before measuring.
     ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));

@@ -4,7 +4,6 @@
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
-#include "platform/core/Application.h"
 #include "platform/sys/System.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
@@ -69,11 +68,8 @@ void BM_CopyAceleasiTabele(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    AplicatieBench app(argc, argv);
     MarimeFirma m;
-    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
     PregatesteBazaBench(kBaza, m);
     QTemporaryDir dir;
     DeschideModululDate(kBaza, dir.path());

@@ -8,7 +8,6 @@
 // database kelbo_bench_pregatire there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "payroll/PregatireLuna.h"
-#include "platform/core/Application.h"
 #include "platform/sys/System.h"
 #include "shell/udm.h"
 
@@ -43,23 +42,14 @@ void BM_InitializarePontajAcord(benchmark::State& state) { Initializeaza(state, 
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10000;
     m.luni = 3;
-    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
-    PregatesteBazaBench(kBaza, m);
-    {
-        PGconn* c = ConecteazaBench(kBaza);
-        ExecutaBench(c, QStringLiteral(
-                            "set search_path to salarii0001;"
-                            "update parametri set zilelucratoare = 21, prag_randament = 95, valoare_minut_acord = 0.25;"
-                            "update personal set inacord = id % 10 = 0, tipcadru = 3;"
-                            "analyze"));
-        PQfinish(c);
-    }
+    PregatesteBazaBench(kBaza, m,
+                        QStringLiteral("update parametri set zilelucratoare = 21, prag_randament = 95, "
+                                       "valoare_minut_acord = 0.25;"
+                                       "update personal set inacord = id % 10 = 0, tipcadru = 3;"));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     SetProgramFolder(dir.path());

@@ -7,7 +7,6 @@
 // database kelbo_bench_stat there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "payroll/uqrStatLichidare.h"
-#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/sys/System.h"
@@ -26,24 +25,6 @@ namespace {
 
 const char* const kBaza = "kelbo_bench_stat";
 QString g_pdf;
-
-void pregatesteBaza(const MarimeFirma& m)
-{
-    PregatesteBazaBench(kBaza, m);
-    PGconn* c = ConecteazaBench(kBaza);
-    ExecutaBench(c, QStringLiteral(
-                "set search_path to salarii0001;"
-                "update parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
-                "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 250, "
-                "procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, procentoresd = 100, "
-                "tichetnet = 9, tipsalarizare = 0;"
-                "update sporuri set modcalcul = 0, permanent = id <= 6;"
-                "update retineri set prioritate = id, einprocent = id = 2, seaplicala = 3, dreptnet = id = 5, "
-                "dinavans = false;"
-                "update persoaneretineri set procent = 5 where idretinere = 2;"
-                "analyze"));
-    PQfinish(c);
-}
 
 // The section's rows of calcul_stat brought to the client, as the sheet
 // opens them.
@@ -97,17 +78,18 @@ void BM_StatPdfCuDetalii(benchmark::State& state) { statulCaPdf(state, true); }
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 1000;
     m.luni = 2;
     m.sectii = 1;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
-    std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
-    pregatesteBaza(m);
+    PregatesteBazaBench(kBaza, m,
+                        Cote2012Bench() + QStringLiteral(
+                                "update parametri set tipsalarizare = 0;"
+                                "update sporuri set modcalcul = 0, permanent = id <= 6;"
+                                "update retineri set dinavans = false;"));
     QTemporaryDir dir;
     g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
     DeschideModululDate(kBaza, dir.path());

@@ -53,14 +53,22 @@ QString PuneSectia(int id)
     return t->Locate(QStringLiteral("id"), {id}) ? t->FieldByName(QStringLiteral("denumire")).AsString() : QString();
 }
 
-bool PentruSectiileBifate(const std::function<void(int, const QString&)>& fa)
+std::optional<QList<int>> AlegeSectiile()
 {
     if (!fCereSectii)
-        return false;
+        return std::nullopt;
     fCereSectii->ToateSectiile = false;
     if (fCereSectii->ShowModal() != mrOk)
+        return std::nullopt;
+    return SectiiBifateInOrdine();
+}
+
+bool PentruSectiileBifate(const std::function<void(int, const QString&)>& fa)
+{
+    const std::optional<QList<int>> sectii = AlegeSectiile();
+    if (!sectii)
         return false;
-    for (int id : SectiiBifateInOrdine())
+    for (int id : *sectii)
         fa(id, PuneSectia(id));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QFormLayout;
 class QPushButton;
@@ -32,6 +33,9 @@ bool VerificaDreptScriere();
 bool PentruSectiileBifate(const std::function<void(int id, const QString& denumire)>& fa);
 // The sections ticked with the picker's last OK, in the order of tSectii.
 QList<int> SectiiBifateInOrdine();
+// Shows the section picker (all sections unticked); the sections ticked, in
+// the order of tSectii, or nothing when it was cancelled.
+std::optional<QList<int>> AlegeSectiile();
 // Positions tSectii on the section; its name ("" when it is not there).
 QString PuneSectia(int id);
 

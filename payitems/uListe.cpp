@@ -155,13 +155,11 @@ void TfListe::QuenorButtonClick(int i)
 
 void TfListe::ListaPersonal()
 {
-    fCereSectii->ToateSectiile = false;
-    if (fCereSectii->ShowModal() != mrOk)
-        return;
-    const QList<int> sectii = SectiiBifateInOrdine();
+    const std::optional<QList<int>> alese = AlegeSectiile();
     // Nothing ticked: no statement to build.
-    if (sectii.isEmpty())
+    if (!alese || alese->isEmpty())
         return;
+    const QList<int>& sectii = *alese;
     QStringList apeluri;
     for (int k = 0; k < sectii.size(); ++k)
         apeluri << QStringLiteral("select * from %1calcul_stat(:s%2, :luna, :anul, 0, :ordonare, 1)")
@@ -188,9 +186,8 @@ void TfListe::ListaPersonal()
 void TfListe::ListaConcedii()
 {
     QList<int> persoane;
-    fCereSectii->ToateSectiile = false;
-    if (fCereSectii->ShowModal() == mrOk) {
-        const QList<int> sectii = SectiiBifateInOrdine();
+    if (const std::optional<QList<int>> bifate = AlegeSectiile()) {
+        const QList<int>& sectii = *bifate;
         if (sectii.size() == 1) {
             if (const auto alese = persoaneleSectiei(sectii.first()))
                 persoane = *alese;
@@ -436,10 +433,10 @@ void TfListe::StatPrime()
 
 void TfListe::FluturasiPrime()
 {
-    fCereSectii->ToateSectiile = false;
-    if (fCereSectii->ShowModal() != mrOk)
+    const std::optional<QList<int>> alese = AlegeSectiile();
+    if (!alese)
         return;
-    const QList<int> sectii = SectiiBifateInOrdine();
+    const QList<int>& sectii = *alese;
     TZQuery* q = extra_dm->qStatPrime;
     qrFluturasPrime->QRLabel7->Caption = LunaAnului(QStringLiteral(" "));
     if (sectii.size() < 2) {
@@ -530,12 +527,10 @@ void TfListe::StatDiferenta()
         return;
     const QString alta = dm->qManevra2->FieldByName(QStringLiteral("nume")).AsString();
     dm->qManevra2->Close();
-    fCereSectii->ToateSectiile = false;
-    if (fCereSectii->ShowModal() != mrOk)
+    const std::optional<QList<int>> alese = AlegeSectiile();
+    if (!alese || alese->isEmpty())
         return;
-    const QList<int> sectii = SectiiBifateInOrdine();
-    if (sectii.isEmpty())
-        return;
+    const QList<int>& sectii = *alese;
     // The bonus validation writes in the other period: only with the
     // payroll right and when the clerk says so.
     if (DreptScriere() &&

@@ -41,21 +41,9 @@ const std::vector<DalaFereastra> kDaleTichete = {
     {"0", "Centralizator tichete", 3, 1},
 };
 
-// The sections ticked in the picker, as a bound condition's array; empty
-// when the picker was cancelled.
-std::optional<QList<int>> sectiiBifate()
-{
-    if (!fCereSectii)
-        return std::nullopt;
-    fCereSectii->ToateSectiile = false;
-    if (fCereSectii->ShowModal() != mrOk)
-        return std::nullopt;
-    return SectiiBifateInOrdine();
-}
-
 void arataPeSectii(TQuickRep* raport, const QString& text)
 {
-    const std::optional<QList<int>> sectii = sectiiBifate();
+    const std::optional<QList<int>> sectii = AlegeSectiile();
     // No section ticked: nothing to list.
     if (!sectii || sectii->isEmpty())
         return;
@@ -200,7 +188,7 @@ bool TfTicheteEcran::SelecteazaPersoane()
 {
     SectiiAlese.clear();
     PersoaneAlese.clear();
-    const std::optional<QList<int>> sectii = sectiiBifate();
+    const std::optional<QList<int>> sectii = AlegeSectiile();
     if (!sectii)
         return false;
     if (sectii->size() >= 2) {
