@@ -3,6 +3,18 @@
 #include <QRegularExpression>
 
 
+namespace {
+// Places a text at (stanga, sus) in Arial of that size.
+void AseazaArial(TQRCustomLabel* l, double stanga, double sus, double puncte, bool ingrosat)
+{
+    l->Left = stanga;
+    l->Top = sus;
+    l->Font = QFont(QStringLiteral("Arial"));
+    l->Font.setPointSizeF(puncte);
+    l->Font.setBold(ingrosat);
+}
+} // namespace
+
 TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime)
 {
     auto* b = new TQRBand(r, nume);
@@ -16,11 +28,7 @@ TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double 
 {
     auto* l = new TQRLabel(b, nume);
     l->Caption = text;
-    l->Left = stanga;
-    l->Top = sus;
-    l->Font = QFont(QStringLiteral("Arial"));
-    l->Font.setPointSizeF(puncte);
-    l->Font.setBold(ingrosat);
+    AseazaArial(l, stanga, sus, puncte, ingrosat);
     l->Alignment = aliniere;
     return l;
 }
@@ -53,11 +61,7 @@ TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double sta
 {
     auto* d = new TQRDBText(b, nume);
     d->DataField = camp;
-    d->Left = stanga;
-    d->Top = sus;
-    d->Font = QFont(QStringLiteral("Arial"));
-    d->Font.setPointSizeF(puncte);
-    d->Font.setBold(ingrosat);
+    AseazaArial(d, stanga, sus, puncte, ingrosat);
     return d;
 }
 
