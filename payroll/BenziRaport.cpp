@@ -2,6 +2,18 @@
 
 #include <QRegularExpression>
 
+namespace {
+// Places a text at (stanga, sus) in Arial of that size.
+void AseazaArial(TQRCustomLabel* l, double stanga, double sus, double puncte, bool ingrosat)
+{
+    l->Left = stanga;
+    l->Top = sus;
+    l->Font = QFont(QStringLiteral("Arial"));
+    l->Font.setPointSizeF(puncte);
+    l->Font.setBold(ingrosat);
+}
+} // namespace
+
 TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime)
 {
     auto* s = new TQRShape(b, nume);
@@ -29,11 +41,7 @@ TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double sta
 {
     auto* d = new TQRDBText(b, nume);
     d->DataField = camp;
-    d->Left = stanga;
-    d->Top = sus;
-    d->Font = QFont(QStringLiteral("Arial"));
-    d->Font.setPointSizeF(puncte);
-    d->Font.setBold(ingrosat);
+    AseazaArial(d, stanga, sus, puncte, ingrosat);
     return d;
 }
 

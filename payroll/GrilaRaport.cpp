@@ -96,6 +96,22 @@ void GrilaRaport::rand(TQRBand* b, const ColoanaRaport& col, const QString& text
     valoare(b, text.section(u'|', 1, 1), col.x + jumatate + 1, y, jumatate - 1.5, LiteraRaport(6, bold));
 }
 
+void GrilaRaport::AntetCuCutie(TQRBand* b, double y, int linii, double latime, std::span<const QStringList> capete)
+{
+    auto* cutie = new TQRShape(b, c_.Nume("cutie"));
+    cutie->Shape = qrsRectangle;
+    cutie->Top = y;
+    cutie->Height = linii * c_.Linie() + 0.8;
+    cutie->Width = b->ParentReport()->BandWidth();
+    for (int l = 0; l < int(capete.size()); ++l) {
+        const double pas = latime / capete[l].size();
+        for (int i = 0; i < capete[l].size(); ++i)
+            c_.Eticheta(b, c_.Nume("cap"), capete[l][i], StangaCap(l, i, pas), y + sus_ + l * c_.Linie(), pas - 0.5,
+                        taLeftJustify, LiteraRaport(6, true));
+    }
+    Antet(b, y);
+}
+
 void GrilaRaport::Antet(TQRBand* b, double y)
 {
     for (const ColoanaRaport& col : Coloane) {
@@ -133,6 +149,15 @@ void GrilaRaport::Totaluri(TQRBand* b, double y)
     for (const ColoanaRaport& col : Coloane)
         for (int l = 0; l < col.totaluri.size(); ++l)
             rand(b, col, col.totaluri[l], y + sus_ + l * c_.Linie(), true);
+}
+
+QList<TQRCustomLabel*> NumiteDebite(std::initializer_list<const GrilaRaport*> grile)
+{
+    QList<TQRCustomLabel*> d;
+    for (const char* n : {"debit1", "debit2", "debit3", "debit4", "sdebit1", "sdebit2", "ssdebit1", "ssdebit2"})
+        for (const GrilaRaport* g : grile)
+            d += g->Numite(QString::fromLatin1(n));
+    return d;
 }
 
 SemnaturiRaport AdaugaSemnaturi(ConstructorRaport& c, TQRBand* b, double y, double latime)

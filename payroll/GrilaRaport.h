@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <initializer_list>
+#include <span>
 
 QFont LiteraRaport(double puncte = 6, bool bold = false, bool italic = false);
 
@@ -63,6 +65,10 @@ public:
 
     // Headings (and the framed ones above), values, totals on a band.
     void Antet(TQRBand* b, double y);
+    // The heading box at `y`: a frame `linii` lines tall across the band,
+    // the captions of the first column (`latime` wide) line by line, and the
+    // headings above.
+    void AntetCuCutie(TQRBand* b, double y, int linii, double latime, std::span<const QStringList> capete);
     void Valori(TQRBand* b, double y);
     void Totaluri(TQRBand* b, double y);
     // The heading labels whose text is `titlu`, in the order they were laid.
@@ -83,6 +89,10 @@ private:
     QMultiHash<QString, TQRLabel*> titluri_;
     QMultiHash<QString, TQRCustomLabel*> numite_;
 };
+
+// The printables of the previous and the next month's debits the grids laid
+// (named debit1..debit4, sdebit1, sdebit2, ssdebit1, ssdebit2).
+QList<TQRCustomLabel*> NumiteDebite(std::initializer_list<const GrilaRaport*> grile);
 
 // The signature block under a statement's totals: the certification line,
 // three lines of signatories and the listing date, from `y` down.

@@ -29,12 +29,4 @@ void TSelectieGrila::FormShow()
 }
 
 void TSelectieGrila::DBGrid1KeyDown(int& key, int)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        SetModalResult(mrOk);
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    }
-}
+{ TasteAlegere(key); }

@@ -74,22 +74,8 @@ TqrCentralizatorLichidareUnivA3::TqrCentralizatorLichidareUnivA3(TComponent* own
         {"Marca", "NOR", "LUC", "Min.acord", "Min.regie", "Min.pauza"},
         {"[REG]", "[ CO]", "[CMU]", "[CMA]", "[CMR]", "[NEM]", "[INV]", "[ZLP]", "[NEL]"},
         {"[CFS]", "[NPT]", "[DEL]", "[SUP]", "[SUP]", "[OSD]", "[ST]", "[CC]"}};
-    auto antet = [&](TQRBand* b, double y0, GrilaRaport& g) {
-        auto* cutie = new TQRShape(b, c.Nume("cutie"));
-        cutie->Shape = qrsRectangle;
-        cutie->Top = y0;
-        cutie->Height = 6 * kCALinie + 0.8;
-        cutie->Width = BandWidth();
-        for (int l = 0; l < 5; ++l) {
-            const double pas = kCASectie / capSectie[l].size();
-            for (int i = 0; i < capSectie[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], StangaCap(l, i, pas), y0 + kCASus + l * kCALinie, pas - 0.5,
-                           taLeftJustify, LiteraRaport(6, true));
-        }
-        g.Antet(b, y0);
-    };
-    antet(QRBand1, 13, titlu);
-    antet(QRBand4, 1, pagina);
+    titlu.AntetCuCutie(QRBand1, 13, 6, kCASectie, capSectie);
+    pagina.AntetCuCutie(QRBand4, 1, 6, kCASectie, capSectie);
 
     // The line: its number, the name with the hours at its right, the
     // counters.
@@ -137,10 +123,7 @@ TqrCentralizatorLichidareUnivA3::TqrCentralizatorLichidareUnivA3(TComponent* own
                    LiteraRaport(6, true));
         c.Expresie(QRBand3, QString::fromLatin1(contoare[i].second), x + 22, y, 15, taRightJustify, LiteraRaport(6, true));
     }
-    for (const char* n : {"debit1", "debit2", "debit3", "debit4", "sdebit1", "sdebit2", "ssdebit1", "ssdebit2"}) {
-        Debite += titlu.Numite(QString::fromLatin1(n));
-        Debite += pagina.Numite(QString::fromLatin1(n));
-    }
+    Debite += NumiteDebite({&titlu, &pagina});
     const SemnaturiRaport semnaturi = AdaugaSemnaturi(c, QRBand3, 11 * kCALinie + 1, BandWidth());
     certifica = semnaturi.certifica;
     QRLabel75 = semnaturi.QRLabel75;

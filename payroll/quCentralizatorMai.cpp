@@ -87,22 +87,8 @@ TqrCentralizatorMai::TqrCentralizatorMai(TComponent* owner) : TQuickRep(owner, Q
                                       "oreinvoire"},
                                      {"zilecfs", "orenoapte", "ziledelegatie", "oresup1", "oresup2", "orestopproductie"},
                                      {"oresd"}};
-    auto antet = [&](TQRBand* b, double y0) {
-        auto* cutie = new TQRShape(b, c.Nume("cutie"));
-        cutie->Shape = qrsRectangle;
-        cutie->Top = y0;
-        cutie->Height = 5 * kCMLinie + 0.8;
-        cutie->Width = BandWidth();
-        for (int l = 0; l < 5; ++l) {
-            const double pas = kCMLatimeSectie / capSectie[l].size();
-            for (int i = 0; i < capSectie[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capSectie[l][i], StangaCap(l, i, pas), y0 + kCMSus + l * kCMLinie, pas - 0.5,
-                           taLeftJustify, LiteraRaport(6, true));
-        }
-        grila.Antet(b, y0);
-    };
-    antet(QRBand1, 16);
-    antet(QRBand4, 5);
+    grila.AntetCuCutie(QRBand1, 16, 5, kCMLatimeSectie, capSectie);
+    grila.AntetCuCutie(QRBand4, 5, 5, kCMLatimeSectie, capSectie);
     for (int l = 0; l < 5; ++l) {
         const double pas = kCMLatimeSectie / valSectie[l].size();
         for (int i = 0; i < valSectie[l].size(); ++i) {

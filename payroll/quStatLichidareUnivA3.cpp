@@ -92,22 +92,8 @@ TqrStatLichidareUnivA3::TqrStatLichidareUnivA3(TComponent* owner)
         {"Marca", "NOR", "LUC", "Min.acord", "Min.regie", "Min.pauza"},
         {"[REG]", "[ CO]", "[CMU]", "[CMA]", "[CMR]", "[NEM]", "[INV]", "[ZLP]", "[NEL]"},
         {"[CFS]", "[NPT]", "[DEL]", "[SUP]", "[SUP]", "[OSD]", "[ST]", "[CC]", "Pers.int"}};
-    auto antet = [&](TQRBand* b, double y0, GrilaRaport& g) {
-        auto* cutie = new TQRShape(b, c.Nume("cutie"));
-        cutie->Shape = qrsRectangle;
-        cutie->Top = y0;
-        cutie->Height = 6 * kUALinie + 0.8;
-        cutie->Width = BandWidth();
-        for (int l = 0; l < 5; ++l) {
-            const double pas = kUAPersoana / capPersoana[l].size();
-            for (int i = 0; i < capPersoana[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], StangaCap(l, i, pas), y0 + kUASus + l * kUALinie, pas - 0.5,
-                           taLeftJustify, LiteraRaport(6, true));
-        }
-        g.Antet(b, y0);
-    };
-    antet(QRBand1, kUACap, titlu);
-    antet(QRBand2, 5, pagina);
+    titlu.AntetCuCutie(QRBand1, kUACap, 6, kUAPersoana, capPersoana);
+    pagina.AntetCuCutie(QRBand2, 5, 6, kUAPersoana, capPersoana);
 
     // The person's figures.
     const QStringList valPersoana[] = {
@@ -179,10 +165,7 @@ TqrStatLichidareUnivA3::TqrStatLichidareUnivA3(TComponent* owner)
                    taRightJustify, LiteraRaport(6, true));
     }
     titlu.Totaluri(QRBand7, 0);
-    for (const char* n : {"debit1", "debit2", "debit3", "debit4", "sdebit1", "sdebit2", "ssdebit1", "ssdebit2"}) {
-        Debite += titlu.Numite(QString::fromLatin1(n));
-        Debite += pagina.Numite(QString::fromLatin1(n));
-    }
+    Debite += NumiteDebite({&titlu, &pagina});
     const SemnaturiRaport semnaturi = AdaugaSemnaturi(c, QRBand7, 7 * kUALinie + 1, BandWidth());
     certifica = semnaturi.certifica;
     QRLabel75 = semnaturi.QRLabel75;

@@ -92,22 +92,8 @@ TqStatMai::TqStatMai(TComponent* owner) : TQuickRep(owner, QStringLiteral("qStat
                                        {"CNP", "NOR", "Ore/zi", "Ore L329"},
                                        {"[ CO]", "[CMU]", "[CMA]", "[CMR]", "[NEM]", "[INV]", "[INVR]", "[NEL]"},
                                        {"[CFS]", "[NPT]", "[DEL]", "[SUP]", "[SUP]", "[STP]", "[CC]", "[ZLP]"}};
-    auto antet = [&](TQRBand* b, double y0) {
-        auto* cutie = new TQRShape(b, c.Nume("cutie"));
-        cutie->Shape = qrsRectangle;
-        cutie->Top = y0;
-        cutie->Height = 5 * kSMLinie + 0.8;
-        cutie->Width = BandWidth();
-        for (int l = 0; l < 5; ++l) {
-            const double pas = kSMLatimePersoana / capPersoana[l].size();
-            for (int i = 0; i < capPersoana[l].size(); ++i)
-                c.Eticheta(b, c.Nume("cap"), capPersoana[l][i], StangaCap(l, i, pas), y0 + kSMSus + l * kSMLinie, pas - 0.5,
-                           taLeftJustify, LiteraRaport(6, true));
-        }
-        grila.Antet(b, y0);
-    };
-    antet(QRBand1, kSMCapSus);
-    antet(QRBand2, 5);
+    grila.AntetCuCutie(QRBand1, kSMCapSus, 5, kSMLatimePersoana, capPersoana);
+    grila.AntetCuCutie(QRBand2, 5, 5, kSMLatimePersoana, capPersoana);
     const QList<TQRLabel*> penalizari = grila.Titluri(QStringLiteral("Penalizari"));
     penalizari2 = penalizari.value(0);  // the last laid comes first
     penalizari1 = penalizari.value(1);

@@ -35,12 +35,4 @@ void TfSelSectieTrelmax::FormShow()
 }
 
 void TfSelSectieTrelmax::QuenorGrid1KeyDown(int& key, int)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        SetModalResult(mrOk);
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    }
-}
+{ TasteAlegere(key); }

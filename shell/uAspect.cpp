@@ -28,3 +28,14 @@ void TDialogKelbo::FormShow()
 void TDialogKelbo::FormActivate() { FadeIn(AlphaFerestre); }
 
 void TDialogKelbo::FormClose(TCloseAction&) { FadeOut(); }
+
+void TDialogKelbo::TasteAlegere(int& key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        SetModalResult(mrOk);
+    } else if (key == Qt::Key_Escape) {
+        key = 0;
+        SetModalResult(mrCancel);
+    }
+}

@@ -28,4 +28,9 @@ public:
     void FormShow() override;
     void FormActivate() override;
     void FormClose(TCloseAction& action) override;
+
+protected:
+    // The keys of a pick list: Enter closes with OK, Esc with Cancel (both
+    // consumed); any other key is left to the control.
+    void TasteAlegere(int& key);
 };

@@ -38,12 +38,4 @@ void TfSelCoduriBoli::FormShow()
 }
 
 void TfSelCoduriBoli::dbgKeyDown(int& key, int)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        SetModalResult(mrOk);
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        SetModalResult(mrCancel);
-    }
-}
+{ TasteAlegere(key); }

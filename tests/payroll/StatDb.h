@@ -17,6 +17,7 @@
 #include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
 #include "payroll/uqrStatLichidareTotal.h"
+#include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
 class StatDb : public SetariDb {
@@ -73,27 +74,16 @@ protected:
 
     static TfLichidare* meniu() { return dynamic_cast<TfLichidare*>(fLichidare); }
 
-    // A report as the preview showed it.
-    struct Previzualizare {
-        QString raport;
-        std::vector<TQRPage> pagini;
-        // The texts printed by the printable of that name, on every page
-        // (an empty caption prints nothing; a caption broken into lines
-        // reads as one).
+    // A report as the preview showed it; here a printable's texts are the
+    // printed ones (an empty caption prints nothing; a caption broken into
+    // lines reads as one).
+    struct Previzualizare : ::Previzualizare {
         QStringList Texte(const QString& nume) const
         {
             QStringList t;
-            for (const TQRPage& p : pagini)
-                for (const TQRPageItem* i : p.ItemsNamed(nume))
-                    if (i->Kind == TQRItemKind::Text && !i->Text.isEmpty())
-                        t << QString(i->Text).replace(u'\n', u' ');
-            return t;
-        }
-        QStringList Toate() const
-        {
-            QStringList t;
-            for (const TQRPage& p : pagini)
-                t << p.Texts();
+            for (const QString& s : ::Previzualizare::Texte(nume))
+                if (!s.isEmpty())
+                    t << QString(s).replace(u'\n', u' ');
             return t;
         }
     };
@@ -114,7 +104,7 @@ protected:
                 f.SetModalResult(anuleaza ? mrCancel : mrOk);
             } else if (&f == fQuenorPreview) {
                 TQuickRep* r = fQuenorPreview->RaportCurent;
-                previzualizari.push_back({r->Name, r->Pages()});
+                previzualizari.push_back({{r->Name, r->Pages()}});
                 // To look at what a test printed: KELBO_TEST_PDF_DIR=<folder>.
                 if (qEnvironmentVariableIsSet("KELBO_TEST_PDF_DIR"))
                     r->ExportToPdf(qEnvironmentVariable("KELBO_TEST_PDF_DIR") +
