@@ -3,6 +3,7 @@
 // set when the guard is made; when it goes, however the run ends, the query
 // is closed and its own text put back.
 #include "platform/db/ZQuery.h"
+#include "shell/udm.h"
 
 class TextImprumutat {
 public:
@@ -35,3 +36,11 @@ public:
 private:
     TDataSet* q_;
 };
+
+// The current month and year into a run's text, as the parameters :luna and
+// :anul.
+inline void LeagaLunaCurenta(TZQuery* q)
+{
+    q->ParamByName(QStringLiteral("luna")).SetAsInteger(dm->LunaCurenta);
+    q->ParamByName(QStringLiteral("anul")).SetAsInteger(dm->AnulCurent);
+}

@@ -27,10 +27,7 @@ void RuleazaBorderouRetineri()
     const QString denumire = retinere->FieldByName(QStringLiteral("denumire")).AsString();
 
     TZQuery* q = extra_dm->qBorderouRetinere;
-    const QString functie = QStringLiteral("%1calcul_borderou_retinere(%2,%3, :idretinere, ")
-                                .arg(dm->PrefixSchema)
-                                .arg(dm->LunaCurenta)
-                                .arg(dm->AnulCurent);
+    const QString functie = QStringLiteral("%1calcul_borderou_retinere(:luna,:anul, :idretinere, ").arg(dm->PrefixSchema);
     std::optional<TextImprumutat> text;
     if (fel == TfIntrebare::Selectiv) {
         const QList<int> sectii = SectiiAlese().value_or(QList<int>());
@@ -52,6 +49,8 @@ void RuleazaBorderouRetineri()
     } else {
         q->ParamByName(QStringLiteral("functie")).SetAsBoolean(fel == TfIntrebare::PeTipuriPersonal);
     }
+    if (text)
+        LeagaLunaCurenta(q);
     if (fel != TfIntrebare::PePuncteLucru)
         q->ParamByName(QStringLiteral("proportie")).SetAsBoolean(fel == TfIntrebare::ConcediiAsigurari);
 

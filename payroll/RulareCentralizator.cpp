@@ -37,13 +37,14 @@ namespace {
 // The month caption of the summaries: "Octombrie - 2012".
 QString LunaCentralizator() { return dm->NumeLuna[dm->LunaCurenta] + QStringLiteral(" - ") + QString::number(dm->AnulCurent); }
 
-QString FunctieLunii(const QString& functie, const QString& argumente)
+// A summary function's rows of the current month, the month and year bound
+// as parameters, with `filtru` after it.
+void TextFunctieLunii(std::optional<TextImprumutat>& text, TZQuery* q, const QString& functie,
+                      const QString& argumente, const QString& filtru)
 {
-    return QStringLiteral("select * from %1%2(%3,%4,%5) ")
-        .arg(dm->PrefixSchema, functie)
-        .arg(dm->LunaCurenta)
-        .arg(dm->AnulCurent)
-        .arg(argumente);
+    text.emplace(q, QStringLiteral("select * from %1%2(:luna,:anul,%3) ").arg(dm->PrefixSchema, functie, argumente) +
+                        filtru);
+    LeagaLunaCurenta(q);
 }
 
 // The columns summed by work point.
@@ -92,7 +93,7 @@ QString TextCentralizatorPuncteLucru()
         sume << QStringLiteral("sum(cast(centr.%1 as numeric))  as %1").arg(QString::fromLatin1(c));
     return QStringLiteral("select ") + sume.join(QStringLiteral(",")) + QStringLiteral(",p.denumire as nume from ") +
            dm->PrefixSchema +
-           QStringLiteral("calcul_centralizator(%1,%2, false,0) as centr,").arg(dm->LunaCurenta).arg(dm->AnulCurent) +
+           QStringLiteral("calcul_centralizator(:luna,:anul, false,0) as centr,") +
            dm->PrefixSchema + QStringLiteral("punctelucru as p,") + dm->PrefixSchema +
            QStringLiteral("sectii as s where s.id=centr.idsectie and s.id_punctlucru=p.id "
                           "group by p.id,p.denumire order by p.denumire");
@@ -112,6 +113,7 @@ void RuleazaCentralizatorState()
     if (fel == TfIntrebare::PePuncteLucru) {
         AsteptatiPeDurata asteptati;
         TextImprumutat text(q, TextCentralizatorPuncteLucru());
+        LeagaLunaCurenta(q);
         q->Open();
         if (dm->Trelmax && CentralizatorVariante.Trelmax)
             CentralizatorVariante.Trelmax(luna);
@@ -126,8 +128,8 @@ void RuleazaCentralizatorState()
     AsteptatiPeDurata asteptati;
     std::optional<TextImprumutat> text;
     if (!sectii.isEmpty()) {
-        text.emplace(q, FunctieLunii(QStringLiteral("calcul_centralizator"), QStringLiteral(":functie,0")) +
-                            QStringLiteral("where idsectie = any(cast(:sectii as integer[]))"));
+        TextFunctieLunii(text, q, QStringLiteral("calcul_centralizator"), QStringLiteral(":functie,0"),
+                         QStringLiteral("where idsectie = any(cast(:sectii as integer[]))"));
         q->ParamByName(QStringLiteral("sectii")).SetAsString(TablouIduri(sectii));
     }
     q->ParamByName(QStringLiteral("functie")).SetAsBoolean(fel == TfIntrebare::PeTipuriPersonal);
@@ -152,9 +154,9 @@ void RuleazaCentralizatorSporuri()
     std::optional<TextImprumutat> text;
     if (fel == TfIntrebare::Selectiv) {
         const QList<int> sectii = SectiiAlese().value_or(QList<int>());
-        text.emplace(q, FunctieLunii(QStringLiteral("calcul_desfasurator_sporuri"), QStringLiteral("false")) +
-                            (sectii.isEmpty() ? QString()
-                                              : QStringLiteral("where idsectie = any(cast(:sectii as integer[]))")));
+        TextFunctieLunii(text, q, QStringLiteral("calcul_desfasurator_sporuri"), QStringLiteral("false"),
+                         sectii.isEmpty() ? QString()
+                                          : QStringLiteral("where idsectie = any(cast(:sectii as integer[]))"));
         if (!sectii.isEmpty())
             q->ParamByName(QStringLiteral("sectii")).SetAsString(TablouIduri(sectii));
     } else {

@@ -66,15 +66,11 @@ void FluturasiUniversitate(int idsectie)
 {
     TZQuery* q = dm->qManevra;
     const QString text =
-        dm->Feltrana ? QStringLiteral("select * from %1calcul_stat(:idsectie,%2,%3,0,:ordonare,1)")
-                           .arg(dm->PrefixSchema)
-                           .arg(dm->LunaCurenta)
-                           .arg(dm->AnulCurent)
-                     : QStringLiteral("select * from %1prepare_fluturasi_norvila(%2,%3,:idsectie,:ordonare)")
-                           .arg(dm->PrefixSchema)
-                           .arg(dm->LunaCurenta)
-                           .arg(dm->AnulCurent);
+        dm->Feltrana ? QStringLiteral("select * from %1calcul_stat(:idsectie,:luna,:anul,0,:ordonare,1)").arg(dm->PrefixSchema)
+                     : QStringLiteral("select * from %1prepare_fluturasi_norvila(:luna,:anul,:idsectie,:ordonare)")
+                           .arg(dm->PrefixSchema);
     TextImprumutat t(q, text);
+    LeagaLunaCurenta(q);
     q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(idsectie);
     q->ParamByName(QStringLiteral("ordonare")).SetAsInteger(dm->SortareListe);
     q->Open();
