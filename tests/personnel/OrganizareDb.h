@@ -2,6 +2,7 @@
 // The personnel fixture with the windows of the organisation structure,
 // the cost centres, the transfer, the employee hub and the personnel
 // submenu created as the start-up creates them.
+#include "tests/support/ArataModal.h"
 #include "PersonalDb.h"
 
 #include "personnel/FerestreOrganizare.h"
@@ -37,16 +38,7 @@ protected:
     // not given).
     void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
     {
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == ecran)
-                actiune();
-            else if (imbricate)
-                imbricate(f);
-            else
-                f.SetModalResult(mrCancel);
-        });
-        ecran->ShowModal();
-        aratate = hook.Shown();
+        aratate = ArataModal(ecran, actiune, imbricate);
     }
 
     // Chooses in the organisation tree the node at that path of names (none

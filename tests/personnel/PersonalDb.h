@@ -4,6 +4,7 @@
 // employees: ALBU ANA (marca 7) and BALAN ION (marca 12) in section 1
 // PRODUCTIE, CODRU DAN (marca 3) in section 2 BIROU; ALBU has her October
 // row, the others have none.
+#include "tests/support/ArataModal.h"
 #include "personnel/FerestrePersonal.h"
 #include "personnel/uCV.h"
 #include "personnel/uCataCor.h"
@@ -61,18 +62,7 @@ protected:
         ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
         dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectie));
         dm->tPersonal->SetFiltered(true);
-        {
-            ModalHookScope hook([&](TForm& f) {
-                if (&f == ecran)
-                    actiune();
-                else if (imbricate)
-                    imbricate(f);
-                else
-                    f.SetModalResult(mrCancel);
-            });
-            ecran->ShowModal();
-            aratate = hook.Shown();
-        }
+        aratate = ArataModal(ecran, actiune, imbricate);
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }

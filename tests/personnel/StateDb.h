@@ -6,6 +6,7 @@
 // PRODUCTIE holds POPESCU ION (id 1, marca 7, hired 3 October 2011, full
 // time, every contribution paid); section 2 is the section of those who
 // left.
+#include "tests/support/ArataModal.h"
 #include "components/uQuenorPreview.h"
 #include "personnel/FerestreFise.h"
 #include "platform/report/QuickRep.h"
@@ -63,16 +64,7 @@ protected:
 
     void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
     {
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == ecran)
-                actiune();
-            else if (imbricate)
-                imbricate(f);
-            else
-                f.SetModalResult(mrCancel);
-        });
-        ecran->ShowModal();
-        aratate = hook.Shown();
+        aratate = ArataModal(ecran, actiune, imbricate);
     }
 
     // The preview's pages, read when it shows; with `tipareste` the report is

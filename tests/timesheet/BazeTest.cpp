@@ -2,6 +2,7 @@
 // each month's own parameters, the editor on the employee shown, the
 // contribution stage of a certificate printed over a window moved in memory
 // only, and the month change's move of both windows.
+#include "tests/support/ArataModal.h"
 #include "ConcediiDb.h"
 
 #include "components/uQuenorPreview.h"
@@ -18,16 +19,7 @@ protected:
     {
         dm->tPersonal->SetFilter(QStringLiteral("idsectie = '1'"));
         dm->tPersonal->SetFiltered(true);
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == ecran)
-                actiune();
-            else if (imbricate)
-                imbricate(f);
-            else
-                f.SetModalResult(mrCancel);
-        });
-        ecran->ShowModal();
-        aratate = hook.Shown();
+        aratate = ArataModal(ecran, actiune, imbricate);
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }

@@ -4,6 +4,7 @@
 // (id 1) and BALAN ION (id 2) of section 1 with their October rows; ALBU
 // has a 10 % seniority line. The month rows of section 1 are the list, as
 // the timesheet and the settlement menu leave them.
+#include "tests/support/ArataModal.h"
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "tests/settings/SetariDb.h"
@@ -45,13 +46,7 @@ protected:
 
     void Arata(TForm* ecran, const std::function<void()>& actiune)
     {
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == ecran)
-                actiune();
-            else
-                f.SetModalResult(mrCancel);
-        });
-        ecran->ShowModal();
+        ArataModal(ecran, actiune);
     }
 
     static void Tasta(QWidget* control, int key)
