@@ -13,7 +13,9 @@ build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# KELBO_JOBS limits the parallel compilers and test programs (a small
+# machine, or several builds at once).
+jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
   -DKELBO_SANITIZE=$sanitize >/dev/null
 cmake --build "$build" -j "$jobs"
