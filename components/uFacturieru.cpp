@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/ZReadOnlyQuery.h"
 #include "platform/files/XmlDocument.h"
+#include "platform/report/QRPage.h"
 #include "platform/report/QuickRep.h"
 #include "platform/ui/Dialogs.h"
 
@@ -196,6 +197,7 @@ struct TFacturieru::Run {
 
 TFacturieru::TFacturieru(TComponent* owner, const QString& name) : TComponent(owner, name)
 {
+    MapReportFonts();
     font_ = QFont(QStringLiteral("Arial"));
     font_.setPointSizeF(37 * 72.0 / 254.0);
 }

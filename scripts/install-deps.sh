@@ -14,6 +14,9 @@ PACKAGES=(
 # Tools the tests and the manual checks use; the tests also run under the
 # clerks' locale, ro_RO.UTF-8, which `locales` generates.
 PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core locales)
+# The reports name Arial, Times New Roman and Courier New: their
+# metric-compatible fonts keep the printed layout the same on every machine.
+PACKAGES+=(fonts-liberation)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

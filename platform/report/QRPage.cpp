@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <memory>
+#include <mutex>
 
 QStringList TQRPage::Texts() const
 {
@@ -44,6 +45,21 @@ QStringList TQRPage::TextsAt(const QPointF& point) const
         if (item.Kind == TQRItemKind::Text && item.Rect.contains(point))
             out << item.Text;
     return out;
+}
+
+// ---- fonts -----------------------------------------------------------------
+
+void MapReportFonts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString sans = QStringLiteral("Liberation Sans");
+        QFont::insertSubstitution(QStringLiteral("Arial"), sans);
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
+        QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), sans);
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    });
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -90,6 +106,7 @@ void paintText(QPainter& painter, const TQRPageItem& item, double k)
 
 void PaintQRPage(QPainter& painter, const TQRPage& page, double k)
 {
+    MapReportFonts();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -129,6 +146,7 @@ const QPaintDevice* device()
 {
     // A one-pixel image at the printer's resolution: metrics without a printer.
     static std::unique_ptr<QImage> image = [] {
+        MapReportFonts();
         auto img = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
         const int dotsPerMeter = qRound(Resolution / 0.0254);
         img->setDotsPerMeterX(dotsPerMeter);

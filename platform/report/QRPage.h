@@ -62,6 +62,12 @@ public:
     QStringList TextsAt(const QPointF& point) const;
 };
 
+// The fonts the report layouts name (Arial, Times New Roman, Courier New,
+// MS Sans Serif) are looked up as their metric-compatible Liberation fonts
+// where the machine lacks them, so that a printout breaks its lines the same
+// on every machine. Called by the measuring and the drawing; harmless again.
+void MapReportFonts();
+
 // Draws a page with the painter's origin at the paper's corner, at the
 // given device pixels per millimetre. Fonts keep their size in points
 // relative to the paper whatever the device.

@@ -1,6 +1,7 @@
 // The main program: the application, the main window, and the start-up that
 // its first showing runs.
 #include "platform/core/Application.h"
+#include "platform/report/QRPage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
 #include "components/dialogs/uCerePerioada.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kelbo"));
     app.Title = QStringLiteral("Paxtor Lite");
+    MapReportFonts();
     InstallExceptionDisplay();
     InstallRomanianQtTexts();
     new TfMain(nullptr);

@@ -2,8 +2,11 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/report/QRPage.h"
 
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -408,4 +411,25 @@ TEST_F(QuickRepTest, ShapesPicturesAndSystemDataLandInTheirBoxes)
             expected = FormatDateTime(QStringLiteral("hh:nn:ss"), report.PrintedAt());
         EXPECT_EQ(item->Text, QStringLiteral("x ") + expected);
     }
+}
+
+// The layouts name Windows fonts; on this machine they must resolve to their
+// metric-compatible Liberation fonts (installed by install-deps.sh), not to
+// whatever wider font fontconfig would give, or labels get cut.
+TEST(ReportFonts, TheLayoutsWindowsFontsResolveToTheirMetricCompatibleFonts)
+{
+    MapReportFonts();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    for (const auto& [named, expected] : cases)
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(named), 10)).family(), QString::fromLatin1(expected)) << named;
+    // Same width as the layout was drawn for: Liberation Sans has Arial's
+    // advance widths (1000 units a glyph = 2048 em units; "W" is 1933).
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(2048);
+    EXPECT_NEAR(QFontMetricsF(arial).horizontalAdvance(QStringLiteral("W")), 1933, 1);
 }
