@@ -1,0 +1,9 @@
+#include "orderprinter/xpreview.h"
+
+Tfxpreview* fxpreview = nullptr;
+
+Tfxpreview::Tfxpreview(TComponent* owner) : TfQuenorPreview(owner, QStringLiteral("fxpreview"))
+{
+    FaraExport();
+    fxpreview = this;
+}
