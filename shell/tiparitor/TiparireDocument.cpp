@@ -97,5 +97,7 @@ int RuleazaProgramTiparire(int argc, char** argv, const QString& nume, const QSt
     MapReportFonts();
     InstallExceptionDisplay();
     InstallRomanianQtTexts();
-    return tipareste(app.arguments());
+    int stare = TiparitorEroare;
+    TApplication::Guard([&] { stare = tipareste(app.arguments()); });
+    return stare;
 }

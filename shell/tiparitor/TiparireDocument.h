@@ -41,6 +41,7 @@ enum IesireTiparitor {
     TiparitorGata = 0,         // shown in the preview
     TiparitorFaraFisier = 1,   // no hand-off file, or none it can use
     TiparitorFaraCodBare = 2,  // the barcode picture could not be made
+    TiparitorEroare = 3,       // an error nobody foresaw, shown to the clerk
 };
 
 // The copies asked for on the command line: one when the first argument
