@@ -19,9 +19,6 @@ TqrNoteContabile::TqrNoteContabile() : TQuickRep(nullptr, QStringLiteral("qrNote
     const double x[] = {0, 30, 60, 90};
     for (int i = 0; i < 4; ++i)
         Eticheta(t, QStringLiteral("cap%1").arg(i), QString::fromLatin1(capete[i]), x[i], 20, 9, true);
-    qgr = Banda(this, rbGroupHeader, QStringLiteral("qgr"), 6);
-    qgr->Enabled = false;
-    Expresie(qgr, QStringLiteral("denumire"), QStringLiteral("denumire"), 0, 1, 150, taLeftJustify, 9);
     TQRBand* d = Banda(this, rbDetail, QStringLiteral("detaliu"), 5);
     Expresie(d, QStringLiteral("contd"), QStringLiteral("contd"), 0, 0, 28, taLeftJustify, 9);
     Expresie(d, QStringLiteral("contc"), QStringLiteral("contc"), 30, 0, 28, taLeftJustify, 9);

@@ -8,7 +8,6 @@ public:
     TqrNoteContabile();
     ~TqrNoteContabile() override;
     TQRLabel* sectie;
-    TQRBand* qgr;
 };
 
 extern TqrNoteContabile* qrNoteContabile;

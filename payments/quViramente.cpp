@@ -40,7 +40,8 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
                                      {"Cumul", "cumul"}, {"Total brut", "brut"}};
     for (int i = 0; i < 11; ++i) {
         const double x = i * 17;
-        TQRLabel* c = Eticheta(t, QString::fromLatin1(capete[i][1]) + (i >= 8 && i <= 9 ? QStringLiteral("1") : QString()),
+        const QString valoare = QString::fromLatin1(capete[i][1]);
+        TQRLabel* c = Eticheta(t, i == 8 || i == 9 ? valoare + QStringLiteral("1") : QStringLiteral("t_") + valoare,
                                QString::fromLatin1(capete[i][0]), x, y, true, 17);
         c->Font.setPointSize(6);
         Eticheta(t, QString::fromLatin1(capete[i][1]), QStringLiteral("0"), x, y + 4, true, 17);
