@@ -3,12 +3,20 @@
 #include "payments/quNoteContabile.h"
 #include "payments/quViramente.h"
 #include "payments/uViramente.h"
+#include "payments/uCareLaBanca.h"
+#include "payments/uCarduri.h"
 #include "shell/Ecrane.h"
 
 void CreeazaFerestreleViramente()
 {
     if (!fViramente)
         new TfViramente(nullptr);
+    if (!fCareLaBanca)
+        new TfCareLaBanca(nullptr);
+    if (!fCeTransfera)
+        new TfCeTransfera(nullptr);
+    if (!fCarduri)
+        new TfCarduri(nullptr);
 }
 
 void DistrugeRapoarteleViramente()

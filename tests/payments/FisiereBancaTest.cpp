@@ -58,8 +58,8 @@ ContextBanca Context(int tip)
 
 // With 1 % borne by the employer: 1234 -> 1246, 800 -> 808, 2500 -> 2525;
 // together 4579.
-const QByteArray C = "RO11BANK0000000000000001";
-const QByteArray A1 = "RO49RNCB0082004531230001", A2 = "RO12BRDE450SV12345674500", A3 = "RO98BTRL01301201234567XX";
+const QByteArray Colector = "RO11BANK0000000000000001";
+const QByteArray K1 = "RO49RNCB0082004531230001", K2 = "RO12BRDE450SV12345674500", K3 = "RO98BTRL01301201234567XX";
 
 struct FormatText {
     int tip;
@@ -72,45 +72,45 @@ std::vector<FormatText> FormateText()
     const QByteArray L = kLung;
     return {
         {1, "carduri.txt",
-         "Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n" + C + "\t" + A1 +
-             "\t1246\tPOPESCU ION\tPlata lichidare\tMartie\r\n" + C + "\t" + A2 + "\t808\t" + kStefanescu +
-             "\tPlata lichidare\tMartie\r\n" + C + "\t" + A3 + "\t2525\t" + L + "\tPlata lichidare\tMartie\r\n"},
+         "Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n" + Colector + "\t" + K1 +
+             "\t1246\tPOPESCU ION\tPlata lichidare\tMartie\r\n" + Colector + "\t" + K2 + "\t808\t" + kStefanescu +
+             "\tPlata lichidare\tMartie\r\n" + Colector + "\t" + K3 + "\t2525\t" + L + "\tPlata lichidare\tMartie\r\n"},
         {2, "cec.txt",
-         "1;1;" + C + ";" + A1 + ";1246;1800101123456;Plata lichidare\r\n" + "2;2;" + C + ";" + A2 +
-             ";808;2850505123457;Plata lichidare\r\n" + "3;3;" + C + ";" + A3 +
+         "1;1;" + Colector + ";" + K1 + ";1246;1800101123456;Plata lichidare\r\n" + "2;2;" + Colector + ";" + K2 +
+             ";808;2850505123457;Plata lichidare\r\n" + "3;3;" + Colector + ";" + K3 +
              ";2525;1700707123458;Plata lichidare\r\n"},
         // BRD keeps bani: 1234 + 12.34, 800 + 8, 2500 + 25.
-        {3, "zz.txt", A1 + ",1246.34\r\n" + A2 + ",808.00\r\n" + A3 + ",2525.00\r\n"},
+        {3, "zz.txt", K1 + ",1246.34\r\n" + K2 + ",808.00\r\n" + K3 + ",2525.00\r\n"},
         {8, "carduri.txt",
-         A1 + ";1246;POPESCU ION;Plata lichidare;1800101123456;\r\n" + A2 + ";808;" + kStefanescu +
-             ";Plata lichidare;2850505123457;\r\n" + A3 + ";2525;" + L + ";Plata lichidare;1700707123458;\r\n"},
+         K1 + ";1246;POPESCU ION;Plata lichidare;1800101123456;\r\n" + K2 + ";808;" + kStefanescu +
+             ";Plata lichidare;2850505123457;\r\n" + K3 + ";2525;" + L + ";Plata lichidare;1700707123458;\r\n"},
         // Name in 25, CNP in 13, account in 20 (longer values widen).
         {12, "banca.txt",
-         "\"POPESCU ION              \" \"1800101123456   \"  \"" + A1 + "\" \"1246\"\r\n" + "\"" + kStefanescu +
-             "          \" \"2850505123457   \"  \"" + A2 + "\" \"808\"\r\n" + "\"" + L +
-             "\" \"1700707123458   \"  \"" + A3 + "\" \"2525\"\r\n"},
+         "\"POPESCU ION              \" \"1800101123456   \"  \"" + K1 + "\" \"1246\"\r\n" + "\"" + kStefanescu +
+             "          \" \"2850505123457   \"  \"" + K2 + "\" \"808\"\r\n" + "\"" + L +
+             "\" \"1700707123458   \"  \"" + K3 + "\" \"2525\"\r\n"},
         {13, "almalpha.txt",
-         C + A1 + "     1246.00POPESCU ION              \r\n" + C + A2 + "      808.00" + kStefanescu + "          \r\n" +
-             C + A3 + "     2525.00" + L + "\r\n"},
+         Colector + K1 + "     1246.00POPESCU ION              \r\n" + Colector + K2 + "      808.00" + kStefanescu + "          \r\n" +
+             Colector + K3 + "     2525.00" + L + "\r\n"},
         // Header, rows, then the count of rows plus one and the total.
         {14, "banca.txt",
-         "\"HEADER\" \"12345678\" \"" + C + "\" \"15/3/2012\"\r\n" + "\"POPESCU ION\" \"1800101123456\" \"" + A1 +
-             "\" 1246\r\n" + "\"" + kStefanescu + "\" \"2850505123457\" \"" + A2 + "\" 808\r\n" + "\"" + L +
-             "\" \"1700707123458\" \"" + A3 + "\" 2525\r\n" + "\"Nr.inregistrari\" 4 \"TOTAL\" 4579\r\n"},
+         "\"HEADER\" \"12345678\" \"" + Colector + "\" \"15/3/2012\"\r\n" + "\"POPESCU ION\" \"1800101123456\" \"" + K1 +
+             "\" 1246\r\n" + "\"" + kStefanescu + "\" \"2850505123457\" \"" + K2 + "\" 808\r\n" + "\"" + L +
+             "\" \"1700707123458\" \"" + K3 + "\" 2525\r\n" + "\"Nr.inregistrari\" 4 \"TOTAL\" 4579\r\n"},
         // Amount in bani on 14 digits; date month, day, year.
         {15, "banca.txt",
-         "0001; AB;" + A1 + ";RON;00000000124600;C;03152012;salariu POPESCU ION Martie 2012;\r\n" + "0002; AB;" + A2 +
-             ";RON;00000000080800;C;03152012;salariu " + kStefanescu + " Martie 2012;\r\n" + "0003; AB;" + A3 +
+         "0001; AB;" + K1 + ";RON;00000000124600;C;03152012;salariu POPESCU ION Martie 2012;\r\n" + "0002; AB;" + K2 +
+             ";RON;00000000080800;C;03152012;salariu " + kStefanescu + " Martie 2012;\r\n" + "0003; AB;" + K3 +
              ";RON;00000000252500;C;03152012;salariu " + L + " Martie 2012;\r\n"},
         {16, "banca.txt",
-         "\"POPESCU ION                   \" \"1800101123456\"  \"" + A1 + "\" 1246\r\n" + "\"" + kStefanescu +
-             "               \" \"2850505123457\"  \"" + A2 + "\" 808\r\n" + "\"" + L + "\" \"1700707123458\"  \"" +
-             A3 + "\" 2525\r\n"},
+         "\"POPESCU ION                   \" \"1800101123456\"  \"" + K1 + "\" 1246\r\n" + "\"" + kStefanescu +
+             "               \" \"2850505123457\"  \"" + K2 + "\" 808\r\n" + "\"" + L + "\" \"1700707123458\"  \"" +
+             K3 + "\" 2525\r\n"},
         {17, "salarii.txt",
-         "ID001~" + A1 + "~~RON~1246.00~15-MAR-2012~15-MAR-2012~KELBO~C~POPESCU ION\r\n" + "ID002~" + A2 +
-             "~~RON~808.00~15-MAR-2012~15-MAR-2012~KELBO~C~" + kStefanescu + "\r\n" + "ID003~" + A3 +
-             "~~RON~2525.00~15-MAR-2012~15-MAR-2012~KELBO~C~" + L + "\r\n" + "AB~" + C +
-             "~~RON~4579.00~15-MAR-2012~15-MAR-2012~KELBO~D~" + C + "\r\n"},
+         "ID001~" + K1 + "~~RON~1246.00~15-MAR-2012~15-MAR-2012~KELBO~C~POPESCU ION\r\n" + "ID002~" + K2 +
+             "~~RON~808.00~15-MAR-2012~15-MAR-2012~KELBO~C~" + kStefanescu + "\r\n" + "ID003~" + K3 +
+             "~~RON~2525.00~15-MAR-2012~15-MAR-2012~KELBO~C~" + L + "\r\n" + "AB~" + Colector +
+             "~~RON~4579.00~15-MAR-2012~15-MAR-2012~KELBO~D~" + Colector + "\r\n"},
     };
 }
 
@@ -137,8 +137,8 @@ TEST(FisiereBanca, EmptyListWritesOnlyTheFixedLines)
     struct Caz { int tip; QByteArray continut; };
     const Caz cazuri[] = {
         {1, "Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n"},
-        {14, "\"HEADER\" \"12345678\" \"" + C + "\" \"15/3/2012\"\r\n\"Nr.inregistrari\" 1 \"TOTAL\"    0\r\n"},
-        {17, "AB~" + C + "~~RON~0.00~15-MAR-2012~15-MAR-2012~KELBO~D~" + C + "\r\n"},
+        {14, "\"HEADER\" \"12345678\" \"" + Colector + "\" \"15/3/2012\"\r\n\"Nr.inregistrari\" 1 \"TOTAL\"    0\r\n"},
+        {17, "AB~" + Colector + "~~RON~0.00~15-MAR-2012~15-MAR-2012~KELBO~D~" + Colector + "\r\n"},
         {2, ""}, {3, ""}, {8, ""}, {12, ""}, {13, ""}, {15, ""}, {16, ""},
     };
     for (const Caz& c : cazuri) {
@@ -245,7 +245,7 @@ TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
         QString tipuri;
         QList<QStringList> inregistrari;
     };
-    const QString a1 = QString::fromLatin1(A1), a2 = QString::fromLatin1(A2), a3 = QString::fromLatin1(A3);
+    const QString a1 = QString::fromLatin1(K1), a2 = QString::fromLatin1(K2), a3 = QString::fromLatin1(K3);
     const QString lung = QString::fromLatin1(kLung);
     const QString expl = QStringLiteral("Plata lichidare  Martie 2012");
     const Caz cazuri[] = {
@@ -313,7 +313,7 @@ TEST(FisiereBanca, DbaseEdgeCases)
         ContextBanca c = Context(4);
         c.cuComision = false;
         RandBanca r;
-        r.cont = QString::fromLatin1(A1);
+        r.cont = QString::fromLatin1(K1);
         r.suma = Currency(-50);
         ScrieFisierDbf(dir.path(), c, {r}, -50);
         const CitireDbf d = Citeste(dir.filePath(QStringLiteral("fcard.dbf")));
