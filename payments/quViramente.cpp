@@ -44,9 +44,9 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
         TQRLabel* c = Eticheta(t, i == 8 || i == 9 ? valoare + QStringLiteral("1") : QStringLiteral("t_") + valoare,
                                QString::fromLatin1(capete[i][0]), x, y, true, 17);
         c->Font.setPointSize(6);
-        Eticheta(t, QString::fromLatin1(capete[i][1]), QStringLiteral("0"), x, y + 4, true, 17);
+        Eticheta(t, QString::fromLatin1(capete[i][1]), QStringLiteral("0"), x, y + 6, true, 17);
     }
-    y += 11;
+    y += 13;
     Eticheta(t, QStringLiteral("titlu_unitate"), QStringLiteral("Viramente unitate"), 0, y)->Font.setBold(true);
     y += 6;
     // Amount lines: caption, rate, "x", base, "=", amount.
@@ -65,10 +65,18 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
             Eticheta(t, QStringLiteral("n_") + QString::fromLatin1(l.suma), QString::fromLatin1(l.nota), 150, y);
         y += 4.5;
     };
+    // The part of the persons with tasca 2, in brackets after each line.
+    auto sca = [&](const char* nume, const char* nota) {
+        const QString n = QString::fromLatin1(nume);
+        Eticheta(t, QStringLiteral("d_") + n, QStringLiteral("["), 163, y - 4.5);
+        Eticheta(t, n, QString(), 164, y - 4.5, true, 12);
+        Eticheta(t, QStringLiteral("i_") + n, QStringLiteral("]"), 177, y - 4.5);
+        Eticheta(t, QStringLiteral("n_") + n, QString::fromLatin1(nota), 179, y - 4.5);
+    };
     linie({"Somaj", "q11", "q12", "q13", "(CAD1)"});
-    Eticheta(t, QStringLiteral("sca1"), QString(), 165, y - 4.5, true, 14);
+    sca("sca1", "(SCA-1)");
     linie({nullptr, "q112", "QRLabel112", "QRLabel71", "(CAD2)"});
-    Eticheta(t, QStringLiteral("sca2"), QString(), 165, y - 4.5, true, 14);
+    sca("sca2", "(SCA-2)");
     linie({"Fond garantare", "q811", "q812", "q813", nullptr});
     Eticheta(t, QStringLiteral("cas_cap"), QStringLiteral("C.A.S.                            Venit        Baza c.m."), 0, y);
     y += 4.5;
@@ -76,9 +84,12 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
                                      {"q212", "q222", "q242", "q232", "grupa conditii deosebite"},
                                      {"q213", "q223", "q243", "q233", "grupa conditii normale"}};
     for (const auto& g : grupe) {
+        const QString n = QString::fromLatin1(g[3]);
         Eticheta(t, QString::fromLatin1(g[0]), QString(), 30, y, true, 14);
-        Eticheta(t, QString::fromLatin1(g[1]), QString(), 50, y, true, 25);
-        Eticheta(t, QString::fromLatin1(g[2]), QString(), 80, y, true, 40);
+        Eticheta(t, QStringLiteral("xp_") + n, QStringLiteral("x ("), 46, y);
+        Eticheta(t, QString::fromLatin1(g[1]), QString(), 52, y, true, 25);
+        Eticheta(t, QStringLiteral("p_") + n, QStringLiteral("+"), 80, y);
+        Eticheta(t, QString::fromLatin1(g[2]), QString(), 84, y, true, 30);
         Eticheta(t, QStringLiteral("e_") + QString::fromLatin1(g[3]), QStringLiteral("="), 125, y);
         Eticheta(t, QString::fromLatin1(g[3]), QString(), 128, y, true, 20);
         Eticheta(t, QStringLiteral("n_") + QString::fromLatin1(g[3]), QString::fromLatin1(g[4]), 150, y);

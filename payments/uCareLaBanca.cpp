@@ -52,9 +52,13 @@ public:
         firma = Eticheta(t, QStringLiteral("firma"), QString(), 0, 0, 10, true);
         firma->Font.setItalic(true);
         Eticheta(t, QStringLiteral("QRLabel1"), QStringLiteral("TRANSFER LA BANCA"), 70, 6, 14, true);
-        banca = Eticheta(t, QStringLiteral("banca"), QString(), 75, 13, 10);
+        banca = Eticheta(t, QStringLiteral("banca"), QString(), 0, 13, 10, false, taCenter);
         finantare = Eticheta(t, QStringLiteral("finantare"), QString(), 0, 19, 9);
-        luna = Eticheta(t, QStringLiteral("luna"), QString(), 80, 19, 10, true);
+        luna = Eticheta(t, QStringLiteral("luna"), QString(), 0, 19, 10, true, taCenter);
+        for (TQRLabel* c : {banca, luna}) {
+            c->AutoSize = false;
+            c->Width = 190;
+        }
         const double y = 29;
         Eticheta(t, QStringLiteral("QRLabel2"), QStringLiteral("Nr. Crt"), 0, y, 8, true);
         Eticheta(t, QStringLiteral("QRLabel3"), QStringLiteral("Nume"), 12, y, 8, true);

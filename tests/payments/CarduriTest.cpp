@@ -4,6 +4,7 @@
 #include "PlatiDb.h"
 
 #include "payments/TransferCard.h"
+#include "components/uQuenorButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,4 +227,41 @@ TEST_F(RaportareBanca, SlipShowsTheRowsAndReleasesItsGuard)
     Pe(fCareLaBanca, [&] { EXPECT_ANY_THROW(b()->butClick()); });
     EXPECT_FALSE(b()->Ocupat);
     pg->exec("alter table salarii0001.conturilabanci rename column simbol_vechi to simbol");
+}
+
+TEST_F(Carduri, HubOpensTheTransferAndTheBankReport)
+{
+    auto* hub = static_cast<TfCarduri*>(fCarduri);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->QuenorButton.size(), 5u);
+    EXPECT_EQ(hub->QuenorButton[4]->Caption(), QStringLiteral("Raportari banca"));
+    QStringList aratate;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCarduri) {
+                if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+                    f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/fCarduri.png"));
+                hub->QuenorButtonClick(2);
+                hub->QuenorButtonClick(4);
+            }
+            f.SetModalResult(mrCancel);
+        });
+        fCarduri->ShowModal();
+        aratate = hook.Shown();
+    }
+    EXPECT_EQ(aratate, (QStringList{"fCarduri", "fCeTransfera", "fCareLaBanca"}));
+}
+
+TEST_F(Carduri, HubAndTransferNeedThePayrollRight)
+{
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = false;
+    dm->DreptGuest = true;
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")));
+    EXPECT_EQ(Conturi()[0][3], QStringLiteral("77"));
+    dm->Logat = false;
 }

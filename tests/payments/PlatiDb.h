@@ -80,6 +80,9 @@ protected:
         std::vector<Previzualizare> p;
         ModalHookScope hook([&](TForm& f) {
             if (&f == ecran) {
+                // To look at the screens: KELBO_TEST_SHOT_DIR=<folder>.
+                if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+                    f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/%1.png").arg(f.Name));
                 actiune();
                 f.SetModalResult(mrCancel);
             } else if (&f == fQuenorPreview) {
