@@ -52,6 +52,8 @@ QString TablouIntregi(const QList<int>& id)
     return u'{' + t.join(u',') + u'}';
 }
 
+QString CuSchema(const QString& sql) { return QString(sql).replace(QStringLiteral(":s."), dm->PrefixSchema); }
+
 void ProceseazaMesaje() { TApplication::ProcessMessages(); }
 
 void UmpleCombo(QComboBox* c, const QString& text)

@@ -24,6 +24,8 @@ QString LunaAnului(const QString& sep);
 int TipSalarizare();
 // An integer array as PostgreSQL reads it ("{1,2}").
 QString TablouIntregi(const QList<int>& id);
+// The statement with the company schema's prefix where it says ":s.".
+QString CuSchema(const QString& sql);
 // Lets pending window messages run (the please-wait window repaints).
 void ProceseazaMesaje();
 // Fills a combo with the rows (id, denumire) of a statement whose text has
