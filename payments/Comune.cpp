@@ -126,13 +126,14 @@ void CopieAtomica(const QString& sursa, const QString& tinta)
     ScrieAtomic(tinta, f.readAll());
 }
 
-void PrevizualizeazaNota()
+void PrevizualizeazaNota(bool defalcata)
 {
-    TZQuery* q = extra_dm->qNoteContabile;
+    TZQuery* q = defalcata ? extra_dm->qNoteContabileDefalcate : extra_dm->qNoteContabile;
     q->Close();
     q->Open();
     TqrNoteContabile* r = NoteContabile();
     r->DataSet = q;
+    r->qgr->Enabled = defalcata;
     Previzualizeaza(r);
     q->Close();
 }

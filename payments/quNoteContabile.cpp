@@ -19,6 +19,15 @@ TqrNoteContabile::TqrNoteContabile() : TQuickRep(nullptr, QStringLiteral("qrNote
     const double x[] = {0, 30, 60, 90};
     for (int i = 0; i < 4; ++i)
         Eticheta(t, QStringLiteral("cap%1").arg(i), QString::fromLatin1(capete[i]), x[i], 20, 9, true);
+    qgr = new TQRGroup(this, QStringLiteral("qgr"));
+    qgr->Expression = QStringLiteral("id_sectie");
+    qgr->Height = 6;
+    qgr->Enabled = false;
+    denumire = Eticheta(qgr, QStringLiteral("denumire"), QString(), 0, 1, 9, true);
+    qgr->BeforePrint = [this](TQRBand&, bool&) {
+        if (DataSet)
+            denumire->Caption = DataSet->FieldByName(QStringLiteral("denumire")).AsString();
+    };
     TQRBand* d = Banda(this, rbDetail, QStringLiteral("detaliu"), 5);
     Expresie(d, QStringLiteral("contd"), QStringLiteral("contd"), 0, 0, 28, taLeftJustify, 9);
     Expresie(d, QStringLiteral("contc"), QStringLiteral("contc"), 30, 0, 28, taLeftJustify, 9);

@@ -8,6 +8,9 @@ public:
     TqrNoteContabile();
     ~TqrNoteContabile() override;
     TQRLabel* sectie;
+    // The note kind's heading, printed only for the split note.
+    TQRGroup* qgr;
+    TQRLabel* denumire;
 };
 
 extern TqrNoteContabile* qrNoteContabile;

@@ -4,6 +4,7 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
+#include "payments/NotaDefalcata.h"
 #include "payments/quViramente.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
@@ -538,13 +539,9 @@ void TfViramente::ScrieCumulare(const RezultatViramente& r)
 void TfViramente::j3Click()
 {
     const bool defalcate = LaParametriiLunii() && dm->tParametrii->FieldByName(F("notedefalcate")).AsBoolean();
-    if (defalcate) {
-        ShowMessage(QStringLiteral("Nota contabila defalcata pe tipuri de note nu este inca disponibila."));
+    if (defalcate ? !CalculNotaContabila() : !CalculViramente(0))
         return;
-    }
-    if (!CalculViramente(0))
-        return;
-    PrevizualizeazaNota();
+    PrevizualizeazaNota(defalcate);
 }
 
 void TfViramente::JvXPButton1Click()
@@ -570,4 +567,98 @@ void TfViramente::JvXPButton2Click()
         return;
     }
     ShowMessage(QStringLiteral("Salvare incheiata cu succes!"));
+}
+
+bool TfViramente::CalculNotaContabila()
+{
+    bool gasit = false;
+    const ParametriViramente p = CitesteParametri(&gasit);
+    if (p.zilelucratoare == 0) {
+        ShowMessage(QStringLiteral("Numarul zilelor lucratoare al lunii %1 este 0 ! Completati parametrii lunii.")
+                        .arg(LunaAnului(QStringLiteral(" "))));
+        return false;
+    }
+    AsteptatiPeDurata asteapta;
+    // Each section's type, each person's shares, the note kinds.
+    QHash<int, int> tipuri;
+    TZTable* s = dm->tSectii;
+    for (s->First(); !s->Eof(); s->Next())
+        tipuri.insert(s->FieldByName(F("id")).AsInteger(), s->FieldByName(F("tip")).AsInteger());
+    QHash<int, std::map<int, Currency>> cote;
+    std::vector<int> note;
+    {
+        TZQuery* q = dm->qManevra;
+        TextTemporar t(q, CuSchema(QStringLiteral("select idpers, idnota, sum(procent) as procent from "
+                                                  ":s.persoane_note group by idpers, idnota")));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            cote[q->FieldByName(F("idpers")).AsInteger()][q->FieldByName(F("idnota")).AsInteger()] =
+                q->FieldByName(F("procent")).AsCurrency();
+    }
+    {
+        TZQuery* q = dm->qManevra;
+        TextTemporar t(q, CuSchema(QStringLiteral("select id from :s.note order by id")));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            note.push_back(q->FieldByName(F("id")).AsInteger());
+    }
+    std::vector<RandNota> randuri;
+    TZQuery* q = extra_dm->qCalcul;
+    q->Close();
+    q->ParamByName(F("idsectie")).SetValue(0);
+    q->ParamByName(F("ordonare")).SetValue(int(dm->SortareListe));
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+        RandNota x;
+        x.r = CitesteRand(q);
+        x.tipSectie = tipuri.value(q->FieldByName(F("idsectie")).AsInteger(), 1);
+        x.cote = cote.value(q->FieldByName(F("idpers")).AsInteger());
+        randuri.push_back(std::move(x));
+    }
+    q->Close();
+    const auto sume = CalculNotaDefalcata(p, dm->LunaCurenta, dm->AnulCurent, randuri, note);
+    // The obligations: contributions by identificator, deductions by id.
+    std::vector<std::tuple<int, int, int>> obligatii;  // id, id_retinere, identificator
+    {
+        TZQuery* o = dm->qManevra;
+        TextTemporar t(o, CuSchema(QStringLiteral("select id, id_retinere, identificator from :s.obligatii order by id")));
+        o->Open();
+        for (o->First(); !o->Eof(); o->Next())
+            obligatii.emplace_back(o->FieldByName(F("id")).AsInteger(), o->FieldByName(F("id_retinere")).AsInteger(),
+                                   o->FieldByName(F("identificator")).AsInteger());
+    }
+    TransactionGuard tr(*dm->db);
+    for (int nota : note) {
+        QHash<int, long long> retineri;
+        TZQuery* r = dm->qManevra2;
+        {
+            TextTemporar t(r, CuSchema(QStringLiteral("select * from :s.calcul_total_retineri_nota(:luna, :anul, :nota)")));
+            r->ParamByName(F("luna")).SetValue(dm->LunaCurenta);
+            r->ParamByName(F("anul")).SetValue(dm->AnulCurent);
+            r->ParamByName(F("nota")).SetValue(nota);
+            r->Open();
+            for (r->First(); !r->Eof(); r->Next())
+                retineri.insert(r->FieldByName(F("idspor")).AsInteger(), r->FieldByName(F("sumastat")).AsInteger());
+        }
+        const SumeNota& n = sume.at(nota);
+        for (const auto& [id, ret, identificator] : obligatii) {
+            long long suma = 0;
+            if (ret == -1) {
+                const auto it = n.find(identificator);
+                if (it == n.end())
+                    continue;
+                suma = it->second;
+            } else if (retineri.contains(ret)) {
+                suma = retineri.value(ret);
+            } else {
+                continue;
+            }
+            dm->db->Exec(CuSchema(QStringLiteral("update :s.note_cont set suma = $1 where id_oblig = $2 and id_sectie = $3")),
+                         {QVariant::fromValue(suma), id, nota});
+        }
+    }
+    tr.Commit();
+    if (dm->tNote->Active())
+        dm->tNote->Refresh();
+    return true;
 }

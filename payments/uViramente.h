@@ -49,6 +49,10 @@ public:
     // nothing could be computed: no section ticked, or a month without
     // working days.
     bool CalculViramente(int mod);
+    // The note split by note kind, for the whole company: the amounts of
+    // every kind's existing lines, in one transaction. False (after a
+    // message) for a month without working days.
+    bool CalculNotaContabila();
 
 private:
     void Umple(const payments::RezultatViramente& r, const payments::ParametriViramente& p);

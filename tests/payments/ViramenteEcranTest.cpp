@@ -105,3 +105,24 @@ TEST_F(ViramenteEcran, PlainNoteWritesTheCompanyLines)
     EXPECT_EQ(pg->rows("select id_oblig, id_sectie, suma from salarii0001.note_cont order by id_oblig, id_sectie"),
               (QList<QStringList>{{"1", "-1", "437"}, {"1", "7", "9"}, {"2", "-1", "100"}, {"3", "-1", "55"}}));
 }
+
+TEST_F(ViramenteEcran, SplitNoteTakesEachPersonsShareOfEveryKind)
+{
+    pg->exec("update salarii0001.parametri set notedefalcate = true where luna = 10 and anul = 2012;"
+             "insert into salarii0001.note(id, cod, denumire) values (1, 'A', 'Activ A'), (2, 'B', 'Activ B');"
+             "insert into salarii0001.persoane_note(idpers, idnota, procent) values (1, 1, 60), (1, 2, 40);"
+             "insert into salarii0001.obligatii(id, nume, id_retinere, identificator, contd, contc) values "
+             "(1, 'CAS unitate', -1, 6, '645', '431'), (2, 'Rata', 1, 0, '421', '427');"
+             "insert into salarii0001.note_cont(id_oblig, id_sectie, contd, contc, suma) values "
+             "(1, 1, '645', '431', 0), (2, 1, '421', '427', 0), (1, 2, '645', '431', 0), (2, 2, '421', '427', 0), "
+             "(1, -1, '645', '431', 5)");
+    dm->tParametrii->Refresh();
+    std::vector<Previzualizare> p = Ruleaza([&] { v()->j3Click(); });
+    ASSERT_EQ(p.size(), 1u);
+    // CAS: 2100 × 0.6 × 20.8 % = 262.08 -> 262; × 0.4: 174.72 -> 175. The
+    // deduction of 100: 60 and 40. The company line is not touched.
+    EXPECT_EQ(pg->rows("select id_sectie, id_oblig, suma from salarii0001.note_cont order by id_sectie, id_oblig"),
+              (QList<QStringList>{{"-1", "1", "5"}, {"1", "1", "262"}, {"1", "2", "60"}, {"2", "1", "175"},
+                                  {"2", "2", "40"}}));
+    EXPECT_EQ(p[0].Texte("denumire"), (QStringList{"Activ A - A", "Activ B - B"}));
+}
