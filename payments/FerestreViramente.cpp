@@ -5,6 +5,7 @@
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
+#include "payments/uTransferPeCard.h"
 #include "shell/Ecrane.h"
 
 void CreeazaFerestreleViramente()
@@ -17,6 +18,8 @@ void CreeazaFerestreleViramente()
         new TfCeTransfera(nullptr);
     if (!fCarduri)
         new TfCarduri(nullptr);
+    if (!fTransferPeCard)
+        new TfTransferPeCard(nullptr);
 }
 
 void DistrugeRapoarteleViramente()

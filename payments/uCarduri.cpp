@@ -189,6 +189,6 @@ void TfCarduri::QuenorButton1Click() { ShowMessage(QString::fromLatin1(kPrelucra
 
 void TfCarduri::QuenorButton2Click() { Arata(fCeTransfera); }
 
-void TfCarduri::QuenorButton3Click() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+void TfCarduri::QuenorButton3Click() { Arata(fTransferPeCard); }
 
 void TfCarduri::QuenorButton4Click() { Arata(fCareLaBanca); }

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -264,4 +267,31 @@ TEST_F(Carduri, HubAndTransferNeedThePayrollRight)
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")));
     EXPECT_EQ(Conturi()[0][3], QStringLiteral("77"));
     dm->Logat = false;
+}
+
+TEST_F(Carduri, HandEditSavesTheAccountUnlessAnotherWorkstationChangedIt)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    Pe(fTransferPeCard, [&] {
+        e->sectia->setCurrentIndex(e->sectia->findText(QStringLiteral("PRODUCTIE")));
+        ASSERT_EQ(e->dbg->count(), 1);
+        // Only the accounts whose bank exists: 10 and 11.
+        ASSERT_EQ(e->conturi->rowCount(), 2);
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        e->DBEdit[0]->setText(QStringLiteral("999"));
+        fCeTransferaAlteSume->Sume[0]->setText(QStringLiteral("12"));
+        EXPECT_TRUE(e->j1Click());
+        // Not a whole number: refused, nothing lost.
+        e->DBEdit[0]->setText(QStringLiteral("12a"));
+        EXPECT_FALSE(e->j1Click());
+        // Another workstation changes the row: the save is refused.
+        pg->exec("update salarii0001.conturilabanci set sumaavans = 1 where id = 10");
+        e->DBEdit[0]->setText(QStringLiteral("5"));
+        EXPECT_FALSE(e->j1Click());
+    });
+    EXPECT_EQ(pg->rows("select sumalichidare, sumaavans, suma_pl from salarii0001.conturilabanci where id = 10"),
+              (QList<QStringList>{{"999", "1", "12"}}));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Suma introdusa nu este un numar intreg: 12a")));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Record was changed by another user")));
 }

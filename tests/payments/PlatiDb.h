@@ -12,6 +12,7 @@
 #include "payments/quViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
+#include "payments/uTransferPeCard.h"
 #include "payments/uViramente.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
@@ -60,6 +61,7 @@ protected:
         delete fCarduri;
         delete fCeTransfera;
         delete fCareLaBanca;
+        delete fTransferPeCard;
         delete fCereSectii;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;
