@@ -6,6 +6,7 @@
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
+#include "payments/uNoteVetan.h"
 #include "shell/Ecrane.h"
 
 void CreeazaFerestreleViramente()
@@ -20,6 +21,8 @@ void CreeazaFerestreleViramente()
         new TfCarduri(nullptr);
     if (!fTransferPeCard)
         new TfTransferPeCard(nullptr);
+    if (!fNoteVetan)
+        new TfNoteVetan(nullptr);
 }
 
 void DistrugeRapoarteleViramente()

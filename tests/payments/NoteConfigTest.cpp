@@ -6,6 +6,9 @@
 #include "payments/NoteContabile.h"
 #include "shell/Setari.h"
 
+#include <QLineEdit>
+#include <QTableWidget>
+
 class NoteConfig : public PlatiDb {
 protected:
     void SetUp() override
@@ -18,7 +21,8 @@ protected:
                  "insert into salarii0001.note(id, cod, denumire) values (1, 'A', 'Activ A'), (2, 'B', 'Activ B'), "
                  "(3, 'C', 'Activ C');"
                  "insert into salarii0001.note_cont(id_oblig, id_sectie, contd, contc, suma) values (1, -1, 'x', 'y', 77);"
-                 "insert into salarii0001.note_bugetare(id_capitol, denumire_capitol) values (9, 'VECHI')");
+                 "insert into salarii0001.note_bugetare(id_capitol, denumire_capitol) values (9, 'VECHI');"
+                 "select setval('salarii0001.note_id_seq', 3)");
     }
     void Parametri(bool defalcate, bool neplatitor, int prefix)
     {
@@ -93,4 +97,26 @@ TEST_F(NoteConfig, MissingOrUnsafeSchemaChangesNothingAndSaysWhy)
         EXPECT_EQ(Linii(), QStringLiteral("1"));
         EXPECT_EQ(Bugetare(), QStringLiteral("1"));
     }
+}
+
+TEST_F(NoteConfig, NoteKindsAddedChangedAndDeletedWithTheirShares)
+{
+    pg->exec("insert into salarii0001.persoane_note(idpers, idnota, procent) values (1, 2, 40), (1, 1, 60)");
+    Pe(fNoteVetan, [&] {
+        fNoteVetan->jx1Click();
+        fNoteVetan->DBEdit1->setText(QStringLiteral("D"));
+        fNoteVetan->DBEdit2->setText(QStringLiteral("Activ D"));
+        EXPECT_TRUE(fNoteVetan->j1Click());
+        EXPECT_EQ(fNoteVetan->dbg_note->rowCount(), 4);
+        // Delete B (second row): Cancel keeps it, OK removes it and its shares.
+        fNoteVetan->dbg_note->setCurrentCell(1, 0);
+        mesaje->Answer(mrCancel);
+        fNoteVetan->jx3Click();
+        mesaje->Answer(mrOk);
+        fNoteVetan->jx3Click();
+    });
+    EXPECT_EQ(pg->rows("select cod, denumire from salarii0001.note order by id"),
+              (QList<QStringList>{{"A", "Activ A"}, {"C", "Activ C"}, {"D", "Activ D"}}));
+    EXPECT_EQ(pg->rows("select idnota, procent from salarii0001.persoane_note order by idnota"),
+              (QList<QStringList>{{"1", "60.000"}}));
 }

@@ -13,6 +13,7 @@
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
+#include "payments/uNoteVetan.h"
 #include "payments/uViramente.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
@@ -62,6 +63,7 @@ protected:
         delete fCeTransfera;
         delete fCareLaBanca;
         delete fTransferPeCard;
+        delete fNoteVetan;
         delete fCereSectii;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;

@@ -126,3 +126,25 @@ TEST_F(ViramenteEcran, SplitNoteTakesEachPersonsShareOfEveryKind)
                                   {"2", "2", "40"}}));
     EXPECT_EQ(p[0].Texte("denumire"), (QStringList{"Activ A - A", "Activ B - B"}));
 }
+
+TEST_F(ViramenteEcran, DeclarationButtonOpensTheWindowOrSaysItIsNotAvailable)
+{
+    TForm* vechi = fDeclUnica;
+    fDeclUnica = nullptr;
+    Ruleaza([&] { v()->JvXPButton1Click(); });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Aceasta prelucrare nu este disponibila in versiunea curenta !")));
+    TForm d112(nullptr, QStringLiteral("fDeclUnica"));
+    fDeclUnica = &d112;
+    QStringList aratate;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fViramente)
+                v()->JvXPButton1Click();
+            f.SetModalResult(mrCancel);
+        });
+        fViramente->ShowModal();
+        aratate = hook.Shown();
+    }
+    EXPECT_EQ(aratate, (QStringList{"fViramente", "fDeclUnica"}));
+    fDeclUnica = vechi;
+}
