@@ -47,8 +47,6 @@ bool TMorvikRedirect::CreateChildProcess(const QString& program, const QStringLi
     runEvent_ = OnReadFromPipe;
     QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(),
                      [this] { deliverOutput(); });
-    if (!WorkingDirectory.isEmpty())
-        process->setWorkingDirectory(WorkingDirectory);
     process->start(program, arguments, QIODevice::ReadWrite);
     if (!process->waitForStarted(kRedirectStartMs)) {
         const QString reason = process->error() == QProcess::FailedToStart
@@ -100,14 +98,6 @@ bool TMorvikRedirect::IsAlive()
     // caller does not let messages run.
     process_->waitForFinished(0);
     return process_->state() != QProcess::NotRunning;
-}
-
-bool TMorvikRedirect::WaitForEnd(int msecs)
-{
-    if (!process_ || process_->state() == QProcess::NotRunning)
-        return true;
-    process_->waitForFinished(msecs);
-    return process_->state() == QProcess::NotRunning;
 }
 
 void TMorvikRedirect::StopProcess()

@@ -44,10 +44,6 @@ public:
     // True while the child of the last successful start still runs.
     bool IsAlive();
 
-    // Waits until the child has ended, at most msecs (-1: as long as it
-    // runs), its output delivered meanwhile; true when it has ended.
-    bool WaitForEnd(int msecs = -1);
-
     // Closes the child's input and the pipes; a child that has not ended a
     // moment after its input closed is ended. Nothing happens when nothing
     // runs.
@@ -62,8 +58,6 @@ public:
 
     // Copied at each start: a change during a run applies to the next run.
     TReadEvent OnReadFromPipe;
-    // The folder the child starts in; empty, the caller's current folder.
-    QString WorkingDirectory;
 
     // The bytes of one read are handed over in blocks of at most this size.
     static constexpr int BlockSize = 32767;

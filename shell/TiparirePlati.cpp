@@ -1,6 +1,6 @@
 #include "shell/TiparirePlati.h"
 
-#include "components/uMorvikRedirect.h"
+#include "platform/sys/Process.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 
@@ -20,27 +20,26 @@ RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, 
     }
     const QString cale = ProgramFolder() + program;
     const QFileInfo executabil(cale);
-    TMorvikRedirect tiparitor;
-    tiparitor.WorkingDirectory = dosar;
-    if (!executabil.isFile() || !executabil.isExecutable() ||
-        !tiparitor.StartProcess(cale, QStringList{unSingurExemplar ? QStringLiteral("1") : QStringLiteral("0")})) {
+    // The program waits while the printer runs, so the file it reads cannot
+    // be written over meanwhile.
+    const ProcessResult tiparitor =
+        executabil.isFile() && executabil.isExecutable()
+            ? RunProcess(cale, {unSingurExemplar ? QStringLiteral("1") : QStringLiteral("0")}, dosar)
+            : ProcessResult{};
+    if (!tiparitor.started) {
         MessageDlg(QStringLiteral("Nu gasesc executabilul pentru tiparire!\n%1\nFisierul %2 a fost scris in %3.")
                        .arg(QDir::toNativeSeparators(cale), fisier, dosarAfisat),
                    mtError, mbOK);
         return RezultatTiparire::FaraProgram;
     }
-    // The program waits while the printer runs, so the file it reads
-    // cannot be written over meanwhile.
-    tiparitor.WaitForEnd();
-    tiparitor.StopProcess();
-    const int cod = tiparitor.ExitCode();
-    if (cod == 0)
+    if (tiparitor.Succeeded())
         return RezultatTiparire::Tiparit;
-    MessageDlg(cod < 0 ? QStringLiteral("Programul de tiparire %1 s-a oprit neasteptat: documentul nu a fost tiparit.")
-                             .arg(program)
-                       : QStringLiteral("Programul de tiparire %1 s-a oprit cu codul %2: documentul nu a fost tiparit.")
-                             .arg(program)
-                             .arg(cod),
+    MessageDlg(!tiparitor.exitedNormally
+                   ? QStringLiteral("Programul de tiparire %1 s-a oprit neasteptat: documentul nu a fost tiparit.")
+                         .arg(program)
+                   : QStringLiteral("Programul de tiparire %1 s-a oprit cu codul %2: documentul nu a fost tiparit.")
+                         .arg(program)
+                         .arg(tiparitor.exitCode),
                mtError, mbOK);
     return RezultatTiparire::Esuat;
 }
