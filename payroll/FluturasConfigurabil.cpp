@@ -1,10 +1,10 @@
 #include "payroll/FluturasConfigurabil.h"
 
-#include "payroll/BenziRaport.h"
 #include "payroll/ValoriLinii.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 
 #include <QStringList>

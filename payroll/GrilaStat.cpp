@@ -1,6 +1,6 @@
 #include "payroll/GrilaStat.h"
 
-#include "payroll/BenziRaport.h"
+#include "shell/BenziRaport.h"
 
 #include <algorithm>
 

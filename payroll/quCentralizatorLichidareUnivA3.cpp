@@ -1,7 +1,7 @@
 #include "payroll/quCentralizatorLichidareUnivA3.h"
 
 #include "payroll/GrilaRaport.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

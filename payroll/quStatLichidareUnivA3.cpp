@@ -3,7 +3,7 @@
 #include "payroll/GrilaRaport.h"
 #include "payroll/quFluturasLichidateUniv.h"
 #include "platform/db/ZQuery.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

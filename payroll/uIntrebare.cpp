@@ -1,7 +1,7 @@
 #include "payroll/uIntrebare.h"
 
+#include "components/ControaleSetari.h"
 #include "components/dialogs/ControaleDialog.h"
-#include "settings/ControaleSetari.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // allowance breakdown and the deduction slips: general, selective (ticked
 // sections), by staff type, by work point, and the insured-leave kind that
 // only the deduction slips print.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QGroupBox>

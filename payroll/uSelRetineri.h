@@ -1,7 +1,7 @@
 #pragma once
 // The deduction picker: the chosen deduction is the current row of tRetineri.
 #include "payroll/SelectieGrila.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TfSelRetineri : public TSelectieGrila {
     Q_OBJECT

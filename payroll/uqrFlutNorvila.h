@@ -2,8 +2,8 @@
 // The university payslips four to a row on A3: each position of a row of
 // prepare_fluturasi_norvila (dm's qManevra) printed with its own layout of
 // corespondente (1 to 4), and a summary of the section at the end.
-#include "payroll/BenziRaport.h"
 #include "payroll/FluturasConfigurabil.h"
+#include "shell/BenziRaport.h"
 
 #include <array>
 

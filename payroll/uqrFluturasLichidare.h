@@ -4,8 +4,8 @@
 // line; four columns (identity and time, gross pay, other rights,
 // contributions and net pay) and, with ArataDetalii, every allowance and
 // deduction kind of the catalogues under the box.
-#include "payroll/BenziRaport.h"
 #include "payroll/LiniiDetaliu.h"
+#include "shell/BenziRaport.h"
 
 #include <memory>
 

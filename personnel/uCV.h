@@ -3,7 +3,7 @@
 // address, family, languages, driving licences, work book, contract and
 // inspectorate registration, attendance card and locker), the photo and the
 // studies. Over dm's tPersonal, filtered by the opener to one section.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

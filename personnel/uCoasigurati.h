@@ -4,7 +4,7 @@
 // modify; the card posts it when the dialog closes with OK and cancels it
 // otherwise.
 #include "personnel/DialogRand.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TfCoasigurati : public TDialogRand {
     Q_OBJECT

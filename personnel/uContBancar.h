@@ -5,7 +5,7 @@
 // dialog closes with OK and cancels it otherwise. A bank the catalogue
 // lacks is added through the bank editor.
 #include "personnel/DialogRand.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TPelornAutoCompletitionEdit;
 

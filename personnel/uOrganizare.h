@@ -4,7 +4,7 @@
 // departments and work teams are added, renamed and deleted; and the
 // labour values of each, from which their distribution index K is computed
 // and carried into the month rows of their employees.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;

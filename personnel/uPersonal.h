@@ -4,7 +4,7 @@
 // switches, place in the organisation and dependants. The record, its
 // starting values and its statements are dm's tPersonal and uPersonal; the
 // opener filters tPersonal to the section and positions tSectii on it.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

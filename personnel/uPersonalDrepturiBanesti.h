@@ -8,7 +8,7 @@
 // Lines, accounts and shares are saved at once by their own buttons; the
 // person's fields by "&De acord (F12)", and Esc drops what was typed.
 #include "personnel/LiniiPersoana.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "personnel/LiniiPersoana.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>

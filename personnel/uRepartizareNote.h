@@ -6,7 +6,7 @@
 // a percent above what his other shares leave.
 #include "personnel/DialogRand.h"
 #include "platform/core/Currency.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TDBLookupComboBox;
 

@@ -3,7 +3,7 @@
 #include "personnel/RaportPersonal.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // One studies row of an employee: the current row of dm's tStudii, which
 // the personal-data window has appended or put into modify.
 #include "personnel/DialogRand.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TfStudii : public TDialogRand {
     Q_OBJECT

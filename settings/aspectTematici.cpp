@@ -1,8 +1,8 @@
 #include "settings/aspectTematici.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uQuenorButton.h"
 #include "platform/core/SysUtils.h"
-#include "settings/ControaleSetari.h"
 #include "shell/FormeMici.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"

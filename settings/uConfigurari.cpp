@@ -1,11 +1,11 @@
 #include "settings/uConfigurari.h"
 
+#include "components/ControaleSetari.h"
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/ControaleSetari.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"

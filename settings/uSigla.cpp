@@ -1,7 +1,7 @@
 #include "settings/uSigla.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/TasteFerestre.h"
 #include "shell/udm.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "settings/uTranseVechime.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 

@@ -1,10 +1,10 @@
 #include "settings/uZile.h"
 
+#include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/ZQuery.h"
-#include "settings/TasteFerestre.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>

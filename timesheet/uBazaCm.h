@@ -5,7 +5,7 @@
 // catalogue hub it lists the section's employees; from a certificate
 // (DinConcedii) it edits that employee's window alone and prints the
 // certificate's contribution stage.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "timesheet/EditorBaza.h"
 
 #include <array>

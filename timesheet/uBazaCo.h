@@ -2,7 +2,7 @@
 // "Baza calcul concedii de odihna": the holiday-pay window of each
 // employee's leave bases, the working days and the base of each of the
 // three months before the current one.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "timesheet/EditorBaza.h"
 
 #include <array>

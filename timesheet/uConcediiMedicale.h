@@ -7,9 +7,9 @@
 // payer's amount as days x average x the code's percent. "De acord" checks
 // the certificate, recomputes the days and amounts from what it finally
 // holds and closes with OK; "A&nuleaza" or Esc closes with Cancel.
-#include "settings/Instanta.h"
-#include "shell/uAspect.h"
 #include "platform/core/Currency.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uAspect.h"
 #include "timesheet/Exact.h"
 
 #include <vector>

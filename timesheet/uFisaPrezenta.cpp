@@ -3,7 +3,7 @@
 #include "components/uQuenorPreview.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 #include "timesheet/FoaiePrezenta.h"

@@ -5,7 +5,7 @@
 // opens the split of the current day (TfJustificare), F11 the attendance
 // menu. A save of a row recomputes its totals through the data module
 // while "recalculeaza totaluri" is ticked.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
