@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace payitems;
+
 TfCoasigurati_sociali* fCoasigurati_sociali = nullptr;
 TqStatSocial* qStatSocial = nullptr;
 

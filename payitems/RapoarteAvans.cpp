@@ -6,6 +6,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 TqrStatAvans* qrStatAvans = nullptr;
 TqrFluturasAvans* qrFluturasAvans = nullptr;
 TqrAvansCo* qrAvansCo = nullptr;

@@ -7,6 +7,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 TqrListaTichete* qrListaTichete = nullptr;
 TqrNumarTichete* qrNumarTichete = nullptr;
 TqrTicheteCompensate* qrTicheteCompensate = nullptr;

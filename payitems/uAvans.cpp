@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+using namespace payitems;
+
 namespace {
 
 const std::vector<DalaFereastra> kDaleAvans = {

@@ -15,6 +15,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 namespace {
 
 // The tiles in the order of their keys: four rows.

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+using namespace payitems;
+
 TfSerii* fSerii = nullptr;
 
 namespace {

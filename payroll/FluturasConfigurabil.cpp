@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+namespace payroll {
+
 void BlocFluturas::Goleste()
 {
     for (int i = 0; i < Linii; ++i) {
@@ -249,3 +251,5 @@ int RepunereCorespondente()
     q->SQL.SetText(pastrat);
     return n;
 }
+
+}  // namespace payroll

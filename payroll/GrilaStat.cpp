@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+namespace payroll {
 
 const std::vector<CelulaStat>& CeluleStat()
 {
@@ -253,3 +254,5 @@ void GrilaStat::Arata(const char* cheie, bool vizibil)
         if (TQRPrintable* e = Element(QString::fromLatin1(prefix) + k))
             e->Visible = vizibil;
 }
+
+}  // namespace payroll

@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace payroll;
+
 namespace {
 
 const QString kAtentie = QStringLiteral("ATENTIE!");

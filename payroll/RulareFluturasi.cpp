@@ -18,6 +18,8 @@
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"
 
+namespace payroll {
+
 VarianteFluturas FluturasiVariante;
 
 namespace {
@@ -168,3 +170,5 @@ void RuleazaFluturasi()
     if (!bucati && dm->FluturasImprimat)
         TiparesteAutoimprimat(id, persoane);
 }
+
+}  // namespace payroll

@@ -16,6 +16,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+namespace payroll {
+
 namespace {
 
 QString monitor(const char* coloana) { return dm->tMonitor->FieldByName(QString::fromLatin1(coloana)).AsString(); }
@@ -73,9 +75,11 @@ void PregatesteStat(bool itm, const QString& sectia)
 
 }  // namespace
 
+}  // namespace payroll
+
 void TqrStatLichidare::PrevizualizeazaDiferente(const QString& sectia, const QString& schema)
 {
-    PregatesteStat(false, sectia);
+    payroll::PregatesteStat(false, sectia);
     struct Iesire {
         TqrStatLichidare* r;
         ~Iesire() { r->StatDiferenta = false; }
@@ -84,6 +88,8 @@ void TqrStatLichidare::PrevizualizeazaDiferente(const QString& sectia, const QSt
     SchemaDiferenta = schema;
     Previzualizeaza(this);
 }
+
+namespace payroll {
 
 namespace {
 
@@ -258,3 +264,5 @@ void StatLichidare()
     else
         ListaPlata();
 }
+
+}  // namespace payroll

@@ -5,6 +5,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrCentralizatorLichidareUnivA3* qrCentralizatorLichidareUnivA3 = nullptr;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrCentralizatorMai* qrCentralizatorMai = nullptr;
 
 namespace {

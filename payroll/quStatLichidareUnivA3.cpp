@@ -7,6 +7,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrStatLichidareUnivA3* qrStatLichidareUnivA3 = nullptr;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+using namespace payroll;
+
 TqStatMai* qStatMai = nullptr;
 
 namespace {

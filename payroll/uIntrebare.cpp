@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace payroll;
+
 TfIntrebare* fIntrebare = nullptr;
 
 TRadioLista::TRadioLista(QWidget* parent, const QString& name) : QGroupBox(parent)

@@ -12,6 +12,8 @@
 class QPushButton;
 class QRadioButton;
 
+namespace payroll {
+
 // A group of radio buttons, one of them chosen; a hidden one is not offered.
 class TRadioLista : public QGroupBox {
     Q_OBJECT
@@ -30,6 +32,8 @@ private:
     QList<QRadioButton*> butoane_;
 };
 
+}  // namespace payroll
+
 class TfIntrebare : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -46,7 +50,7 @@ public:
     // asigurari", which only the deduction slips print).
     bool CuConcediiAsigurari = true;
 
-    TRadioLista* rg1;
+    payroll::TRadioLista* rg1;
     QPushButton *j1, *j2;
 
     void FormShow() override;

@@ -18,6 +18,8 @@
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"
 
+using namespace payroll;
+
 namespace {
 
 // Tile i is button i; keys 0..9, A..E and I lie four to a row in key order.

@@ -4,7 +4,7 @@
 #include "payroll/SelectieGrila.h"
 #include "platform/ui/Instanta.h"
 
-class TfSelPunctLucru : public TSelectieGrila {
+class TfSelPunctLucru : public payroll::TSelectieGrila {
     Q_OBJECT
 public:
     explicit TfSelPunctLucru(TComponent* owner = nullptr);

@@ -3,7 +3,7 @@
 #include "payroll/SelectieGrila.h"
 #include "platform/ui/Instanta.h"
 
-class TfSelRetineri : public TSelectieGrila {
+class TfSelRetineri : public payroll::TSelectieGrila {
     Q_OBJECT
 public:
     explicit TfSelRetineri(TComponent* owner = nullptr);

@@ -11,7 +11,7 @@ public:
 
     int NrCrt = 1;
     TQRBand* QRBand1;
-    BlocFluturas Bloc;
+    payroll::BlocFluturas Bloc;
 
     void QRBand1BeforePrint();
 };

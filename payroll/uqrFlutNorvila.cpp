@@ -5,6 +5,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrFlutNorvila* qrFlutNorvila = nullptr;
 
 namespace {

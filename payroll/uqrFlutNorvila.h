@@ -16,7 +16,7 @@ public:
     int NrCrt = 1;
 
     TQRBand *QRBand3, *QRBand4, *QRBand2;
-    std::array<BlocFluturas, 4> Blocuri;
+    std::array<payroll::BlocFluturas, 4> Blocuri;
     TQRLabel* total;
     std::array<TQRLabel*, 10> ts{}, st{}, sr{}, tr{};
     std::array<TQRLabel*, 2> sind{}, ssind{};

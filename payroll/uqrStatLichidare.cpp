@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace payroll;
+
 
 TqrStatLichidare* qrStatLichidare = nullptr;
 

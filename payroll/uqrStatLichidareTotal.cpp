@@ -8,6 +8,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 
 TqrStatLichidareTotal* qrStatLichidareTotal = nullptr;
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QuenorGrid;
@@ -75,7 +75,7 @@ private:
     bool locateStudiu();
     void dupaStudii();
 
-    std::unique_ptr<PanouCampuri> campuri_;
+    std::unique_ptr<personnel::PanouCampuri> campuri_;
     bool editare_ = false;
     Instanta<TForm> instanta_;
 };

@@ -6,7 +6,7 @@
 #include "personnel/DialogRand.h"
 #include "platform/ui/Instanta.h"
 
-class TfCoasigurati : public TDialogRand {
+class TfCoasigurati : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfCoasigurati(TComponent* owner = nullptr);

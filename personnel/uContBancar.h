@@ -9,7 +9,7 @@
 
 class TPelornAutoCompletitionEdit;
 
-class TfContBancar : public TDialogRand {
+class TfContBancar : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfContBancar(TComponent* owner = nullptr);

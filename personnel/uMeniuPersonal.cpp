@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 // What an item prepares on the shared datasets before its screen shows.

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 constexpr int kRolId = Qt::UserRole;

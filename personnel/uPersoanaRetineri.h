@@ -46,6 +46,6 @@ private:
     void activeazaButoane();
     int idpers() const;
 
-    LiniiPersoana retineri_;
+    personnel::LiniiPersoana retineri_;
     Instanta<TForm> instanta_;
 };

@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 QStringList numere(int de, int pana)

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -95,7 +95,7 @@ private:
     void renuntaLaCoasiguratNou();
     void functieNouaInLista(TPelornAutoCompletitionEdit& functie);
 
-    std::unique_ptr<PanouCampuri> campuri_;
+    std::unique_ptr<personnel::PanouCampuri> campuri_;
     int tipSalarizare_ = 0;
     Instanta<TForm> instanta_;
 };

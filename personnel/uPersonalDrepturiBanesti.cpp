@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 const auto S = [](const char* t) { return QString::fromUtf8(t); };

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -80,8 +80,8 @@ private:
     void activeazaButoaneLinii();
     int idpers() const;
 
-    std::vector<std::unique_ptr<PanouCampuri>> panouri_;
+    std::vector<std::unique_ptr<personnel::PanouCampuri>> panouri_;
     std::vector<QWidget*> ordine_;
-    LiniiPersoana sporuri_, conturi_;
+    personnel::LiniiPersoana sporuri_, conturi_;
     Instanta<TForm> instanta_;
 };

@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+using namespace personnel;
+
 TfProcentSpor* fProcentSpor = nullptr;
 
 TfProcentSpor::TfProcentSpor(TComponent* owner)

@@ -10,7 +10,7 @@
 
 class TDBLookupComboBox;
 
-class TfRepartizareNote : public TDialogRand {
+class TfRepartizareNote : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfRepartizareNote(TComponent* owner = nullptr);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace personnel;
+
 namespace {
 
 constexpr double kPunctGeneral = 7;

@@ -4,7 +4,7 @@
 #include "personnel/DialogRand.h"
 #include "platform/ui/Instanta.h"
 
-class TfStudii : public TDialogRand {
+class TfStudii : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfStudii(TComponent* owner = nullptr);

@@ -23,7 +23,7 @@ TfAspectTematici* fAspectTematici = nullptr;
 std::function<bool(QColor&)> TfAspectTematici::DialogCulori;
 std::function<QString()> TfAspectTematici::DialogFundal;
 
-namespace aspect_tematici {
+namespace settings::aspect_tematici {
 
 int valoareCuloare(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
@@ -41,8 +41,9 @@ XmlNode asigura(const QStringList& cale)
 const QStringList kAlpha{QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("alpha")};
 const QStringList kCuloare{QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("fundal")};
 
-}  // namespace aspect_tematici
+}  // namespace settings::aspect_tematici
 
+using namespace settings;
 
 TfAspectTematici::TfAspectTematici(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fAspectTematici")), instanta_(fAspectTematici, this)

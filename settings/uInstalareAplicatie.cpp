@@ -41,7 +41,7 @@ void RepornesteAplicatia()
     QProcess::startDetached(program, {QStringLiteral("/DIR=") + folder});
 }
 
-namespace instalare_aplicatie {
+namespace settings::instalare_aplicatie {
 
 // Typed letters become capitals.
 class Majuscule : public QValidator {
@@ -93,8 +93,9 @@ void asiguraRandParametri(bool reimprospateaza)
     }
 }
 
-}  // namespace instalare_aplicatie
+}  // namespace settings::instalare_aplicatie
 
+using namespace settings;
 
 TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fInstalareAplicatie")), instanta_(fInstalareAplicatie, this)

@@ -22,7 +22,7 @@
 
 TfParametrii* fParametrii = nullptr;
 
-namespace parametrii_fereastra {
+namespace settings::parametrii_fereastra {
 
 struct Camp {
     const char* coloana;
@@ -89,8 +89,9 @@ void editeaza()
         parametri()->Edit();
 }
 
-}  // namespace parametrii_fereastra
+}  // namespace settings::parametrii_fereastra
 
+using namespace settings;
 
 TfParametrii::TfParametrii(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fParametrii")), instanta_(fParametrii, this)

@@ -14,7 +14,7 @@
 
 TfTranseVechime* fTranseVechime = nullptr;
 
-namespace transe_vechime {
+namespace settings::transe_vechime {
 
 DeclaratieCatalog declaratie()
 {
@@ -46,8 +46,9 @@ void editeazaLuna()
     p->Edit();
 }
 
-}  // namespace transe_vechime
+}  // namespace settings::transe_vechime
 
+using namespace settings;
 
 TfTranseVechime::TfTranseVechime(TComponent* owner)
     : TfEditorCatalog(owner, transe_vechime::declaratie()), instanta_(fTranseVechime, this)

@@ -15,7 +15,7 @@ class TDBComboBox;
 class TDBText;
 class TqrStagiuCotizare;
 
-class TfBazaCm : public TEditorBaza {
+class TfBazaCm : public timesheet::TEditorBaza {
     Q_OBJECT
 public:
     explicit TfBazaCm(TComponent* owner = nullptr);

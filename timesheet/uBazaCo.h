@@ -9,7 +9,7 @@
 
 class QLabel;
 
-class TfBazaCo : public TEditorBaza {
+class TfBazaCo : public timesheet::TEditorBaza {
     Q_OBJECT
 public:
     explicit TfBazaCo(TComponent* owner = nullptr);

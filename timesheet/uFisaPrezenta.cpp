@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+using namespace timesheet;
+
 namespace {
 
 

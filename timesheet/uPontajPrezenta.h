@@ -22,6 +22,8 @@ class QProgressBar;
 class TDataSet;
 class TfPontajPrezenta;
 
+namespace timesheet {
+
 // The sheet's rows as the grid shows them. Columns as the grid counts them
 // without the row indicator: 0 "Nume", 1 "Prenume", then for day d its
 // hours at 2d and its code at 2d+1, then the totals.
@@ -76,6 +78,8 @@ private:
     bool sincronizare_ = false;
 };
 
+}  // namespace timesheet
+
 class TfPontajPrezenta : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -88,8 +92,8 @@ public:
     // Set while the per-day editor posts the row.
     bool SalvareJustificare = false;
 
-    ModelPrezenta* model;
-    GrilaPrezenta* dbg1;
+    timesheet::ModelPrezenta* model;
+    timesheet::GrilaPrezenta* dbg1;
     QCheckBox* RecalculeazaTotaluri;  // "recalculeaza totaluri"
     QLabel *EtichetaMeniu, *EtichetaPeZi;
     QProgressBar* pb;

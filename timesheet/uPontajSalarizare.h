@@ -96,7 +96,7 @@ public:
     // Enter in "Zile som.tehnic": the technical-unemployment allowance.
     void ZileStEnter();
     // Enter in "Relizari nete" or "Adaos net": the net-to-gross search.
-    void CautaNetBrut(VariantaNetBrut varianta);
+    void CautaNetBrut(timesheet::VariantaNetBrut varianta);
 
 private:
     void construiestePanoul();

@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+using namespace payitems;
+
 TEST(AvansDinOre, ShareOfTheBaseRateOverTheAdvanceHoursRoundedToTen)
 {
     struct Caz {
