@@ -202,6 +202,11 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
+// The declaration 112 window, opened from the transfers screen; the card
+// hub and the bank report.
+extern TForm* fDeclUnica;
+extern TForm* fCarduri;
+extern TForm* fCareLaBanca;
 
 class TQuickRep;
 
