@@ -5,20 +5,12 @@
 
 TfMainBrontiel* fMainBrontiel = nullptr;
 
-TfMainBrontiel::TfMainBrontiel(TComponent* owner) : TfMainTiparitor(owner, QStringLiteral("fMainBrontiel"))
+TfMainBrontiel::TfMainBrontiel(TComponent* owner)
+    : TfMainTiparitor(owner, QStringLiteral("fMainBrontiel")), instanta_(fMainBrontiel, this)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     qorop = new Tqorop(this);
     fxpreview = new Tfxpreview(this);
-    fMainBrontiel = this;
-}
-
-TfMainBrontiel::~TfMainBrontiel()
-{
-    if (fMainBrontiel == this)
-        fMainBrontiel = nullptr;
-    if (::fxpreview == fxpreview)
-        ::fxpreview = nullptr;
 }
 
 int TfMainBrontiel::Tipareste() { return Tipareste(orderprinter::DescriereOrdin(), *qorop, *fxpreview); }

@@ -1,6 +1,7 @@
 #pragma once
 // The payment-order printer's main window, without a border: `op.txt`, the
 // order report and its own copy of the preview.
+#include "platform/ui/Instanta.h"
 #include "shell/tiparitor/uMainTiparitor.h"
 
 class Tqorop;
@@ -10,13 +11,15 @@ class TfMainBrontiel : public TfMainTiparitor {
     Q_OBJECT
 public:
     explicit TfMainBrontiel(TComponent* owner = nullptr);
-    ~TfMainBrontiel() override;
 
     Tqorop* qorop;
     Tfxpreview* fxpreview;
 
     using TfMainTiparitor::Tipareste;
     int Tipareste() override;
+
+private:
+    Instanta<TfMainBrontiel> instanta_;
 };
 
 extern TfMainBrontiel* fMainBrontiel;

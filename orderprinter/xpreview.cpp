@@ -2,8 +2,7 @@
 
 Tfxpreview* fxpreview = nullptr;
 
-Tfxpreview::Tfxpreview(TComponent* owner) : TfQuenorPreview(owner, QStringLiteral("fxpreview"))
+Tfxpreview::Tfxpreview(TComponent* owner) : TfQuenorPreview(owner, QStringLiteral("fxpreview")), instanta_(fxpreview, this)
 {
     FaraExport();
-    fxpreview = this;
 }

@@ -5,18 +5,12 @@
 
 TfMainVanelop* fMainVanelop = nullptr;
 
-TfMainVanelop::TfMainVanelop(TComponent* owner) : TfMainTiparitor(owner, QStringLiteral("fMainVanelop"))
+TfMainVanelop::TfMainVanelop(TComponent* owner)
+    : TfMainTiparitor(owner, QStringLiteral("fMainVanelop")), instanta_(fMainVanelop, this)
 {
     qfv = new Tqfv(this);
     fQuenorPreview = new TfQuenorPreview(this);
     fQuenorPreview->FaraExport();
-    fMainVanelop = this;
-}
-
-TfMainVanelop::~TfMainVanelop()
-{
-    if (fMainVanelop == this)
-        fMainVanelop = nullptr;
 }
 
 int TfMainVanelop::Tipareste() { return Tipareste(slipprinter::DescriereFoaie(), *qfv, *fQuenorPreview); }

@@ -1,6 +1,7 @@
 #pragma once
 // The payment-slip printer's main window: `fv.txt`, the slip report and the
 // program's preview without its export.
+#include "platform/ui/Instanta.h"
 #include "shell/tiparitor/uMainTiparitor.h"
 
 class Tqfv;
@@ -10,13 +11,15 @@ class TfMainVanelop : public TfMainTiparitor {
     Q_OBJECT
 public:
     explicit TfMainVanelop(TComponent* owner = nullptr);
-    ~TfMainVanelop() override;
 
     Tqfv* qfv;
     TfQuenorPreview* fQuenorPreview;
 
     using TfMainTiparitor::Tipareste;
     int Tipareste() override;
+
+private:
+    Instanta<TfMainVanelop> instanta_;
 };
 
 extern TfMainVanelop* fMainVanelop;
