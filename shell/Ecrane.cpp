@@ -50,6 +50,7 @@ TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
+TForm* fDeclUnica = nullptr;
 
 EditoareCatalog AdaugaInCatalog;
 

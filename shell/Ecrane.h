@@ -65,6 +65,9 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// The declaration 112 screen, opened by the declarations menu and the
+// transfers list.
+extern TForm* fDeclUnica;
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
