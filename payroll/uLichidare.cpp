@@ -119,6 +119,16 @@ void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
 void TfLichidare::QuenorButton3Click() { arata(fViramente); }
 
+void TfLichidare::FormKeyDown(int& key, int shift)
+{
+    if (key == Qt::Key_K && shift == 0) {
+        key = 0;
+        arata(fCarduri);
+        return;
+    }
+    TFereastraDale::FormKeyDown(key, shift);
+}
+
 void TfLichidare::QuenorButton5Click() { StatLichidare(); }
 
 void TfLichidare::QuenorButton11Click()

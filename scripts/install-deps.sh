@@ -20,6 +20,8 @@ PACKAGES+=(fonts-liberation)
 # The CD writer of declaration 112 (its path is a setting; the tests write an
 # ISO image to a file with it).
 PACKAGES+=(xorriso)
+# dbfdump, the independent reader the bank-file tests check the dBase files with.
+PACKAGES+=(shapelib)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

@@ -50,7 +50,6 @@ TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
-TForm* fDeclUnica = nullptr;
 
 EditoareCatalog AdaugaInCatalog;
 
@@ -98,6 +97,9 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
 }
 
 TForm* fViramente = nullptr;
+TForm* fDeclUnica = nullptr;
+TForm* fCarduri = nullptr;
+TForm* fCareLaBanca = nullptr;
 TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;

@@ -65,9 +65,6 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
-// The declaration 112 screen, opened by the declarations menu and the
-// transfers list.
-extern TForm* fDeclUnica;
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
@@ -176,6 +173,11 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
+// The declaration 112 window, opened from the transfers screen (and the
+// declarations menu); the card hub and the bank report.
+extern TForm* fDeclUnica;
+extern TForm* fCarduri;
+extern TForm* fCareLaBanca;
 
 class TQuickRep;
 

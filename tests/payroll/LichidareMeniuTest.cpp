@@ -210,3 +210,22 @@ TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
     fIntrebareStat->SetItemIndex(0);
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 0);
 }
+
+TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
+{
+    // Without the card hub the key says the work is not available; with one
+    // it opens it.
+    TForm* vechi = fCarduri;
+    fCarduri = nullptr;
+    int k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+    TForm hub(nullptr, QStringLiteral("fCarduri"));
+    fCarduri = &hub;
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
+    fCarduri = vechi;
+}
