@@ -20,7 +20,7 @@
 #include "shell/Legare.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
-#include "tests/support/Previzualizare.h"
+#include "tests/payroll/Previzualizare.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "payments/uTransferPeCard.h"
 #include "payments/uNoteVetan.h"
 #include "payments/uViramente.h"
-#include "tests/support/Previzualizare.h"
+#include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
 #include <QDir>

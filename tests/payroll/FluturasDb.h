@@ -26,7 +26,7 @@
 #include "payroll/uqrFlutFeltrana.h"
 #include "payroll/uqrFlutNorvila.h"
 #include "payroll/uqrFluturasLichidare.h"
-#include "tests/support/Previzualizare.h"
+#include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
 #include <functional>

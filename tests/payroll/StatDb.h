@@ -17,7 +17,7 @@
 #include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
 #include "payroll/uqrStatLichidareTotal.h"
-#include "tests/support/Previzualizare.h"
+#include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
 class StatDb : public SetariDb {

@@ -1,6 +1,6 @@
 #pragma once
-// A report as the preview showed it, for the tests that read what the clerk
-// would have seen.
+// A report as the preview showed it, for the payroll tests that read what the
+// clerk would have seen.
 #include "platform/report/QuickRep.h"
 
 #include <gtest/gtest.h>
