@@ -11,7 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/TasteFerestre.h"
+#include "components/TasteFerestre.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -4,7 +4,7 @@
 // person of their table; section B opens the person picker, whose two
 // buttons print the two section-B pages of every ticked person, to the
 // preview or straight to the printer.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QPushButton;

@@ -20,7 +20,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
-#include "settings/TasteFerestre.h"
+#include "components/TasteFerestre.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

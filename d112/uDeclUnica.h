@@ -5,7 +5,7 @@
 // with their editor, and the buttons that generate the declaration,
 // rebuild the obligation list, write the PDF to CD and print annexes 1.1
 // and 1.2 from the file that was written.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QCheckBox;

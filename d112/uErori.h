@@ -1,7 +1,7 @@
 #pragma once
 // The validator's errors of a declaration 112 ("Erori declaratie 112"), one
 // a line, the persons named; the generation fills the list and shows it.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QListWidget;
