@@ -7,6 +7,8 @@
 #include "orderprinter/uMainBrontiel.h"
 #include "orderprinter/uqrop.h"
 #include "platform/core/TextCodec.h"
+#include "platform/report/QRPreview.h"
+#include "platform/ui/Actions.h"
 #include "shell/predare/FisierePredare.h"
 #include "shell/tiparitor/CodBare.h"
 #include "shell/tiparitor/TiparireDocument.h"
@@ -14,9 +16,12 @@
 #include "slipprinter/ufv.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
 #include <iterator>
 #include <gtest/gtest.h>
 
@@ -363,4 +368,58 @@ TEST(Tiparitoare, ControlCharactersAreShownAsReplacementsOnThePage)
                              QChar(QChar::ReplacementCharacter) + QStringLiteral("stat");
     EXPECT_EQ(text(r.pagini[0], "QRLabel40"), asteptat);
     EXPECT_TRUE(r.continut.contains(u'#' + asteptat + u'#'));
+}
+
+TEST(Tiparitoare, BothPreviewsWorkByThePreviewsKeysAndHaveNoExport)
+{
+    TempWorkDir dir;
+    WriteFile(dir.file(NumeFisierFoaie), Fisier(liniiFoaie()));
+    WriteFile(dir.file(NumeFisierOrdin), Fisier(liniiOrdin()));
+    for (const bool ordin : {false, true}) {
+        SCOPED_TRACE(ordin ? "brontiel" : "vanelop");
+        bool vazut = false;
+        ModalHookScope hook([&vazut](TForm& f) {
+            auto* p = dynamic_cast<TfQuenorPreview*>(&f);
+            ASSERT_NE(p, nullptr);
+            vazut = true;
+            // In front, so that the keys reach it as a clerk's would.
+            p->setWindowState(Qt::WindowNoState);
+            p->resize(1000, 700);
+            p->show();
+            QApplication::setActiveWindow(p);
+            p->activateWindow();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), p);
+
+            EXPECT_TRUE(p->exportu->isHidden());
+            const TAction* exporta = p->al->Find(QStringLiteral("exporte"));
+            ASSERT_NE(exporta, nullptr);
+            EXPECT_FALSE(exporta->Enabled);
+            EXPECT_FALSE(p->Tipareste->isHidden());
+            EXPECT_FALSE(p->iesi->isHidden());
+
+            // The keypad's minus and plus zoom by 10 as in the program's
+            // preview; Escape closes it.
+            p->qp->SetZoom(100);
+            QTest::keyClick(p, Qt::Key_Minus, Qt::KeypadModifier);
+            EXPECT_EQ(p->qp->Zoom(), 90);
+            QTest::keyClick(p, Qt::Key_Plus, Qt::KeypadModifier);
+            QTest::keyClick(p, Qt::Key_Plus, Qt::KeypadModifier);
+            EXPECT_EQ(p->qp->Zoom(), 110);
+            QTest::keyClick(p, Qt::Key_Escape);
+            EXPECT_FALSE(p->Showing());
+            p->hide();
+        });
+        int cod = -1;
+        if (ordin) {
+            TfMainBrontiel brontiel;
+            cod = brontiel.Tipareste();
+        } else {
+            TfMainVanelop vanelop;
+            cod = vanelop.Tipareste();
+        }
+        EXPECT_EQ(cod, TiparitorGata);
+        EXPECT_TRUE(vazut);
+        EXPECT_EQ(hook.Shown(), QStringList{QString::fromLatin1(ordin ? "fxpreview" : "fQuenorPreview")});
+    }
 }
