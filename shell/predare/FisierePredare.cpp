@@ -2,8 +2,10 @@
 
 #include "platform/core/TextCodec.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -73,12 +75,20 @@ QStringList LiniiFoaieVarsamant(const DocumentPlata& d, const FirmaPredare& f)
 QStringList LiniiOrdinPlata(const DocumentPlata& d, const FirmaPredare& f)
 {
     const QString cui = f.cui.trimmed();
-    // Pay made in the month after the one it is for is due a month later.
+    // Pay made in the month after the one it is for is due a month later,
+    // on the same day or, in a shorter month, on its last day: an order
+    // dated 31/02 would be refused.
+    int zi = d.zi;
     int luna = d.luna;
     int an = d.an;
-    if (!f.lichidareInLuna && ++luna > 12) {
-        luna = 1;
-        ++an;
+    if (!f.lichidareInLuna) {
+        if (++luna > 12) {
+            luna = 1;
+            ++an;
+        }
+        const QDate intai(an, luna, 1);
+        if (intai.isValid())
+            zi = std::min(zi, intai.daysInMonth());
     }
     return {
         peOLinie(d.numar),
@@ -97,7 +107,7 @@ QStringList LiniiOrdinPlata(const DocumentPlata& d, const FirmaPredare& f)
         peOLinie(blancDacaGol(d.banca)),
         QString(),
         peOLinie(d.explicatie),
-        data(d.zi, luna, an),
+        data(zi, luna, an),
     };
 }
 

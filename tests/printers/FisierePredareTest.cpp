@@ -169,6 +169,12 @@ TEST(FisierePredare, TheOrderDateMovesToTheNextMonthOnlyWhenPayFallsAfterTheMont
         {10, 12, 2012, true, "10/12/2012", "10/12/2012"},
         {5, 1, 2013, false, "05/02/2013", "05/01/2013"},
         {31, 7, 2011, true, "31/07/2011", "31/07/2011"},
+        // A day the next month lacks: its last day (February 2013 has 28,
+        // February 2012 29, April 30).
+        {31, 1, 2013, false, "28/02/2013", "31/01/2013"},
+        {30, 1, 2012, false, "29/02/2012", "30/01/2012"},
+        {31, 3, 2011, false, "30/04/2011", "31/03/2011"},
+        {31, 12, 2012, false, "31/01/2013", "31/12/2012"},
     };
     for (const Caz& c : cazuri) {
         DocumentPlata d = documentAprilie();
