@@ -82,6 +82,11 @@ public:
     std::array<QString, 13> NumeLunaScurt;
     std::array<int, 13> ZileLuna{};
 
+    // The company row's month and year as this workstation last read them
+    // (when the company was chosen, after a month change or a restore).
+    int LunaFirmeiCitita = 0;
+    int AnulFirmeiCitit = 0;
+
     // ---- the user ----
     bool Logat = false;
     bool DreptAdministrare = false;
@@ -160,6 +165,12 @@ public:
     // Whether the current person may be deleted: not when he has month rows
     // of months already closed (the message says so).
     bool PoateStergePersoana();
+
+    // Run inside every save's transaction: once another workstation has
+    // moved the company to another month, a change of this workstation's
+    // data (read for the old month) is refused with a message saying so. A
+    // month change under way is waited for.
+    void VerificaLunaFirmei(TDataSet& ds);
 
     // ---- dataset events ----
     void tPersonalAfterScroll(TDataSet& DataSet);

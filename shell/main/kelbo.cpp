@@ -32,6 +32,7 @@
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "payroll/PregatireMeniu.h"
+#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleLunii(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
