@@ -70,6 +70,21 @@ QString Cote2012Bench()
             "update persoaneretineri set procent = 5 where idretinere = 2;");
 }
 
+void CalculStatDecembrie(benchmark::State& state, PGconn* c)
+{
+    std::string randuri;
+    for (auto _ : state)
+        randuri = ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    state.counters["rows"] = std::stod(randuri);
+}
+
+void RaportTimpi::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& r : runs)
+        timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+}
+
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
 {
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);

@@ -5,7 +5,9 @@
 #include "platform/core/Application.h"
 
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <map>
 #include <string>
 
 struct MarimeFirma {
@@ -51,3 +53,15 @@ private:
 // them, with the working and program folder `folder` (it gets a minimal
 // salarii.xml); the connection open.
 void DeschideModululDate(const char* baza, const QString& folder);
+
+// The payroll statement of December 2012 of the whole company salarii0001,
+// counted on the server, timed on the connection `c`.
+void CalculStatDecembrie(benchmark::State& state, PGconn* c);
+
+// The console report that keeps each benchmark's real time by its name,
+// for the ratios printed at the end.
+class RaportTimpi : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    std::map<std::string, double> timpi;
+};

@@ -20,14 +20,7 @@ const char* const kBaza = "kelbo_bench_calcul";
 PGconn* g_conexiune = nullptr;
 
 // The payroll statement of the whole company, summed on the server.
-void BM_CalculStat(benchmark::State& state)
-{
-    std::string randuri;
-    for (auto _ : state)
-        randuri = ExecutaBench(g_conexiune,
-                               QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
-    state.counters["rows"] = std::stod(randuri);
-}
+void BM_CalculStat(benchmark::State& state) { CalculStatDecembrie(state, g_conexiune); }
 
 // A statement with every row and column brought to the client, as the
 // program reads it.
@@ -74,18 +67,6 @@ void BM_CalculTotalRetineri(benchmark::State& state)
             g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_total_retineri(12, 2012, -2, 0)")));
 }
 
-// Keeps the real time of each benchmark for the ratio at the end.
-class Raport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> timpi;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -126,7 +107,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CalculTotalRetineri/10000", BM_CalculTotalRetineri)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-    Raport raport;
+    RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
     const double stat = raport.timpi["CalculStat/10000/iterations:5"];
     const double suma = raport.timpi["SumaLunii/10000/iterations:5"];

@@ -219,9 +219,10 @@ RezultatDeschidere DeschidereLuna::Ruleaza()
     Inchidere in;
     pas(QStringLiteral("citirea parametrilor lunii inchise"), [&] { in = CitesteInchiderea(); });
 
-    pasNou(QString::fromLatin1(kPasul1), 6);
-    pas(QStringLiteral("calculul lunii inchise si bazele de calcul (pasul 1)"), [&] { BazeLunaInchise(in); });
-    pas(QStringLiteral("valorile lunii inchise in statul de plata (pasul 1)"), [&] { ValorileLuniiInchise(); });
+    pasNou(QString::fromLatin1(kPasul1), 5);
+    pas(QStringLiteral("calculul lunii inchise (pasul 1)"), [&] { ValorileLuniiInchise(); });
+    avans();
+    pas(QStringLiteral("bazele de calcul ale lunii inchise (pasul 1)"), [&] { BazeLunaInchise(in); });
     avans();
     pas(QStringLiteral("trecerea firmei in luna noua"), [&] { MutaFirma(); });
     avans();
@@ -299,54 +300,87 @@ DeschidereLuna::Inchidere DeschidereLuna::CitesteInchiderea()
     return in;
 }
 
+void DeschidereLuna::ValorileLuniiInchise()
+{
+    // The closing month's calculation, for the persons of the sections that
+    // are not passive: every column after the first that the person-month
+    // row also has keeps the month's value, five more under their own
+    // names. calcul_stat returns one row per person-month row of the
+    // month, so each of them is there to take its values.
+    const TPgResult declarate = db_.Execute(
+        QStringLiteral("SELECT u.n FROM pg_proc p, unnest(p.proargnames, p.proargmodes) WITH ORDINALITY AS u(n, m, i) "
+                       "WHERE p.oid = '%1calcul_stat(integer,integer,integer,integer,integer,integer)'::regprocedure "
+                       "AND u.m = 't' ORDER BY u.i")
+            .arg(p_));
+    QStringList calcul;
+    for (int i = 0; i < PQntuples(declarate.get()); ++i)
+        calcul << QString::fromUtf8(PQgetvalue(declarate.get(), i, 0));
+    const QStringList salarizare = coloaneRezultat(db_.Execute(QStringLiteral("SELECT * FROM %1salarizare LIMIT 0").arg(p_)));
+    const std::pair<const char*, const char*> redenumite[] = {{"spor1", "sporuri1"},
+                                                              {"spor2", "sporuri2"},
+                                                              {"sumaoresuplimentare", "sumaoresuplim"},
+                                                              {"salbazalucrat", "salbazalucrat"},
+                                                              {"pensiiocupationale", "pensieocupationala"}};
+    QStringList seturi;
+    for (int i = 1; i < calcul.size(); ++i) {
+        const QString& c = calcul[i];
+        if (!salarizare.contains(c) || c == QLatin1String("idpers") || c == QLatin1String("luna") ||
+            c == QLatin1String("anul"))
+            continue;
+        if (std::any_of(std::begin(redenumite), std::end(redenumite),
+                        [&](const auto& r) { return c == QLatin1String(r.first); }))
+            continue;
+        seturi << QStringLiteral("%1 = c.%1").arg(QuoteIdent(c));
+    }
+    for (const auto& [t, s] : redenumite)
+        seturi << QStringLiteral("%1 = c.%2").arg(QLatin1String(t), QLatin1String(s));
+    seturi.removeDuplicates();
+    db_.ExecuteParams(QStringLiteral("UPDATE %1salarizare s SET %2 FROM %1calcul_stat(0, $1, $2, 0, 0, 1) c "
+                                     "WHERE s.idpers = c.idpers AND s.luna = $1 AND s.anul = $2 AND EXISTS (SELECT 1 FROM "
+                                     "%1sectii x WHERE x.id = c.idsectie AND coalesce(x.tip, 0) <> 0)")
+                          .arg(p_, seturi.join(QStringLiteral(", "))),
+                      {nr(c_.lunaInchisa), nr(c_.anulInchis)});
+}
+
 void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
 {
     const QByteArray luna = nr(c_.lunaInchisa), anul = nr(c_.anulInchis);
-    // The closing month's calculation of the persons of the sections that
-    // are not passive, kept for the transaction.
-    db_.ExecuteDirect(QStringLiteral("CREATE TEMP TABLE deschidere_calcul ON COMMIT DROP AS SELECT * FROM "
-                                     "%1calcul_stat(0, 1, 1, 0, 0, 1) WITH NO DATA")
-                          .arg(p_));
-    db_.ExecuteParams(QStringLiteral("INSERT INTO pg_temp.deschidere_calcul SELECT c.* FROM %1calcul_stat(0, $1, $2, 0, "
-                                     "0, 1) c WHERE EXISTS (SELECT 1 FROM %1sectii s WHERE s.id = c.idsectie AND "
-                                     "coalesce(s.tip, 0) <> 0)")
-                          .arg(p_),
+    // The persons of the closing month's calculation: their month rows,
+    // which now hold its values, in the sections that are not passive.
+    const QString persoane = QStringLiteral("%1salarizare s JOIN %1personal pe ON pe.id = s.idpers JOIN %1sectii x ON "
+                                            "x.id = pe.idsectie AND coalesce(x.tip, 0) <> 0")
+                                 .arg(p_);
+    // Every one of them gets a base row when he has none.
+    db_.ExecuteParams(QStringLiteral("INSERT INTO %1bazacalcul (idpers) SELECT DISTINCT s.idpers FROM %2 WHERE "
+                                     "s.luna = $1 AND s.anul = $2 AND NOT EXISTS (SELECT 1 FROM %1bazacalcul b WHERE "
+                                     "b.idpers = s.idpers) ORDER BY s.idpers")
+                          .arg(p_, persoane),
                       {luna, anul});
-    db_.ExecuteDirect(QStringLiteral("ANALYZE pg_temp.deschidere_calcul"));
-    avans();
-
-    // Every person of it gets a base row when he has none.
-    db_.ExecuteDirect(QStringLiteral("INSERT INTO %1bazacalcul (idpers) SELECT DISTINCT c.idpers FROM "
-                                     "pg_temp.deschidere_calcul c WHERE NOT EXISTS (SELECT 1 FROM %1bazacalcul b WHERE "
-                                     "b.idpers = c.idpers) ORDER BY c.idpers")
-                          .arg(p_));
     const QStringList sloturi = coloaneFereastra();
     QStringList citite;
     for (const char* z : kZile)
-        citite << QStringLiteral("coalesce(c.%1, 0)::bigint").arg(QLatin1String(z));
-    for (const QString& s : sloturi)
-        citite << QStringLiteral("coalesce(b.%1, 0)").arg(s);
+        citite << QStringLiteral("coalesce(s.%1, 0)::bigint").arg(QLatin1String(z));
+    for (const QString& c : sloturi)
+        citite << QStringLiteral("coalesce(b.%1, 0)").arg(c);
     QString alta = QStringLiteral("false");
     QString joinAlta;
-    TPgParams parametri;
     if (!in.altaSchema.isEmpty()) {
         alta = QStringLiteral("o.idpers IS NOT NULL");
         for (const char* z : kZile)
             citite << QStringLiteral("coalesce(o.%1, 0)::bigint").arg(QLatin1String(z));
-        joinAlta = QStringLiteral(" LEFT JOIN LATERAL (SELECT * FROM %1.salarizare x WHERE x.idpers = c.idpers AND "
-                                  "x.luna = $1 AND x.anul = $2 ORDER BY x.id LIMIT 1) o ON true")
+        joinAlta = QStringLiteral(" LEFT JOIN LATERAL (SELECT * FROM %1.salarizare y WHERE y.idpers = s.idpers AND "
+                                  "y.luna = $1 AND y.anul = $2 ORDER BY y.id LIMIT 1) o ON true")
                        .arg(QuoteIdent(in.altaSchema));
-        parametri = {luna, anul};
     }
     const TPgResult r = db_.ExecuteParams(
-        QStringLiteral("SELECT b.id, coalesce(c.nume, '') || ' ' || coalesce(c.prenume, ''), "
-                       "round(coalesce(c.orepezi, 0) * 10000)::bigint, coalesce(c.cs_st, false), "
-                       "round(coalesce(c.salbrut, 0))::bigint, round(coalesce(c.stimulente, 0))::bigint, "
-                       "round(coalesce(c.bazaco, 0))::bigint, %4, %2 FROM pg_temp.deschidere_calcul c "
-                       "JOIN LATERAL (SELECT * FROM %1bazacalcul x WHERE x.idpers = c.idpers ORDER BY x.id LIMIT 1) b "
-                       "ON true%3 ORDER BY c.idpers")
-            .arg(p_, citite.join(QStringLiteral(", ")), joinAlta, alta),
-        parametri);
+        QStringLiteral("SELECT b.id, coalesce(pe.nume, '') || ' ' || coalesce(pe.prenume, ''), "
+                       "round(coalesce(pe.orepezi, 0) * 10000)::bigint, coalesce(s.cs_st, false), "
+                       "round(coalesce(s.salbrut, 0))::bigint, round(coalesce(s.stimulente, 0))::bigint, "
+                       "round(coalesce(s.bazaco, 0))::bigint, %4, %2 FROM %5 "
+                       "JOIN LATERAL (SELECT * FROM %1bazacalcul z WHERE z.idpers = s.idpers ORDER BY z.id LIMIT 1) b "
+                       "ON true%3 WHERE s.luna = $1 AND s.anul = $2 ORDER BY s.idpers, s.id")
+            .arg(p_, citite.join(QStringLiteral(", ")), joinAlta, alta, persoane),
+        {luna, anul});
     PGresult* res = r.get();
     // A person on several rows of the month has them put in one after the other.
     std::map<int, FereastraBaze> ferestre;
@@ -384,17 +418,14 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
     }
     rezultat_.faraNorma = faraNorma;
     avans();
-
-    if (ferestre.empty()) {
-        avans();
+    if (ferestre.empty())
         return;
-    }
+
     std::vector<std::vector<int>> valori(size_t(sloturi.size()) + 1);
-    for (const auto& [id, f] : ferestre) {
+    for (auto& [id, f] : ferestre) {
         valori[0].push_back(id);
-        FereastraBaze copie = f;
         for (int k = 0; k < sloturi.size(); ++k)
-            valori[size_t(k) + 1].push_back(slot(copie, k));
+            valori[size_t(k) + 1].push_back(slot(f, k));
     }
     QStringList seturi, tablouri, nume{QStringLiteral("id")};
     TPgParams argumente;
@@ -402,58 +433,14 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
         tablouri << QStringLiteral("$%1::integer[]").arg(k + 1);
         argumente.push_back(tablou(valori[k]));
     }
-    for (const QString& s : sloturi) {
-        seturi << QStringLiteral("%1 = v.%1").arg(s);
-        nume << s;
+    for (const QString& c : sloturi) {
+        seturi << QStringLiteral("%1 = v.%1").arg(c);
+        nume << c;
     }
     db_.ExecuteParams(QStringLiteral("UPDATE %1bazacalcul b SET %2 FROM unnest(%3) AS v(%4) WHERE b.id = v.id")
                           .arg(p_, seturi.join(QStringLiteral(", ")), tablouri.join(QStringLiteral(", ")),
                                nume.join(QStringLiteral(", "))),
                       argumente);
-    avans();
-}
-
-void DeschidereLuna::ValorileLuniiInchise()
-{
-    // Every column of the calculation after the first that the person-month
-    // row also has keeps the month's value; five more under their own names.
-    const QStringList calcul =
-        coloaneRezultat(db_.Execute(QStringLiteral("SELECT * FROM pg_temp.deschidere_calcul LIMIT 0")));
-    const QStringList salarizare = coloaneRezultat(db_.Execute(QStringLiteral("SELECT * FROM %1salarizare LIMIT 0").arg(p_)));
-    const std::pair<const char*, const char*> redenumite[] = {{"spor1", "sporuri1"},
-                                                              {"spor2", "sporuri2"},
-                                                              {"sumaoresuplimentare", "sumaoresuplim"},
-                                                              {"salbazalucrat", "salbazalucrat"},
-                                                              {"pensiiocupationale", "pensieocupationala"}};
-    QStringList tinta, sursa;
-    for (int i = 1; i < calcul.size(); ++i) {
-        const QString& c = calcul[i];
-        if (!salarizare.contains(c) || c == QLatin1String("idpers") || c == QLatin1String("luna") ||
-            c == QLatin1String("anul") || tinta.contains(c))
-            continue;
-        if (std::any_of(std::begin(redenumite), std::end(redenumite),
-                        [&](const auto& r) { return c == QLatin1String(r.first); }))
-            continue;
-        tinta << QuoteIdent(c);
-        sursa << QStringLiteral("c.") + QuoteIdent(c);
-    }
-    for (const auto& [t, s] : redenumite) {
-        tinta << QString::fromLatin1(t);
-        sursa << QStringLiteral("c.") + QString::fromLatin1(s);
-    }
-    QStringList seturi;
-    for (int i = 0; i < tinta.size(); ++i)
-        seturi << tinta[i] + QStringLiteral(" = ") + sursa[i];
-    const TPgParams luna{nr(c_.lunaInchisa), nr(c_.anulInchis)};
-    db_.ExecuteParams(QStringLiteral("UPDATE %1salarizare s SET %2 FROM pg_temp.deschidere_calcul c "
-                                     "WHERE s.idpers = c.idpers AND s.luna = $1 AND s.anul = $2")
-                          .arg(p_, seturi.join(QStringLiteral(", "))),
-                      luna);
-    db_.ExecuteParams(QStringLiteral("INSERT INTO %1salarizare (idpers, luna, anul, %2) SELECT c.idpers, $1, $2, %3 "
-                                     "FROM pg_temp.deschidere_calcul c WHERE NOT EXISTS (SELECT 1 FROM %1salarizare s "
-                                     "WHERE s.idpers = c.idpers AND s.luna = $1 AND s.anul = $2)")
-                          .arg(p_, tinta.join(QStringLiteral(", ")), sursa.join(QStringLiteral(", "))),
-                      luna);
 }
 
 void DeschidereLuna::MutaFirma()

@@ -7,7 +7,7 @@
 // In order: the company row locked (a second workstation that starts the
 // change meanwhile is refused) and the closing month's parameters read;
 // step 1, the closing month's calculation frozen into its person-month rows
-// and the leave bases rolled; the company row moved to the new month; the
+// and the leave bases rolled from them; the company row moved to the new month; the
 // new month's parameters row; step 2, every person's row of the new month,
 // the seniority counters, the allowance and deduction lines and the
 // social-aid rows; step 3, the card accounts, the D100/D102 rows, the work
@@ -91,8 +91,8 @@ private:
 
     void Blocheaza();
     Inchidere CitesteInchiderea();
-    void BazeLunaInchise(const Inchidere& in);
     void ValorileLuniiInchise();
+    void BazeLunaInchise(const Inchidere& in);
     void MutaFirma();
     LunaNoua ParametriLunaNoua(const Inchidere& in);
     void InitializareLunaNoua(const Inchidere& in, const LunaNoua& nou);

@@ -96,6 +96,7 @@ void TfDescluna::j2Click() { SetModalResult(mrCancel); }
 void TfDescluna::Pas(const QString& eticheta, int unitati)
 {
     Label3->setText(eticheta);
+    pb->reset();
     pb->setRange(0, std::max(unitati, 1));
     pb->setValue(0);
     TApplication::ProcessMessages();

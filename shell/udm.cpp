@@ -295,6 +295,22 @@ void Tdm::LeagaEvenimente()
     qTichete->AfterInsert = leaga(&Tdm::qTicheteAfterInsert);
 
     // Work that must stand or fall with the save runs inside its transaction.
+    // A period this workstation writes into its own company's row (the
+    // company data window) is one it knows of; another change of the row
+    // leaves the period it read.
+    tMonitor->BeforePost = [this](TDataSet& ds) {
+        const TField& luna = ds.FieldByName(QStringLiteral("luna"));
+        const TField& anul = ds.FieldByName(QStringLiteral("anul"));
+        perioadaScrisa_ = !IdFirma.isEmpty() && ds.FieldByName(QStringLiteral("id")).AsString() == IdFirma &&
+                          (luna.Value() != luna.OldValue() || anul.Value() != anul.OldValue());
+    };
+    tMonitor->AfterPost = [this](TDataSet& ds) {
+        if (!perioadaScrisa_)
+            return;
+        perioadaScrisa_ = false;
+        LunaFirmeiCitita = ds.FieldByName(QStringLiteral("luna")).AsInteger();
+        AnulFirmeiCitit = ds.FieldByName(QStringLiteral("anul")).AsInteger();
+    };
     tPersonal->BeforeDelete = leaga(&Tdm::tPersonalBeforeDelete);
     tPersonal->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         if (kind == ukDelete)

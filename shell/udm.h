@@ -208,6 +208,8 @@ public:
 private:
     void CreeazaComponente();
     void LeagaEvenimente();
+    // The save of the company row under way writes its period.
+    bool perioadaScrisa_ = false;
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
     // A dependant typed for a person being added goes in with him.

@@ -17,8 +17,8 @@ struct Esec {
 };
 
 const Esec kEsecuri[] = {
-    {"bazacalcul", "BEFORE UPDATE", "calculul lunii inchise si bazele de calcul (pasul 1)"},
-    {"salarizare", "BEFORE UPDATE", "valorile lunii inchise in statul de plata (pasul 1)", "WHEN (NEW.luna = 10)"},
+    {"salarizare", "BEFORE UPDATE", "calculul lunii inchise (pasul 1)", "WHEN (NEW.luna = 10)"},
+    {"bazacalcul", "BEFORE UPDATE", "bazele de calcul ale lunii inchise (pasul 1)"},
     {"scheme_salarii", "BEFORE UPDATE", "trecerea firmei in luna noua"},
     {"parametri", "BEFORE INSERT", "parametrii lunii noi"},
     {"personal", "BEFORE UPDATE", "vechimea salariatilor (pasul 2)"},

@@ -9,6 +9,24 @@
 #include <QStringList>
 #include <memory>
 
+// The company in that month, with the month's parameters row: 21 working
+// days, the rates of 2012 and `extra` ("pastrareavans = true").
+inline void PuneLuna(testsupport::PgConn& pg, int luna, int anul, const QString& extra = {})
+{
+    pg.exec(QStringLiteral("update scheme_salarii set luna = %1, anul = %2 where nume = 'salarii0001';"
+                           "insert into salarii0001.parametri(luna, anul, zilelucratoare, salminim, salmediu, "
+                           "procentsomajangajat, procentcasangajat, procentcassangajat, procentimpozit, "
+                           "deducerepersonala, tipsalarizare) values (%1, %2, 21, 700, 2117, 0.5, 10.5, 5.5, 16, "
+                           "250, 0)")
+                .arg(luna)
+                .arg(anul));
+    if (!extra.isEmpty())
+        pg.exec(QStringLiteral("update salarii0001.parametri set %1 where luna = %2 and anul = %3")
+                    .arg(extra)
+                    .arg(luna)
+                    .arg(anul));
+}
+
 class LunaDb : public testsupport::DbPerTest {
 protected:
     void SetUp() override
@@ -28,23 +46,7 @@ protected:
         DbPerTest::TearDown();
     }
 
-    // The company in that month, with the month's parameters row: 21
-    // working days, the rates of 2012 and `extra` ("pastrareavans = true").
-    void Luna(int luna, int anul, const QString& extra = {})
-    {
-        pg->exec(QStringLiteral("update scheme_salarii set luna = %1, anul = %2 where nume = 'salarii0001';"
-                                "insert into salarii0001.parametri(luna, anul, zilelucratoare, salminim, salmediu, "
-                                "procentsomajangajat, procentcasangajat, procentcassangajat, procentimpozit, "
-                                "deducerepersonala, tipsalarizare) values (%1, %2, 21, 700, 2117, 0.5, 10.5, 5.5, 16, "
-                                "250, 0)")
-                     .arg(luna)
-                     .arg(anul));
-        if (!extra.isEmpty())
-            pg->exec(QStringLiteral("update salarii0001.parametri set %1 where luna = %2 and anul = %3")
-                         .arg(extra)
-                         .arg(luna)
-                         .arg(anul));
-    }
+    void Luna(int luna, int anul, const QString& extra = {}) { PuneLuna(*pg, luna, anul, extra); }
 
     // The request of the workstation that works in the company's month.
     monthchange::CerereDeschidere Cerere()
