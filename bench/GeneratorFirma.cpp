@@ -70,6 +70,30 @@ QString Cote2012Bench()
             "update persoaneretineri set procent = 5 where idretinere = 2;");
 }
 
+MarimeFirma FirmaMare()
+{
+    MarimeFirma m;
+    m.angajati = 10000;
+    m.luni = 12;
+    m.sporuriPeLuna = 3;
+    m.retineriPeLuna = 2;
+    return m;
+}
+
+QString LunaVariataBench()
+{
+    return QStringLiteral("update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
+                          "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
+                          "numartichete = 20 where luna = 12 and anul = 2012;"
+                          "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
+                          "from personal where id % 4 = 0;");
+}
+
+void IncalzesteCalculStat(PGconn* c)
+{
+    ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+}
+
 void CalculStatDecembrie(benchmark::State& state, PGconn* c)
 {
     std::string randuri;

@@ -18,6 +18,10 @@ struct MarimeFirma {
     int retineriPeLuna = 1;
 };
 
+// The company of the calculation benchmarks: 10,000 employees, 12 months,
+// three allowance and two deduction lines a month.
+MarimeFirma FirmaMare();
+
 // Runs on an open libpq connection; the schema must exist and be empty.
 void GenereazaFirma(PGconn* conn, const QString& schema, const MarimeFirma& m);
 
@@ -38,6 +42,15 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
 // by priority (one in percent of the net, one a net right), as statements
 // for PregatesteBazaBench.
 QString Cote2012Bench();
+
+// Beside the rates of 2012, what makes December 2012 a varied payroll:
+// allowances computed by the hour (four of them entering the holiday
+// pay), some overtime, night hours, meal tickets and dependants.
+QString LunaVariataBench();
+
+// Runs December 2012's calcul_stat once, so that the server's caches and
+// the function's plan are warm before anything is measured.
+void IncalzesteCalculStat(PGconn* c);
 
 // The Qt application of a benchmark on the offscreen platform, with Google
 // Benchmark's own flags taken from the command line.

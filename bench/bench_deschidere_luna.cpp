@@ -47,38 +47,29 @@ void BM_DeschidereLuna(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    MarimeFirma m;
-    m.angajati = 10000;
-    m.luni = 12;
-    m.sporuriPeLuna = 3;
-    m.retineriPeLuna = 2;
-    // The rates of 2012, the seniority bands and allowance, deductions kept
-    // from month to month, dependants, two card accounts for half of the
-    // people, a leave-base row for everyone, social aid and agreements.
-    PregatesteBazaBench(
-        kBaza, m,
-        Cote2012Bench() +
-            QStringLiteral("update parametri set idsporvechime = 1, pastrareavans = true;"
-                           "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
-                           "update retineri set sepastreaza = id <= 3;"
-                           "insert into transev(dela, panala, procvech) values (0, 3, 0), (3, 5, 5), (5, 10, 10), "
-                           "(10, 15, 15), (15, 99, 20);"
-                           "update personal set vechime_ll = id % 12, vechime_aa = id % 20;"
-                           "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, numartichete = 20 "
-                           "where luna = 12 and anul = 2012;"
-                           "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
-                           "from personal where id % 4 = 0;"
-                           "insert into banci(id, denumire) values (1, 'BT'), (2, 'BCR');"
-                           "insert into conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont) select id, 12, "
-                           "2012, b, 'B' || b, 'RO' || id from personal cross join generate_series(1, 2) b "
-                           "where id % 2 = 0;"
-                           "insert into bazacalcul(idpers, luna1, anul1, zl1, zc1, bazacm1) select id, 11, 2012, 21, "
-                           "21, 2000 from personal;"
-                           "insert into ajutor_social(nume) select 'SOCIAL' || i from generate_series(1, 100) i;"
-                           "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
+    const MarimeFirma m = FirmaMare();
+    // The varied December of the calculation benchmark, the seniority bands
+    // and allowance, the advance kept, deductions kept from month to month,
+    // two card accounts for half of the people, a leave-base row for
+    // everyone, social aid and agreements.
+    PregatesteBazaBench(kBaza, m,
+                        Cote2012Bench() + LunaVariataBench() +
+                            QStringLiteral(
+                                "update parametri set idsporvechime = 1, pastrareavans = true;"
+                                "update retineri set sepastreaza = id <= 3;"
+                                "insert into transev(dela, panala, procvech) values (0, 3, 0), (3, 5, 5), "
+                                "(5, 10, 10), (10, 15, 15), (15, 99, 20);"
+                                "update personal set vechime_ll = id % 12, vechime_aa = id % 20;"
+                                "insert into banci(id, denumire) values (1, 'BT'), (2, 'BCR');"
+                                "insert into conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont) select id, "
+                                "12, 2012, b, 'B' || b, 'RO' || id from personal cross join generate_series(1, 2) b "
+                                "where id % 2 = 0;"
+                                "insert into bazacalcul(idpers, luna1, anul1, zl1, zc1, bazacm1) select id, 11, 2012, "
+                                "21, 21, 2000 from personal;"
+                                "insert into ajutor_social(nume) select 'SOCIAL' || i from generate_series(1, 100) i;"
+                                "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
     g_conexiune = ConecteazaBench(kBaza);
-    // Warm the server's caches and the function's plan before measuring.
-    ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    IncalzesteCalculStat(g_conexiune);
     benchmark::RegisterBenchmark("CalculStat/10000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("DeschidereLuna/10000", BM_DeschidereLuna)->Unit(benchmark::kMillisecond)->Iterations(1);
     RaportTimpi raport;
