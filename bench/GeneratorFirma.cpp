@@ -102,13 +102,6 @@ void CalculStatDecembrie(benchmark::State& state, PGconn* c)
     state.counters["rows"] = std::stod(randuri);
 }
 
-void RaportTimpi::ReportRuns(const std::vector<Run>& runs)
-{
-    for (const Run& r : runs)
-        timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-}
-
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
 {
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);

@@ -71,10 +71,15 @@ void DeschideModululDate(const char* baza, const QString& folder);
 // counted on the server, timed on the connection `c`.
 void CalculStatDecembrie(benchmark::State& state, PGconn* c);
 
-// The console report that keeps each benchmark's real time by its name,
-// for the ratios printed at the end.
+// The console report that also keeps the real time of each benchmark, for
+// the ratios a benchmark prints at the end.
 class RaportTimpi : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
     std::map<std::string, double> timpi;
 };
