@@ -219,7 +219,7 @@ RezultatDeschidere DeschidereLuna::Ruleaza()
     Inchidere in;
     pas(QStringLiteral("citirea parametrilor lunii inchise"), [&] { in = CitesteInchiderea(); });
 
-    pasNou(QString::fromLatin1(kPasul1), 5);
+    pasNou(QString::fromLatin1(kPasul1), 4);
     pas(QStringLiteral("calculul lunii inchise (pasul 1)"), [&] { ValorileLuniiInchise(); });
     avans();
     pas(QStringLiteral("bazele de calcul ale lunii inchise (pasul 1)"), [&] { BazeLunaInchise(in); });
@@ -417,7 +417,6 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
         PuneLunaInchisa(it->second, calc, in.luna);
     }
     rezultat_.faraNorma = faraNorma;
-    avans();
     if (ferestre.empty())
         return;
 
