@@ -6,16 +6,15 @@
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
-#include "shell/uMain.h"
 #include "shell/udm.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
-TfDescluna::TfDescluna(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fDescluna"))
+TfDescluna::TfDescluna(TComponent* owner)
+    : TDialogKelbo(owner, QStringLiteral("fDescluna")), instanta_(fDescluna, this)
 {
-    fDescluna = this;
     SetCaption(QStringLiteral("Deschidere luna"));
     setFixedSize(330, 143);
     KeyPreview = true;
@@ -55,12 +54,6 @@ TfDescluna::TfDescluna(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
 
     connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
     connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
-}
-
-TfDescluna::~TfDescluna()
-{
-    if (fDescluna == this)
-        fDescluna = nullptr;
 }
 
 void TfDescluna::FormShow()
@@ -204,9 +197,10 @@ void TfDescluna::Curatenie()
         parametri->Open();
         parametri->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
     }
-    if (fMain) {
-        if (dm->tMonitor->Active() && !dm->tMonitor->IsEmpty())
-            fMain->Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
-        fMain->Panel2->setText(dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
+        const QString firma = dm->tMonitor->Active() && !dm->tMonitor->IsEmpty()
+                                  ? dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString()
+                                  : QString();
+        principal->ArataFirmaSiLuna(firma, dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
     }
 }

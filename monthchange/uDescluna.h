@@ -5,6 +5,7 @@
 // the workstation to the new month; a failure leaves the company in the
 // closing month and says which step failed.
 #include "monthchange/DeschidereLuna.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;
@@ -15,7 +16,6 @@ class TfDescluna : public TDialogKelbo, public monthchange::Progres {
     Q_OBJECT
 public:
     explicit TfDescluna(TComponent* owner = nullptr);
-    ~TfDescluna() override;
 
     QProgressBar* pb;
     QLabel* Label1;  // "Se inchide luna ..."
@@ -44,4 +44,5 @@ private:
     // captions on the company's month, whatever the run did.
     void Curatenie();
     bool ruleaza_ = false;
+    Instanta<TForm> instanta_;
 };
