@@ -102,6 +102,21 @@ void CalculStatDecembrie(benchmark::State& state, PGconn* c)
     state.counters["rows"] = std::stod(randuri);
 }
 
+void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
+                         int iteratii, const char* ce)
+{
+    const std::string numeMasura = std::string(nume) + "/10000";
+    benchmark::RegisterBenchmark("CalculStat/10000", calcul)->Unit(benchmark::kMillisecond)->Iterations(iteratii);
+    benchmark::RegisterBenchmark(numeMasura.c_str(), masura)->Unit(benchmark::kMillisecond)->Iterations(iteratii);
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    const std::string sufix = "/iterations:" + std::to_string(iteratii);
+    const double stat = raport.timpi["CalculStat/10000" + sufix];
+    const double timp = raport.timpi[numeMasura + sufix];
+    if (stat > 0 && timp > 0)
+        std::printf("%s %.1f ms, calcul_stat %.1f ms: %.2f times\n", ce, timp, stat, timp / stat);
+}
+
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
 {
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);

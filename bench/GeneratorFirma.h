@@ -71,6 +71,11 @@ void DeschideModululDate(const char* baza, const QString& folder);
 // counted on the server, timed on the connection `c`.
 void CalculStatDecembrie(benchmark::State& state, PGconn* c);
 
+// Times `calcul` ("CalculStat/10000") and then `masura` ("<nume>/10000"),
+// each `iteratii` times, and prints "<ce> X ms, calcul_stat Y ms: Z times".
+void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
+                         int iteratii, const char* ce);
+
 // The console report that also keeps the real time of each benchmark, for
 // the ratios a benchmark prints at the end.
 class RaportTimpi : public benchmark::ConsoleReporter {

@@ -70,14 +70,7 @@ int main(int argc, char** argv)
                                 "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
     g_conexiune = ConecteazaBench(kBaza);
     IncalzesteCalculStat(g_conexiune);
-    benchmark::RegisterBenchmark("CalculStat/10000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("DeschidereLuna/10000", BM_DeschidereLuna)->Unit(benchmark::kMillisecond)->Iterations(1);
-    RaportTimpi raport;
-    benchmark::RunSpecifiedBenchmarks(&raport);
-    const double stat = raport.timpi["CalculStat/10000/iterations:1"];
-    const double luna = raport.timpi["DeschidereLuna/10000/iterations:1"];
-    if (stat > 0 && luna > 0)
-        std::printf("month change %.1f ms, calcul_stat %.1f ms: %.2f times\n", luna, stat, luna / stat);
+    AlaturiDeCalculStat(BM_CalculStat, "DeschidereLuna", BM_DeschidereLuna, 1, "month change");
     PQfinish(g_conexiune);
     benchmark::Shutdown();
     return 0;
