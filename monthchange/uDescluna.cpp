@@ -84,7 +84,12 @@ void TfDescluna::FormKeyDown(int& key, int)
     }
 }
 
-void TfDescluna::j2Click() { SetModalResult(mrCancel); }
+void TfDescluna::j2Click()
+{
+    // The run cannot be stopped half way: the window stays until it ends.
+    if (!ruleaza_)
+        SetModalResult(mrCancel);
+}
 
 void TfDescluna::Pas(const QString& eticheta, int unitati)
 {
@@ -134,13 +139,15 @@ void TfDescluna::j1Click()
         return;
     ruleaza_ = true;
     j1->setEnabled(false);
-    // The button is usable again whatever way the run ends.
+    j2->setEnabled(false);
+    // The buttons are usable again whatever way the run ends.
     struct Capat {
         TfDescluna* f;
         ~Capat()
         {
             f->ruleaza_ = false;
             f->j1->setEnabled(true);
+            f->j2->setEnabled(true);
         }
     } capat{this};
 

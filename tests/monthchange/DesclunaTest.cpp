@@ -125,7 +125,19 @@ TEST_F(Descluna, EnterRunsTheChangeAndTheWorkstationFollowsIntoTheNewMonth)
             pasi << fereastra->Label3->text();
     };
     QObject::connect(fereastra->pb, &QProgressBar::valueChanged, noteaza);
+    // Escape pressed while the run goes on neither stops it nor closes the
+    // window half way.
+    int inchiseInTimp = 0, renuntaActiv = 0;
+    const auto escape = QObject::connect(fereastra->pb, &QProgressBar::valueChanged, [&] {
+        Tasta(*fereastra, Qt::Key_Escape);
+        inchiseInTimp += fereastra->ModalResult() != mrNone;
+        renuntaActiv += fereastra->j2->isEnabled();
+    });
     EXPECT_EQ(Arata([](TfDescluna& f) { Tasta(f, Qt::Key_Return); }), mrCancel);
+    QObject::disconnect(escape);
+    EXPECT_EQ(inchiseInTimp, 0);
+    EXPECT_EQ(renuntaActiv, 0);
+    EXPECT_TRUE(fereastra->j2->isEnabled());
 
     EXPECT_EQ(pasi, (QStringList{"Pasul 1 din 3", "Pasul 2 din 3", "Pasul 3 din 3"}));
     EXPECT_EQ(mesaje->Texts(), QStringList{QString::fromLatin1(kFaraNorma)});
