@@ -14,28 +14,6 @@ void AseazaArial(TQRCustomLabel* l, double stanga, double sus, double puncte, bo
 }
 } // namespace
 
-TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime)
-{
-    auto* s = new TQRShape(b, nume);
-    s->Shape = qrsHorLine;
-    s->Left = stanga;
-    s->Top = sus - 0.5;
-    s->Width = latime;
-    s->Height = 1;
-    return s;
-}
-
-TQRShape* LinieVerticala(TQRBand* b, const QString& nume, double stanga, double sus, double inaltime)
-{
-    auto* s = new TQRShape(b, nume);
-    s->Shape = qrsVertLine;
-    s->Left = stanga - 0.5;
-    s->Top = sus;
-    s->Width = 1;
-    s->Height = inaltime;
-    return s;
-}
-
 TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double stanga, double sus, double puncte,
                 bool ingrosat)
 {
@@ -71,26 +49,6 @@ EticheteSemnaturi BlocSemnaturi(TQRBand* b, const QString& nume1, const QString&
         (*linii[i])->Font = fix;
     }
     return s;
-}
-
-TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
-                           bool aldine)
-{
-    TQRLabel* l = Eticheta(banda, nume, text, 0, sus, puncte, aldine);
-    l->AutoSize = false;
-    l->Width = banda->ParentReport()->BandWidth();
-    l->Alignment = taCenter;
-    return l;
-}
-
-TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text)
-{
-    TQRSysData* p = NumarulPaginii(banda, text, raport->BandWidth() / 2 - 20, 7);
-    p->AutoSize = false;
-    p->Width = 40;
-    p->Alignment = taCenter;
-    p->Font.setItalic(true);
-    return p;
 }
 
 void CeluleProiectate::Adauga(TQRExpr* celula) { celule_.push_back({celula, celula->Expression}); }

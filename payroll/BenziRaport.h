@@ -17,8 +17,6 @@ constexpr double UnitateRaport = 0.189;
 // A field of a dataset set later (the caller's current row).
 TQRDBText* Camp(TQRBand* b, const QString& nume, const QString& camp, double stanga, double sus, double puncte,
                 bool ingrosat = false);
-TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime);
-TQRShape* LinieVerticala(TQRBand* b, const QString& nume, double stanga, double sus, double inaltime);
 // "Listat la " and the date and time of printing, right-aligned, ending at
 // `dreapta`; named "Datal".
 TQRSysData* ListatLa(TQRBand* b, double dreapta, double sus);
@@ -31,12 +29,6 @@ struct EticheteSemnaturi {
 };
 EticheteSemnaturi BlocSemnaturi(TQRBand* b, const QString& nume1, const QString& nume2, const QString& nume3, double stanga,
                         double sus, double puncte = 8);
-
-// A label across the band's width, its text centred.
-TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
-                           bool aldine = true);
-// "Pagina: " (or `text`) and the page number, centred on the band.
-TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text = QStringLiteral("Pagina: "));
 
 // The cells of a report whose expressions are designed once and set again
 // at every preparation.

@@ -1,5 +1,7 @@
 #include "shell/BenziRaport.h"
 
+#include <QPainter>
+
 TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime)
 {
     auto* b = new TQRBand(r, nume);
@@ -67,4 +69,60 @@ TQRSysData* NumarulPaginii(TQRBand* banda, const QString& text, double stanga, d
     p->Left = stanga;
     p->Top = 1;
     return p;
+}
+
+TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime)
+{
+    auto* s = new TQRShape(b, nume);
+    s->Shape = qrsHorLine;
+    s->Left = stanga;
+    s->Top = sus - 0.5;
+    s->Width = latime;
+    s->Height = 1;
+    return s;
+}
+
+TQRShape* LinieVerticala(TQRBand* b, const QString& nume, double stanga, double sus, double inaltime)
+{
+    auto* s = new TQRShape(b, nume);
+    s->Shape = qrsVertLine;
+    s->Left = stanga - 0.5;
+    s->Top = sus;
+    s->Width = 1;
+    s->Height = inaltime;
+    return s;
+}
+
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine)
+{
+    TQRLabel* l = Eticheta(banda, nume, text, 0, sus, puncte, aldine);
+    l->AutoSize = false;
+    l->Width = banda->ParentReport()->BandWidth();
+    l->Alignment = taCenter;
+    return l;
+}
+
+TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text)
+{
+    TQRSysData* p = NumarulPaginii(banda, text, raport->BandWidth() / 2 - 20, 7);
+    p->AutoSize = false;
+    p->Width = 40;
+    p->Alignment = taCenter;
+    p->Font.setItalic(true);
+    return p;
+}
+
+QImage Foarfeca()
+{
+    QImage img(24, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawEllipse(QRectF(1, 1, 6, 5));
+    p.drawEllipse(QRectF(1, 10, 6, 5));
+    p.drawLine(QPointF(7, 5), QPointF(23, 11));
+    p.drawLine(QPointF(7, 11), QPointF(23, 5));
+    return img;
 }

@@ -4,6 +4,7 @@
 // on top of them what is its own (fonts, frames, widths).
 #include "platform/report/QuickRep.h"
 
+#include <QImage>
 #include <QString>
 
 TQRBand* Banda(TQuickRep* r, TQRBandType tip, const QString& nume, double inaltime);
@@ -21,3 +22,13 @@ TQRSysData* DataListarii(TQRBand* banda, const QString& nume, const QString& tex
                          double puncte);
 // `text` ("Pagina: ") and the page number, from `stanga`, 1 mm down the band.
 TQRSysData* NumarulPaginii(TQRBand* banda, const QString& text, double stanga, double puncte);
+// Thin rules: a horizontal one centred on `sus`, a vertical one on `stanga`.
+TQRShape* LinieOrizontala(TQRBand* b, const QString& nume, double stanga, double sus, double latime);
+TQRShape* LinieVerticala(TQRBand* b, const QString& nume, double stanga, double sus, double inaltime);
+// A label across the band's width, its text centred.
+TQRLabel* EtichetaCentrata(TQRBand* banda, const QString& nume, const QString& text, double sus, double puncte,
+                           bool aldine = true);
+// "Pagina: " (or `text`) and the page number, centred on the band, italic.
+TQRSysData* NumarPagina(TQuickRep* raport, TQRBand* banda, const QString& text = QStringLiteral("Pagina: "));
+// A small pair of scissors, beside the line a payslip is cut along.
+QImage Foarfeca();

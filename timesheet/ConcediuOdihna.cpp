@@ -1,6 +1,6 @@
 #include "timesheet/ConcediuOdihna.h"
 
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 std::optional<int64_t> PrimaVacanta(int zileco, std::optional<int64_t> salbaza, int zileLucratoare)
 {

@@ -1,6 +1,6 @@
 #include "timesheet/Realizari.h"
 
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 std::optional<int64_t> SumaRealizari(int tipSalarizare, Currency procRealizari, int oreLucrate, int64_t tarifar,
                                      Currency orePeZi, int zileLucratoare)

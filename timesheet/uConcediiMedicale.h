@@ -10,7 +10,7 @@
 #include "settings/Instanta.h"
 #include "shell/uAspect.h"
 #include "platform/core/Currency.h"
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 #include <vector>
 

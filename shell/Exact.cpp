@@ -1,4 +1,4 @@
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 #include <stdexcept>
 
