@@ -6,6 +6,8 @@
 #include "payitems/uActualizareAvans.h"
 #include "payitems/quListaTichete.h"
 #include "payitems/uAvans.h"
+#include "payitems/uPrime.h"
+#include "payitems/uStimulente.h"
 #include "payitems/uListe.h"
 #include "payitems/uTichete.h"
 #include "payitems/uTicheteEcran.h"
@@ -35,6 +37,14 @@ void CreeazaFerestreleListe()
 {
     if (!fListe)
         new TfListe(nullptr);
+}
+
+void CreeazaFerestreleSume()
+{
+    if (!fStimulente)
+        new TfStimulente(nullptr);
+    if (!fPrime)
+        new TfPrime(nullptr);
 }
 
 namespace {

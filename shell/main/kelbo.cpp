@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleAvans(); },
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
+        [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
         [] { CreeazaFerestreleViramente(); },
     });
