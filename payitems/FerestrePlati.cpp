@@ -74,7 +74,7 @@ void DistrugeRapoartelePlati()
     sterge(qStatSocial);
     sterge(qrStatAvans, qrFluturasAvans, qrAvansCo, qrCentralizatorAvans);
     sterge(qrListaTichete, qrNumarTichete, qrTicheteCompensate, qrCentralizatorTichete);
-    sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime, qrStatPrime,
-           qrStatStimulente, qrCentralizatorPrime, qrCentralizatorStimulente);
+    sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime);
+    DistrugeRapoarteleSume();
     sterge(qrFluturasPrime, qrFluturasStimulente, qListaConcedii);
 }
