@@ -5,7 +5,7 @@
 // field to field, Esc giving the row up, "&De acord (F12)" saving the row
 // and standing again on the same person, and the gross-to-net of the item
 // when the focus leaves its gross field.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include "payitems/SumeSeparate.h"

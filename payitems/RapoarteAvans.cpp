@@ -2,23 +2,16 @@
 
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payitems;
 
 TqrStatAvans* qrStatAvans = nullptr;
 TqrFluturasAvans* qrFluturasAvans = nullptr;
 TqrAvansCo* qrAvansCo = nullptr;
 TqrCentralizatorAvans* qrCentralizatorAvans = nullptr;
-
-namespace {
-
-ColoanaRaport sumaAvans(const char* cap, const char* camp, const char* nume, double latime = 18)
-{
-    return ColoanaSuma(cap, QString::fromLatin1(camp), latime, QString::fromLatin1(nume));
-}
-
-}  // namespace
 
 void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
                           const std::vector<std::vector<TQRPrintable*>>& sumeDupaColoana)
@@ -35,16 +28,17 @@ void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
     }
 }
 
+// ---- the statement of a section ----
+
+namespace {
+
+// How many deductions are taken from the advance.
 int NumarRetineriAvans()
 {
     const TPgResult r = dm->db->Execute(
         QStringLiteral("select count(*) from %1retineri where dinavans = 't'").arg(dm->PrefixSchema));
     return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
 }
-
-// ---- the statement of a section ----
-
-namespace {
 
 // The title across the band, centred.
 void titluCentrat(RaportTabel* r, const QString& text)

@@ -12,9 +12,6 @@
 void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
                           const std::vector<std::vector<TQRPrintable*>>& sumeDupaColoana);
 
-// The deductions taken from the advance.
-int NumarRetineriAvans();
-
 // The statement of a section: the four deduction columns titled with the
 // advance deductions' names (and a fifth for those past the fourth, shown
 // only when there are any), the rest of the advance, the card part and the

@@ -8,6 +8,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 TqrLista *qListaPersonal = nullptr, *qrConcediiMedicale = nullptr, *qrAngajatiPlecati = nullptr,
          *qrListaVechime = nullptr;
 TqrFluturasSume *qrFluturasPrime = nullptr, *qrFluturasStimulente = nullptr;
@@ -62,7 +64,8 @@ int rotunjitZile(qint64 numarator, qint64 numitor) { return int((2 * numarator +
 
 }  // namespace
 
-ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate, bool proratat)
+ZileCuvenite payitems::CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate,
+                                                bool proratat)
 {
     const QString p = dm->PrefixSchema;
     const QByteArray an = QByteArray::number(dm->AnulCurent), luna = QByteArray::number(dm->LunaCurenta);

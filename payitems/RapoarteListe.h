@@ -16,11 +16,15 @@ public:
     bool DeterminaZileCuvenite = false;
 };
 
+namespace payitems {
+
 // The holiday days due and left of a person of the leave list.
 struct ZileCuvenite {
     int cuvenite = 0, ramase = 0;
 };
 ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate, bool proratat);
+
+}  // namespace payitems
 
 extern TqrLista *qListaPersonal, *qrConcediiMedicale, *qrAngajatiPlecati, *qrListaVechime;
 extern TqrFluturasSume *qrFluturasPrime, *qrFluturasStimulente;

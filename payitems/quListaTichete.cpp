@@ -4,11 +4,13 @@
 #include "payitems/SeriiTichete.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/BenziRaport.h"
 #include "shell/Exact.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payitems;
 
 TqrListaTichete* qrListaTichete = nullptr;
 TqrNumarTichete* qrNumarTichete = nullptr;

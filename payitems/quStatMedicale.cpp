@@ -13,6 +13,8 @@
 
 TqrStatMedicale* qrStatMedicale = nullptr;
 
+using namespace payitems;
+
 namespace {
 
 // One unit of the old layout's heights, in mm.
@@ -180,7 +182,7 @@ TqrStatMedicale::TqrStatMedicale() : TQuickRep(nullptr, QStringLiteral("qrStatMe
     Rezumat = Banda(this, rbSummary, QStringLiteral("QRBand4"), 110 * kUnitate);
     Rezumat->Frame.DrawTop = true;
     SubsolPagina = Banda(this, rbPageFooter, QStringLiteral("QRBand5"), 6);
-    NumarPagina(this, SubsolPagina, QStringLiteral("Pagina:"));
+    NumarPaginiiCentrat(this, SubsolPagina, QStringLiteral("Pagina:"));
 
     // The person: running number, mark, name and job.
     auto* nr = new TQRSysData(Detaliu, QStringLiteral("NrCrt"));

@@ -3,7 +3,7 @@
 #include "payitems/Comune.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/BenziRaport.h"
 #include "shell/NetBrut.h"
 #include "shell/udm.h"
@@ -11,6 +11,8 @@
 
 TqrStatSume *qrStatStimulente = nullptr, *qrStatPrime = nullptr;
 TqrCentralizatorSume *qrCentralizatorStimulente = nullptr, *qrCentralizatorPrime = nullptr;
+
+using namespace payitems;
 
 namespace {
 
@@ -61,7 +63,7 @@ TqrStatSume::TqrStatSume(const QString& nume, const QString& titluRaport, TDataS
     Rezumat = Banda(this, rbSummary, QStringLiteral("QRBand3"), 32);
     Rezumat->Frame.DrawTop = true;
     SubsolPagina = Banda(this, rbPageFooter, QStringLiteral("QRBand4"), 6);
-    NumarPagina(this, SubsolPagina, QStringLiteral("Pagina "));
+    NumarPaginiiCentrat(this, SubsolPagina, QStringLiteral("Pagina "));
 
     // The running number, then the columns, the heads boxed.
     double x = 0;
@@ -160,7 +162,7 @@ const RandVirament kViramente[] = {
 
 }  // namespace
 
-std::vector<ViramentCalculat> ViramenteLuna(Currency brut)
+std::vector<ViramentCalculat> payitems::ViramenteLuna(Currency brut)
 {
     std::vector<ViramentCalculat> v;
     const bool cuParametri = LaParametriiLunii();

@@ -63,11 +63,15 @@ public:
     Currency TotalBrut;
 };
 
+namespace payitems {
+
 // The transfers of a gross total at the current month's rates.
 struct ViramentCalculat {
     QString procent, suma;
 };
 std::vector<ViramentCalculat> ViramenteLuna(Currency brut);
+
+}  // namespace payitems
 
 extern TqrStatSume *qrStatStimulente, *qrStatPrime;
 extern TqrCentralizatorSume *qrCentralizatorStimulente, *qrCentralizatorPrime;

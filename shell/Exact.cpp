@@ -49,3 +49,4 @@ Exact Exact::operator-() const { return Exact(-num_, den_); }
 int64_t Exact::Rotunjit() const { return int64_t(podea(2 * num_ + den_, 2 * den_)); }
 int64_t Exact::Trunchiat() const { return int64_t(num_ / den_); }
 int64_t Exact::Plafon() const { return int64_t(-podea(-num_, den_)); }
+

@@ -42,3 +42,4 @@ private:
     __int128 num_ = 0;
     __int128 den_ = 1;
 };
+

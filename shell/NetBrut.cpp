@@ -110,3 +110,4 @@ int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s)
         B -= s.suma("tarifar") * s.suma("zlp") / s.zileLucratoare;
     return B;
 }
+

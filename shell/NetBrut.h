@@ -72,3 +72,4 @@ struct SumeCalculNetBrut {
 
 // B of the variant, from the calculation row.
 int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s);
+

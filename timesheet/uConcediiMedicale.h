@@ -7,10 +7,10 @@
 // payer's amount as days x average x the code's percent. "De acord" checks
 // the certificate, recomputes the days and amounts from what it finally
 // holds and closes with OK; "A&nuleaza" or Esc closes with Cancel.
-#include "settings/Instanta.h"
-#include "shell/uAspect.h"
 #include "platform/core/Currency.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Exact.h"
+#include "shell/uAspect.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ class QLabel;
 class QPushButton;
 class TDBCheckBox;
 class TDBComboBox;
-class TDBDateEdit;
+namespace timesheet { class TDBDateEdit; }
 class TDBEdit;
 class TDBText;
 
@@ -45,7 +45,7 @@ public:
     TDBEdit *ZileUnitate, *SumaUnitate, *ZileBfunass, *SumaBfunass, *ZileFambp, *SumaFambp, *ZileAccUnitate,
         *SumaAccUnitate;
     TDBComboBox* CodBoala;
-    TDBDateEdit *DeLa, *PanaLa, *DataAcord;
+    timesheet::TDBDateEdit *DeLa, *PanaLa, *DataAcord;
     TDBCheckBox *EInitial, *Cu80, *DinAltaLuna;
     TDBText *BazaCalc, *ZiBzCalc, *Medie;
     QLabel *EtichetaMedieSugerata, *StagiuIncomplet;

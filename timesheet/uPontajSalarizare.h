@@ -5,7 +5,7 @@
 // not add up; leaving some fields runs the rules that fill amounts (net to
 // gross, holiday pay, achievement, output bonus, technical unemployment);
 // "De acord" saves the row and runs the meal-ticket compensation.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 #include "shell/uextra_dm.h"

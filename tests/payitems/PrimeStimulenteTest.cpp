@@ -13,7 +13,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
 #include "shell/Ecrane.h"
 #include "shell/uextra_dm.h"
 
