@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -303,4 +304,59 @@ TEST_F(PrimeStimulente, OverTheEmployeeHubThePremiumsStartInEditOnItsPerson)
     hub.ShowModal();
     fMeniuPersonal = nullptr;
     EXPECT_EQ(Rand(2, "primabruta"), QStringLiteral("120"));
+}
+
+// The two screens on a real display, opened from the settlement menu, for a
+// look at them: not run with the others (no display there). Under a
+// display, with the database of test.sh, from the source folder:
+//   ../shared/tools/screenshot.sh stimulente.png 7 build/bin/tests_payitems
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bonuses*'
+// Each stays ten seconds in edit on BALAN with the amounts worked out.
+class PrimeStimulentePeEcran : public PrimeStimulente {
+protected:
+    void DinLichidarePeEcran(const char* tasta, TForm* ecran, const std::function<void()>& inEcran)
+    {
+        QTimer::singleShot(800, [tasta] {
+            static_cast<TfLichidare*>(fLichidare)
+                ->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(QLatin1String(tasta)))
+                ->Execute();
+        });
+        QTimer::singleShot(1600, [] {
+            dm->tSectii->Locate("id", {1});
+            static_cast<TfSelSectie*>(fSelSectie)->dbgDblClick();
+        });
+        QTimer::singleShot(2400, inEcran);
+        QTimer::singleShot(12000, [ecran] { ecran->SetModalResult(mrCancel); });
+        QTimer::singleShot(12500, [] { fLichidare->SetModalResult(mrCancel); });
+        fLichidare->ShowModal();
+    }
+};
+
+TEST_F(PrimeStimulentePeEcran, DISABLED_BonusesOnTheScreen)
+{
+    dm->StimulenteAvans = true;
+    DinLichidarePeEcran("10", fStimulente, [] {
+        TfStimulente* f = stimulente();
+        dm->qSalarizare->Locate("idpers", {2});
+        int enter = Qt::Key_Return;
+        f->dbgKeyDown(enter, 0);
+        f->DBEdit28->setText(QStringLiteral("1000"));
+        f->DBEdit28->UpdateRecord();
+        f->DBEdit28->OnExit();
+    });
+}
+
+TEST_F(PrimeStimulentePeEcran, DISABLED_PremiumsOnTheScreen)
+{
+    dm->PrimeAvans = true;
+    DinLichidarePeEcran("11", fPrime, [] {
+        TfPrime* f = prime();
+        dm->qSalarizare->Locate("idpers", {2});
+        int enter = Qt::Key_Return;
+        f->dbgKeyDown(enter, 0);
+        f->Edit1->setText(QStringLiteral("701"));
+        f->Edit1->setFocus();
+        f->CautaBrutDinNet();
+        f->Edit1->setText(QStringLiteral("701"));
+    });
 }
