@@ -34,6 +34,7 @@
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "payroll/PregatireMeniu.h"
+#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
     });
