@@ -50,7 +50,7 @@ TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
 TEST_F(ActualizareTabele, TheServersStepsAreTheProgramsOwn)
 {
     const QList<PasFirma> pasi = PasiFirma();
-    const QList<QStringList> server = pg->rows("select numar::text, script from public.pasi_firma() order by numar");
+    const QList<QStringList> server = pg->rows("select numar::text as n, script from public.pasi_firma() order by numar");
     ASSERT_EQ(server.size(), pasi.size());
     for (qsizetype i = 0; i < pasi.size(); ++i) {
         EXPECT_EQ(server[i][0], QString::number(pasi[i].numar));
