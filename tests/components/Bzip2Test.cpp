@@ -319,16 +319,21 @@ TEST(Bzip2, ConcatenatedStreamsAreReadOneAfterAnother)
 // and a fresh decompressor; the bound only catches such a cost.
 TEST(Bzip2, ManyTinyStreamsAreReadWithinABound)
 {
-    QByteArray archive, data;
-    for (int i = 0; i < 20000; ++i) {
+    // Ten different streams, in turn: the order of what comes out shows.
+    QByteArray streams[10];
+    for (int i = 0; i < 10; ++i) {
         const QByteArray part = QByteArray::number(i) + ';';
         char out[256];
         unsigned size = sizeof out;
         ASSERT_EQ(BZ2_bzBuffToBuffCompress(out, &size, const_cast<char*>(part.constData()), unsigned(part.size()), 1,
                                            0, 0),
                   BZ_OK);
-        archive += QByteArray(out, int(size));
-        data += part;
+        streams[i] = QByteArray(out, int(size));
+    }
+    QByteArray archive, data;
+    for (int i = 0; i < 20000; ++i) {
+        archive += streams[i % 10];
+        data += QByteArray::number(i % 10) + ';';
     }
     Tbzip2 bz;
     QElapsedTimer timer;
