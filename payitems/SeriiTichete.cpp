@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <optional>
 
+namespace payitems {
+
 namespace {
 
 std::optional<qint64> numarSerie(const QString& serie)
@@ -113,3 +115,5 @@ int AnuleazaSeriiTichete(bool avans, const QList<int>& sectii, const QList<int>&
          avans ? QByteArray("true") : QByteArray("false"), text(TablouIntregi(persoane)), text(TablouIntregi(sectii))});
     return RowsAffectedOf(r);
 }
+
+}  // namespace payitems

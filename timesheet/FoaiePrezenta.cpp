@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <libpq-fe.h>
 
+namespace timesheet {
+
 namespace {
 
 
@@ -366,3 +368,5 @@ int ExportaOre(const QString& cale)
     }
     return int(randuri.size());
 }
+
+}  // namespace timesheet

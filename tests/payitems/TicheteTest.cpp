@@ -17,6 +17,8 @@
 
 #include <QLineEdit>
 
+using namespace payitems;
+
 TEST(SeriiTichete, ConsecutiveNumbersOfTheLastSixDigitsMakeOneRange)
 {
     struct Caz {
