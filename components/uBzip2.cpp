@@ -501,7 +501,6 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
         bzWriteBlock(output, out.data(), produced);
         ended = result == BZ_STREAM_END;
         pump();
-
         return ended || produced > 0 || strm_.avail_in != before;
     };
 

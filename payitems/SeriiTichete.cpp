@@ -80,7 +80,6 @@ bool GenereazaSeriiRand(int idsalarizare, bool avans, const QString& start, int 
     // Not while a generation of the month runs on another workstation.
     BlocheazaLunaFirmei(QStringLiteral("tichete"));
     dm->db->ExecuteParams(QStringLiteral("delete from %1tichete where idsalarizare = $1 and de_avans = $2").arg(p),
-
                           {QByteArray::number(idsalarizare), fel});
     for (int k = 0; k < numar; ++k)
         dm->db->ExecuteParams(

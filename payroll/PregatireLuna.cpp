@@ -110,7 +110,6 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
                                              "in (select id from :schema.personal where idsectie = any($1::integer[]))) "
                                              "and luna = $2 and anul = $3")),
                           {s, luna, anul});
-
     if (!valori.trelmax) {
         // A blank row per employee: no minutes, no codes, no totals.
         const QStringList minute = coloane("minute_", 31), coduri = coloane("causal_", 31);

@@ -120,7 +120,6 @@ std::vector<QStringList> CitesteListaNationala(ListaNationala lista, const QByte
         if (linii[i].trimmed().isEmpty())
             continue;
         QStringList c = campuri(linii[i], numar);
-
         // The line that names the columns.
         if (primaLinie && c[0].compare(f.coloane[0], Qt::CaseInsensitive) == 0) {
             primaLinie = false;

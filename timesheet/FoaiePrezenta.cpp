@@ -133,7 +133,6 @@ void InitializeazaFoaie(int idsectie, bool necompletata)
     dm->db->Exec(sql("delete from :schema.prezenta where luna = $2 and anul = $3 and (idsect = $1 or idpers in "
                      "(select id from :schema.personal where idsectie = $1))"),
                  {idsectie, luna, anul});
-
     dm->db->Exec(sql("delete from :schema.justificari where idpers in (select id from :schema.personal where "
                      "idsectie = $1)"),
                  {idsectie});

@@ -297,7 +297,6 @@ void TZConnection::ConnectionLost(bool inTransaction)
     } catch (const EZSQLException&) {
         connectionLost(QString::fromLatin1(kLostNotRestored));
     }
-
     connectionLost(QString::fromLatin1(kLostRestored));
 }
 
