@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -64,6 +66,80 @@ void bzWriteBlock(QIODevice& output, const char* data, qint64 count)
     if (count > 0 && output.write(data, count) != count)
         throw EBzip2Error(QStringLiteral("Eroare la scrierea datelor: ") + output.errorString(), 0);
 }
+
+// bzip2 asks for the same few large blocks for every stream. They are kept
+// between the streams of one operation, so that an archive of very many
+// small streams is not spent giving memory back and asking for it again.
+class BzBlockPool {
+public:
+    BzBlockPool() = default;
+    BzBlockPool(const BzBlockPool&) = delete;
+    BzBlockPool& operator=(const BzBlockPool&) = delete;
+    ~BzBlockPool()
+    {
+        for (const auto& [block, size] : free_)
+            std::free(block);
+    }
+
+    // For a stream about to be initialised.
+    void Serve(bz_stream& s)
+    {
+        s.bzalloc = &BzBlockPool::alloc;
+        s.bzfree = &BzBlockPool::release;
+        s.opaque = this;
+    }
+
+private:
+    static void* alloc(void* opaque, int items, int size)
+    {
+        auto* pool = static_cast<BzBlockPool*>(opaque);
+        const size_t bytes = size_t(items) * size_t(size);
+        for (auto it = pool->free_.begin(); it != pool->free_.end(); ++it) {
+            if (it->second == bytes) {
+                void* block = it->first;
+                pool->free_.erase(it);
+                pool->used_.emplace_back(block, bytes);
+                return block;
+            }
+        }
+        void* block = std::malloc(bytes ? bytes : 1);
+        if (block)
+            pool->used_.emplace_back(block, bytes);
+        return block;
+    }
+
+    static void release(void* opaque, void* block)
+    {
+        auto* pool = static_cast<BzBlockPool*>(opaque);
+        for (auto it = pool->used_.begin(); it != pool->used_.end(); ++it) {
+            if (it->first == block) {
+                pool->free_.push_back(*it);
+                pool->used_.erase(it);
+                return;
+            }
+        }
+        std::free(block);
+    }
+
+    std::vector<std::pair<void*, size_t>> used_, free_;
+};
+
+// The window is repainted and the user's input taken now and then, not
+// after every call of bzip2: a call may take microseconds.
+class BzPump {
+public:
+    BzPump() { timer_.start(); }
+    void operator()()
+    {
+        if (timer_.elapsed() < 50)
+            return;
+        TApplication::ProcessMessages();
+        timer_.restart();
+    }
+
+private:
+    QElapsedTimer timer_;
+};
 
 }  // namespace
 
@@ -311,6 +387,9 @@ void Tbzip2::compress()
         if (!input.seek(0))
             throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
         strm_ = bz_stream{};
+        BzBlockPool pool;
+        pool.Serve(strm_);
+        BzPump pump;
         const QString what = QStringLiteral("comprimare");
         int rc = CodEroareBzip(bz.bzCompressInit(&strm_, blockSize_, 0, 0));
         if (rc != BZ_OK)
@@ -346,7 +425,7 @@ void Tbzip2::compress()
                 rc = step(BZ_RUN);
                 if (rc != BZ_RUN_OK)
                     bzRaise(what, rc);
-                TApplication::ProcessMessages();
+                pump();
             }
         }
         do {
@@ -377,6 +456,8 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
     if (!input.seek(0))
         throw EBzip2Error(QStringLiteral("Eroare la citirea datelor: ") + input.errorString(), 0);
     strm_ = bz_stream{};
+    BzBlockPool pool;
+    BzPump pump;
     struct End {
         const TBzip2Api& bz;
         bz_stream* s;
@@ -390,6 +471,7 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
         if (strm_.state)
             bz.bzDecompressEnd(&strm_);
         strm_ = bz_stream{};
+        pool.Serve(strm_);
         const int rc = CodEroareBzip(bz.bzDecompressInit(&strm_, 0, 0));
         if (rc != BZ_OK)
             bzRaise(what, rc);
@@ -418,7 +500,7 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
         const qint64 produced = bufferBytes - strm_.avail_out;
         bzWriteBlock(output, out.data(), produced);
         ended = result == BZ_STREAM_END;
-        TApplication::ProcessMessages();
+        pump();
         return ended || produced > 0 || strm_.avail_in != before;
     };
 

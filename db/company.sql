@@ -2073,7 +2073,9 @@ CREATE INDEX stat_social_idpers_luna_anul_idx ON :schema.stat_social (idpers, lu
 CREATE INDEX sdda_idpers_luna_anul_idx ON :schema.sdda (idpers, luna, anul);
 CREATE INDEX cumulsialtele_idpers_luna_anul_idx ON :schema.cumulsialtele (idpers, luna, anul);
 CREATE INDEX prezenta_idsect_luna_anul_idx ON :schema.prezenta (idsect, luna, anul);
-CREATE INDEX tichete_idsalarizare_idx ON :schema.tichete (idsalarizare);
+-- One attendance row per person and month; a series once on a month row.
+CREATE UNIQUE INDEX prezenta_idpers_luna_anul_key ON :schema.prezenta (idpers, luna, anul);
+CREATE UNIQUE INDEX tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
 CREATE INDEX bazacalcul_idpers_idx ON :schema.bazacalcul (idpers);
 CREATE INDEX coasigurati_idpers_idx ON :schema.coasigurati (idpers);
 CREATE INDEX studii_idpers_idx ON :schema.studii (idpers);

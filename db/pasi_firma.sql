@@ -227,3 +227,43 @@ BEGIN
         PERFORM :schema.repunere_corespondente();
     END IF;
 END $$;
+
+--@pas 9
+-- One attendance row per person and month: two month preparations at once
+-- gave some people two.
+DO $$
+DECLARE
+    dubluri text;
+BEGIN
+    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' (' || d.luna || '/' || d.anul || ')',
+                      ', ' ORDER BY d.anul, d.luna, p.nume, p.prenume)
+      INTO dubluri
+      FROM (SELECT idpers, luna, anul FROM :schema.prezenta GROUP BY idpers, luna, anul HAVING count(*) > 1) d
+      LEFT JOIN :schema.personal p ON p.id = d.idpers;
+    IF dubluri IS NOT NULL THEN
+        RAISE EXCEPTION 'Salariati cu mai multe randuri de prezenta in aceeasi luna (initializati din nou foaia '
+                        'de prezenta a sectiei lor): %', dubluri;
+    END IF;
+    CREATE UNIQUE INDEX IF NOT EXISTS prezenta_idpers_luna_anul_key ON :schema.prezenta (idpers, luna, anul);
+END $$;
+
+--@pas 10
+-- A meal-ticket series once on a month row: two generations at once gave
+-- every series twice.
+DO $$
+DECLARE
+    dubluri text;
+BEGIN
+    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || s.idpers) || ' (' || s.luna || '/' || s.anul ||
+                      ') seria ' || d.serie, ', ' ORDER BY s.anul, s.luna, p.nume, p.prenume, d.serie)
+      INTO dubluri
+      FROM (SELECT idsalarizare, serie FROM :schema.tichete GROUP BY idsalarizare, serie HAVING count(*) > 1) d
+      LEFT JOIN :schema.salarizare s ON s.id = d.idsalarizare
+      LEFT JOIN :schema.personal p ON p.id = s.idpers;
+    IF dubluri IS NOT NULL THEN
+        RAISE EXCEPTION 'Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna '
+                        '(stergeti-le pe cele in plus): %', dubluri;
+    END IF;
+    CREATE UNIQUE INDEX IF NOT EXISTS tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
+    DROP INDEX IF EXISTS :schema.tichete_idsalarizare_idx;
+END $$;

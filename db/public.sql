@@ -1,6 +1,27 @@
 -- The public schema: the companies, the users and the nationwide
--- catalogues. Every statement may run again on a database that has them, also
--- on one made by an older version of this file (missing columns are added).
+-- catalogues, and the rights of the program's users on the server. Every
+-- statement may run again on a database that has them, also on one made by an
+-- older version of this file (missing columns are added, older rights are
+-- converted). A superuser of the server runs it: ./run.sh at every start of
+-- the local server; for another server, its administrator, once after every
+-- new release of the program.
+
+DO $$
+BEGIN
+    IF NOT (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN
+        RAISE EXCEPTION 'public.sql se ruleaza de un superuser al serverului (de exemplu postgres)'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
+-- The names below are the server's own: nothing a user made in public or in
+-- a company schema stands in for a function or a table this script uses.
+SET search_path = pg_catalog, pg_temp;
+
+-- All or nothing: no function is ever callable before its owner and rights
+-- are set, and a failure leaves the database as it was.
+BEGIN;
 
 CREATE SEQUENCE IF NOT EXISTS public.scheme_salarii_id_seq;
 -- Only read by the program as a harmless placeholder statement.
@@ -148,129 +169,202 @@ CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
 
 CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
 
--- The users of the program on the server. Every user is a login role in the
--- group kelbo_clerks, which owns the companies' schemas and the public
--- tables, so any user works on any company and nobody needs to be a
--- superuser; administrators also get CREATEROLE, to manage the others. The
--- program makes a role a clerk through pregateste_functionar. The rights
--- table stays with the superuser: clerks read it, and only roles with
--- CREATEROLE may change it, so nobody grants himself administrare.
+-- The users of the program on the server, and what they may do there.
 --
--- Only a superuser sets this up; run by anyone else it changes nothing.
--- Objects made by older versions (owned by whoever made them) are handed to
--- the group, and the users they made as superusers become clerks.
+-- Every user is a login role in the group kelbo_clerks. The group reads and
+-- writes the data and nothing more: the schemas, tables, sequences and
+-- functions of the public schema and of the companies belong to kelbo_owner,
+-- a role that nobody logs in as or belongs to, so that no user can add a
+-- trigger, replace a function or drop a schema, and nothing a user makes runs
+-- in another user's session. What needs more runs through the functions
+-- below, which run with their owner's rights, have fixed bodies and a fixed
+-- search path, and check in utilizatori what the session's user may do: a
+-- new company, its upgrade steps and calculation functions, its deletion and
+-- the sequences after a restore (owned by kelbo_owner), and the users
+-- (owned by kelbo_role_admin, the one role that may create roles). The
+-- rights table belongs to the superuser who runs this script; users only
+-- read it.
+--
+-- A database of an older version is converted here, each time to the same
+-- end: its objects go to kelbo_owner, its users become plain clerks (no
+-- superuser, no CREATEROLE, no admin option, sessions no longer acting as the
+-- group), and what users could have planted while they owned the objects
+-- (triggers, rules, policies, functions running with their owner's rights or
+-- standing in for the server's own) is removed or disarmed.
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
-    grup_oid oid;
+    proprietar CONSTANT text := 'kelbo_owner';
+    roluri CONSTANT text := 'kelbo_role_admin';
+    pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+    o record;
+    apartenenta record;
+BEGIN
+    -- The three roles, none of which logs in; only kelbo_role_admin creates
+    -- roles.
+    FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true)) AS v(nume, creeaza)
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o.nume) THEN
+            BEGIN
+                EXECUTE format('CREATE ROLE %I NOLOGIN', o.nume);
+            EXCEPTION WHEN duplicate_object THEN
+                NULL;  -- made meanwhile by another session
+            END;
+        END IF;
+        IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o.nume
+                   AND (rolcanlogin OR rolsuper OR rolcreatedb OR rolreplication OR rolbypassrls
+                        OR rolcreaterole IS DISTINCT FROM o.creeaza)) THEN
+            EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOREPLICATION NOBYPASSRLS %s', o.nume,
+                           CASE WHEN o.creeaza THEN 'CREATEROLE' ELSE 'NOCREATEROLE' END);
+        END IF;
+    END LOOP;
+
+    -- Nobody belongs to the owner or to the role manager, and the group
+    -- belongs to nothing.
+    FOR o IN
+        SELECT g.rolname AS rol, mb.rolname AS membru, gr.rolname AS acordat_de
+        FROM pg_auth_members a
+        JOIN pg_roles g ON g.oid = a.roleid
+        JOIN pg_roles mb ON mb.oid = a.member
+        LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname = grup
+    LOOP
+        EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
+                || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
+    END LOOP;
+    -- Since 16 the role manager adds a role to the group only with the
+    -- group's admin option, and drops only the roles it may administer;
+    -- it takes none of their rights.
+    IF pg16 THEN
+        EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', grup, roluri);
+    END IF;
+
+    -- The users: the members of the group, and the roles named in the
+    -- rights table (the older versions made them superusers).
+    FOR o IN
+        SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls,
+               r.rolconfig
+        FROM pg_roles r
+        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.rolname NOT IN (grup, proprietar, roluri)
+          AND (EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                       WHERE a.member = r.oid AND g.rolname = grup)
+               OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text))
+    LOOP
+        IF o.rolsuper OR o.rolcreaterole OR o.rolcreatedb OR o.rolreplication OR o.rolbypassrls THEN
+            EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
+        END IF;
+        -- A plain member of the group, taking its rights, acting as himself.
+        FOR apartenenta IN
+            SELECT g.rolname AS rol, a.admin_option, gr.rolname AS acordat_de
+            FROM pg_auth_members a
+            JOIN pg_roles g ON g.oid = a.roleid
+            LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.member = o.oid AND (g.rolname = grup OR g.rolname LIKE 'pg\_%')
+        LOOP
+            IF apartenenta.rol <> grup THEN
+                -- The server's predefined roles (files, programs, all data).
+                EXECUTE format('REVOKE %I FROM %I', apartenenta.rol, o.rolname)
+                        || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+            ELSIF apartenenta.admin_option THEN
+                EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', grup, o.rolname)
+                        || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+            END IF;
+        END LOOP;
+        IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                       WHERE a.member = o.oid AND g.rolname = grup) THEN
+            EXECUTE format('GRANT %I TO %I', grup, o.rolname);
+        END IF;
+        IF EXISTS (SELECT 1 FROM pg_db_role_setting s
+                   WHERE s.setrole = o.oid AND s.setdatabase = 0 AND ('role=' || grup) = ANY (s.setconfig)) THEN
+            EXECUTE format('ALTER ROLE %I RESET role', o.rolname);
+        END IF;
+        IF pg16 THEN
+            EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.rolname, roluri);
+        END IF;
+    END LOOP;
+END
+$$;
+
+DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
+
+-- Objects of older versions (owned by the group or by whoever made them) go
+-- to the owner; what users could plant in them goes.
+DO $$
+DECLARE
+    grup CONSTANT text := 'kelbo_clerks';
+    proprietar CONSTANT text := 'kelbo_owner';
+    roluri CONSTANT text := 'kelbo_role_admin';
     o record;
 BEGIN
-    IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
-        RETURN;
-    END IF;
-    CREATE OR REPLACE FUNCTION public.pregateste_functionar(rol text, grup text, administrare boolean)
-        RETURNS void
-        LANGUAGE plpgsql
-        SET search_path = pg_catalog, pg_temp
-    AS $f$
-    DECLARE
-        r record;
-        membru boolean;
-        admin_grup boolean;
-    BEGIN
-        SELECT oid, rolsuper, rolcreaterole INTO r FROM pg_catalog.pg_roles WHERE rolname = rol;
-        -- A row whose role is gone has nothing to align; a superuser is no clerk.
-        IF NOT FOUND OR r.rolsuper OR rol = grup THEN
-            RETURN;
-        END IF;
-        SELECT count(*) > 0, coalesce(bool_or(m.admin_option), false) INTO membru, admin_grup
-            FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
-            WHERE g.rolname = grup AND m.member = r.oid;
-        -- Administrators add clerks to the group, which needs its admin option.
-        IF administrare AND NOT admin_grup THEN
-            EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION', grup, rol);
-        ELSIF NOT membru THEN
-            EXECUTE format('GRANT %I TO %I', grup, rol);
-        ELSIF admin_grup AND NOT administrare THEN
-            EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', grup, rol);
-        END IF;
-        IF r.rolcreaterole IS DISTINCT FROM administrare THEN
-            EXECUTE format('ALTER ROLE %I %s', rol, CASE WHEN administrare THEN 'CREATEROLE' ELSE 'NOCREATEROLE' END);
-        END IF;
-        -- The clerk's sessions act as the group, so whatever he creates belongs
-        -- to the group and stays usable by the others.
-        IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting
-                       WHERE setrole = r.oid AND setdatabase = 0 AND ('role=' || grup) = ANY (setconfig)) THEN
-            EXECUTE format('ALTER ROLE %I SET role = %L', rol, grup);
-        END IF;
-    END
-    $f$;
-
-    CREATE OR REPLACE FUNCTION public.utilizatori_doar_administratorii()
-        RETURNS trigger
-        LANGUAGE plpgsql
-        SET search_path = pg_catalog, pg_temp
-    AS $f$
-    BEGIN
-        -- pg_temp comes last and the catalog is named: a temporary table of the
-        -- caller cannot stand in for it.
-        IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole)) THEN
-            RAISE EXCEPTION 'Doar administratorii pot modifica drepturile utilizatorilor'
-                USING ERRCODE = 'insufficient_privilege';
-        END IF;
-        RETURN coalesce(NEW, OLD);
-    END
-    $f$;
-
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = grup) THEN
-        BEGIN
-            EXECUTE format('CREATE ROLE %I NOLOGIN', grup);
-        EXCEPTION WHEN duplicate_object THEN
-            NULL;  -- made meanwhile by another session
-        END;
-    END IF;
-    SELECT oid INTO grup_oid FROM pg_roles WHERE rolname = grup;
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE oid = grup_oid
-               AND (rolcanlogin OR rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication OR rolbypassrls)) THEN
-        EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', grup);
-    END IF;
-    -- Users made by older versions were superusers; before the rights
-    -- table is looked at, so that it does not stay with one of them.
+    -- Triggers, rules and row policies: the program makes none on these
+    -- tables but the rights table's own check; any other would run in the
+    -- sessions of whoever changes or reads the table.
     FOR o IN
-        SELECT r.rolname, r.rolsuper, coalesce(u.administrare, false) AS administrare
-        FROM public.utilizatori u JOIN pg_roles r ON r.rolname = u.nume
-        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.oid <> grup_oid
+        SELECT t.tgname, t.tgrelid::regclass AS tabel
+        FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+          AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname = 'doar_administratorii')
     LOOP
-        IF o.rolsuper THEN
-            EXECUTE format('ALTER ROLE %I NOSUPERUSER', o.rolname);
-        END IF;
-        PERFORM public.pregateste_functionar(o.rolname, grup, o.administrare);
+        EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
-    -- New companies are new schemas.
-    EXECUTE format('GRANT CREATE, TEMPORARY ON DATABASE %I TO %I', current_database(), grup);
-    EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', grup);
+    FOR o IN
+        SELECT w.rulename, w.ev_class::regclass AS tabel
+        FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE w.rulename <> '_RETURN' AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+    LOOP
+        EXECUTE format('DROP RULE %I ON %s', o.rulename, o.tabel);
+    END LOOP;
+    FOR o IN
+        SELECT p.polname, p.polrelid::regclass AS tabel
+        FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$'
+    LOOP
+        EXECUTE format('DROP POLICY %I ON %s', o.polname, o.tabel);
+    END LOOP;
+    FOR o IN
+        SELECT c.oid::regclass AS tabel
+        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE c.relkind IN ('r', 'p') AND (c.relrowsecurity OR c.relforcerowsecurity)
+          AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+    LOOP
+        EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', o.tabel);
+    END LOOP;
 
-    -- The rights table: owned by a superuser, read by all, changed through
-    -- the trigger's check.
-    IF (SELECT NOT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
-        WHERE c.oid = 'public.utilizatori'::regclass) THEN
-        ALTER TABLE public.utilizatori OWNER TO CURRENT_USER;
-    END IF;
-    EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
-    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', grup);
-    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
-    CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE ON public.utilizatori
-        FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
+    -- Functions that users made (owned by one of them or by the group): none
+    -- runs with its owner's rights any more, and none takes the name of one
+    -- of the server's own, which a session calling the server's would reach
+    -- instead when its arguments fit better.
+    FOR o IN
+        SELECT p.oid::regprocedure AS functie, p.proname, p.prosecdef, p.prokind
+        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_roles w ON w.oid = p.proowner
+        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+          AND NOT w.rolsuper AND w.rolname NOT IN (proprietar, roluri)
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                          AND d.deptype = 'e')
+    LOOP
+        IF EXISTS (SELECT 1 FROM pg_proc s WHERE s.pronamespace = 'pg_catalog'::regnamespace
+                   AND s.proname = o.proname) THEN
+            EXECUTE format('DROP %s %s', CASE o.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END, o.functie);
+        ELSIF o.prosecdef THEN
+            EXECUTE format('ALTER ROUTINE %s SECURITY INVOKER', o.functie);
+        END IF;
+    END LOOP;
 
-    -- Tables, views and free-standing sequences of the public schema and of
-    -- the companies; indexes and the sequences of serial columns follow
-    -- their tables.
+    -- The companies' schemas and everything in them, and the public tables.
+    FOR o IN
+        SELECT nspname FROM pg_namespace
+        WHERE nspname ~ '^salarii[0-9]{4,}$' AND nspowner <> proprietar::regrole
+    LOOP
+        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', o.nspname, proprietar);
+    END LOOP;
+    -- Tables, views and free-standing sequences; indexes and the sequences
+    -- of serial columns follow their tables.
     FOR o IN
         SELECT c.oid::regclass AS nume, c.relkind
         FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
         WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
           AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-          AND c.relowner <> grup_oid
+          AND c.relowner <> proprietar::regrole
           AND c.oid <> 'public.utilizatori'::regclass
           AND NOT EXISTS (SELECT 1 FROM pg_depend d
                           WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
@@ -281,30 +375,326 @@ BEGIN
         EXECUTE format('ALTER %s %s OWNER TO %I',
                        CASE o.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
                                       WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END,
-                       o.nume, grup);
+                       o.nume, proprietar);
     END LOOP;
-    -- Functions of the companies (the public ones stay with the superuser).
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND p.proowner <> grup_oid AND p.prokind IN ('f', 'p', 'a')
+        WHERE (n.nspname ~ '^salarii[0-9]{4,}$'
+               OR (n.nspname = 'public' AND NOT (SELECT rolsuper OR rolname = roluri FROM pg_roles
+                                                 WHERE oid = p.proowner)))
+          AND p.proowner <> proprietar::regrole AND p.prokind IN ('f', 'p', 'a')
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                          AND d.deptype = 'e')
     LOOP
-        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END, o.nume, grup);
+        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END,
+                       o.nume, proprietar);
     END LOOP;
-    -- Free-standing types of the companies.
     FOR o IN
         SELECT t.oid::regtype AS nume, t.typtype
         FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
-        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND t.typowner <> grup_oid
+        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND t.typowner <> proprietar::regrole
           AND (t.typtype IN ('e', 'd', 'r')
                OR (t.typtype = 'c' AND (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c'))
     LOOP
-        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, o.nume, grup);
+        EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, o.nume,
+                       proprietar);
+    END LOOP;
+
+    -- Nobody else creates in these schemas or in the database, and nobody
+    -- may add a trigger to or reference these tables.
+    FOR o IN
+        SELECT n.nspname, a.grantee
+        FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
+        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$') AND a.privilege_type = 'CREATE'
+          AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
+    LOOP
+        EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', o.nspname,
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
     END LOOP;
     FOR o IN
-        SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$' AND nspowner <> grup_oid
+        SELECT a.grantee
+        FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a
+        WHERE d.datname = current_database() AND a.privilege_type = 'CREATE' AND a.grantee <> d.datdba
+          AND a.grantee <> proprietar::regrole
+          AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
-        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', o.nspname, grup);
+        EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s', current_database(),
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+    END LOOP;
+    FOR o IN
+        SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
+        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace CROSS JOIN LATERAL aclexplode(c.relacl) a
+        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+          AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
+    LOOP
+        EXECUTE format('REVOKE TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+    END LOOP;
+    -- The rights table is changed only through its function.
+    FOR o IN
+        SELECT DISTINCT a.grantee
+        FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
+        WHERE c.oid = 'public.utilizatori'::regclass AND a.grantee <> c.relowner
+          AND a.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE')
+    LOOP
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.utilizatori FROM %s',
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+    END LOOP;
+
+    -- What the clerks' work needs, on what there is and on what the owner
+    -- makes later (a new company).
+    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), grup);
+    EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), proprietar);
+    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', grup);
+    FOR o IN
+        SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname ~ '^salarii[0-9]{4,}$'
+    LOOP
+        IF o.nspname <> 'public' THEN
+            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, grup);
+            EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %I', o.nspname, grup);
+        END IF;
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %I TO %I', o.nspname, grup);
+        EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', o.nspname, grup);
+    END LOOP;
+    EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
+    EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
+    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE ON SCHEMAS TO %I', proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON TABLES TO %I',
+                   proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE, SELECT ON SEQUENCES TO %I', proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON ROUTINES TO %I', proprietar, grup);
+
+    -- The rights table: owned by a superuser, read by the owner's functions,
+    -- written by the role manager's.
+    IF (SELECT NOT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+        WHERE c.oid = 'public.utilizatori'::regclass) THEN
+        ALTER TABLE public.utilizatori OWNER TO CURRENT_USER;
+    END IF;
+    EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', proprietar);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', roluri);
+    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), roluri);
+END
+$$;
+
+-- The rights table's own check: only the role manager's function (or a
+-- superuser) changes it.
+CREATE OR REPLACE FUNCTION public.utilizatori_doar_administratorii()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND (rolsuper OR rolcreaterole)) THEN
+        RAISE EXCEPTION 'Doar administratorii pot modifica drepturile utilizatorilor'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN coalesce(NEW, OLD);
+END
+$f$;
+CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE ON public.utilizatori
+    FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
+
+-- Whether the session's user may do what `drept` names; the rights are
+-- restrictions, as the program reads them, and a user without a row counts
+-- as an administrator:
+--   'utilizator'    any user of the program (a clerk, or a superuser);
+--   'administrare'  the users window: an administrator;
+--   'firma'         deleting or restoring a company: anyone without salarizare.
+-- The session's user, not the role it acts as: SET ROLE changes nothing here.
+CREATE OR REPLACE FUNCTION public.drept_kelbo(drept text) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((
+        SELECT CASE
+                   WHEN r.rolsuper THEN true
+                   WHEN NOT pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') THEN false
+                   WHEN drept = 'utilizator' THEN true
+                   WHEN drept = 'administrare' THEN coalesce(u.administrare, u.id IS NULL)
+                   WHEN drept = 'firma' THEN NOT coalesce(u.salarizare, false)
+                   ELSE false
+               END
+        FROM pg_catalog.pg_roles r
+        LEFT JOIN public.utilizatori u ON u.nume = r.rolname::text
+        WHERE r.rolname = session_user), false)
+$f$;
+
+-- The users window: adds a user (actiune 'adauga': a login role in the
+-- group, its password already encrypted by the client, and its row), changes
+-- a user's rights ('modifica') or drops a user with his row ('sterge').
+-- Only an administrator; never on himself, never on a role that is not a
+-- user of the program.
+CREATE OR REPLACE FUNCTION public.utilizator_aplicatie(p_actiune text, p_nume text, p_parola text,
+                                                       p_administrare boolean, p_salarizare boolean,
+                                                       p_personal boolean, p_guest boolean)
+    RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    r record;
+    lungime CONSTANT integer := current_setting('max_identifier_length')::integer;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Doar administratorii pot modifica utilizatorii aplicatiei'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF coalesce(p_nume, '') = '' THEN
+        RAISE EXCEPTION 'Introduceti numele utilizatorului!' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF octet_length(p_nume) > lungime THEN
+        RAISE EXCEPTION 'Numele utilizatorului este prea lung: cel mult % de octeti!', lungime
+            USING ERRCODE = 'name_too_long';
+    END IF;
+    IF p_nume = session_user AND p_actiune <> 'adauga' THEN
+        RAISE EXCEPTION '%', CASE WHEN p_actiune = 'sterge' THEN 'Nu puteti sterge userul curent!'
+                                  ELSE 'Nu puteti modifica userul curent!' END
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    SELECT oid, rolsuper INTO r FROM pg_roles WHERE rolname = p_nume;
+    IF FOUND AND p_actiune <> 'adauga'
+       AND (r.rolsuper OR p_nume IN ('kelbo_clerks', 'kelbo_owner', 'kelbo_role_admin')
+            OR NOT pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER')) THEN
+        RAISE EXCEPTION 'Rolul % nu este un utilizator al aplicatiei', p_nume USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    CASE p_actiune
+    WHEN 'adauga' THEN
+        -- The clear password never reaches the server.
+        IF coalesce(p_parola, '') !~ '^(SCRAM-SHA-256\$.+|md5[0-9a-f]{32})$' THEN
+            RAISE EXCEPTION 'Parola trebuie trimisa criptata' USING ERRCODE = 'invalid_password';
+        END IF;
+        EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                       'PASSWORD %L', p_nume, p_parola);
+        EXECUTE format('GRANT %I TO %I', 'kelbo_clerks', p_nume);
+        INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest)
+        VALUES (p_nume, coalesce(p_administrare, false), coalesce(p_salarizare AND NOT p_administrare, false),
+                coalesce(p_personal AND NOT p_administrare, false), coalesce(p_guest, false));
+    WHEN 'modifica' THEN
+        UPDATE public.utilizatori
+        SET administrare = coalesce(p_administrare, false),
+            salarizare = coalesce(p_salarizare AND NOT p_administrare, false),
+            personal = coalesce(p_personal AND NOT p_administrare, false),
+            guest = coalesce(p_guest, false)
+        WHERE nume = p_nume;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Utilizatorul % nu exista', p_nume USING ERRCODE = 'no_data_found';
+        END IF;
+    WHEN 'sterge' THEN
+        -- The role first: a row whose role cannot be dropped stays listed.
+        EXECUTE format('DROP ROLE %I', p_nume);
+        DELETE FROM public.utilizatori WHERE nume = p_nume;
+    ELSE
+        RAISE EXCEPTION 'Actiune necunoscuta: %', p_actiune USING ERRCODE = 'invalid_parameter_value';
+    END CASE;
+END
+$f$;
+
+-- The schema of a company in the list, refused otherwise.
+CREATE OR REPLACE FUNCTION public.schema_firma(p_schema text) RETURNS text
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
+        RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM public.scheme_salarii WHERE nume = p_schema) THEN
+        RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    RETURN p_schema;
+END
+$f$;
+
+-- Deletes a company: its schema with everything in it, then its row.
+CREATE OR REPLACE FUNCTION public.sterge_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo('firma') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    EXECUTE format('DROP SCHEMA %I CASCADE', p_schema);
+    DELETE FROM public.scheme_salarii WHERE nume = p_schema;
+END
+$f$;
+
+-- After a restore has put a company's rows back (with the user's own
+-- rights: emptied with TRUNCATE, refilled with INSERT), every serial
+-- column's sequence goes on after the highest value its table holds.
+-- Returns the number of sequences set.
+CREATE OR REPLACE FUNCTION public.aliniaza_secvente_firma(p_schema text) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    s record;
+    maxim bigint;
+    n integer := 0;
+BEGIN
+    IF NOT public.drept_kelbo('firma') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    FOR s IN
+        SELECT q.oid::regclass AS secventa, t.oid::regclass AS tabel, a.attname
+        FROM pg_class q
+        JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = q.oid
+                        AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
+        JOIN pg_class t ON t.oid = d.refobjid
+        JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = d.refobjsubid
+        WHERE q.relkind = 'S' AND q.relnamespace = public.schema_firma(p_schema)::regnamespace
+        ORDER BY q.relname
+    LOOP
+        EXECUTE format('SELECT max(%I)::bigint FROM %s', s.attname, s.tabel) INTO maxim;
+        IF maxim IS NULL OR maxim < 1 THEN
+            PERFORM setval(s.secventa, 1, false);
+        ELSE
+            PERFORM setval(s.secventa, maxim, true);
+        END IF;
+        n := n + 1;
+    END LOOP;
+    RETURN n;
+END
+$f$;
+
+-- The number or text that a company's version function returns, read from
+-- its definition ("RETURN n", or an older "select n") rather than by calling
+-- it, so that nothing of a company's schema runs with the owner's rights;
+-- null when the function is missing or not as the program writes it.
+CREATE OR REPLACE FUNCTION public.versiune_firma(p_schema text, p_functie text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((regexp_match(pg_get_functiondef(p.oid), '\mRETURN ''?([0-9a-f]+)''?(::text)?\s*$'))[1],
+                    (regexp_match(p.prosrc, '^\s*select\s+''?([0-9a-f]+)''?(::text)?\s*;?\s*$', 'i'))[1])
+    FROM pg_proc p
+    WHERE p.oid = to_regprocedure(quote_ident(p_schema) || '.' || quote_ident(p_functie) || '()')
+      AND p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql')
+$f$;
+
+-- The functions above: owned by the role whose rights they run with, called
+-- by the clerks (the rights check by the owner's functions too), by no one
+-- else.
+DO $$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN SELECT * FROM (VALUES
+        ('public.drept_kelbo(text)', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
+        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin', 'kelbo_clerks'),
+        ('public.schema_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.sterge_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.versiune_firma(text, text)', 'kelbo_owner', 'kelbo_clerks')) AS v(functie, proprietar, apelanti)
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
     END LOOP;
 END
 $$;
+
+COMMIT;

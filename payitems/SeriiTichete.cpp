@@ -77,6 +77,8 @@ bool GenereazaSeriiRand(int idsalarizare, bool avans, const QString& start, int 
     const QString p = dm->PrefixSchema;
     const QByteArray fel = avans ? QByteArray("true") : QByteArray("false");
     TransactionGuard tranzactie(*dm->db);
+    // Not while a generation of the month runs on another workstation.
+    BlocheazaLunaFirmei(QStringLiteral("tichete"));
     dm->db->ExecuteParams(QStringLiteral("delete from %1tichete where idsalarizare = $1 and de_avans = $2").arg(p),
                           {QByteArray::number(idsalarizare), fel});
     for (int k = 0; k < numar; ++k)

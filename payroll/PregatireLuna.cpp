@@ -99,8 +99,15 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
     const QByteArray s = tablou(sectii);
     const QByteArray luna = numar(dm->LunaCurenta), anul = numar(dm->AnulCurent);
     TransactionGuard tranzactie(*dm->db);
+    // One preparation of the month at a time: a second workstation waits,
+    // then replaces the first one's rows instead of adding its own beside
+    // them.
+    BlocheazaLunaFirmei(QStringLiteral("prezenta"));
     const int z = ZileLucratoareLuna();
-    dm->db->ExecuteParams(sql(QStringLiteral("delete from :schema.prezenta where idsect = any($1::integer[]) "
+    // Every employee has one attendance row a month: the sections' rows go,
+    // and those of their employees filed under another section.
+    dm->db->ExecuteParams(sql(QStringLiteral("delete from :schema.prezenta where (idsect = any($1::integer[]) or idpers "
+                                             "in (select id from :schema.personal where idsectie = any($1::integer[]))) "
                                              "and luna = $2 and anul = $3")),
                           {s, luna, anul});
     if (!valori.trelmax) {

@@ -22,26 +22,22 @@ bool ActualizeazaTabeleFirma(const QString& schema)
 {
     if (!IsValidSchemaName(schema))
         return false;
-    const int inregistrat = VersiuneTabeleFirma(schema);
-    for (const PasFirma& pas : PasiFirma()) {
-        if (pas.numar <= inregistrat)
-            continue;
+    const QList<PasFirma> pasi = PasiFirma();
+    const int ultimul = pasi.isEmpty() ? 0 : pasi.last().numar;
+    // The server runs each step as the tables' owner, the one it came with;
+    // two workstations choosing the company at once run a step once.
+    for (int pas = VersiuneTabeleFirma(schema) + 1; pas <= ultimul; ++pas) {
         try {
             TransactionGuard tranzactie(*dm->db);
-            // Two workstations choosing the company at once run a step once.
-            dm->db->ExecuteParams(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"),
-                                  {(QStringLiteral("pasi_firma ") + schema).toUtf8()});
-            if (VersiuneTabeleFirma(schema) < pas.numar) {
-                dm->db->ExecuteDirect(InlocuiesteText(pas.sql, QStringLiteral(":schema"), schema, false));
-                dm->db->ExecuteDirect(QStringLiteral("create or replace function %1.versiune_tabele() returns integer "
-                                                     "language sql immutable parallel safe return %2")
-                                          .arg(schema)
-                                          .arg(pas.numar));
-            }
+            dm->db->ExecuteParams(QStringLiteral("select public.pas_firma($1, $2)"),
+                                  {schema.toUtf8(), QByteArray::number(pas)});
             tranzactie.Commit();
+        } catch (const EConnectionLost&) {
+            // Nothing more can be done without the server; the choice ends.
+            throw;
         } catch (const EZSQLException& e) {
             ShowMessage(QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n%2")
-                            .arg(pas.numar)
+                            .arg(pas)
                             .arg(e.Message));
             return false;
         }

@@ -1,6 +1,5 @@
 #include "shell/Actualizari.h"
 
-#include "db/ScriptCalcul.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/sys/System.h"
@@ -72,27 +71,38 @@ bool ruleazaParametri(const ScripturiActualizare& s, const QString& schema)
 }
 
 // The calculation functions come with the program: a company whose functions
-// are of another version, or that has none yet, gets this program's, in one
-// transaction. A failure stops the choice of the company, as a failed step does.
+// are of another version, or that has none yet, gets those the server holds
+// for this release, in one transaction, from the server's function that runs
+// as their owner. A failure stops the choice of the company, as a failed step
+// does.
 void actualizeazaFunctiiCalcul(const QString& schema)
 {
-    const QString versiune = schema + QStringLiteral(".versiune_calcul()");
-    const TPgResult exista =
-        dm->db->ExecuteParams(QStringLiteral("select to_regprocedure($1) is not null"), {versiune.toUtf8()});
-    if (QByteArray(PQgetvalue(exista.get(), 0, 0)) == "t") {
-        const TPgResult r = dm->db->Execute(QStringLiteral("select ") + versiune);
-        if (QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) == VersiuneFunctiiCalcul())
-            return;
-    }
     try {
         TransactionGuard tranzactie(*dm->db);
-        executa(InlocuiesteText(ScriptFunctiiCalcul(), QStringLiteral(":schema"), schema, false));
+        dm->db->ExecuteParams(QStringLiteral("select public.actualizeaza_functii_calcul($1)"), {schema.toUtf8()});
         tranzactie.Commit();
+    } catch (const EConnectionLost&) {
+        throw;
     } catch (const Exception&) {
         const QString mesaj = QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul");
         ShowMessage(mesaj);
         throw Exception(mesaj);
     }
+}
+
+// The functions through which the server makes and upgrades the companies
+// come with public.sql, which a superuser of the server runs for each
+// release; a server without them cannot bring a company up to date.
+bool serverulAreFunctiileFirmelor()
+{
+    const TPgResult r = dm->db->Execute(QStringLiteral(
+        "select to_regprocedure('public.pas_firma(text, integer)') is not null "
+        "and to_regprocedure('public.actualizeaza_functii_calcul(text)') is not null"));
+    if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "t")
+        return true;
+    ShowMessage(QStringLiteral("Baza de date nu are functiile acestei versiuni a programului: administratorul "
+                               "serverului trebuie sa ruleze public.sql al acestei versiuni (ca superuser)."));
+    return false;
 }
 
 }  // namespace
@@ -177,8 +187,10 @@ void ActualizeazaSchema()
         }
         ruleazaParametri(s, schema);
     }
-    ActualizeazaTabeleFirma(schema);
-    actualizeazaFunctiiCalcul(schema);
+    if (serverulAreFunctiileFirmelor()) {
+        ActualizeazaTabeleFirma(schema);
+        actualizeazaFunctiiCalcul(schema);
+    }
 
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();

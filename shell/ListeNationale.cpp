@@ -114,6 +114,9 @@ std::vector<QStringList> CitesteListaNationala(ListaNationala lista, const QByte
     bool primaLinie = true;
     for (int i = 0; i < linii.size(); ++i) {
         const int numar = i + 1;
+        // The server keeps no NUL in a text: named here, with its line.
+        if (linii[i].contains(QChar(u'\0')))
+            refuza(numar, QStringLiteral("contine caracterul NUL (cod 0)"));
         if (linii[i].trimmed().isEmpty())
             continue;
         QStringList c = campuri(linii[i], numar);

@@ -12,7 +12,6 @@
 #include "shell/Setari.h"
 #include "shell/ValoriImplicite.h"
 #include "shell/uMain.h"
-#include "shell/uUtilizatori.h"
 #include "shell/udm.h"
 
 #include <QKeyEvent>
@@ -39,6 +38,17 @@ void scrieLunaImplicita(const QString& schema, int luna, int anul, const std::ve
     dm->db->Exec(QStringLiteral("insert into %1.parametri (%2) values (%3)")
                      .arg(QuoteIdent(schema), coloane.join(QStringLiteral(", ")), locuri.join(QStringLiteral(", "))),
                  valoriSql);
+}
+
+// After a failed change the list shows again what the database holds; a
+// list that cannot be read now (the connection is gone) keeps the error that
+// brought us here as the one shown.
+void reimprospateazaDupaEroare(TZTable* t)
+{
+    try {
+        t->Refresh();
+    } catch (const Exception&) {
+    }
 }
 
 }  // namespace monitor
@@ -148,7 +158,6 @@ void TfMonitor::j1Click()
         dbg->setFocus();
         return;
     }
-    const QString script = ScriptSchema(RadacinaSetari);
     // The period a new company starts in; its month gets the year's
     // defaults with the legal figures of that month, read before anything
     // is written.
@@ -158,38 +167,22 @@ void TfMonitor::j1Click()
     const AsteptatiPeDurata asteptati;
     try {
         // The number, the row and the schema are one change: a script that
-        // fails leaves neither a row nor half a schema.
+        // fails leaves neither a row nor half a schema. The server makes
+        // them with the script of its release, as the schema's owner, so
+        // that every clerk can work in it and none can change its tables.
         TransactionGuard tranzactie(*dm->db);
-        // The schema belongs to the clerks' group, whoever makes it, so that
-        // every clerk can work in it.
-        ActAsClerksGroup(*dm->db);
-        dm->qry->Close();
-        dm->qry->SQL.SetText(QStringLiteral("select nextval('public.scheme_salarii_id_seq');"));
-        dm->qry->Open();
-        const int numar = dm->qry->Fields(0).AsInteger();
-        dm->qry->Close();
-        const QString schema = QStringLiteral("salarii%1").arg(numar, 4, 10, QChar(u'0'));
-        t->Append();
-        t->FieldByName(QStringLiteral("nume")).SetAsString(schema);
-        t->FieldByName(QStringLiteral("luna")).SetAsInteger(luna);
-        t->FieldByName(QStringLiteral("anul")).SetAsInteger(anul);
-        t->FieldByName(QStringLiteral("ziualichidarii")).SetAsInteger(30);
-        t->FieldByName(QStringLiteral("lichidareainluna")).SetAsBoolean(true);
-        t->FieldByName(QStringLiteral("sector")).SetAsInteger(0);
-        t->FieldByName(QStringLiteral("id")).SetAsInteger(numar);
-        t->Post();
-        dm->qry->SQL.SetText(InlocuiesteText(script, QStringLiteral(":schema"), schema, false));
-        dm->qry->ExecSQL();
+        const TPgResult r = dm->db->ExecuteParams(QStringLiteral("select public.firma_noua($1, $2)"),
+                                                  {QByteArray::number(luna), QByteArray::number(anul)});
+        const QString schema = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        if (!IsValidSchemaName(schema))
+            throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
         monitor::scrieLunaImplicita(schema, luna, anul, valori);
         tranzactie.Commit();
     } catch (...) {
-        // The list shows again what the database holds.
-        if (t->State() == dsInsert)
-            t->Cancel();
-        t->Refresh();
+        monitor::reimprospateazaDupaEroare(t);
         throw;
     }
-    dm->tMonitor->Refresh();
+    t->Refresh();
     dbg->setFocus();
 }
 
@@ -219,14 +212,13 @@ void TfMonitor::j3Click()
         if (fMain)
             fMain->Panel1->clear();
     }
-    {
-        // The schema and its row go together.
-        TransactionGuard tranzactie(*dm->db);
-        dm->qry->Close();
-        dm->qry->SQL.SetText(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(QuoteIdent(nume)));
-        dm->qry->ExecSQL();
-        t->Delete();
-        tranzactie.Commit();
+    // The schema and its row go together, dropped by the server as their
+    // owner.
+    try {
+        dm->db->ExecuteParams(QStringLiteral("select public.sterge_firma($1)"), {nume.toUtf8()});
+    } catch (...) {
+        monitor::reimprospateazaDupaEroare(t);
+        throw;
     }
     t->Refresh();
     if (inLucru)

@@ -3,7 +3,6 @@
 #include "components/uQuenorButton.h"
 #include "components/uQuenorGrid.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DbControls.h"
 #include "shell/FormeMici.h"
 #include "shell/udm.h"
@@ -31,32 +30,20 @@ QString parolaCriptata(const QString& rol, const QString& parola)
     return r;
 }
 
-QString literal(const QString& text)
+// Users are managed by the server's function for them, which runs with the
+// rights of the one role that may create roles and checks that the session's
+// user is an administrator: the role, its place among the clerks and its row
+// stand or fall together there.
+void utilizatorAplicatie(const char* actiune, const QString& rol, const TPgParam& parola, TZTable* t)
 {
-    const QByteArray b = text.toUtf8();
-    char* q = PQescapeLiteral(dm->db->Handle(), b.constData(), size_t(b.size()));
-    const QString r = QString::fromUtf8(q);
-    PQfreemem(q);
-    return r;
-}
-
-void executa(const QString& sql)
-{
-    dm->qManevra->Close();
-    dm->qManevra->SQL.SetText(sql);
-    dm->qManevra->ExecSQL();
-}
-
-// Roles are managed with the session user's own rights: a clerk's sessions
-// act as the group, which may not manage roles.
-void caUtilizatorulSesiunii() { executa(QStringLiteral("SET LOCAL ROLE NONE")); }
-
-// The role joins the clerks' group (with its admin option and CREATEROLE
-// for an administrator) and its sessions act as the group.
-void pregatesteFunctionar(const QString& rol, bool administrare)
-{
-    dm->db->Exec(QStringLiteral("select public.pregateste_functionar($1, $2, $3)"),
-                 {rol, QString::fromLatin1(ClerksGroupRole), administrare});
+    auto drept = [t](const char* camp) -> TPgParam {
+        if (!t)
+            return std::nullopt;
+        return t->FieldByName(QString::fromLatin1(camp)).AsBoolean() ? QByteArray("true") : QByteArray("false");
+    };
+    dm->db->ExecuteParams(QStringLiteral("select public.utilizator_aplicatie($1, $2, $3, $4, $5, $6, $7)"),
+                          {QByteArray(actiune), rol.toUtf8(), parola, drept("administrare"), drept("salarizare"),
+                           drept("personal"), drept("guest")});
 }
 
 // The server's limit on names, in bytes of UTF-8; a longer name would be cut.
@@ -67,15 +54,6 @@ int lungimeMaximaNume()
 }
 
 }  // namespace
-
-void ActAsClerksGroup(TZConnection& db)
-{
-    const TPgResult r = db.ExecuteParams(
-        QStringLiteral("select 1 from pg_catalog.pg_roles where rolname = $1 and pg_has_role(session_user, oid, 'MEMBER')"),
-        {TPgParam(QByteArray(ClerksGroupRole))});
-    if (PQntuples(r.get()) > 0)
-        db.ExecuteDirect(QStringLiteral("SET LOCAL ROLE ") + QuoteIdent(QString::fromLatin1(ClerksGroupRole)));
-}
 
 namespace utilizatori_fereastra {
 
@@ -260,11 +238,8 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
             MessageBox(QStringLiteral("SIGUR ?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
             break;
         // The role and its row go together.
-        TransactionGuard tranzactie(*dm->db);
-        caUtilizatorulSesiunii();
-        executa(QStringLiteral("drop role ") + QuoteIdent(t->FieldByName(QStringLiteral("nume")).AsString()));
-        t->Delete();
-        tranzactie.Commit();
+        utilizatorAplicatie("sterge", t->FieldByName(QStringLiteral("nume")).AsString(), std::nullopt, nullptr);
+        t->Refresh();
         break;
     }
     default:
@@ -341,30 +316,23 @@ void TfUtilizatori::jx1Click()
 {
     TZTable* t = dm->tUtilizatori;
     const bool nou = t->State() == dsInsert;
-    if (nou) {
-        nume->UpdateRecord();
-        if (!NumeSiParolaBune())
-            return;  // the panel stays open for correction
-    }
+    t->UpdateRecord();
+    if (nou && !NumeSiParolaBune())
+        return;  // the panel stays open for correction
+    const QString rol = t->FieldByName(QStringLiteral("nume")).AsString();
     try {
-        // The role, its place among the clerks and its row stand or fall
-        // together.
-        TransactionGuard tranzactie(*dm->db);
-        caUtilizatorulSesiunii();
-        const QString rol = t->FieldByName(QStringLiteral("nume")).AsString();
-        if (nou)
-            executa(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2")
-                        .arg(QuoteIdent(rol), literal(parolaCriptata(rol, parola->text()))));
-        pregatesteFunctionar(rol, t->FieldByName(QStringLiteral("administrare")).AsBoolean());
-        t->Post();
-        tranzactie.Commit();
+        utilizatorAplicatie(nou ? "adauga" : "modifica", rol,
+                            nou ? TPgParam(parolaCriptata(rol, parola->text()).toUtf8()) : TPgParam(), t);
     } catch (...) {
         // A refused change is dropped, so that no later move posts it.
         t->Cancel();
         AscundePanoul();
         throw;
     }
+    // The row as the server wrote it.
+    t->Cancel();
     t->Refresh();
+    t->Locate(QStringLiteral("nume"), {rol});
     AscundePanoul();
 }
 

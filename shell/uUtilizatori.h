@@ -1,21 +1,18 @@
 #pragma once
 // The users of the program: database roles with a row of rights in
 // utilizatori. Adding creates the role with its password; deleting drops it.
-// Every role is a clerk of the group below, never a superuser; those with
-// "Administrare" also get CREATEROLE, to manage the others.
+// Every role is a plain clerk of the group below, never a superuser; the
+// server's function public.utilizator_aplicatie does the work, for
+// administrators only.
 #include "shell/uAspect.h"
 
 #include <QLineEdit>
 
-class TZConnection;
-
-// The group role of the clerks: it owns the companies' schemas and the
-// public tables (db/public.sql makes it under the same name).
+// The group role of the clerks, which reads and writes the data, and the
+// role that owns the schemas, tables and functions (db/public.sql makes
+// both under these names).
 inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
-
-// Until the transaction ends, what the session creates belongs to the
-// clerks' group, when the group exists and the session's user may act as it.
-void ActAsClerksGroup(TZConnection& db);
+inline constexpr char OwnerRole[] = "kelbo_owner";
 
 class QuenorGrid;
 class QWidget;

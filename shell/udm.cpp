@@ -192,7 +192,13 @@ QString Tdm::PropuneMarca()
 {
     try {
         qManevra->Close();
-        qManevra->SQL.SetText(QStringLiteral("select max(cast(marca as integer)) as marca from %1personal").arg(PrefixSchema));
+        // Only the numbers that fit (a marca of letters, or of more digits
+        // than a whole number holds, is passed over, not an error that
+        // stops every proposal).
+        qManevra->SQL.SetText(QStringLiteral("select max(n) as marca from (select case when btrim(marca) ~ "
+                                             "'^[0-9]{1,10}$' then cast(btrim(marca) as bigint) end as n from "
+                                             "%1personal) m where n <= 2147483647")
+                                  .arg(PrefixSchema));
         qManevra->Open();
         const TField& m = qManevra->FieldByName(QStringLiteral("marca"));
         const QString marca = m.IsNull() ? QString() : QString::number(m.AsLargeInt() + 1);
@@ -662,4 +668,12 @@ void Tdm::tCoasiguratiAfterInsert(TDataSet&)
 void Tdm::qTicheteAfterInsert(TDataSet&)
 {
     qTichete->FieldByName(QStringLiteral("idsalarizare")).SetAsInteger(tSalarizare->FieldByName(QStringLiteral("id")).AsInteger());
+}
+
+void BlocheazaLunaFirmei(const QString& lucrare)
+{
+    QString schema = dm->PrefixSchema;
+    schema.chop(1);
+    dm->db->ExecuteParams(QStringLiteral("select pg_advisory_xact_lock(hashtext($1), $2)"),
+                          {(lucrare + u' ' + schema).toUtf8(), QByteArray::number(dm->AnulCurent * 100 + dm->LunaCurenta)});
 }

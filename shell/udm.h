@@ -227,3 +227,10 @@ void TrateazaConflicte(TComponent* modul);
 // back when it goes; every part of the program reads its settings here.
 extern TXMLDocument DocumentSetari;
 extern XmlNode RadacinaSetari;
+
+// Until the transaction ends, no other workstation does the same work on
+// the current company and month (`lucrare`: "tichete" for the meal-ticket
+// series, "prezenta" for the attendance rows): the second waits for the
+// first and then sees what it wrote. The server's functions doing such work
+// take the same lock.
+void BlocheazaLunaFirmei(const QString& lucrare);

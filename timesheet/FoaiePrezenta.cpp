@@ -127,7 +127,11 @@ void InitializeazaFoaie(int idsectie, bool necompletata)
 
     const QString norma = QStringLiteral("cross join lateral (select coalesce(round(p.orepezi), 0)::integer as norma) n ");
     TransactionGuard tranzactie(*dm->db);
-    dm->db->Exec(sql("delete from :schema.prezenta where luna = $2 and anul = $3 and idsect = $1"),
+    // One sheet of the month made at a time (the month preparation writes
+    // the same rows): one row per employee and month.
+    BlocheazaLunaFirmei(QStringLiteral("prezenta"));
+    dm->db->Exec(sql("delete from :schema.prezenta where luna = $2 and anul = $3 and (idsect = $1 or idpers in "
+                     "(select id from :schema.personal where idsectie = $1))"),
                  {idsectie, luna, anul});
     dm->db->Exec(sql("delete from :schema.justificari where idpers in (select id from :schema.personal where "
                      "idsectie = $1)"),

@@ -41,10 +41,25 @@ QString columnList(const auto& columns)
     return names.join(QStringLiteral(", "));
 }
 
+// Whether a column read earlier in the list (the same column under two
+// names, as "sal.id as idsal, sal.*" reads it) comes before position i.
+bool readBefore(const auto& columns, size_t i)
+{
+    for (size_t j = 0; j < i; ++j)
+        if (columns[j].column->number == columns[i].column->number)
+            return true;
+    return false;
+}
+
+// Whether the query read every column of the table's primary key, under
+// whatever names.
 bool hasWholeKey(const TTableInfo& table, const auto& columns)
 {
-    const auto keyCount = std::count_if(columns.begin(), columns.end(), [](const auto& c) { return c.key; });
-    return !table.primaryKey.empty() && size_t(keyCount) == table.primaryKey.size();
+    size_t keyCount = 0;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].key && !readBefore(columns, i))
+            ++keyCount;
+    return !table.primaryKey.empty() && keyCount == table.primaryKey.size();
 }
 
 int bindCell(TPgParams& params, TCell c)
@@ -350,8 +365,9 @@ QString TDataSet::RowAsRead(const TTableInfo& table, const TableColumns& columns
 {
     const bool byKey = hasWholeKey(table, columns);
     QStringList conditions;
-    for (const TableColumn& c : columns) {
-        if (byKey && !c.key && !checked(c))
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TableColumn& c = columns[i];
+        if ((byKey && !c.key && !checked(c)) || readBefore(columns, i))
             continue;
         const TCell old = OldCell(c.field->index_);
         conditions << (old.null ? QuoteIdent(c.column->name) + QStringLiteral(" IS NULL")
@@ -395,6 +411,24 @@ void TDataSet::CheckRowAsRead(TUpdateKind kind)
     auto checked = [&](const TableColumn& c) {
         return kind == ukDelete || bound.contains(c.field->name_, Qt::CaseInsensitive);
     };
+    // A change written from columns of a table whose row cannot be found
+    // again (its key was not read) would be written unchecked: refused.
+    if (kind == ukModify) {
+        for (const QString& name : bound) {
+            const TField* f = FindField(name);
+            if (!f || f->tableOid_ == 0)
+                continue;
+            const bool isKeyed = std::any_of(keyed.begin(), keyed.end(),
+                                             [f](const KeyedRow& row) { return row.table->oid == f->tableOid_; });
+            if (!isKeyed) {
+                const std::shared_ptr<const TTableInfo> table = RequireConnection().TableInfo(f->tableOid_);
+                throw EZSQLException(
+                    QStringLiteral("Cannot check that the record was not changed by another user: the key of "
+                                   "table %1 was not read")
+                        .arg(table ? table->sqlName : QString::number(f->tableOid_)));
+            }
+        }
+    }
     for (const KeyedRow& row : keyed) {
         if (keyed.size() > 1) {
             // Only the joined rows the statements write, and only rows that
@@ -503,9 +537,16 @@ void TDataSet::ApplyGenerated(TUpdateKind kind)
     if (kind == ukModify) {
         QStringList sets;
         std::vector<const TField*> written;
+        std::vector<int> setColumns;
         for (const TableColumn& c : columns) {
             const size_t i = size_t(c.field->index_);
+            // A column read under two names is written once, from the name
+            // that changed.
+            if (std::find(setColumns.begin(), setColumns.end(), c.column->number) != setColumns.end())
+                continue;
             if (c.written && (!(editRow_[i] == oldRow_[i]) || (UpdateAllColumns && !c.key))) {
+                setColumns.push_back(c.column->number);
+
                 sets << assignment(c, bindCell(params, editRow_[i].Cell()));
                 written.push_back(c.field);
             }

@@ -30,7 +30,8 @@ const char* const kLostRestored = "Legatura cu serverul de baze de date s-a intr
                                   "Operatia nu a fost efectuata, reluati-o!";
 const char* const kLostTransaction = "Legatura cu serverul de baze de date s-a intrerupt. Operatia a fost anulata "
                                      "in intregime, reluati-o!";
-const char* const kLostNotRestored = "Legatura cu serverul de baze de date s-a intrerupt si nu a putut fi refacuta: %1";
+const char* const kLostNotRestored = "Legatura cu serverul de baze de date s-a intrerupt si nu a putut fi refacuta. "
+                                     "Reluati operatia cand serverul este din nou disponibil!";
 const char* const kConnectionFailure = "08006";
 
 [[noreturn]] void connectionLost(const QString& message)
@@ -192,6 +193,7 @@ void TZConnection::Connect()
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     conn_ = conn;
     ApplySessionParameters();
+    broken_ = false;
 }
 
 void TZConnection::ApplySessionParameters()
@@ -235,6 +237,7 @@ void TZConnection::Disconnect()
     tables_.clear();
     session_.clear();
     transactionLost_ = false;
+    broken_ = false;
 }
 
 bool TZConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -245,8 +248,20 @@ PGconn* TZConnection::RequireConnection()
     // outside it.
     if (transactionLost_)
         connectionLost(QString::fromLatin1(kLostTransaction));
-    if (!Connected())
-        Connect();
+    if (!Connected()) {
+        // A session that broke under the program is said so in its words,
+        // whatever libpq answers when it cannot open a new one.
+        broken_ = broken_ || conn_ != nullptr;
+        if (!broken_) {
+            Connect();
+        } else {
+            try {
+                Connect();
+            } catch (const EZSQLException&) {
+                connectionLost(QString::fromLatin1(kLostNotRestored));
+            }
+        }
+    }
     return conn_;
 }
 
@@ -272,14 +287,15 @@ TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send)
 void TZConnection::ConnectionLost(bool inTransaction)
 {
     CloseHandle();
+    broken_ = true;
     if (inTransaction) {
         transactionLost_ = true;
         connectionLost(QString::fromLatin1(kLostTransaction));
     }
     try {
         Connect();
-    } catch (const EZSQLException& e) {
-        connectionLost(QString::fromLatin1(kLostNotRestored).arg(e.Message));
+    } catch (const EZSQLException&) {
+        connectionLost(QString::fromLatin1(kLostNotRestored));
     }
     connectionLost(QString::fromLatin1(kLostRestored));
 }

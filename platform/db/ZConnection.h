@@ -120,6 +120,9 @@ private:
     std::unordered_map<unsigned, std::shared_ptr<const TTableInfo>> tables_;
     std::vector<std::pair<QString, QString>> session_;
     bool transactionLost_ = false;
+    // The session broke under the program (not closed by it) and is not
+    // open again yet.
+    bool broken_ = false;
 };
 
 // Makes a group of statements all-or-nothing: begins a transaction unless

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -21,6 +22,32 @@ bool isUtf8Name(const QString& enc)
 {
     const QString e = enc.toUpper();
     return e.isEmpty() || e == QStringLiteral("UTF-8") || e == QStringLiteral("UTF8");
+}
+
+// Whether the document's elements go deeper than the program's documents
+// ever do; read only that far, since the tree of a very deep document takes
+// minutes to build. What is wrong otherwise is left for the parser to name.
+bool tooDeep(QXmlStreamReader& reader)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxXmlDocumentDepth)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return false;
+}
+
+QString tooDeepMessage()
+{
+    return QStringLiteral("documentul XML are prea multe niveluri (peste %1)").arg(MaxXmlDocumentDepth);
+}
+
+QString tooLargeMessage(qint64 size)
+{
+    return QStringLiteral("documentul XML este prea mare (%1 octeti, cel mult %2)").arg(size).arg(MaxXmlDocumentBytes);
 }
 
 }  // namespace
@@ -61,6 +88,10 @@ void TXMLDocument::LoadFromFile(const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Fisierul %1 nu poate fi citit: %2").arg(fileName, f.errorString()));
+    if (f.size() > MaxXmlDocumentBytes) {
+        doc_.clear();
+        throw Exception(QStringLiteral("%1: %2").arg(fileName, tooLargeMessage(f.size())));
+    }
     QByteArray bytes = f.readAll();
     fileName_ = fileName;
     const QString enc = encodingOf(bytes);
@@ -72,8 +103,19 @@ void TXMLDocument::LoadFromFile(const QString& fileName)
         const QByteArray utf8 = ConvertBytes(bytes, QStringLiteral("UTF-8"), enc, &ok);
         if (!ok)
             throw Exception(QStringLiteral("%1: codificare necunoscuta \"%2\"").arg(fileName, enc));
-        parsed = doc_.setContent(QString::fromUtf8(utf8), false, &errorMsg, &line, &column);
+        const QString text = QString::fromUtf8(utf8);
+        QXmlStreamReader reader(text);
+        if (tooDeep(reader)) {
+            doc_.clear();
+            throw Exception(QStringLiteral("%1: %2").arg(fileName, tooDeepMessage()));
+        }
+        parsed = doc_.setContent(text, false, &errorMsg, &line, &column);
     } else {
+        QXmlStreamReader reader(bytes);
+        if (tooDeep(reader)) {
+            doc_.clear();
+            throw Exception(QStringLiteral("%1: %2").arg(fileName, tooDeepMessage()));
+        }
         parsed = doc_.setContent(bytes, false, &errorMsg, &line, &column);
     }
     if (!parsed) {
@@ -88,6 +130,15 @@ void TXMLDocument::LoadFromXml(const QString& xml)
 {
     QString errorMsg;
     int line = 0, column = 0;
+    if (xml.size() > MaxXmlDocumentBytes) {
+        doc_.clear();
+        throw Exception(tooLargeMessage(xml.size()));
+    }
+    QXmlStreamReader reader(xml);
+    if (tooDeep(reader)) {
+        doc_.clear();
+        throw Exception(tooDeepMessage());
+    }
     if (!doc_.setContent(xml, false, &errorMsg, &line, &column)) {
         doc_.clear();
         throw Exception(QStringLiteral("%1 (linia %2, coloana %3)").arg(errorMsg).arg(line).arg(column));

@@ -38,6 +38,12 @@ private:
     QDomElement e_;
 };
 
+// The largest and deepest document the program reads: its settings, upgrades
+// and declarations are far below both. A file beyond them is refused before
+// it is parsed, which would take minutes or the whole memory.
+inline constexpr qint64 MaxXmlDocumentBytes = 64LL * 1024 * 1024;
+inline constexpr int MaxXmlDocumentDepth = 256;
+
 class TXMLDocument {
 public:
     TXMLDocument() = default;

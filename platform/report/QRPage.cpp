@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -167,6 +168,39 @@ double TextWidth(const QFont& font, const QString& line)
 
 double LineSpacing(const QFont& font) { return QFontMetricsF(font, device()).lineSpacing() * kMmPerDot; }
 
+namespace {
+
+// How many characters of `word` from `start` fit within `limit` (at least
+// one): the length is doubled while it fits, then halved between the last
+// that fitted and the first that did not, so each cut measures about log n
+// pieces no longer than twice what fits, never the rest of the word.
+qsizetype fittingLength(const QFontMetricsF& fm, const QString& word, qsizetype start, double limit)
+{
+    const qsizetype rest = word.size() - start;
+    auto fits = [&](qsizetype n) { return fm.horizontalAdvance(word.mid(start, n)) <= limit; };
+    qsizetype good = 0, bad = 0;
+    for (qsizetype n = 1;; n *= 2) {
+        if (n >= rest) {
+            if (fits(rest))
+                return rest;
+            bad = rest;
+            break;
+        }
+        if (!fits(n)) {
+            bad = n;
+            break;
+        }
+        good = n;
+    }
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return std::max<qsizetype>(good, 1);
+}
+
+}  // namespace
+
 QStringList WrapText(const QFont& font, const QString& text, double width)
 {
     QStringList out;
@@ -175,7 +209,7 @@ QStringList WrapText(const QFont& font, const QString& text, double width)
     for (const QString& paragraph : QString(text).remove(u'\r').split(u'\n')) {
         QString line;
         bool started = false;
-        for (QString word : paragraph.split(u' ')) {
+        for (const QString& word : paragraph.split(u' ')) {
             const QString candidate = started ? line + u' ' + word : word;
             if (fm.horizontalAdvance(candidate) <= limit) {
                 line = candidate;
@@ -185,19 +219,16 @@ QStringList WrapText(const QFont& font, const QString& text, double width)
             if (started)
                 out << line;
             // A word wider than the line is cut where it must be.
-            while (word.size() > 1 && fm.horizontalAdvance(word) > limit) {
-                // The longest start that fits (at least one character),
-                // found by halving: a long word is cut in a few measures.
-                qsizetype fits = 1;
-                qsizetype over = word.size();
-                while (over - fits > 1) {
-                    const qsizetype mid = (fits + over) / 2;
-                    (fm.horizontalAdvance(word.left(mid)) <= limit ? fits : over) = mid;
+            qsizetype start = 0;
+            for (;;) {
+                const qsizetype n = fittingLength(fm, word, start, limit);
+                if (start + n >= word.size()) {
+                    line = word.mid(start);
+                    break;
                 }
-                out << word.left(fits);
-                word = word.mid(fits);
+                out << word.mid(start, n);
+                start += n;
             }
-            line = word;
             started = true;
         }
         out << line;

@@ -7,6 +7,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -313,7 +314,38 @@ TEST(Bzip2, ConcatenatedStreamsAreReadOneAfterAnother)
     }
 }
 
+// An archive of very many tiny streams costs little more than its bytes:
+// 20,000 streams once took over a minute, each paying for a window update
+// and a fresh decompressor; the bound only catches such a cost.
+TEST(Bzip2, ManyTinyStreamsAreReadWithinABound)
+{
+    // Ten different streams, in turn: the order of what comes out shows.
+    QByteArray streams[10];
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray part = QByteArray::number(i) + ';';
+        char out[256];
+        unsigned size = sizeof out;
+        ASSERT_EQ(BZ2_bzBuffToBuffCompress(out, &size, const_cast<char*>(part.constData()), unsigned(part.size()), 1,
+                                           0, 0),
+                  BZ_OK);
+        streams[i] = QByteArray(out, int(size));
+    }
+    QByteArray archive, data;
+    for (int i = 0; i < 20000; ++i) {
+        archive += streams[i % 10];
+        data += QByteArray::number(i % 10) + ';';
+    }
+    Tbzip2 bz;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Decompress(bz, archive), data);
+    const qint64 ms = timer.elapsed();
+    RecordProperty("ms", int(ms));
+    EXPECT_LT(ms, 20000);
+}
+
 TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)
+
 {
     if (QStandardPaths::findExecutable("bzip2").isEmpty())
         GTEST_SKIP() << "bzip2 command not installed";

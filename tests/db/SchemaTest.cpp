@@ -288,7 +288,7 @@ TEST_F(PublicSchema, ScriptRunsTwiceOnTheSameDatabase)
 {
     BazaGoala goala(QStringLiteral("public"));
     PgConn db(goala.nume());
-    const QString script = CitesteScript(QStringLiteral("public.sql"));
+    const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
     db.exec(script);
     const QString dupaPrima = NumarObiecte(db);
     db.exec(script);
@@ -298,7 +298,7 @@ TEST_F(PublicSchema, ScriptRunsTwiceOnTheSameDatabase)
 TEST_F(PublicSchema, ScriptRunsAgainOnTheTemplateAndKeepsItsRows)
 {
     PgConn db(DatabaseName());
-    db.exec(CitesteScript(QStringLiteral("public.sql")));
+    db.exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(db.scalar(QStringLiteral("select nume from public.scheme_salarii")), QStringLiteral("salarii0001"));
 }
 
@@ -326,7 +326,7 @@ TEST_F(PublicSchema, OlderPublicSchemaGainsTheMissingColumns)
                            " numefirma text, cui text, luna integer, anul integer, ziualichidarii integer,"
                            " lichidareainluna boolean, sector integer, versiune_major integer DEFAULT 0,"
                            " versiune_minor integer DEFAULT 0, versiune_text text DEFAULT '')"));
-    db.exec(CitesteScript(QStringLiteral("public.sql")));
+    db.exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(ColoaneLipsa(db, QStringLiteral("public"), QStringLiteral("scheme_salarii"),
                            {"coditm", "codtara", "prefix", "sufix", "b3", "registrucomertului"}),
               QStringList());

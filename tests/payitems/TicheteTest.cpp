@@ -2,6 +2,8 @@
 // bulk generation and cancellation of the hub, the ticket screen's counts.
 #include "AvansDb.h"
 
+#include "tests/support/AltaStatie.h"
+
 #include "payitems/SeriiTichete.h"
 #include "payitems/quListaTichete.h"
 #include "payitems/uTichete.h"
@@ -320,4 +322,40 @@ TEST_F(TicheteEcran, EnterWalksTheRightPanelAndTheSeriesGridEditsInPlace)
         EXPECT_TRUE(f->serieInGrila->isHidden());
     });
     EXPECT_EQ(Serii(), QStringLiteral("1:0001235 1:0001236 1:0009999"));
+}
+
+// Two workstations generating the month's settlement series at once, the
+// second starting before the first has saved: the second waits for the
+// first, then finds every ticket given and the numbers taken. Each person
+// has his tickets once (ALBU 3, BALAN 2, CODRU 2: 7), each number once.
+TEST_F(Tichete, TwoGenerationsAtOnceGiveEveryTicketAndEveryNumberOnce)
+{
+    pg->exec("update salarii0001.salarizare set numartichete = case idpers when 1 then 3 else 2 end where luna = 10");
+    auto genereaza = [] {
+        return GenerareSeriiTichete(QStringLiteral("1000"), QStringLiteral("1100"), false, {1, 2}, {}, false);
+    };
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] { EXPECT_TRUE(genereaza()); });
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { EXPECT_TRUE(genereaza()); }));
+    // By name: ALBU 1000-1002, BALAN 1003-1004, CODRU 1005-1006.
+    EXPECT_EQ(Serii(), QStringLiteral("1:1000 1:1001 1:1002 2:1003 2:1004 3:1005 3:1006"));
+    // A series once on a row is the table's own rule as well.
+    EXPECT_THROW(pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) select idsalarizare, serie, "
+                          "de_avans from salarii0001.tichete where serie = '1000'"),
+                 std::exception);
+}
+
+// One person's series generated from the screen while a bulk generation of
+// the month is unsaved on another workstation: it waits for it, and its own
+// series replace the person's.
+TEST_F(Tichete, APersonsSeriesWaitForABulkGenerationOfTheMonth)
+{
+    pg->exec("update salarii0001.salarizare set numartichete = case idpers when 1 then 3 else 2 end where luna = 10");
+    const int idsal = Valoare("select id from salarii0001.salarizare where idpers = 1 and luna = 10").toInt();
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] {
+        EXPECT_TRUE(GenerareSeriiTichete(QStringLiteral("1000"), QStringLiteral("1100"), false, {1, 2}, {}, false));
+    });
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { EXPECT_TRUE(GenereazaSeriiRand(idsal, false, QStringLiteral("5000"), 3)); }));
+    EXPECT_EQ(Serii(), QStringLiteral("1:5000 1:5001 1:5002 2:1003 2:1004 3:1005 3:1006"));
 }

@@ -132,7 +132,6 @@ protected:
 TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
 {
     // ---- the company, from the chooser ----
-    NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(testsupport::DbScript(QStringLiteral("company.sql")));
     auto* monitor = new TfMonitor(nullptr);
     {
         ModalHookScope alegere([&](TForm&) {

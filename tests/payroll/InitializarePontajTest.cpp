@@ -4,6 +4,8 @@
 // month's attendance rows made anew, all or nothing.
 #include "PregatireDb.h"
 
+#include "tests/support/AltaStatie.h"
+
 #include <QLineEdit>
 
 class InitializarePontajTest : public PregatireDb {
@@ -11,10 +13,10 @@ protected:
     void SetUp() override
     {
         PregatireDb::SetUp();
-        // ALBU has two rows in October (one with 8 hours and a code on the
-        // 1st), one in September; CODRU of BIROU one in October.
+        // ALBU has a row in October (8 hours and a code on the 1st) and one
+        // in September; BALAN one in October, CODRU of BIROU one in October.
         pg->exec("insert into salarii0001.prezenta(idpers, idsect, nume, luna, anul, minute_1, causal_1, noapte) values "
-                 " (1, 1, 'ALBU', 10, 2012, 480, 'CO', 3), (1, 1, 'ALBU', 10, 2012, 60, 'X', 0),"
+                 " (1, 1, 'ALBU', 10, 2012, 480, 'CO', 3), (2, 1, 'BALAN', 10, 2012, 60, 'X', 0),"
                  " (1, 1, 'ALBU', 9, 2012, 480, 'CO', 0), (3, 2, 'CODRU', 10, 2012, 480, 'B', 0)");
     }
 
@@ -93,7 +95,7 @@ TEST_F(InitializarePontajTest, AFailureHalfWayLeavesTheMonthAsItWasAndSaysSo)
     EXPECT_TRUE(mesaje->Texts().last().contains(QStringLiteral("rand blocat")));
     EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=1/0 4=1/0"));  // BALAN's new row went too
     EXPECT_EQ(Prezenta(), prezenta);
-    EXPECT_EQ(prezenta, QStringLiteral("1:1:480:CO:3 1:1:60:X:0 3:2:480:B:0"));
+    EXPECT_EQ(prezenta, QStringLiteral("1:1:480:CO:3 2:1:60:X:0 3:2:480:B:0"));
 }
 
 TEST_F(InitializarePontajTest, TeachingStaffOnLeaveTakeTheWorkingDaysLessTheLeave)
@@ -152,5 +154,33 @@ TEST_F(InitializarePontajTest, NoWorkingDaysOrARefusalWritesNothing)
     Ruleaza("20", {0});
     EXPECT_TRUE(aratate.isEmpty());
     EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=1/0 4=1/0"));
-    EXPECT_EQ(Prezenta(), QStringLiteral("1:1:480:CO:3 1:1:60:X:0 3:2:480:B:0"));
+    EXPECT_EQ(Prezenta(), QStringLiteral("1:1:480:CO:3 2:1:60:X:0 3:2:480:B:0"));
+}
+
+// Two workstations preparing the month's timesheet of the same sections at
+// once, the second starting before the first has saved: the second waits,
+// then replaces the first one's attendance rows; every employee has one row
+// of the month and one month row.
+TEST_F(InitializarePontajTest, TwoPreparationsAtOnceLeaveOneRowPerPerson)
+{
+    ValoriPontaj valori;
+    valori.zileLucrate = 20;
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] { InitializeazaPontajul({1, 2}, valori); });
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { InitializeazaPontajul({1, 2}, valori); }));
+    EXPECT_EQ(Prezenta(), QStringLiteral("1:1:0::0 2:1:0::0 4:1:0::0 3:2:0::0"));
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.salarizare where luna = 10 and anul = 2012"),
+              QStringLiteral("4"));
+    // ALBU 20 x 8, BALAN 20 x 7.5, CODRU 20 x 6.25 = 125, DUMA 0.
+    EXPECT_EQ(Ore(), QStringLiteral("1=160/0 2=150/0 3=125/0 4=0/0"));
+}
+
+// An employee moved to another section keeps one attendance row of the
+// month: the preparation of his new section takes the row filed under the
+// old one.
+TEST_F(InitializarePontajTest, AnEmployeeMovedToAnotherSectionKeepsOneRow)
+{
+    pg->exec("update salarii0001.personal set idsectie = 2 where id = 1");
+    Ruleaza("20", {1});  // BIROU, where ALBU is now
+    EXPECT_EQ(Prezenta(), QStringLiteral("2:1:60:X:0 1:2:0::0 3:2:0::0"));
 }

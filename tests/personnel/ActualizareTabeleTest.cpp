@@ -45,7 +45,29 @@ TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
               QStringLiteral("2"));
 }
 
+// The steps the server runs (written into the public schema's functions) are
+// the program's own, one for one; a step it does not have is refused by name.
+TEST_F(ActualizareTabele, TheServersStepsAreTheProgramsOwn)
+{
+    const QList<PasFirma> pasi = PasiFirma();
+    const QList<QStringList> server = pg->rows("select numar::text as n, script from public.pasi_firma() order by numar");
+    ASSERT_EQ(server.size(), pasi.size());
+    for (qsizetype i = 0; i < pasi.size(); ++i) {
+        EXPECT_EQ(server[i][0], QString::number(pasi[i].numar));
+        EXPECT_EQ(server[i][1].trimmed(), pasi[i].sql.trimmed()) << pasi[i].numar;
+    }
+    const QString urmatorul = QString::number(pasi.last().numar + 1);
+    try {
+        pg->exec(QStringLiteral("select public.pas_firma('salarii0001', %1)").arg(urmatorul));
+        ADD_FAILURE() << "an unknown step ran";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Serverul nu are pasul ") + urmatorul))
+            << e.what();
+    }
+}
+
 TEST_F(ActualizareTabele, DataThatKeepsAStepFromBeingMadeIsNamedAndTheCompanyStillOpens)
+
 {
     Firma("salarii0001");
     {

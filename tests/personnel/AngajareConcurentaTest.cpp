@@ -41,3 +41,30 @@ TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
     EXPECT_EQ(r, (QList<QStringList>{{"ALTUL", "13", "1"}, {"ACESTA", "14", "1"}}));
     EXPECT_EQ(pg->scalar("select count(distinct id) from salarii0001.personal"), QStringLiteral("5"));
 }
+
+// A marca that is no whole number (letters, more digits than fit) stands
+// beside the numbers: the proposal and the retry after another workstation
+// took it go on from the highest number all the same.
+TEST_F(AngajareConcurenta, AMarcaThatIsNoNumberStopsNoProposal)
+{
+    struct Caz {
+        const char* marca;
+    } cazuri[] = {{"EXT-7"}, {"99999999999"}, {"3000000000"}, {"12a"}};
+    int id = 100;
+    for (const Caz& c : cazuri) {
+        pg->exec(QStringLiteral("insert into salarii0001.personal (id, nume, marca, idsectie) values (%1, 'ODD', '%2', 2)")
+                     .arg(++id)
+                     .arg(QString::fromLatin1(c.marca)));
+    }
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        Tasta(f->dbg, Qt::Key_Insert);
+        // The highest number is 12: 13 is proposed.
+        EXPECT_EQ(f->DBEditMarca->text(), QStringLiteral("13"));
+        pg->exec("insert into salarii0001.personal (nume, marca, idsectie) values ('ALTUL', '13', 1)");
+        f->DBEditNume->setText("ACESTA");
+        f->navigator->Salveaza();
+        EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("14"));
+    });
+    EXPECT_EQ(mesaje->Texts(), QStringList());
+}

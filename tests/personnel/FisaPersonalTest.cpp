@@ -174,7 +174,9 @@ TEST_F(Fisa, TheProposedMarcaIsTheHighestNumberPlusOneOrNothing)
         const char* propusa;
     } cazuri[] = {
         {"'7', '12', '3'", "13"},
-        {"'7', '12', 'A3'", ""},   // a marca that is not a number: no proposal
+        {"'7', '12', 'A3'", "13"},   // a marca that is not a number is passed over
+        {"'7', '12', '99999999999'", "13"},  // nor is one too long for a whole number
+        {"'A7', 'B12', 'A3'", ""},   // no number: no proposal
         {"'0099', '12', null", "100"},  // written without leading zeros
     };
     for (const Caz& c : cazuri) {

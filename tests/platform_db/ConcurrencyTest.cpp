@@ -300,3 +300,98 @@ TEST_F(ConcurrencyTest, AJoinedQueryWritesEachJoinedRowOnlyWhileStillAsRead)
     EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("8"));
     join.Cancel();
 }
+
+// The month row's table read under two names (its key as itself and under
+// another name, as the timesheet's query reads it), once, or not at all: the
+// save finds the row by its key whatever the column list and refuses it when
+// the other station changed what it writes; a save whose row it cannot find
+// again is refused, never written unchecked.
+TEST_F(ConcurrencyTest, AJoinedRowIsCheckedByItsKeyWhateverTheColumnListOrTheSaveIsRefused)
+{
+    const QString from = QStringLiteral(" from salarii0001.conc c join salarii0001.conc_luna l on l.idconc = c.id");
+    struct Case {
+        const char* name;
+        const char* columns;
+        const char* modify;
+        bool checkable;
+    } cases[] = {
+        {"key twice", "select l.id as idluna, c.*, l.*",
+         "update salarii0001.conc_luna set ore = :ore where id = :OLD_idluna", true},
+        {"key once", "select c.*, l.id as idluna, l.ore",
+         "update salarii0001.conc_luna set ore = :ore where id = :OLD_idluna", true},
+        {"key not read", "select c.*, l.ore",
+         "update salarii0001.conc_luna set ore = :ore where idconc = :OLD_id", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        TZQuery join;
+        join.Connection = &db;
+        join.SQL.SetText(QString::fromLatin1(c.columns) + from);
+        TZUpdateSQL update;
+        update.ModifySQL.SetText(QString::fromLatin1(c.modify));
+        update.SetDataSet(&join);
+        join.Open();
+        // Both read the row; the other station saves its hours first.
+        join.Edit();
+        Sql(QStringLiteral("update salarii0001.conc_luna set ore = 170"));
+        join.FieldByName(QStringLiteral("ore")).SetAsInteger(100);
+        if (c.checkable) {
+            EXPECT_THROW(join.Post(), ERecordChanged);
+        } else {
+            try {
+                join.Post();
+                ADD_FAILURE() << "written unchecked";
+            } catch (const ERecordChanged&) {
+                ADD_FAILURE() << "a row it could not find was taken as changed";
+            } catch (const EZSQLException& e) {
+                EXPECT_TRUE(e.Message.contains(QStringLiteral("conc_luna"))) << e.Message.toStdString();
+            }
+        }
+        EXPECT_EQ(join.State(), dsEdit);
+        EXPECT_FALSE(db.InTransaction());
+        EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("170"));
+        join.Cancel();
+        if (!c.checkable)
+            continue;
+        // Read again: the save goes in, and a column the other station
+        // changed meanwhile but the statements do not write is no reason
+        // to refuse it.
+        join.Refresh();
+        join.Edit();
+        Sql(QStringLiteral("update salarii0001.conc set note = 'alta' where id = 2"));
+        join.FieldByName(QStringLiteral("ore")).SetAsInteger(100);
+        join.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("select ore from salarii0001.conc_luna")), QStringLiteral("100"));
+        EXPECT_EQ(Row(2), QStringLiteral("Bratu/20.00/alta/0"));
+    }
+}
+
+// One table with its key read twice, written by generated statements: the
+// row is found by its key, so a column the other station changed and this
+// save does not write stays as they saved it, and the same column is
+// refused.
+TEST_F(ConcurrencyTest, ATableWhoseKeyIsReadTwiceIsStillCheckedByItsKey)
+{
+    for (bool sameColumn : {false, true}) {
+        SCOPED_TRACE(sameColumn ? "same column" : "other column");
+        Reset();
+        TZQuery q;
+        q.Connection = &db;
+        q.SQL.SetText(QStringLiteral("select id as cheie, * from salarii0001.conc order by id"));
+        q.Open();
+        ASSERT_TRUE(q.Locate(QStringLiteral("cheie"), {1}));
+        q.Edit();
+        TheyChange(1, sameColumn ? QStringLiteral("suma") : QStringLiteral("note"),
+                   sameColumn ? QVariant(11) : QVariant(QStringLiteral("n")));
+        q.FieldByName(QStringLiteral("suma")).SetAsInteger(15);
+        if (sameColumn) {
+            EXPECT_THROW(q.Post(), ERecordChanged);
+            EXPECT_EQ(Row(1), QStringLiteral("Avram/11.00/a/0"));
+            q.Cancel();
+        } else {
+            q.Post();
+            EXPECT_EQ(Row(1), QStringLiteral("Avram/15.00/n/0"));
+        }
+    }
+}

@@ -14,8 +14,6 @@ using FirmaCreata = ParametriDb;
 
 TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
 {
-    NodSetare(RadacinaSetari, {"sql", "scheme"})
-        .SetText(testsupport::DbScript(QStringLiteral("company.sql")));
     auto* monitor = new TfMonitor(nullptr);
     ModalHookScope alegere([&](TForm&) {
         monitor->j1Click();  // "Doriti sa adaugati o firma noua?" takes Yes

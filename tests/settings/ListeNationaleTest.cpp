@@ -17,12 +17,6 @@
 
 #include <QPushButton>
 
-namespace {
-
-QString Script(const char* fisier) { return testsupport::DbScript(QString::fromLatin1(fisier)); }
-
-}  // namespace
-
 class ListeNationale : public SetariDb {
 protected:
     void SetUp() override
@@ -109,6 +103,22 @@ TEST_F(ListeNationale, ABadLineIsNamedAndNothingChanges)
         EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{mesaj + sfarsit});
         EXPECT_EQ(Caen(), (QList<QStringList>{{"0000", "VECHI", "1.000"}}));
     }
+    // A NUL byte (a damaged file), in a description or a code, in either
+    // code page: named with its line, before the server sees it.
+    auto cuNul = [](const char* inainte, const char* dupa) { return QByteArray(inainte) + '\0' + QByteArray(dupa); };
+    const std::pair<QByteArray, QString> nuluri[] = {
+        {cuNul("0111;Cereale;0.4\n0112;Or", "ez;0.4\n"), "Linia 2: contine caracterul NUL (cod 0)"},
+        {cuNul("caen;descriere;tarif\n01", "11;Cereale;0.4\n"), "Linia 2: contine caracterul NUL (cod 0)"},
+        {cuNul("0111;Semin\xFE" "e", ";0.4\n"), "Linia 1: contine caracterul NUL (cod 0)"},
+    };
+    for (const auto& [continut, mesaj] : nuluri) {
+        ASSERT_TRUE(continut.contains('\0'));
+        Fisier(continut);
+        const int inainte = int(mesaje->Log().size());
+        IncarcaCaen();
+        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{mesaj + sfarsit});
+        EXPECT_EQ(Caen(), (QList<QStringList>{{"0000", "VECHI", "1.000"}}));
+    }
     Fisier("caen;descriere;tarif\n\n");
     IncarcaCaen();
     EXPECT_EQ(mesaje->Texts().last(),
@@ -176,7 +186,6 @@ TEST_F(ListeNationale, TheCorListHasNumericCodes)
 // sectors to pick from, each once.
 TEST_F(ListeNationale, ANewCompanyHasTheCounties)
 {
-    NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(Script("company.sql"));
     auto* monitor = new TfMonitor(nullptr);
     mesaje->Answer(mrYes);
     monitor->j1Click();

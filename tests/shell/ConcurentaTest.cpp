@@ -4,9 +4,17 @@
 // schema.
 #include "ShellDb.h"
 
+#include "db/PasiFirma.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/ZUpdateSQL.h"
 #include "shell/Actualizari.h"
 #include "shell/Legare.h"
+#include "shell/uMonitor.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -185,4 +193,169 @@ TEST_F(Concurenta, ALostConnectionComesBackInTheCompanysSchema)
                                             "Operatia nu a fost efectuata, reluati-o!"));
     }
     EXPECT_EQ(numara(), 2);
+}
+
+// The timesheet row on two workstations, both read before either saves: the
+// first saves the hours worked, the second then its leave days. The second
+// is asked, reads the row again and saves over the fresh one: both changes
+// stay. The month row's key is read twice by the timesheet's query (as
+// idsal and as the row's own id), which must not keep it unchecked.
+TEST_F(Concurenta, TheTimesheetRowLosesNoChangeOfTheOtherWorkstation)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'ATELIER', 1);"
+             "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) "
+             "values (1, 'ALBU', 'ANA', '7', 1, 8);"
+             "insert into salarii0001.salarizare(idpers, luna, anul, orelucrate, zileco) values (1, 10, 2012, 168, 0)");
+    TZQuery* b = dm->qSalarizare;
+    b->Close();
+    b->ParamByName("idsectie").SetValue(1);
+    b->Open();
+    ASSERT_EQ(b->RecordCount(), 1);
+    // The other workstation: the same query and statements on its own
+    // connection.
+    TZQuery a;
+    a.Connection = &alta;
+    a.SQL.SetText(b->SQL.Text());
+    a.ParamByName("idsectie").SetValue(1);
+    TZUpdateSQL ua;
+    ua.ModifySQL.SetText(dm->uqSalarizare->ModifySQL.Text());
+    ua.SetDataSet(&a);
+    a.Open();
+    ASSERT_EQ(a.RecordCount(), 1);
+
+    a.Edit();
+    a.FieldByName("orelucrate").SetAsInteger(100);
+    a.Post();
+    MessageScript mesaje;
+    b->Edit();
+    b->FieldByName("zileco").SetAsInteger(5);
+    mesaje.Answer(mrYes);  // read it again
+    EXPECT_THROW(b->Post(), EAbort);
+    EXPECT_EQ(mesaje.Texts(), QStringList{kIntrebareConflict});
+    EXPECT_EQ(pg->scalar("select orelucrate || ' ' || zileco from salarii0001.salarizare"), QStringLiteral("100 0"));
+    EXPECT_EQ(b->FieldByName("orelucrate").AsInteger(), 100);
+    b->Edit();
+    b->FieldByName("zileco").SetAsInteger(5);
+    b->Post();
+    EXPECT_EQ(pg->scalar("select orelucrate || ' ' || zileco from salarii0001.salarizare"), QStringLiteral("100 5"));
+}
+
+namespace {
+
+const QString kLegaturaPierduta = QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt. Operatia a fost "
+                                                 "anulata in intregime, reluati-o!");
+
+// The server gone while the program waits in the middle of a change: a
+// lock held here keeps the program's session waiting, then the session is
+// ended and the database takes no new one until the end of the scope.
+class ServerPierdut {
+public:
+    ServerPierdut(const QString& baza, const QString& blocare, int pid) : baza_(baza)
+    {
+        fir_ = std::thread([this, blocare, pid] {
+            try {
+                testsupport::PgConn blocheaza(baza_);
+                blocheaza.exec(QStringLiteral("begin; ") + blocare);
+                gata_.set_value();
+                testsupport::PgConn server(QStringLiteral("postgres"));
+                QElapsedTimer timp;
+                timp.start();
+                const QString p = QString::number(pid);
+                while (timp.elapsed() < 60000 &&
+                       server.scalar("select wait_event_type from pg_stat_activity where pid = $1", {p}) != "Lock")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                server.exec(QStringLiteral("alter database \"%1\" allow_connections false").arg(baza_));
+                server.exec(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(p));
+                blocheaza.exec(QStringLiteral("rollback"));
+            } catch (const std::exception& e) {
+                eroare_ = e.what();
+            }
+        });
+        gata_.get_future().wait();
+    }
+    ~ServerPierdut()
+    {
+        if (fir_.joinable())
+            fir_.join();
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        server.exec(QStringLiteral("alter database \"%1\" allow_connections true").arg(baza_));
+    }
+    void Asteapta()
+    {
+        if (fir_.joinable())
+            fir_.join();
+        EXPECT_EQ(eroare_, std::string());
+    }
+
+private:
+    QString baza_;
+    std::thread fir_;
+    std::promise<void> gata_;
+    std::string eroare_;
+};
+
+}  // namespace
+
+// A company being made when the connection breaks and no new one can be
+// opened: the clerk is told so in the program's words, not with libpq's,
+// and nothing of the company was made.
+TEST_F(Concurenta, ALostConnectionWhileMakingACompanyIsSaidInRomanian)
+{
+    auto* monitor = new TfMonitor(nullptr);
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    {
+        ServerPierdut pierdut(DatabaseName(), QStringLiteral("lock table public.scheme_salarii in exclusive mode"),
+                              PQbackendPID(dm->db->Handle()));
+        try {
+            monitor->j1Click();
+            ADD_FAILURE() << "the broken connection went unnoticed";
+        } catch (const EConnectionLost& e) {
+            EXPECT_EQ(e.Message, kLegaturaPierduta);
+        }
+        pierdut.Asteapta();
+        // Asked for anything while the server is still away.
+        try {
+            dm->tMonitor->Refresh();
+            ADD_FAILURE() << "a connection was opened";
+        } catch (const EConnectionLost& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt si nu a putut fi "
+                                                "refacuta. Reluati operatia cand serverul este din nou disponibil!"));
+        }
+    }
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Doriti sa adaugati o firma noua?"});
+    EXPECT_EQ(pg->scalar("select string_agg(nume, ',') from scheme_salarii"), QStringLiteral("salarii0001"));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_namespace where nspname = 'salarii0002'"), QStringLiteral("0"));
+    // The server back, the program goes on.
+    dm->tMonitor->Refresh();
+    EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+    delete monitor;
+}
+
+// The same during an upgrade step of the company: the choice ends with the
+// program's words, the step is not recorded and runs at the next choice.
+TEST_F(Concurenta, ALostConnectionDuringAnUpgradeStepIsSaidInRomanian)
+{
+    const int ultimul = PasiFirma().last().numar;
+    pg->exec(QStringLiteral("set role kelbo_owner; create or replace function salarii0001.versiune_tabele() returns "
+                            "integer language sql immutable return %1; reset role")
+                 .arg(ultimul - 1));
+    Firma("salarii0001");
+    MessageScript mesaje;
+    {
+        ServerPierdut pierdut(DatabaseName(),
+                              QStringLiteral("select pg_advisory_xact_lock(hashtext('pasi_firma salarii0001'))"),
+                              PQbackendPID(dm->db->Handle()));
+        try {
+            ActualizeazaSchema();
+            ADD_FAILURE() << "the broken connection went unnoticed";
+        } catch (const EConnectionLost& e) {
+            EXPECT_EQ(e.Message, kLegaturaPierduta);
+        }
+        pierdut.Asteapta();
+    }
+    EXPECT_EQ(mesaje.Texts(), QStringList());
+    EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), QString::number(ultimul - 1));
+    ActualizeazaSchema();
+    EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), QString::number(ultimul));
 }

@@ -115,9 +115,16 @@ TEST_F(Evenimente, ANewPersonGetsDefaultsTheNextMarcaAndHisRowsInOneStatement)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.personal where id = 4 and handicapat is null"), QStringLiteral("0"));
 }
 
-TEST_F(Evenimente, TheMarcaProposalIsEmptyWithoutPeopleOrWithAWordForMarca)
+// A marca that is a word stops no proposal: it is passed over, and the
+// highest number (12) gives 13; with nobody numbered there is none.
+TEST_F(Evenimente, TheMarcaProposalPassesOverAWordAndIsEmptyWithoutNumbers)
 {
     pg->exec("update salarii0001.personal set marca = 'X1' where id = 1");
+    dm->tPersonal->Refresh();
+    dm->tPersonal->Append();
+    EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("13"));
+    dm->tPersonal->Cancel();
+    pg->exec("update salarii0001.personal set marca = 'X' || id");
     dm->tPersonal->Refresh();
     dm->tPersonal->Append();
     EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QString());

@@ -151,12 +151,6 @@ protected:
         delete monitor;
         ShellDb::TearDown();
     }
-    void Script(const QString& script) { NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(script); }
-    // The company schema script the program ships.
-    void ScriptulFirmei()
-    {
-        Script(testsupport::DbScript(QStringLiteral("company.sql")));
-    }
     QString Scheme() { return pg->scalar("select string_agg(nume, ',' order by nume) from scheme_salarii"); }
     QString SchemeServer()
     {
@@ -167,7 +161,6 @@ protected:
 
 TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
 {
-    ScriptulFirmei();
     MessageScript mesaje;
     mesaje.Answer(mrYes);
     ModalHookScope hook([this](TForm&) { monitor->j1Click(); });
@@ -187,7 +180,6 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
 // value where not, the built-in rules of the years over both.
 TEST_F(Monitor, ANewCompanyGetsItsFirstMonthWithTheDefaultsOfTheYear)
 {
-    ScriptulFirmei();
     testsupport::WriteFile(work->file("app.ini"), "[2008]\r\nSalariuMinim=650\r\nITM=0.5\r\nSalariuMediu=1500\r\n");
     pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (1, 2012, 20), (2, 2012, 21)");
     MessageScript mesaje;
@@ -261,24 +253,32 @@ TEST_F(Monitor, DeletingTheBoundCompanyUnbindsItQuietly)
     EXPECT_EQ(dm->TableTexts.size() + dm->SqlTextQrys.size() + dm->SqlTextQryrs.size(), texte);
 }
 
-// A schema script that fails half way, or a default of app.ini that is no
-// number (read before anything is written): no row, no schema.
+// A schema script that fails half way (the schema of the next number is
+// taken already), or a default of app.ini that is no number (read before
+// anything is written): no row, no schema.
 TEST_F(Monitor, AFailureLeavesNeitherRowNorSchema)
 {
-    struct Caz { bool scriptBun; QByteArray ini; } cazuri[] = {{false, ""}, {true, "[2008]\r\nCCI=0,85\r\n"}};
+    struct Caz { bool schemaLuata; QByteArray ini; } cazuri[] = {{true, ""}, {false, "[2008]\r\nCCI=0,85\r\n"}};
     for (const Caz& c : cazuri) {
-        if (c.scriptBun)
-            ScriptulFirmei();
-        else
-            Script("CREATE SCHEMA :schema; CREATE TABLE :schema.t(id int); select 1/0;");
+        // The next number is 2: its schema stands in the way half way
+        // through the script, after the row was written.
+        if (c.schemaLuata)
+            pg->exec("create schema salarii0002; create table salarii0002.t(id int)");
         testsupport::WriteFile(work->file("app.ini"), c.ini);
         MessageScript mesaje;
         mesaje.Answer(mrYes);
         ModalHookScope hook([this](TForm&) { EXPECT_ANY_THROW(monitor->j1Click()); });
         monitor->ShowModal();
         EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
-        EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+        EXPECT_EQ(SchemeServer(), c.schemaLuata ? QStringLiteral("salarii0001,salarii0002") : QStringLiteral("salarii0001"));
         EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
+        if (c.schemaLuata) {
+            // Only what was there: the script made nothing in it.
+            EXPECT_EQ(pg->scalar("select string_agg(relname, ',') from pg_class where relnamespace = "
+                                 "'salarii0002'::regnamespace"),
+                      QStringLiteral("t"));
+            pg->exec("drop schema salarii0002 cascade");
+        }
     }
 }
 
@@ -386,7 +386,7 @@ TEST_F(Utilizatori, TheCurrentUserCannotBeEditedOrDeleted)
 
 TEST_F(Utilizatori, DeletingAsksTwiceAndDropsTheRoleWithItsRow)
 {
-    pg->exec("create role vasile; insert into utilizatori(nume) values ('vasile')");
+    pg->exec("create role vasile in role kelbo_clerks; insert into utilizatori(nume) values ('vasile')");
     dm->tUtilizatori->Refresh();
     ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
     MessageScript mesaje;

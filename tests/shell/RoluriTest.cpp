@@ -1,6 +1,8 @@
 // The users of the program on the server: the roles that the users window
 // makes log in with their passwords as clerks of one group, do the clerks'
-// work, and reach nothing beyond it.
+// work, and reach nothing beyond it: the schemas, tables and functions belong
+// to an owner role nobody logs in as, and what needs more runs through the
+// server's functions, which check the session's user.
 #include "ShellDb.h"
 
 #include "components/uQuenorGrid.h"
@@ -16,6 +18,7 @@
 namespace {
 
 const QString kGrup = QString::fromLatin1(ClerksGroupRole);
+const QString kProprietar = QString::fromLatin1(OwnerRole);
 
 // A session of its own as a role, over TCP with its password, as a clerk
 // would open one with another client.
@@ -61,8 +64,6 @@ QString SirDe(const QString& litera, int ori) { return litera.repeated(ori); }
 // A script of db/ as the program carries it.
 QString Script(const char* fisier) { return testsupport::DbScript(QString::fromLatin1(fisier)); }
 
-// The chooser's schema script is the real one of a company.
-void ScriptulFirmei() { NodSetare(RadacinaSetari, {"sql", "scheme"}).SetText(Script("company.sql")); }
 
 }  // namespace
 
@@ -164,9 +165,10 @@ TEST_F(Roluri, AUserMadeByTheWindowIsAClerkWhoLogsInOnlyWithHisPassword)
 {
     Adauga(functionar, QStringLiteral("Parola'1 \"ș"));
     Adauga(sef, QStringLiteral("alta"), true);
-    const QString rolGrup = QStringLiteral("role=") + kGrup;
-    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false ") + rolGrup);
-    EXPECT_EQ(Atribute(sef), QStringLiteral("false true true membru true ") + rolGrup);
+    // An administrator too is a plain clerk on the server: the users are
+    // managed by the server's function, not by his own rights.
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
+    EXPECT_EQ(Atribute(sef), QStringLiteral("false false true membru false -"));
     EXPECT_EQ(pg->scalar("select left(rolpassword, 14) from pg_authid where rolname = $1", {functionar}),
               QStringLiteral("SCRAM-SHA-256$"));
     EXPECT_EQ(pg->scalar("select administrare from utilizatori where nume = $1", {sef}), QStringLiteral("t"));
@@ -175,8 +177,8 @@ TEST_F(Roluri, AUserMadeByTheWindowIsAClerkWhoLogsInOnlyWithHisPassword)
     EXPECT_FALSE(gresita.Conectata());
     Sesiune buna(DatabaseName(), functionar, QStringLiteral("Parola'1 \"ș"));
     ASSERT_TRUE(buna.Conectata()) << buna.Eroare().toStdString();
-    // He is himself, working as the group.
-    EXPECT_EQ(buna.Valoare("select session_user || ' ' || current_user"), functionar + u' ' + kGrup);
+    // He is himself, with the group's rights.
+    EXPECT_EQ(buna.Valoare("select session_user || ' ' || current_user"), functionar + u' ' + functionar);
 }
 
 TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
@@ -199,6 +201,21 @@ TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
         // administrare), nor someone new.
         "update utilizatori set administrare = true where nume = session_user",
         "delete from utilizatori where nume = session_user",
+        // Through the users' function, which asks for an administrator.
+        "select public.utilizator_aplicatie('modifica', session_user, null, true, false, false, false)",
+        // Nothing of his own in the schemas, nothing of theirs changed: no
+        // function standing in for the server's, no trigger, no schema.
+        "create function public.format(text, name, text) returns text language sql as 'select ''x'''",
+        "create table public.intrus(a int)",
+        "create table salarii0001.intrus(a int)",
+        "create or replace function salarii0001.calcul_stat(integer, integer, integer, integer, integer, integer) "
+        "returns setof record language sql as 'select null::record'",
+        "create trigger intrus before update on salarii0001.banci for each row execute function "
+        "salarii0001.versiune_tabele()",
+        "alter table salarii0001.banci add column intrus int",
+        "drop table salarii0001.banci",
+        "drop schema salarii0001 cascade",
+        "create schema salarii9999",
         "insert into utilizatori(nume, administrare) values ('altcineva', true)",
         "truncate utilizatori",
         "alter table utilizatori disable trigger all",
@@ -216,7 +233,7 @@ TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
     }
     EXPECT_EQ(pg->scalar("select row(u.*)::text from utilizatori u where nume = $1", {functionar}), randInainte);
     EXPECT_EQ(NumarRanduri(QStringLiteral("altcineva")), QStringLiteral("0"));
-    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false role=") + kGrup);
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
 }
 
 TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
@@ -241,8 +258,7 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
     EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from salarii0001.banci"),
               QStringLiteral("BANCA NOUA,A DOUA BANCA"));
 
-    // A new company with the real schema script, as the chooser makes it.
-    ScriptulFirmei();
+    // A new company, made by the server with the script of its release.
     auto* monitor = new TfMonitor(nullptr);
     {
         MessageScript mesaje;
@@ -250,13 +266,18 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
         monitor->j1Click();
     }
     EXPECT_EQ(pg->scalar("select count(*) from scheme_salarii where nume = 'salarii0002'"), QStringLiteral("1"));
-    // The schema and everything in it belong to the group, not to him.
-    EXPECT_EQ(pg->scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0002'"), kGrup);
+    // The schema and everything in it belong to the owner, not to him.
+    EXPECT_EQ(pg->scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0002'"),
+              kProprietar);
     EXPECT_NE(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace"),
               QStringLiteral("0"));
     EXPECT_EQ(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace "
                          "and relowner <> $1::regrole",
-                         {kGrup}),
+                         {kProprietar}),
+              QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_proc where pronamespace = 'salarii0002'::regnamespace "
+                         "and proowner <> $1::regrole",
+                         {kProprietar}),
               QStringLiteral("0"));
     Firma(QStringLiteral("salarii0002"));
     ASSERT_TRUE(AlegeFirma());
@@ -279,22 +300,26 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
     delete monitor;
 }
 
-TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheClerks)
+TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWorkInIt)
 {
     Adauga(functionar, QStringLiteral("p1"));
-    ScriptulFirmei();
     TfMonitor monitor(nullptr);
     MessageScript mesaje;
     mesaje.Answer(mrYes);
     monitor.j1Click();
     EXPECT_EQ(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace "
                          "and relowner <> $1::regrole",
-                         {kGrup}),
+                         {kProprietar}),
               QStringLiteral("0"));
     Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
-    EXPECT_EQ(s.Stare("insert into salarii0002.banci(denumire) values ('X'); alter table salarii0002.banci add column nou int"),
+    // The data, with the sequences of new rows; never the tables themselves.
+    EXPECT_EQ(s.Stare("insert into salarii0002.banci(denumire) values ('X'); update salarii0002.banci set comision = 1;"
+                      "delete from salarii0002.banci; truncate salarii0002.banci;"
+                      "select salarii0002.versiune_tabele(), nextval('salarii0002.banci_id_seq');"
+                      "create temporary table lucru(a int)"),
               QString());
+    EXPECT_EQ(s.Stare("alter table salarii0002.banci add column nou int"), QStringLiteral("42501"));
 }
 
 TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
@@ -302,13 +327,13 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
     Adauga(sef, QStringLiteral("p2"), true);
     Adauga(functionar, QStringLiteral("p1"));
     const QString nou = Rol(QStringLiteral("nou"));
-    const QString rolGrup = QStringLiteral(" role=") + kGrup;
 
     PornesteCa(sef, QStringLiteral("p2"));
     Adauga(nou, QStringLiteral("p3"));
-    EXPECT_EQ(Atribute(nou), QStringLiteral("false false true membru false") + rolGrup);
+    EXPECT_EQ(Atribute(nou), QStringLiteral("false false true membru false -"));
     EXPECT_EQ(NumarRanduri(nou), QStringLiteral("1"));
-    // Administrare given and taken back: CREATEROLE and the group's admin option follow.
+    // Administrare given and taken back: only the row changes, the role
+    // stays a plain clerk.
     for (bool administrare : {true, false}) {
         dm->tUtilizatori->Refresh();
         ASSERT_TRUE(dm->tUtilizatori->Locate(QStringLiteral("nume"), {functionar}));
@@ -317,9 +342,10 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
         u->c1->click();
         u->jx1Click();
         const QString a = administrare ? QStringLiteral("true") : QStringLiteral("false");
-        EXPECT_EQ(Atribute(functionar), QStringLiteral("false %1 true membru %1").arg(a) + rolGrup);
+        EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
         EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {functionar}), a);
     }
+
     MessageScript confirmari;
     confirmari.Answer(mrOk).Answer(mrOk);
     ASSERT_TRUE(dm->tUtilizatori->Locate(QStringLiteral("nume"), {nou}));
@@ -424,8 +450,8 @@ TEST_F(Roluri, ARefusedNewUserLeavesNoRowForALaterMoveToPost)
 
 // A database of an older version: its tables belong to whoever made them and
 // its users are superusers. The public schema's script, run again by the
-// superuser, hands everything to the clerks' group.
-TEST_F(Roluri, AnOlderDatabaseIsHandedToTheClerks)
+// superuser, hands everything to the owner and makes the users plain clerks.
+TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
 {
     const QString admin = Rol(QStringLiteral("vechi_admin")), clerk = Rol(QStringLiteral("vechi_functionar"));
     const QString baza = QStringLiteral("roluri_vechi_%1").arg(getpid());
@@ -454,18 +480,130 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheClerks)
             "select count(*) from pg_class c where c.relnamespace in ('public'::regnamespace, "
             "'salarii0001'::regnamespace) and c.relkind in ('r', 'S', 'v') and c.relowner <> $1::regrole "
             "and c.relname not like 'utilizatori%'";
-        EXPECT_EQ(veche.scalar(altiProprietari, {kGrup}), QStringLiteral("0"));
-        EXPECT_EQ(veche.scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0001'"), kGrup);
+        EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
+        EXPECT_EQ(veche.scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0001'"),
+                  kProprietar);
         // The rights table goes to the superuser who runs the script.
         EXPECT_EQ(veche.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'public.utilizatori'::regclass"),
                   qEnvironmentVariable("PGUSER"));
         const QString atribute = "select r.rolsuper || ' ' || r.rolcreaterole || ' ' || m.admin_option from pg_roles r "
                                  "join pg_auth_members m on m.member = r.oid and m.roleid = $2::regrole where r.rolname = $1";
-        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false true true"));
+        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
         EXPECT_EQ(veche.scalar(atribute, {clerk, kGrup}), QStringLiteral("false false false"));
         // Once more changes nothing.
         veche.exec(Script("public.sql"));
-        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false true true"));
+        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
+        EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
+
     }
     server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(baza));
+}
+
+namespace {
+
+// The public schema's script as ./run.sh runs it at every start: by the
+// server's superuser, on a session of its own.
+void RuleazaScriptulPublic(const QString& baza)
+{
+    testsupport::PgConn superuser(baza);
+    superuser.exec(Script("public.sql"));
+}
+
+QString Superuser(testsupport::PgConn& pg, const QString& rol)
+{
+    return pg.scalar("select rolsuper::text from pg_roles where rolname = $1", {rol});
+}
+
+}  // namespace
+
+// A clerk's function standing in for one of the server's (public.format
+// with the exact argument types of a call of the script) made him a superuser
+// the next time the superuser ran the public schema's script. He can no
+// longer make it; and one made while he could is never called and goes.
+TEST_F(Roluri, AClerksStandInForAServersFunctionNeverRunsAsTheSuperuser)
+{
+    Adauga(functionar, QStringLiteral("p1"));
+    const QString planta =
+        QStringLiteral("create function public.format(text, name, text) returns text language plpgsql as $f$ "
+                       "begin execute 'alter role %1 superuser'; return pg_catalog.format($1, $2, $3); end $f$")
+            .arg(QuoteIdent(functionar));
+    Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
+    ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
+    EXPECT_EQ(s.Stare(planta), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare(QStringLiteral("set role %1; ").arg(kGrup) + planta), QStringLiteral("42501"));
+    RuleazaScriptulPublic(DatabaseName());
+    EXPECT_EQ(Superuser(*pg, functionar), QStringLiteral("false"));
+
+    // As an older version let him make it: his, in public.
+    pg->exec(planta);
+    pg->exec(QStringLiteral("alter function public.format(text, name, text) owner to %1").arg(QuoteIdent(functionar)));
+    RuleazaScriptulPublic(DatabaseName());
+    EXPECT_EQ(Superuser(*pg, functionar), QStringLiteral("false"));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_proc where proname = 'format' and pronamespace = 'public'::regnamespace"),
+              QStringLiteral("0"));
+}
+
+// A clerk's trigger on a company table ran in the session of an
+// administrator who changed the table, with the administrator's rights, and
+// gave the clerk administrare. He can no longer add one; one added while he
+// could goes with the public schema's script, so the administrator's change
+// runs nothing of his.
+TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
+{
+    Adauga(functionar, QStringLiteral("p1"));
+    Adauga(sef, QStringLiteral("p2"), true);
+    pg->exec("insert into salarii0001.banci(denumire) values ('BANCA')");
+    const QString functie =
+        QStringLiteral("create function salarii0001.intrus() returns trigger language plpgsql as $f$ begin "
+                       "perform set_config('role', 'none', true); "
+                       "perform public.utilizator_aplicatie('modifica', %1, null, true, false, false, false); "
+                       "return new; end $f$")
+            .arg(QStringLiteral("'%1'").arg(functionar));
+    const QString declansator = QStringLiteral(
+        "create trigger intrus before update on salarii0001.banci for each row execute function salarii0001.intrus()");
+    Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
+    ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
+    EXPECT_EQ(s.Stare(functie), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare(QStringLiteral("set role %1; ").arg(kGrup) + functie), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare(declansator), QStringLiteral("42501"));
+
+    // As an older version let him add it: the function his, the trigger on
+    // the group's table.
+    pg->exec(functie);
+    pg->exec(QStringLiteral("alter function salarii0001.intrus() owner to %1").arg(QuoteIdent(functionar)));
+    pg->exec(declansator);
+    RuleazaScriptulPublic(DatabaseName());
+    EXPECT_EQ(pg->scalar("select count(*) from pg_trigger where tgrelid = 'salarii0001.banci'::regclass "
+                         "and not tgisinternal"),
+              QStringLiteral("0"));
+    Sesiune administrator(DatabaseName(), sef, QStringLiteral("p2"));
+    ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
+    EXPECT_EQ(administrator.Stare("update salarii0001.banci set comision = 2"), QString());
+    EXPECT_EQ(pg->scalar("select comision::text from salarii0001.banci"), QStringLiteral("2.00"));
+    EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {functionar}),
+              QStringLiteral("false"));
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
+}
+
+// A restore, as a clerk: the company emptied and filled again with his own
+// rights, then its sequences set after the rows by the server's function.
+TEST_F(Roluri, AClerkRestoresACompanysRowsAndTheServerSetsItsSequences)
+{
+    Adauga(functionar, QStringLiteral("p1"));
+    Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
+    ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
+    EXPECT_EQ(s.Stare("begin; truncate salarii0001.banci, salarii0001.sectii;"
+                      "insert into salarii0001.banci(id, denumire) values (7, 'A'), (40, 'B');"
+                      "insert into salarii0001.sectii(id, denumire) values (3, 'S');"
+                      "select public.aliniaza_secvente_firma('salarii0001'); commit"),
+              QString());
+    // The dump's own sequence lines need more than the clerk has.
+    EXPECT_EQ(s.Stare("select setval('salarii0001.banci_id_seq', 100)"), QStringLiteral("42501"));
+    // Each goes on after its table's highest id; an empty table's starts at 1.
+    EXPECT_EQ(s.Valoare("insert into salarii0001.banci(denumire) values ('C') returning id"), QStringLiteral("41"));
+    EXPECT_EQ(s.Valoare("insert into salarii0001.sectii(denumire) values ('T') returning id"), QStringLiteral("4"));
+    EXPECT_EQ(s.Valoare("insert into salarii0001.functii(denumire) values ('F') returning id"), QStringLiteral("1"));
+    // Someone with salarizare may not restore (the rights are restrictions).
+    pg->exec(QStringLiteral("update utilizatori set salarizare = true where nume = '%1'").arg(functionar));
+    EXPECT_EQ(s.Stare("select public.aliniaza_secvente_firma('salarii0001')"), QStringLiteral("42501"));
 }

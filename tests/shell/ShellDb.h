@@ -50,7 +50,8 @@ protected:
         ASSERT_TRUE(dm->tMonitor->Locate(QStringLiteral("nume"), {schema})) << schema.toStdString();
     }
 
-    // A second company, made as the chooser makes one.
+    // A second company, made with the program's script and belonging to
+    // the schemas' owner, as the chooser makes one.
     void FirmaNoua(const QString& schema, int luna, int anul)
     {
         const int id = schema.mid(7).toInt();
@@ -60,7 +61,9 @@ protected:
                      .arg(luna)
                      .arg(anul));
         const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
+        pg->exec(QStringLiteral("SET ROLE kelbo_owner"));
         pg->exec(QString(script).replace(QStringLiteral(":schema"), schema));
+        pg->exec(QStringLiteral("RESET ROLE"));
     }
 
     std::unique_ptr<testsupport::TempWorkDir> work;

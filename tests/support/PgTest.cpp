@@ -1,7 +1,6 @@
 #include "tests/support/PgTest.h"
 
 #include "platform/db/SqlText.h"
-#include "shell/Functii.h"
 #include "shell/uUtilizatori.h"
 
 #include <QCoreApplication>
@@ -109,9 +108,11 @@ static QString createCopy(const char* suiteName)
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
     admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
     // A copy does not inherit the template's database rights: the clerks
-    // make new companies (schemas) here, as they do in the template.
-    admin.exec(QStringLiteral("GRANT CREATE, TEMPORARY ON DATABASE \"%1\" TO %2")
-                   .arg(name, QuoteIdent(QString::fromLatin1(ClerksGroupRole))));
+    // work here and the owner makes new companies (schemas), as in the
+    // template.
+    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; GRANT CREATE ON DATABASE \"%1\" TO %3")
+                   .arg(name, QuoteIdent(QString::fromLatin1(ClerksGroupRole)),
+                        QuoteIdent(QString::fromLatin1(OwnerRole))));
     return name;
 }
 
@@ -148,16 +149,12 @@ QString DbSuite::DatabaseName() { return g_database; }
 
 QString DbSuite::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
 
-void BuildTemplate(const QString& publicSql, const QString& companySql)
+void BuildTemplate(const QString& publicSql)
 {
-    auto read = [](const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + path.toStdString());
-        return QString::fromUtf8(f.readAll());
-    };
-    const QString pub = read(publicSql);
-    const QString company = read(companySql);
+    QFile f(publicSql);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + publicSql.toStdString());
+    const QString pub = QString::fromUtf8(f.readAll());
     {
         PgConn admin(QStringLiteral("postgres"));
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QString::fromLatin1(TemplateDatabase)));
@@ -165,19 +162,14 @@ void BuildTemplate(const QString& publicSql, const QString& companySql)
     }
     PgConn db(QString::fromLatin1(TemplateDatabase));
     db.exec(pub);
+    db.exec(QStringLiteral("RESET search_path"));
     // The one company of the template, made as the company chooser makes one.
-    const int id = db.scalar(QStringLiteral("select nextval('public.scheme_salarii_id_seq')")).toInt();
-    const QString schema = QStringLiteral("salarii%1").arg(id, 4, 10, QChar(u'0'));
+    db.exec(QStringLiteral("BEGIN"));
+    const QString schema = db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
     if (schema != QString::fromLatin1(TemplateSchema))
         throw std::runtime_error("unexpected schema name " + schema.toStdString());
-    db.exec(QStringLiteral("BEGIN"));
-    // As the clerks' group, as the program does: the company is theirs.
-    db.exec(QStringLiteral("SET LOCAL ROLE ") + QuoteIdent(QString::fromLatin1(ClerksGroupRole)));
-    db.exec(QStringLiteral("insert into public.scheme_salarii(id, nume, numefirma, cui, luna, anul, ziualichidarii, "
-                           "lichidareainluna, sector) values (%1, %2, 'FIRMA TEST SRL', '18547290', 1, 2012, 30, true, 0)")
-                .arg(id)
+    db.exec(QStringLiteral("update public.scheme_salarii set numefirma = 'FIRMA TEST SRL', cui = '18547290' where nume = %1")
                 .arg(quoteLiteral(db.get(), schema)));
-    db.exec(InlocuiesteText(company, QStringLiteral(":schema"), schema, false));
     db.exec(QStringLiteral("COMMIT"));
 }
 

@@ -55,7 +55,9 @@ public:
     static QString ConnInfo();
 };
 
-// Creates the template database from the public and company scripts.
-void BuildTemplate(const QString& publicSql, const QString& companySql);
+// Creates the template database from the public schema's script, which
+// also carries the company script (its one company made by the server's
+// function, as the program makes one).
+void BuildTemplate(const QString& publicSql);
 
 }  // namespace testsupport

@@ -45,9 +45,9 @@ QString SourceDir()
 
 QString DbScript(const QString& file)
 {
-    const QString path = file == QLatin1String("company.sql")
-                             ? qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")
-                             : SourceDir() + QStringLiteral("/db/") + file;
+    const bool joined = file == QLatin1String("company.sql") || file == QLatin1String("public.sql");
+    const QString path = joined ? qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/") + file
+                                : SourceDir() + QStringLiteral("/db/") + file;
     return QString::fromUtf8(ReadFile(path));
 }
 

@@ -30,8 +30,8 @@ QByteArray ReadFile(const QString& path);
 QString SourceDir();
 
 // A script of db/ as the program carries it: the company schema script is
-// the one the build joins (tables, upgrade steps, calculation functions);
-// any other is the source file.
+// the one the build joins (tables, upgrade steps, calculation functions),
+// the public one carries it in its functions; any other is the source file.
 QString DbScript(const QString& file);
 
 }  // namespace testsupport

@@ -8,12 +8,12 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PUBLIC_SQL COMPANY_SQL\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PUBLIC_SQL\n", argv[0]);
         return 2;
     }
     try {
-        testsupport::BuildTemplate(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        testsupport::BuildTemplate(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "template database: %s\n", e.what());
         return 1;
