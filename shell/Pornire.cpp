@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -270,8 +271,31 @@ void CreeazaFerestrele()
     splash->hide();
 }
 
+namespace {
+
+// The main window shows only at the end of the start-up, so between the
+// splash, the login and the company chooser no window of the program is on
+// the screen: closing one of them must not end the program, however it was
+// closed (a key, or a click whose button repaints afterwards).
+class FaraIesireLaUltimaFereastra {
+public:
+    FaraIesireLaUltimaFereastra() : inainte_(QGuiApplication::quitOnLastWindowClosed())
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~FaraIesireLaUltimaFereastra() { QGuiApplication::setQuitOnLastWindowClosed(inainte_); }
+    FaraIesireLaUltimaFereastra(const FaraIesireLaUltimaFereastra&) = delete;
+    FaraIesireLaUltimaFereastra& operator=(const FaraIesireLaUltimaFereastra&) = delete;
+
+private:
+    bool inainte_;
+};
+
+}  // namespace
+
 bool PornesteAplicatia(TfMain* main)
 {
+    const FaraIesireLaUltimaFereastra faraIesire;
     CreeazaFerestrele();
     main->ActionList1->Suspended = true;
     TApplication::ProcessMessages();
