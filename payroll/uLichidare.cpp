@@ -40,16 +40,6 @@ const std::vector<DalaFereastra> kDale = {
     {"I", "Initializare penalizari/diminuari", 3, 3},
 };
 
-// A screen of another part: shown when it exists, otherwise the tile says
-// it is not available.
-void arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-    else
-        TfLichidare::Indisponibil();
-}
-
 // The section picker, then the screen over the chosen section's employees.
 void peSectie(TForm* ecran)
 {
@@ -117,7 +107,7 @@ void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
 
 void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
-void TfLichidare::QuenorButton3Click() { arata(fViramente); }
+void TfLichidare::QuenorButton3Click() { ArataFereastra(fViramente); }
 
 void TfLichidare::QuenorButton5Click() { StatLichidare(); }
 

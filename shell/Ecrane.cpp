@@ -1,5 +1,7 @@
 #include "shell/Ecrane.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include "shell/udm.h"
 
 TForm* fPersonal = nullptr;
@@ -101,3 +103,11 @@ TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;
 RaportStatDiferente* StatDiferente = nullptr;
+
+void ArataFereastra(TForm* f)
+{
+    if (f)
+        f->ShowModal();
+    else
+        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+}

@@ -66,6 +66,13 @@ extern TForm* fModule;
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
 
+// What a tile says when the window it opens is not part of this version.
+inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";
+
+// Shows the window modally when it exists; otherwise says that it is not
+// available, so that no tile or key does nothing without a word.
+void ArataFereastra(TForm* f);
+
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
 // True when the window exists and is on screen, in front or not.
