@@ -41,14 +41,7 @@ const std::vector<DalaFereastra> kDale = {
 };
 
 // The section picker, then the screen over the chosen section's employees.
-void peSectie(TForm* ecran)
-{
-    if (!ecran) {
-        TfLichidare::Indisponibil();
-        return;
-    }
-    ArataPeSectie(fSelSectie, ecran);
-}
+void peSectie(TForm* ecran) { ArataPeSectie(fSelSectie, ecran); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The health-insurance houses with their address and contract data.
 #include "settings/Instanta.h"
+#include "shell/Ecrane.h"
 #include "settings/uEditorCatalog.h"
 
 class TfCaseSanatate : public TfEditorCatalog {
@@ -11,6 +12,8 @@ public:
 
 private:
     Instanta<TfCaseSanatate> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.CaseSanatate, this};
 };
 
 extern TfCaseSanatate* fCaseSanatate;

@@ -4,6 +4,7 @@
 // the current month's parameters row of the seniority bonus and the
 // stability bonus among the bonus types.
 #include "settings/Instanta.h"
+#include "shell/Ecrane.h"
 #include "settings/uEditorCatalog.h"
 
 class QPushButton;
@@ -36,6 +37,8 @@ protected:
 
 private:
     Instanta<TfTranseVechime> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.TranseVechime, this};
 };
 
 extern TfTranseVechime* fTranseVechime;

@@ -41,6 +41,8 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
+TForm* fNoteVetan = nullptr;
+EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;
@@ -87,7 +89,11 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
             t->SetFilter(QString());
         }
     } faraFiltru{personal};
-    if (!selectie || !ecran || selectie->ShowModal() != mrOk)
+    if (!ecran) {
+        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+        return false;
+    }
+    if (!selectie || selectie->ShowModal() != mrOk)
         return false;
     personal->SetFilter(
         QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));

@@ -52,6 +52,24 @@ extern TForm* fRepartizare_CentruCost;
 // The calendar of legal holidays, opened by the special-operations hub.
 extern TForm* fSarbatori;
 
+// The accounting-note types, opened by the special-operations hub.
+extern TForm* fNoteVetan;
+
+// The settings windows that the special-operations hub opens as they are:
+// each window points its field here while it lives (the settings part keeps
+// its own typed instances besides).
+struct EcraneSetari {
+    TForm* InstalareAplicatie = nullptr;  // "Date Societate"
+    TForm* Parametrii = nullptr;
+    TForm* CaseSanatate = nullptr;
+    TForm* Zile = nullptr;
+    TForm* Utilizatori = nullptr;
+    TForm* TranseVechime = nullptr;
+    TForm* Configurari = nullptr;
+    TForm* AspectTematici = nullptr;
+};
+extern EcraneSetari FerestreDeSetari;
+
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;
 extern TForm* fLichidare;
@@ -149,7 +167,8 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // section picker): tPersonal is filtered to that section while it shows
 // and unfiltered again whatever happens, the picker cancelled included.
 // `pregateste` runs once the filter is on, before the screen shows. False
-// when no section was chosen.
+// when no section was chosen, or when the screen is not in this version
+// (which it says).
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
 // The allowance hours (fOreSporuri): whether the person of the current

@@ -9,6 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
