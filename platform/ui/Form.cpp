@@ -142,6 +142,12 @@ void TForm::runModalLoop()
     // never leaves a modal window behind; one that closed needs no loop.
     showing_ = true;
     FormShow();
+    // A maximised window takes the screen's free area before it is first
+    // shown: without a window manager the size it had when hidden would
+    // otherwise stand the first time.
+    if (!closing_ && (windowState() & Qt::WindowMaximized))
+        if (QScreen* ecran = screen())
+            setGeometry(ecran->availableGeometry());
     if (!closing_)
         show();
     if (!closing_)
