@@ -5,9 +5,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/files/TextCodec.h"
+#include "platform/report/QuickRep.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/Legare.h"
 #include "shell/Setari.h"
 #include "shell/uAspect.h"
 #include "shell/uLogin.h"
@@ -252,6 +254,14 @@ void CreeazaFerestrele()
     splash->bara->setMaximum(141);
     splash->bara->setValue(0);
     new Tdm(nullptr);
+    // A report printed to PDF (a machine without a printer) is named after
+    // the month it belongs to as well.
+    TQuickRep::PdfFileName = [](const TQuickRep& raport) {
+        QString luna;
+        if (dm && FirmaLegata() && dm->LunaCurenta >= 1 && dm->LunaCurenta <= 12)
+            luna = dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent);
+        return TQuickRep::DefaultPdfFileName(raport, luna);
+    };
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();
     // The bar ends at 136 of its 141 steps, whatever the number of windows.
