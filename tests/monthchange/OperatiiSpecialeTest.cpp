@@ -14,6 +14,10 @@
 
 #include "components/uQuenorButton.h"
 
+#include <QDeadlineTimer>
+#include <QScreen>
+#include <QTimer>
+
 class OperatiiSpeciale : public SetariDb {
 protected:
     void SetUp() override
@@ -114,4 +118,24 @@ TEST_F(OperatiiSpeciale, KeysPressTheirTilesF11OpensTheEmployeeHubEscapeCloses)
     });
     EXPECT_EQ(hub->ShowModal(), mrCancel);
     EXPECT_EQ(inchide.Shown(), QStringList{"fOperatiiSpeciale"});
+}
+
+// Shown for real the first time, the hub fills the screen's free area, with
+// or without a window manager to maximise it.
+TEST_F(OperatiiSpeciale, TheHubFillsTheScreenTheFirstTimeItShows)
+{
+    QRect vazuta;
+    QDeadlineTimer termen(30000);
+    QTimer inchide;
+    inchide.setInterval(20);
+    QObject::connect(&inchide, &QTimer::timeout, [&] {
+        if (hub->isVisible() && (vazuta.isNull() || termen.hasExpired())) {
+            vazuta = hub->geometry();
+            hub->SetModalResult(mrCancel);
+        }
+    });
+    inchide.start();
+    hub->ShowModal();
+    ASSERT_FALSE(vazuta.isNull()) << "the hub never showed";
+    EXPECT_EQ(vazuta, hub->screen()->availableGeometry());
 }
