@@ -79,6 +79,10 @@ void TForm::runCloseHandlers()
 
 int TForm::ShowModal()
 {
+    // A window already showing modally cannot be shown again from inside
+    // its own show: the inner show would share its state and never end.
+    if (inShowModal_)
+        return mrCancel;
     modalResult_ = mrNone;
     closing_ = false;
     g_modalStack.push_back(this);
