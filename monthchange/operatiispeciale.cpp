@@ -27,6 +27,15 @@ const std::vector<DalaFereastra> kDaleOperatii = {
     {"B", "Salvare banca date", 3, 1},
 };
 
+// Work of another part that this version may lack.
+void faSauIndisponibil(const std::function<void()>& lucru)
+{
+    if (lucru)
+        lucru();
+    else
+        ArataFereastra(nullptr);
+}
+
 }  // namespace
 
 TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
@@ -64,8 +73,10 @@ void TfOperatiiSpeciale::QuenorButtonClick(int i)
     case 6: ArataFereastra(s.TranseVechime); break;
     case 9: ArataFereastra(s.Configurari); break;
     case 10: ArataFereastra(s.AspectTematici); break;
+    case 8: faSauIndisponibil(NoteContabile.Configurare); break;
+    case 12: faSauIndisponibil(NoteContabile.Initializare); break;
     case 14: ArataFereastra(fSarbatori); break;
-    case 15: ArataFereastra(fNoteVetan); break;
+    case 15: ArataFereastra(NoteContabile.Tipuri); break;
     // The maintenance operations and the accounting-note runs.
     default: ArataFereastra(nullptr); break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The health-insurance houses with their address and contract data.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/Ecrane.h"
-#include "settings/uEditorCatalog.h"
 
 class TfCaseSanatate : public TfEditorCatalog {
     Q_OBJECT

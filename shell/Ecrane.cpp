@@ -41,7 +41,7 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
-TForm* fNoteVetan = nullptr;
+LucrulNotelorContabile NoteContabile;
 EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
@@ -105,6 +105,9 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
 }
 
 TForm* fViramente = nullptr;
+TForm* fDeclUnica = nullptr;
+TForm* fCarduri = nullptr;
+TForm* fCareLaBanca = nullptr;
 TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;

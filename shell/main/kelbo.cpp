@@ -11,6 +11,7 @@
 #include "components/dialogs/uOreAvans.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
+#include "payments/FerestreViramente.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestreFise.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleViramente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is

@@ -3,8 +3,8 @@
 #include "StatDb.h"
 
 #include "components/uQuenorButton.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 
 class LichidareMeniu : public StatDb {};
 
@@ -209,4 +209,23 @@ TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 1);
     fIntrebareStat->SetItemIndex(0);
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 0);
+}
+
+TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
+{
+    // Without the card hub the key says the work is not available; with one
+    // it opens it.
+    TForm* vechi = fCarduri;
+    fCarduri = nullptr;
+    int k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+    TForm hub(nullptr, QStringLiteral("fCarduri"));
+    fCarduri = &hub;
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
+    fCarduri = vechi;
 }

@@ -1,0 +1,68 @@
+#include "shell/uSelSectie.h"
+
+#include "components/Alegere.h"
+#include "components/uQuenorGrid.h"
+#include "shell/Ecrane.h"
+#include "shell/udm.h"
+
+#include <QVBoxLayout>
+
+TfSelSectie* fSelSectie = nullptr;
+
+TfSelSectie::TfSelSectie(TComponent* owner)
+    : TDialogKelbo(owner, QStringLiteral("fSelSectie")), instanta_(fSelSectie, this)
+{
+    SetCaption(QStringLiteral("Selectare sectie"));
+    resize(360, 420);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    dbg = new QuenorGrid(this, this, QStringLiteral("dbg"));
+    dbg->SetOptions(dgTitles | dgColLines | dgRowSelect | dgAlwaysShowSelection);
+    dbg->SetDataSource(dm->sSectii);
+    dbg->SetColumns({TColumn{QStringLiteral("denumire"), QString(), 320}});
+    dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
+    dbg->OnDblClick = [this] { dbgDblClick(); };
+    layout->addWidget(dbg);
+}
+
+void TfSelSectie::FormShow()
+{
+    TDialogKelbo::FormShow();
+    dm->tSectii->First();
+    dbg->setFocus();
+}
+
+void TfSelSectie::dbgDblClick()
+{
+    TZTable* t = dm->tSectii;
+    TZQuery* q = dm->qSalarizare;
+    q->ParamByName(QStringLiteral("idsectie")).SetValue(t->IsEmpty() ? QVariant() : t->FieldByName(QStringLiteral("id")).Value());
+    if (q->Active())
+        q->Refresh();
+    else
+        q->Open();
+    SetModalResult(t->RecordCount() != 0 ? mrOk : mrCancel);
+}
+
+void TfSelSectie::dbgKeyDown(int& key, int)
+{
+    TastaListaAlegere(
+        *this, key,
+        [this] {
+            AdaugaPrinEditor(AdaugaInCatalog.Sectii, QString());
+            dbg->setFocus();
+        },
+        [this] { dbgDblClick(); });
+}
+
+void TfSelSectie::FormClose(TCloseAction& action)
+{
+    TDialogKelbo::FormClose(action);
+    // The chosen section stays the current row once the caller's filter is gone.
+    TZTable* t = dm->tSectii;
+    const QVariant id = t->IsEmpty() ? QVariant() : t->FieldByName(QStringLiteral("id")).Value();
+    t->SetFilter(QString());
+    t->SetFiltered(false);
+    if (id.isValid())
+        t->Locate(QStringLiteral("id"), {id});
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The section picker that most monthly screens show first: the chosen
+// section is the current row of tSectii and the month's pay query has been
+// read again for it.
+#include "platform/ui/Instanta.h"
+#include "shell/uAspect.h"
+
+class QuenorGrid;
+
+class TfSelSectie : public TDialogKelbo {
+    Q_OBJECT
+public:
+    explicit TfSelSectie(TComponent* owner = nullptr);
+
+    QuenorGrid* dbg;
+
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+    void dbgKeyDown(int& key, int shift);
+    void dbgDblClick();
+
+private:
+    Instanta<TfSelSectie> instanta_;
+};
+
+extern TfSelSectie* fSelSectie;

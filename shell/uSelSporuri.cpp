@@ -1,0 +1,42 @@
+#include "shell/uSelSporuri.h"
+
+#include "components/Alegere.h"
+#include "components/ControaleSetari.h"
+#include "shell/Ecrane.h"
+#include "shell/udm.h"
+
+#include <QVBoxLayout>
+
+TfSelSporuri* fSelSporuri = nullptr;
+
+TfSelSporuri::TfSelSporuri(TComponent* owner)
+    : TDialogKelbo(owner, QStringLiteral("fSelSporuri")), instanta_(fSelSporuri, this)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(320, 400);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DBLookupListBox1 = new TDBLookupListBox(this, this, QStringLiteral("DBLookupListBox1"));
+    DBLookupListBox1->SetListSource(dm->sSporuri);
+    DBLookupListBox1->SetListField(QStringLiteral("denumire"));
+    DBLookupListBox1->KeyField = QStringLiteral("id");
+    DBLookupListBox1->OnKeyDown = [this](int& key, int shift) { DBLookupListBox1KeyDown(key, shift); };
+    layout->addWidget(DBLookupListBox1);
+}
+
+void TfSelSporuri::FormShow()
+{
+    TDialogKelbo::FormShow();
+    DBLookupListBox1->setFocus();
+}
+
+void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
+{
+    TastaListaAlegere(
+        *this, key,
+        [this] {
+            AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
+            DBLookupListBox1->setFocus();
+        },
+        [this] { SetModalResult(mrOk); });
+}
