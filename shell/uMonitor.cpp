@@ -43,9 +43,9 @@ void scrieLunaImplicita(const QString& schema, int luna, int anul, const std::ve
 
 }  // namespace monitor
 
-TfMonitor::TfMonitor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fMonitor"))
+TfMonitor::TfMonitor(TComponent* owner)
+    : TDialogKelbo(owner, QStringLiteral("fMonitor")), instanta_(fMonitor, this)
 {
-    fMonitor = this;
     SetCaption(QStringLiteral("Monitor Firme"));
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);

@@ -331,10 +331,15 @@ TEST_F(Pornire, ClickingTheChoosersButtonGoesOnInsteadOfEndingTheProgram)
     QTimer apasa;
     apasa.setInterval(20);
     QObject::connect(&apasa, &QTimer::timeout, [&] {
-        if (fMonitor && fMonitor->isVisible() && fMonitor->j2->isVisible() && !apasat) {
+        // Once clicked, the chooser is gone: nothing of it is touched again.
+        if (apasat || !fMonitor || !fMonitor->isVisible())
+            return;
+        if (fMonitor->j2->isVisible()) {
             apasat = true;
+            apasa.stop();
             QTest::mouseClick(fMonitor->j2, Qt::LeftButton, {}, fMonitor->j2->rect().center());
-        } else if (termen.hasExpired() && fMonitor && fMonitor->isVisible()) {
+        } else if (termen.hasExpired()) {
+            apasa.stop();
             fMonitor->SetModalResult(mrCancel);
         }
     });
