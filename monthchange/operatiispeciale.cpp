@@ -73,10 +73,10 @@ void TfOperatiiSpeciale::QuenorButtonClick(int i)
     case 6: ArataFereastra(s.TranseVechime); break;
     case 9: ArataFereastra(s.Configurari); break;
     case 10: ArataFereastra(s.AspectTematici); break;
-    case 8: faSauIndisponibil(NoteContabile.Configurare); break;
-    case 12: faSauIndisponibil(NoteContabile.Initializare); break;
+    case 8: faSauIndisponibil(OperatiiNoteContabile.Configurare); break;
+    case 12: faSauIndisponibil(OperatiiNoteContabile.Initializare); break;
     case 14: ArataFereastra(fSarbatori); break;
-    case 15: ArataFereastra(NoteContabile.Tipuri); break;
+    case 15: ArataFereastra(OperatiiNoteContabile.Tipuri); break;
     // The maintenance operations and the accounting-note runs.
     default: ArataFereastra(nullptr); break;
     }

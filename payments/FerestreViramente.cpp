@@ -25,7 +25,7 @@ void CreeazaFerestreleViramente()
     if (!fNoteVetan)
         new TfNoteVetan(nullptr);
     // The special-operations hub hosts the rebuild of the note lines.
-    NoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
+    OperatiiNoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
 }
 
 void DistrugeRapoarteleViramente()

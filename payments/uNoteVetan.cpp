@@ -23,7 +23,7 @@ TfNoteVetan* fNoteVetan = nullptr;
 TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNoteVetan"))
 {
     fNoteVetan = this;
-    NoteContabile.Tipuri = this;
+    OperatiiNoteContabile.Tipuri = this;
     SetCaption(QStringLiteral("Introducere defalcare note"));
     resize(460, 420);
     auto* l = new QVBoxLayout(this);
@@ -70,8 +70,8 @@ TfNoteVetan::~TfNoteVetan()
 {
     if (fNoteVetan == this)
         fNoteVetan = nullptr;
-    if (NoteContabile.Tipuri == this)
-        NoteContabile.Tipuri = nullptr;
+    if (OperatiiNoteContabile.Tipuri == this)
+        OperatiiNoteContabile.Tipuri = nullptr;
 }
 
 void TfNoteVetan::Citeste()

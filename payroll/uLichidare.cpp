@@ -108,7 +108,7 @@ void TfLichidare::FormKeyDown(int& key, int shift)
 {
     if (key == Qt::Key_K && shift == 0) {
         key = 0;
-        arata(fCarduri);
+        ArataFereastra(fCarduri);
         return;
     }
     TFereastraDale::FormKeyDown(key, shift);

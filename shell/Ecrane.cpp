@@ -41,7 +41,7 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
-LucrulNotelorContabile NoteContabile;
+LucrulNotelorContabile OperatiiNoteContabile;
 EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;

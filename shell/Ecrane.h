@@ -60,7 +60,7 @@ struct LucrulNotelorContabile {
     std::function<void()> Configurare;
     TForm* Tipuri = nullptr;
 };
-extern LucrulNotelorContabile NoteContabile;
+extern LucrulNotelorContabile OperatiiNoteContabile;
 
 // The settings windows that the special-operations hub opens as they are:
 // each window points its field here while it lives (the settings part keeps
