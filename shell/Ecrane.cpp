@@ -120,3 +120,5 @@ void ArataFereastra(TForm* f)
     else
         ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
 }
+
+SalvareAutomata* SalvareLaDeschidereLuna = nullptr;

@@ -235,8 +235,8 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
-// The declaration 112 window, opened from the transfers screen; the card
-// hub and the bank report.
+// The declaration 112 window, opened from the transfers screen (and the
+// declarations menu); the card hub and the bank report.
 extern TForm* fDeclUnica;
 extern TForm* fCarduri;
 extern TForm* fCareLaBanca;
@@ -270,3 +270,21 @@ public:
     virtual void PrevizualizeazaDiferente(const QString& sectia, const QString& schema) = 0;
 };
 extern RaportStatDiferente* StatDiferente;
+
+// ---- the month change ---------------------------------------------------------
+
+// The backup of the company that the month change takes before it closes
+// the month (the special-operations hub's automatic save into the Backup
+// folder, without a dialog). Set while the hub exists; null means the month
+// change takes no backup and asks nothing about one.
+class SalvareAutomata {
+public:
+    enum Rezultat {
+        Salvata,    // the archive is written
+        Renuntata,  // the clerk chose not to save (an archive kept, a folder refused)
+        Esuata,     // the save failed; the hub has told why
+    };
+    virtual ~SalvareAutomata() = default;
+    virtual Rezultat SalvareBancaDate(bool automat) = 0;
+};
+extern SalvareAutomata* SalvareLaDeschidereLuna;

@@ -9,6 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "d112/FerestreD112.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -34,6 +35,7 @@
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "payroll/PregatireMeniu.h"
+#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -95,6 +97,8 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleLunii(); },
+        [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
     });
