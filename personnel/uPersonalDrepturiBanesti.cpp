@@ -128,9 +128,9 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
     auto* liste = new QHBoxLayout;
     v->addLayout(liste, 1);
     liste->addWidget(grupLista(panel, this, S("Sporuri"), DBGrid1, "DBGrid1", dm->sqPersoaneSporuri,
-                               {TColumn(S("denumire"), S("Denumire spor"), 150), TColumn(S("procent"), S("Procent"), 55),
+                               {TColumn(S("denumire"), S("Denumire spor"), 115), TColumn(S("procent"), S("Procent"), 55),
                                 TColumn(S("suma"), S("Suma"), 60),
-                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 130)},
+                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 170)},
                                {&b1, &b2, &b3}, {"&Adauga spor", "&Modifica spor", "&Sterge spor"}),
                      3);
     liste->addWidget(grupLista(panel, this, S("Conturi bancare"), DBGrid2, "DBGrid2", dm->sPersoaneConturi,
