@@ -12,7 +12,7 @@ build=${KELBO_RUN_BUILD_DIR:-$root/build-run}
 
 ./scripts/install-deps.sh
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_RUN_BUILD_TYPE:-Release} -DKELBO_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target kelbo kelbo_data
+cmake --build "$build" -j "${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelbo kelbo_data
 
 bin=$build/bin
 if [ "$(id -u)" -eq 0 ]; then
@@ -22,7 +22,12 @@ else
 fi
 workdir=$datadir/work
 pgdir=$datadir/pgdata
-port=$(grep -o 'port valoare="[0-9]*"' "$bin/data/salarii.xml" | grep -o '[0-9]*')
+# The local cluster's port: KELBO_PORT, or the one of the default salarii.xml.
+default_port=$(grep -o 'port valoare="[0-9]*"' "$bin/data/salarii.xml" | grep -o '[0-9]*')
+port=${KELBO_PORT:-$default_port}
+case $port in
+  ''|*[!0-9]*) echo "KELBO_PORT must be a port number, not \"$port\"" >&2; exit 1 ;;
+esac
 mkdir -p "$datadir" "$workdir"
 chmod 755 "$datadir"
 
@@ -33,7 +38,7 @@ if [ -f "$workdir/salarii.xml" ]; then
   KELBO_DEFAULT="$bin/data/salarii.xml" perl -0pi -e 'BEGIN { local $/; open(my $f, "<", $ENV{KELBO_DEFAULT}) or die; my $d = <$f>; ($s) = $d =~ m{(<scheme>.*?</scheme>)}s; } s{<scheme>.*?</scheme>|<scheme/>}{$s}s' \
     "$workdir/salarii.xml" || echo "The schema script of salarii.xml could not be refreshed" >&2
 else
-  cp "$bin/data/salarii.xml" "$workdir/salarii.xml"
+  sed "s/port valoare=\"$default_port\"/port valoare=\"$port\"/" "$bin/data/salarii.xml" >"$workdir/salarii.xml"
 fi
 
 # The local cluster serves only when salarii.xml still points at it.

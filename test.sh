@@ -9,6 +9,11 @@ root=$PWD
 sanitize=OFF
 default_build=$root/build
 if [ "${KELBO_SANITIZE:-0}" = 1 ]; then sanitize=ON; default_build=$root/build-asan; fi
+# KELBO_ODR=1 links everything with link-time optimisation and fails on a
+# One Definition Rule violation (two definitions of one name), in a build
+# folder of its own.
+odr=OFF
+if [ "${KELBO_ODR:-0}" = 1 ]; then odr=ON; default_build=$root/build-odr; fi
 build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
@@ -20,7 +25,7 @@ build=${KELBO_BUILD_DIR:-$default_build}
 # machine, or several builds at once).
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
-  -DKELBO_SANITIZE=$sanitize >/dev/null
+  -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # A cluster of its own on a free port, removed at the end whatever happens.

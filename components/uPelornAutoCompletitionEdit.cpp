@@ -5,10 +5,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,19 @@ struct FlagScope {
     explicit FlagScope(bool& f) : flag(f) { flag = true; }
     ~FlagScope() { flag = false; }
 };
+
+struct TastaInainte {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+// Keys typed while an editor opened from an edit was coming up.
+std::vector<TastaInainte>& tasteInainte()
+{
+    static std::vector<TastaInainte> taste;
+    return taste;
+}
+
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -97,12 +112,19 @@ void TPelornAutoCompletitionEdit::Change()
                 cursorBackward(true, int(value.length()) - typedLength);
             } else if (ReadOnly) {
                 setText(typed.left(typedLength - 1));
-            } else if (OnNotInListSource || AdaugaNou) {
+            } else if ((OnNotInListSource || AdaugaNou) && !adding_) {
+                // One editor at a time: keys that reach the edit while it
+                // comes up are kept for it instead of opening it again.
                 updating_ = false;
-                if (OnNotInListSource)
-                    OnNotInListSource(*this);
-                else
-                    AdaugaValoareNoua();
+                tasteInainte().clear();
+                {
+                    FlagScope adding(adding_);
+                    if (OnNotInListSource)
+                        OnNotInListSource(*this);
+                    else
+                        AdaugaValoareNoua();
+                }
+                tasteInainte().clear();
             }
         }
         if (OnChange)
@@ -121,11 +143,37 @@ void TPelornAutoCompletitionEdit::showGridWhenUseful()
     grid_->setVisible(here && listHasRows() && (text().isEmpty() || !notInList_));
 }
 
+
+void TPelornAutoCompletitionEdit::ReplayKeysTypedAhead(QWidget* target)
+{
+    std::vector<TastaInainte> taste;
+    taste.swap(tasteInainte());
+    if (!target)
+        return;
+    for (const TastaInainte& t : taste) {
+        QKeyEvent apasare(QEvent::KeyPress, t.key, t.modifiers, t.text);
+        QApplication::sendEvent(target, &apasare);
+        QKeyEvent eliberare(QEvent::KeyRelease, t.key, t.modifiers, t.text);
+        QApplication::sendEvent(target, &eliberare);
+    }
+}
+
 void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
 {
     if (!AdaugaNou)
         return;
-    const QString saved = AdaugaNou(text());
+    QString saved;
+    {
+        const bool inainte = adding_;
+        adding_ = true;
+        try {
+            saved = AdaugaNou(text());
+        } catch (...) {
+            adding_ = inainte;
+            throw;
+        }
+        adding_ = inainte;
+    }
     if (listLink_.Active() && !ListField().isEmpty() && locate(saved, false)) {
         setText(listLink_.DataSet()->FieldByName(ListField()).AsString());
         setCursorPosition(int(text().length()));
@@ -361,6 +409,13 @@ void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
 
 void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (adding_) {
+        // The editor is coming up: what is typed meanwhile is its.
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            tasteInainte().push_back({e->key(), e->modifiers(), e->text()});
+        e->accept();
+        return;
+    }
     int key = e->key();
     KeyDown(key, ShiftStateOf(e->modifiers()));
     // Consumed, or done here: the arrows moved the list, Enter moved on.
@@ -380,6 +435,10 @@ void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 
 void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)
 {
+    if (adding_) {
+        e->accept();
+        return;
+    }
     int key = e->key();
     if (!e->isAutoRepeat())
         KeyUp(key, ShiftStateOf(e->modifiers()));

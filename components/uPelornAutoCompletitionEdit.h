@@ -77,6 +77,11 @@ public:
     // then the saved name (or the text less its last character), then Change.
     void AdaugaValoareNoua();
 
+    // Keys typed into an edit while the editor it opened to add a name was
+    // on its way to the screen: the editor, once it has the keys, has them
+    // replayed into its focused control, so that no key typed is lost.
+    static void ReplayKeysTypedAhead(QWidget* target);
+
     // The edit's key handling, also run for keys of the drop-down grid.
     void KeyDown(int& key, int shift);
     void KeyUp(int& key, int shift);
@@ -112,4 +117,5 @@ private:
     bool notInList_ = false;
     bool gridVisit_ = false;
     bool escape_ = false;
+    bool adding_ = false;  // AdaugaValoareNoua is showing the catalogue's editor
 };

@@ -234,16 +234,25 @@ QString TfQuenorPreview::ProgramCalculator()
             .ReadString(QStringLiteral("Configurari"), QStringLiteral("Calculator"), QString());
     if (!configured.isEmpty())
         return configured;
-    for (const QString& name : {QStringLiteral("galculator"), QStringLiteral("gnome-calculator")})
-        if (!QStandardPaths::findExecutable(name).isEmpty())
-            return name;
-    return QStringLiteral("galculator");
+    // The calculators of the usual desktops.
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
 }
 
 void TfQuenorPreview::calculatorClick()
 {
     // Started by its absolute path, without a shell, and left running.
     const QString program = ProgramCalculator();
+    if (program.isEmpty()) {
+        MessageDlg(QStringLiteral("Nu este instalat niciun calculator. Programul dorit se poate da in app.ini, "
+                                  "[Configurari] Calculator."),
+                   mtError, mbOK);
+        return;
+    }
     const QString path = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
     if (path.isEmpty() || !QFileInfo(path).isExecutable()) {
         MessageDlg(QStringLiteral("Calculatorul \"%1\" nu a fost gasit.").arg(program), mtError, mbOK);

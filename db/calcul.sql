@@ -227,6 +227,68 @@ BEGIN
 END
 $$;
 
+-- The rates a month's payroll is computed with. A row that lacks the
+-- average wage (the cap of the pension base) or an employee rate would pay
+-- without contributions: it is refused as a missing row is, naming the month
+-- and what is empty.
+CREATE OR REPLACE FUNCTION :schema.parametri_calcul(p_luna integer, p_anul integer) RETURNS :schema.parametri
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    r :schema.parametri := :schema.parametri_luna(p_luna, p_anul);
+    lipsa text[] := ARRAY[]::text[];
+BEGIN
+    IF coalesce(r.salmediu, 0) <= 0 THEN
+        lipsa := lipsa || 'salariul mediu'::text;
+    END IF;
+    IF r.procentcasangajat IS NULL THEN
+        lipsa := lipsa || 'CAS angajat'::text;
+    END IF;
+    IF r.procentcassangajat IS NULL THEN
+        lipsa := lipsa || 'CASS angajat'::text;
+    END IF;
+    IF r.procentsomajangajat IS NULL THEN
+        lipsa := lipsa || 'somaj angajat'::text;
+    END IF;
+    IF r.procentimpozit IS NULL THEN
+        lipsa := lipsa || 'impozit'::text;
+    END IF;
+    IF cardinality(lipsa) > 0 THEN
+        RAISE EXCEPTION 'Parametrii de calcul ai lunii %/% nu sunt completati: %', p_luna, p_anul,
+            array_to_string(lipsa, ', ')
+            USING ERRCODE = 'no_data_found';
+    END IF;
+    RETURN r;
+END
+$$;
+
+-- An allowance line with a negative percent, amount or number of hours
+-- would lower the gross and pay contributions back: the month is not
+-- computed while one of the persons asked for has one, and the line is named.
+CREATE OR REPLACE FUNCTION :schema.verifica_sporuri(p_luna integer, p_anul integer, p_idsectie integer,
+                                                    p_idpers integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    l record;
+BEGIN
+    SELECT p.nume, p.prenume, s.denumire, ps.procent, ps.suma, ps.nrore INTO l
+    FROM :schema.persoanesporuri ps
+    JOIN :schema.sporuri s ON s.id = ps.idspor
+    JOIN :schema.personal p ON p.id = ps.idpers
+    WHERE ps.luna = p_luna AND ps.anul = p_anul
+      AND (ps.procent < 0 OR ps.suma < 0 OR ps.nrore < 0)
+      AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
+    ORDER BY p.nume, p.prenume, s.denumire
+    LIMIT 1;
+    IF FOUND THEN
+        RAISE EXCEPTION 'Sporul "%" al salariatului % % are o valoare negativa (procent %, suma %, ore %): luna %/% nu se poate calcula',
+            l.denumire, l.nume, l.prenume, trim_scale(coalesce(l.procent, 0)), trim_scale(coalesce(l.suma, 0)),
+            coalesce(l.nrore, 0),
+            p_luna, p_anul
+            USING ERRCODE = 'check_violation';
+    END IF;
+END
+$$;
+
 -- ---------------------------------------------------------------------------
 -- Allowance and deduction lines of a month
 -- ---------------------------------------------------------------------------
@@ -394,9 +456,10 @@ SET work_mem = '64MB'
 AS $$
 #variable_conflict use_column
 DECLARE
-    pr :schema.parametri := :schema.parametri_luna(p_luna, p_anul);
+    pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
     v_zile integer := coalesce(pr.zilelucratoare, 0);
 BEGIN
+    PERFORM :schema.verifica_sporuri(p_luna, p_anul, p_idsectie, p_idpers);
     RETURN QUERY
     WITH m AS MATERIALIZED (
         -- The month's rows asked for, with what the allowance lines need.

@@ -69,12 +69,6 @@ const std::vector<DalaFereastra> kDaleAjutor = {
     {"3", "Borderou ajutor social", 0, 2},
 };
 
-void arataFereastra(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-}
-
 }  // namespace
 
 TfModulAjutorSocial::TfModulAjutorSocial(TComponent* owner)
@@ -97,11 +91,11 @@ void TfModulAjutorSocial::QuenorButtonClick(int i)
     switch (i) {
     case 1:
         if (VerificaDreptScriere())
-            arataFereastra(fAjutorSocial);
+            ArataFereastra(fAjutorSocial);
         break;
     case 2:
         if (VerificaDreptScriere())
-            arataFereastra(fStatSocial);
+            ArataFereastra(fStatSocial);
         break;
     case 3: QuenorButton2Click(); break;
     default: break;

@@ -1,5 +1,6 @@
 #include "payments/FerestreViramente.h"
 
+#include "payments/NoteContabile.h"
 #include "payments/quNoteContabile.h"
 #include "payments/quViramente.h"
 #include "payments/uViramente.h"
@@ -23,6 +24,8 @@ void CreeazaFerestreleViramente()
         new TfTransferPeCard(nullptr);
     if (!fNoteVetan)
         new TfNoteVetan(nullptr);
+    // The special-operations hub hosts the rebuild of the note lines.
+    OperatiiNoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
 }
 
 void DistrugeRapoarteleViramente()

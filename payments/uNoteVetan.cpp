@@ -1,5 +1,7 @@
 #include "payments/uNoteVetan.h"
 
+#include "shell/Ecrane.h"
+
 #include "payments/Comune.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
@@ -21,6 +23,7 @@ TfNoteVetan* fNoteVetan = nullptr;
 TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNoteVetan"))
 {
     fNoteVetan = this;
+    OperatiiNoteContabile.Tipuri = this;
     SetCaption(QStringLiteral("Introducere defalcare note"));
     resize(460, 420);
     auto* l = new QVBoxLayout(this);
@@ -67,6 +70,8 @@ TfNoteVetan::~TfNoteVetan()
 {
     if (fNoteVetan == this)
         fNoteVetan = nullptr;
+    if (OperatiiNoteContabile.Tipuri == this)
+        OperatiiNoteContabile.Tipuri = nullptr;
 }
 
 void TfNoteVetan::Citeste()

@@ -42,25 +42,8 @@ const std::vector<DalaFereastra> kDale = {
     {"I", "Initializare penalizari/diminuari", 3, 3},
 };
 
-// A screen of another part: shown when it exists, otherwise the tile says
-// it is not available.
-void arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-    else
-        TfLichidare::Indisponibil();
-}
-
 // The section picker, then the screen over the chosen section's employees.
-void peSectie(TForm* ecran)
-{
-    if (!ecran) {
-        TfLichidare::Indisponibil();
-        return;
-    }
-    ArataPeSectie(fSelSectie, ecran);
-}
+void peSectie(TForm* ecran) { ArataPeSectie(fSelSectie, ecran); }
 
 }  // namespace
 
@@ -119,13 +102,13 @@ void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
 
 void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
-void TfLichidare::QuenorButton3Click() { arata(fViramente); }
+void TfLichidare::QuenorButton3Click() { ArataFereastra(fViramente); }
 
 void TfLichidare::FormKeyDown(int& key, int shift)
 {
     if (key == Qt::Key_K && shift == 0) {
         key = 0;
-        arata(fCarduri);
+        ArataFereastra(fCarduri);
         return;
     }
     TFereastraDale::FormKeyDown(key, shift);

@@ -55,4 +55,3 @@ private:
 };
 
 // The text a tile shows when its work is not in this version.
-inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";

@@ -1,6 +1,7 @@
 #include "payroll/uqrCentralizatorLichidare.h"
 
 #include "platform/db/ZTable.h"
+#include "platform/report/QRPage.h"
 #include "shell/BandaSemnaturi.h"
 #include "shell/DenumireFirma.h"
 #include "shell/udm.h"
@@ -103,6 +104,10 @@ void TqrCentralizatorLichidare::Cap(const QString& text, const QString& numeTitl
         l->AutoSize = false;
         l->Width = w;
         l->Alignment = taRightJustify;
+        // A caption wider than its column keeps to one line in a smaller
+        // type rather than running into the line below.
+        while (l->Font.pointSizeF() > 5 && qrmeasure::TextWidth(l->Font, text) > w)
+            l->Font.setPointSizeF(l->Font.pointSizeF() - 0.5);
         capete_.insert(nume, {l, text, l->Font});
     }
 }

@@ -63,6 +63,12 @@ QuenorGrid* ListaAngajati(QWidget* fereastra, TComponent* owner, const QString& 
                        TColumn(QStringLiteral("cnp"), QStringLiteral("C.N.P."), 112)});
     lista->setFixedWidth(325);
     lista->OnKeyDown = std::move(taste);
+    // A double click opens the person as Enter does.
+    lista->OnDblClick = [lista] {
+        int key = Qt::Key_Return;
+        if (lista->OnKeyDown)
+            lista->OnKeyDown(key, 0);
+    };
     return lista;
 }
 

@@ -80,10 +80,22 @@ void LiniiPersoana::Adauga(int idpers, std::initializer_list<std::pair<const cha
     reciteste(salvat ? tabel->FieldByName(QStringLiteral("id")).AsInteger() : 0);
 }
 
+// The line in the editable table; a line another workstation added since
+// the table was read is found after reading it again.
+bool LiniiPersoana::gaseste(int id) const
+{
+    if (id <= 0)
+        return false;
+    if (tabel->Locate(QStringLiteral("id"), {id}))
+        return true;
+    tabel->Refresh();
+    return tabel->Locate(QStringLiteral("id"), {id});
+}
+
 void LiniiPersoana::Modifica() const
 {
     const int id = idCurent();
-    if (id > 0 && tabel->Locate(QStringLiteral("id"), {id})) {
+    if (gaseste(id)) {
         tabel->Edit();
         editeaza(false);
     }
@@ -94,7 +106,7 @@ void LiniiPersoana::Sterge(const QString& intrebare) const
 {
     if (MessageBox(intrebare, QStringLiteral("ATENTIE!"), MB_OKCANCEL) == IDOK) {
         const int id = idCurent();
-        if (id > 0 && tabel->Locate(QStringLiteral("id"), {id}))
+        if (gaseste(id))
             tabel->Delete();
     }
     reciteste(0);

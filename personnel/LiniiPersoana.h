@@ -58,6 +58,7 @@ struct LiniiPersoana {
 
 private:
     int idCurent() const;
+    bool gaseste(int id) const;
     void reciteste(int idLinie) const;
 };
 

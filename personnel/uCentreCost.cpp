@@ -67,6 +67,9 @@ TfActualizare_CentreCost::TfActualizare_CentreCost(TComponent* owner)
                               .sursa = extra_dm->sCentreCost,
                               .titluLista = QStringLiteral("Centru de cost"),
                               .laInchidere = DeclaratieCatalog::Redeschide,
+                              .referinte = {{"personal", "id_centru_cost"}, {"repartizare_centre", "idcentru"}},
+                              .mesajFolosit = QStringLiteral("Centrul de cost este folosit la salariati si nu poate "
+                                                             "fi sters !!!"),
                               .marime = {420, 440}})
     , instanta_(fActualizare_CentreCost, this)
 {

@@ -332,21 +332,26 @@ void TfOrganizare::sterge(QTreeWidgetItem* n)
 {
     const QString p = dm->PrefixSchema;
     const QVariantList id{IdNod(n)};
+    const bool compartiment = Nivel(n) == 1;
+    // A place where employees still work is not deleted; a department
+    // takes its empty work teams along: all of it or nothing.
+    const QString salariati =
+        compartiment ? QStringLiteral("select exists (select 1 from %1personal where idcompartiment = $1 or idformatie in "
+                                      "(select id from %1formatii where idcompartiment = $1))")
+                           .arg(p)
+                     : QStringLiteral("select exists (select 1 from %1personal where idformatie = $1)").arg(p);
     {
-        // The employees placed there lose the place with it, and a
-        // department takes its work teams along: all of it or nothing.
         TransactionGuard tranzactie(*dm->db);
-        if (Nivel(n) == 1) {
-            dm->db->Exec(QStringLiteral("update %1personal set idformatie = null where idformatie in "
-                                        "(select id from %1formatii where idcompartiment = $1)")
-                             .arg(p),
-                         id);
-            dm->db->Exec(QStringLiteral("update %1personal set idcompartiment = null where idcompartiment = $1").arg(p),
-                         id);
+        const TPgResult folosit = dm->db->ExecuteParams(salariati, {QByteArray::number(IdNod(n))});
+        if (QByteArray(PQgetvalue(folosit.get(), 0, 0)) == "t") {
+            ShowMessage(compartiment ? QStringLiteral("Compartimentul %1 are salariati si nu poate fi sters !!!").arg(n->text(0))
+                                     : QStringLiteral("Formatia %1 are salariati si nu poate fi stearsa !!!").arg(n->text(0)));
+            return;
+        }
+        if (compartiment) {
             dm->db->Exec(QStringLiteral("delete from %1formatii where idcompartiment = $1").arg(p), id);
             dm->db->Exec(QStringLiteral("delete from %1compartimente where id = $1").arg(p), id);
         } else {
-            dm->db->Exec(QStringLiteral("update %1personal set idformatie = null where idformatie = $1").arg(p), id);
             dm->db->Exec(QStringLiteral("delete from %1formatii where id = $1").arg(p), id);
         }
         tranzactie.Commit();

@@ -15,9 +15,11 @@
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -126,9 +128,9 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
     auto* liste = new QHBoxLayout;
     v->addLayout(liste, 1);
     liste->addWidget(grupLista(panel, this, S("Sporuri"), DBGrid1, "DBGrid1", dm->sqPersoaneSporuri,
-                               {TColumn(S("denumire"), S("Denumire spor"), 150), TColumn(S("procent"), S("Procent"), 55),
+                               {TColumn(S("denumire"), S("Denumire spor"), 115), TColumn(S("procent"), S("Procent"), 55),
                                 TColumn(S("suma"), S("Suma"), 60),
-                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 130)},
+                                TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 170)},
                                {&b1, &b2, &b3}, {"&Adauga spor", "&Modifica spor", "&Sterge spor"}),
                      3);
     liste->addWidget(grupLista(panel, this, S("Conturi bancare"), DBGrid2, "DBGrid2", dm->sPersoaneConturi,
@@ -173,6 +175,15 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
     });
     DBGrid1->OnKeyDown = [this](int& key, int shift) { DBGrid1KeyDown(key, shift); };
     DBGrid2->OnKeyDown = [this](int& key, int shift) { DBGrid2KeyDown(key, shift); };
+    // A double click on a line opens it as Enter does.
+    DBGrid1->OnDblClick = [this] {
+        int key = Qt::Key_Return;
+        DBGrid1KeyDown(key, 0);
+    };
+    DBGrid2->OnDblClick = [this] {
+        int key = Qt::Key_Return;
+        DBGrid2KeyDown(key, 0);
+    };
     DBGrid3->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_Escape) {
             key = 0;
@@ -389,11 +400,33 @@ void TfPersonalDrepturiBanesti::j1Click()
     ModEditare(false);
 }
 
+bool TfPersonalDrepturiBanesti::RenuntaLaPersoana()
+{
+    TZQuery* q = dm->qSalarizare;
+    if (!InEditare(q))
+        return true;
+    // What was typed for the person (the salary, the seniority...) is
+    // dropped only when the clerk says so: an Esc meant for a line dialog
+    // must not take it away.
+    auto* tastat = dynamic_cast<QLineEdit*>(QApplication::focusWidget());
+    const bool modificat = q->Modified() || (tastat && tastat->isModified() && panel->isAncestorOf(tastat));
+    return !modificat ||
+           MessageDlg(S("Renuntati la modificarile facute salariatului?"), mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
 void TfPersonalDrepturiBanesti::j2Click()
 {
+    if (!RenuntaLaPersoana())
+        return;
     if (InEditare(dm->qSalarizare))
         dm->qSalarizare->Cancel();
     ModEditare(false);
+}
+
+void TfPersonalDrepturiBanesti::FormCloseQuery(bool& canClose)
+{
+    TDialogKelbo::FormCloseQuery(canClose);
+    canClose = canClose && RenuntaLaPersoana();
 }
 
 void TfPersonalDrepturiBanesti::JvXPButton1Click()

@@ -51,6 +51,10 @@ public:
     void FormShow() override;
     void FormActivate() override;
     // Nothing typed is left in the shared row for another screen to save.
+    void FormCloseQuery(bool& canClose) override;
+    // True when nothing typed for the person would be lost, or the clerk
+    // agrees to lose it.
+    bool RenuntaLaPersoana();
     void FormClose(TCloseAction& action) override;
 
     void ModEditare(bool editare);

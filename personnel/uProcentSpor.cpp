@@ -3,12 +3,15 @@
 #include "components/dialogs/ControaleDialog.h"
 #include "personnel/Campuri.h"
 #include "personnel/LiniiPersoana.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 
 using namespace personnel;
@@ -18,7 +21,8 @@ TfProcentSpor* fProcentSpor = nullptr;
 TfProcentSpor::TfProcentSpor(TComponent* owner)
     : TForm(owner, QStringLiteral("fProcentSpor")), instanta_(fProcentSpor, this)
 {
-    // No caption and no title-bar buttons: Enter and Esc end it.
+    // No caption and no title-bar buttons: Enter in the last field or "&De
+    // acord" accepts, Esc or "A&nuleaza" gives up.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* g = new QGridLayout(this);
     g->setContentsMargins(12, 12, 12, 12);
@@ -57,14 +61,25 @@ TfProcentSpor::TfProcentSpor(TComponent* owner)
     g->addWidget(DBEdit2, 4, 1);
     g->addWidget(Label3, 5, 0);
     g->addWidget(DBEdit3, 5, 1);
-    QWidget* ordine[] = {DBLookupComboBox1, DBEdit1, DBCheckBox1, DBEdit2, DBEdit3};
+    BitBtn1 = new QPushButton(QStringLiteral("&De acord"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("A&nuleaza"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* butoane = new QHBoxLayout;
+    butoane->addStretch(1);
+    butoane->addWidget(BitBtn1);
+    butoane->addWidget(BitBtn2);
+    g->addLayout(butoane, 6, 0, 1, 3);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Accepta(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    QWidget* ordine[] = {DBLookupComboBox1, DBEdit1, DBCheckBox1, DBEdit2, DBEdit3, BitBtn1, BitBtn2};
     for (size_t i = 0; i < std::size(ordine); ++i) {
         QWidget* c = ordine[i];
         if (i > 0)
             setTabOrder(ordine[i - 1], c);
         LegaTaste(c, [this, c](int& key, int shift) { CampKeyDown(c, key, shift); });
     }
-    resize(360, 190);
+    resize(360, 220);
 }
 
 TZTable* TfProcentSpor::Linie() const { return PentruRetineri ? dm->tPersoaneRetineri : dm->tPersoaneSporuri; }
@@ -122,7 +137,9 @@ void TfProcentSpor::CampKeyDown(QWidget* camp, int& key, int)
         SetModalResult(mrCancel);
     } else if (EsteEnter(key)) {
         key = 0;
-        if (camp == DBEdit3 || (camp == DBEdit2 && PentruRetineri))
+        if (camp == BitBtn2)
+            SetModalResult(mrCancel);
+        else if (camp == BitBtn1 || camp == DBEdit3 || (camp == DBEdit2 && PentruRetineri))
             Accepta();
         else
             focusNextChild();
@@ -138,6 +155,13 @@ void TfProcentSpor::Accepta()
         ShowMessage(MesajFaraItem());
         if (DBLookupComboBox1->isVisibleTo(this))
             DBLookupComboBox1->setFocus();
+        return;
+    }
+    // A negative allowance would lower the gross and pay contributions back.
+    if (!PentruRetineri && (t->FieldByName(QStringLiteral("procent")).AsCurrency() < Currency() ||
+                            t->FieldByName(QStringLiteral("suma")).AsCurrency() < Currency())) {
+        ShowMessage(QStringLiteral("Procentul si suma sporului nu pot fi negative !"));
+        DBEdit1->setFocus();
         return;
     }
     const TField& id = t->FieldByName(QStringLiteral("id"));

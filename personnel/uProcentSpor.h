@@ -14,6 +14,8 @@ class TDBEdit;
 class TDBLookupComboBox;
 class TZTable;
 
+class QPushButton;
+
 class TfProcentSpor : public TForm {
     Q_OBJECT
 public:
@@ -32,12 +34,15 @@ public:
     TDBEdit* DBEdit2;                      // "Suma:"
     QLabel* Label3;                        // "Data acordarii:"
     TDBEdit* DBEdit3;
+    QPushButton* BitBtn1;                  // "&De acord"
+    QPushButton* BitBtn2;                  // "A&nuleaza"
 
     void FormShow() override;
     // Enter moves on (and in the last field accepts), Esc cancels.
     void CampKeyDown(QWidget* camp, int& key, int shift);
-    // Closes with OK when the line names its item and the person has no
-    // other line of it this month; otherwise says which and stays open.
+    // Closes with OK when the line names its item, an allowance line has
+    // no negative percent or amount and the person has no other line of it
+    // this month; otherwise says which and stays open.
     void Accepta();
 
     // The line being edited.

@@ -4,6 +4,7 @@
 // background picture and how it is drawn, and the monthly theme picture.
 // Colour, picture and theme take effect at the next start.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 #include <QColor>
@@ -53,6 +54,8 @@ private:
     void coloreaza(int culoare);
     int culoare_ = 0xFFFFFF;
     Instanta<TfAspectTematici> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.AspectTematici, this};
 };
 
 extern TfAspectTematici* fAspectTematici;

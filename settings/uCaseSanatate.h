@@ -2,6 +2,7 @@
 // The health-insurance houses with their address and contract data.
 #include "platform/ui/Instanta.h"
 #include "shell/uEditorCatalog.h"
+#include "shell/Ecrane.h"
 
 class TfCaseSanatate : public TfEditorCatalog {
     Q_OBJECT
@@ -11,6 +12,8 @@ public:
 
 private:
     Instanta<TfCaseSanatate> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.CaseSanatate, this};
 };
 
 extern TfCaseSanatate* fCaseSanatate;

@@ -4,6 +4,7 @@
 // that the payroll functions read (the current month's parametri row) and
 // the update choice (salarii.xml). Stored on "&De acord" only.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 #include <QHash>
@@ -57,6 +58,8 @@ private:
     void citesteControale();
     bool listaDeschisa_ = false;
     Instanta<TfConfigurari> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.Configurari, this};
 };
 
 extern TfConfigurari* fConfigurari;

@@ -4,6 +4,7 @@
 // save that changes the working month or year starts the program again,
 // since every bound text of the data modules carries the period.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 #include <QHash>
@@ -60,6 +61,8 @@ private:
     class QGridLayout* grila_;
     int pozitie_ = 0;
     Instanta<TfInstalareAplicatie> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.InstalareAplicatie, this};
 };
 
 extern TfInstalareAplicatie* fInstalareAplicatie;

@@ -44,12 +44,6 @@ bool refuzatDeDrepturi(int dala)
     }
 }
 
-void arataDacaExista(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-}
-
 // The employee card lists the functions with their studies and grade for
 // schools and health units, plain names otherwise; always plain names
 // after it closes.
@@ -99,30 +93,30 @@ void TfOperatiiBancaDate::QuenorButtonClick(int i)
         return;
     }
     switch (i) {
-    case 1: arataDacaExista(fActualizareSectii); break;
+    case 1: ArataFereastra(fActualizareSectii); break;
     case 2: arataFisaSalariatului(); break;
     case 3:
-        arataDacaExista(fActualizareSporuri);
+        ArataFereastra(fActualizareSporuri);
         dm->tSporuri->Close();
         dm->tSporuri->Open();
         break;
-    case 4: arataDacaExista(fActualizareRetineriForm); break;
-    case 5: arataDacaExista(fOrganizare); break;
+    case 4: ArataFereastra(fActualizareRetineriForm); break;
+    case 5: ArataFereastra(fOrganizare); break;
     case 6:
         if (TipSalarizare() == 3)
-            arataDacaExista(fGrila);
+            ArataFereastra(fGrila);
         else
-            arataDacaExista(fActualizareOperatii);
+            ArataFereastra(fActualizareOperatii);
         break;
     case 7:
         if (fSelSporuri && fSelSporuri->ShowModal() == mrOk)
-            arataDacaExista(fBazeCalcul);
+            ArataFereastra(fBazeCalcul);
         break;
     case 8: ArataPeSectie(fSelSectie, fPersonalDrepturiBanesti); break;
     case 9: ArataPeSectie(fSelSectie, fBazaCm); break;
     case 10: ArataPeSectie(fSelSectie, fBazaCo); break;
     case 11: MajorareL285(); break;
-    case 12: arataDacaExista(fActualizarePuncteLucru); break;
+    case 12: ArataFereastra(fActualizarePuncteLucru); break;
     default: break;
     }
 }

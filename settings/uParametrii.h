@@ -4,6 +4,7 @@
 // the rates the company chooses, and the doors to the statement signatories
 // and to the person responsible for the declarations.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 #include <QHash>
@@ -53,6 +54,8 @@ private:
 
     QHash<QString, QWidget*> controale_;
     Instanta<TfParametrii> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.Parametrii, this};
 };
 
 extern TfParametrii* fParametrii;

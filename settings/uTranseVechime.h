@@ -5,6 +5,7 @@
 // stability bonus among the bonus types.
 #include "platform/ui/Instanta.h"
 #include "shell/uEditorCatalog.h"
+#include "shell/Ecrane.h"
 
 class QPushButton;
 
@@ -36,6 +37,8 @@ protected:
 
 private:
     Instanta<TfTranseVechime> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.TranseVechime, this};
 };
 
 extern TfTranseVechime* fTranseVechime;

@@ -3,6 +3,7 @@
 // (zilelucratoare): a list, newest month first, and an edit panel that is
 // enabled only while a row is added or modified.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 class QLineEdit;
@@ -47,6 +48,8 @@ private:
     bool cautaRandul();
     bool modEditare_ = false;
     Instanta<TfZile> instanta_;
+    // The special-operations hub opens the window through this one.
+    Instanta<TForm> ecran_{FerestreDeSetari.Zile, this};
 };
 
 extern TfZile* fZile;

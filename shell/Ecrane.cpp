@@ -1,5 +1,7 @@
 #include "shell/Ecrane.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include "shell/udm.h"
 
 TForm* fPersonal = nullptr;
@@ -39,6 +41,8 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
+LucrulNotelorContabile OperatiiNoteContabile;
+EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;
 TForm* fLichidare = nullptr;
 TForm* fEPersonal = nullptr;
@@ -85,7 +89,11 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
             t->SetFilter(QString());
         }
     } faraFiltru{personal};
-    if (!selectie || !ecran || selectie->ShowModal() != mrOk)
+    if (!ecran) {
+        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+        return false;
+    }
+    if (!selectie || selectie->ShowModal() != mrOk)
         return false;
     personal->SetFilter(
         QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
@@ -104,5 +112,13 @@ TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;
 RaportStatDiferente* StatDiferente = nullptr;
+
+void ArataFereastra(TForm* f)
+{
+    if (f)
+        f->ShowModal();
+    else
+        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+}
 
 SalvareAutomata* SalvareLaDeschidereLuna = nullptr;

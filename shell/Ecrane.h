@@ -52,6 +52,31 @@ extern TForm* fRepartizare_CentruCost;
 // The calendar of legal holidays, opened by the special-operations hub.
 extern TForm* fSarbatori;
 
+// The accounting notes' work that the special-operations hub hosts: the
+// rebuild of the note lines, their configuration and the note kinds; set
+// by the part that does it, empty while it is not in this version.
+struct LucrulNotelorContabile {
+    std::function<void()> Initializare;
+    std::function<void()> Configurare;
+    TForm* Tipuri = nullptr;
+};
+extern LucrulNotelorContabile OperatiiNoteContabile;
+
+// The settings windows that the special-operations hub opens as they are:
+// each window points its field here while it lives (the settings part keeps
+// its own typed instances besides).
+struct EcraneSetari {
+    TForm* InstalareAplicatie = nullptr;  // "Date Societate"
+    TForm* Parametrii = nullptr;
+    TForm* CaseSanatate = nullptr;
+    TForm* Zile = nullptr;
+    TForm* Utilizatori = nullptr;
+    TForm* TranseVechime = nullptr;
+    TForm* Configurari = nullptr;
+    TForm* AspectTematici = nullptr;
+};
+extern EcraneSetari FerestreDeSetari;
+
 // The hub windows the main window's tiles open.
 extern TForm* fAvans;
 extern TForm* fLichidare;
@@ -65,6 +90,13 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+
+// What a tile says when the window it opens is not part of this version.
+inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";
+
+// Shows the window modally when it exists; otherwise says that it is not
+// available, so that no tile or key does nothing without a word.
+void ArataFereastra(TForm* f);
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }
@@ -170,7 +202,8 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // section picker): tPersonal is filtered to that section while it shows
 // and unfiltered again whatever happens, the picker cancelled included.
 // `pregateste` runs once the filter is on, before the screen shows. False
-// when no section was chosen.
+// when no section was chosen, or when the screen is not in this version
+// (which it says).
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
 // The allowance hours (fOreSporuri): whether the person of the current

@@ -22,7 +22,6 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
 {
     SetCaption(caption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowState(Qt::WindowMaximized);
     resize(1000, 600);
     KeyPreview = true;
     ActionList1 = new TActionList(this, this, QStringLiteral("ActionList1"));
@@ -49,6 +48,8 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
     setMinimumWidth(2 * kMargineX + coloane_ * latimeDala_ + (coloane_ - 1) * kIntreDale);
     resize(std::max(width(), minimumWidth()), height());
     AsazaButoanele();
+    // After every resize: resizing a hidden window drops its maximised state.
+    setWindowState(Qt::WindowMaximized);
 }
 
 void TFereastraDale::AsazaButoanele()

@@ -5,9 +5,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/files/TextCodec.h"
+#include "platform/report/QuickRep.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/Legare.h"
 #include "shell/Setari.h"
 #include "shell/uAspect.h"
 #include "shell/uLogin.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -251,6 +254,14 @@ void CreeazaFerestrele()
     splash->bara->setMaximum(141);
     splash->bara->setValue(0);
     new Tdm(nullptr);
+    // A report printed to PDF (a machine without a printer) is named after
+    // the month it belongs to as well.
+    TQuickRep::PdfFileName = [](const TQuickRep& raport) {
+        QString luna;
+        if (dm && FirmaLegata() && dm->LunaCurenta >= 1 && dm->LunaCurenta <= 12)
+            luna = dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent);
+        return TQuickRep::DefaultPdfFileName(raport, luna);
+    };
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();
     // The bar ends at 136 of its 141 steps, whatever the number of windows.
@@ -270,8 +281,31 @@ void CreeazaFerestrele()
     splash->hide();
 }
 
+namespace {
+
+// The main window shows only at the end of the start-up, so between the
+// splash, the login and the company chooser no window of the program is on
+// the screen: closing one of them must not end the program, however it was
+// closed (a key, or a click whose button repaints afterwards).
+class FaraIesireLaUltimaFereastra {
+public:
+    FaraIesireLaUltimaFereastra() : inainte_(QGuiApplication::quitOnLastWindowClosed())
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~FaraIesireLaUltimaFereastra() { QGuiApplication::setQuitOnLastWindowClosed(inainte_); }
+    FaraIesireLaUltimaFereastra(const FaraIesireLaUltimaFereastra&) = delete;
+    FaraIesireLaUltimaFereastra& operator=(const FaraIesireLaUltimaFereastra&) = delete;
+
+private:
+    bool inainte_;
+};
+
+}  // namespace
+
 bool PornesteAplicatia(TfMain* main)
 {
+    const FaraIesireLaUltimaFereastra faraIesire;
     CreeazaFerestrele();
     main->ActionList1->Suspended = true;
     TApplication::ProcessMessages();

@@ -57,18 +57,25 @@ void RaportTabel::Coloane(const std::vector<ColoanaRaport>& coloane, const QStri
         x += 10;
     }
     int i = 0;
+    TAlignment inainte = taLeftJustify;
     for (const ColoanaRaport& c : coloane) {
         const QString nume = c.Nume.isEmpty() ? QStringLiteral("col%1").arg(i) : c.Nume;
-        auto* l = Eticheta(CapTabel, c.NumeCap.isEmpty() ? QStringLiteral("cap_") + nume : c.NumeCap, c.Cap, x, 1.5, fontPuncte, true);
+        // A column read from its left edge that follows one read from its
+        // right keeps a gap, or the two captions and values run together.
+        const double spatiu = inainte == taRightJustify && c.Aliniere != taRightJustify ? 2 : 0;
+        const double stanga = x + spatiu, latime = c.Latime - spatiu;
+        auto* l = Eticheta(CapTabel, c.NumeCap.isEmpty() ? QStringLiteral("cap_") + nume : c.NumeCap, c.Cap, stanga, 1.5,
+                           fontPuncte, true);
         l->AutoSize = false;
-        l->Width = c.Latime;
+        l->Width = latime;
         l->WordWrap = false;
         l->Alignment = c.Aliniere;
-        Celule.push_back(Expresie(Detaliu, nume, c.Expresie, x, 0.5, c.Latime, c.Masca, c.Aliniere, fontPuncte));
+        Celule.push_back(Expresie(Detaliu, nume, c.Expresie, stanga, 0.5, latime, c.Masca, c.Aliniere, fontPuncte));
         if (!c.Total.isEmpty())
-            Totaluri.push_back(Expresie(Rezumat, QStringLiteral("total_") + nume, c.Total, x, 1, c.Latime, c.Masca,
+            Totaluri.push_back(Expresie(Rezumat, QStringLiteral("total_") + nume, c.Total, stanga, 1, latime, c.Masca,
                                         c.Aliniere, fontPuncte));
         x += c.Latime;
+        inainte = c.Aliniere;
         ++i;
     }
 }

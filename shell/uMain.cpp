@@ -63,12 +63,6 @@ bool refuzat(int dala)
     }
 }
 
-void arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-}
-
 }  // namespace
 
 TfMain::TfMain(TComponent* owner) : TForm(owner, QStringLiteral("fMain"))
@@ -233,10 +227,10 @@ void TfMain::QuenorButtonClick(int i)
             return;
         }
     }
-    arata(*kDale[i].fereastra);
+    ArataFereastra(*kDale[i].fereastra);
 }
 
-void TfMain::Action2Execute() { arata(fMeniuPersonal); }
+void TfMain::Action2Execute() { ArataFereastra(fMeniuPersonal); }
 
 void TfMain::matrixClick()
 {

@@ -53,9 +53,9 @@ void reimprospateazaDupaEroare(TZTable* t)
 
 }  // namespace monitor
 
-TfMonitor::TfMonitor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fMonitor"))
+TfMonitor::TfMonitor(TComponent* owner)
+    : TDialogKelbo(owner, QStringLiteral("fMonitor")), instanta_(fMonitor, this)
 {
-    fMonitor = this;
     SetCaption(QStringLiteral("Monitor Firme"));
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);

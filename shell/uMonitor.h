@@ -1,6 +1,7 @@
 #pragma once
 // The company chooser ("Monitor Firme"): lists the companies, adds one with
 // its schema, deletes one with its schema, and chooses the one to work on.
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;
@@ -29,6 +30,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Instanta<TfMonitor> instanta_;
 };
 
 extern TfMonitor* fMonitor;

@@ -1,5 +1,7 @@
 #include "shell/uUtilizatori.h"
 
+#include "shell/Ecrane.h"
+
 #include "components/uQuenorButton.h"
 #include "components/uQuenorGrid.h"
 #include "platform/db/DbErrors.h"
@@ -83,6 +85,13 @@ private:
 TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fUtilizatori"))
 {
     fUtilizatori = this;
+    FerestreDeSetari.Utilizatori = this;
+    connect(this, &QObject::destroyed, this, [this] {
+        if (fUtilizatori == this)
+            fUtilizatori = nullptr;
+        if (FerestreDeSetari.Utilizatori == this)
+            FerestreDeSetari.Utilizatori = nullptr;
+    });
     SetCaption(QString::fromLatin1(kTitlu));
     resize(363, 362);
     KeyPreview = true;

@@ -81,6 +81,11 @@ TfPontajSalarizare::TfPontajSalarizare(TComponent* owner)
     PanelNecorelat->setObjectName(S("PanelNecorelat"));
     PanelNecorelat->setAlignment(Qt::AlignCenter);
     PanelNecorelat->setStyleSheet(S("QLabel { background: #c00000; color: white; font-weight: bold; padding: 3px; }"));
+    // Its place is kept while it is hidden, so the form never moves under
+    // the clerk's hands when it shows.
+    QSizePolicy locPastrat = PanelNecorelat->sizePolicy();
+    locPastrat.setRetainSizeWhenHidden(true);
+    PanelNecorelat->setSizePolicy(locPastrat);
     PanelNecorelat->hide();
     layout->addWidget(PanelNecorelat);
     panel = new QWidget(this);
@@ -88,6 +93,10 @@ TfPontajSalarizare::TfPontajSalarizare(TComponent* owner)
     panel->setAutoFillBackground(true);
     layout->addWidget(panel, 4);
     construiestePanoul();
+    // The norm is checked again whenever a field of the panel is left, by
+    // Enter, Tab or the mouse.
+    for (QLineEdit* e : panel->findChildren<QLineEdit*>())
+        e->installEventFilter(this);
     ModEditare(false);
 }
 
@@ -590,10 +599,28 @@ void TfPontajSalarizare::CampKeyDown(QWidget* camp, int& key, int)
 
 // ---- the buttons -------------------------------------------------------------------------------
 
+bool TfPontajSalarizare::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && panel->isEnabled() && inEditare(dm->qSalarizare))
+        TApplication::Guard([this] {
+            Necorelat = Corelat();
+            arataAvertizare();
+        });
+    return TDialogKelbo::eventFilter(o, e);
+}
+
 void TfPontajSalarizare::DeAcordClick()
 {
     TZQuery* q = randEditat();
     if (!q)
+        return;
+    // The last check before the row is saved: hours that do not add up to
+    // the month's norm are saved only when the clerk says so.
+    Necorelat = Corelat();
+    arataAvertizare();
+    if (dm->Atentionare && Necorelat &&
+        MessageDlg(S("Pontaj necorelat! Orele si zilele nu dau norma lunii. Salvati totusi?"), mtWarning,
+                   mbYes | mbNo) != mrYes)
         return;
     if (logic(q, "cs_st"))
         q->FieldByName(S("imp_st")).SetAsBoolean(true);

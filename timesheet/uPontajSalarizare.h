@@ -71,6 +71,7 @@ public:
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, int shift) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     // ---- keys ----
     void dbgKeyDown(int& key, int shift);

@@ -5,12 +5,17 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/QRExpression.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <map>
 
 namespace {
@@ -368,6 +373,25 @@ struct TQRLayout {
 // ---- the report ------------------------------------------------------------
 
 std::function<bool(QPrinter&)> TQuickRep::PrintDialogHook;
+std::function<QStringList()> TQuickRep::InstalledPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+std::function<QString(const TQuickRep&)> TQuickRep::PdfFileName = [](const TQuickRep& r) {
+    return TQuickRep::DefaultPdfFileName(r);
+};
+
+QString TQuickRep::DefaultPdfFileName(const TQuickRep& report, const QString& suffix)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString name = (report.ReportTitle.trimmed().isEmpty() ? report.Name : report.ReportTitle).simplified();
+    if (!suffix.trimmed().isEmpty())
+        name += u' ' + suffix.simplified();
+    // Only what every file system takes.
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ._-]")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("raport");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
 
 TQuickRep::TQuickRep(TComponent* owner, const QString& name) : TComponent(owner, name) {}
 
@@ -506,26 +530,56 @@ void TQuickRep::FillPageCounts()
 
 QPrinter& TQuickRep::Printer()
 {
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        OfferDefaultPdf();
+    }
     return *printer_;
+}
+
+bool TQuickRep::OfferDefaultPdf()
+{
+    // Until the clerk chooses, the file follows the report's title and the
+    // month of the moment; a file chosen by a caller is left alone.
+    if (printerChosen_ || !InstalledPrinters().isEmpty())
+        return false;
+    if (!printer_->outputFileName().isEmpty() && printer_->outputFileName() != defaultPdf_)
+        return false;
+    defaultPdf_ = PdfFileName(*this);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(defaultPdf_);
+    return true;
 }
 
 bool TQuickRep::PrinterSetup()
 {
     QPrinter& printer = Printer();
+    OfferDefaultPdf();
     printer.setPageLayout(reportPageLayout(*this));
-    if (PrintDialogHook)
-        return PrintDialogHook(printer);
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    return dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    if (PrintDialogHook) {
+        accepted = PrintDialogHook(printer);
+    } else {
+        // The window the print was asked from takes the keys back after the
+        // dialog, with or without a window manager to give them.
+        const ActiveWindowKeeper inapoi;
+        QPrintDialog dialog(&printer);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    printerChosen_ = printerChosen_ || accepted;
+    return accepted;
 }
 
 void TQuickRep::Print()
 {
     Prepare();
-    Print(Printer());
+    QPrinter& printer = Printer();
+    // Nothing chosen yet on a machine without a printer: the clerk sees
+    // where the print goes before it is written.
+    if (OfferDefaultPdf() && !PrinterSetup())
+        return;
+    Print(printer);
 }
 
 void TQuickRep::Print(QPrinter& printer)

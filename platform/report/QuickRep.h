@@ -347,11 +347,15 @@ public:
     void NewPage() { newPageRequested_ = true; }
 
     // The printer settings of this report, kept from one print to the next.
+    // On a machine without a printer they start on a PDF file
+    // (PdfFileName), which the print dialog shows chosen.
     QPrinter& Printer();
     // The print dialog on Printer() (printer, copies, page range); false
-    // when cancelled.
+    // when cancelled. What was chosen stays for the next prints.
     bool PrinterSetup();
-    // Prepares again and prints on Printer(), without a dialog.
+    // Prepares again and prints on Printer(), without a dialog; when the
+    // machine has no printer and nothing was chosen yet, the print dialog
+    // comes first (cancelling it prints nothing).
     void Print();
     // The prepared pages on that printer (its page range and copies).
     void Print(QPrinter& printer);
@@ -361,11 +365,21 @@ public:
     // Tests put their own print dialog here: it gets the printer and says
     // whether it was accepted.
     static std::function<bool(QPrinter&)> PrintDialogHook;
+    // The printers installed on the machine (tests put their own list).
+    static std::function<QStringList()> InstalledPrinters;
+    // The PDF a report prints to on a machine without a printer. The
+    // default is the report's title (or name) in the user's documents
+    // folder; the program adds the month it works in.
+    static std::function<QString(const TQuickRep&)> PdfFileName;
+    static QString DefaultPdfFileName(const TQuickRep& report, const QString& suffix = QString());
 
 private:
     friend struct TQRLayout;
     friend class TQRSysData;
     void DrawPages(QPrinter& printer, int fromPage, int toPage, int copies);
+    // Points the printer at the default PDF while nothing was chosen on a
+    // machine without a printer; true when it did.
+    bool OfferDefaultPdf();
     std::vector<TDataSet*> AllDataSets() const;
     // A "page N of M" text waits for the page count.
     void AddPageCountItem(TQRSysData* data, QPointF origin);
@@ -389,4 +403,6 @@ private:
     QDateTime printedAt_;
     bool newPageRequested_ = false;
     std::unique_ptr<QPrinter> printer_;
+    bool printerChosen_ = false;  // the print dialog was accepted once
+    QString defaultPdf_;          // the PDF it started on, without a printer
 };

@@ -79,6 +79,10 @@ void TForm::runCloseHandlers()
 
 int TForm::ShowModal()
 {
+    // A window already showing modally cannot be shown again from inside
+    // its own show: the inner show would share its state and never end.
+    if (inShowModal_)
+        return mrCancel;
     modalResult_ = mrNone;
     closing_ = false;
     g_modalStack.push_back(this);
@@ -142,6 +146,12 @@ void TForm::runModalLoop()
     // never leaves a modal window behind; one that closed needs no loop.
     showing_ = true;
     FormShow();
+    // A maximised window takes the screen's free area before it is first
+    // shown: without a window manager the size it had when hidden would
+    // otherwise stand the first time.
+    if (!closing_ && (windowState() & Qt::WindowMaximized))
+        if (QScreen* ecran = screen())
+            setGeometry(ecran->availableGeometry());
     if (!closing_)
         show();
     if (!closing_)

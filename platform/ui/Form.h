@@ -37,6 +37,7 @@ public:
 
     // Shows the form modally and returns the modal result (mrCancel when it
     // was closed without one).
+    // mrCancel at once when the form is already being shown modally.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     // A result other than mrNone ends the modal show.

@@ -10,6 +10,7 @@
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
 #include "d112/FerestreD112.h"
+#include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
 #include "personnel/FerestreOrganizare.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
+        [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

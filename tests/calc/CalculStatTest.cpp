@@ -286,6 +286,62 @@ TEST_F(CalculStat, AMonthWithoutRatesIsAnErrorNamingTheMonth)
     }
 }
 
+// A parameters row that exists but lacks what the contributions need is
+// refused as a missing one is, naming the month and what is empty: never a
+// payroll without pension or health, nor a pension base capped at 5 x 0.
+TEST_F(CalculStat, ARowWithoutTheAverageWageOrARateIsAnErrorNamingWhatIsEmpty)
+{
+    const int id = Angajat("GOL");
+    Luna(id, 5, 2012, "tarifar = 2100, orelucrate = 168");
+    struct Caz {
+        const char* gol;
+        const char* mesaj;
+    } cazuri[] = {
+        {"salmediu = null", "salariul mediu"},
+        {"salmediu = 0", "salariul mediu"},
+        {"procentcasangajat = null", "CAS angajat"},
+        {"procentcassangajat = null", "CASS angajat"},
+        {"procentsomajangajat = null", "somaj angajat"},
+        {"procentimpozit = null", "impozit"},
+        {"salmediu = null, procentimpozit = null", "salariul mediu, impozit"},
+    };
+    for (const Caz& c : cazuri) {
+        pg->exec(QStringLiteral("delete from parametri where luna = 5 and anul = 2012"));
+        Parametri(5, 2012, {}, QString::fromLatin1(c.gol));
+        const QString eroare = Eroare(QStringLiteral("select * from calcul_stat(0, 5, 2012, 0, 0, 1)"));
+        EXPECT_TRUE(eroare.contains(QStringLiteral("Parametrii de calcul ai lunii 5/2012 nu sunt completati: %1\n")
+                                        .arg(QLatin1String(c.mesaj))))
+            << c.gol << ": " << eroare.toStdString();
+    }
+    // A rate of 0 is a rate: it computes.
+    pg->exec(QStringLiteral("delete from parametri where luna = 5 and anul = 2012"));
+    Parametri(5, 2012, {}, QStringLiteral("procentsomajangajat = 0"));
+    EXPECT_EQ(StatPersoana(id, 5, 2012).Lei("somaj"), 0);
+}
+
+// A negative allowance line would lower the gross and pay contributions
+// back: no run that includes the person is computed and the line is named;
+// another person's own calculation still runs.
+TEST_F(CalculStat, ANegativeAllowanceLineStopsItsPersonsCalculationNamingTheLine)
+{
+    Parametri(3, 2012);
+    const int rau = Angajat("RAU");
+    const int bun = Angajat("BUN");
+    Luna(rau, 3, 2012, "tarifar = 2000, orelucrate = 168");
+    Luna(bun, 3, 2012, "tarifar = 2000, orelucrate = 168");
+    const int spor = Spor("SPOR FIDELITATE", false, 2, false);
+    LinieSpor(rau, spor, 3, 2012, "0", -200);
+    const QString mesaj = QStringLiteral("Sporul \"SPOR FIDELITATE\" al salariatului RAU ION are o valoare negativa "
+                                         "(procent 0, suma -200, ore 0): luna 3/2012 nu se poate calcula");
+    for (const QString& apel : {QStringLiteral("calcul_stat(0, 3, 2012, 0, 0, 1)"),
+                                QStringLiteral("calcul_stat(-1, 3, 2012, %1, 0, 1)").arg(rau)}) {
+        const QString eroare = Eroare(QStringLiteral("select * from ") + apel);
+        EXPECT_TRUE(eroare.contains(mesaj)) << eroare.toStdString();
+    }
+    // 2000 gross for the other one, whatever the first has.
+    EXPECT_EQ(StatPersoana(bun, 3, 2012).Lei("salbrut"), 2000);
+}
+
 TEST_F(CalculStat, NoNormAndEmptyColumnsGiveWholeAmountsWithoutErrors)
 {
     // No hours a day: nothing is paid by the hour, the piece-work still is.

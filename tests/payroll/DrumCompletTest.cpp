@@ -6,8 +6,16 @@
 // the sections and the grand-totals page.
 #include "StatDb.h"
 
+#include "components/dialogs/uCereSalariat.h"
 #include "components/uQuenorGrid.h"
+#include "payroll/FerestreCentralizatoare.h"
+#include "payroll/RulareFluturasi.h"
+#include "payroll/uIntrebare.h"
+#include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
+#include "personnel/uPersoanaRetineri.h"
+#include "personnel/uPersonalDrepturiBanesti.h"
+#include "personnel/uProcentSpor.h"
 #include "personnel/uCoasigurati.h"
 #include "personnel/uPersonal.h"
 #include "platform/ui/DbControls.h"
@@ -28,6 +36,9 @@
 #include "timesheet/uPontajSalarizare.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <deque>
 #include <QKeyEvent>
 
 class DrumComplet : public StatDb {
@@ -43,12 +54,17 @@ protected:
         CreeazaFerestreleParametri();
         CreeazaFerestrelePersonal();
         CreeazaFerestrelePontaj();
+        CreeazaFerestreleDrepturi();
+        new TfCereSalariat(nullptr);
+        CreeazaFerestreleCentralizatoare();
     }
     void TearDown() override
     {
         for (TForm* f : std::initializer_list<TForm*>{fPontajSalarizare, fEsalonareCo, fCV, fPersonal, fCoasigurati,
-                                                      fParametrii, fInstalareAplicatie})
+                                                      fParametrii, fInstalareAplicatie, fPersonalDrepturiBanesti,
+                                                      fPersoanaRetineri, fProcentSpor, fCereSalariat})
             delete f;
+        dm->DetaliiFluturas = false;
         AdaugaInCatalog = EditoareCatalog();
         RepornireAplicatie = RepornesteAplicatia;
         StatDb::TearDown();
@@ -127,6 +143,115 @@ protected:
     }
 
     QString Firma2(const QString& sql) { return pg->scalar(sql); }
+
+    // A line of the line dialog: the item, the percent and the amount.
+    struct Linie {
+        QString item, procent, suma;
+    };
+    static void ScrieLinie(const Linie& l)
+    {
+        TfProcentSpor* d = fProcentSpor;
+        if (d->DBLookupComboBox1->isVisibleTo(d)) {
+            const int i = d->DBLookupComboBox1->findText(l.item);
+            ASSERT_GE(i, 0) << l.item.toStdString();
+            // chosen as the clerk chooses it
+            d->DBLookupComboBox1->setCurrentIndex(i);
+            Q_EMIT d->DBLookupComboBox1->activated(i);
+        }
+        Scrie(d->DBEdit1, l.procent);
+        Scrie(d->DBEdit2, l.suma);
+        d->BitBtn1->click();  // "&De acord"
+        ASSERT_EQ(d->ModalResult(), mrOk) << l.item.toStdString();
+    }
+
+    // The money-rights window of a section, as the catalogue hub opens it:
+    // each person's salary typed, his allowance lines added through the
+    // line dialog, F12.
+    struct Drepturi {
+        int idpers;
+        QString tarifar;
+        std::vector<Linie> sporuri;
+    };
+    void DrepturiBanesti(int sectie, const std::vector<Drepturi>& persoane)
+    {
+        std::deque<Linie> linii;
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fSelSectie) {
+                ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
+                fSelSectie->dbgDblClick();  // the section chosen, its rows read
+            } else if (&f == fPersonalDrepturiBanesti) {
+                auto* d = static_cast<TfPersonalDrepturiBanesti*>(fPersonalDrepturiBanesti);
+                for (const Drepturi& p : persoane) {
+                    ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {p.idpers}));
+                    Tasta(d->dbg, Qt::Key_Return);
+                    ASSERT_TRUE(d->panel->isEnabled());
+                    Scrie(d->DBEditTarifar, p.tarifar);
+                    for (const Linie& l : p.sporuri) {
+                        linii.push_back(l);
+                        d->b1Click();
+                    }
+                    d->Action1->Execute();  // F12
+                    ASSERT_FALSE(d->panel->isEnabled());
+                }
+                f.SetModalResult(mrOk);
+            } else if (&f == fProcentSpor) {
+                ASSERT_FALSE(linii.empty());
+                ScrieLinie(linii.front());
+                linii.pop_front();
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        ArataPeSectie(fSelSectie, fPersonalDrepturiBanesti);
+        EXPECT_TRUE(linii.empty());
+    }
+
+    // A deduction line in the deductions window of a section.
+    void Retine(int sectie, int idpers, const Linie& retinere)
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fSelSectie) {
+                ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
+                fSelSectie->dbgDblClick();  // the section chosen, its rows read
+            } else if (&f == fPersoanaRetineri) {
+                auto* r = static_cast<TfPersoanaRetineri*>(fPersoanaRetineri);
+                ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {idpers}));
+                Tasta(r->dbg, Qt::Key_Return);
+                Tasta(r->DBLookupListBox1, Qt::Key_Insert);
+                r->j1Click();
+                f.SetModalResult(mrOk);
+            } else if (&f == fProcentSpor) {
+                ScrieLinie(retinere);
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        ArataPeSectie(fSelSectie, fPersoanaRetineri);
+    }
+
+    // The payslips of the section on the checklist's line, with the
+    // allowance and deduction lines.
+    std::vector<Previzualizare> Fluturasi(int linie)
+    {
+        std::vector<Previzualizare> aratate;
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCereSectii) {
+                fCereSectii->jclb->SetBifat(linie, true);
+                f.SetModalResult(mrOk);
+            } else if (&f == fCereSalariat) {
+                f.SetModalResult(mrOk);
+            } else if (&f == fQuenorPreview) {
+                TQuickRep* r = fQuenorPreview->RaportCurent;
+                aratate.push_back({{r->Name, r->Pages()}});
+                f.SetModalResult(mrCancel);
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        payroll::RuleazaFluturasi();
+        return aratate;
+    }
+
 };
 
 TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
@@ -170,11 +295,12 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
                      "where luna = 1 and anul = 2012"),
               QStringLiteral("21 16.00"));
 
-    // The catalogues of the company: two sections, an allowance and a
+    // The catalogues of the company: two sections, two allowance kinds (a
+    // permanent one by percent, a fixed one that is not permanent) and a
     // deduction kind.
     pg->exec("insert into salarii0002.sectii(denumire, tip) values ('PRODUCTIE', 1), ('BIROU', 1);"
              "insert into salarii0002.sporuri(denumire, permanent, modcalcul, labaza2009) values "
-             " ('Spor vechime', true, 0, false);"
+             " ('Spor vechime', true, 0, false), ('Spor fidelitate', false, 2, false);"
              "insert into salarii0002.retineri(denumire, einprocent, seaplicala, prioritate, dreptnet, dinavans) "
              " values ('Chirie', false, 3, 1, false, false)");
     Reciteste({dm->tSectii, dm->tSporuri, dm->tRetineri});
@@ -197,17 +323,22 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     EXPECT_EQ(Firma2(QStringLiteral("select string_agg(nume || ' ' || prenume || ' ' || esteinintretinere, ',') "
                                     "from salarii0002.coasigurati where idpers = %1").arg(albu)),
               QStringLiteral("ALBU MIHAI true"));
-    // Their money rights of the month: the salaries of their contracts,
-    // CODRU's seniority allowance of 10 % and his rent of 100 lei.
-    pg->exec(QStringLiteral("update salarii0002.salarizare set tarifar = case idpers when %1 then 2000 when %2 then 1000 "
-                            "else 1500 end where luna = 1 and anul = 2012;"
-                            "insert into salarii0002.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
-                            "select %3, id, 1, 2012, 10, 0, 0 from salarii0002.sporuri;"
-                            "insert into salarii0002.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) "
-                            "select %3, id, 1, 2012, 0, 100 from salarii0002.retineri")
-                 .arg(albu)
-                 .arg(balan)
-                 .arg(codru));
+    // Their money rights of the month, entered in the money-rights window:
+    // the salaries of their contracts, CODRU's seniority allowance of 10 %
+    // and his loyalty allowance of 200 lei; his rent of 100 lei in the
+    // deductions window.
+    DrepturiBanesti(productie, {{albu, "2000", {}}, {balan, "1000", {}}});
+    DrepturiBanesti(birou, {{codru, "1500", {{"Spor vechime", "10", "0"}, {"Spor fidelitate", "0", "200"}}}});
+    Retine(birou, codru, {"Chirie", "0", "100"});
+    EXPECT_EQ(Firma2("select string_agg(idpers || '=' || tarifar, ',' order by idpers) from salarii0002.salarizare"),
+              QStringLiteral("%1=2000,%2=1000,%3=1500").arg(albu).arg(balan).arg(codru));
+    EXPECT_EQ(Firma2("select string_agg(s.denumire || ' ' || ps.procent::numeric(5,2) || ' ' || ps.suma, ',' "
+                     "order by s.denumire) from salarii0002.persoanesporuri ps join salarii0002.sporuri s "
+                     "on s.id = ps.idspor"),
+              QStringLiteral("Spor fidelitate 0.00 200,Spor vechime 10.00 0"));
+    EXPECT_EQ(Firma2("select string_agg(r.denumire || ' ' || pr.suma, ',') from salarii0002.persoaneretineri pr "
+                     "join salarii0002.retineri r on r.id = pr.idretinere"),
+              QStringLiteral("Chirie 100"));
     Reciteste({dm->tSalarizare});
 
     // ---- the timesheet, from the settlement menu ----
@@ -231,23 +362,28 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     // BALAN, part-time, 1000 for 84 of 21 x 4 hours: gross 1000; somaj 5,
     //   cas 105, cass 55, net income 835; gross up to 1000: the whole 250;
     //   base 585, tax R(93.6) = 94, net 741.
-    // CODRU, 1500 and 10 % seniority, 150: gross 1650; somaj R(8.25) = 8,
-    //   cas R(173.25) = 173, cass R(90.75) = 91, net income 1378;
-    //   250 x 1350 / 2000 = 168.75 -> 170; base 1208, tax R(193.28) = 193,
-    //   net 1185; the rent 100 leaves 1085 to pay.
+    // CODRU, 1500, 10 % seniority (150, permanent) and the loyalty
+    //   allowance (200, not permanent): gross 1850; somaj R(9.25) = 9,
+    //   cas R(194.25) = 194, cass R(101.75) = 102, net income 1545;
+    //   250 x (3000 - 1850) / 2000 = 143.75 -> 150; base 1395, tax
+    //   R(223.2) = 223, net 1322; the rent 100 leaves 1222 to pay.
     const Previzualizare& b = previzualizari.at(0);
     EXPECT_EQ(b.Texte("d_nume"), QStringList{"CODRU DAN"});
     EXPECT_EQ(b.Texte("d_sporuri1"), QStringList{"150"});
-    EXPECT_EQ(b.Texte("d_salbrut"), QStringList{"1650"});
-    EXPECT_EQ(b.Texte("d_cas"), QStringList{"173"});
-    EXPECT_EQ(b.Texte("d_deducere"), QStringList{"170"});
-    EXPECT_EQ(b.Texte("d_impozit"), QStringList{"193"});
-    EXPECT_EQ(b.Texte("d_salnet"), QStringList{"1185"});
+    EXPECT_EQ(b.Texte("d_salbrut"), QStringList{"1850"});
+    EXPECT_EQ(b.Texte("d_cas"), QStringList{"194"});
+    EXPECT_EQ(b.Texte("d_deducere"), QStringList{"150"});
+    EXPECT_EQ(b.Texte("d_impozit"), QStringList{"223"});
+    EXPECT_EQ(b.Texte("d_salnet"), QStringList{"1322"});
     EXPECT_EQ(b.Texte("d_retineri"), QStringList{"100"});
-    EXPECT_EQ(b.Texte("d_restplata"), QStringList{"1085"});
-    EXPECT_EQ(b.Texte("ql11"), QStringList{"Spor vechime (10%)  150"});
+    EXPECT_EQ(b.Texte("d_restplata"), QStringList{"1222"});
+    // The kinds in the catalogue's order by name; the non-permanent one has
+    // no "Compensatii" column in a standard company (salary type 0).
+    EXPECT_EQ(b.Texte("ql11"), QStringList{"Spor fidelitate  200"});
+    EXPECT_EQ(b.Texte("ql12"), QStringList{"Spor vechime (10%)  150"});
     EXPECT_EQ(b.Texte("ql51"), QStringList{"Chirie  100"});
-    EXPECT_EQ(b.Texte("s_restplata"), QStringList{"1085"});
+    EXPECT_FALSE(b.Are(QStringLiteral("Compensatii")));
+    EXPECT_EQ(b.Texte("s_restplata"), QStringList{"1222"});
 
     const Previzualizare& p = previzualizari.at(1);
     EXPECT_EQ(p.Texte("d_nume"), (QStringList{"ALBU ANA", "BALAN ION"}));
@@ -256,7 +392,8 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     EXPECT_EQ(p.Texte("d_deducere"), (QStringList{"180", "250"}));
     EXPECT_EQ(p.Texte("d_impozit"), (QStringList{"238", "94"}));
     EXPECT_EQ(p.Texte("d_salnet"), (QStringList{"1432", "741"}));
-    EXPECT_EQ(p.Texte("ql11"), (QStringList{"Spor vechime", "Spor vechime"}));
+    EXPECT_EQ(p.Texte("ql11"), (QStringList{"Spor fidelitate", "Spor fidelitate"}));
+    EXPECT_EQ(p.Texte("ql12"), (QStringList{"Spor vechime", "Spor vechime"}));
     // The section: 2000 + 1000; 238 + 94; 1432 + 741; 168 + 84 hours.
     EXPECT_EQ(p.Texte("s_salbrut"), QStringList{"3000"});
     EXPECT_EQ(p.Texte("s_impozit"), QStringList{"332"});
@@ -264,21 +401,37 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     EXPECT_EQ(p.Texte("s_restplata"), QStringList{"2173"});
     EXPECT_EQ(p.Texte("s_orelucrate"), QStringList{"252"});
 
-    // The grand totals: 1650 + 3000; 193 + 332; 1185 + 2173; 1085 + 2173;
-    // the allowance and the deduction of both sections.
+    // The grand totals: 1850 + 3000; 223 + 332; 1322 + 2173; 1222 + 2173;
+    // the permanent allowances 150, the others 200, the deduction 100.
     const Previzualizare& t = previzualizari.at(2);
     EXPECT_EQ(t.Texte("nume"), (QStringList{"BIROU", "PRODUCTIE"}));
-    EXPECT_EQ(t.Texte("sum6_2"), QStringList{"4650"});
+    EXPECT_EQ(t.Texte("sum6_2"), QStringList{"4850"});
     EXPECT_EQ(t.Texte("sum4_2"), QStringList{"150"});
-    EXPECT_EQ(t.Texte("sum8_4"), QStringList{"525"});
-    EXPECT_EQ(t.Texte("sum8_5"), QStringList{"3358"});
+    EXPECT_EQ(t.Texte("sum4_3"), QStringList{"200"});
+    EXPECT_EQ(t.Texte("sum8_4"), QStringList{"555"});
+    EXPECT_EQ(t.Texte("sum8_5"), QStringList{"3495"});
     EXPECT_EQ(t.Texte("sum9_5"), QStringList{"100"});
-    EXPECT_EQ(t.Texte("sum10_4"), QStringList{"3258"});
-    EXPECT_EQ(t.Texte("ql11"), QStringList{"Spor vechime  150"});
+    EXPECT_EQ(t.Texte("sum10_4"), QStringList{"3395"});
+    EXPECT_EQ(t.Texte("ql11"), QStringList{"Spor fidelitate  200"});
+    EXPECT_EQ(t.Texte("ql12"), QStringList{"Spor vechime  150"});
     EXPECT_EQ(t.Texte("ql51"), QStringList{"Chirie  100"});
+
+    // ---- CODRU's payslip, with the lines ----
+    // Whatever kind the allowance is, the payslip names it and the
+    // deduction: the figures of the sheet.
+    dm->DetaliiFluturas = true;
+    const std::vector<Previzualizare> fluturasi = Fluturasi(0);  // BIROU
+    ASSERT_EQ(fluturasi.size(), 1u);
+    const Previzualizare& f = fluturasi.front();
+    EXPECT_EQ(f.Texte("nume"), QStringList{"CODRU DAN"});
+    EXPECT_EQ(f.Texte("v_salbrut"), QStringList{"1850"});
+    EXPECT_EQ(f.Texte("v_restplata"), QStringList{"1222"});
+    EXPECT_EQ(f.Texte("ql11"), QStringList{"Spor fidelitate  200"});
+    EXPECT_EQ(f.Texte("ql12"), QStringList{"Spor vechime (10%)  150"});
+    EXPECT_EQ(f.Texte("ql51"), QStringList{"Chirie  100"});
 
     // The same figures as calcul_stat's, row by row.
     EXPECT_EQ(Firma2("select string_agg(salnet::text || '/' || restplata::text, ',' order by nume) from "
                      "salarii0002.calcul_stat(0, 1, 2012, 0, 0)"),
-              QStringLiteral("1432/1432,741/741,1185/1085"));
+              QStringLiteral("1432/1432,741/741,1322/1222"));
 }

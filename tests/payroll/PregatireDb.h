@@ -54,7 +54,7 @@ protected:
         new TfCereValoare(nullptr);
         new TfCerePerioada(nullptr);
         CreeazaFerestrelePregatire();
-        pg->exec("update salarii0001.parametri set zilelucratoare = 21, salminim = 700, "
+        pg->exec("update salarii0001.parametri set zilelucratoare = 21, salminim = 700, salmediu = 2117, "
                  "procentsomajangajat = 0.5, procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, "
                  "deducerepersonala = 250, valoare_minut_acord = 0.25, prag_randament = 95, acord = false "
                  "where luna = 10 and anul = 2012;"

@@ -132,6 +132,35 @@ TEST_F(CentreCost, TheEditorSavesANewCentreWithTheColourChosen)
     EXPECT_EQ(mesaje->Texts(), QStringList());
 }
 
+// A centre that an employee or an interval names is not deleted; once
+// nothing names it, it is (after the two questions).
+TEST_F(CentreCost, ACentreInUseIsNotDeleted)
+{
+    pg->exec("update salarii0001.personal set id_centru_cost = 1 where id = (select min(id) from salarii0001.personal);"
+             "insert into salarii0001.repartizare_centre(idpers, idcentru, data_start, data_sfarsit) "
+             "select min(id), 1, '2012-10-01', '2012-10-31' from salarii0001.personal");
+    const QString folosit = QStringLiteral("Centrul de cost este folosit la salariati si nu poate fi sters !!!");
+    const auto sterge = [&] {
+        extra_dm->tCentreCost->Refresh();
+        ASSERT_TRUE(extra_dm->tCentreCost->Locate("id", {1}));
+        Arata(fActualizare_CentreCost, [&] {
+            int key = Qt::Key_Delete;
+            editor()->QuenorGrid1KeyDown(key, 0);
+        });
+    };
+    for (const char* elibereaza : {"update salarii0001.personal set id_centru_cost = null",
+                                   "delete from salarii0001.repartizare_centre"}) {
+        const int inainte = int(mesaje->Texts().size());
+        sterge();
+        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{folosit}) << elibereaza;
+        EXPECT_EQ(Valoare("select count(*) from salarii0001.centre_cost where id = 1"), QStringLiteral("1"));
+        pg->exec(elibereaza);
+    }
+    mesaje->Answer(mrOk).Answer(mrOk);
+    sterge();
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.centre_cost where id = 1"), QStringLiteral("0"));
+}
+
 TEST_F(CentreCost, TheMonthShowsEachIntervalClippedToItWithTheColoursOfItsDays)
 {
     // October 2012 begins on a Monday. The 25th is a holiday, so is

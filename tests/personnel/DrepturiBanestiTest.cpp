@@ -6,6 +6,9 @@
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTextBrowser>
 
@@ -328,6 +331,111 @@ TEST_F(Drepturi, TheSalaryFieldsAreSavedByDeAcordAndDroppedByEscWhereverItIsPres
     EXPECT_EQ(Valoare("select coalesce(tarifar, 0) from salarii0001.salarizare where idpers = 1"), QStringLiteral("0"));
 }
 
+// A salary typed, then a line dialog given up with its button and an Esc
+// too many: the typed salary is dropped only when the clerk says so; the
+// dialog's "&De acord" saves a line as Enter does.
+TEST_F(Drepturi, TypedMoneyRightsAreDroppedOnlyWhenTheClerkSaysSo)
+{
+    int pas = 0;
+    Arata(
+        fPersonalDrepturiBanesti,
+        [&] {
+            TfPersonalDrepturiBanesti* f = drepturi();
+            Editeaza(f->dbg, 2);
+            Scrie(f->DBEditTarifar, "2500");
+            f->b1Click();  // given up with "A&nuleaza"
+            mesaje->Answer(mrNo);
+            Tasta(f->DBGrid1, Qt::Key_Escape);
+            EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Renuntati la modificarile facute salariatului?"));
+            EXPECT_EQ(dm->qSalarizare->State(), dsEdit);
+            EXPECT_TRUE(f->panel->isEnabled());
+            EXPECT_EQ(f->DBEditTarifar->text(), QStringLiteral("2500"));
+            f->b1Click();  // accepted with "&De acord"
+            f->Action1->Execute();  // F12
+        },
+        [&](TForm& n) {
+            ASSERT_EQ(&n, fProcentSpor);
+            TfProcentSpor* d = fProcentSpor;
+            if (pas++ == 0) {
+                Scrie(d->DBEdit2, "300");
+                d->BitBtn2->click();
+                return;
+            }
+            Alege(d->DBLookupComboBox1, d->DBLookupComboBox1->findText(QStringLiteral("SPOR NOAPTE")));
+            Scrie(d->DBEdit2, "200");
+            d->BitBtn1->click();
+        });
+    EXPECT_EQ(pas, 2);
+    EXPECT_EQ(Valoare("select tarifar from salarii0001.salarizare where idpers = 2"), QStringLiteral("2500"));
+    EXPECT_EQ(Valoare("select string_agg(s.denumire || '=' || ps.suma, ',') from salarii0001.persoanesporuri ps "
+                      "join salarii0001.sporuri s on s.id = ps.idspor where ps.idpers = 2"),
+              QStringLiteral("SPOR NOAPTE=200"));
+}
+
+// A double click opens the person, and then his line, as Enter does.
+TEST_F(Drepturi, ADoubleClickOpensThePersonAndTheLineAsEnterDoes)
+{
+    pg->exec("insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
+             "values (2, 2, 10, 2012, 0, 100, 0)");
+    const auto dubluClic = [](TDBGrid* lista) {
+        // On the current row, as the clerk double-clicks the row he sees.
+        const QPoint p = lista->visualRect(lista->model()->index(std::max(lista->currentIndex().row(), 0), 0)).center();
+        QMouseEvent clic(QEvent::MouseButtonDblClick, p, lista->viewport()->mapToGlobal(p), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lista->viewport(), &clic);
+    };
+    int dialoguri = 0;
+    Arata(
+        fPersonalDrepturiBanesti,
+        [&] {
+            TfPersonalDrepturiBanesti* f = drepturi();
+            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+            dubluClic(f->dbg);
+            EXPECT_TRUE(f->panel->isEnabled());
+            EXPECT_EQ(f->Caption(), QStringLiteral("Drepturi banesti pentru : BALAN ION"));
+            mesaje->Answer(mrYes);
+            dubluClic(f->DBGrid1);
+            ASSERT_FALSE(mesaje->Texts().isEmpty());
+            EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Doriti modificarea sporului?"));
+        },
+        [&](TForm& n) {
+            ASSERT_EQ(&n, fProcentSpor);
+            ++dialoguri;
+            EXPECT_EQ(fProcentSpor->spor->text(), QStringLiteral("SPOR NOAPTE"));
+            n.SetModalResult(mrCancel);
+        });
+    EXPECT_EQ(dialoguri, 1);
+}
+
+// An allowance line with a negative percent or amount is refused in its
+// dialog, which stays open.
+TEST_F(Drepturi, ANegativeAllowanceIsRefusedInItsDialog)
+{
+    int refuzuri = 0;
+    Arata(
+        fPersonalDrepturiBanesti,
+        [&] {
+            TfPersonalDrepturiBanesti* f = drepturi();
+            Editeaza(f->dbg, 2);
+            f->b1Click();
+        },
+        [&](TForm& n) {
+            TfProcentSpor* d = fProcentSpor;
+            Alege(d->DBLookupComboBox1, d->DBLookupComboBox1->findText(QStringLiteral("SPOR NOAPTE")));
+            for (const auto& [procent, suma] : {std::pair{"-5", "0"}, {"0", "-200"}}) {
+                Scrie(d->DBEdit1, QString::fromLatin1(procent));
+                Scrie(d->DBEdit2, QString::fromLatin1(suma));
+                d->BitBtn1->click();
+                if (n.ModalResult() == mrNone)
+                    ++refuzuri;
+            }
+            d->BitBtn2->click();
+        });
+    EXPECT_EQ(refuzuri, 2);
+    EXPECT_EQ(mesaje->Texts().count(QStringLiteral("Procentul si suma sporului nu pot fi negative !")), 2);
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.persoanesporuri"), QStringLiteral("0"));
+}
+
 // Enter on an empty allowance list moves on without a question; Enter on
 // an empty account list saves the person; closing the screen leaves no
 // change pending in the shared row.
@@ -343,9 +451,10 @@ TEST_F(Drepturi, EnterOnTheEmptyListsMovesOnAndSavesAndClosingDropsAPendingChang
         EXPECT_EQ(dm->qSalarizare->State(), dsBrowse);
         Editeaza(f->dbg, 2);
         Scrie(f->DBEditTarifar, "7777");
-        Tasta(f->JvXPButton1, Qt::Key_Escape);  // closes the screen
+        mesaje->Answer(mrYes);
+        Tasta(f->JvXPButton1, Qt::Key_Escape);  // closes the screen, after asking
     });
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Renuntati la modificarile facute salariatului?"});
     EXPECT_EQ(dm->qSalarizare->State(), dsBrowse);
     dm->qSalarizare->Close();
     dm->qSalarizare->Open();

@@ -109,11 +109,21 @@ TEST_F(Organizare, DepartmentsAndTeamsAreAddedRenamedAndDeletedWithAQuoteInTheir
     EXPECT_EQ(Randuri("select string_agg(denumire, ',' order by id) from salarii0001.formatii"),
               QStringLiteral("ECHIPA 'A',ECHIPA B"));
 
-    // Deleting the department takes its teams, and the employees placed in
-    // them lose their place; others keep theirs.
-    pg->exec("update salarii0001.personal set idcompartiment = 11, idformatie = 1 where id = 1;"
-             "update salarii0001.personal set idformatie = 2 where id = 2;"
+    // A department whose teams or itself still hold employees is not
+    // deleted; once they are placed elsewhere, it goes with its teams.
+    pg->exec("update salarii0001.personal set idformatie = 2 where id = 2;"
              "update salarii0001.personal set idcompartiment = 10 where id = 3");
+    mesaje->Answer(mrOk);
+    Arata(fOrganizare, [&] {
+        Alege({"PRODUCTIE", "SECTIA O'NEIL"});
+        org()->b5Click();
+        EXPECT_EQ(Arbore(), QStringLiteral("BIROU[ATELIER D'ARTA],PRODUCTIE[SECTIA O'NEIL[ECHIPA 'A',ECHIPA B]]"));
+    });
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Compartimentul SECTIA O'NEIL are salariati si nu poate fi sters !!!"));
+    EXPECT_EQ(Randuri("select count(*) from salarii0001.formatii"), QStringLiteral("2"));
+    EXPECT_EQ(Randuri("select count(*) from salarii0001.compartimente"), QStringLiteral("2"));
+
+    pg->exec("update salarii0001.personal set idformatie = null where id = 2");
     mesaje->Answer(mrOk);
     Arata(fOrganizare, [&] {
         Alege({"PRODUCTIE", "SECTIA O'NEIL"});
@@ -127,21 +137,23 @@ TEST_F(Organizare, DepartmentsAndTeamsAreAddedRenamedAndDeletedWithAQuoteInTheir
               QStringLiteral("1:-:-,2:-:-,3:10:-"));
 }
 
-TEST_F(Organizare, AWorkTeamDeletedFreesItsEmployeesOnly)
+TEST_F(Organizare, AWorkTeamWithEmployeesStaysAnEmptyOneIsDeleted)
 {
     pg->exec("insert into salarii0001.compartimente(id, idsectie, denumire) values (10, 1, 'MONTAJ');"
              "insert into salarii0001.formatii(id, idcompartiment, denumire) values (20, 10, 'E1'), (21, 10, 'E2');"
-             "update salarii0001.personal set idcompartiment = 10, idformatie = 20 where id = 1;"
-             "update salarii0001.personal set idcompartiment = 10, idformatie = 21 where id = 2");
-    mesaje->Answer(mrOk);
-    Arata(fOrganizare, [&] {
-        Alege({"PRODUCTIE", "MONTAJ", "E1"});
-        org()->b5Click();
-    });
-    EXPECT_EQ(Randuri("select string_agg(id::text, ',') from salarii0001.formatii"), QStringLiteral("21"));
+             "update salarii0001.personal set idcompartiment = 10, idformatie = 20 where id = 1");
+    for (const char* echipa : {"E1", "E2"}) {
+        mesaje->Answer(mrOk);
+        Arata(fOrganizare, [&] {
+            Alege({"PRODUCTIE", "MONTAJ", echipa});
+            org()->b5Click();
+        });
+    }
+    EXPECT_TRUE(mesaje->Texts().contains(QStringLiteral("Formatia E1 are salariati si nu poate fi stearsa !!!")));
+    EXPECT_EQ(Randuri("select string_agg(id::text, ',') from salarii0001.formatii"), QStringLiteral("20"));
     EXPECT_EQ(Randuri("select string_agg(id || ':' || coalesce(idcompartiment::text, '-') || ':' || "
                       "coalesce(idformatie::text, '-'), ',' order by id) from salarii0001.personal where id < 3"),
-              QStringLiteral("1:10:-,2:10:21"));
+              QStringLiteral("1:10:20,2:-:-"));
 }
 
 TEST_F(Organizare, ANameIsNeverEmptyAndACancelChangesNothing)

@@ -192,6 +192,27 @@ TEST(FormularModal, AWindowClosedFromItsOwnShowHandlersNeedsNoLoop)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Asked to show again while it is showing (an event of its own reaching it
+// from inside the show), the window says no at once; its own show goes on
+// and ends as it would have.
+TEST(FormularModal, AWindowAlreadyShowingModallyIsNotShownAgain)
+{
+    class Reintra : public TForm {
+    public:
+        Reintra() : TForm(nullptr, QStringLiteral("reintra")) {}
+        int interior = mrNone;
+        void FormShow() override
+        {
+            interior = ShowModal();
+            SetModalResult(mrOk);
+        }
+    } f;
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_EQ(f.interior, mrCancel);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
 {
     InstallRomanianQtTexts();

@@ -6,9 +6,17 @@
 #include "platform/report/QRPreview.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtTexts.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,6 +93,8 @@ protected:
     {
         fQuenorPreview = nullptr;
         TQuickRep::PrintDialogHook = nullptr;
+        TQuickRep::InstalledPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+        TQuickRep::PdfFileName = [](const TQuickRep& r) { return TQuickRep::DefaultPdfFileName(r); };
     }
 
     // Shows the report in the preview and lets the test act on it.
@@ -232,6 +242,92 @@ TEST_F(PreviewTest, PrintKeysPrintAtOnceAndPrinterSetupKeepsItsChoices)
     });
 }
 
+// A machine without a printer: the first print opens the real print dialog,
+// in Romanian, with the report's PDF chosen; accepted, the file is written,
+// and the next prints go to it at once.
+TEST_F(PreviewTest, WithoutAPrinterTheFirstPrintAsksWithTheReportsPdfChosenAndTheChoiceStays)
+{
+    InstallRomanianQtTexts();
+    TQuickRep::InstalledPrinters = [] { return QStringList(); };
+    const QString pdf = work->file(QStringLiteral("Lista persoane Ianuarie 2012.pdf"));
+    TQuickRep::PdfFileName = [&](const TQuickRep&) { return pdf; };
+    TqrExemplu report(&qPersoane);
+
+    struct Vazut {
+        QString titlu, imprimanta, fisier;
+    };
+    QList<Vazut> dialoguri;
+    QDeadlineTimer termen(60000);
+    QTimer accepta;
+    accepta.setInterval(20);
+    QObject::connect(&accepta, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        if (termen.hasExpired()) {
+            d->reject();
+            return;
+        }
+        auto* imprimante = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fisier = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        dialoguri.append({d->windowTitle(), imprimante ? imprimante->currentText() : QString(),
+                          fisier ? fisier->text() : QString()});
+        d->accept();
+    });
+    accepta.start();
+    Preview(report, [&](TfQuenorPreview& p) {
+        showInFront(p);
+        QTest::keyClick(&p, Qt::Key_P);
+        ASSERT_EQ(dialoguri.size(), 1) << "the print dialog did not open";
+        EXPECT_EQ(dialoguri[0].titlu, QStringLiteral("Tiparire"));
+        EXPECT_EQ(dialoguri[0].imprimanta, QStringLiteral("Tiparire in fisier (PDF)"));
+        EXPECT_EQ(QDir::cleanPath(dialoguri[0].fisier), QDir::cleanPath(pdf));
+        EXPECT_EQ(pdfPages(pdf), 3);
+        // The preview has the keys again, and, chosen once, the next print
+        // goes to the same file without asking.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &p; }, 10000));
+        QFile::remove(pdf);
+        QTest::keyClick(&p, Qt::Key_P);
+        EXPECT_EQ(dialoguri.size(), 1);
+        EXPECT_EQ(pdfPages(pdf), 3);
+    });
+    accepta.stop();
+}
+
+// Cancelling the print dialog prints nothing, and the next print asks again.
+TEST_F(PreviewTest, WithoutAPrinterACancelledDialogPrintsNothing)
+{
+    TQuickRep::InstalledPrinters = [] { return QStringList(); };
+    const QString pdf = work->file(QStringLiteral("raport.pdf"));
+    TQuickRep::PdfFileName = [&](const TQuickRep&) { return pdf; };
+    int dialoguri = 0;
+    TQuickRep::PrintDialogHook = [&](QPrinter& printer) {
+        ++dialoguri;
+        EXPECT_EQ(printer.outputFileName(), pdf);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        return false;
+    };
+    TqrExemplu report(&qPersoane);
+    report.Print();
+    report.Print();
+    EXPECT_EQ(dialoguri, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The file a report prints to without a printer: its title and month in the
+// documents folder, in characters every file system takes.
+TEST(PdfImplicit, TheReportsTitleAndMonthInTheDocumentsFolder)
+{
+    TQuickRep report(nullptr);
+    report.Name = QStringLiteral("qrStat");
+    report.ReportTitle = QStringLiteral("Stat de plata: sectia 1/2");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(TQuickRep::DefaultPdfFileName(report, QStringLiteral("Ianuarie 2012")),
+              QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("Stat de plata_ sectia 1_2 Ianuarie 2012.pdf")));
+    report.ReportTitle.clear();
+    EXPECT_TRUE(TQuickRep::DefaultPdfFileName(report).endsWith(QStringLiteral("/qrStat.pdf")));
+}
+
 TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
 {
     TqrExemplu report(&qPersoane);
@@ -257,8 +353,30 @@ TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Calculatorul \"nu-exista-calculator\" nu a fost gasit.")});
     });
     QFile::remove(work->file(QStringLiteral("app.ini")));
-    EXPECT_TRUE(QStringList({QStringLiteral("galculator"), QStringLiteral("gnome-calculator")})
-                    .contains(TfQuenorPreview::ProgramCalculator()));
+}
+
+// Without a setting, the desktop's calculator found on the PATH; none
+// installed: the button says so.
+TEST_F(PreviewTest, WithoutASettingTheDesktopsCalculatorOrAWordThatNoneIsInstalled)
+{
+    const QByteArray path = qgetenv("PATH");
+    struct Refacere {
+        QByteArray path;
+        ~Refacere() { qputenv("PATH", path); }
+    } refacere{path};
+    QDir(work->path()).mkpath(QStringLiteral("bin"));
+    qputenv("PATH", work->file(QStringLiteral("bin")).toUtf8());
+    EXPECT_EQ(TfQuenorPreview::ProgramCalculator(), QString());
+    TqrExemplu report(&qPersoane);
+    MessageScript messages;
+    Preview(report, [&](TfQuenorPreview& p) { p.calculator->click(); });
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Nu este instalat niciun calculator. Programul dorit se "
+                                                           "poate da in app.ini, [Configurari] Calculator.")});
+
+    const QString calc = work->file(QStringLiteral("bin/kcalc"));
+    testsupport::WriteFile(calc, "#!/bin/sh\n");
+    QFile::setPermissions(calc, QFile::permissions(calc) | QFileDevice::ExeOwner);
+    EXPECT_EQ(TfQuenorPreview::ProgramCalculator(), calc);
 }
 
 class PreviewExportTest : public PreviewTest {

@@ -10,7 +10,11 @@
 #include "shell/Functii.h"
 #include "tests/platform_ui/UiTest.h"
 
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using Editor = SetariDb;
 
@@ -133,6 +137,62 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru"), QStringLiteral("2"));
     EXPECT_EQ(dm->tPuncteLucru->State(), dsBrowse);
     sectii->navigator->Renunta();
+}
+
+// A clerk typing on fast: the first letter that leaves the list opens the
+// work points' editor, and the letters typed while it comes up go on into
+// the new name; the editor opens once and adds one row.
+TEST_F(Editor, LettersTypedWhileTheEditorComesUpGoIntoTheNewNameAndOneRowIsAdded)
+{
+    auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
+    TPelornAutoCompletitionEdit* punct = sectii->PelornAutoCompletitionEdit1;
+    sectii->show();
+    sectii->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sectii->isActiveWindow(); }, 10000));
+    sectii->navigator->ApasaButon(0);
+    punct->setFocus();
+
+    int deschideri = 0;
+    QString numeVazut;
+    bool gata = false;
+    QDeadlineTimer termen(20000);
+    QTimer salveaza;
+    salveaza.setInterval(20);
+    QObject::connect(&salveaza, &QTimer::timeout, [&] {
+        TfActualizarePuncteLucru* p = fActualizarePuncteLucru;
+        if (!p->isVisible())
+            return;
+        if (termen.hasExpired()) {
+            // Whatever is still open is closed, so that the test ends.
+            p->SetModalResult(mrCancel);
+            gata = true;
+            return;
+        }
+        if (p->DBEdit1->text().length() < 6 || gata)
+            return;
+        ++deschideri;
+        numeVazut = p->DBEdit1->text();
+        p->navigator->Salveaza();
+        gata = true;
+    });
+    salveaza.start();
+    // The keys as the keyboard sends them, all queued before the first one
+    // is handled.
+    for (const char c : QByteArray("Sudura")) {
+        const QString t(QChar::fromLatin1(c));
+        const int key = QChar::fromLatin1(c).toUpper().unicode();
+        QCoreApplication::postEvent(punct, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, t));
+        QCoreApplication::postEvent(punct, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, t));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gata && !fActualizarePuncteLucru->isVisible(); }, 60000));
+    salveaza.stop();
+    EXPECT_EQ(deschideri, 1);
+    EXPECT_EQ(numeVazut, QStringLiteral("SUDURA"));
+    EXPECT_EQ(pg->scalar("select string_agg(coalesce(denumire, '<null>'), ',') from salarii0001.punctelucru"),
+              QStringLiteral("SUDURA"));
+    EXPECT_EQ(punct->text(), QStringLiteral("SUDURA"));
+    sectii->navigator->Renunta();
+    sectii->Close();
 }
 
 TEST_F(Editor, EnterThroughThePanelSavesWhenTheFocusReachesDeAcord)

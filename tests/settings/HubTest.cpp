@@ -79,14 +79,17 @@ TEST_F(Hub, TheSalarizareRightBarsTheCatalogueTilesOnly)
         {1, {}, true}, {2, {}, true}, {3, {}, true}, {4, {}, true}, {7, {}, true}, {8, {}, true},
         {5, {"fOrganizare"}, false},
         {6, {"fActualizareOperatii"}, false},
-        {9, {}, false},  // no medical-leave bases screen yet: the tile does nothing
+        {9, {}, false},  // no medical-leave bases screen yet: the tile says so
         {10, {"fSelSectie", "fBazaCo"}, false},
         {12, {"fActualizarePuncteLucru"}, false},
     };
     for (const Caz& c : cazuri) {
         const int inainte = int(mesaje->Log().size());
         EXPECT_EQ(Deschide(c.dala), c.ecrane) << c.dala;
-        EXPECT_EQ(mesaje->Texts().mid(inainte), c.refuzat ? QStringList{refuz} : QStringList()) << c.dala;
+        const QStringList spuse = c.refuzat        ? QStringList{refuz}
+                                  : c.dala == 9 ? QStringList{QString::fromLatin1(kPrelucrareIndisponibila)}
+                                                : QStringList();
+        EXPECT_EQ(mesaje->Texts().mid(inainte), spuse) << c.dala;
     }
     dm->Logat = false;
     EXPECT_EQ(Deschide(1), QStringList{"fActualizareSectii"});

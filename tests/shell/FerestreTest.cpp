@@ -92,6 +92,29 @@ TEST_F(FereastraPrincipala, LichidareNeedsTheWorkingDaysOfTheMonth)
     }
 }
 
+// A tile whose window this version lacks says so, by click and by its key,
+// instead of doing nothing.
+TEST_F(FereastraPrincipala, ATileWithoutItsWindowSaysSoByClickAndByKey)
+{
+    TForm** fereastra[10] = {nullptr, &fAvans, &fLichidare, &fEPersonal, &fRaportari, &fOperatiiBancaDate,
+                             &fListe, &fOperatiiSpeciale, &fDescluna, &fModule};
+    for (int i = 1; i <= 9; ++i) {
+        TForm* inainte = *fereastra[i];
+        *fereastra[i] = nullptr;
+        for (bool prinTasta : {false, true}) {
+            MessageScript mesaje;
+            ModalHookScope hook([](TForm&) {});
+            if (prinTasta)
+                ASSERT_TRUE(main->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(i))->Execute()) << i;
+            else
+                main->QuenorButtonClick(i);
+            EXPECT_TRUE(hook.Shown().isEmpty()) << i;
+            EXPECT_EQ(mesaje.Texts(), QStringList{QString::fromLatin1(kPrelucrareIndisponibila)}) << i << prinTasta;
+        }
+        *fereastra[i] = inainte;
+    }
+}
+
 TEST_F(FereastraPrincipala, EscapeAsksAndNoLeavesTheCaptionInTheBanner)
 {
     main->SetCaption("Zidizur test");

@@ -5,12 +5,17 @@
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
+#include "components/uQuenorButton.h"
 #include "shell/uRetea.h"
 #include "shell/udm.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 using testsupport::WriteFile;
 
@@ -299,4 +304,63 @@ TEST_F(Pornire, TheTrustFileIsTheOneOfTheClusterRunShStarted)
         qunsetenv("KELBO_DATA_DIR");
     else
         qputenv("KELBO_DATA_DIR", inainte);
+}
+
+// The chooser shown for real, in its own event loop inside the program's,
+// and its button clicked with the mouse: the start-up goes on to the main
+// window instead of the program ending when the chooser closes with no other
+// window on the screen.
+TEST_F(Pornire, ClickingTheChoosersButtonGoesOnInsteadOfEndingTheProgram)
+{
+    struct OprireInregistrata : QObject {
+        int opriri = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == qApp && e->type() == QEvent::Quit) {
+                ++opriri;
+                return true;  // recorded, not obeyed: the test program goes on
+            }
+            return false;
+        }
+    } oprire;
+    qApp->installEventFilter(&oprire);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    bool apasat = false;
+    QDeadlineTimer termen(30000);
+    QTimer apasa;
+    apasa.setInterval(20);
+    QObject::connect(&apasa, &QTimer::timeout, [&] {
+        // Once clicked, the chooser is gone: nothing of it is touched again.
+        if (apasat || !fMonitor || !fMonitor->isVisible())
+            return;
+        if (fMonitor->j2->isVisible()) {
+            apasat = true;
+            apasa.stop();
+            QTest::mouseClick(fMonitor->j2, Qt::LeftButton, {}, fMonitor->j2->rect().center());
+        } else if (termen.hasExpired()) {
+            apasa.stop();
+            fMonitor->SetModalResult(mrCancel);
+        }
+    });
+    apasa.start();
+    // Inside the application's own loop, as the program starts: only then
+    // does Qt end a program whose last window closed.
+    bool pornit = false;
+    QTimer::singleShot(0, [&] {
+        pornit = PornesteAplicatia(fMain);
+        apasa.stop();
+        // A quit posted while the chooser closed would be delivered now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    qApp->removeEventFilter(&oprire);
+
+    ASSERT_TRUE(apasat) << "the chooser never showed its button";
+    EXPECT_TRUE(pornit);
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
+    EXPECT_EQ(oprire.opriri, 0);
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }

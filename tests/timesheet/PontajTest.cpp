@@ -8,6 +8,9 @@
 #include "shell/Actualizari.h"
 #include "shell/uSelSectie.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QTextBrowser>
 
@@ -119,6 +122,47 @@ TEST_F(Pontaj, NormCheckWarnsOfASheetThatDoesNotAddUpAndDeAcordSavesTheRow)
     EXPECT_EQ(Luna("orelucrate || ',' || zileco || ',' || cs_st || ',' || imp_st || ',' || sumaoresd", 1),
               QStringLiteral("160,1,true,true,0"));
     EXPECT_EQ(Luna("orelucrate", 2), QStringLiteral("0"));
+}
+
+// The norm is checked again when a field is left however it is left, and
+// before the row is saved; the warning's place is kept, so the panel does
+// not move when it shows.
+TEST_F(Pontaj, LeavingAFieldOrSavingChecksTheNormAndTheWarningMovesNothing)
+{
+    PeSectie(1, [&] {
+        TfPontajSalarizare* p = pontaj();
+        Editeaza(1);
+        const auto paraseste = [](QWidget* camp) {
+            QFocusEvent iesire(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(camp, &iesire);
+        };
+        const auto pozitiaPanoului = [&] {
+            p->layout()->activate();
+            return p->panel->geometry();
+        };
+        // 168 hours are the month's norm (21 x 8): left with Tab, no warning.
+        Scrie(p->OreLucrate, "168");
+        paraseste(p->OreLucrate);
+        EXPECT_FALSE(p->Necorelat);
+        EXPECT_TRUE(p->PanelNecorelat->isHidden());
+        const QRect fara = pozitiaPanoului();
+        // 176 are over it: the warning as soon as the field is left.
+        Scrie(p->OreLucrate, "176");
+        paraseste(p->OreLucrate);
+        EXPECT_TRUE(p->Necorelat);
+        EXPECT_FALSE(p->PanelNecorelat->isHidden());
+        EXPECT_EQ(pozitiaPanoului(), fara);
+        // Saved only when the clerk says so.
+        mesaje->Answer(mrNo);
+        p->DeAcordClick();
+        EXPECT_TRUE(p->panel->isEnabled());
+        EXPECT_EQ(mesaje->Texts().last(),
+                  QStringLiteral("Pontaj necorelat! Orele si zilele nu dau norma lunii. Salvati totusi?"));
+        mesaje->Answer(mrYes);
+        p->DeAcordClick();
+        EXPECT_FALSE(p->panel->isEnabled());
+    });
+    EXPECT_EQ(Luna("orelucrate", 1), QStringLiteral("176"));
 }
 
 TEST_F(Pontaj, CertificateDaysAndTheEmployeesOwnNormCount)
