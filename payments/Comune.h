@@ -11,7 +11,6 @@ class TZQuery;
 
 namespace payments {
 
-inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";
 inline const char* const kFaraDrepturi = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
 // The payroll right (or no login), else the refusal shown; false then.

@@ -40,16 +40,6 @@ const std::vector<DalaFereastra> kDale = {
     {"I", "Initializare penalizari/diminuari", 3, 3},
 };
 
-// A screen of another part: shown when it exists, otherwise the tile says
-// it is not available.
-void arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-    else
-        TfLichidare::Indisponibil();
-}
-
 // The section picker, then the screen over the chosen section's employees.
 void peSectie(TForm* ecran)
 {
@@ -86,7 +76,7 @@ void TfLichidare::FormShow()
         qrStatLichidare->StatDiferenta = false;
 }
 
-void TfLichidare::Indisponibil() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+void TfLichidare::Indisponibil() { ArataSauIndisponibil(nullptr); }
 
 void TfLichidare::QuenorButtonClick(int i)
 {
@@ -117,13 +107,13 @@ void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
 
 void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
-void TfLichidare::QuenorButton3Click() { arata(fViramente); }
+void TfLichidare::QuenorButton3Click() { ArataSauIndisponibil(fViramente); }
 
 void TfLichidare::FormKeyDown(int& key, int shift)
 {
     if (key == Qt::Key_K && shift == 0) {
         key = 0;
-        arata(fCarduri);
+        ArataSauIndisponibil(fCarduri);
         return;
     }
     TFereastraDale::FormKeyDown(key, shift);

@@ -1,5 +1,6 @@
 #include "shell/Ecrane.h"
 
+#include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 
 TForm* fPersonal = nullptr;
@@ -50,8 +51,19 @@ TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
+TForm* fSanatate = nullptr;
+TForm* fFiseFiscale = nullptr;
+TForm* fCumulFirme = nullptr;
 
 EditoareCatalog AdaugaInCatalog;
+
+void ArataSauIndisponibil(TForm* f)
+{
+    if (f)
+        f->ShowModal();
+    else
+        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+}
 
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus)
 {

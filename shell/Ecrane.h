@@ -65,6 +65,16 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// What the declarations menu opens of other parts, and the health
+// declaration of its own part.
+extern TForm* fSanatate;
+extern TForm* fFiseFiscale;
+extern TForm* fCumulFirme;
+
+// The text a tile shows when its work is not in this version.
+inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";
+// Shows the window modally when it exists; otherwise says it is not available.
+void ArataSauIndisponibil(TForm* f);
 
 // True when the window exists and is the one in front.
 inline bool EsteActiva(const TForm* f) { return f && f->Active(); }

@@ -53,3 +53,7 @@ private:
 };
 
 extern TfMain* fMain;
+
+// Whether the logged-in user is refused tile i (1..9) of the main window:
+// rights are restrictions, and a user who did not log in is refused nothing.
+bool DalaRefuzata(int dala);

@@ -9,6 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "declarations/FerestreDeclaratii.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
 #include "personnel/FerestreOrganizare.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
         [] { CreeazaFerestreleViramente(); },
+        [] { CreeazaFerestreleDeclaratii(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
