@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/DenumireFirma.h"
+#include "shell/DenumireFirma.h"
 #include "shell/Declaratii.h"
 #include "shell/SumeExacte.h"
 #include "shell/udm.h"

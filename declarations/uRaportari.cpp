@@ -5,9 +5,8 @@
 #include "declarations/uPersRec.h"
 #include "declarations/uSomaj.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
 #include "shell/Ecrane.h"
-#include "shell/uMain.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // declaration, the rectifications, the fiscal sheets, the cumulation of
 // several companies, declaration 112 and the D100/D102 obligations. A tile
 // whose window is not in this version says so.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfRaportari : public TFereastraDale {

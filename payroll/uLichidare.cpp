@@ -13,10 +13,12 @@
 #include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uEditorCatalog.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
+
+using namespace payroll;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // prepare the month, open the month's entry screens section by section, run
 // the payroll sheet, the payslips and the summaries and open the other
 // statements. Each tile has a handler of its own, named after its button.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
 

@@ -9,6 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "d112/FerestreD112.h"
 #include "declarations/FerestreDeclaratii.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
     });

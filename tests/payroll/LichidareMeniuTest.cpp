@@ -3,8 +3,8 @@
 #include "StatDb.h"
 
 #include "components/uQuenorButton.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 
 class LichidareMeniu : public StatDb {};
 

@@ -9,14 +9,16 @@
 #include "payroll/RulareFluturasi.h"
 #include "payroll/RulareStatLichidare.h"
 #include "payroll/uIntrebareStat.h"
-#include "payroll/uqrListaPlata.h"
-#include "payroll/uqrStatLichidareTotal.h"
 #include "payroll/uLichidare.h"
+#include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
+#include "payroll/uqrStatLichidareTotal.h"
 #include "platform/ui/Actions.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+using namespace payroll;
 
 class Pdf : public FluturasDb {
 protected:

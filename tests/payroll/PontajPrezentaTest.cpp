@@ -3,8 +3,8 @@
 #include "PregatireDb.h"
 
 #include "components/uQuenorGrid.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 
 class PontajPrezentaTest : public PregatireDb {
 protected:

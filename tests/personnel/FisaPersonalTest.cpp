@@ -3,9 +3,9 @@
 // rules of its lists.
 #include "PersonalDb.h"
 
+#include "components/Unav.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
-#include "settings/Unav.h"
 
 #include <QPushButton>
 

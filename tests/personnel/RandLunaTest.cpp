@@ -9,6 +9,8 @@
 #include <future>
 #include <thread>
 
+using namespace personnel;
+
 class RandLuna : public PersonalDb {
 protected:
     QString Randuri(int idpers)

@@ -3,10 +3,10 @@
 // with their obligations, bonus types and the bonus bases.
 #include "SetariDb.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 
 #include <QLabel>
 #include <QPushButton>

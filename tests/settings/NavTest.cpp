@@ -1,8 +1,8 @@
 // The record navigator over a table of the company, on a window of its own.
 #include "SetariDb.h"
 
+#include "components/Unav.h"
 #include "platform/core/Exceptions.h"
-#include "settings/Unav.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+using namespace timesheet;
+
 class ArataPrezenta : public PrezentaDb {};
 
 TEST_F(ArataPrezenta, DISABLED_TheAttendanceGridOnTheScreen)

@@ -5,8 +5,8 @@
 #include "PontajDb.h"
 
 #include "db/PasiFirma.h"
-#include "settings/uSelSectie.h"
 #include "shell/Actualizari.h"
+#include "shell/uSelSectie.h"
 
 #include <QStackedWidget>
 #include <QTextBrowser>
