@@ -49,7 +49,8 @@ int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int an
     static const char* const zero[] = {"sumad",   "nrcazit", "nrcaztt", "nrcazrt", "nrcazcc",  "nrppit",
                                        "nrpptt",  "nrpprt",  "nrppcc",  "sumait",  "sumatt",   "sumart",
                                        "sumacc",  "fambpv",  "tsumait", "tsumatt", "tsumart",  "tsumacc",
-                                       "tbass",   "tbass_n", "tbass_d", "tbass_s", "casan_cm", "contr_cm"};
+                                       "tbass",   "tbass_n", "tbass_d", "tbass_s", "casan_cm", "contr_cm",
+                                       "impozitzilieri"};
     QString coloane, valori;
     for (const char* c : zero) {
         coloane += QStringLiteral(", ") + QString::fromLatin1(c);

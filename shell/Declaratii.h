@@ -14,9 +14,9 @@
 class TZConnection;
 
 // The id of the month's row of cap2 (ld, ad) or of a12 (ln, an), added
-// when missing (a new a12 row has its work-accident figures and the sums the
-// pension declaration adds up at 0). Two workstations opening the month at
-// once make one row.
+// when missing (a new a12 row has its work-accident figures, the sums the
+// pension declaration adds up and the day labourers' tax at 0). Two
+// workstations opening the month at once make one row.
 int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
 int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
 
