@@ -21,6 +21,20 @@ T* InCaseta(T* p, double x, double y, double w, double h, double puncte, TAlignm
     return p;
 }
 
+// A value in a framed box: the frame is drawn apart and the value kept a
+// little inside it, so a figure or a name does not touch the lines.
+constexpr double kMarginePeOrizontala = 0.8;
+
+void Cadru(TQRBand* b, const QString& nume, double x, double y, double w, double h)
+{
+    auto* s = new TQRShape(b, nume + QStringLiteral("_cadru"));
+    s->Shape = qrsRectangle;
+    s->Left = x;
+    s->Top = y;
+    s->Width = w;
+    s->Height = h;
+}
+
 }  // namespace
 
 TQRLabel* Caseta(TQRBand* b, const QString& nume, const QString& text, double x, double y, double w, double h,
@@ -36,9 +50,9 @@ TQRLabel* Caseta(TQRBand* b, const QString& nume, const QString& text, double x,
 TQRExpr* CasetaCamp(TQRBand* b, const QString& nume, const QString& expresie, double x, double y, double w, double h,
                     double puncte, TAlignment aliniere)
 {
-    TQRExpr* e = Expresie(b, nume, expresie, x, y, w, aliniere, puncte);
+    Cadru(b, nume, x, y, w, h);
+    TQRExpr* e = Expresie(b, nume, expresie, x + kMarginePeOrizontala, y, w - 2 * kMarginePeOrizontala, aliniere, puncte);
     e->Height = h;
-    e->Frame.SetAll(true);
     return e;
 }
 
@@ -69,9 +83,14 @@ TQRLabel* Text(TQRBand* b, const QString& nume, const QString& text, double x, d
 }
 
 TQRLabel* EtichetePeNume::Adauga(TQRBand* b, const QString& nume, double x, double y, double w, double puncte,
-                                 bool cuCadru, TAlignment aliniere)
+                                 bool cuCadru, TAlignment aliniere, double h)
 {
-    auto* l = InCaseta(new TQRLabel(b, nume), x, y, w, puncte * 0.5, puncte, aliniere, cuCadru);
+    if (h <= 0)
+        h = puncte * 0.5;
+    if (cuCadru)
+        Cadru(b, nume, x, y, w, h);
+    const double m = cuCadru ? kMarginePeOrizontala : 0;
+    auto* l = InCaseta(new TQRLabel(b, nume), x + m, y, w - 2 * m, h, puncte, aliniere, false);
     l->WordWrap = false;
     etichete_.insert(nume, l);
     return l;

@@ -27,8 +27,9 @@ TQRLabel* Text(TQRBand* b, const QString& nume, const QString& text, double x, d
 // text of the row's column of the same name when filled.
 class EtichetePeNume {
 public:
+    // A box as high as its text unless h is given.
     TQRLabel* Adauga(TQRBand* b, const QString& nume, double x, double y, double w, double puncte = 8,
-                     bool cuCadru = true, TAlignment aliniere = taLeftJustify);
+                     bool cuCadru = true, TAlignment aliniere = taLeftJustify, double h = 0);
     TQRLabel* operator[](const QString& nume) const { return etichete_.value(nume); }
     // Every label takes the value of the row's column of its name, empty
     // when the row has none there (nothing of an earlier print stays).

@@ -122,8 +122,8 @@ TqCap2::TqCap2() : TQuickRep(nullptr, QStringLiteral("qCap2"))
         Caseta(t, QStringLiteral("s_nr%1").arg(k), QStringLiteral("%1.").arg(k + 1), 0, y, 12, 5, 7);
         TQRLabel* l = Caseta(t, QStringLiteral("s_t%1").arg(k), QString::fromLatin1(r[0]), 12, y, 165, 5, 6);
         l->Alignment = taLeftJustify;
-        Valori.Adauga(t, QString::fromLatin1(r[1]), 177, y, 50, 7, true, taRightJustify)->Height = 5;
-        Valori.Adauga(t, QString::fromLatin1(r[2]), 227, y, 50, 7, true, taRightJustify)->Height = 5;
+        Valori.Adauga(t, QString::fromLatin1(r[1]), 177, y, 50, 7, true, taRightJustify, 5);
+        Valori.Adauga(t, QString::fromLatin1(r[2]), 227, y, 50, 7, true, taRightJustify, 5);
         y += 5;
         ++k;
     }

@@ -88,13 +88,13 @@ TqrAnexa11::TqrAnexa11() : TQuickRep(nullptr, QStringLiteral("qrAnexa11"))
     double x = 0;
     for (const ColoanaA11& c : kSus) {
         Caseta(t, QStringLiteral("h_%1").arg(QString::fromLatin1(c.camp ? c.camp : "nrcrt")),
-               QString::fromLatin1(c.titlu), x, 39, c.latime, 18, 5.5);
+               QString::fromLatin1(c.titlu), x, 39, c.latime, 18, 5);
         x += c.latime;
     }
     x = 0;
     for (const ColoanaA11& c : kJos) {
         Caseta(t, QStringLiteral("h_%1").arg(QString::fromLatin1(c.camp)), QString::fromLatin1(c.titlu), x, 57,
-               c.latime, 19, 5.5);
+               c.latime, 19, 5);
         x += c.latime;
     }
 
