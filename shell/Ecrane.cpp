@@ -116,3 +116,5 @@ TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;
 RaportStatDiferente* StatDiferente = nullptr;
+
+SalvareAutomata* SalvareLaDeschidereLuna = nullptr;

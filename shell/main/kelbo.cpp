@@ -35,6 +35,7 @@
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "payroll/PregatireMeniu.h"
+#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
