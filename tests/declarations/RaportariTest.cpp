@@ -11,7 +11,7 @@
 #include "declarations/uRaportari.h"
 #include "declarations/uRectificativa.h"
 #include "platform/ui/DbControls.h"
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
 #include "shell/Ecrane.h"
 
 #include <QPushButton>
