@@ -96,6 +96,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleAvans(); },
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
+        [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
