@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "components/TasteFerestre.h"
+#include "shell/Declaratii.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -45,18 +46,12 @@ namespace {
 
 const char* const kGenerati = "Generati mai intai fisierul XML!!!";
 
-// The columns of a12 that a new period row starts with at 0.
-const char* const kZerouriA12[] = {"sumad",   "nrcazit",  "nrcaztt",  "nrcazrt",       "nrcazcc", "nrppit",  "nrpptt",
-                                   "nrpprt",  "nrppcc",   "sumait",   "sumatt",        "sumart",  "sumacc",  "fambpv",
-                                   "tsumait", "tsumatt",  "tsumart",  "tsumacc",       "tbass",   "tbass_n", "tbass_d",
-                                   "tbass_s", "casan_cm", "contr_cm", "impozitzilieri"};
-
 bool InEditareSet(const TDataSet* t) { return t->State() == dsEdit || t->State() == dsInsert; }
 
 // The period's row of a table (month and year in `luna`, `an`), made when
-// it is missing; one workstation at a time, so two never make two.
-void AsiguraRandPerioada(TZTable* t, const QString& tabela, const char* luna, const char* an,
-                         const QStringList& zerouri)
+// it is missing (one workstation at a time, so two never make two), in edit.
+void AsiguraRandPerioada(TZTable* t, const char* luna, const char* an,
+                         int (*rand)(TZConnection&, const QString&, int, int))
 {
     const QVariantList cheie{dm->LunaCurenta, dm->AnulCurent};
     const QString campuri = QStringLiteral("%1;%2").arg(QString::fromLatin1(luna), QString::fromLatin1(an));
@@ -64,22 +59,7 @@ void AsiguraRandPerioada(TZTable* t, const QString& tabela, const char* luna, co
         t->Open();
     t->Refresh();
     if (!t->Locate(campuri, cheie)) {
-        TZConnection& db = *dm->db;
-        TransactionGuard tranzactie(db);
-        db.ExecuteParams(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"),
-                         {(dm->PrefixSchema + tabela).toUtf8()});
-        QStringList coloane{QString::fromLatin1(luna), QString::fromLatin1(an)};
-        QStringList valori{QStringLiteral("$1"), QStringLiteral("$2")};
-        for (const QString& z : zerouri) {
-            coloane << z;
-            valori << QStringLiteral("0");
-        }
-        db.ExecuteParams(QStringLiteral("insert into %1%2 (%3) select %4 where not exists (select 1 from %1%2 where "
-                                        "%5 = $1 and %6 = $2)")
-                             .arg(dm->PrefixSchema, tabela, coloane.join(u','), valori.join(u','),
-                                  QString::fromLatin1(luna), QString::fromLatin1(an)),
-                         {QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent)});
-        tranzactie.Commit();
+        rand(*dm->db, dm->PrefixSchema, dm->LunaCurenta, dm->AnulCurent);
         t->Refresh();
         t->Locate(campuri, cheie);
     }
@@ -355,11 +335,8 @@ QString TfDeclUnica::CaleDeclaratie(const QString& extensie)
 
 void TfDeclUnica::EditeazaPerioada()
 {
-    QStringList zerouri;
-    for (const char* z : kZerouriA12)
-        zerouri << QString::fromLatin1(z);
-    AsiguraRandPerioada(extra_dm->ta12, QStringLiteral("a12"), "ln", "an", zerouri);
-    AsiguraRandPerioada(extra_dm->tCap2, QStringLiteral("cap2"), "ld", "ad", {});
+    AsiguraRandPerioada(extra_dm->ta12, "ln", "an", RandA12Lunii);
+    AsiguraRandPerioada(extra_dm->tCap2, "ld", "ad", RandCap2Lunii);
 }
 
 bool TfDeclUnica::SalveazaPerioada()

@@ -699,7 +699,8 @@ CREATE TABLE :schema.functii (
 CREATE TABLE :schema.judete (
     id serial PRIMARY KEY,
     nume text,
-    idtara integer
+    idtara integer,
+    cod text
 );
 
 CREATE TABLE :schema.localitati (

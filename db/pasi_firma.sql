@@ -267,3 +267,23 @@ BEGIN
     CREATE UNIQUE INDEX IF NOT EXISTS tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
     DROP INDEX IF EXISTS :schema.tichete_idsalarizare_idx;
 END $$;
+
+--@pas 11
+-- The counties carry the code the declarations write (its first two
+-- characters are the numeric county code); the counties of the national list
+-- get theirs, a code already there stays.
+ALTER TABLE :schema.judete ADD COLUMN IF NOT EXISTS cod text;
+UPDATE :schema.judete AS j SET cod = c.cod
+FROM (VALUES
+    ('ALBA', '01'), ('ARAD', '02'), ('ARGES', '03'), ('BACAU', '04'), ('BIHOR', '05'), ('BISTRITA-NASAUD', '06'),
+    ('BOTOSANI', '07'), ('BRASOV', '08'), ('BRAILA', '09'), ('BUZAU', '10'), ('CARAS-SEVERIN', '11'),
+    ('CLUJ', '12'), ('CONSTANTA', '13'), ('COVASNA', '14'), ('DAMBOVITA', '15'), ('DOLJ', '16'), ('GALATI', '17'),
+    ('GORJ', '18'), ('HARGHITA', '19'), ('HUNEDOARA', '20'), ('IALOMITA', '21'), ('IASI', '22'), ('ILFOV', '23'),
+    ('MARAMURES', '24'), ('MEHEDINTI', '25'), ('MURES', '26'), ('NEAMT', '27'), ('OLT', '28'), ('PRAHOVA', '29'),
+    ('SATU MARE', '30'), ('SALAJ', '31'), ('SIBIU', '32'), ('SUCEAVA', '33'), ('TELEORMAN', '34'), ('TIMIS', '35'),
+    ('TULCEA', '36'), ('VASLUI', '37'), ('VALCEA', '38'), ('VRANCEA', '39'), ('BUCURESTI', '40'),
+    ('BUCURESTI SECTOR 1', '41'), ('BUCURESTI SECTOR 2', '42'), ('BUCURESTI SECTOR 3', '43'),
+    ('BUCURESTI SECTOR 4', '44'), ('BUCURESTI SECTOR 5', '45'), ('BUCURESTI SECTOR 6', '46'),
+    ('CALARASI', '51'), ('GIURGIU', '52')
+) AS c(nume, cod)
+WHERE upper(j.nume) = c.nume AND coalesce(j.cod, '') = '';

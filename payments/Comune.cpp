@@ -7,6 +7,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ScriereAtomica.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/files/TextCodec.h"
+#include "shell/ScriereAtomica.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -193,13 +193,6 @@ QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>&
                          dataA, dataA, QStringLiteral("KELBO"), QStringLiteral("D"), c.cont_banca}
                  .join(QLatin1Char('~'));
     return l;
-}
-
-void ScrieAtomic(const QString& cale, const QByteArray& continut)
-{
-    QSaveFile f(cale);
-    if (!f.open(QIODevice::WriteOnly) || f.write(continut) != continut.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(cale, f.errorString()).toStdString());
 }
 
 void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri)

@@ -60,11 +60,6 @@ QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>&
 // The field layout of a dBase format.
 std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);
 
-// Writes `continut` as `cale` through a temporary file beside it; raises
-// (EDatabaseError-free: a plain std::runtime_error) with the reason when the
-// file cannot be made.
-void ScrieAtomic(const QString& cale, const QByteArray& continut);
-
 // Writes the text format into `folder` and its copy into `folder`/rez.
 // Raises when either cannot be written.
 void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri);

@@ -1,47 +1,19 @@
 #include "payments/Viramente.h"
 
+#include "shell/SumeExacte.h"
+
 namespace payments {
 
 namespace {
 
-// An exact fraction of whole numbers; rates enter as Currency (ten
-// thousandths), so a rate product never loses a digit before its rounding.
-struct Frac {
-    __int128 num = 0;
-    __int128 den = 1;
-};
-
-Frac F(int64_t x) { return {x, 1}; }
-Frac F(Currency c) { return {c.Raw(), Currency::Scale}; }
-Frac operator+(Frac a, Frac b) { return {a.num * b.den + b.num * a.den, a.den * b.den}; }
-Frac operator-(Frac a, Frac b) { return {a.num * b.den - b.num * a.den, a.den * b.den}; }
-Frac operator*(Frac a, Frac b) { return {a.num * b.num, a.den * b.den}; }
-Frac operator/(Frac a, Frac b)
-{
-    Frac r{a.num * b.den, a.den * b.num};
-    if (r.den < 0) {
-        r.num = -r.num;
-        r.den = -r.den;
-    }
-    return r;
-}
-
-// x + 0.5 cut toward zero: the rounding of every amount here.
-int64_t Rot(Frac x)
-{
-    const __int128 n = 2 * x.num + x.den;
-    const __int128 d = 2 * x.den;
-    return int64_t(n / d);  // C++ division cuts toward zero
-}
-
-int64_t Trunc(Frac x) { return int64_t(x.num / x.den); }
-
-// x × p %.
-Frac Pr(Frac x, Currency p) { return x * F(p) / F(100); }
-int64_t RotPr(int64_t baza, Currency p) { return Rot(Pr(F(baza), p)); }
-
-// An amount raised to 1 when its base is not 0 and it rounded to 0.
-int64_t CelPutin1(int64_t suma, int64_t baza) { return (suma == 0 && baza != 0) ? 1 : suma; }
+// The exact fractions of the floor, under the short names of these rules.
+using Frac = sume::Fractie;
+Frac F(int64_t x) { return sume::Din(x); }
+Frac F(Currency c) { return sume::Din(c); }
+int64_t Rot(Frac x) { return sume::Rotunjit(x); }
+Frac Pr(Frac x, Currency p) { return sume::Procent(x, p); }
+int64_t RotPr(int64_t baza, Currency p) { return sume::RotunjitProcent(baza, p); }
+using sume::CelPutin1;
 
 bool EsteColaborator(int tip) { return tip == 2 || tip == 3 || tip == 4; }
 

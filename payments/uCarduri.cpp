@@ -60,14 +60,6 @@ std::optional<QList<int>> AlegeSectii()
     return ordine;
 }
 
-void Arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-    else
-        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
-}
-
 }  // namespace
 
 TfCeTransfera::TfCeTransfera(TComponent* owner) : TForm(owner, QStringLiteral("fCeTransfera"))
@@ -185,10 +177,10 @@ void TfCarduri::QuenorButtonClick(int i)
     }
 }
 
-void TfCarduri::QuenorButton1Click() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+void TfCarduri::QuenorButton1Click() { ArataFereastra(nullptr); }
 
-void TfCarduri::QuenorButton2Click() { Arata(fCeTransfera); }
+void TfCarduri::QuenorButton2Click() { ArataFereastra(fCeTransfera); }
 
-void TfCarduri::QuenorButton3Click() { Arata(fTransferPeCard); }
+void TfCarduri::QuenorButton3Click() { ArataFereastra(fTransferPeCard); }
 
-void TfCarduri::QuenorButton4Click() { Arata(fCareLaBanca); }
+void TfCarduri::QuenorButton4Click() { ArataFereastra(fCareLaBanca); }

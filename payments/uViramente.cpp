@@ -546,10 +546,7 @@ void TfViramente::j3Click()
 
 void TfViramente::JvXPButton1Click()
 {
-    if (fDeclUnica)
-        fDeclUnica->ShowModal();
-    else
-        ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+    ArataFereastra(fDeclUnica);
 }
 
 void TfViramente::JvXPButton2Click()

@@ -71,7 +71,7 @@ void TfLichidare::FormShow()
         qrStatLichidare->StatDiferenta = false;
 }
 
-void TfLichidare::Indisponibil() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+void TfLichidare::Indisponibil() { ArataFereastra(nullptr); }
 
 void TfLichidare::QuenorButtonClick(int i)
 {

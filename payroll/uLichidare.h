@@ -4,6 +4,7 @@
 // the payroll sheet, the payslips and the summaries and open the other
 // statements. Each tile has a handler of its own, named after its button.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
 
 class TfLichidare : public TFereastraDale {
@@ -53,5 +54,3 @@ private:
     // The main window knows the menu only as a form.
     Instanta<TForm> instanta_;
 };
-
-// The text a tile shows when its work is not in this version.

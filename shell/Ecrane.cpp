@@ -1,7 +1,6 @@
 #include "shell/Ecrane.h"
 
 #include "platform/ui/Dialogs.h"
-
 #include "shell/udm.h"
 
 TForm* fPersonal = nullptr;
@@ -54,6 +53,9 @@ TForm* fDescluna = nullptr;
 TForm* fModule = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
+TForm* fSanatate = nullptr;
+TForm* fFiseFiscale = nullptr;
+TForm* fCumulFirme = nullptr;
 
 EditoareCatalog AdaugaInCatalog;
 

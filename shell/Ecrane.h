@@ -90,6 +90,15 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// What the declarations menu opens of other parts, and the health
+// declaration of its own part.
+extern TForm* fSanatate;
+extern TForm* fFiseFiscale;
+extern TForm* fCumulFirme;
+
+// Whether the logged-in user is refused tile i (1..9) of the main window:
+// rights are restrictions, and a user who did not log in is refused nothing.
+bool DalaRefuzata(int dala);
 
 // What a tile says when the window it opens is not part of this version.
 inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";

@@ -37,7 +37,7 @@ public:
     void FormResize();
     // QuenorButton1Click, QuenorButton2Click...
     virtual void QuenorButtonClick(int i) = 0;
-    void Action1Execute();
+    virtual void Action1Execute();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

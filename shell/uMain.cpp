@@ -47,8 +47,15 @@ const Dala kDale[10] = {
 // apart (at 50 pixels the two fonts of 16 pixels overlap).
 constexpr int kInaltimeDala = 64;
 
-// Whether a logged-in user is refused a tile (rights are restrictions).
-bool refuzat(int dala)
+void arata(TForm* f)
+{
+    if (f)
+        f->ShowModal();
+}
+
+}  // namespace
+
+bool DalaRefuzata(int dala)
 {
     if (!dm->Logat)
         return false;
@@ -62,8 +69,6 @@ bool refuzat(int dala)
     default: return false;
     }
 }
-
-}  // namespace
 
 TfMain::TfMain(TComponent* owner) : TForm(owner, QStringLiteral("fMain"))
 {
@@ -212,7 +217,7 @@ void TfMain::FormKeyDown(int& key, int)
 
 void TfMain::QuenorButtonClick(int i)
 {
-    if (refuzat(i)) {
+    if (DalaRefuzata(i)) {
         ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
         return;
     }

@@ -10,6 +10,7 @@
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
 #include "d112/FerestreD112.h"
+#include "declarations/FerestreDeclaratii.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
+        [] { CreeazaFerestreleDeclaratii(); },
         [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is

@@ -5,14 +5,13 @@
 // with shapelib's own reader and with dbfdump.
 #include "payments/FisiereBanca.h"
 
+#include "tests/support/CitireDbf.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <shapefil.h>
 
 using namespace payments;
 
@@ -189,48 +188,6 @@ TEST(FisiereBanca, FileNamesOfTheFormats)
 
 namespace {
 
-// A dBase file as shapelib reads it, whatever wrote it.
-struct CitireDbf {
-    QStringList nume;
-    QString tipuri;
-    QList<int> latimi;
-    QList<QStringList> inregistrari;
-};
-
-CitireDbf Citeste(const QString& cale)
-{
-    CitireDbf r;
-    DBFHandle h = DBFOpen(QFile::encodeName(cale).constData(), "rb");
-    if (!h)
-        return r;
-    const int n = DBFGetFieldCount(h);
-    for (int i = 0; i < n; ++i) {
-        char nume[12] = {};
-        int w = 0, d = 0;
-        const DBFFieldType t = DBFGetFieldInfo(h, i, nume, &w, &d);
-        r.nume << QString::fromLatin1(nume);
-        r.tipuri += t == FTString ? QLatin1Char('C') : t == FTDate ? QLatin1Char('D') : QLatin1Char('N');
-        r.latimi << w;
-    }
-    for (int k = 0; k < DBFGetRecordCount(h); ++k) {
-        QStringList rec;
-        for (int i = 0; i < n; ++i)
-            rec << QString::fromLatin1(DBFReadStringAttribute(h, k, i)).trimmed();
-        r.inregistrari << rec;
-    }
-    DBFClose(h);
-    return r;
-}
-
-QString Dbfdump(const QString& cale)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/dbfdump"), {cale});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("dbfdump failed");
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
 // The Windows-1250 name as shapelib returns it (bytes as Latin-1).
 QString St() { return QString::fromLatin1(kStefanescu); }
 
@@ -282,7 +239,7 @@ TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
         ScrieFisierDbf(dir.path(), Context(c.tip), Randuri(), 4579);
         const QString cale = dir.filePath(QString::fromLatin1(c.fisier));
         ASSERT_TRUE(QFile::exists(cale)) << c.tip;
-        const CitireDbf r = Citeste(cale);
+        const CitireDbf r = CitesteDbf(cale);
         EXPECT_EQ(r.nume, c.campuri) << c.tip;
         EXPECT_EQ(r.tipuri, c.tipuri) << c.tip;
         EXPECT_EQ(r.inregistrari, c.inregistrari) << c.tip;
@@ -316,13 +273,13 @@ TEST(FisiereBanca, DbaseEdgeCases)
         r.cont = QString::fromLatin1(K1);
         r.suma = Currency(-50);
         ScrieFisierDbf(dir.path(), c, {r}, -50);
-        const CitireDbf d = Citeste(dir.filePath(QStringLiteral("fcard.dbf")));
+        const CitireDbf d = CitesteDbf(dir.filePath(QStringLiteral("fcard.dbf")));
         ASSERT_EQ(d.inregistrari.size(), 2);
         EXPECT_EQ(d.inregistrari[0][2], QStringLiteral("-50"));
         EXPECT_EQ(d.inregistrari[0][3], QStringLiteral("D"));
         EXPECT_EQ(d.inregistrari[1][3], QStringLiteral("D"));
         ScrieFisierDbf(dir.path(), c, {}, 0);
-        const CitireDbf g = Citeste(dir.filePath(QStringLiteral("fcard.dbf")));
+        const CitireDbf g = CitesteDbf(dir.filePath(QStringLiteral("fcard.dbf")));
         ASSERT_EQ(g.inregistrari.size(), 1);
         EXPECT_EQ(g.inregistrari[0][2], QStringLiteral("0"));
         EXPECT_EQ(g.inregistrari[0][3], QStringLiteral("C"));

@@ -81,28 +81,7 @@ protected:
     std::vector<Previzualizare> Pe(TForm* ecran, const std::function<void()>& actiune,
                                    const std::function<void(TForm&)>& altele = {})
     {
-        std::vector<Previzualizare> p;
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == ecran) {
-                // To look at the screens: KELBO_TEST_SHOT_DIR=<folder>.
-                if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
-                    f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/%1.png").arg(f.Name));
-                actiune();
-                f.SetModalResult(mrCancel);
-            } else if (&f == fQuenorPreview) {
-                TQuickRep* r = fQuenorPreview->RaportCurent;
-                p.push_back({r->Name, r->Pages()});
-                if (qEnvironmentVariableIsSet("KELBO_TEST_PDF_DIR"))
-                    r->ExportToPdf(qEnvironmentVariable("KELBO_TEST_PDF_DIR") + QStringLiteral("/%1.pdf").arg(r->Name));
-                f.SetModalResult(mrCancel);
-            } else if (altele) {
-                altele(f);
-            } else {
-                f.SetModalResult(mrCancel);
-            }
-        });
-        ecran->ShowModal();
-        return p;
+        return ArataCuPrevizualizari(ecran, actiune, altele);
     }
 };
 

@@ -1,0 +1,187 @@
+#include "declarations/Comune.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Application.h"
+#include "platform/db/ZQuery.h"
+#include "shell/SumeExacte.h"
+#include "shell/udm.h"
+
+namespace declarations {
+
+QString CuSchema(const QString& sql) { return QString(sql).replace(QStringLiteral(":s."), dm->PrefixSchema); }
+
+std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori)
+{
+    auto q = std::make_unique<TZQuery>(nullptr, QStringLiteral("qDeclaratii"));
+    q->Connection = dm->db;
+    q->SQL.SetText(CuSchema(sql));
+    for (auto i = valori.cbegin(); i != valori.cend(); ++i)
+        q->ParamByName(i.key()).SetValue(i.value());
+    q->Open();
+    return q;
+}
+
+qint64 Numar(const QString& text, const QString& ce)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("%1 \"%2\" nu este un numar intreg.").arg(ce, text.trimmed()));
+    return v;
+}
+
+CoduriAngajator Coduri(const QString& cui)
+{
+    CoduriAngajator c;
+    c.cod = cui.trimmed();
+    c.persoana = c.cod.size() > 12;
+    const qint64 v = c.cod.isEmpty() ? 0 : Numar(c.cod, QStringLiteral("Codul fiscal al firmei"));
+    (c.persoana ? c.cnpa : c.cf) = v;
+    return c;
+}
+
+Registru ImparteRegistru(const QString& registru)
+{
+    Registru r;
+    if (registru.isEmpty())
+        return r;
+    const QStringList p = registru.split(QLatin1Char('/'));
+    if (p.size() < 3)
+        throw Exception(QStringLiteral("Numarul de inregistrare la registrul comertului \"%1\" nu are forma "
+                                       "prefix/numar/an.")
+                            .arg(registru));
+    const QString ce = QStringLiteral("Numarul de inregistrare la registrul comertului");
+    r.prefix = p[0];
+    r.numar = Numar(p[1], ce);
+    r.an = Numar(p.mid(2).join(QLatin1Char('/')), ce);
+    return r;
+}
+
+std::optional<Semnatar> SemnatarDeclaratii()
+{
+    auto q = Deschide(QStringLiteral("select p.nume, p.prenume, p.functia from :s.responsabili as r, :s.personal as p "
+                                     "where r.idpers = p.id and r.declaratie = 1 order by r.id limit 1"));
+    if (q->IsEmpty())
+        return std::nullopt;
+    return Semnatar{q->FieldByName(QStringLiteral("nume")).AsString(), q->FieldByName(QStringLiteral("prenume")).AsString(),
+                    q->FieldByName(QStringLiteral("functia")).AsString()};
+}
+
+QString CodJudet(const QString& judet)
+{
+    auto q = Deschide(QStringLiteral("select cod from :s.judete where nume = :nume order by id limit 1"),
+                      {{QStringLiteral("nume"), judet}});
+    return q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("cod")).AsString();
+}
+
+std::optional<QHash<QString, QString>> ParametriiLunii()
+{
+    auto q = Deschide(QStringLiteral("select * from :s.parametri where luna = :luna and anul = :anul order by id limit 1"),
+                      {{QStringLiteral("luna"), dm->LunaCurenta}, {QStringLiteral("anul"), dm->AnulCurent}});
+    if (q->IsEmpty())
+        return std::nullopt;
+    QHash<QString, QString> p;
+    for (int i = 0; i < q->FieldCount(); ++i)
+        p.insert(q->Fields(i).FieldName().toLower(), q->Fields(i).AsString());
+    return p;
+}
+
+Currency Procent(const std::optional<QHash<QString, QString>>& p, const char* coloana, Currency implicit)
+{
+    if (!p)
+        return implicit;
+    const QString v = p->value(QString::fromLatin1(coloana)).trimmed();
+    return v.isEmpty() ? Currency() : Currency::FromString(v);
+}
+
+qint64 Intreg(const std::optional<QHash<QString, QString>>& p, const char* coloana, qint64 implicit)
+{
+    if (!p)
+        return implicit;
+    const QString v = p->value(QString::fromLatin1(coloana)).trimmed();
+    return v.isEmpty() ? 0 : Numar(v, QString::fromLatin1(coloana));
+}
+
+QString CuSeparator(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + u'/'; }
+
+}  // namespace declarations
+
+namespace declarations {
+
+void RuleazaInTranzactie(const std::vector<Instructiune>& instructiuni)
+{
+    std::vector<TPgStatement> s;
+    s.reserve(instructiuni.size());
+    for (const Instructiune& i : instructiuni) {
+        TPgParams p;
+        for (const QVariant& v : i.valori)
+            p.push_back(pgtext::FromVariant(v));
+        s.push_back({CuSchema(i.sql), std::move(p)});
+    }
+    TransactionGuard tr(*dm->db);
+    if (!s.empty())
+        dm->db->ExecuteScript(s);
+    tr.Commit();
+}
+
+QString Taiat(const QString& text, int latime) { return text.left(latime); }
+
+void ProceseazaMesaje() { TApplication::ProcessMessages(); }
+
+}  // namespace declarations
+
+namespace declarations {
+
+Instructiune Inserare(const QString& tabel, const Coloane& c)
+{
+    QStringList nume, semne;
+    QVariantList valori;
+    for (const auto& [n, v] : c) {
+        nume << n;
+        valori << v;
+        semne << QStringLiteral("$%1").arg(valori.size());
+    }
+    return {QStringLiteral("insert into :s.%1 (%2) values (%3)").arg(tabel, nume.join(u", "), semne.join(u", ")), valori};
+}
+
+Instructiune Actualizare(const QString& tabel, const Coloane& c, int id)
+{
+    QStringList atribuiri;
+    QVariantList valori{id};
+    for (const auto& [n, v] : c) {
+        valori << v;
+        atribuiri << QStringLiteral("%1 = $%2").arg(n).arg(valori.size());
+    }
+    return {QStringLiteral("update :s.%1 set %2 where id = $1").arg(tabel, atribuiri.join(u", ")), valori};
+}
+
+}  // namespace declarations
+
+namespace declarations {
+
+std::vector<QHash<QString, QString>> Randuri(const QString& sql, const QVariantHash& valori)
+{
+    std::vector<QHash<QString, QString>> r;
+    auto q = Deschide(sql, valori);
+    for (q->First(); !q->Eof(); q->Next()) {
+        QHash<QString, QString> rand;
+        for (int i = 0; i < q->FieldCount(); ++i)
+            if (!q->Fields(i).IsNull())
+                rand.insert(q->Fields(i).FieldName().toLower(), q->Fields(i).AsString());
+        r.push_back(rand);
+    }
+    return r;
+}
+
+}  // namespace declarations
+
+namespace declarations {
+
+qint64 Lei(TZQuery& q, const char* coloana)
+{
+    return sume::Rotunjit(sume::Din(q.FieldByName(F(coloana)).AsCurrency()));
+}
+
+int Int(TZQuery& q, const char* coloana) { return q.FieldByName(F(coloana)).AsInteger(); }
+
+}  // namespace declarations

@@ -1,0 +1,116 @@
+#pragma once
+// What the declarations share: statements on the open company read with
+// their values bound, the company's data as the declarations write it (its
+// codes, its trade-register number, its county), the signatory and the
+// month's parameters.
+#include "platform/core/Currency.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TZQuery;
+
+namespace declarations {
+
+inline QString F(const char* n) { return QString::fromLatin1(n); }
+
+// The statement opened, ":s." standing for the company's schema and :name
+// for the values given; the rows are read by column name.
+std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori = {});
+// The statement's text with the company's schema where it says ":s.".
+QString CuSchema(const QString& sql);
+
+// A whole number written in a text (blanks around it allowed); the message
+// names what it is when it is not one.
+qint64 Numar(const QString& text, const QString& ce);
+
+// The company's tax code as the declarations write it: a code longer than 12
+// characters is a person's numeric code (cf 0, cnpa the code), any other is
+// the company's (cf the code, cnpa 0).
+struct CoduriAngajator {
+    QString cod;  // trimmed
+    bool persoana = false;
+    qint64 cf = 0;
+    qint64 cnpa = 0;
+};
+CoduriAngajator Coduri(const QString& cui);
+
+// The trade-register number split at its two "/" ("J40/1234/2005"): the
+// prefix, the number and the year; empty gives "", 0, 0.
+struct Registru {
+    QString prefix;
+    qint64 numar = 0;
+    qint64 an = 0;
+};
+Registru ImparteRegistru(const QString& registru);
+
+// The signatory of the declarations (responsabili.declaratie 1): the first
+// one, or none.
+struct Semnatar {
+    QString nume, prenume, functia;
+};
+std::optional<Semnatar> SemnatarDeclaratii();
+
+// The code of the county named as the company's judet (judete.cod); empty
+// when no county has that name.
+QString CodJudet(const QString& judet);
+
+// The open month's parameters row; empty when the month has none. Values as
+// the server writes them, by column name.
+std::optional<QHash<QString, QString>> ParametriiLunii();
+Currency Procent(const std::optional<QHash<QString, QString>>& p, const char* coloana, Currency implicit);
+qint64 Intreg(const std::optional<QHash<QString, QString>>& p, const char* coloana, qint64 implicit);
+
+// A folder ends in "/" (the clerk's choice may or may not).
+QString CuSeparator(const QString& folder);
+
+}  // namespace declarations
+
+namespace declarations {
+
+// Statements with their values, run together in one transaction: all or
+// none of them takes effect.
+struct Instructiune {
+    QString sql;  // ":s." for the company's schema, $1.. for the values
+    QVariantList valori;
+};
+void RuleazaInTranzactie(const std::vector<Instructiune>& instructiuni);
+
+// A text cut to the width of the column (or field) that takes it.
+QString Taiat(const QString& text, int latime);
+
+// Lets pending window messages run (the please-wait window repaints).
+void ProceseazaMesaje();
+
+}  // namespace declarations
+
+namespace declarations {
+
+// Columns of a row and their values, in order.
+using Coloane = std::vector<std::pair<QString, QVariant>>;
+// "insert into :s.<tabel> (...) values (...)" of those columns.
+Instructiune Inserare(const QString& tabel, const Coloane& c);
+// "update :s.<tabel> set ... where id = <id>" of those columns.
+Instructiune Actualizare(const QString& tabel, const Coloane& c, int id);
+
+}  // namespace declarations
+
+namespace declarations {
+
+// The rows of a statement, each value by lower-case column name as the
+// server writes it; a NULL is left out.
+std::vector<QHash<QString, QString>> Randuri(const QString& sql, const QVariantHash& valori = {});
+
+}  // namespace declarations
+
+namespace declarations {
+
+// An amount of a row, whole lei (a half rounded up).
+qint64 Lei(TZQuery& q, const char* coloana);
+int Int(TZQuery& q, const char* coloana);
+
+}  // namespace declarations

@@ -1,0 +1,49 @@
+#include "declarations/FerestreDeclaratii.h"
+
+#include "declarations/qlunff.h"
+#include "declarations/quCap1.h"
+#include "declarations/quCap2.h"
+#include "declarations/uConcediiRectificate.h"
+#include "declarations/uDecItm.h"
+#include "declarations/uPensii.h"
+#include "declarations/uPersRec.h"
+#include "declarations/uRaportari.h"
+#include "declarations/uRectificativa.h"
+#include "declarations/uSomaj.h"
+#include "declarations/uqrAnexa11.h"
+#include "declarations/uqrAnexa12.h"
+#include "shell/Ecrane.h"
+
+void CreeazaFerestreleDeclaratii()
+{
+    if (!fRaportari)
+        new TfRaportari(nullptr);
+    if (!fSomaj)
+        new TfSomaj(nullptr);
+    if (!fPensii)
+        new TfPensii(nullptr);
+    if (!fDecItm)
+        new TfDecItm(nullptr);
+    if (!fPersRec)
+        new TfPersRec(nullptr);
+    if (!fRectificativa)
+        new TfRectificativa(nullptr);
+    if (!fConcediiRectificate)
+        new TfConcediiRectificate(nullptr);
+}
+
+void DistrugeFerestreleDeclaratii()
+{
+    delete fRaportari;
+    delete fSomaj;
+    delete fPensii;
+    delete fDecItm;
+    delete fPersRec;
+    delete fRectificativa;
+    delete fConcediiRectificate;
+    delete qCap1;
+    delete qCap2;
+    delete qrAnexa11;
+    delete qrAnexa12;
+    delete rLunff;
+}

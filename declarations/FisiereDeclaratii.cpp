@@ -1,0 +1,56 @@
+#include "declarations/FisiereDeclaratii.h"
+
+#include "declarations/Comune.h"
+#include "platform/db/ZTable.h"
+#include "shell/Declaratii.h"
+#include "shell/udm.h"
+
+namespace declarations {
+
+namespace {
+
+// An employer that is a person writes 0 as its tax code and its personal
+// code beside it; a company writes 0 as the personal code.
+void CoduriAngajatorInFisier(std::vector<QHash<QString, QString>>& randuri)
+{
+    const CoduriAngajator c = Coduri(dm->tMonitor->FieldByName(F("cui")).AsString());
+    for (auto& r : randuri) {
+        r.insert(F("cf"), QString::number(c.cf));
+        r.insert(F("cnpa"), QString::number(c.cnpa));
+    }
+}
+
+QHash<QString, QString> RandulLunii(const char* tabel, const char* luna, const char* anul)
+{
+    const auto r = Randuri(QStringLiteral("select * from :s.%1 where %2 = :luna and %3 = :anul order by id limit 1")
+                               .arg(F(tabel), F(luna), F(anul)),
+                           {{F("luna"), dm->LunaCurenta}, {F("anul"), dm->AnulCurent}});
+    return r.empty() ? QHash<QString, QString>{} : r.front();
+}
+
+}  // namespace
+
+void ScrieFisiereSomaj(const QString& folder)
+{
+    auto cap1 = Randuri(F("select * from :s.cap1 order by id"));
+    CoduriAngajatorInFisier(cap1);
+    QHash<QString, QString> cap2 = RandulLunii("cap2", "ld", "ad");
+    // The file's phone is a number.
+    if (cap2.contains(F("tel")))
+        cap2.insert(F("tel"), QString::number(Numar(cap2.value(F("tel")), QStringLiteral("Telefonul firmei"))));
+    ScrieFisiereDbf(folder, {{F("cap1.dbf"), StructuraCap1(), cap1}, {F("cap2.dbf"), StructuraCap2(), {cap2}}});
+}
+
+void ScrieFisierePensii(const QString& folder)
+{
+    auto a11 = Randuri(F("select * from :s.a11 order by id"));
+    CoduriAngajatorInFisier(a11);
+    // The layout's former code has one digit: a rectified person's code
+    // does not fit there and is left out of the file.
+    for (auto& r : a11)
+        if (r.value(F("cnpant")).size() > 1)
+            r.remove(F("cnpant"));
+    ScrieFisiereDbf(folder, {{F("a11.dbf"), StructuraA11(), a11}, {F("a12.dbf"), StructuraA12(), {RandulLunii("a12", "ln", "an")}}});
+}
+
+}  // namespace declarations

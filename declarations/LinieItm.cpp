@@ -1,0 +1,324 @@
+#include "declarations/LinieItm.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/files/TextCodec.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/ScriereAtomica.h"
+#include "shell/SumeExacte.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace declarations {
+
+QStringList CampuriItm;
+
+namespace {
+
+QString Q(const QString& t) { return u'"' + t + u'"'; }
+
+struct Invalid {};
+
+void StructuraIncorecta()
+{
+    std::fputs("Structura fisier incorecta\n", stderr);
+    throw Invalid{};
+}
+
+int Cifra(QChar c)
+{
+    if (c < u'0' || c > u'9')
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+    return c.unicode() - u'0';
+}
+
+int Intreg(const QString& t)
+{
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+    return v;
+}
+
+// What a field must be: its kind, its lengths and its message.
+enum class Fel { Text, Cifre, CifreNevid, Comutator };
+struct Regula {
+    const char* nume;
+    Fel fel;
+    int lungime;
+    const char* mesaj;
+};
+
+// Fields 1, 2, 7, 32 and 34 have rules of their own (nullptr messages here).
+const Regula kReguli[47] = {
+    {"luna", Fel::Text, 0, "Campul 'luna' este incorect"},
+    {"anul", Fel::Text, 0, "Campul 'anul' este incorect"},
+    {"cui", Fel::Cifre, 13, "Campul 'cui' este incorect"},
+    {"prefix", Fel::Cifre, 2, "Campul 'prefix' este incorect"},
+    {"denumire", Fel::Text, 52, "Campul 'denumire' este pea mare"},
+    {"sufix", Fel::Cifre, 1, "Campul 'sufix' este incorect"},
+    {"codJudet", Fel::Text, 0, "Campul 'codJudet' este incorect"},
+    {"localitate", Fel::Text, 32, "Campul 'localitate' este prea mare"},
+    {"sector", Fel::Cifre, 1, "Campul 'sector' este prea mare"},
+    {"strada", Fel::Text, 32, "Campul 'strada' este prea mare"},
+    {"nr. strada", Fel::Text, 12, "Campul 'nr. strada' este prea mare"},
+    {"bloc", Fel::Text, 12, "Campul 'bloc' este prea mare"},
+    {"scara", Fel::Text, 12, "Campul 'scara' este prea mare"},
+    {"apartament", Fel::Text, 12, "Campul 'apartament' este prea mare"},
+    {"codpostal", Fel::Text, 12, "Campul 'codpsotal' este prea mare"},
+    {"telefon", Fel::Text, 12, "Campul 'telefon' este prea mare"},
+    {"e-mail", Fel::Text, 52, "Campul 'e-mail' este prea mare"},
+    {"banca", Fel::Text, 32, "Campul 'banca' este prea mare"},
+    {"cont", Fel::Text, 26, "Campul 'cont' este prea mare"},
+    {"rectificativa", Fel::Comutator, 1, "Campul 'rectificativa' este incorect"},
+    {"com25", Fel::Comutator, 1, "Campul 'com25' este incorect"},
+    {"nrsalariati", Fel::CifreNevid, 5, "Campul 'nrsalariati' este incorect"},
+    {"fondlunsal", Fel::CifreNevid, 10, "Campul 'fondlunsal' este incorect"},
+    {"comdat", Fel::CifreNevid, 10, "Campul 'comdat' este incorect"},
+    {"comac", Fel::CifreNevid, 10, "Campul 'comac' este incorect"},
+    {"comdec", Fel::CifreNevid, 10, "Campul 'comdec' este incorect"},
+    {"comdecac", Fel::CifreNevid, 10, "Campul 'comdecac' este incorect"},
+    {"nrep", Fel::Text, 22, "Campul 'nrep' este prea mare"},
+    {"prep", Fel::Text, 22, "Campul 'prep' este prea mare"},
+    {"frep", Fel::Text, 22, "Campul 'frep' este prea mare"},
+    {"faliment", Fel::Comutator, 1, "Campul 'faliment' este incorect"},
+    {"cui lic.", Fel::Cifre, 13, "Campul 'cui lic.' este incorect"},
+    {"denumirelic", Fel::Text, 52, "Campul 'denumirelic' este pea mare"},
+    {"codjudetlic", Fel::Text, 4, "Campul 'codjudetlic' este incorect"},
+    {"loclic", Fel::Text, 32, "Campul 'loclic' este prea mare"},
+    {"sectorlic", Fel::Cifre, 1, "Campul 'sectorlic' este prea mare"},
+    {"strlic", Fel::Text, 32, "Campul 'strlic' este prea mare"},
+    {"nr. strada lic.", Fel::Text, 12, "Campul 'nr. strada lic.' este prea mare"},
+    {"bloc lic.", Fel::Text, 12, "Campul 'bloc lic.' este prea mare"},
+    {"scara lic.", Fel::Text, 12, "Campul 'scara lic.' este prea mare"},
+    {"ap. lic.", Fel::Text, 12, "Campul 'ap. lic.' este prea mare"},
+    {"codpostal lic.", Fel::Text, 12, "Campul 'codpostal lic.' este prea mare"},
+    {"email lic.", Fel::Text, 52, "Campul 'email lic.' este prea mare"},
+    {"tellic", Fel::Text, 12, "Campul 'tellic' este prea mare"},
+    {"lzi", Fel::Cifre, 2, "Campul 'lzi' este prea mare"},
+    {"lln", Fel::Cifre, 2, "Campul 'lln' este prea mare"},
+    {"lan", Fel::Cifre, 4, "Campul 'lan' este prea mare"},
+};
+
+QString Interior(const QString& brut) { return brut.size() <= 1 ? QString() : brut.mid(1, brut.size() - 2); }
+
+// Checks field n (1..47) and stores what it keeps; false after its message.
+bool VerificaCamp(int n, const QString& brut)
+{
+    if (n > 47)
+        return true;
+    const Regula& r = kReguli[n - 1];
+    const int l = int(brut.size());
+    const bool faliment = n > 31 && Intreg(CampuriItm.value(30)) != 0;
+    bool bun = false;
+    QString pastrat = brut;
+    switch (n) {
+    case 1:
+        bun = l == 4 && DoarCifreSauMinus(brut.mid(1, 2));
+        pastrat = brut.mid(1, 2);
+        break;
+    case 2:
+        bun = l == 6 && DoarCifreSauMinus(brut.mid(1, 4));
+        pastrat = brut.mid(1, 4);
+        break;
+    case 7:
+        bun = l == 4 && CodJudetValid(brut.mid(1, 2));
+        pastrat = brut.mid(1, 2);
+        break;
+    case 32:
+        bun = !faliment || (l <= 13 && DoarCifreSauMinus(brut) && CodFiscalItmValid(brut));
+        break;
+    case 34:
+        bun = !faliment || (l <= 4 && CodJudetValid(brut.mid(1, 2)));
+        pastrat = Interior(brut);
+        break;
+    default:
+        switch (r.fel) {
+        case Fel::Text:
+            bun = l <= r.lungime;
+            pastrat = Interior(brut);
+            break;
+        case Fel::Cifre: bun = l <= r.lungime && DoarCifreSauMinus(brut); break;
+        case Fel::CifreNevid: bun = l >= 1 && l <= r.lungime && DoarCifreSauMinus(brut); break;
+        case Fel::Comutator: bun = l == 1 && DoarCifreSauMinus(brut) && Intreg(brut) <= 1; break;
+        }
+    }
+    if (!bun) {
+        ShowMessage(QString::fromLatin1(r.mesaj));
+        return false;
+    }
+    CampuriItm[n - 1] = pastrat;
+    return true;
+}
+
+bool Cifra(QChar c, bool minus) { return (c >= u'0' && c <= u'9') || (minus && c == u'-'); }
+
+}  // namespace
+
+qint64 ComisionItm(qint64 fond, Currency rata)
+{
+    const qint64 c = sume::RotunjitProcent(fond, rata);
+    return rata == Currency() ? c : sume::CelPutin1(c, fond);
+}
+
+QString LinieItm(const DateItm& d)
+{
+    const QString N = QStringLiteral(",");
+    QStringList c;
+    c << Q(QString::number(d.luna).rightJustified(2, u'0')) << Q(QString::number(d.anul).rightJustified(4, u'0'))
+      << d.cui << QString::number(d.prefix) << Q(d.denumire) << QString::number(d.sufix) << Q(d.codJudet)
+      << Q(d.localitate) << QString::number(d.sector);
+    for (const QString& t : {d.strada, d.nr, d.bloc, d.scara, d.apartament, d.codpostal, d.telefon, d.email, d.banca,
+                             d.cont})
+        c << Q(t);
+    c << QString::number(d.rectificativa ? 1 : 0) << QString::number(d.com25 ? 1 : 0) << QString::number(d.nrsalariati)
+      << QString::number(d.fondlunsal) << QString::number(d.comdat) << QString::number(d.comac) << QStringLiteral("0")
+      << QStringLiteral("0") << Q(d.nrep) << Q(d.prep) << Q(d.frep);
+    // Not in bankruptcy: the liquidator's block is empty.
+    c << QStringLiteral("0,0,\" \",\"\",\" \",0,\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",0,0,0");
+    return c.join(N);
+}
+
+QString CampNepermis(const DateItm& d)
+{
+    const std::pair<const char*, const QString*> texte[] = {
+        {"cui", &d.cui},          {"denumire", &d.denumire}, {"codJudet", &d.codJudet},   {"localitate", &d.localitate},
+        {"strada", &d.strada},    {"nr. strada", &d.nr},     {"bloc", &d.bloc},           {"scara", &d.scara},
+        {"apartament", &d.apartament}, {"codpostal", &d.codpostal}, {"telefon", &d.telefon}, {"e-mail", &d.email},
+        {"banca", &d.banca},      {"cont", &d.cont},         {"nrep", &d.nrep},           {"prep", &d.prep},
+        {"frep", &d.frep}};
+    for (const auto& [nume, text] : texte)
+        for (QChar c : *text)
+            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+                return QString::fromLatin1(nume);
+    return QString();
+}
+
+bool DoarCifreSauMinus(const QString& text)
+{
+    for (QChar c : text)
+        if (!Cifra(c, true))
+            return false;
+    return true;
+}
+
+bool CodJudetValid(const QString& text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v >= 0 && v <= 47 && (v < 42 || v > 46);
+}
+
+bool CodFiscalItmValid(const QString& cod)
+{
+    if (cod.size() <= 9) {
+        const QString c = cod.rightJustified(10, u'0');
+        static const int w[9] = {7, 5, 3, 2, 1, 7, 5, 3, 2};
+        int suma = 0;
+        for (int i = 0; i < 9; ++i)
+            suma += Cifra(c[i]) * w[i];
+        int rest = suma * 10 % 11;
+        if (rest == 10)
+            rest = 0;
+        return rest == Cifra(c[9]);
+    }
+    if (cod.size() == 13) {
+        static const int w[12] = {2, 7, 9, 1, 4, 6, 3, 5, 8, 2, 7, 9};
+        int suma = 0;
+        for (int i = 0; i < 12; ++i)
+            suma += Cifra(cod[i]) * w[i];
+        const int rest = suma % 11;
+        return (rest == 10 && cod[12] == u'1') || Cifra(cod[12]) == rest;
+    }
+    return false;
+}
+
+bool ValideazaLinieItm(const QString& linie)
+{
+    CampuriItm = QStringList(47, QString());
+    try {
+        if (linie.size() >= 608)
+            StructuraIncorecta();
+        int camp = 1, virgule = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < linie.size(); ++i) {
+            if (linie[i] != u',')
+                continue;
+            if (i > 0) {
+                const QChar a = linie[i - 1];
+                if (!Cifra(a, false) && a != u'"' && a != u',')
+                    StructuraIncorecta();
+            }
+            if (i + 1 < linie.size()) {
+                const QChar b = linie[i + 1];
+                if (!Cifra(b, true) && b != u'"' && b != u',')
+                    StructuraIncorecta();
+            }
+            if (!VerificaCamp(camp, linie.mid(start, i - start)))
+                return false;
+            ++virgule;
+            ++camp;
+            start = i + 1;
+        }
+        if (virgule != 46) {
+            ShowMessage(QStringLiteral("Structura fisierului este incorecta"));
+            return false;
+        }
+        return VerificaCamp(47, linie.mid(start));
+    } catch (const Invalid&) {
+        return false;
+    } catch (const EConvertError&) {
+        // A "-" where a digit is read: refused, without a message of its own.
+        return false;
+    }
+}
+
+QString NumeFisierItm(int anul, int luna)
+{
+    return QStringLiteral("IM%1%2.txt").arg(anul, 4, 10, QLatin1Char('0')).arg(luna, 2, 10, QLatin1Char('0'));
+}
+
+QStringList InlocuiesteSauAdauga(const QStringList& linii, const QString& linie, int luna, int anul, const QString& cui)
+{
+    const QString l = Q(QString::number(luna).rightJustified(2, u'0'));
+    const QString a = Q(QString::number(anul));
+    const QString c = cui.trimmed();
+    QStringList rez = linii;
+    for (QString& x : rez) {
+        // The first three pieces before a comma; missing ones are empty.
+        const QStringList p = x.split(u',');
+        auto bucata = [&p](int i) { return i + 1 < p.size() ? p[i] : QString(); };
+        if (bucata(0) == l && bucata(1) == a && bucata(2) == c) {
+            x = linie;
+            return rez;
+        }
+    }
+    rez << linie;
+    return rez;
+}
+
+void ScrieFisierItm(const QString& folder, const QString& linie, int luna, int anul, const QString& cui)
+{
+    const QString cale = QDir(folder).filePath(NumeFisierItm(anul, luna));
+    QStringList linii;
+    if (QFileInfo::exists(cale)) {
+        bool ok = false;
+        linii = ReadTextLines(cale, CodePage::Windows1250, &ok);
+        if (!ok)
+            throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi citit.").arg(cale));
+    }
+    QByteArray octeti;
+    for (const QString& l : InlocuiesteSauAdauga(linii, linie, luna, anul, cui))
+        octeti += EncodeText(l, CodePage::Windows1250) + "\r\n";
+    try {
+        ScrieAtomic(cale, octeti);
+    } catch (const std::runtime_error& e) {
+        throw Exception(QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace declarations

@@ -1,0 +1,188 @@
+#include "shell/Declaratii.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/ZConnection.h"
+#include "shell/ScriereAtomica.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Makes the month's row of a per-month table unless it is there; the lock
+// keeps two workstations from adding it twice.
+int RandLunii(TZConnection& db, const QString& tabel, const QString& luna, const QString& anul,
+              const QString& coloaneNoi, const QString& valoriNoi, int l, int a)
+{
+    TransactionGuard tr(db);
+    db.Exec(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"), {tabel});
+    const QString cauta =
+        QStringLiteral("select id from %1 where %2 = $1 and %3 = $2 order by id limit 1").arg(tabel, luna, anul);
+    TPgResult r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
+    if (PQntuples(r.get()) == 0)
+        r = db.ExecuteParams(QStringLiteral("insert into %1 (%2, %3%4) values ($1, $2%5) returning id")
+                                 .arg(tabel, luna, anul, coloaneNoi, valoriNoi),
+                             {QByteArray::number(l), QByteArray::number(a)});
+    const int id = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+    tr.Commit();
+    return id;
+}
+
+using C = TDbfFieldDef;
+C N(const char* n, int w, int d = 0) { return {QString::fromLatin1(n), 'N', w, d}; }
+C T(const char* n, int w) { return {QString::fromLatin1(n), 'C', w, 0}; }
+
+}  // namespace
+
+int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul)
+{
+    return RandLunii(db, prefixSchema + QStringLiteral("cap2"), QStringLiteral("ld"), QStringLiteral("ad"), QString(),
+                     QString(), luna, anul);
+}
+
+int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul)
+{
+    static const char* const zero[] = {"sumad",   "nrcazit", "nrcaztt", "nrcazrt", "nrcazcc",  "nrppit",
+                                       "nrpptt",  "nrpprt",  "nrppcc",  "sumait",  "sumatt",   "sumart",
+                                       "sumacc",  "fambpv",  "tsumait", "tsumatt", "tsumart",  "tsumacc",
+                                       "tbass",   "tbass_n", "tbass_d", "tbass_s", "casan_cm", "contr_cm",
+                                       "impozitzilieri"};
+    QString coloane, valori;
+    for (const char* c : zero) {
+        coloane += QStringLiteral(", ") + QString::fromLatin1(c);
+        valori += QStringLiteral(", 0");
+    }
+    return RandLunii(db, prefixSchema + QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
+                     valori, luna, anul);
+}
+
+const std::vector<TDbfFieldDef>& StructuraCap1()
+{
+    static const std::vector<TDbfFieldDef> s = {
+        N("LN", 2),   N("AD", 4),  N("CF", 10),  N("CNPA", 13), T("NUME", 30),  N("CNP", 13), N("CNPANT", 13),
+        T("TC", 2),   N("NOL", 3), N("NOEL", 3), N("NOS", 3),   N("BC", 10),    N("CID", 8),  N("TA", 1),
+        T("REC", 1),  N("NOSST", 3), N("NZSST", 2), N("SB", 10), N("TASCA", 1)};
+    return s;
+}
+
+const std::vector<TDbfFieldDef>& StructuraCap2()
+{
+    static const std::vector<TDbfFieldDef> s = [] {
+        std::vector<TDbfFieldDef> v = {
+            N("LD", 2),    N("AD", 4),    T("DEN", 30),   N("CF", 10),   N("CFANT", 10), N("CNPA", 13),
+            N("CNPAANT", 13), T("CAEN", 4), T("LOC", 13),  T("STR", 13),  T("NRA", 10),   T("BL", 10),
+            T("SC", 4),    T("ET", 2),    T("AP", 4),     T("SECT", 4),  T("JUD", 15),   N("TEL", 9),
+            N("FAX", 9),   T("MAIL", 30), T("CPOST", 6),  T("IBAN", 24), T("BANCA", 30), N("FS1", 15),
+            N("FS2", 15),  N("CAD1", 10), N("CAD2", 10),  N("TCAD", 10), N("TCID", 10),  N("SSRR", 10),
+            N("RP", 10),   N("RI", 10),   N("NA", 6),     N("NI", 6),    N("NTA", 6)};
+        for (const char* n : {"SUB80REC", "SUB80RES", "SC80144REC", "SC80144RES", "SUB85REC", "SUB85RES", "SC85144REC",
+                              "SC85144RES", "SUB58REC", "SUB58RES", "SUB116REC", "SUB116RES", "RED9394REC",
+                              "RED9394RES", "SUB17AREC", "SUB17ARES", "SUB17BREC", "SUB17BRES"})
+            v.push_back(N(n, 10));
+        for (const C& c : {T("NUMEA", 15), T("PREA", 15), T("FUNCTA", 15), T("REC", 1), T("TARA", 3),
+                           N("SUB172REC", 10), N("SUB172RES", 10), N("SCA", 10), N("NTASCA", 6), N("TCIDACC", 10)})
+            v.push_back(c);
+        return v;
+    }();
+    return s;
+}
+
+const std::vector<TDbfFieldDef>& StructuraA11()
+{
+    static const std::vector<TDbfFieldDef> s = {
+        N("AN", 4),      N("LN", 2),     N("CF", 10),    T("RJ", 3),     N("RN", 5),      N("RA", 4),
+        T("NUME", 29),   N("CNP", 13),   N("CM", 1),     N("CV", 1),     N("PE", 1),      N("SOM", 1),
+        N("TT", 2),      N("NN", 2),     N("DD", 2),     N("SS", 2),     N("PP", 2),      N("TV", 10),
+        N("TVN", 10),    N("TVD", 10),   N("TVS", 10),   N("CASAT", 9),  N("CASTOT", 9),  N("BASS", 9),
+        N("CNPA", 13),   N("NORMA", 1),  T("TIPD", 1),   T("TIPR", 1),   T("NUMEANT", 1), N("CNPANT", 1),
+        N("PPS", 2),     N("PPD", 2),    N("PPBASS", 2), N("PPFAAMBP", 2), N("FAAMBP", 9), N("PPCAS", 2),
+        N("IND_CS", 1),  N("NRZ_CFP", 2)};
+    return s;
+}
+
+const std::vector<TDbfFieldDef>& StructuraA12()
+{
+    static const std::vector<TDbfFieldDef> s = [] {
+        std::vector<TDbfFieldDef> v = {N("AN", 4),   N("LN", 2),  N("DCZZ", 2), N("DCLL", 2), N("DCAA", 4),
+                                       T("DEN", 29), N("CF", 10), T("RJ", 3),   N("RN", 5),   N("RA", 4),
+                                       N("NRM", 8, 2)};
+        for (const char* n : {"FS", "FSN", "FSD", "FSS", "CASS", "CASAN", "BASS", "CASS145", "CASVIR"})
+            v.push_back(N(n, 13));
+        v.push_back(N("NRF", 3));
+        for (const char* n : {"1", "2", "3", "4"}) {
+            v.push_back(T(qPrintable(QStringLiteral("B") + QLatin1String(n)), 16));
+            v.push_back(T(qPrintable(QStringLiteral("F") + QLatin1String(n)), 16));
+            v.push_back(T(qPrintable(QStringLiteral("C") + QLatin1String(n)), 35));
+        }
+        for (const C& c : {N("CNPA", 13), N("CAAMBP", 13), T("A_LOCA", 21), T("A_STR", 21), T("A_NR", 7),
+                           T("A_BL", 5), T("A_SC", 4), T("A_ET", 2), T("A_AP", 4), N("TELEFON", 10), T("A_JUD", 3),
+                           N("A_SECT", 2), T("E_MAIL", 45), T("TIPD", 1)})
+            v.push_back(c);
+        for (const char* n : {"NRCAZB", "NRCAZA", "NRCAZP", "NRCAZL", "NRCAZI", "NRCAZC", "NRCAZD", "NRCAZR"})
+            v.push_back(N(n, 5));
+        for (const char* n : {"NRPPB", "NRPPA", "NRPPP", "NRPPL", "NRPPI", "NRPPC", "NRPPR"})
+            v.push_back(N(n, 6));
+        for (const char* n : {"SUMAB", "SUMAA", "SUMAP", "SUMAL", "SUMAI", "SUMAC", "SUMAD", "SUMAR"})
+            v.push_back(N(n, 12));
+        for (const C& c : {T("CODCAEN", 4), N("TPP", 6), N("PCAMBP", 5, 3), N("TPPA", 6), N("CASS145A", 13),
+                           N("PFAAMBP", 13)})
+            v.push_back(c);
+        for (const char* n : {"NRCAZIT", "NRCAZTT", "NRCAZRT", "NRCAZCC"})
+            v.push_back(N(n, 5));
+        for (const char* n : {"NRPPIT", "NRPPTT", "NRPPRT", "NRPPCC"})
+            v.push_back(N(n, 6));
+        for (const char* n : {"SUMAIT", "SUMATT", "SUMART", "SUMACC"})
+            v.push_back(N(n, 12));
+        v.push_back(N("FAMBPV", 13));
+        v.push_back(N("DATORAT", 1));
+        for (const char* n : {"TSUMAIT", "TSUMATT", "TSUMART", "TSUMACC"})
+            v.push_back(N(n, 12));
+        for (const char* n : {"TBASS", "TBASS_N", "TBASS_D", "TBASS_S", "CASAN_CM", "CONTR_CM"})
+            v.push_back(N(n, 13));
+        return v;
+    }();
+    return s;
+}
+
+void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere)
+{
+    // Every file is made in full first; only then do they replace their
+    // targets, so a failure on the way leaves the folder as it was.
+    std::vector<std::unique_ptr<QTemporaryFile>> temporare;
+    for (const FisierDbf& f : fisiere) {
+        auto tmp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".kelbo-XXXXXX.dbf")));
+        if (!tmp->open())
+            throw Exception(QStringLiteral("Nu pot scrie in directorul \"%1\": %2").arg(folder, tmp->errorString()));
+        tmp->close();
+        TDbfTable t;
+        t.SetFilePath(tmp->fileName());
+        t.CreateTable(f.campuri);
+        t.Open();
+        for (const QHash<QString, QString>& rand : f.inregistrari) {
+            t.Append();
+            for (int i = 0; i < t.FieldCount(); ++i) {
+                TDbfField& c = t.Fields(i);
+                const auto v = rand.constFind(c.FieldName().toLower());
+                if (v != rand.cend())
+                    c.SetAsString(*v, TDbfTextFit::Cut);
+            }
+            t.Post();
+        }
+        t.Close();
+        temporare.push_back(std::move(tmp));
+    }
+    if (InainteDeInlocuire)
+        InainteDeInlocuire();
+    for (size_t i = 0; i < fisiere.size(); ++i) {
+        const QString tinta = QDir(folder).filePath(fisiere[i].nume);
+        const QString cale = temporare[i]->fileName();
+        if (std::rename(QFile::encodeName(cale).constData(), QFile::encodeName(tinta).constData()) != 0)
+            throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi scris").arg(tinta));
+        // Renamed: nothing left to remove.
+        temporare[i]->setAutoRemove(false);
+    }
+}

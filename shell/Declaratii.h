@@ -1,0 +1,46 @@
+#pragma once
+// What the declaration screens of several parts share: the month's employer
+// rows of the unemployment (cap2) and pension (a12) declarations, which the
+// declaration screens and the screen of declaration 112 keep up; the dBase
+// layouts of the files the authorities' programs read (cap1, cap2, a11,
+// a12), which the multi-company cumulation fills as well; and the writing of
+// a set of such files into a folder.
+#include "platform/files/DbfTable.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+class TZConnection;
+
+// The id of the month's row of cap2 (ld, ad) or of a12 (ln, an), added
+// when missing (a new a12 row has its work-accident figures, the sums the
+// pension declaration adds up and the day labourers' tax at 0). Two
+// workstations opening the month at once make one row.
+int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
+int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
+
+// The authorities' layouts, field by field in the files' order.
+const std::vector<TDbfFieldDef>& StructuraCap1();
+const std::vector<TDbfFieldDef>& StructuraCap2();
+const std::vector<TDbfFieldDef>& StructuraA11();
+const std::vector<TDbfFieldDef>& StructuraA12();
+
+// One file to write: its name in the folder, its layout and its records,
+// each a value by lower-case field name in PostgreSQL's text form (a field
+// with no value stays blank). A text longer than its character field is cut
+// to the field's width; a number that does not fit its field stops the
+// writing with a message naming the field.
+struct FisierDbf {
+    QString nume;
+    std::vector<TDbfFieldDef> campuri;
+    std::vector<QHash<QString, QString>> inregistrari;
+};
+
+// Writes the files into the folder, Windows-1250: each is made whole under a
+// temporary name beside its target, and only once all are made are they
+// renamed over their targets: an earlier file of the same name is replaced
+// only by a complete new one, and a failure on the way leaves the folder's
+// files as they were (InainteDeInlocuire is called before the renames).
+// Throws Exception with the message for the clerk.
+void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere);
