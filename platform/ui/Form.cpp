@@ -271,7 +271,7 @@ void TForm::FadeOut()
     setWindowOpacity(0);
 }
 
-ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook)
+ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook), previousLog_(g_shownLog)
 {
     g_hook = std::move(hook);
     g_shownLog = &shown_;
@@ -281,5 +281,6 @@ ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook)
 ModalHookScope::~ModalHookScope()
 {
     g_hook = previous_;
-    g_shownLog = nullptr;
+    // A scope opened inside another gives the outer one its log back.
+    g_shownLog = previousLog_;
 }

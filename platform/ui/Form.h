@@ -115,4 +115,5 @@ public:
 private:
     QStringList shown_;
     TForm::ModalHook previous_;
+    QStringList* previousLog_;
 };

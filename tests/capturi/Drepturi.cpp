@@ -1,21 +1,14 @@
-// The money rights on a real screen, for a look at them: not run with the
-// others (no screen there). Under a display, from the source folder:
-//   ../shared/tools/screenshot.sh drepturi.png 8 build/bin/tests_personnel
-//       --gtest_also_run_disabled_tests --gtest_filter='*ArataDrepturi*'
-// It shows the money rights of a section in modify on an employee with
-// allowance lines, a card account and note shares, for ten seconds.
-// KELBO_TIP_SALARIZARE=1 (or 3) in the environment shows the schools' (or
-// universities') page.
-#include "DrepturiDb.h"
+// The money rights of a section in modify on an employee with allowance
+// lines, a card account and note shares, on each of the three pages of the
+// payroll kinds (standard, schools, universities).
+#include "Captura.h"
+#include "tests/personnel/DrepturiDb.h"
 
 #include "components/uQuenorGrid.h"
 
-#include <QEventLoop>
-#include <QTimer>
+class CapturaDrepturi : public DrepturiDb {};
 
-class ArataDrepturi : public DrepturiDb {};
-
-TEST_F(ArataDrepturi, DISABLED_TheMoneyRightsOnTheScreen)
+TEST_F(CapturaDrepturi, TheMoneyRights)
 {
     pg->exec("update salarii0001.salarizare set tarifar = 2350, pensiiocupationale = 0, baza2009 = 2100,"
              " participarelaprofit = 0, prima8 = 0 where idpers = 1;"
@@ -26,15 +19,22 @@ TEST_F(ArataDrepturi, DISABLED_TheMoneyRightsOnTheScreen)
              "insert into salarii0001.conturilabanci(idpers, idbanca, luna, anul, simbol, nr_cont) values"
              " (1, 1, 10, 2012, 'RO49RNCB0082004512340001', '4140');"
              "insert into salarii0001.persoane_note(idpers, idnota, procent) values (1, 1, 70), (1, 2, 30)");
-    pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1")
-                 .arg(qEnvironmentVariableIntValue("KELBO_TIP_SALARIZARE")));
-    Citeste();
-    auto* f = drepturi();
-    QTimer::singleShot(800, [f] {
-        dm->qSalarizare->Locate("idpers", {1});
-        int tasta = Qt::Key_Return;
-        f->QuenorGrid1KeyDown(tasta, 0);
-    });
-    QTimer::singleShot(10000, [f] { f->SetModalResult(mrCancel); });
-    f->ShowModal();
+    const struct {
+        int tip;
+        const char* nume;
+    } feluri[] = {{0, "drepturi"}, {1, "drepturi-scoli"}, {3, "drepturi-universitati"}};
+    for (const auto& fel : feluri) {
+        pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1").arg(fel.tip));
+        Citeste();
+        auto* f = drepturi();
+        Arata(fPersonalDrepturiBanesti, [&] {
+            capturi::PeEcran(*f);
+            dm->qSalarizare->Locate("idpers", {1});
+            int tasta = Qt::Key_Return;
+            f->QuenorGrid1KeyDown(tasta, 0);
+            capturi::Salveaza(f, QString::fromLatin1(fel.nume));
+            f->j2Click();
+            f->hide();
+        });
+    }
 }

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "tests/support/ArataModal.h"
 #include "ZipReader.h"
 
 #include "components/uQuenorPreview.h"
@@ -6,17 +7,16 @@
 #include "platform/report/QRPreview.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/Asteapta.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -85,12 +85,13 @@ protected:
     {
         fQuenorPreview = nullptr;
         TQuickRep::PrintDialogHook = nullptr;
+        ReportFixture::TearDown();
     }
 
     // Shows the report in the preview and lets the test act on it.
     void Preview(TQuickRep& report, const std::function<void(TfQuenorPreview&)>& act)
     {
-        ModalHookScope scope([&](TForm& f) {
+        ModalAsteptat scope([&](TForm& f) {
             auto& p = static_cast<TfQuenorPreview&>(f);
             act(p);
             p.hide();
@@ -232,24 +233,42 @@ TEST_F(PreviewTest, PrintKeysPrintAtOnceAndPrinterSetupKeepsItsChoices)
     });
 }
 
+namespace {
+
+// A program for the calculator: it writes the count of its arguments in
+// `marker`, without a shell of ours around it.
+void WriteFakeCalculator(const QString& path, const QString& marker)
+{
+    testsupport::WriteFile(path, QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+// The marker's whole content once the program wrote it (waited for).
+QByteArray Marker(const QString& marker)
+{
+    QByteArray text;
+    testsupport::WaitUntil([&] {
+        QFile f(marker);
+        text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return text.endsWith('\n');
+    });
+    return text;
+}
+
+}  // namespace
+
 TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
 {
     TqrExemplu report(&qPersoane);
     const QString script = work->file(QStringLiteral("calculator.sh"));
     const QString marker = work->file(QStringLiteral("pornit"));
-    testsupport::WriteFile(script, QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    WriteFakeCalculator(script, marker);
     testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
                            QStringLiteral("[Configurari]\r\nCalculator=%1\r\n").arg(script).toUtf8());
     MessageScript messages;
     Preview(report, [&](TfQuenorPreview& p) {
         p.al->Find(QStringLiteral("ACalculator"))->Execute();
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(marker) && clock.elapsed() < 10000)
-            QThread::msleep(20);
-        QThread::msleep(50);
-        EXPECT_EQ(testsupport::ReadFile(marker), QByteArray("0\n"));  // no arguments
+        EXPECT_EQ(Marker(marker), QByteArray("0\n"));  // no arguments
 
         testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
                                QByteArray("[Configurari]\r\nCalculator=nu-exista-calculator\r\n"));
@@ -257,8 +276,30 @@ TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Calculatorul \"nu-exista-calculator\" nu a fost gasit.")});
     });
     QFile::remove(work->file(QStringLiteral("app.ini")));
-    EXPECT_TRUE(QStringList({QStringLiteral("galculator"), QStringLiteral("gnome-calculator")})
-                    .contains(TfQuenorPreview::ProgramCalculator()));
+
+    // Without the setting: the first of galculator and gnome-calculator on
+    // the PATH, here a folder of our own holding fakes of them.
+    const QString bin = work->file(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    const QString gnome = work->file(QStringLiteral("gnome-pornit"));
+    WriteFakeCalculator(bin + QStringLiteral("/gnome-calculator"), gnome);
+    EXPECT_EQ(TfQuenorPreview::ProgramCalculator(), QStringLiteral("gnome-calculator"));
+    Preview(report, [&](TfQuenorPreview& p) {
+        p.calculator->click();
+        EXPECT_EQ(Marker(gnome), QByteArray("0\n"));
+    });
+    WriteFakeCalculator(bin + QStringLiteral("/galculator"), work->file(QStringLiteral("g-pornit")));
+    EXPECT_EQ(TfQuenorPreview::ProgramCalculator(), QStringLiteral("galculator"));
+    // Neither: galculator is named, and said missing.
+    QFile::remove(bin + QStringLiteral("/galculator"));
+    QFile::remove(bin + QStringLiteral("/gnome-calculator"));
+    EXPECT_EQ(TfQuenorPreview::ProgramCalculator(), QStringLiteral("galculator"));
+    Preview(report, [&](TfQuenorPreview& p) { p.calculator->click(); });
+    qputenv("PATH", path);
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Calculatorul \"galculator\" nu a fost gasit."));
+    EXPECT_EQ(messages.Texts().size(), 2);
 }
 
 class PreviewExportTest : public PreviewTest {

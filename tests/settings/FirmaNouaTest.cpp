@@ -3,6 +3,7 @@
 // that month, and saving its data with the month unchanged does not restart
 // the program.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/ui/DbControls.h"
 #include "shell/uMonitor.h"
@@ -17,7 +18,7 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
     NodSetare(RadacinaSetari, {"sql", "scheme"})
         .SetText(testsupport::DbScript(QStringLiteral("company.sql")));
     auto* monitor = new TfMonitor(nullptr);
-    ModalHookScope alegere([&](TForm&) {
+    ModalAsteptat alegere([&](TForm&) {
         monitor->j1Click();  // "Doriti sa adaugati o firma noua?" takes Yes
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
         monitor->j2Click();
@@ -27,7 +28,7 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
     EXPECT_EQ(dm->LunaCurenta, 1);
     EXPECT_EQ(dm->AnulCurent, 2012);
 
-    ModalHookScope date([&](TForm& f) {
+    ModalAsteptat date([&](TForm& f) {
         if (&f != fInstalareAplicatie)
             return;
         fInstalareAplicatie->DBEdit1->setText("FIRMA NOUA");
@@ -38,7 +39,7 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
 
     // The parameters window shows the month's row with the year's defaults
     // (no app.ini: the program's minimum wage, 500).
-    ModalHookScope parametri([&](TForm&) {
+    ModalAsteptat parametri([&](TForm&) {
         EXPECT_EQ(static_cast<TDBEdit*>(fParametrii->Control("salminim"))->text(), QStringLiteral("500"));
         fParametrii->JvXPButton1Click();
     });

@@ -43,10 +43,16 @@ QString SourceDir()
     return env.isEmpty() ? QStringLiteral(KELBO_SOURCE_DIR_DEFAULT) : env;
 }
 
+QString BinDir()
+{
+    const QString env = qEnvironmentVariable("KELBO_BIN_DIR");
+    return env.isEmpty() ? QStringLiteral(KELBO_BIN_DIR_DEFAULT) : env;
+}
+
 QString DbScript(const QString& file)
 {
     const QString path = file == QLatin1String("company.sql")
-                             ? qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")
+                             ? BinDir() + QStringLiteral("/data/sql/company.sql")
                              : SourceDir() + QStringLiteral("/db/") + file;
     return QString::fromUtf8(ReadFile(path));
 }
