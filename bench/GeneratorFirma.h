@@ -5,6 +5,8 @@
 #include "platform/core/Application.h"
 
 #include <QString>
+#include <benchmark/benchmark.h>
+#include <map>
 #include <libpq-fe.h>
 #include <string>
 
@@ -51,3 +53,16 @@ private:
 // them, with the working and program folder `folder` (it gets a minimal
 // salarii.xml); the connection open.
 void DeschideModululDate(const char* baza, const QString& folder);
+
+// The console report that also keeps the real time of each benchmark, for
+// the ratios a benchmark prints at the end.
+class RaportTimpi : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> timpi;
+};

@@ -74,17 +74,6 @@ void BM_CalculTotalRetineri(benchmark::State& state)
             g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_total_retineri(12, 2012, -2, 0)")));
 }
 
-// Keeps the real time of each benchmark for the ratio at the end.
-class Raport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> timpi;
-};
 
 }  // namespace
 
@@ -126,7 +115,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CalculTotalRetineri/10000", BM_CalculTotalRetineri)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-    Raport raport;
+    RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
     const double stat = raport.timpi["CalculStat/10000/iterations:5"];
     const double suma = raport.timpi["SumaLunii/10000/iterations:5"];

@@ -512,7 +512,13 @@ BEGIN
            x.f_de_plata - x.f_rest, coalesce(x.gratuitati, 0),
            x.p_id_centru_cost, coalesce(x.majorare_15, 0), coalesce(x.min_acord, 0), coalesce(x.min_pauza, 0),
            coalesce(x.min_regie, 0),
-           x.z_orepezi, coalesce(x.ore_invoire_retribuite, 0), coalesce(x.orel329, 0),
+           -- The hours of the month insured for unemployment: worked, paid
+           -- leave of absence, production stop, and the days of holiday, paid
+           -- free days and sick leave the employer pays, at the contract's
+           -- hours a day.
+           trunc(coalesce(x.orelucrate, 0) + coalesce(x.ore_invoire_retribuite, 0) + coalesce(x.orestopproductie, 0)
+                 + x.z_orepezi * (coalesce(x.zileco, 0) + coalesce(x.zlp, 0) + x.z_zilecmu + x.z_zilecmriscu)),
+           coalesce(x.ore_invoire_retribuite, 0), coalesce(x.orel329, 0),
            coalesce(x.orelucrate_regie, 0),
            coalesce(x.p_orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
            x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,

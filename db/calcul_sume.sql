@@ -390,3 +390,59 @@ LANGUAGE sql STABLE AS $$
     CROSS JOIN LATERAL (SELECT :schema.contributie(t.total - t.sanatate, coalesce(a.procent_impozit, 0)) AS impozit) i
     ORDER BY a.nume, a.prenume, a.id
 $$;
+
+-- ---------------------------------------------------------------------------
+-- Civil-law and copyright agreements
+-- ---------------------------------------------------------------------------
+
+-- One row per person under agreement (dda) with an amount row of the month
+-- (sdda), by name: the gross (venit), the flat-rate deduction, the
+-- contributions, the tax, the net and what goes to the card and in cash.
+-- The deduction lowers only the contribution base, which is capped at five
+-- average gross wages (plafon_cas); each contribution the person pays is at
+-- least 1 leu on a base above 0 (contributie_separata). The health base is
+-- further capped by the person's ceiling: the minimum wage (1) or a third of
+-- it (2). The tax is on the gross; from 2012 a 10 % tax is on the gross less
+-- the contributions. baza is the contribution base, baza_sanatate the health
+-- base of a person who pays health (else 0).
+DROP FUNCTION IF EXISTS :schema.calcul_stat_dda(integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_stat_dda(p_luna integer, p_anul integer)
+RETURNS TABLE (idpers integer, idsectie integer, nume text, prenume text, cnp text, tip integer,
+               dataangajarii date, idcasaasigurari integer, platestesomaj boolean, platestepensie boolean,
+               platestesanatate boolean, zile integer, venit numeric, sumadeducere numeric, baza numeric,
+               baza_sanatate numeric, somaj numeric, cas numeric, cass numeric, impozit numeric, salnet numeric,
+               suma_card numeric, restplata numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT d.id, d.idsectie, d.nume, d.prenume, d.cnp, d.tip, d.dataangajarii, d.idcasaasigurari, d.somaj_pl,
+           d.pensie_pl, d.sanatate_pl, d.zile, d.venit, d.deducere, d.baza,
+           CASE WHEN d.sanatate_pl THEN d.baza_s ELSE 0 END, c.somaj, c.cas, c.cass, t.impozit,
+           d.venit - c.somaj - c.cas - c.cass - t.impozit, d.suma_card,
+           d.venit - c.somaj - c.cas - c.cass - t.impozit - d.suma_card
+    FROM (SELECT x.*,
+                 CASE x.plafon_sanatate WHEN 1 THEN least(x.baza, x.salminim)
+                                        WHEN 2 THEN least(x.baza, :schema.rotunjire(x.salminim / 3.0))
+                                        ELSE x.baza END AS baza_s
+          FROM (SELECT y.*, :schema.plafon_cas(y.venit - y.deducere, y.salmediu) AS baza
+                FROM (SELECT a.id, a.idsectie, a.nume, a.prenume, a.cnp, a.tip, a.dataangajarii, a.idcasaasigurari,
+                             coalesce(a.platestesomaj, false) AS somaj_pl, coalesce(a.platestepensie, false) AS pensie_pl,
+                             coalesce(a.platestesanatate, false) AS sanatate_pl, coalesce(a.plafon_sanatate, 0)
+                                 AS plafon_sanatate, coalesce(a.procentimpozit, 0) AS procentimpozit,
+                             coalesce(s.zile, 0) AS zile, :schema.rotunjire(coalesce(s.venit, 0)) AS venit,
+                             :schema.contributie(:schema.rotunjire(coalesce(s.venit, 0)), coalesce(a.deducere, 0))
+                                 AS deducere,
+                             :schema.rotunjire(coalesce(s.suma_card, 0)) AS suma_card,
+                             coalesce(pr.salmediu, 0) AS salmediu, coalesce(pr.salminim, 0) AS salminim,
+                             coalesce(pr.procentsomajangajat, 0) AS p_somaj,
+                             coalesce(pr.procentcasangajat, 0) AS p_cas,
+                             coalesce(pr.procentcassangajat, 0) AS p_cass
+                      FROM :schema.dda a
+                      JOIN :schema.sdda s ON s.idpers = a.id AND s.luna = p_luna AND s.anul = p_anul
+                      CROSS JOIN :schema.parametri_luna(p_luna, p_anul) pr) y) x) d
+    CROSS JOIN LATERAL (SELECT :schema.contributie_separata(d.baza, d.p_somaj, d.somaj_pl, d.baza > 0) AS somaj,
+                               :schema.contributie_separata(d.baza, d.p_cas, d.pensie_pl, d.baza > 0) AS cas,
+                               :schema.contributie_separata(d.baza_s, d.p_cass, d.sanatate_pl, d.baza_s > 0) AS cass) c
+    CROSS JOIN LATERAL (SELECT :schema.contributie(CASE WHEN p_anul >= 2012 AND d.procentimpozit = 10
+                                                        THEN d.venit - c.somaj - c.cas - c.cass
+                                                        ELSE d.venit END, d.procentimpozit) AS impozit) t
+    ORDER BY d.nume, d.prenume, d.id
+$$;

@@ -42,10 +42,10 @@ TQRExpr* ConstructorRaport::Expresie(TQRBand* b, const QString& text, double x, 
 
 QString ConstructorRaport::Nume(const char* prefix) { return QString::fromLatin1(prefix) + QString::number(++numar_); }
 
-ColoanaRaport& GrilaRaport::Adauga(double latime, QStringList titluri, QStringList valori, QStringList totaluri,
+ColoanaGrila& GrilaRaport::Adauga(double latime, QStringList titluri, QStringList valori, QStringList totaluri,
                                    QString cadru)
 {
-    ColoanaRaport c;
+    ColoanaGrila c;
     c.x = x_;
     c.latime = latime;
     c.titluri = std::move(titluri);
@@ -84,7 +84,7 @@ void GrilaRaport::valoare(TQRBand* b, const QString& text, double x, double y, d
     }
 }
 
-void GrilaRaport::rand(TQRBand* b, const ColoanaRaport& col, const QString& text, double y, bool bold)
+void GrilaRaport::rand(TQRBand* b, const ColoanaGrila& col, const QString& text, double y, bool bold)
 {
     if (!text.contains(u'|')) {
         valoare(b, text, col.x, y, col.latime - 0.5, LiteraRaport(6, bold));
@@ -114,7 +114,7 @@ void GrilaRaport::AntetCuCutie(TQRBand* b, double y, int linii, double latime, s
 
 void GrilaRaport::Antet(TQRBand* b, double y)
 {
-    for (const ColoanaRaport& col : Coloane) {
+    for (const ColoanaGrila& col : Coloane) {
         for (int l = 0; l < col.titluri.size(); ++l) {
             const QString& t = col.titluri[l];
             const qsizetype numit = t.indexOf(QStringLiteral(":="));
@@ -139,14 +139,14 @@ void GrilaRaport::Antet(TQRBand* b, double y)
 
 void GrilaRaport::Valori(TQRBand* b, double y)
 {
-    for (const ColoanaRaport& col : Coloane)
+    for (const ColoanaGrila& col : Coloane)
         for (int l = 0; l < col.valori.size(); ++l)
             rand(b, col, col.valori[l], y + sus_ + l * c_.Linie(), false);
 }
 
 void GrilaRaport::Totaluri(TQRBand* b, double y)
 {
-    for (const ColoanaRaport& col : Coloane)
+    for (const ColoanaGrila& col : Coloane)
         for (int l = 0; l < col.totaluri.size(); ++l)
             rand(b, col, col.totaluri[l], y + sus_ + l * c_.Linie(), true);
 }

@@ -47,7 +47,7 @@ private:
 // A value "a|b" prints a / b; "@name" is a label the report's handlers
 // fill; "name:=text" gives a heading or an expression that name; an empty
 // one prints nothing.
-struct ColoanaRaport {
+struct ColoanaGrila {
     double x = 0, latime = 0;
     QStringList titluri, valori, totaluri;
     QString cadru;  // a framed heading above the column
@@ -57,9 +57,9 @@ class GrilaRaport {
 public:
     GrilaRaport(ConstructorRaport& c, double sus) : c_(c), sus_(sus) {}
 
-    std::vector<ColoanaRaport> Coloane;
+    std::vector<ColoanaGrila> Coloane;
     // The next column of that width, after the last one (or at x).
-    ColoanaRaport& Adauga(double latime, QStringList titluri, QStringList valori, QStringList totaluri = {},
+    ColoanaGrila& Adauga(double latime, QStringList titluri, QStringList valori, QStringList totaluri = {},
                           QString cadru = {});
     void IncepeLa(double x) { x_ = x; }
 
@@ -79,7 +79,7 @@ public:
     QList<TQRCustomLabel*> Numite(const QString& nume) const { return numite_.values(nume); }
 
 private:
-    void rand(TQRBand* b, const ColoanaRaport& col, const QString& text, double y, bool bold);
+    void rand(TQRBand* b, const ColoanaGrila& col, const QString& text, double y, bool bold);
     void valoare(TQRBand* b, const QString& text, double x, double y, double latime, const QFont& f);
 
     ConstructorRaport& c_;

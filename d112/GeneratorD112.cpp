@@ -1,0 +1,662 @@
+#include "d112/GeneratorD112.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/ZConnection.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <map>
+#include <memory>
+
+namespace d112 {
+
+namespace {
+
+// A result read by column name; a column the result lacks reads as empty.
+class Rezultat {
+public:
+    explicit Rezultat(TPgResult r) : r_(std::move(r))
+    {
+        for (int j = 0; j < PQnfields(r_.get()); ++j)
+            coloane_.insert(QByteArray(PQfname(r_.get(), j)), j);
+    }
+    int Randuri() const { return PQntuples(r_.get()); }
+    bool Null(int i, const char* c) const
+    {
+        const int j = col(c);
+        return j < 0 || PQgetisnull(r_.get(), i, j);
+    }
+    QByteArray Bytes(int i, const char* c) const
+    {
+        const int j = col(c);
+        if (j < 0 || PQgetisnull(r_.get(), i, j))
+            return {};
+        return QByteArray(PQgetvalue(r_.get(), i, j), PQgetlength(r_.get(), i, j));
+    }
+    QString Text(int i, const char* c) const { return QString::fromUtf8(Bytes(i, c)); }
+    long long Int(int i, const char* c) const { return IntregDinText(Bytes(i, c)); }
+    double Dbl(int i, const char* c) const { return Bytes(i, c).toDouble(); }
+    bool Bool(int i, const char* c) const { return Bytes(i, c) == "t"; }
+    QDate Date(int i, const char* c) const
+    {
+        const QByteArray b = Bytes(i, c);
+        return b.size() >= 10 ? QDate::fromString(QString::fromLatin1(b.left(10)), Qt::ISODate) : QDate();
+    }
+
+private:
+    int col(const char* c) const { return coloane_.value(QByteArray::fromRawData(c, int(qstrlen(c))), -1); }
+    TPgResult r_;
+    QHash<QByteArray, int> coloane_;
+};
+
+QByteArray Num(long long v) { return QByteArray::number(v); }
+
+QString Prefix(const QString& schema) { return QuoteIdent(schema) + u'.'; }
+
+// What the run needs of one company of its list, read once.
+struct DateFirma {
+    QString prefix;
+    struct Sectie {
+        int tip = 0;
+        int punct = 0;
+    };
+    QHash<int, Sectie> sectii;
+    QHash<QString, QList<int>> persoaneDupaCnp;  // persons of the active sections
+    struct Coasigurat {
+        int tip = 0;
+        bool raporteaza = false;
+        QString cnp, nume, prenume;
+    };
+    QHash<int, QList<Coasigurat>> coasigurati;
+    QHash<int, QString> case_;
+    struct Rectificare {
+        QString cnp, nume, prenume;
+    };
+    QHash<int, Rectificare> rectificari;
+    QHash<int, QList<Certificat>> certificate;
+    std::unique_ptr<Rezultat> stat;
+};
+
+void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
+{
+    const QString p = f.prefix;
+    {
+        Rezultat r(db.Execute(QStringLiteral("select id, tip, id_punctlucru from %1sectii").arg(p)));
+        for (int i = 0; i < r.Randuri(); ++i)
+            f.sectii.insert(int(r.Int(i, "id")), {int(r.Int(i, "tip")), int(r.Int(i, "id_punctlucru"))});
+    }
+    {
+        Rezultat r(db.Execute(QStringLiteral("select id, cnp from %1personal where idsectie not in "
+                                             "(select id from %1sectii where tip = 0)")
+                                  .arg(p)));
+        for (int i = 0; i < r.Randuri(); ++i)
+            if (!r.Null(i, "cnp"))
+                f.persoaneDupaCnp[r.Text(i, "cnp")].append(int(r.Int(i, "id")));
+    }
+    {
+        Rezultat r(db.Execute(QStringLiteral("select idpers, tip, cnp, nume, prenume, seraporteazalacass "
+                                             "from %1coasigurati order by idpers, nume, id")
+                                  .arg(p)));
+        for (int i = 0; i < r.Randuri(); ++i)
+            f.coasigurati[int(r.Int(i, "idpers"))].append({int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
+                                                           r.Text(i, "cnp"), r.Text(i, "nume"),
+                                                           r.Text(i, "prenume")});
+    }
+    {
+        Rezultat r(db.Execute(QStringLiteral("select id, abreviere from %1casesanatate").arg(p)));
+        for (int i = 0; i < r.Randuri(); ++i)
+            f.case_.insert(int(r.Int(i, "id")), r.Text(i, "abreviere"));
+    }
+    {
+        Rezultat r(db.Execute(
+            QStringLiteral("select idpers, cnpvechi, numevechi, prenumevechi from %1rectificari order by id desc")
+                .arg(p)));
+        // Read last to first, so the first row of a person stays.
+        for (int i = 0; i < r.Randuri(); ++i)
+            f.rectificari.insert(int(r.Int(i, "idpers")),
+                                 {r.Text(i, "cnpvechi"), r.Text(i, "numevechi"), r.Text(i, "prenumevechi")});
+    }
+    {
+        // A certificate carried from another month is declared in its own.
+        Rezultat r(db.ExecuteParams(QStringLiteral("select * from %1concediimedicale where luna = $1 and anul = $2 "
+                                                   "and dinaltaluna is not true order by id")
+                                        .arg(p),
+                                    {Num(l.luna), Num(l.anul)}));
+        for (int i = 0; i < r.Randuri(); ++i) {
+            Certificat c;
+            c.cod = r.Text(i, "cod");
+            c.serie = r.Text(i, "serie");
+            c.numar = r.Text(i, "numar");
+            c.seriei = r.Text(i, "seriei");
+            c.numari = r.Text(i, "numari");
+            c.cnp_copil = r.Text(i, "cnp_copil");
+            c.loc_pres = r.Text(i, "loc_pres");
+            c.codurgent = r.Text(i, "codurgent");
+            c.codcontag = r.Text(i, "codcontag");
+            c.nr_aviz = r.Text(i, "nr_aviz");
+            c.data_acord = r.Date(i, "data_acord");
+            c.dela = r.Date(i, "dela");
+            c.panala = r.Date(i, "panala");
+            c.zilecmu = r.Int(i, "zilecmu");
+            c.zilecma = r.Int(i, "zilecma");
+            c.nrzile = r.Int(i, "nrzile");
+            c.sumacmu = r.Int(i, "sumacmu");
+            c.sumacma = r.Int(i, "sumacma");
+            c.baza_calc = r.Int(i, "baza_calc");
+            c.zi_bz_calc = r.Int(i, "zi_bz_calc");
+            c.medie = r.Null(i, "medie") ? QByteArray("0") : r.Bytes(i, "medie");
+            f.certificate[int(r.Int(i, "idpers"))].append(c);
+        }
+    }
+    // Rows paying unemployment first, then those paying the leave fund, so a
+    // person's first row is the one that pays; within them, by name.
+    f.stat = std::make_unique<Rezultat>(db.ExecuteParams(
+        QStringLiteral("select * from %1calcul_stat(0, $1, $2, 0, 0, 0) "
+                       "order by platestesomaj desc, plateste_cci desc, nume, prenume, idpers")
+            .arg(p),
+        {Num(l.luna), Num(l.anul)}));
+}
+
+RandPlata CitesteRand(const Rezultat& r, int i)
+{
+    RandPlata x;
+    x.idpers = int(r.Int(i, "idpers"));
+    x.idsectie = int(r.Int(i, "idsectie"));
+    x.idcasaasigurari = int(r.Int(i, "idcasaasigurari"));
+    x.cnp = r.Text(i, "cnp");
+    x.nume = r.Text(i, "nume");
+    x.prenume = r.Text(i, "prenume");
+    x.dataangajarii = r.Date(i, "dataangajarii");
+    x.dataplecarii = r.Date(i, "dataplecarii");
+    x.platestesomaj = r.Bool(i, "platestesomaj");
+    x.platestecas = r.Bool(i, "platestecas");
+    x.platestecass = r.Bool(i, "platestecass");
+    x.plateste_cci = r.Bool(i, "plateste_cci");
+    x.plateste_fambp = r.Bool(i, "plateste_fambp");
+    x.plateste_garantare = r.Bool(i, "plateste_garantare");
+    x.pensionar = r.Bool(i, "pensionar");
+    x.efunctionarpublic = r.Bool(i, "efunctionarpublic");
+    x.profesorconsultant = r.Bool(i, "profesorconsultant");
+    x.tip_asigurat = int(r.Int(i, "tip_asigurat"));
+    x.grupamunca = int(r.Int(i, "grupamunca"));
+    x.tasca = int(r.Int(i, "tasca"));
+    x.indcs = int(r.Int(i, "indcs"));
+    x.zile_st = r.Int(i, "zile_st");
+    x.scutireog6 = r.Int(i, "scutireog6");
+    x.salbrut = r.Int(i, "salbrut");
+    x.ajutorunitate = r.Int(i, "ajutorunitate");
+    x.stimulente = r.Int(i, "stimulente");
+    x.prima8 = r.Int(i, "prima8");
+    x.participarelaprofit = r.Int(i, "participarelaprofit");
+    x.tichete_cadou = r.Int(i, "tichete_cadou");
+    x.tichete_cadou_salariati = r.Int(i, "tichete_cadou_salariati");
+    x.suma_cma = r.Int(i, "suma_cma");
+    x.suma_cmr = r.Int(i, "suma_cmr");
+    x.suma_cml = r.Int(i, "suma_cml");
+    x.suma_cmu = r.Int(i, "suma_cmu");
+    x.suma_cmru = r.Int(i, "suma_cmru");
+    x.plusbazacas = r.Int(i, "plusbazacas");
+    x.baza_cas = r.Int(i, "baza_cas");
+    x.baza_somaj = r.Int(i, "baza_somaj");
+    x.baza_sanatate = r.Int(i, "baza_sanatate");
+    x.norma_somaj = r.Int(i, "norma_somaj");
+    x.cas = r.Int(i, "cas");
+    x.cass = r.Int(i, "cass");
+    x.somaj = r.Int(i, "somaj");
+    x.impozit = r.Int(i, "impozit");
+    x.diferentediurna = r.Int(i, "diferentediurna");
+    x.ajutordeces = r.Int(i, "ajutordeces");
+    x.bonus = r.Int(i, "bonus");
+    x.orepezi = r.Dbl(i, "orepezi");
+    x.orenorma = r.Int(i, "orenorma");
+    x.orenormale = r.Int(i, "orenormale");
+    x.orelucrate = r.Int(i, "orelucrate");
+    x.orestopproductie = r.Int(i, "orestopproductie");
+    x.ore_invoire_retribuite = r.Int(i, "ore_invoire_retribuite");
+    x.orenemotivate = r.Dbl(i, "orenemotivate");
+    x.zileco = r.Int(i, "zileco");
+    x.zilecmu = r.Int(i, "zilecmu");
+    x.zilecmriscu = r.Int(i, "zilecmriscu");
+    x.zilenel = r.Int(i, "zilenel");
+    x.zilecfs = r.Int(i, "zilecfs");
+    x.zile_crestere_copil = r.Int(i, "zile_crestere_copil");
+    x.zilecmbfunass = r.Int(i, "zilecmbfunass");
+    x.zilecmfambp = r.Int(i, "zilecmfambp");
+    x.zlp = r.Int(i, "zlp");
+    return x;
+}
+
+Parametri CitesteParametri(TZConnection& db, const QString& p, const Luna& l)
+{
+    Parametri par;
+    Rezultat r(db.ExecuteParams(
+        QStringLiteral("select * from %1parametri where luna = $1 and anul = $2 order by id limit 1").arg(p),
+        {Num(l.luna), Num(l.anul)}));
+    if (r.Randuri() == 0)
+        return par;
+    par.zilelucratoare = int(r.Int(0, "zilelucratoare"));
+    par.somajAngajator = MiimiDinText(r.Bytes(0, "procentsomajangajator"));
+    par.cassAngajator = MiimiDinText(r.Bytes(0, "procentcassangajator"));
+    par.cassAngajat = MiimiDinText(r.Bytes(0, "procentcassangajat"));
+    par.fambp = MiimiDinText(r.Bytes(0, "procentfambp"));
+    par.fambpText = r.Null(0, "procentfambp") ? QByteArray("0") : r.Bytes(0, "procentfambp");
+    par.cci = MiimiDinText(r.Bytes(0, "procentcci"));
+    par.garantare = MiimiDinText(r.Bytes(0, "procentgarantare"));
+    par.casAngajator = MiimiDinText(r.Bytes(0, "procentcasangajator"));
+    par.casGrupa2 = MiimiDinText(r.Bytes(0, "procentcasgrupa2"));
+    par.casGrupa1 = MiimiDinText(r.Bytes(0, "procentcasgrupa1"));
+    par.salmediu = r.Int(0, "salmediu");
+    par.salminim = r.Int(0, "salminim");
+    par.participare = r.Bool(0, "participare");
+    par.sanatateProfit = r.Bool(0, "sanatate_profit");
+    par.casLaCadou = r.Bool(0, "cas_la_cadou");
+    par.indemnizatiiFaraFambp = l.dinIulie2011() && r.Bool(0, "indemnizatiifarafambp");
+    par.contributiiLaDiurna = r.Bool(0, "contributii_la_diurna");
+    par.tipsalarizare = int(r.Int(0, "tipsalarizare"));
+    par.caen = r.Text(0, "caen");
+    return par;
+}
+
+QString Adresa(const Rezultat& f)
+{
+    QString a = f.Text(0, "localitate");
+    const std::pair<const char*, const char*> parti[] = {{"strada", ", Str. "}, {"nr", ", nr. "},
+                                                         {"bloc", ", bl. "},    {"scara", ", sc. "},
+                                                         {"etaj", ", et. "},    {"apartament", ", ap. "}};
+    for (const auto& [coloana, text] : parti) {
+        const QString v = f.Text(0, coloana);
+        if (!v.isEmpty())
+            a += QString::fromLatin1(text) + v.trimmed();
+    }
+    if (f.Int(0, "sector") < 1) {
+        if (!f.Text(0, "judet").isEmpty())
+            a += QStringLiteral(", Judet: ") + f.Text(0, "judet");
+    } else {
+        a += QStringLiteral(", sector ") + f.Text(0, "sector").trimmed() + QStringLiteral(" BUCURESTI");
+    }
+    return a.trimmed();
+}
+
+void SetOptional(QDomElement& e, const QString& nume, const QString& valoare)
+{
+    if (!valoare.trimmed().isEmpty())
+        e.setAttribute(nume, valoare.trimmed());
+}
+
+QString NumePersoana(const RandPlata& r)
+{
+    return QStringLiteral("%1 %2 (CNP %3)").arg(r.nume.trimmed(), r.prenume.trimmed(), r.cnp.trimmed());
+}
+
+}  // namespace
+
+QStringList ListaFirme(TZConnection& db, const QString& schema)
+{
+    if (!IsValidSchemaName(schema))
+        throw Exception(QStringLiteral("Schema \"%1\" nu este a unei firme.").arg(schema));
+    QStringList firme{schema};
+    Rezultat r(db.Execute(QStringLiteral("select id, denumire, denumire1 from %1directoare order by id limit 5")
+                              .arg(Prefix(schema))));
+    for (int i = 0; i < r.Randuri(); ++i) {
+        const QString nume = r.Text(i, "denumire1").trimmed();
+        const QString rand = QStringLiteral("%1 \"%2\"").arg(r.Int(i, "id")).arg(r.Text(i, "denumire").trimmed());
+        if (nume.isEmpty())
+            throw Exception(QStringLiteral("Firma cumulata %1 din directoare nu are schema (denumire1 este goala). "
+                                           "Completati-o sau stergeti randul.")
+                                .arg(rand));
+        if (!IsValidSchemaName(nume))
+            throw Exception(QStringLiteral("Firma cumulata %1 din directoare are schema \"%2\", care nu este a unei "
+                                           "firme.")
+                                .arg(rand, nume));
+        firme << nume;
+    }
+    return firme;
+}
+
+RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
+{
+    RezultatGenerare rez;
+    Totaluri& t = rez.totaluri;
+    const Luna l{in.luna, in.anul};
+    const QStringList firme = ListaFirme(db, in.schema);
+    const QString p = Prefix(in.schema);
+
+    // The month, the company and the template, before any person is read.
+    const Parametri par = CitesteParametri(db, p, l);
+    if (par.zilelucratoare <= 0)
+        throw Exception(QStringLiteral("Luna %1/%2 nu are zile lucratoare in parametrii de calcul; declaratia nu a "
+                                       "fost generata.")
+                            .arg(l.luna)
+                            .arg(l.anul));
+    Rezultat firma(db.ExecuteParams(QStringLiteral("select * from public.scheme_salarii where nume = $1"),
+                                    {in.schema.toUtf8()}));
+    if (firma.Randuri() == 0)
+        throw Exception(QStringLiteral("Firma din schema \"%1\" nu este in lista firmelor.").arg(in.schema));
+    rez.cui = firma.Text(0, "cui").trimmed();
+
+    QFile sablon(in.sablon);
+    if (!sablon.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Sablonul declaratiei %1 nu poate fi citit: %2").arg(in.sablon,
+                                                                                            sablon.errorString()));
+    QDomDocument& doc = rez.document;
+    QString mesaj;
+    int linia = 0, coloana = 0;
+    if (!doc.setContent(sablon.readAll(), &mesaj, &linia, &coloana) || doc.documentElement().isNull())
+        throw Exception(QStringLiteral("Sablonul declaratiei %1 nu este un document XML: %2 (linia %3, coloana %4)")
+                            .arg(in.sablon, mesaj)
+                            .arg(linia)
+                            .arg(coloana));
+
+    // Every company's persons, read before anything is declared, so a row
+    // that cannot be declared stops the run before it writes.
+    std::vector<DateFirma> date(size_t(firme.size()));
+    for (int k = 0; k < firme.size(); ++k) {
+        date[size_t(k)].prefix = Prefix(firme[k]);
+        IncarcaFirma(db, date[size_t(k)], l);
+    }
+    Rezultat conventii(db.ExecuteParams(QStringLiteral("select * from %1calcul_stat_dda($1, $2) "
+                                                       "where (cas > 0 or cass > 0 or impozit > 0)")
+                                            .arg(p),
+                                        {Num(l.luna), Num(l.anul)}));
+    int total = conventii.Randuri();
+    QStringList faraOre;
+    for (const DateFirma& f : date) {
+        total += f.stat->Randuri();
+        for (int i = 0; i < f.stat->Randuri(); ++i)
+            if (f.stat->Int(i, "tip_asigurat") != 19 && f.stat->Dbl(i, "orepezi") <= 0)
+                faraOre << NumePersoana(CitesteRand(*f.stat, i));
+    }
+    if (!faraOre.isEmpty())
+        throw Exception(QStringLiteral("Nu au ore pe zi (ore/zi 0) in luna %1/%2: %3. Declaratia nu a fost "
+                                       "generata.")
+                            .arg(l.luna)
+                            .arg(l.anul)
+                            .arg(faraOre.join(QStringLiteral(", "))));
+
+    QDomElement radacina = doc.documentElement();
+    radacina.setAttribute(QStringLiteral("luna_r"), Intreg(l.luna));
+    radacina.setAttribute(QStringLiteral("an_r"), Intreg(l.anul));
+    radacina.setAttribute(QStringLiteral("d_rec"), in.rectificativa ? QStringLiteral("1") : QStringLiteral("0"));
+    {
+        Rezultat r(db.Execute(QStringLiteral("select p.nume, p.prenume, p.functia from %1responsabili r join "
+                                             "%1personal p on p.id = r.idpers where r.declaratie = 1 order by r.id "
+                                             "limit 1")
+                                  .arg(p)));
+        if (r.Randuri() > 0) {
+            radacina.setAttribute(QStringLiteral("nume_declar"), r.Text(0, "nume"));
+            radacina.setAttribute(QStringLiteral("prenume_declar"), r.Text(0, "prenume"));
+            radacina.setAttribute(QStringLiteral("functie_declar"), r.Text(0, "functia"));
+        }
+    }
+
+    QDomElement angajator = doc.createElement(QStringLiteral("angajator"));
+    radacina.appendChild(angajator);
+    angajator.setAttribute(QStringLiteral("cif"), rez.cui);
+    SetOptional(angajator, QStringLiteral("rgCom"), firma.Text(0, "registrucomertului"));
+    angajator.setAttribute(QStringLiteral("caen"), par.caen.trimmed());
+    const QString den = in.denumireFirma
+                            ? in.denumireFirma(firma.Text(0, "prefix").isEmpty() ? QVariant()
+                                                                                 : QVariant(firma.Int(0, "prefix")),
+                                               firma.Text(0, "numefirma"),
+                                               firma.Text(0, "sufix").isEmpty() ? QVariant()
+                                                                                : QVariant(firma.Int(0, "sufix")))
+                            : firma.Text(0, "numefirma");
+    angajator.setAttribute(QStringLiteral("den"), den.trimmed());
+    const QString adresa = Adresa(firma);
+    SetOptional(angajator, QStringLiteral("adrSoc"), adresa);
+    SetOptional(angajator, QStringLiteral("telSoc"), firma.Text(0, "telefon"));
+    SetOptional(angajator, QStringLiteral("mailSoc"), firma.Text(0, "email"));
+    SetOptional(angajator, QStringLiteral("adrFisc"), adresa);
+    SetOptional(angajator, QStringLiteral("telFisc"), firma.Text(0, "telefon"));
+    SetOptional(angajator, QStringLiteral("mailFisc"), firma.Text(0, "email"));
+    {
+        Rezultat r(
+            db.Execute(QStringLiteral("select abreviere from %1casesanatate where sediu order by id limit 1").arg(p)));
+        if (r.Randuri() > 0)
+            angajator.setAttribute(QStringLiteral("casaAng"), r.Text(0, "abreviere").trimmed());
+        else
+            rez.avertismente << QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: casaAng nu "
+                                               "a fost scris.");
+    }
+    angajator.setAttribute(QStringLiteral("tRisc"), TextRisc(par.fambpText));
+    angajator.setAttribute(QStringLiteral("dat"), par.fambp != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+
+    // The payroll persons, company by company.
+    int idAsig = 1;
+    int facut = 0;
+    QHash<QString, QDomElement> dupaCnp;  // the first asigurat of each CNP as stored
+    QSet<QString> cnpSomaj;
+    std::map<int, long long> impozitPuncte;  // the open company's work points
+    for (int k = 0; k < int(date.size()); ++k) {
+        DateFirma& f = date[size_t(k)];
+        const Rezultat& s = *f.stat;
+        for (int i = 0; i < s.Randuri(); ++i) {
+            if (in.progres)
+                in.progres(++facut, total);
+            const RandPlata r = CitesteRand(s, i);
+            Context c{l, par, 0};
+            const auto sectie = f.sectii.constFind(r.idsectie);
+            const int punct = sectie == f.sectii.constEnd() ? 0 : sectie->punct;
+            c.tipSectie = sectie == f.sectii.constEnd() ? 0 : sectie->tip;
+            AdunaRand(r, c, t);
+            // Only the open company's work points are reported; those of a
+            // cumulated company are its own declaration's.
+            if (k == 0 && punct > 0)
+                impozitPuncte[punct] += r.impozit;
+
+            QDomElement asigurat;
+            bool candidat = false;
+            const auto gasit = dupaCnp.constFind(r.cnp);
+            if (gasit != dupaCnp.constEnd()) {
+                asigurat = *gasit;
+                if (!asigurat.firstChildElement(QStringLiteral("asiguratA")).isNull())
+                    ConvertesteA(asigurat);
+                t.bazaSomaj += r.baza_somaj;
+                t.somaj += r.somaj;
+            } else {
+                asigurat = doc.createElement(QStringLiteral("asigurat"));
+                radacina.appendChild(asigurat);
+                dupaCnp.insert(r.cnp, asigurat);
+                Identitate id;
+                id.idAsig = idAsig++;
+                if (in.rectificativa) {
+                    const auto rec = f.rectificari.constFind(r.idpers);
+                    if (rec != f.rectificari.constEnd()) {
+                        id.cnpAnt = rec->cnp;
+                        id.numeAnt = rec->nume;
+                        id.prenAnt = rec->prenume;
+                    }
+                }
+                const auto casa = f.case_.constFind(r.idcasaasigurari);
+                id.areCasa = casa != f.case_.constEnd();
+                if (id.areCasa)
+                    id.casaSn = *casa;
+                else
+                    rez.avertismente << QStringLiteral("%1: casa de sanatate %2 nu exista; casaSn nu a fost scris.")
+                                            .arg(NumePersoana(r))
+                                            .arg(r.idcasaasigurari);
+                ScrieIdentitate(asigurat, r, l, id);
+                if (AsigSO(r)) {
+                    t.bazaSomaj += r.baza_somaj;
+                    t.somaj += r.somaj;
+                    cnpSomaj.insert(r.cnp);
+                }
+                int locuri = 0;
+                for (const DateFirma::Coasigurat& co : f.coasigurati.value(r.idpers)) {
+                    if (++locuri > 3)
+                        break;
+                    if (!co.raporteaza || co.tip == 2)
+                        continue;
+                    QDomElement e = doc.createElement(QStringLiteral("coAsigurati"));
+                    asigurat.appendChild(e);
+                    e.setAttribute(QStringLiteral("tip"), co.tip == 1 ? QStringLiteral("S") : QStringLiteral("P"));
+                    e.setAttribute(QStringLiteral("cnp"), co.cnp);
+                    e.setAttribute(QStringLiteral("nume"), co.nume);
+                    e.setAttribute(QStringLiteral("prenume"), co.prenume);
+                }
+                candidat = true;
+            }
+            if (r.suma_cmu != 0 || r.suma_cmru != 0 || r.suma_cma != 0 || r.suma_cml != 0 || r.suma_cmr != 0
+                || r.grupamunca != 3 || r.tasca == 2 || r.zile_st != 0 || r.scutireog6 != 0)
+                candidat = false;
+            // Another contract of the same person, here or in a later company.
+            for (int j = k; candidat && j < int(date.size()); ++j)
+                for (int id : date[size_t(j)].persoaneDupaCnp.value(r.cnp))
+                    if (j != k || id != r.idpers)
+                        candidat = false;
+
+            if (r.tip_asigurat == 19) {
+                ScrieSectiuneaC19(asigurat, r);
+            } else if (candidat) {
+                ScrieSectiuneaA(asigurat, r, c, t);
+            } else {
+                ScrieSectiuneaB(asigurat, r, c, t);
+                for (const Certificat& cm : f.certificate.value(r.idpers)) {
+                    QString eroare;
+                    if (!ScrieCertificat(asigurat, cm, l, t, eroare) && !eroare.isEmpty())
+                        rez.avertismente << QStringLiteral("%1: certificatul %2 %3 nu a fost declarat: %4.")
+                                                .arg(NumePersoana(r), cm.serie, cm.numar, eroare);
+                    else if (eroare.isEmpty() && (!cm.data_acord.isValid() || !cm.dela.isValid()
+                                                  || !cm.panala.isValid()))
+                        rez.avertismente << QStringLiteral("%1: certificatul %2 %3 nu are completate toate datele "
+                                                           "(acordare, de la, pana la); completati-le.")
+                                                .arg(NumePersoana(r), cm.serie, cm.numar);
+                }
+            }
+        }
+        f.stat.reset();
+    }
+
+    // The agreement persons.
+    std::map<int, QString> caseFirma;
+    for (auto it = date[0].case_.constBegin(); it != date[0].case_.constEnd(); ++it)
+        caseFirma[it.key()] = it.value();
+    for (int i = 0; i < conventii.Randuri(); ++i) {
+        if (in.progres)
+            in.progres(++facut, total);
+        RandConventie r;
+        r.cnp = conventii.Text(i, "cnp");
+        r.nume = conventii.Text(i, "nume");
+        r.prenume = conventii.Text(i, "prenume");
+        r.dataangajarii = conventii.Date(i, "dataangajarii");
+        r.idcasaasigurari = int(conventii.Int(i, "idcasaasigurari"));
+        r.tip = int(conventii.Int(i, "tip"));
+        r.platestesomaj = conventii.Bool(i, "platestesomaj");
+        r.platestesanatate = conventii.Bool(i, "platestesanatate");
+        r.platestepensie = conventii.Bool(i, "platestepensie");
+        r.baza = conventii.Int(i, "baza");
+        r.baza_sanatate = conventii.Int(i, "baza_sanatate");
+        r.somaj = conventii.Int(i, "somaj");
+        r.cass = conventii.Int(i, "cass");
+        r.cas = conventii.Int(i, "cas");
+        r.impozit = conventii.Int(i, "impozit");
+        QDomElement asigurat = doc.createElement(QStringLiteral("asigurat"));
+        radacina.appendChild(asigurat);
+        const auto casa = caseFirma.find(r.idcasaasigurari);
+        const QString* casaSn = casa == caseFirma.end() ? nullptr : &casa->second;
+        if (!casaSn && l.dinIulie2012())
+            rez.avertismente << QStringLiteral("%1 %2 (CNP %3, conventie): casa de sanatate %4 nu exista; casaSn nu a "
+                                               "fost scris.")
+                                    .arg(r.nume.trimmed(), r.prenume.trimmed(), r.cnp.trimmed())
+                                    .arg(r.idcasaasigurari);
+        ScrieConventie(asigurat, r, l, idAsig++, casaSn, t);
+    }
+
+    // The totals, the contributions and the obligations of the month.
+    t.B_cnp = cnpSomaj.size();
+    ADouaTrecere(radacina, t);
+    const long long B_brut = t.B_brutSalarii;
+    DateAngajator da;
+    RandA12 a12;
+    {
+        Rezultat r(db.ExecuteParams(
+            QStringLiteral("select * from %1a12 where ln = $1 and an = $2 order by id limit 1").arg(p),
+            {Num(l.luna), Num(l.anul)}));
+        if (r.Randuri() > 0) {
+            da.impozitZilieri = r.Int(0, "impozitzilieri");
+            a12 = {r.Int(0, "nrcazit"), r.Int(0, "nrppit"),  r.Int(0, "tsumait"), r.Int(0, "sumait"),
+                   r.Int(0, "nrcaztt"), r.Int(0, "nrpptt"),  r.Int(0, "tsumatt"), r.Int(0, "sumatt"),
+                   r.Int(0, "nrcazrt"), r.Int(0, "nrpprt"),  r.Int(0, "tsumart"), r.Int(0, "sumart"),
+                   r.Int(0, "nrcazcc"), r.Int(0, "nrppcc"),  r.Int(0, "tsumacc"), r.Int(0, "sumacc")};
+        }
+    }
+    RandCap2 cap2{};
+    {
+        Rezultat r(db.ExecuteParams(
+            QStringLiteral("select * from %1cap2 where ld = $1 and ad = $2 order by id limit 1").arg(p),
+            {Num(l.luna), Num(l.anul)}));
+        static const char* const perechi[10][2] = {
+            {"sub80rec", "sub80res"},     {"sc80144rec", "sc80144res"}, {"sub85rec", "sub85res"},
+            {"sc85144rec", "sc85144res"}, {"sub58rec", "sub58res"},     {"sub116rec", "sub116res"},
+            {"red9394rec", "red9394res"}, {"sub17arec", "sub17ares"},   {"sub17brec", "sub17bres"},
+            {"sub172rec", "sub172res"}};
+        if (r.Randuri() > 0)
+            for (int i = 0; i < 10; ++i) {
+                cap2[size_t(i)] = {r.Int(0, perechi[i][0]), r.Int(0, perechi[i][1])};
+                da.subventiiRecuperate += cap2[size_t(i)].first;
+            }
+    }
+    Contributii(l, par, da, t);
+
+    // What the run writes: the work points' tax and the obligation amounts,
+    // together or not at all.
+    {
+        TransactionGuard tranzactie(db);
+        QStringList ids, sume;
+        for (const auto& [id, suma] : impozitPuncte) {
+            ids << QString::number(id);
+            sume << QString::number(suma);
+        }
+        db.ExecuteParams(QStringLiteral("update %1punctelucru p set impozit = coalesce((select u.s from "
+                                        "unnest($1::integer[], $2::numeric[]) as u(id, s) where u.id = p.id), 0)")
+                             .arg(p),
+                         {(u'{' + ids.join(u',') + u'}').toUtf8(), (u'{' + sume.join(u',') + u'}').toUtf8()});
+        for (const SumaObligatie& s : SumeObligatii(l, da, t)) {
+            if (s.areDeductibil)
+                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1, suma_deductibila = $2 "
+                                                "where cod = $3")
+                                     .arg(p),
+                                 {Num(s.datorat), Num(s.deductibil), s.cod.toUtf8()});
+            else
+                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1 where cod = $2").arg(p),
+                                 {Num(s.datorat), s.cod.toUtf8()});
+        }
+        tranzactie.Commit();
+    }
+
+    // The employer's sections.
+    {
+        Rezultat r(db.Execute(
+            QStringLiteral("select cod, suma_datorata, suma_deductibila, val_nul from %1d100 order by rand, id").arg(p)));
+        std::vector<RandD100> d100;
+        for (int i = 0; i < r.Randuri(); ++i)
+            d100.push_back({r.Text(i, "cod"), r.Int(i, "suma_datorata"), r.Int(i, "suma_deductibila"),
+                            r.Bool(i, "val_nul")});
+        ScrieObligatii(angajator, d100);
+    }
+    t.B_brutSalarii = B_brut;
+    ScrieSectiuniAngajator(angajator, t, a12, cap2);
+    {
+        Rezultat r(db.Execute(QStringLiteral("select id, codfiscal, coalesce(impozit, 0) + coalesce(impozitzilieri, 0) "
+                                             "as suma from %1punctelucru order by id")
+                                  .arg(p)));
+        if (r.Randuri() > 1) {
+            long long proprie = 0;
+            std::vector<PunctLucru> altele;
+            for (int i = 0; i < r.Randuri(); ++i) {
+                if (r.Null(i, "codfiscal"))
+                    continue;
+                if (r.Text(i, "codfiscal") == rez.cui)
+                    proprie += r.Int(i, "suma");
+                else
+                    altele.push_back({r.Text(i, "codfiscal"), r.Int(i, "suma")});
+            }
+            ScriePuncteLucru(angajator, proprie, altele);
+        }
+    }
+    return rez;
+}
+
+}  // namespace d112

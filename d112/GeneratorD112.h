@@ -1,0 +1,52 @@
+#pragma once
+// Builds the month's declaration 112 of a company: the payroll persons of
+// the company and of the companies cumulated with it, the agreement persons,
+// the certificates, the employer's totals and sections. Reads everything
+// with bound values; writes only at the end, in one transaction: the work
+// points' tax of the month and the obligation amounts of d100.
+#include "d112/Sectiuni.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class TZConnection;
+
+namespace d112 {
+
+struct IntrareD112 {
+    // The open company's schema (without the point), its month and year.
+    QString schema;
+    int luna = 1;
+    int anul = 2012;
+    bool rectificativa = false;
+    // The template DecUnica.xml.
+    QString sablon;
+    // The company's full name from its legal-form codes and its name.
+    std::function<QString(const QVariant& prefix, const QString& numefirma, const QVariant& sufix)> denumireFirma;
+    // Called once per payroll or agreement row read: rows done, rows in all.
+    std::function<void(int facut, int total)> progres;
+};
+
+struct RezultatGenerare {
+    QDomDocument document;
+    Totaluri totaluri;
+    // What the declaration leaves out and why (a house not found, a
+    // certificate without its dates...), for the clerk to mend.
+    QStringList avertismente;
+    // The company's fiscal code, trimmed (names the file).
+    QString cui;
+};
+
+// Throws Exception with a message for the clerk when the declaration cannot
+// be made (nothing is written then), or the database's error.
+RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in);
+
+// The companies of the run: the open one, then the first five of
+// directoare, each checked as a company schema. A row without a schema or
+// with a name that is not a company's is refused with a message naming it.
+QStringList ListaFirme(TZConnection& db, const QString& schema);
+
+}  // namespace d112

@@ -1,0 +1,423 @@
+// The declaration of a company of March 2012 with a cumulated second company,
+// read back from the saved file by an independent reader and checked against
+// the calculation functions' own sums.
+#include "D112Db.h"
+
+#include "d112/RulareD112.h"
+#include "platform/core/Exceptions.h"
+#include "shell/udm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace d112;
+
+namespace {
+
+const char* const CnpPop = "1800101226709";
+const char* const CnpEne = "2750505226700";
+const char* const CnpPensionar = "1500303226701";
+const char* const CnpScutit = "1850707226702";
+const char* const CnpBolnav = "2900909226703";
+const char* const CnpDoar2 = "1700202226704";
+const char* const CnpConventie = "1660606226705";
+
+long long Lei(testsupport::PgConn& pg, const QString& sql) { return pg.scalar(sql).toLongLong(); }
+
+// The codes of the angajatorA elements of a file, by obligation code.
+QHash<QString, long long> Datorat(const FisierXml& f)
+{
+    QHash<QString, long long> d;
+    for (int i : f.Toate(QStringLiteral("angajatorA")))
+        d.insert(f.elemente[i].At("A_codOblig"), f.elemente[i].Lei("A_datorat"));
+    return d;
+}
+
+}  // namespace
+
+class D112Generator : public D112Db {
+protected:
+    void SetUp() override
+    {
+        D112Db::SetUp();
+        Parametri(3, 2012);
+        pg->exec("update parametri set caen = ' 6201 ', salmediu = 2117 where luna = 3 and anul = 2012;"
+                 "insert into punctelucru(id, denumire, codfiscal, impozit, impozitzilieri) values "
+                 "(1, 'SEDIU', '18547290', 55, 0), (2, 'PUNCT 2', 'RO999', 77, 5);"
+                 "update sectii set id_punctlucru = id;"
+                 "insert into casesanatate(id, denumire, abreviere, sediu) values (1, 'CAS Cluj', 'CJ', true);"
+                 "update scheme_salarii set registrucomertului = ' J12/1/2000 ', localitate = 'Cluj-Napoca', "
+                 "strada = 'Memorandumului', nr = '28', judet = 'CLUJ', telefon = '0264' where nume = 'salarii0001';"
+                 "insert into personal(nume, prenume, functia) values ('SEMNATAR', 'DAN', 'DIRECTOR');"
+                 "insert into responsabili(idpers, declaratie) select max(id), 1 from personal;");
+        // Obligation rows numbered as another list numbers them: the amounts
+        // go by the obligation's code.
+        pg->exec("insert into d100(rand, cod, val_nul, suma_datorata, suma_deductibila) values "
+                 "('05', '20470101XX-602', true, 0, 0), ('01', '5502XXXXXX-412', true, 0, 0), "
+                 "('02', '5502XXXXXX-432', true, 0, 0), ('03', '5502XXXXXX-422', true, 0, 0), "
+                 "('04', '5502XXXXXX-411', true, 0, 0), ('06', '5502XXXXXX-452', false, 0, 0), "
+                 "('07', '5502XXXXXX-999', false, 123, 0)");
+
+        const auto om = [this](const char* nume, const char* cnp, const QString& extra, const QString& luna) {
+            const int id = Angajat(QString::fromLatin1(nume),
+                                   QStringLiteral("cnp = '%1', idcasaasigurari = 1%2")
+                                       .arg(QString::fromLatin1(cnp), extra.isEmpty() ? QString() : QStringLiteral(", ") + extra));
+            Luna(id, 3, 2012, luna);
+            return id;
+        };
+        om("POP", CnpPop, {}, "tarifar = 2100, orelucrate = 168");
+        om("ENE", CnpEne, {}, "tarifar = 2000, orelucrate = 168");
+        om("ENE", CnpEne, "idsectie = 2, orepezi = 4, arefunctiedebaza = false", "tarifar = 800, orelucrate = 84");
+        om("VECHI", CnpPensionar, "idsectie = 2, pensionar = true", "tarifar = 1500, orelucrate = 168");
+        const int scutit = om("SCUTIT", CnpScutit, "handicapat = true", "tarifar = 1800, orelucrate = 168");
+        pg->exec(QStringLiteral("insert into coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) "
+                                "select %1, 'COPIL ' || i, 'X', '500010122670' || i, 1, true "
+                                "from generate_series(1, 4) i")
+                     .arg(scutit));
+        const int bolnav = om("BOLNAV", CnpBolnav, {}, "tarifar = 2100, orelucrate = 112");
+        Certificat(bolnav, 3, 2012, "01", 3, 300, 2, 200);
+        Certificat(bolnav, 3, 2012, "08", 0, 0, 10, 1000);
+        Certificat(bolnav, 3, 2012, "02", 0, 0, 1, 50);
+        pg->exec(QStringLiteral("update concediimedicale set serie = 'CCMAM', numar = id::text, medie = 45.675, "
+                                "dela = '2012-03-01', panala = '2012-03-05', data_acord = '2012-03-06', "
+                                "loc_pres = 1 where idpers = %1 and cod <> '08'")
+                     .arg(bolnav));
+        pg->exec("insert into dda(nume, prenume, cnp, tip, dataangajarii, platestesomaj, platestepensie, "
+                 "platestesanatate, deducere, procentimpozit, idcasaasigurari) values "
+                 "('COLAB', 'VASILE', '1660606226705', 1, '2012-01-10', true, true, true, 20, 16, 1);"
+                 "insert into sdda(idpers, luna, anul, zile, venit, suma_card) select max(id), 3, 2012, 5, 1000, 0 "
+                 "from dda;");
+
+        // The cumulated company: one person also here, one only here.
+        FirmaNoua(QStringLiteral("salarii0002"));
+        pg->exec("set search_path to salarii0002, public;"
+                 "insert into sectii(id, denumire, tip, id_punctlucru) values (1, 'ATELIER', 1, 1);"
+                 "insert into punctelucru(id, denumire, codfiscal, impozit) values (1, 'ALTUL', 'RO1', 999);"
+                 "insert into casesanatate(id, denumire, abreviere, sediu) values (1, 'CAS Bihor', 'BH', true);");
+        Parametri(3, 2012);
+        om("POP", CnpPop, {}, "tarifar = 1000, orelucrate = 80");
+        om("DOAR", CnpDoar2, {}, "tarifar = 1200, orelucrate = 168");
+        pg->exec("set search_path to salarii0001, public;"
+                 "insert into directoare(denumire, denumire1) values ('FIRMA 2', ' salarii0002 ')");
+    }
+
+    RezultatRulare Ruleaza(bool rectificativa = false)
+    {
+        OptiuniRulare o;
+        o.rectificativa = rectificativa;
+        o.folder = work->file(QStringLiteral("d112"));
+        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+        return RuleazaD112(o);
+    }
+
+    // Both companies' payroll rows.
+    static QString Stat()
+    {
+        return QStringLiteral("(select * from salarii0001.calcul_stat(0, 3, 2012, 0, 0, 0) union all "
+                              "select * from salarii0002.calcul_stat(0, 3, 2012, 0, 0, 0)) x");
+    }
+};
+
+TEST_F(D112Generator, FiecarePersoanaSiFiecareTotal)
+{
+    const RezultatRulare rez = Ruleaza();
+    ASSERT_TRUE(rez.rulat);
+    EXPECT_EQ(QFileInfo(rez.fisier).fileName(), "d112_18547290_2012_03.xml");
+    // No validator configured: saved, with a message naming the setting.
+    EXPECT_EQ(rez.validare.stare, RezultatValidare::Neconfigurat);
+    EXPECT_TRUE(rez.validare.mesaj.contains("ver_du"));
+
+    const FisierXml f = CitesteXml(rez.fisier);
+    ASSERT_TRUE(f.eroare.isEmpty()) << f.eroare.toStdString();
+    EXPECT_EQ(f.declaratie, "UTF-8");
+    const ElementXml& radacina = f.elemente[0];
+    EXPECT_EQ(radacina.nume, "declaratieUnica");
+    EXPECT_EQ(radacina.At("luna_r"), "3");
+    EXPECT_EQ(radacina.At("an_r"), "2012");
+    EXPECT_EQ(radacina.At("d_rec"), "0");
+    EXPECT_EQ(radacina.At("nume_declar"), "SEMNATAR");
+    EXPECT_EQ(radacina.At("functie_declar"), "DIRECTOR");
+    const ElementXml& ang = f.Primul("angajator");
+    EXPECT_EQ(ang.At("cif"), "18547290");
+    EXPECT_EQ(ang.At("rgCom"), "J12/1/2000");
+    EXPECT_EQ(ang.At("caen"), "6201");
+    EXPECT_EQ(ang.At("adrSoc"), "Cluj-Napoca, Str. Memorandumului, nr. 28, Judet: CLUJ");
+    EXPECT_EQ(ang.At("casaAng"), "CJ");
+    EXPECT_EQ(ang.At("tRisc"), "0.5");
+    EXPECT_EQ(ang.At("dat"), "1");
+    EXPECT_EQ(ang.At("mailSoc"), "<none>");
+
+    // One person per CNP: six of the payroll, one agreement.
+    const QList<int> asigurati = f.Toate("asigurat");
+    ASSERT_EQ(asigurati.size(), 7);
+    QHash<QString, int> dupaCnp;
+    for (int i : asigurati)
+        dupaCnp.insert(f.elemente[i].At("cnpAsig"), i);
+    for (const char* cnp : {CnpPop, CnpEne, CnpPensionar, CnpScutit, CnpBolnav, CnpDoar2, CnpConventie})
+        EXPECT_TRUE(dupaCnp.contains(QString::fromLatin1(cnp))) << cnp;
+    auto copii = [&f](int parinte, const QString& nume) { return f.Toate(nume, parinte); };
+    // POP had section A in his company; his row in the second turned it into B.
+    const int pop = dupaCnp.value(CnpPop);
+    EXPECT_TRUE(copii(pop, "asiguratA").isEmpty());
+    EXPECT_EQ(copii(pop, "asiguratB1").size(), 2);
+    EXPECT_EQ(copii(pop, "asiguratB2").size(), 1);
+    // ENE has two contracts: section B, one element.
+    EXPECT_EQ(copii(dupaCnp.value(CnpEne), "asiguratB1").size(), 2);
+    // Four dependants reported for health: the first three written.
+    EXPECT_EQ(copii(dupaCnp.value(CnpScutit), "coAsigurati").size(), 3);
+    EXPECT_EQ(copii(dupaCnp.value(CnpScutit), "asiguratA").size(), 1);
+    // The sick person: codes 01 and 08 declared, 02 passed over.
+    const QList<int> d = copii(dupaCnp.value(CnpBolnav), "asiguratD");
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(f.elemente[d[0]].At("D_9"), "01");
+    EXPECT_EQ(f.elemente[d[0]].At("D_19"), "45.68");
+    EXPECT_EQ(f.elemente[d[1]].At("D_9"), "08");
+    EXPECT_EQ(f.elemente[d[1]].At("D_5"), "<none>");  // no date: left out, and reported
+    EXPECT_FALSE(rez.avertismente.filter("BOLNAV").isEmpty());
+    const int conv = dupaCnp.value(CnpConventie);
+    EXPECT_EQ(f.elemente[conv].At("idAsig"), "7");
+    EXPECT_EQ(f.elemente[conv].At("casaSn"), "<none>");  // an agreement's house is declared from July 2012
+    ASSERT_EQ(copii(conv, "asiguratC").size(), 1);
+    EXPECT_EQ(f.elemente[copii(conv, "asiguratC")[0]].At("C_1"), "18");
+
+    // Each person of section A as his payroll row.
+    for (int i : f.Toate("asiguratA")) {
+        const QString cnp = f.elemente[f.elemente[i].parinte].At("cnpAsig");
+        const QString unde = QStringLiteral(" from %1 where cnp = '%2'").arg(Stat(), cnp);
+        EXPECT_EQ(f.elemente[i].Lei("A_9"), Lei(*pg, "select sum(baza_somaj)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(f.elemente[i].Lei("A_10"), Lei(*pg, "select sum(somaj)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(f.elemente[i].Lei("A_12"), Lei(*pg, "select sum(cass)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(f.elemente[i].Lei("A_14"), Lei(*pg, "select sum(cas)" + unde)) << cnp.toStdString();
+    }
+
+    // The employer's totals recomputed from the persons' elements ...
+    auto suma = [&f](const QString& element, const QString& atribut) {
+        long long s = 0;
+        for (int i : f.Toate(element))
+            s += f.elemente[i].Lei(atribut);
+        return s;
+    };
+    const long long cas = suma("asiguratA", "A_14") + suma("asiguratB4", "B4_8");
+    const long long cass = suma("asiguratA", "A_12") + suma("asiguratB4", "B4_6");
+    const long long somaj = suma("asiguratA", "A_10") + suma("asiguratB4", "B4_4");
+    const long long bazaSomaj = suma("asiguratA", "A_9") + suma("asiguratB4", "B4_3");
+    const long long bazaPensie = suma("asiguratA", "A_13") + suma("asiguratB4", "B4_5");
+    long long cuSomaj = 0, cuPensie = 0;
+    for (int i : asigurati)
+        if (i != conv && f.elemente[i].At("asigSO") == "1")
+            ++cuSomaj;
+    for (int i : f.Toate("asiguratA"))
+        cuPensie += f.elemente[i].Lei("A_14") > 0;
+    for (int i : f.Toate("asiguratB4"))
+        cuPensie += f.elemente[i].Lei("B4_8") > 0;
+    // ... against the calculation functions' sums ...
+    EXPECT_EQ(cas, Lei(*pg, "select sum(cas) from " + Stat()));
+    EXPECT_EQ(cass, Lei(*pg, "select sum(cass) from " + Stat()));
+    EXPECT_EQ(somaj, Lei(*pg, "select sum(somaj) from " + Stat()));
+    EXPECT_EQ(bazaSomaj, Lei(*pg, "select sum(baza_somaj) from " + Stat()));
+    // The pension base is the gross less the sick pay, which calcul_stat's base takes back (plusbazacas).
+    EXPECT_EQ(bazaPensie, Lei(*pg, "select sum(baza_cas - plusbazacas) from " + Stat() + " where platestecas"));
+    // ... and against what the file states.
+    const QHash<QString, long long> datorat = Datorat(f);
+    EXPECT_EQ(datorat.value("412"), cas);
+    EXPECT_EQ(datorat.value("432"), cass);
+    EXPECT_EQ(datorat.value("422"), somaj);
+    EXPECT_EQ(datorat.value("602"), Lei(*pg, "select sum(impozit) from " + Stat()));
+    EXPECT_EQ(f.Primul("angajatorC6").Lei("C6_baza"), bazaSomaj);
+    EXPECT_EQ(f.Primul("angajatorC1").Lei("C1_T1"), bazaPensie);
+    EXPECT_EQ(f.Primul("angajatorB").Lei("B_cnp"), cuSomaj);
+    EXPECT_EQ(f.Primul("angajatorB").Lei("B_pensie"), cuPensie);
+    EXPECT_EQ(f.Primul("angajatorC7").Lei("C7_baza"), suma("asiguratA", "A_5") + suma("asiguratB4", "B4_14"));
+    long long plata = 0;
+    for (int i : f.Toate("angajatorA"))
+        plata += f.elemente[i].Lei("A_plata");
+    EXPECT_EQ(ang.Lei("totalPlata_A"), plata);
+    // An obligation of no amount that may not be empty is not declared.
+    EXPECT_FALSE(datorat.contains("452"));
+    EXPECT_EQ(datorat.value("999"), 123);
+
+    // The certificates by category: code 01 is category 1, 08 category 3.
+    const ElementXml& c2 = f.Primul("angajatorC2");
+    long long cat1[6] = {}, cat3[3] = {};
+    for (int i : f.Toate("asiguratD")) {
+        const ElementXml& e = f.elemente[i];
+        if (e.At("D_9") == "01") {
+            cat1[0] += 1;
+            cat1[1] += e.Lei("D_16");
+            cat1[2] += e.Lei("D_14");
+            cat1[3] += e.Lei("D_15");
+            cat1[4] += e.Lei("D_20");
+            cat1[5] += e.Lei("D_21");
+        } else if (e.At("D_9") == "08") {
+            cat3[0] += 1;
+            cat3[1] += e.Lei("D_16");
+            cat3[2] += e.Lei("D_21");
+        }
+    }
+    EXPECT_EQ(c2.Lei("C2_11"), cat1[0]);
+    EXPECT_EQ(c2.Lei("C2_12"), cat1[1]);
+    EXPECT_EQ(c2.Lei("C2_13"), cat1[2]);
+    EXPECT_EQ(c2.Lei("C2_14"), cat1[3]);
+    EXPECT_EQ(c2.Lei("C2_15"), cat1[4]);
+    EXPECT_EQ(c2.Lei("C2_16"), cat1[5]);
+    EXPECT_EQ(c2.Lei("C2_31"), cat3[0]);
+    EXPECT_EQ(c2.Lei("C2_32"), cat3[1]);
+    EXPECT_EQ(c2.Lei("C2_36"), cat3[2]);
+    EXPECT_EQ(c2.Lei("C2_T6"), cat1[5] + cat3[2]);
+    // The certificates as entered: 3 + 2 days, 300 by the employer and 200 by the fund; maternity 10 days, 1000.
+    EXPECT_EQ(cat1[1], 5);
+    EXPECT_EQ(cat1[4], 300);
+    EXPECT_EQ(cat3[2], 1000);
+
+    // The agreement: its base and contributions as calcul_stat_dda has them.
+    const ElementXml& e1 = f.Primul("angajatorE1");
+    EXPECT_EQ(e1.Lei("E1_venit"), Lei(*pg, "select sum(baza) from calcul_stat_dda(3, 2012) where platestepensie"));
+    EXPECT_EQ(f.elemente[copii(conv, "asiguratC")[0]].Lei("C_19"), e1.Lei("E1_venit"));
+    EXPECT_EQ(datorat.value("452"), 0);
+
+    // The database: the obligations by code, the work points of the open company only.
+    EXPECT_EQ(Lei(*pg, "select suma_datorata from d100 where cod = '20470101XX-602'"), datorat.value("602"));
+    EXPECT_EQ(Lei(*pg, "select suma_datorata from d100 where cod = '5502XXXXXX-412'"), cas);
+    EXPECT_EQ(Lei(*pg, "select suma_datorata from d100 where cod = '5502XXXXXX-999'"), 123);
+    const long long impozit1 = Lei(*pg, "select sum(impozit) from calcul_stat(1, 3, 2012, 0, 0, 0)");
+    const long long impozit2 = Lei(*pg, "select sum(impozit) from calcul_stat(2, 3, 2012, 0, 0, 0)");
+    EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 1"), impozit1);
+    EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 2"), impozit2);
+    EXPECT_EQ(Lei(*pg, "select impozit from salarii0002.punctelucru where id = 1"), 999);
+    // Two work points: F1 the company's own, F2 the other with its day labourers' tax.
+    EXPECT_EQ(f.Primul("angajatorF1").Lei("F1_suma"), impozit1);
+    ASSERT_EQ(f.Toate("angajatorF2").size(), 1);
+    EXPECT_EQ(f.Primul("angajatorF2").At("F2_cif"), "RO999");
+    EXPECT_EQ(f.Primul("angajatorF2").At("F2_id"), "1");
+    EXPECT_EQ(f.Primul("angajatorF2").Lei("F2_suma"), impozit2 + 5);
+
+    // A second run gives the same work-point tax, not twice as much.
+    Ruleaza();
+    EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 1"), impozit1);
+}
+
+TEST_F(D112Generator, DeclaratiaRectificativaScrieIdentitateaVeche)
+{
+    pg->exec(QStringLiteral("insert into rectificari(idpers, numevechi) select id, ' IONESCU ' from personal "
+                            "where cnp = '%1'")
+                 .arg(QString::fromLatin1(CnpScutit)));
+    const FisierXml f = CitesteXml(Ruleaza(true).fisier);
+    EXPECT_EQ(f.elemente[0].At("d_rec"), "1");
+    for (int i : f.Toate("asigurat")) {
+        const ElementXml& e = f.elemente[i];
+        EXPECT_EQ(e.At("numeAnt"), e.At("cnpAsig") == CnpScutit ? "IONESCU" : "<none>");
+        EXPECT_EQ(e.At("cnpAnt"), "<none>");
+    }
+}
+
+TEST_F(D112Generator, OraPeZiZeroOpresteRulareaInainteDeOriceScriere)
+{
+    pg->exec(QStringLiteral("update personal set orepezi = 0 where cnp = '%1'").arg(QString::fromLatin1(CnpPensionar)));
+    try {
+        Ruleaza();
+        FAIL() << "the run went on";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains("VECHI")) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(CnpPensionar)) << e.Message.toStdString();
+    }
+    EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 1"), 55);
+    EXPECT_EQ(Lei(*pg, "select sum(suma_datorata) from d100"), 123);
+    EXPECT_FALSE(QDir(work->file("d112")).exists());
+    // The guard is free again.
+    EXPECT_FALSE(RulareInCurs());
+}
+
+TEST_F(D112Generator, LunaFaraZileLucratoare)
+{
+    pg->exec("update parametri set zilelucratoare = 0");
+    try {
+        Ruleaza();
+        FAIL() << "the run went on";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains("3/2012")) << e.Message.toStdString();
+    }
+    EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 2"), 77);
+}
+
+TEST_F(D112Generator, FirmeCumulateFaraSchemaSauStraine)
+{
+    struct Caz {
+        const char* denumire1;
+        const char* mesaj;
+    };
+    for (const Caz& c : {Caz{"  ", "nu are schema"}, Caz{"public", "nu este a unei firme"},
+                         Caz{"salarii0002; drop table personal", "nu este a unei firme"}}) {
+        pg->exec("delete from directoare");
+        pg->exec(QStringLiteral("insert into directoare(denumire, denumire1) values ('ALTA', $$%1$$)")
+                     .arg(QString::fromLatin1(c.denumire1)));
+        try {
+            Ruleaza();
+            ADD_FAILURE() << "accepted " << c.denumire1;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message.contains(c.mesaj)) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains("ALTA")) << e.Message.toStdString();
+        }
+    }
+    EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
+}
+
+TEST_F(D112Generator, ValoriOstileDauXmlCorectSiSqlLegat)
+{
+    const QString cnp = QStringLiteral("1800101'226709");
+    const QString nume = QStringLiteral("ȘTEFĂNESCU & <FIUL> \"A\"");
+    pg->exec(QStringLiteral("update personal set cnp = $$%1$$, nume = $$%2$$ where cnp = '%3'")
+                 .arg(cnp, nume, QString::fromLatin1(CnpPop)));
+    pg->exec(QStringLiteral("update salarii0002.personal set cnp = $$%1$$ where cnp = '%2'")
+                 .arg(cnp, QString::fromLatin1(CnpPop)));
+    pg->exec("update scheme_salarii set numefirma = 'A&B <\"Ţară\">', cui = ' 18547290 ' where nume = 'salarii0001'");
+    const RezultatRulare rez = Ruleaza();
+    EXPECT_EQ(QFileInfo(rez.fisier).fileName(), "d112_18547290_2012_03.xml");
+    const FisierXml f = CitesteXml(rez.fisier);
+    ASSERT_TRUE(f.eroare.isEmpty()) << f.eroare.toStdString();
+    EXPECT_EQ(f.Primul("angajator").At("den"), "A&B <\"Ţară\">");
+    EXPECT_EQ(f.Primul("angajator").At("cif"), "18547290");
+    int gasite = 0;
+    for (int i : f.Toate("asigurat"))
+        if (f.elemente[i].At("cnpAsig") == cnp) {
+            ++gasite;
+            EXPECT_EQ(f.elemente[i].At("numeAsig"), nume.trimmed());
+            // The same CNP in the cumulated company merged into it.
+            EXPECT_EQ(f.Toate("asiguratB1", i).size(), 2);
+        }
+    EXPECT_EQ(gasite, 1);
+    EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
+}
+
+TEST_F(D112Generator, OADouaApasareInTimpulRulariiNuFaceNimic)
+{
+    OptiuniRulare o;
+    o.folder = work->file(QStringLiteral("d112"));
+    o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+    int incercari = 0;
+    bool aDouaRulat = true;
+    const RezultatRulare rez = RuleazaD112(o, [&](int, int) {
+        if (incercari++ == 0)
+            aDouaRulat = RuleazaD112(o).rulat;
+    });
+    EXPECT_TRUE(rez.rulat);
+    EXPECT_GT(incercari, 0);
+    EXPECT_FALSE(aDouaRulat);
+    EXPECT_FALSE(RulareInCurs());
+}
+
+TEST_F(D112Generator, AnularileDosaruluiNuStricaDeclaratiaAnterioara)
+{
+    const RezultatRulare prima = Ruleaza();
+    const QByteArray inainte = testsupport::ReadFile(prima.fisier);
+    // A folder that cannot be written: the run says so and the earlier file stays whole.
+    const QString fisier = work->file(QStringLiteral("blocat"));
+    testsupport::WriteFile(fisier, "x");
+    OptiuniRulare o;
+    o.folder = fisier + QStringLiteral("/sub");
+    o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+    EXPECT_THROW(RuleazaD112(o), Exception);
+    EXPECT_EQ(testsupport::ReadFile(prima.fisier), inainte);
+    EXPECT_EQ(QDir(work->file("d112")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(prima.fisier).fileName()}));
+}
