@@ -38,7 +38,7 @@ void showInFront(TfQuenorPreview& preview)
     preview.show();
     QApplication::setActiveWindow(&preview);
     preview.activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return preview.isActiveWindow(); })) << "the preview never came in front";
 }
 
 // The export's save dialog, answering from a script and moving the working
@@ -174,8 +174,8 @@ TEST_F(PreviewTest, KeysPageZoomScrollAndClose)
 
         // Scrolling by 20 back to 0 and on to the scroll bar's end.
         p.qp->SetZoom(400);
-        QApplication::processEvents();
         QScrollBar* vertical = p.qp->verticalScrollBar();
+        testsupport::WaitUntil([&] { return vertical->maximum() > 100; });
         ASSERT_GT(vertical->maximum(), 100);
         struct Scroll {
             int from;
