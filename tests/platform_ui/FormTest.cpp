@@ -157,7 +157,8 @@ TEST(FormularModal, EveryWayOutOfANestedWindowGivesTheCallerBackInRealLoops)
             WhenInFront(&exterior, [&] {
                 inapoiInBucla = !exteriorIesit;
                 inapoiModal = QApplication::activeModalWidget() == &exterior;
-                inapoiActiv = exterior.isActiveWindow();
+                // The activation comes through the event loop.
+                inapoiActiv = WaitUntil([&] { return exterior.isActiveWindow(); });
                 exterior.SetModalResult(mrOk);
             });
         });

@@ -299,7 +299,8 @@ TEST_F(Parametrii, TheSignaturesWindowGivesTheParametersWindowBackModal)
         uitest::WhenInFront(p, [&] {
             inBucla = !iesit;
             modal = QApplication::activeModalWidget() == p;
-            activ = p->isActiveWindow();
+            // The activation comes through the event loop.
+            activ = uitest::WaitUntil([&] { return p->isActiveWindow(); });
             p->JvXPButton1->click();
         });
     });
