@@ -13,6 +13,9 @@ build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
 
+# No subsystem folder includes another, nor does the floor include one.
+./scripts/check-layout.sh
+
 # KELBO_JOBS limits the parallel compilers and test programs (a small
 # machine, or several builds at once).
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}

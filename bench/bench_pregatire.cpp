@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+using namespace payroll;
+
 namespace {
 
 const char* const kBaza = "kelbo_bench_pregatire";

@@ -1,7 +1,7 @@
 #include "d112/RulareD112.h"
 
 #include "platform/sys/System.h"
-#include "settings/DenumireFirma.h"
+#include "shell/DenumireFirma.h"
 #include "shell/udm.h"
 
 namespace d112 {

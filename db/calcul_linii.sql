@@ -323,3 +323,44 @@ LANGUAGE sql STABLE AS $$
     HAVING NOT coalesce(p_proportie, false) OR sum(r.medicala_ceruta) <> 0
     ORDER BY CASE WHEN coalesce(p_functie, false) THEN r.tipcadru END, r.idsectie, r.nume, r.prenume, r.idpers
 $$;
+
+-- The month's totals of the deductions into retineri.total, for the
+-- transfers list: what the settlement and the advance took of the persons of
+-- one cost centre (p_idcentru), or of the whole company for 0. A deduction
+-- nobody owes this month gets 0, so no total of an earlier month is left
+-- behind. Returns the number of deductions written.
+DROP FUNCTION IF EXISTS :schema.calcul_total_retinere_viramente(integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_total_retinere_viramente(p_luna integer, p_anul integer,
+                                                                   p_idcentru integer)
+RETURNS integer
+LANGUAGE sql VOLATILE AS $$
+    WITH t AS (
+        SELECT r.id, sum(r.luata) AS total
+        FROM :schema.retineri_luna(p_luna, p_anul, 0, 0) r
+        JOIN :schema.personal p ON p.id = r.idpers
+        WHERE coalesce(p_idcentru, 0) = 0 OR p.id_centru_cost = p_idcentru
+        GROUP BY r.id
+    ), u AS (
+        UPDATE :schema.retineri x SET total = coalesce((SELECT t.total FROM t WHERE t.id = x.id), 0)
+        RETURNING 1
+    )
+    SELECT count(*)::integer FROM u
+$$;
+
+-- The month's deduction totals of one note kind (note.id p_idnota): what
+-- the settlement and the advance took of each person, times the person's
+-- share of that kind (persoane_note.procent, in percent; a person without a
+-- share is not in the kind), rounded to the leu once per deduction.
+DROP FUNCTION IF EXISTS :schema.calcul_total_retineri_nota(integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_total_retineri_nota(p_luna integer, p_anul integer, p_idnota integer)
+RETURNS TABLE (idspor integer, denumirespor text, sumastat numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT r.id, min(r.denumire), :schema.rotunjire(sum(r.luata * n.procent / 100))
+    FROM :schema.retineri_luna(p_luna, p_anul, 0, 0) r
+    JOIN (SELECT pn.idpers, sum(coalesce(pn.procent, 0)) AS procent
+          FROM :schema.persoane_note pn
+          WHERE pn.idnota = p_idnota
+          GROUP BY pn.idpers) n ON n.idpers = r.idpers
+    GROUP BY r.id
+    ORDER BY 2, 1
+$$;

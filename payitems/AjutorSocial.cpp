@@ -1,5 +1,6 @@
 #include "payitems/AjutorSocial.h"
 
+#include "components/Unav.h"
 #include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "components/uPelornAutoCompletitionEdit.h"
@@ -12,8 +13,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/BandaSemnaturi.h"
-#include "settings/Unav.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace payitems;
 
 TfCoasigurati_sociali* fCoasigurati_sociali = nullptr;
 TqStatSocial* qStatSocial = nullptr;

@@ -4,7 +4,7 @@
 // social-aid payroll.
 #include "payitems/RaportLista.h"
 #include "platform/core/Currency.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 #include "shell/uAspect.h"
 

@@ -1,11 +1,13 @@
 #include "payitems/Avans.h"
 
+#include "payitems/Comune.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "payitems/Comune.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
+
+namespace payitems {
 
 qint64 RotunjesteLa10(qint64 suma)
 {
@@ -65,3 +67,5 @@ void OrdonareAvans(TZQuery* q)
     else
         q->SQL.SetText(InlocuiesteText(q->SQL.Text(), QStringLiteral("p.ordine"), QStringLiteral("p.nume"), true));
 }
+
+}  // namespace payitems

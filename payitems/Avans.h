@@ -9,6 +9,8 @@
 
 class TZQuery;
 
+namespace payitems {
+
 // The advance from the hours: `procent` % of the base rate, over the hours
 // of the advance period (orepezi × zileavans; the whole share when that is
 // 0), the fraction dropped, then to the nearest 10 (5 going up). Nothing
@@ -31,3 +33,5 @@ int ScrieCardAvans(int idpers, qint64 cardavans);
 // The order of the advance statement's query: by `ordine` when SortareListe
 // is not 0, by name otherwise (the first term swapped in place).
 void OrdonareAvans(TZQuery* q);
+
+}  // namespace payitems

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace payitems {
+
 bool DreptCitire()
 {
     return !dm->Logat || dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest;
@@ -131,3 +133,5 @@ void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*&
     QObject::connect(ok, &QPushButton::clicked, f, laOk);
     QObject::connect(renunta, &QPushButton::clicked, f, [f] { f->SetModalResult(mrCancel); });
 }
+
+}  // namespace payitems

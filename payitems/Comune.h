@@ -15,6 +15,8 @@ class TForm;
 class TZQuery;
 class TQuickRep;
 
+namespace payitems {
+
 // The message of a refused tile.
 inline constexpr const char* kFaraDrepturi = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
@@ -72,3 +74,5 @@ private:
 // button (its caption given) closes with Cancel.
 void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*& renunta, const QString& textRenunta,
                        const std::function<void()>& laOk);
+
+}  // namespace payitems

@@ -2,9 +2,11 @@
 
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payitems;
 
 TqrStatAvans* qrStatAvans = nullptr;
 TqrFluturasAvans* qrFluturasAvans = nullptr;

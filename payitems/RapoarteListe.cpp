@@ -7,6 +7,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 TqrLista *qListaPersonal = nullptr, *qrStatMedicale = nullptr, *qrConcediiMedicale = nullptr,
          *qrAngajatiPlecati = nullptr, *qrListaVechime = nullptr;
 TqrLista *qrStatPrime = nullptr, *qrStatStimulente = nullptr, *qrCentralizatorPrime = nullptr,
@@ -78,7 +80,8 @@ int rotunjitZile(qint64 numarator, qint64 numitor) { return int((2 * numarator +
 
 }  // namespace
 
-ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate, bool proratat)
+ZileCuvenite payitems::CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate,
+                                                bool proratat)
 {
     const QString p = dm->PrefixSchema;
     const QByteArray an = QByteArray::number(dm->AnulCurent), luna = QByteArray::number(dm->LunaCurenta);

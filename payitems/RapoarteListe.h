@@ -14,11 +14,15 @@ public:
     bool DeterminaZileCuvenite = false;
 };
 
+namespace payitems {
+
 // The holiday days due and left of a person of the leave list.
 struct ZileCuvenite {
     int cuvenite = 0, ramase = 0;
 };
 ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni, int orepezi, int zileLuate, bool proratat);
+
+}  // namespace payitems
 
 extern TqrLista *qListaPersonal, *qrStatMedicale, *qrConcediiMedicale, *qrAngajatiPlecati, *qrListaVechime;
 extern TqrLista *qrStatPrime, *qrStatStimulente, *qrCentralizatorPrime, *qrCentralizatorStimulente;

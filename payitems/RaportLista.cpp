@@ -1,19 +1,19 @@
 #include "payitems/RaportLista.h"
 
-const QString kMascaLei = QStringLiteral("#,##0");
+const QString payitems::kMascaLei = QStringLiteral("#,##0");
 
-ColoanaRaport ColoanaText(const char* cap, const char* expresie, double latime, const char* nume)
+ColoanaRaport payitems::ColoanaText(const char* cap, const char* expresie, double latime, const char* nume)
 {
     return {QString::fromUtf8(cap), QString::fromUtf8(expresie), latime, {}, {}, taLeftJustify, QString::fromLatin1(nume), {}};
 }
 
-ColoanaRaport ColoanaSuma(const char* cap, const QString& camp, double latime, const QString& nume)
+ColoanaRaport payitems::ColoanaSuma(const char* cap, const QString& camp, double latime, const QString& nume)
 {
     return {QString::fromUtf8(cap), camp, latime, kMascaLei, QStringLiteral("SUM(") + camp + u')', taRightJustify,
             nume.isEmpty() ? camp : nume, {}};
 }
 
-ColoanaRaport ColoanaNumar(const char* cap, const char* camp, double latime)
+ColoanaRaport payitems::ColoanaNumar(const char* cap, const char* camp, double latime)
 {
     const QString c = QString::fromLatin1(camp);
     return {QString::fromUtf8(cap), c, latime, QStringLiteral("0"), {}, taRightJustify, c, {}};
@@ -52,6 +52,8 @@ TqrLista::TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TP
 
 #include "platform/db/ZTable.h"
 #include "shell/udm.h"
+
+using namespace payitems;
 
 TqrFluturasSume::TqrFluturasSume(const QString& nume, const QString& titlu, TDataSet* date, const std::vector<Suma>& sume,
                                  const QString& masca)
@@ -99,7 +101,7 @@ TqrFluturasSume::TqrFluturasSume(const QString& nume, const QString& titlu, TDat
     };
 }
 
-void BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3)
+void payitems::BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3)
 {
     certifica = RaportTabel::Eticheta(banda, QStringLiteral("certifica"),
                                       QStringLiteral("Certificam corectitudinea si exactitatea datelor,"), 0, sus, 8);

@@ -4,12 +4,16 @@
 // and a footer of the group's sums, the grand totals, and the listing date.
 #include "shell/RaportTabel.h"
 
+namespace payitems {
+
 // The number picture of amounts in whole lei.
 extern const QString kMascaLei;
 // A text column; an amount column summed in the totals; a whole number.
 ColoanaRaport ColoanaText(const char* cap, const char* expresie, double latime, const char* nume);
 ColoanaRaport ColoanaSuma(const char* cap, const QString& camp, double latime = 20, const QString& nume = QString());
 ColoanaRaport ColoanaNumar(const char* cap, const char* camp, double latime = 14);
+
+}  // namespace payitems
 
 class TqrLista : public RaportTabel {
 public:
@@ -39,6 +43,10 @@ public:
     TQRLabel *Firma, *QRLabel7;
 };
 
+namespace payitems {
+
 // The signature block of a statement's summary: the certification line and
 // the three lines of signatures under it, from `sus` mm down.
 void BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3);
+
+}  // namespace payitems

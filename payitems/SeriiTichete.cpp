@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <optional>
 
+namespace payitems {
+
 namespace {
 
 std::optional<qint64> numarSerie(const QString& serie)
@@ -110,3 +112,5 @@ int AnuleazaSeriiTichete(bool avans, const QList<int>& sectii, const QList<int>&
          avans ? QByteArray("true") : QByteArray("false"), text(TablouIntregi(persoane)), text(TablouIntregi(sectii))});
     return RowsAffectedOf(r);
 }
+
+}  // namespace payitems

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace payitems {
+
 // The series in the order read, cut into runs of consecutive numbers (the
 // number of a series is its last six characters; a series that has no
 // number is a run of its own), each run written "first" or "first-last",
@@ -36,3 +38,5 @@ bool GenerareSeriiTichete(const QString& dela, const QString& panala, bool avans
 // Deletes the current month's series of that kind of the chosen persons
 // and of every person of the chosen sections; the number deleted.
 int AnuleazaSeriiTichete(bool avans, const QList<int>& sectii, const QList<int>& persoane);
+
+}  // namespace payitems

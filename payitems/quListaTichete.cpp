@@ -3,9 +3,11 @@
 #include "payitems/SeriiTichete.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payitems;
 
 TqrListaTichete* qrListaTichete = nullptr;
 TqrNumarTichete* qrNumarTichete = nullptr;

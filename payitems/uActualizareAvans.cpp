@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace payitems;
+
 namespace {
 
 TField& campAvans(const char* nume) { return dm->tSalarizare->FieldByName(QString::fromLatin1(nume)); }

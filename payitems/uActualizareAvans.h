@@ -3,7 +3,7 @@
 // hours, the amount (computed from the hours) and the card part of each
 // employee's advance, the batch of advance hours and tickets, and the
 // advance statement and payslips of the section.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QuenorGrid;

@@ -11,11 +11,13 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
-#include "settings/uSelSectie.h"
 
 #include <QLabel>
+
+using namespace payitems;
 
 namespace {
 

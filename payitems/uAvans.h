@@ -2,7 +2,7 @@
 // The advance menu ("Avans" of the main window): the advance entry of a
 // section, the advance statement and payslips of the ticked sections, the
 // company's advance summary and the holiday-pay advance statement.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfAvans : public TFereastraDale {

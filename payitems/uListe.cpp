@@ -10,11 +10,12 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uSelSporuri.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSporuri.h"
 #include "shell/udm.h"
-#include "shell/uSelLunaPrecedenta.h"
 #include "shell/uextra_dm.h"
+
+using namespace payitems;
 
 namespace {
 
@@ -520,10 +521,12 @@ void TfListe::StatPrimeVacanta()
 
 void TfListe::StatDiferenta()
 {
-    if (!fSelLunaPrecedenta || !StatDiferente)
+    TForm* perioade = AlegereaAlteiPerioade();
+    auto* altaPerioada = Ofera<EcranAltaPerioada>(perioade);
+    if (!altaPerioada || !StatDiferente)
         return;
-    fSelLunaPrecedenta->LuniUlterioare = true;
-    if (fSelLunaPrecedenta->ShowModal() != mrOk)
+    altaPerioada->ListeazaLuniUlterioare(true);
+    if (perioade->ShowModal() != mrOk)
         return;
     const QString alta = dm->qManevra2->FieldByName(QStringLiteral("nume")).AsString();
     dm->qManevra2->Close();

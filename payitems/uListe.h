@@ -4,7 +4,7 @@
 // their payslips and summaries (and the transfer of their net amounts), the
 // list of changed allowances, the persons hired or gone and the difference
 // statement against a later period of the firm.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfListe : public TFereastraDale {

@@ -20,6 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using namespace payitems;
+
 namespace {
 
 TField& randLuna(const char* c) { return dm->tSalarizare->FieldByName(QString::fromLatin1(c)); }

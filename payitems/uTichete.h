@@ -3,7 +3,7 @@
 // de masa"): the ticket counts of each month row and its series, generated
 // from a start number, added, changed or deleted by hand; the counts of the
 // whole section from the hours worked.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

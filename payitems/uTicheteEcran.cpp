@@ -11,9 +11,9 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+
+using namespace payitems;
 
 TfSerii* fSerii = nullptr;
 

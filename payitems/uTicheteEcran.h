@@ -3,7 +3,7 @@
 // lists of the settlement and of the advance, the bulk generation and
 // cancellation of series, the compensated tickets, the ticket counts per
 // person and per section. Also the series range dialog (TfSerii).
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 #include "shell/uAspect.h"
 

@@ -1,13 +1,15 @@
 #include "payroll/FluturasConfigurabil.h"
 
-#include "payroll/BenziRaport.h"
 #include "payroll/ValoriLinii.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 
 #include <QStringList>
+
+namespace payroll {
 
 void BlocFluturas::Goleste()
 {
@@ -249,3 +251,5 @@ int RepunereCorespondente()
     q->SQL.SetText(pastrat);
     return n;
 }
+
+}  // namespace payroll

@@ -12,6 +12,8 @@ class TDataSet;
 class TQRBand;
 class TQRLabel;
 
+namespace payroll {
+
 struct BlocFluturas {
     static constexpr int Linii = 30;
     TQRLabel *sectie = nullptr, *nume = nullptr, *functia = nullptr;
@@ -50,3 +52,5 @@ BlocFluturas CreeazaBloc(TQRBand* banda, int k, int K, double stanga, double lat
 // "Repunere corespondente": the payslip lines of the company become the
 // standard ones again (47 for each of the four layouts); returns how many.
 int RepunereCorespondente();
+
+}  // namespace payroll

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace payroll {
+
 QFont LiteraRaport(double puncte, bool bold, bool italic)
 {
     QFont f(QStringLiteral("Arial"));
@@ -227,3 +229,5 @@ LinieDecupare AdaugaLinieDecupare(ConstructorRaport& c, TQRBand* b, double latim
     d.foarfeca->Height = 4;
     return d;
 }
+
+}  // namespace payroll

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <span>
 
+namespace payroll {
+
 QFont LiteraRaport(double puncte = 6, bool bold = false, bool italic = false);
 
 // The left of the heading `i` of line `l` of the first column, its cells
@@ -110,3 +112,5 @@ struct LinieDecupare {
     TQRImage* foarfeca;
 };
 LinieDecupare AdaugaLinieDecupare(ConstructorRaport& c, TQRBand* b, double latime);
+
+}  // namespace payroll

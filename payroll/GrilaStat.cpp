@@ -1,9 +1,10 @@
 #include "payroll/GrilaStat.h"
 
-#include "payroll/BenziRaport.h"
+#include "shell/BenziRaport.h"
 
 #include <algorithm>
 
+namespace payroll {
 
 const std::vector<CelulaStat>& CeluleStat()
 {
@@ -253,3 +254,5 @@ void GrilaStat::Arata(const char* cheie, bool vizibil)
         if (TQRPrintable* e = Element(QString::fromLatin1(prefix) + k))
             e->Visible = vizibil;
 }
+
+}  // namespace payroll

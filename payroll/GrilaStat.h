@@ -14,6 +14,8 @@
 #include <QHash>
 #include <vector>
 
+namespace payroll {
+
 struct CelulaStat {
     const char* cheie;
     int grup, linie;         // 1..10, 1..5
@@ -67,3 +69,5 @@ private:
     void Adauga(TQRPrintable* p) { elemente_.insert(p->Name, p); }
     QHash<QString, TQRPrintable*> elemente_;
 };
+
+}  // namespace payroll

@@ -5,6 +5,8 @@
 #include "platform/db/ZQuery.h"
 #include "shell/udm.h"
 
+namespace payroll {
+
 class TextImprumutat {
 public:
     TextImprumutat(TZQuery* q, const QString& text) : q_(q), pastrat_(q->SQL.Text())
@@ -44,3 +46,5 @@ inline void LeagaLunaCurenta(TZQuery* q)
     q->ParamByName(QStringLiteral("luna")).SetAsInteger(dm->LunaCurenta);
     q->ParamByName(QStringLiteral("anul")).SetAsInteger(dm->AnulCurent);
 }
+
+}  // namespace payroll

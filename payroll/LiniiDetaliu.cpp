@@ -10,6 +10,8 @@
 #include <QHash>
 #include <functional>
 
+namespace payroll {
+
 namespace {
 
 // Whole lei of a column. The calculation returns whole amounts; a fraction,
@@ -378,3 +380,5 @@ double GrilaLinii::Jos(int n) const
     const int randuri = n <= 0 ? 1 : (n - 1) / coloane_ + 1;
     return sus_ + randuri * pas_;
 }
+
+}  // namespace payroll

@@ -18,6 +18,8 @@ class TDataSet;
 class TQRBand;
 class TQRLabel;
 
+namespace payroll {
+
 struct LinieDetaliu {
     QString Text;
     bool Lipsa = false;  // the person has no such kind: name alone, italics
@@ -147,3 +149,5 @@ private:
     int coloane_;
     std::vector<TQRLabel*> etichete_;
 };
+
+}  // namespace payroll

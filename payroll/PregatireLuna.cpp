@@ -4,6 +4,8 @@
 #include "platform/db/ZConnection.h"
 #include "shell/udm.h"
 
+namespace payroll {
+
 namespace {
 
 QString sql(const QString& text) { return QString(text).replace(QStringLiteral(":schema."), dm->PrefixSchema); }
@@ -255,3 +257,5 @@ int InitializeazaPenalizarile(const QList<int>& sectii, const ValoriPenalizari& 
     tranzactie.Commit();
     return scrise;
 }
+
+}  // namespace payroll

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace payroll {
+
 // A decimal number as a clerk types it, with the decimal comma or point;
 // none when the text is not one.
 std::optional<Currency> CitesteZecimal(const QString& text);
@@ -61,3 +63,5 @@ struct ValoriPenalizari {
 // The four penalty columns of the month rows of the sections' employees
 // (created when missing). Returns the number of rows written.
 int InitializeazaPenalizarile(const QList<int>& sectii, const ValoriPenalizari& valori);
+
+}  // namespace payroll

@@ -1,5 +1,6 @@
 #include "payroll/PregatireMeniu.h"
 
+#include "components/Alegere.h"
 #include "components/dialogs/uCerePerioada.h"
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -19,15 +20,16 @@
 #include "payroll/uSelSectieTrelmax.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/Alegere.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
-#include "shell/uextra_dm.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
+#include "shell/uextra_dm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+
+using namespace payroll;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
+namespace payroll {
+
 int64_t RandPrimaParte::Intreg(const char* c) const
 {
     const QString t = Text(c);
@@ -64,3 +66,5 @@ std::vector<LinieDetaliu> SporuriMai(const LiniiDetaliu& detalii, const RandLini
         return t;
     });
 }
+
+}  // namespace payroll

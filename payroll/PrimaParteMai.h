@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace payroll {
+
 // The person's row of the first part, by column, as the server's texts;
 // empty when the first part does not hold him.
 struct RandPrimaParte {
@@ -30,3 +32,5 @@ QHash<int, int64_t> SporuriPrimaParte(const QString& schema, int idpers, const R
 // there too; a kind of the first part alone is printed as one he lacks.
 std::vector<LinieDetaliu> SporuriMai(const LiniiDetaliu& detalii, const RandLinii& rand,
                                      const QHash<int, int64_t>& primaParte);
+
+}  // namespace payroll

@@ -4,6 +4,8 @@
 
 #include <unordered_set>
 
+namespace payroll {
+
 namespace {
 
 void strange(TComponent* c, std::vector<TComponent*>& toate)
@@ -101,3 +103,5 @@ void ProiectRaport::Restabileste(TQuickRep& raport) const
             if (auto* p = dynamic_cast<TQRPrintable*>(c))
                 p->Visible = false;
 }
+
+}  // namespace payroll

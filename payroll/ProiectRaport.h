@@ -13,6 +13,8 @@
 class TComponent;
 class TQuickRep;
 
+namespace payroll {
+
 class ProiectRaport {
 public:
     // Takes the layout of every band and printable the report owns now.
@@ -33,3 +35,5 @@ private:
     std::vector<Stare> stari_;
     QStringList exceptii_;
 };
+
+}  // namespace payroll

@@ -13,6 +13,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+namespace payroll {
+
 void RuleazaBorderouRetineri()
 {
     fIntrebare->PentruSporuri = false;
@@ -72,3 +74,5 @@ void RuleazaBorderouRetineri()
     Previzualizeaza(r);
     q->Close();
 }
+
+}  // namespace payroll

@@ -15,6 +15,8 @@
 
 #include <QStringList>
 
+namespace payroll {
+
 VarianteCentralizator CentralizatorVariante;
 
 std::optional<QList<int>> SectiiAlese()
@@ -171,3 +173,5 @@ void RuleazaCentralizatorSporuri()
     Previzualizeaza(qrDetaliiSporuri);
     q->Close();
 }
+
+}  // namespace payroll

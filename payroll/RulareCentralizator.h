@@ -10,6 +10,8 @@
 
 class TQuickRep;
 
+namespace payroll {
+
 // The sections ticked in the section picker; nothing when it was
 // cancelled.
 std::optional<QList<int>> SectiiAlese();
@@ -39,3 +41,5 @@ extern VarianteCentralizator CentralizatorVariante;
 void RuleazaCentralizatorState();
 // "Centralizator sporuri".
 void RuleazaCentralizatorSporuri();
+
+}  // namespace payroll

@@ -1,5 +1,6 @@
 #include "payroll/RulareFluturasi.h"
 
+#include "components/Alegere.h"
 #include "components/dialogs/uCereSalariat.h"
 #include "components/uFacturieru.h"
 #include "components/uQuenorPreview.h"
@@ -13,10 +14,11 @@
 #include "platform/db/ZTable.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/Alegere.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"
+
+namespace payroll {
 
 VarianteFluturas FluturasiVariante;
 
@@ -168,3 +170,5 @@ void RuleazaFluturasi()
     if (!bucati && dm->FluturasImprimat)
         TiparesteAutoimprimat(id, persoane);
 }
+
+}  // namespace payroll

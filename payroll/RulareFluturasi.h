@@ -8,6 +8,8 @@
 
 class TQuickRep;
 
+namespace payroll {
+
 // The payslips of the statements' other variants, set by their reports when
 // they are created: each sets its report over extra_dm's qCalcul, open, with
 // the period caption given, and returns it for the preview. Unset, the
@@ -26,3 +28,5 @@ void RuleazaFluturasi();
 // through dmFluturas's layout printer and stops at the first page that
 // fails, naming the payslips not printed. True when every one printed.
 bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane);
+
+}  // namespace payroll

@@ -12,9 +12,11 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+namespace payroll {
 
 namespace {
 
@@ -73,9 +75,11 @@ void PregatesteStat(bool itm, const QString& sectia)
 
 }  // namespace
 
+}  // namespace payroll
+
 void TqrStatLichidare::PrevizualizeazaDiferente(const QString& sectia, const QString& schema)
 {
-    PregatesteStat(false, sectia);
+    payroll::PregatesteStat(false, sectia);
     struct Iesire {
         TqrStatLichidare* r;
         ~Iesire() { r->StatDiferenta = false; }
@@ -84,6 +88,8 @@ void TqrStatLichidare::PrevizualizeazaDiferente(const QString& sectia, const QSt
     SchemaDiferenta = schema;
     Previzualizeaza(this);
 }
+
+namespace payroll {
 
 namespace {
 
@@ -258,3 +264,5 @@ void StatLichidare()
     else
         ListaPlata();
 }
+
+}  // namespace payroll

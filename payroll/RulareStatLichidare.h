@@ -4,6 +4,8 @@
 // and the grand totals after two or more; or the cash payment list.
 #include <QString>
 
+namespace payroll {
+
 void StatLichidare();
 
 // The company header lines of the sheets meant for the labour inspectorate,
@@ -22,3 +24,5 @@ QString TextTotalSectii(const QString& prefix);
 // (narrowed to :sectii when `peSectii`).
 QString TextListaPlataTip3(const QString& prefix);
 QString TextListaPlata(const QString& prefix, bool peSectii);
+
+}  // namespace payroll

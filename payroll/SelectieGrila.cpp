@@ -6,6 +6,8 @@
 
 #include <QVBoxLayout>
 
+namespace payroll {
+
 TSelectieGrila::TSelectieGrila(TComponent* owner, const QString& name, TDataSource* sursa, int latime)
     : TDialogKelbo(owner, name)
 {
@@ -30,3 +32,5 @@ void TSelectieGrila::FormShow()
 
 void TSelectieGrila::DBGrid1KeyDown(int& key, int)
 { TasteAlegere(key); }
+
+}  // namespace payroll

@@ -7,6 +7,8 @@
 class TDataSource;
 class TDBGrid;
 
+namespace payroll {
+
 class TSelectieGrila : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ protected:
     // Whether the show moves the catalogue to its first row.
     bool LaPrimulRand = false;
 };
+
+}  // namespace payroll

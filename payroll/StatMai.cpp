@@ -7,8 +7,10 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/uextra_dm.h"
 #include "shell/udm.h"
+#include "shell/uextra_dm.h"
+
+namespace payroll {
 
 std::optional<QString> SchemaPrimaParte()
 {
@@ -63,3 +65,5 @@ QString MesajSchemaPrimaParte()
                           "Verificati parametrii lunii.")
         .arg(dm->tParametrii->FieldByName(QStringLiteral("schemacealalta")).AsString().trimmed());
 }
+
+}  // namespace payroll

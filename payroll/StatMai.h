@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace payroll {
+
 // The May sheets of the ticked sections, one preview each.
 void StatLunaMai();
 
@@ -15,3 +17,5 @@ QString MesajSchemaPrimaParte();
 // trimmed: only a company schema of the program, quoted for a statement;
 // none otherwise.
 std::optional<QString> SchemaPrimaParte();
+
+}  // namespace payroll

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+namespace payroll {
+
 namespace {
 
 // The rows of a query opened with its parameters, by kind.
@@ -85,3 +87,4 @@ QString TextProcent(const Currency& procent)
     return t;
 }
 
+}  // namespace payroll

@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+namespace payroll {
+
 // One kind of a catalogue and the person's value of it.
 struct ValoareFel {
     int id = 0;
@@ -44,3 +46,5 @@ std::vector<ValoareFel> ValoriRetineri(const CerereRetineri& cerere);
 
 // A percent in its shortest decimal form with the program's separator.
 QString TextProcent(const Currency& procent);
+
+}  // namespace payroll

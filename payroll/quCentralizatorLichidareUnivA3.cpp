@@ -1,9 +1,11 @@
 #include "payroll/quCentralizatorLichidareUnivA3.h"
 
 #include "payroll/GrilaRaport.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payroll;
 
 TqrCentralizatorLichidareUnivA3* qrCentralizatorLichidareUnivA3 = nullptr;
 

@@ -3,11 +3,13 @@
 #include "components/uQuenorPreview.h"
 #include "payroll/GrilaRaport.h"
 #include "platform/db/ZConnection.h"
-#include "settings/BandaSemnaturi.h"
-#include "settings/DenumireFirma.h"
+#include "shell/BandaSemnaturi.h"
+#include "shell/DenumireFirma.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payroll;
 
 TqrCentralizatorMai* qrCentralizatorMai = nullptr;
 

@@ -6,6 +6,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 
 TqrFlutMai* qrFlutMai = nullptr;
 

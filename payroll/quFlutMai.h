@@ -28,10 +28,10 @@ public:
     TQRShape *QRShape2, *QRShape38, *QRShape39, *QRShape44;
     TQRImage* QRImage1;
     // ql11.. (allowances, two a line on the left half) and ql51.. (deductions).
-    std::unique_ptr<GrilaLinii> Sporuri, Retineri;
+    std::unique_ptr<payroll::GrilaLinii> Sporuri, Retineri;
 
 private:
-    LiniiDetaliu detalii_{CatalogRetineri::Toate};
+    payroll::LiniiDetaliu detalii_{payroll::CatalogRetineri::Toate};
 };
 
 extern TqrFlutMai* qrFlutMai;

@@ -4,6 +4,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrFluturasLichidateUniv* qrFluturasLichidateUniv = nullptr;
 
 namespace {

@@ -26,17 +26,17 @@ public:
     TQRShape *QRShape2, *QRShape38, *QRShape28, *QRShape44;
     TQRImage* QRImage1;
     // ql11.. on the left half, ql51.. on the right, two a line.
-    std::unique_ptr<GrilaLinii> Sporuri, Retineri;
+    std::unique_ptr<payroll::GrilaLinii> Sporuri, Retineri;
 
 private:
-    LiniiDetaliu detalii_{CatalogRetineri::Toate};
+    payroll::LiniiDetaliu detalii_{payroll::CatalogRetineri::Toate};
 };
 
 extern TqrFluturasLichidateUniv* qrFluturasLichidateUniv;
 
 // The allowance and deduction values of a row of the piece-work layouts:
 // the hours as given, the tariff as stored, the net salary as it stands.
-RandLinii RandLiniiAcord(const TDataSet& rand, qint64 ore);
+payroll::RandLinii RandLiniiAcord(const TDataSet& rand, qint64 ore);
 // "Spor (10% pt. 8 ore)  150": the percent as a whole number.
-QString TextSporIntreg(const FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore,
+QString TextSporIntreg(const payroll::FelDetaliu& f, const Currency& procent, int modcalcul, const Currency& nrore,
                        qint64 sumastat);

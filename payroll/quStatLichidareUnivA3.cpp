@@ -3,9 +3,11 @@
 #include "payroll/GrilaRaport.h"
 #include "payroll/quFluturasLichidateUniv.h"
 #include "platform/db/ZQuery.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payroll;
 
 TqrStatLichidareUnivA3* qrStatLichidareUnivA3 = nullptr;
 

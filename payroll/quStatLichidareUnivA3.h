@@ -30,12 +30,12 @@ public:
     TQRSysData* Datal;
     TQRShape *QRShape11, *QRShape49, *QRShape58, *QRShape17, *QRShape50;
     // ql11.. four a line on the left half; ql51.. three a line on the right.
-    std::unique_ptr<GrilaLinii> Sporuri, Retineri;
+    std::unique_ptr<payroll::GrilaLinii> Sporuri, Retineri;
     // The debit headings, values and totals, printed with restplata_pozitiv.
     QList<TQRCustomLabel*> Debite;
 
 private:
-    LiniiDetaliu detalii_{CatalogRetineri::Toate};
+    payroll::LiniiDetaliu detalii_{payroll::CatalogRetineri::Toate};
 };
 
 extern TqrStatLichidareUnivA3* qrStatLichidareUnivA3;

@@ -7,13 +7,15 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
-#include "settings/BandaSemnaturi.h"
-#include "settings/DenumireFirma.h"
+#include "shell/BandaSemnaturi.h"
+#include "shell/DenumireFirma.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
 #include <QHash>
+
+using namespace payroll;
 
 TqStatMai* qStatMai = nullptr;
 

@@ -53,7 +53,7 @@ public:
     TQRShape *QRShape11, *QRShape49, *QRShape58, *QRShape17, *QRShape50;
 
 private:
-    LiniiDetaliu detalii_;
+    payroll::LiniiDetaliu detalii_;
 };
 
 extern TqStatMai* qStatMai;

@@ -1,12 +1,14 @@
 #include "payroll/uIntrebare.h"
 
+#include "components/ControaleSetari.h"
 #include "components/dialogs/ControaleDialog.h"
-#include "settings/ControaleSetari.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+using namespace payroll;
 
 TfIntrebare* fIntrebare = nullptr;
 

@@ -3,7 +3,7 @@
 // allowance breakdown and the deduction slips: general, selective (ticked
 // sections), by staff type, by work point, and the insured-leave kind that
 // only the deduction slips print.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QGroupBox>
@@ -11,6 +11,8 @@
 
 class QPushButton;
 class QRadioButton;
+
+namespace payroll {
 
 // A group of radio buttons, one of them chosen; a hidden one is not offered.
 class TRadioLista : public QGroupBox {
@@ -30,6 +32,8 @@ private:
     QList<QRadioButton*> butoane_;
 };
 
+}  // namespace payroll
+
 class TfIntrebare : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -46,7 +50,7 @@ public:
     // asigurari", which only the deduction slips print).
     bool CuConcediiAsigurari = true;
 
-    TRadioLista* rg1;
+    payroll::TRadioLista* rg1;
     QPushButton *j1, *j2;
 
     void FormShow() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Which of the two "Stat lichidare" prints: the payroll sheet or the cash
 // payment list. The choice stays from one showing to the next.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QRadioButton;

@@ -13,10 +13,12 @@
 #include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uEditorCatalog.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
+
+using namespace payroll;
 
 namespace {
 
@@ -118,6 +120,16 @@ void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
 void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
 void TfLichidare::QuenorButton3Click() { arata(fViramente); }
+
+void TfLichidare::FormKeyDown(int& key, int shift)
+{
+    if (key == Qt::Key_K && shift == 0) {
+        key = 0;
+        arata(fCarduri);
+        return;
+    }
+    TFereastraDale::FormKeyDown(key, shift);
+}
 
 void TfLichidare::QuenorButton5Click() { StatLichidare(); }
 

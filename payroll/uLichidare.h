@@ -3,7 +3,7 @@
 // prepare the month, open the month's entry screens section by section, run
 // the payroll sheet, the payslips and the summaries and open the other
 // statements. Each tile has a handler of its own, named after its button.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfLichidare : public TFereastraDale {
@@ -15,6 +15,8 @@ public:
     // difference mode.
     void FormShow() override;
     void QuenorButtonClick(int i) override;
+    // K opens the card hub (amounts to the cards and the bank files).
+    void FormKeyDown(int& key, int shift) override;
 
     // ---- the tiles, by button (key in brackets) ----
     void QuenorButton1Click();   // [1] "Pontaj lichidare"

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace payroll;
+
 TfProcentPenalizari* fProcentPenalizari = nullptr;
 
 namespace {

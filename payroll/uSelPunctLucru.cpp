@@ -2,6 +2,8 @@
 
 #include "shell/udm.h"
 
+using namespace payroll;
+
 TfSelPunctLucru* fSelPunctLucru = nullptr;
 
 TfSelPunctLucru::TfSelPunctLucru(TComponent* owner)

@@ -2,9 +2,9 @@
 // The work-point picker: the chosen work point is the current row of
 // tPuncteLucru, which the picker neither opens nor moves.
 #include "payroll/SelectieGrila.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
-class TfSelPunctLucru : public TSelectieGrila {
+class TfSelPunctLucru : public payroll::TSelectieGrila {
     Q_OBJECT
 public:
     explicit TfSelPunctLucru(TComponent* owner = nullptr);

@@ -2,6 +2,8 @@
 
 #include "shell/udm.h"
 
+using namespace payroll;
+
 TfSelRetineri* fSelRetineri = nullptr;
 
 TfSelRetineri::TfSelRetineri(TComponent* owner)

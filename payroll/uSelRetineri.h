@@ -1,9 +1,9 @@
 #pragma once
 // The deduction picker: the chosen deduction is the current row of tRetineri.
 #include "payroll/SelectieGrila.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
-class TfSelRetineri : public TSelectieGrila {
+class TfSelRetineri : public payroll::TSelectieGrila {
     Q_OBJECT
 public:
     explicit TfSelRetineri(TComponent* owner = nullptr);

@@ -87,10 +87,10 @@ TqrBorderouRetineri::TqrBorderouRetineri(TComponent* owner) : TQuickRep(owner, Q
     Celula(Sumar, QStringLiteral("QRExpr2"), QStringLiteral("SUM(sumastat)"), kRetinutBord, 1, kLatimeBord, 10, true);
     QRExpr3 = Celula(Sumar, QStringLiteral("QRExpr3"), QStringLiteral("SUM(suma)-SUM(sumastat)"), kDebitBord, 1, kLatimeBord, 10,
                      true);
-    ListatLa(Sumar, BandWidth(), 8);
+    ListatLaDreapta(Sumar, BandWidth(), 8);
 
     Subsol = Banda(this, rbPageFooter, QStringLiteral("Subsol"), 6);
-    NumarPagina(this, Subsol);
+    NumarPaginiiCentrat(this, Subsol);
 }
 
 TqrBorderouRetineri::~TqrBorderouRetineri()

@@ -3,7 +3,7 @@
 // what was to be deducted, what was deducted and what remains owed for the
 // next month, by section with its totals, then the grand total. Rows:
 // extra_dm's qBorderouRetinere.
-#include "payroll/BenziRaport.h"
+#include "shell/BenziRaport.h"
 
 class TqrBorderouRetineri : public TQuickRep {
 public:

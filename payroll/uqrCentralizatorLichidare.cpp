@@ -1,8 +1,8 @@
 #include "payroll/uqrCentralizatorLichidare.h"
 
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
-#include "settings/DenumireFirma.h"
+#include "shell/BandaSemnaturi.h"
+#include "shell/DenumireFirma.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -58,7 +58,7 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
     QRBand3 = Banda(this, rbSummary, QStringLiteral("QRBand3"), 66);
     QRBand3->Frame.DrawTop = true;
     Subsol = Banda(this, rbPageFooter, QStringLiteral("Subsol"), 6);
-    NumarPagina(this, Subsol, QStringLiteral("Pagina "));
+    NumarPaginiiCentrat(this, Subsol, QStringLiteral("Pagina "));
 
     numefirma = Eticheta(Titlu, QStringLiteral("numefirma"), QString(), 0, 0, 9, true);
     EtichetaCentrata(Titlu, QStringLiteral("QRLabel1"), QStringLiteral("Centralizator state lichidare"), 5, 12);
@@ -80,7 +80,7 @@ TqrCentralizatorLichidare::TqrCentralizatorLichidare(TComponent* owner)
                                       QStringLiteral("QRLabel77"), 0, 26);
     Semnaturi.certifica->Caption = QStringLiteral("Certificam corectitudinea si exactitatea datelor,");
     Semnaturi.certifica->Font.setBold(true);
-    Datal = ListatLa(QRBand3, BandWidth(), 61);
+    Datal = ListatLaDreapta(QRBand3, BandWidth(), 61);
 
     BeforePrint = [this](TQuickRep&, bool&) { QuickRepBeforePrint(); };
     QRBand3->BeforePrint = [this](TQRBand&, bool&) { QRBand3BeforePrint(); };

@@ -3,7 +3,7 @@
 // the month's payroll, with its head count, day and hour counters and the
 // sums of the payroll's amounts, then the totals and the signatures. Its
 // rows are extra_dm's qCentralizator as the summaries run opened it.
-#include "payroll/BenziRaport.h"
+#include "shell/BenziRaport.h"
 
 #include <QHash>
 

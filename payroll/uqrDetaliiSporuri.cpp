@@ -48,7 +48,7 @@ TqrDetaliiSporuri::TqrDetaliiSporuri(TComponent* owner) : TQuickRep(owner, QStri
     QRBand2 = Banda(this, rbSummary, QStringLiteral("QRBand2"), 20);
     QRBand2->Frame.DrawTop = true;
     Eticheta(QRBand2, QStringLiteral("QRLabel5"), QStringLiteral("TOTAL"), 0, 1, 10, true);
-    ListatLa(QRBand2, BandWidth(), 14);
+    ListatLaDreapta(QRBand2, BandWidth(), 14);
 
     BeforePrint = [this](TQuickRep&, bool&) { QuickRepBeforePrint(); };
 }

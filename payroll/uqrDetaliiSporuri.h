@@ -4,7 +4,7 @@
 // total of every allowance: every kind of the catalogue (" = 0" when no
 // section has it), then any kind the rows hold that the catalogue no longer
 // lists. Rows: extra_dm's qDesfasuratorSporuri, grouped by section.
-#include "payroll/BenziRaport.h"
+#include "shell/BenziRaport.h"
 
 #include <QHash>
 #include <QSet>

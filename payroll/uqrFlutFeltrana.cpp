@@ -5,6 +5,8 @@
 #include "platform/db/ZTable.h"
 #include "shell/udm.h"
 
+using namespace payroll;
+
 TqrFlutFeltrana* qrFlutFeltrana = nullptr;
 
 TqrFlutFeltrana::TqrFlutFeltrana(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrFlutFeltrana"))

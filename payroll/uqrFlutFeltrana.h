@@ -1,8 +1,8 @@
 #pragma once
 // The university payslips one to a row on A4: each row of calcul_stat (dm's
 // qManevra) printed with layout 1 of corespondente.
-#include "payroll/BenziRaport.h"
 #include "payroll/FluturasConfigurabil.h"
+#include "shell/BenziRaport.h"
 
 class TqrFlutFeltrana : public TQuickRep {
 public:
@@ -11,7 +11,7 @@ public:
 
     int NrCrt = 1;
     TQRBand* QRBand1;
-    BlocFluturas Bloc;
+    payroll::BlocFluturas Bloc;
 
     void QRBand1BeforePrint();
 };

@@ -5,6 +5,8 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+using namespace payroll;
+
 TqrFlutNorvila* qrFlutNorvila = nullptr;
 
 namespace {
@@ -99,7 +101,7 @@ TqrFlutNorvila::TqrFlutNorvila(TComponent* owner) : TQuickRep(owner, QStringLite
     total = Eticheta(QRBand4, QStringLiteral("total"), QString(), 0, 45, 11, true);
 
     QRBand2 = Banda(this, rbPageFooter, QStringLiteral("QRBand2"), 6);
-    auto* pagina = NumarPagina(this, QRBand2, QStringLiteral("Pagina "));
+    auto* pagina = NumarPaginiiCentrat(this, QRBand2, QStringLiteral("Pagina "));
     pagina->Left = BandWidth() - pagina->Width;
     pagina->Alignment = taRightJustify;
 

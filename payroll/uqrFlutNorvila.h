@@ -2,8 +2,8 @@
 // The university payslips four to a row on A3: each position of a row of
 // prepare_fluturasi_norvila (dm's qManevra) printed with its own layout of
 // corespondente (1 to 4), and a summary of the section at the end.
-#include "payroll/BenziRaport.h"
 #include "payroll/FluturasConfigurabil.h"
+#include "shell/BenziRaport.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ public:
     int NrCrt = 1;
 
     TQRBand *QRBand3, *QRBand4, *QRBand2;
-    std::array<BlocFluturas, 4> Blocuri;
+    std::array<payroll::BlocFluturas, 4> Blocuri;
     TQRLabel* total;
     std::array<TQRLabel*, 10> ts{}, st{}, sr{}, tr{};
     std::array<TQRLabel*, 2> sind{}, ssind{};

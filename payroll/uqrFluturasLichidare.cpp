@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+using namespace payroll;
+
 TqrFluturasLichidare* qrFluturasLichidare = nullptr;
 
 namespace {

@@ -4,8 +4,8 @@
 // line; four columns (identity and time, gross pay, other rights,
 // contributions and net pay) and, with ArataDetalii, every allowance and
 // deduction kind of the catalogues under the box.
-#include "payroll/BenziRaport.h"
 #include "payroll/LiniiDetaliu.h"
+#include "shell/BenziRaport.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ public:
     // The detail labels, two a line: the allowances (ql11 to ql30, then
     // qls21 on) under the first two columns, the deductions (ql51 to ql70,
     // then qlr21 on) under the last two.
-    std::unique_ptr<GrilaLinii> Sporuri, Retineri;
+    std::unique_ptr<payroll::GrilaLinii> Sporuri, Retineri;
 
     void QuickRepBeforePrint();
     void QRBand1BeforePrint();
@@ -39,7 +39,7 @@ private:
     void Coloana3();
     void Coloana4();
 
-    LiniiDetaliu linii_{CatalogRetineri::Toate};
+    payroll::LiniiDetaliu linii_{payroll::CatalogRetineri::Toate};
     CeluleProiectate celule_;
     struct Proiect {
         TQRCustomLabel* eticheta;

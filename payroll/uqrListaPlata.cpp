@@ -1,9 +1,9 @@
 #include "payroll/uqrListaPlata.h"
 
-#include "payroll/BenziRaport.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 
 
@@ -79,7 +79,7 @@ TqrListaPlata::TqrListaPlata(TComponent* owner) : TQuickRep(owner, QStringLitera
     QRLabel14 = s.l3;
 
     subsol = Banda(this, rbPageFooter, QStringLiteral("QRBand6"), 6);
-    NumarPagina(this, subsol, QStringLiteral("Pagina:"));
+    NumarPaginiiCentrat(this, subsol, QStringLiteral("Pagina:"));
 
     QRGroup1->BeforePrint = [this](TQRBand&, bool&) { QRGroup1BeforePrint(); };
     QRBand5->BeforePrint = [this](TQRBand&, bool&) { QRBand5BeforePrint(); };

@@ -1,13 +1,15 @@
 #include "payroll/uqrStatLichidare.h"
 
-#include "payroll/BenziRaport.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
-#include "settings/DenumireFirma.h"
+#include "shell/BandaSemnaturi.h"
+#include "shell/BenziRaport.h"
+#include "shell/DenumireFirma.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
 #include <algorithm>
+
+using namespace payroll;
 
 
 TqrStatLichidare* qrStatLichidare = nullptr;
@@ -104,10 +106,10 @@ TqrStatLichidare::TqrStatLichidare(TComponent* owner) : TQuickRep(owner, QString
     QRLabel75 = s.l1;
     QRLabel76 = s.l2;
     QRLabel77 = s.l3;
-    Datal = ListatLa(QRBand7, kLatimeStat, QRBand7->Height - 4);
+    Datal = ListatLaDreapta(QRBand7, kLatimeStat, QRBand7->Height - 4);
     Datal->Enabled = false;
 
-    NumarPagina(this, QRBand8);
+    NumarPaginiiCentrat(this, QRBand8);
     QRLabel157 = Eticheta(QRBand8, QStringLiteral("QRLabel157"), QString(), 0, 1, 7);
     QRLabel163 = Eticheta(QRBand8, QStringLiteral("QRLabel163"), QString(), kLatimeStat - 80, 2, 4.5, false,
                           taRightJustify);

@@ -40,8 +40,8 @@ public:
     TQRLabel *QRLabel49, *QRLabel157, *QRLabel163, *certifica, *QRLabel75, *QRLabel76, *QRLabel77;
     TQRSysData* Datal;
     TQRShape *QRShape11, *QRShape49, *QRShape58, *QRShape17, *QRShape50;
-    std::unique_ptr<GrilaStat> grila;
-    std::unique_ptr<GrilaLinii> sporuri, retineri;
+    std::unique_ptr<payroll::GrilaStat> grila;
+    std::unique_ptr<payroll::GrilaLinii> sporuri, retineri;
 
     void QuickRepBeforePrint();
     void QRBand4BeforePrint();
@@ -50,8 +50,8 @@ public:
 private:
     void AplicaTipSalarizare(int tip);
 
-    LiniiDetaliu linii_;
-    ProiectRaport proiect_;
+    payroll::LiniiDetaliu linii_;
+    payroll::ProiectRaport proiect_;
 };
 
 extern TqrStatLichidare* qrStatLichidare;

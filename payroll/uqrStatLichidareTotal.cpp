@@ -1,12 +1,14 @@
 #include "payroll/uqrStatLichidareTotal.h"
 
 #include "payroll/Interogari.h"
-#include "payroll/BenziRaport.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/BenziRaport.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
+
+using namespace payroll;
 
 
 TqrStatLichidareTotal* qrStatLichidareTotal = nullptr;
@@ -136,10 +138,10 @@ TqrStatLichidareTotal::TqrStatLichidareTotal(TComponent* owner) : TQuickRep(owne
                                            latimeLinie, pasLinii, 7.5);
     retineri = std::make_unique<GrilaLinii>(QRBand7, QStringLiteral("ql"), 51, 21, QStringLiteral("qlr"), kLatimeTotal / 2,
                                             susLinii, latimeLinie, pasLinii, 7.5);
-    Datal = ListatLa(QRBand7, kLatimeTotal, QRBand7->Height - 4);
+    Datal = ListatLaDreapta(QRBand7, kLatimeTotal, QRBand7->Height - 4);
 
     QRBand8 = Banda(this, rbPageFooter, QStringLiteral("QRBand8"), 6);
-    NumarPagina(this, QRBand8);
+    NumarPaginiiCentrat(this, QRBand8);
 
     BeforePrint = [this](TQuickRep&, bool&) { QuickRepBeforePrint(); };
     QRBand7->BeforePrint = [this](TQRBand&, bool&) { QRBand7BeforePrint(); };

@@ -24,7 +24,7 @@ public:
     TQRLabel *QRLabel25, *QRLabel26;
     TQRExpr *QRExpr9, *QRExpr17;
     TQRSysData* Datal;
-    std::unique_ptr<GrilaLinii> sporuri, retineri;
+    std::unique_ptr<payroll::GrilaLinii> sporuri, retineri;
 
     void QuickRepBeforePrint();
     void QRBand7BeforePrint();
@@ -33,7 +33,7 @@ public:
     static QString TextTotaluri(bool sporuri, const QString& prefix);
 
 private:
-    ProiectRaport proiect_;
+    payroll::ProiectRaport proiect_;
 };
 
 extern TqrStatLichidareTotal* qrStatLichidareTotal;

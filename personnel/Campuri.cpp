@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+namespace personnel {
+
 namespace {
 
 // Typed letters become capitals; what the record holds is shown as it is.
@@ -202,3 +204,5 @@ void TasteListaRanduri::operator()(int& key, int) const
             salveaza();
     }
 }
+
+}  // namespace personnel

@@ -22,6 +22,8 @@ class TDBEdit;
 class TDBLookupComboBox;
 class TPelornAutoCompletitionEdit;
 
+namespace personnel {
+
 // A key of a control of a panel: the control, the key (0 consumes it), the
 // shift state.
 using TasteCamp = std::function<void(QWidget* camp, int& key, int shift)>;
@@ -98,3 +100,5 @@ inline bool InEditare(const TDataSet* ds) { return ds->State() == dsEdit || ds->
 
 // Enter and Return alike.
 inline bool EsteEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace personnel

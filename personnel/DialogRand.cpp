@@ -6,6 +6,8 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
+namespace personnel {
+
 TDialogRand::TDialogRand(TComponent* owner, const QString& nume, QWidget* panou, TDataSource* sursa, int perechi)
     : TDialogKelbo(owner, nume)
 {
@@ -52,3 +54,5 @@ void TDialogRand::CampKeyDown(QWidget* camp, int& key, int)
 }
 
 void TDialogRand::BitBtn1Click() { SetModalResult(mrOk); }
+
+}  // namespace personnel

@@ -7,10 +7,13 @@
 
 #include <memory>
 
-class PanouCampuri;
 class QPushButton;
 class TDataSource;
 class TDBEdit;
+
+namespace personnel {
+
+class PanouCampuri;
 
 class TDialogRand : public TDialogKelbo {
     Q_OBJECT
@@ -39,3 +42,5 @@ private:
     std::unique_ptr<PanouCampuri> campuri_;
     TDBEdit* primul_ = nullptr;
 };
+
+}  // namespace personnel

@@ -2,6 +2,8 @@
 
 #include "shell/udm.h"
 
+namespace personnel {
+
 namespace {
 
 QByteArray numarK(int n) { return QByteArray::number(n); }
@@ -51,3 +53,5 @@ int TransferaK()
         {numarK(dm->LunaCurenta), numarK(dm->AnulCurent)});
     return RowsAffectedOf(r);
 }
+
+}  // namespace personnel

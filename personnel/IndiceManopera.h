@@ -1,4 +1,7 @@
 #pragma once
+
+namespace personnel {
+
 // The labour distribution index K of the organisation structure: each
 // department and work team compares the labour hours and value typed for
 // it with the hours worked and the tariff value of its employees in the
@@ -29,3 +32,5 @@ void CalculeazaK(const NivelOrganizare& nivel, int id);
 // not 0, klei otherwise), as a percent (K * 100); a K of 0 leaves the row
 // as it is. The number of rows written.
 int TransferaK();
+
+}  // namespace personnel

@@ -9,6 +9,8 @@
 #include "platform/ui/Form.h"
 #include "shell/udm.h"
 
+namespace personnel {
+
 QuenorGrid* ListaSalariati(QWidget* fereastra, TComponent* owner, TTastaApasata taste)
 {
     QuenorGrid* lista = ListaAngajati(fereastra, owner, QStringLiteral("dbg"), std::move(taste));
@@ -97,3 +99,5 @@ void LiniiPersoana::Sterge(const QString& intrebare) const
     }
     reciteste(0);
 }
+
+}  // namespace personnel

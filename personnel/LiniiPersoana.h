@@ -20,6 +20,8 @@ class TForm;
 class TZQuery;
 class TZTable;
 
+namespace personnel {
+
 // nume, prenume and cnp of the month rows of dm's qSalarizare, its keys
 // to `taste`.
 QuenorGrid* ListaSalariati(QWidget* fereastra, TComponent* owner, TTastaApasata taste);
@@ -58,3 +60,5 @@ private:
     int idCurent() const;
     void reciteste(int idLinie) const;
 };
+
+}  // namespace personnel

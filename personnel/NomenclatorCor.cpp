@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace personnel {
+
 QString FisierNomenclatorCor() { return ProgramDataFolder() + QStringLiteral("cor.csv"); }
 
 IncarcareCor IncarcaNomenclatorCor(TZConnection& db, const QString& cale)
@@ -18,3 +20,5 @@ IncarcareCor IncarcaNomenclatorCor(TZConnection& db, const QString& cale)
         return {false, 0, e.Message};
     }
 }
+
+}  // namespace personnel

@@ -6,6 +6,8 @@
 
 class TZConnection;
 
+namespace personnel {
+
 struct IncarcareCor {
     bool reusita = false;
     int randuri = 0;
@@ -21,3 +23,5 @@ IncarcareCor IncarcaNomenclatorCor(TZConnection& db, const QString& cale);
 // The file "Actualizeaza nomenclator COR" loads: cor.csv in the program's
 // data folder.
 QString FisierNomenclatorCor();
+
+}  // namespace personnel

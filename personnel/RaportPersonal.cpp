@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+namespace personnel {
+
 TQRLabel* TextRaport(TQRBand* banda, const QString& nume, const QString& text, double stanga, double sus, double puncte,
                      bool ingrosat)
 {
@@ -197,3 +199,5 @@ void TotaluriStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, doubl
         x += c.latime;
     }
 }
+
+}  // namespace personnel

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace personnel {
+
 // A length of a layout drawn in pixels of a 96 dpi screen, in millimetres.
 inline double Px(double pixeli) { return pixeli * 25.4 / 96; }
 
@@ -96,3 +98,5 @@ void DetaliuStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double
 // The sums of a footer or the summary, named prefix + the cell's name.
 void TotaluriStat(TQRBand* banda, const std::vector<ColoanaStat>& coloane, double stanga, double sus, double rand,
                   double puncte, const QString& prefix);
+
+}  // namespace personnel

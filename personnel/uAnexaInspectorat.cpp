@@ -3,6 +3,8 @@
 #include "platform/db/ZQuery.h"
 #include "shell/udm.h"
 
+using namespace personnel;
+
 namespace {
 
 constexpr double kPunctAnexa = 6;

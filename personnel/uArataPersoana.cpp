@@ -1,11 +1,11 @@
 #include "personnel/uArataPersoana.h"
 
+#include "personnel/RaportPersonal.h"
 #include "platform/core/DateUtils.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbGrid.h"
-#include "personnel/RaportPersonal.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <libpq-fe.h>
+
+using namespace personnel;
 
 namespace {
 

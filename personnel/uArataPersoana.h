@@ -4,7 +4,7 @@
 // allowances, the dependants, the bank accounts, the medical leaves of the
 // last twelve months and the holiday of this year on the right. Two buttons
 // walk to the previous and next employee of the list.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 QPixmap PozaDinText(const QString& base64)
 {
     // Ten characters or fewer are no photo (older records hold a blank or two).

@@ -3,7 +3,7 @@
 // address, family, languages, driving licences, work book, contract and
 // inspectorate registration, attendance card and locker), the photo and the
 // studies. Over dm's tPersonal, filtered by the opener to one section.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QuenorGrid;
@@ -75,7 +75,7 @@ private:
     bool locateStudiu();
     void dupaStudii();
 
-    std::unique_ptr<PanouCampuri> campuri_;
+    std::unique_ptr<personnel::PanouCampuri> campuri_;
     bool editare_ = false;
     Instanta<TForm> instanta_;
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 TfCataCor* fCataCor = nullptr;
 
 TfCataCor::TfCataCor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fCataCor")), instanta_(fCataCor, this)

@@ -3,7 +3,7 @@
 // from which the clerk gives the employee being edited his code, and with
 // it, when he wants, his function; and the load of the classification from
 // the file that comes beside the program.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QProgressBar;

@@ -2,8 +2,8 @@
 // The cost centres: a company catalogue of named centres, each with the
 // colour its days are painted in on the day-by-day assignment. Over
 // extra_dm's tCentreCost, which is read again when the editor closes.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 #include <QColor>
 #include <functional>

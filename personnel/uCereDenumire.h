@@ -2,7 +2,7 @@
 // The name dialog of the organisation structure: the caller writes the
 // starting text into Edit1, shows the dialog modally and, on OK, reads the
 // name. What is typed becomes capitals; an empty name is not taken.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLineEdit;

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <libpq-fe.h>
 
+using namespace personnel;
+
 TfCereSporuri* fCereSporuri = nullptr;
 
-std::vector<TipSpor> TipuriSporuri()
+std::vector<TipSpor> personnel::TipuriSporuri()
 {
     const TPgResult r =
         dm->db->Execute(QStringLiteral("select id, denumire from %1sporuri order by denumire, id").arg(dm->PrefixSchema));

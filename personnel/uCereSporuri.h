@@ -12,11 +12,15 @@ class QLabel;
 class TListaBife;
 
 // An allowance kind, as the statements list them: by name.
+namespace personnel {
+
 struct TipSpor {
     int id;
     QString denumire;
 };
 std::vector<TipSpor> TipuriSporuri();
+
+}  // namespace personnel
 
 class TfCereSporuri : public TForm {
     Q_OBJECT

@@ -6,6 +6,8 @@
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
+using namespace personnel;
+
 TfCoasigurati* fCoasigurati = nullptr;
 
 void VerificaCnp(const QString& cnp)

@@ -4,9 +4,9 @@
 // modify; the card posts it when the dialog closes with OK and cancels it
 // otherwise.
 #include "personnel/DialogRand.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
-class TfCoasigurati : public TDialogRand {
+class TfCoasigurati : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfCoasigurati(TComponent* owner = nullptr);

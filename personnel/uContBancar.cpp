@@ -7,6 +7,8 @@
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
+using namespace personnel;
+
 TfContBancar* fContBancar = nullptr;
 
 TfContBancar::TfContBancar(TComponent* owner)

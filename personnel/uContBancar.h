@@ -5,11 +5,11 @@
 // dialog closes with OK and cancels it otherwise. A bank the catalogue
 // lacks is added through the bank editor.
 #include "personnel/DialogRand.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TPelornAutoCompletitionEdit;
 
-class TfContBancar : public TDialogRand {
+class TfContBancar : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfContBancar(TComponent* owner = nullptr);

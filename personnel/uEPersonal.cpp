@@ -1,7 +1,7 @@
 #include "personnel/uEPersonal.h"
 
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The personnel submenu ("Personal" of the main window): seven tiles that
 // open the personnel screens working on a section or on the whole company.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfEPersonal : public TFereastraDale {

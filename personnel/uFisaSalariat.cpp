@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 // Runs a handler when a control loses the focus.

@@ -2,7 +2,7 @@
 // "Fisa salariat": for an employee of dm's tPersonal (filtered by the
 // opener to one section) the income sheet over a range of months, with or
 // without its allowance and deduction lines, or the record sheet.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "personnel/uMeniuPersonal.h"
 
+#include "components/Alegere.h"
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/Alegere.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QFrame>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace personnel;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // (his card, personal data, money rights, timesheet, advance, premiums,
 // other rights and transfer) and "Detalii salariat". Enter on an employee
 // chooses him and opens the bar; a second Enter shows his details.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

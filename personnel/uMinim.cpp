@@ -1,7 +1,7 @@
 #include "personnel/uMinim.h"
 
 #include "components/dialogs/ControaleDialog.h"
-#include "shell/uMain.h"
+#include "shell/Ecrane.h"
 #include "shell/udm.h"
 
 #include <QGuiApplication>
@@ -81,9 +81,10 @@ void TfMinim::FormShow()
 {
     html->setHtml(Document(SalariulMinim()));
     // Centred on the main window (on the screen while there is none).
-    const QRect zona = fMain ? fMain->frameGeometry()
-                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                                 : QRect());
+    const TForm* principala = FereastraPrincipala();
+    const QRect zona = principala ? principala->frameGeometry()
+                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                                      : QRect());
     if (zona.isValid())
         move(zona.center() - rect().center());
 }

@@ -4,7 +4,7 @@
 // current month's minimum wage: an information window with one HTML
 // viewer, its document made anew at every showing.
 #include "platform/ui/Form.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class QTextBrowser;
 

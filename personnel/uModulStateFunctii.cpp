@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace personnel;
+
 namespace {
 
 const std::vector<DalaFereastra> kDaleState = {

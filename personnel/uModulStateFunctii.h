@@ -2,7 +2,7 @@
 // "State functii": the staff-position statements of public employers. The
 // general statement and the inspectorate annex serve every employer; the
 // school grid and the three school statements only schools.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 #include <memory>

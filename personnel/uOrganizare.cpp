@@ -1,9 +1,9 @@
 #include "personnel/uOrganizare.h"
 
+#include "components/ControaleSetari.h"
 #include "personnel/IndiceManopera.h"
 #include "personnel/uCereDenumire.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+using namespace personnel;
 
 namespace {
 

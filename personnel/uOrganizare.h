@@ -4,7 +4,7 @@
 // departments and work teams are added, renamed and deleted; and the
 // labour values of each, from which their distribution index K is computed
 // and carried into the month rows of their employees.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;
@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 class TDBEdit;
 class TDBRadioGroup;
 class TZTable;
-struct NivelOrganizare;
+namespace personnel { struct NivelOrganizare; }
 
 class TfOrganizare : public TDialogKelbo {
     Q_OBJECT
@@ -69,11 +69,11 @@ public:
 private:
     void construiesteArborele();
     // The table of a department or work team node, and its values table.
-    static const NivelOrganizare& nivelNod(const QTreeWidgetItem* nod);
+    static const personnel::NivelOrganizare& nivelNod(const QTreeWidgetItem* nod);
     static TZTable* tabelNod(const QTreeWidgetItem* nod);
     // False (with the message) when the parent already has that name
     // (another row than `exceptie`).
-    bool denumireLibera(const NivelOrganizare& nivel, int idParinte, const QString& nume, int exceptie,
+    bool denumireLibera(const personnel::NivelOrganizare& nivel, int idParinte, const QString& nume, int exceptie,
                         const QString& loc);
     // The name typed in the name dialog, empty when it was cancelled.
     QString cereDenumirea(const QString& initiala);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 TfPersoanaRetineri::TfPersoanaRetineri(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fPersoanaRetineri")), instanta_(fPersoanaRetineri, this)
 {

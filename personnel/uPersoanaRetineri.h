@@ -4,7 +4,7 @@
 // added, changed and deleted one at a time through the line dialog, each
 // saved at once. The opener has opened qSalarizare on the section.
 #include "personnel/LiniiPersoana.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;
@@ -46,6 +46,6 @@ private:
     void activeazaButoane();
     int idpers() const;
 
-    LiniiPersoana retineri_;
+    personnel::LiniiPersoana retineri_;
     Instanta<TForm> instanta_;
 };

@@ -1,5 +1,6 @@
 #include "personnel/uPersonal.h"
 
+#include "components/Unav.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
@@ -7,8 +8,7 @@
 #include "personnel/uCoasigurati.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
-#include "settings/Unav.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+using namespace personnel;
 
 namespace {
 

@@ -4,13 +4,13 @@
 // switches, place in the organisation and dependants. The record, its
 // starting values and its statements are dm's tPersonal and uPersonal; the
 // opener filters tPersonal to the section and positions tSectii on it.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 #include <memory>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -95,7 +95,7 @@ private:
     void renuntaLaCoasiguratNou();
     void functieNouaInLista(TPelornAutoCompletitionEdit& functie);
 
-    std::unique_ptr<PanouCampuri> campuri_;
+    std::unique_ptr<personnel::PanouCampuri> campuri_;
     int tipSalarizare_ = 0;
     Instanta<TForm> instanta_;
 };

@@ -10,9 +10,9 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
 #include "shell/Ecrane.h"
 #include "shell/TasteEditare.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QGroupBox>
@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+using namespace personnel;
 
 namespace {
 

@@ -8,13 +8,13 @@
 // Lines, accounts and shares are saved at once by their own buttons; the
 // person's fields by "&De acord (F12)", and Esc drops what was typed.
 #include "personnel/LiniiPersoana.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <memory>
 #include <vector>
 
-class PanouCampuri;
+namespace personnel { class PanouCampuri; }
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -80,8 +80,8 @@ private:
     void activeazaButoaneLinii();
     int idpers() const;
 
-    std::vector<std::unique_ptr<PanouCampuri>> panouri_;
+    std::vector<std::unique_ptr<personnel::PanouCampuri>> panouri_;
     std::vector<QWidget*> ordine_;
-    LiniiPersoana sporuri_, conturi_;
+    personnel::LiniiPersoana sporuri_, conturi_;
     Instanta<TForm> instanta_;
 };

@@ -5,11 +5,13 @@
 #include "personnel/LiniiPersoana.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>
 #include <QLabel>
+
+using namespace personnel;
 
 TfProcentSpor* fProcentSpor = nullptr;
 

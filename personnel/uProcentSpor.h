@@ -6,7 +6,7 @@
 // (allowances) the date into the line and never saves it: EditeazaLinie
 // shows it and posts the line after OK, cancels it otherwise.
 #include "platform/ui/Form.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class QLabel;
 class TDBCheckBox;

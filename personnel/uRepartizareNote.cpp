@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+using namespace personnel;
+
 TfRepartizareNote* fRepartizareNote = nullptr;
 
 TfRepartizareNote::TfRepartizareNote(TComponent* owner)

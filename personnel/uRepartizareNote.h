@@ -6,11 +6,11 @@
 // a percent above what his other shares leave.
 #include "personnel/DialogRand.h"
 #include "platform/core/Currency.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 
 class TDBLookupComboBox;
 
-class TfRepartizareNote : public TDialogRand {
+class TfRepartizareNote : public personnel::TDialogRand {
     Q_OBJECT
 public:
     explicit TfRepartizareNote(TComponent* owner = nullptr);

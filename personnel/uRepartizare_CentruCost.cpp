@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 namespace {
 
 const QColor kEditare(255, 255, 206);

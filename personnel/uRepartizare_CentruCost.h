@@ -7,7 +7,7 @@
 // employee's month can be copied to the others of his section.
 //
 // The opener makes the employee the current row of tPersonal.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QColor>

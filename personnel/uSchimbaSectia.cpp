@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 TfSchimbaSectia::TfSchimbaSectia(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fSchimbaSectia")), instanta_(fSchimbaSectia, this)
 {

@@ -4,7 +4,7 @@
 // current row of tSectii. A transfer into the section of passive employees
 // ends the maintenance of the dependants he still has in care; every
 // transfer zeroes the amounts computed in his row of the current month.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;

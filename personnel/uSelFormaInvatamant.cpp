@@ -11,9 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace personnel;
+
 TfSelFormaInvatamant* fSelFormaInvatamant = nullptr;
 
-const FormaInvatamant FormeInvatamant[6] = {
+const FormaInvatamant personnel::FormeInvatamant[6] = {
     {"Invatamant prescolar", "normaprescolar"},     {"Invatamant primar", "normaprimar"},
     {"Invatamant gimnazial", "normagimnazial"},     {"Invatamant liceal", "normaliceal"},
     {"Invatamant profesional", "normaprofesional"}, {"Invatamant postliceal", "normapostliceal"},

@@ -11,11 +11,15 @@ class QRadioButton;
 class QButtonGroup;
 
 // The six levels in their order: the text and the norm column of personal.
+namespace personnel {
+
 struct FormaInvatamant {
     const char* text;
     const char* coloana;
 };
 extern const FormaInvatamant FormeInvatamant[6];
+
+}  // namespace personnel
 
 class TfSelFormaInvatamant : public TForm {
     Q_OBJECT

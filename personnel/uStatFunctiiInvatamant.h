@@ -5,6 +5,8 @@
 // totals of the whole statement.
 #include "personnel/RaportPersonal.h"
 
+namespace personnel {
+
 // The frame both share: headings of the school and of the inspectorate,
 // the table, the totals, the declaration and the signatures.
 class RaportStatScoala : public TQuickRep {
@@ -22,12 +24,14 @@ protected:
                      const QString& grupAntet, const QString& grupCorectat);
 };
 
-class TqrStatFunctiiInvatamant : public RaportStatScoala {
+}  // namespace personnel
+
+class TqrStatFunctiiInvatamant : public personnel::RaportStatScoala {
 public:
     TqrStatFunctiiInvatamant();
 };
 
-class TqrStaFunctiiInvatamantNedidactic : public RaportStatScoala {
+class TqrStaFunctiiInvatamantNedidactic : public personnel::RaportStatScoala {
 public:
     TqrStaFunctiiInvatamantNedidactic();
 };

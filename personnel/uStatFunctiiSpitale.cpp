@@ -3,10 +3,12 @@
 #include "personnel/RaportPersonal.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 
 #include <algorithm>
+
+using namespace personnel;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+using namespace personnel;
+
 TfStudii* fStudii = nullptr;
 
 TfStudii::TfStudii(TComponent* owner)

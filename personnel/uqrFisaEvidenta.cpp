@@ -4,6 +4,8 @@
 #include "platform/db/ZQuery.h"
 #include "shell/udm.h"
 
+using namespace personnel;
+
 namespace {
 
 constexpr double kPunctEvidenta = 9;

@@ -17,6 +17,8 @@ PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core locales)
 # The reports name Arial, Times New Roman and Courier New: their
 # metric-compatible fonts keep the printed layout the same on every machine.
 PACKAGES+=(fonts-liberation)
+# dbfdump, the independent reader the bank-file tests check the dBase files with.
+PACKAGES+=(shapelib)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

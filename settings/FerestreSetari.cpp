@@ -12,9 +12,10 @@
 #include "settings/uFunctii.h"
 #include "settings/uGrila.h"
 #include "settings/uOperatiiBancaDate.h"
-#include "settings/uSelSectie.h"
-#include "settings/uSelSporuri.h"
 #include "settings/uTrepteIerarhice.h"
+#include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
+#include "shell/uSelSporuri.h"
 
 void CreeazaFerestreleSetari()
 {
@@ -22,12 +23,14 @@ void CreeazaFerestreleSetari()
     new TfActualizarePuncteLucru(nullptr);
     new TfTrepteIerarhice(nullptr);
     new TfActualizareSectii(nullptr);
+    AdaugaInCatalog.Sectii = AdaugaPrin<TfActualizareSectii>(fActualizareSectii);
     new TfSelSectie(nullptr);
     new TfFunctii(nullptr);
     new TfCaseSanatate(nullptr);
     new TfActualizareRetineriForm(nullptr);
     new TfActualizareBanciForm(nullptr);
     new TfActualizareSporuri(nullptr);
+    AdaugaInCatalog.Sporuri = AdaugaPrin<TfActualizareSporuri>(fActualizareSporuri);
     new TfSelSporuri(nullptr);
     new TfActualizareOperatii(nullptr);
     new TfBazeCalcul(nullptr);

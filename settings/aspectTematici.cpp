@@ -1,8 +1,8 @@
 #include "settings/aspectTematici.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uQuenorButton.h"
 #include "platform/core/SysUtils.h"
-#include "settings/ControaleSetari.h"
 #include "shell/FormeMici.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
@@ -23,7 +23,7 @@ TfAspectTematici* fAspectTematici = nullptr;
 std::function<bool(QColor&)> TfAspectTematici::DialogCulori;
 std::function<QString()> TfAspectTematici::DialogFundal;
 
-namespace aspect_tematici {
+namespace settings::aspect_tematici {
 
 int valoareCuloare(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
@@ -41,8 +41,9 @@ XmlNode asigura(const QStringList& cale)
 const QStringList kAlpha{QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("alpha")};
 const QStringList kCuloare{QStringLiteral("aspect"), QStringLiteral("culori"), QStringLiteral("fundal")};
 
-}  // namespace aspect_tematici
+}  // namespace settings::aspect_tematici
 
+using namespace settings;
 
 TfAspectTematici::TfAspectTematici(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fAspectTematici")), instanta_(fAspectTematici, this)

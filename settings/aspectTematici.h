@@ -3,7 +3,7 @@
 // afterwards), the background colour of the windows, the main window's
 // background picture and how it is drawn, and the monthly theme picture.
 // Colour, picture and theme take effect at the next start.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 // The banks that pay salaries onto cards, with the format of their file.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TDBComboBox;
 

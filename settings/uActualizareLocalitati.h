@@ -1,8 +1,8 @@
 #pragma once
 // The localities catalogue: places with their county, which the personnel
 // screens pick (the locality of residence).
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TDBLookupComboBox;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The piece-work operations, each with the value of one unit.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TfActualizareOperatii : public TfEditorCatalog {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #pragma once
 // The work points and funding sources, each with its own tax code, to
 // which sections belong.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TfActualizarePuncteLucru : public TfEditorCatalog {
     Q_OBJECT

@@ -2,8 +2,8 @@
 // The kinds of deductions and net rights, with the switches the payroll
 // calculation reads; each kind has its payment obligation, kept by the
 // data module's statements.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TfActualizareRetineriForm : public TfEditorCatalog {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #pragma once
 // The sections catalogue: the groups of employees by which the monthly
 // screens, statements and declarations work.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TDBCheckBox;
 class TDBComboBox;

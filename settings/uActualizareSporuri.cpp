@@ -1,8 +1,8 @@
 #include "settings/uActualizareSporuri.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 #include "settings/uBazeCalcul.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The bonus types, to which people's money rights, the bonus bases and the
 // payroll calculation refer.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TDBCheckBox;
 class TDBRadioGroup;

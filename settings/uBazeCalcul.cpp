@@ -1,8 +1,8 @@
 #include "settings/uBazeCalcul.h"
 
+#include "components/ControaleSetari.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 

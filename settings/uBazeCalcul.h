@@ -2,8 +2,8 @@
 // The bonus calculation bases: which bonuses are added together before a
 // bonus's percentage applies. The composition of the base under the cursor
 // is edited in a panel that opens below the name.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 #include <initializer_list>
 

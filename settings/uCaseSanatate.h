@@ -1,7 +1,7 @@
 #pragma once
 // The health-insurance houses with their address and contract data.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TfCaseSanatate : public TfEditorCatalog {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include "settings/uConfigurari.h"
 
+#include "components/ControaleSetari.h"
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/ControaleSetari.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
@@ -27,7 +27,7 @@ TfConfigurari* fConfigurari = nullptr;
 TForm* fDirectoareCumul = nullptr;
 bool TfConfigurari::ListaSchemeIndisponibila = false;
 
-namespace configurari {
+namespace settings::configurari {
 
 struct OptiuneIni {
     const char* text;
@@ -133,8 +133,9 @@ TZTable* parametri() { return dm->tParametrii; }
 // What a 1366 x 768 screen leaves for a window under its title bar.
 constexpr int kInaltimeMaxima = 700;
 
-}  // namespace configurari
+}  // namespace settings::configurari
 
+using namespace settings;
 
 TfConfigurari::TfConfigurari(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fConfigurari")), instanta_(fConfigurari, this)

@@ -3,7 +3,7 @@
 // Configurari, most of them also members of dm), options of the company
 // that the payroll functions read (the current month's parametri row) and
 // the update choice (salarii.xml). Stored on "&De acord" only.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QHash>

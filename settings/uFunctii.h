@@ -1,7 +1,7 @@
 #pragma once
 // The public functions with their hierarchical grade and reference salary.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TDBCheckBox;
 class TDBEdit;

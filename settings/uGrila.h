@@ -2,8 +2,8 @@
 // The salary grid of budget institutions: the functions table with the
 // grid's columns (grade or seniority band, studies, staff type, norm,
 // coefficient and sum ranges, reference salary, order).
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class QLabel;
 class TDBComboBox;

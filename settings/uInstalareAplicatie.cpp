@@ -1,12 +1,12 @@
 #include "settings/uInstalareAplicatie.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
-#include "settings/DenumireFirma.h"
-#include "settings/TasteFerestre.h"
 #include "settings/uSigla.h"
+#include "shell/DenumireFirma.h"
+#include "shell/Ecrane.h"
 #include "shell/Functii.h"
-#include "shell/uMain.h"
 #include "shell/udm.h"
 
 #include <QCoreApplication>
@@ -32,10 +32,8 @@ void RepornesteAplicatia()
     // one argument it has always had (the new instance does not read it).
     const QString program = QCoreApplication::applicationFilePath();
     const QString folder = QDir::toNativeSeparators(QFileInfo(program).absolutePath() + u'/');
-    if (fMain) {
-        fMain->ProgramLaIesire = program;
-        fMain->ParametriLaIesire = QStringLiteral("/DIR=\"%1\"").arg(folder);
-        fMain->Inchide();
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
+        principal->InchideSiPorneste(program, QStringLiteral("/DIR=\"%1\"").arg(folder));
         return;
     }
     QCoreApplication::quit();
@@ -43,7 +41,7 @@ void RepornesteAplicatia()
     QProcess::startDetached(program, {QStringLiteral("/DIR=") + folder});
 }
 
-namespace instalare_aplicatie {
+namespace settings::instalare_aplicatie {
 
 // Typed letters become capitals.
 class Majuscule : public QValidator {
@@ -95,8 +93,9 @@ void asiguraRandParametri(bool reimprospateaza)
     }
 }
 
-}  // namespace instalare_aplicatie
+}  // namespace settings::instalare_aplicatie
 
+using namespace settings;
 
 TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fInstalareAplicatie")), instanta_(fInstalareAplicatie, this)
@@ -351,10 +350,9 @@ void TfInstalareAplicatie::jvx3Click()
     dm->AnulCurent = anul;
     instalare_aplicatie::asiguraRandParametri(false);
 
-    if (fMain) {
-        fMain->Panel1->setText(firma->FieldByName(QStringLiteral("numefirma")).AsString());
-        fMain->Panel2->setText(dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
-    }
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala()))
+        principal->ArataFirmaSiLuna(firma->FieldByName(QStringLiteral("numefirma")).AsString(),
+                                    dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
     if (dm->LunaCurenta == lunaVeche && dm->AnulCurent == anulVechi) {
         SetModalResult(mrOk);
         return;

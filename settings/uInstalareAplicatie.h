@@ -3,7 +3,7 @@
 // fields of the parameters row of its working month, saved together. A
 // save that changes the working month or year starts the program again,
 // since every bound text of the data modules carries the period.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QHash>

@@ -9,10 +9,10 @@
 #include "settings/uActualizareRetineri.h"
 #include "settings/uActualizareSporuri.h"
 #include "settings/uGrila.h"
-#include "settings/uSelSectie.h"
-#include "settings/uEditorCatalog.h"
-#include "settings/uSelSporuri.h"
 #include "shell/Ecrane.h"
+#include "shell/uEditorCatalog.h"
+#include "shell/uSelSectie.h"
+#include "shell/uSelSporuri.h"
 #include "shell/udm.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The catalogue hub ("Operatii banca date" of the main window): tiles that
 // open the catalogue editors, the employee screens that work one section
 // at a time, the organisation structure and the salary raise of 2010.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/FereastraDale.h"
 
 class TfOperatiiBancaDate : public TFereastraDale {

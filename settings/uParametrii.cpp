@@ -1,17 +1,17 @@
 #include "settings/uParametrii.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DbControls.h"
-#include "settings/TasteFerestre.h"
-#include "shell/ValoriImplicite.h"
-#include "settings/uSelSectie.h"
 #include "settings/uTextStat.h"
 #include "shell/Actualizari.h"
 #include "shell/Ecrane.h"
 #include "shell/ListeNationale.h"
 #include "shell/Setari.h"
+#include "shell/ValoriImplicite.h"
+#include "shell/uSelSectie.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>
@@ -22,7 +22,7 @@
 
 TfParametrii* fParametrii = nullptr;
 
-namespace parametrii_fereastra {
+namespace settings::parametrii_fereastra {
 
 struct Camp {
     const char* coloana;
@@ -89,8 +89,9 @@ void editeaza()
         parametri()->Edit();
 }
 
-}  // namespace parametrii_fereastra
+}  // namespace settings::parametrii_fereastra
 
+using namespace settings;
 
 TfParametrii::TfParametrii(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fParametrii")), instanta_(fParametrii, this)

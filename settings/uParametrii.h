@@ -3,7 +3,7 @@
 // and year, its statutory rates (read-only, filled by "&Valori implicite"),
 // the rates the company chooses, and the doors to the statement signatories
 // and to the person responsible for the declarations.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "settings/uSigla.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/TasteFerestre.h"
 #include "shell/udm.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ QImage ImagineSigla(const QString& text)
     return imagine;
 }
 
-namespace sigla_fereastra {
+namespace settings::sigla_fereastra {
 
 void arata(QLabel* imagine, const QImage& poza)
 {
@@ -41,7 +41,9 @@ void arata(QLabel* imagine, const QImage& poza)
         imagine->setPixmap(QPixmap::fromImage(poza).scaled(imagine->size(), Qt::KeepAspectRatio));
 }
 
-}  // namespace sigla_fereastra
+}  // namespace settings::sigla_fereastra
+
+using namespace settings;
 
 TfSigla::TfSigla(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSigla")), instanta_(fSigla, this)
 {

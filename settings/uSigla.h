@@ -2,7 +2,7 @@
 // The company logo and the ISO certification logo: whole BMP files kept as
 // base64 texts in sigla and iso of the parameters row that the company data
 // window holds in editing; stored when that window saves.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "settings/uTextStat.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/TasteFerestre.h"
 #include "settings/uParametrii.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"

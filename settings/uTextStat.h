@@ -3,7 +3,7 @@
 // responsible for the declarations (1), chosen from the employees the
 // caller has filtered, and the certification text printed instead of the
 // signatories (text_stat.txt, and the month's parametri.text).
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLabel;

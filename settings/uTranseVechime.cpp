@@ -1,9 +1,9 @@
 #include "settings/uTranseVechime.h"
 
+#include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
@@ -14,7 +14,7 @@
 
 TfTranseVechime* fTranseVechime = nullptr;
 
-namespace transe_vechime {
+namespace settings::transe_vechime {
 
 DeclaratieCatalog declaratie()
 {
@@ -46,8 +46,9 @@ void editeazaLuna()
     p->Edit();
 }
 
-}  // namespace transe_vechime
+}  // namespace settings::transe_vechime
 
+using namespace settings;
 
 TfTranseVechime::TfTranseVechime(TComponent* owner)
     : TfEditorCatalog(owner, transe_vechime::declaratie()), instanta_(fTranseVechime, this)

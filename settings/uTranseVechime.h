@@ -3,8 +3,8 @@
 // days of annual leave), a catalogue editor over tVechime, and the choice in
 // the current month's parameters row of the seniority bonus and the
 // stability bonus among the bonus types.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class QPushButton;
 

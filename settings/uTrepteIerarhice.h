@@ -1,8 +1,8 @@
 #pragma once
 // The hierarchical grades that functions and salary-grid rows name by
 // id_treapta.
-#include "settings/Instanta.h"
-#include "settings/uEditorCatalog.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uEditorCatalog.h"
 
 class TfTrepteIerarhice : public TfEditorCatalog {
     Q_OBJECT

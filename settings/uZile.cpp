@@ -1,10 +1,10 @@
 #include "settings/uZile.h"
 
+#include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/ZQuery.h"
-#include "settings/TasteFerestre.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>
@@ -15,7 +15,7 @@
 
 TfZile* fZile = nullptr;
 
-namespace zile_lucratoare {
+namespace settings::zile_lucratoare {
 
 // The whole number of an edit within its limits; a clear message otherwise.
 bool numar(QLineEdit* e, const QString& nume, int minim, int maxim, int& valoare)
@@ -29,8 +29,9 @@ bool numar(QLineEdit* e, const QString& nume, int minim, int maxim, int& valoare
     return false;
 }
 
-}  // namespace zile_lucratoare
+}  // namespace settings::zile_lucratoare
 
+using namespace settings;
 
 TfZile::TfZile(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fZile")), instanta_(fZile, this)
 {

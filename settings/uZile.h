@@ -2,7 +2,7 @@
 // The working days of each month, one table for all companies
 // (zilelucratoare): a list, newest month first, and an edit panel that is
 // enabled only while a row is added or modified.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QLineEdit;

@@ -97,6 +97,9 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
 }
 
 TForm* fViramente = nullptr;
+TForm* fDeclUnica = nullptr;
+TForm* fCarduri = nullptr;
+TForm* fCareLaBanca = nullptr;
 TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;

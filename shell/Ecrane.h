@@ -130,6 +130,34 @@ public:
     virtual void AfiseazaTichete(int idsalarizare) = 0;
 };
 
+// ---- the windows of the start-up -----------------------------------------------
+
+// The main window, null while there is none.
+TForm* FereastraPrincipala();
+
+// What the main window does for the screens that change the company or the
+// month, or restart the program.
+class EcranPrincipal {
+public:
+    virtual ~EcranPrincipal() = default;
+    // The company and the month shown in its bar.
+    virtual void ArataFirmaSiLuna(const QString& firma, const QString& luna) = 0;
+    // Closes the program, which starts `program` with `parametri` as it goes.
+    virtual void InchideSiPorneste(const QString& program, const QString& parametri) = 0;
+};
+
+// The picker of another period of the same firm (fSelLunaPrecedenta), null
+// while there is none. After OK, qManevra2 stands on the chosen schema
+// (column "nume").
+TForm* AlegereaAlteiPerioade();
+
+class EcranAltaPerioada {
+public:
+    virtual ~EcranAltaPerioada() = default;
+    // True: it lists the later periods; false: the earlier ones.
+    virtual void ListeazaLuniUlterioare(bool ulterioare) = 0;
+};
+
 // ---- what the openers of these windows share ------------------------------------
 
 // The list of the employee card's "Functie" edit for a payroll kind: the
@@ -157,10 +185,11 @@ public:
 // The catalogue editors a screen opens to add a name its list lacks: each
 // takes the typed name and returns the name saved (the typed one when
 // nothing was saved). Set once the editors exist; an unset one gives the
-// typed name back.
+// typed name back. The section and allowance editors are set by the
+// settings windows as they are created (the pickers' Insert).
 struct EditoareCatalog {
     using Adaugare = std::function<QString(const QString& propus)>;
-    Adaugare CaseSanatate, Functii, Grila, Localitati, Banci;
+    Adaugare CaseSanatate, Functii, Grila, Localitati, Banci, Sectii, Sporuri;
 };
 extern EditoareCatalog AdaugaInCatalog;
 QString AdaugaPrinEditor(const EditoareCatalog::Adaugare& editor, const QString& propus);
@@ -173,6 +202,11 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
+// The declaration 112 window, opened from the transfers screen; the card
+// hub and the bank report.
+extern TForm* fDeclUnica;
+extern TForm* fCarduri;
+extern TForm* fCareLaBanca;
 
 class TQuickRep;
 

@@ -20,6 +20,8 @@
 
 TfMain* fMain = nullptr;
 
+TForm* FereastraPrincipala() { return fMain; }
+
 namespace {
 
 struct Dala {
@@ -274,4 +276,17 @@ void TfMain::Inchide()
 {
     close();
     QCoreApplication::quit();
+}
+
+void TfMain::ArataFirmaSiLuna(const QString& firma, const QString& luna)
+{
+    Panel1->setText(firma);
+    Panel2->setText(luna);
+}
+
+void TfMain::InchideSiPorneste(const QString& program, const QString& parametri)
+{
+    ProgramLaIesire = program;
+    ParametriLaIesire = parametri;
+    Inchide();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/LedMatrix.h"
+#include "shell/Ecrane.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -12,7 +13,7 @@
 
 class TQuenorButton;
 
-class TfMain : public TForm {
+class TfMain : public TForm, public EcranPrincipal {
     Q_OBJECT
 public:
     explicit TfMain(TComponent* owner = nullptr);
@@ -41,6 +42,9 @@ public:
     void Panel1DblClick();
     // Ends the program (start-up refused, Escape, the live update).
     void Inchide();
+
+    void ArataFirmaSiLuna(const QString& firma, const QString& luna) override;
+    void InchideSiPorneste(const QString& program, const QString& parametri) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -11,6 +11,8 @@
 TfSelLunaPrecedenta* fSelLunaPrecedenta = nullptr;
 Tfselluna* fselluna = nullptr;
 
+TForm* AlegereaAlteiPerioade() { return fSelLunaPrecedenta; }
+
 TfSelLunaPrecedenta::TfSelLunaPrecedenta(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSelLunaPrecedenta"))
 {
     fSelLunaPrecedenta = this;

@@ -2,11 +2,12 @@
 // Pickers of another period of the same firm: the earlier or later schemas
 // that share the current company's tax code; and the month picker that the
 // start-up creates.
+#include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
 class QuenorGrid;
 
-class TfSelLunaPrecedenta : public TDialogKelbo {
+class TfSelLunaPrecedenta : public TDialogKelbo, public EcranAltaPerioada {
     Q_OBJECT
 public:
     explicit TfSelLunaPrecedenta(TComponent* owner = nullptr);
@@ -17,6 +18,7 @@ public:
 
     void FormShow() override;
     void dbgKeyDown(int& key, int shift);
+    void ListeazaLuniUlterioare(bool ulterioare) override { LuniUlterioare = ulterioare; }
 };
 
 class Tfselluna : public TDialogKelbo {

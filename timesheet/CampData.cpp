@@ -3,6 +3,8 @@
 #include "platform/core/Application.h"
 #include "platform/db/DataSet.h"
 
+namespace timesheet {
+
 namespace campdata {
 // The blank shown for an empty field stands at the bottom of the range.
 const QDate kGol(1900, 1, 1);
@@ -51,3 +53,5 @@ void TDBDateEdit::write(const QDate& d)
     else
         f->SetAsDate(d);
 }
+
+}  // namespace timesheet

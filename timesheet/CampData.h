@@ -7,6 +7,8 @@
 
 #include <QDateEdit>
 
+namespace timesheet {
+
 class TDBDateEdit : public QDateEdit, public TComponent, public TFieldControl {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
 
     bool loading_ = false;
 };
+
+}  // namespace timesheet

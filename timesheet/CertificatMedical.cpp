@@ -1,5 +1,7 @@
 #include "timesheet/CertificatMedical.h"
 
+namespace timesheet {
+
 namespace coduricm {
 
 struct Cod {
@@ -114,3 +116,5 @@ std::optional<int> SlotulLunii(const FereastraCm& f, int luna, int anul, int pan
             return k;
     return std::nullopt;
 }
+
+}  // namespace timesheet

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace timesheet {
+
 // The share of the daily average a code pays: 75 % for 01, 07, 13, 15;
 // 80 % (with "cu 80%") or 100 % for 02, 03, 04; 100 % for 05, 06, 12, 14;
 // 85 % for 08, 09; 25 % for 10, 11; 0 for any other code.
@@ -50,3 +52,5 @@ using FereastraCm = std::array<LunaStagiu, 12>;
 FereastraCm FereastraDeLa(const FereastraCm& f, int s);
 // The first slot (1..12) holding that month, or nothing.
 std::optional<int> SlotulLunii(const FereastraCm& f, int luna, int anul, int panaLa = 12);
+
+}  // namespace timesheet

@@ -2,6 +2,8 @@
 
 #include "timesheet/Exact.h"
 
+namespace timesheet {
+
 std::optional<int64_t> PrimaVacanta(int zileco, std::optional<int64_t> salbaza, int zileLucratoare)
 {
     if (zileLucratoare == 0)
@@ -26,3 +28,5 @@ std::optional<int64_t> SumaCoLunaUrmatoare(int zile, int64_t sumaPeZi)
 }
 
 Perioada LunaUrmatoare(int luna, int anul) { return luna >= 12 ? Perioada{1, anul + 1} : Perioada{luna + 1, anul}; }
+
+}  // namespace timesheet

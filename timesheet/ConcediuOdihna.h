@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace timesheet {
+
 // The vacation bonus of `zileco` days on the base salary of the calculation:
 // R(zileco x salbaza / zilelucratoare); nothing with no working days, 0
 // when the calculation has no row for the employee.
@@ -30,3 +32,5 @@ struct Perioada {
     friend bool operator==(const Perioada&, const Perioada&) = default;
 };
 Perioada LunaUrmatoare(int luna, int anul);
+
+}  // namespace timesheet

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace timesheet {
+
 TEditorBaza::TEditorBaza(TComponent* owner, const QString& nume, const QString& titlu, const QString& titluEditare,
                          const QString& preluare)
     : TDialogKelbo(owner, nume), titlu_(titlu), titluEditare_(titluEditare)
@@ -181,3 +183,5 @@ void TEditorBaza::CampKeyDown(QWidget* camp, int& key, int)
             }
     });
 }
+
+}  // namespace timesheet

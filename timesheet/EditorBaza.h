@@ -16,6 +16,8 @@ class QVBoxLayout;
 class TDBComboBox;
 class TDBEdit;
 
+namespace timesheet {
+
 class TEditorBaza : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -66,3 +68,5 @@ private:
     QString titluEditare_;
     std::vector<QWidget*> campuri_;
 };
+
+}  // namespace timesheet

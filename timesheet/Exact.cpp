@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace timesheet {
+
 namespace {
 
 __int128 cmmdc(__int128 a, __int128 b)
@@ -49,3 +51,5 @@ Exact Exact::operator-() const { return Exact(-num_, den_); }
 int64_t Exact::Rotunjit() const { return int64_t(podea(2 * num_ + den_, 2 * den_)); }
 int64_t Exact::Trunchiat() const { return int64_t(num_ / den_); }
 int64_t Exact::Plafon() const { return int64_t(-podea(-num_, den_)); }
+
+}  // namespace timesheet

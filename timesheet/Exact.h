@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace timesheet {
+
 class Exact {
 public:
     constexpr Exact() = default;
@@ -42,3 +44,5 @@ private:
     __int128 num_ = 0;
     __int128 den_ = 1;
 };
+
+}  // namespace timesheet

@@ -10,6 +10,8 @@
 #include "timesheet/uStatAcord.h"
 #include "timesheet/uTrelmax_dm.h"
 
+using namespace timesheet;
+
 void CreeazaFerestrelePrezenta()
 {
     new TTrelmax_dm(nullptr);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <libpq-fe.h>
 
+namespace timesheet {
+
 namespace {
 
 
@@ -361,3 +363,5 @@ int ExportaOre(const QString& cale)
     }
     return int(randuri.size());
 }
+
+}  // namespace timesheet

@@ -8,6 +8,10 @@
 #include <QString>
 #include <set>
 
+class TDataSet;
+
+namespace timesheet {
+
 // The day numbers of the month that the holiday calendar holds (each a day
 // off, whatever its mark).
 std::set<int> ZileLibere(int luna, int anul);
@@ -42,7 +46,6 @@ int PreiaPrezenta(const QList<int>& randuri, bool trelmax, bool zabrel);
 int CalculeazaTichete(const QList<int>& randuri, bool trelmax, bool zabrel);
 
 // The ids of the rows a dataset shows, in its order.
-class TDataSet;
 QList<int> RanduriAfisate(TDataSet* ds);
 
 // Writes one record per attendance row of the current month (every section)
@@ -55,3 +58,5 @@ QList<int> RanduriAfisate(TDataSet* ds);
 int ExportaOre(const QString& cale);
 // ".\Data\ore.dbf" under the working folder.
 QString CaleOreDbf();
+
+}  // namespace timesheet

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace timesheet {
+
 namespace mediecm {
 
 MedieCm citeste(const TPgResult& r)
@@ -66,3 +68,5 @@ std::optional<FereastraCm> CitesteFereastra(int idpers)
         f[size_t(k)] = {int(v(5 * k)), int(v(5 * k + 1)), int(v(5 * k + 2)), int(v(5 * k + 3)), v(5 * k + 4)};
     return f;
 }
+
+}  // namespace timesheet

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace timesheet {
+
 struct MedieCm {
     // bazacm / zilecm, exactly; 0 while the contribution stage is
     // incomplete.
@@ -20,3 +22,5 @@ MedieCm MedieCurenta(int idpers);
 MedieCm MedieFereastra(const FereastraCm& fereastra);
 // The employee's stored window; nothing when he has no base row.
 std::optional<FereastraCm> CitesteFereastra(int idpers);
+
+}  // namespace timesheet

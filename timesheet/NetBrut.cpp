@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+namespace timesheet {
+
 namespace {
 
 // R(base x percent / 100), 0 for a person who does not pay it.
@@ -107,3 +109,5 @@ int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s)
         B -= s.suma("tarifar") * s.suma("zlp") / s.zileLucratoare;
     return B;
 }
+
+}  // namespace timesheet

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace timesheet {
+
 // "Relizari nete": the net of the month; "Adaos net": a net added to it.
 enum class VariantaNetBrut { RealizariNete, AdaosNet };
 
@@ -64,3 +66,5 @@ struct SumeCalculNetBrut {
 
 // B of the variant, from the calculation row.
 int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s);
+
+}  // namespace timesheet

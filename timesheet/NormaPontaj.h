@@ -3,6 +3,8 @@
 // must add up to the month's norm.
 #include "platform/core/Currency.h"
 
+namespace timesheet {
+
 struct PontajLuna {
     bool normaProprie = false;  // "Ore norma" is shown: the employee's own norm of the month
     int oreNorma = 0;
@@ -18,3 +20,5 @@ struct PontajLuna {
 // True when the norm differs from the hours plus the days at the hours of a
 // day: the sheet does not add up.
 bool Necorelat(const PontajLuna& p);
+
+}  // namespace timesheet

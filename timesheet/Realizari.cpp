@@ -2,6 +2,8 @@
 
 #include "timesheet/Exact.h"
 
+namespace timesheet {
+
 std::optional<int64_t> SumaRealizari(int tipSalarizare, Currency procRealizari, int oreLucrate, int64_t tarifar,
                                      Currency orePeZi, int zileLucratoare)
 {
@@ -63,3 +65,5 @@ std::optional<int64_t> SumaSomajTehnic(int zileSt, int64_t tarifar, int zileLucr
         return std::nullopt;
     return (Exact(zileSt) * Exact(tarifar) * Exact(75) / (Exact(100) * Exact(zileLucratoare))).Rotunjit();
 }
+
+}  // namespace timesheet

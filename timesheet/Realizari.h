@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace timesheet {
+
 // R(orelucrate x tarifar x procrealizari / (orepezi x zilelucratoare x 100));
 // never for hospitals (type 2), with no percent, or with no norm.
 std::optional<int64_t> SumaRealizari(int tipSalarizare, Currency procRealizari, int oreLucrate, int64_t tarifar,
@@ -41,3 +43,5 @@ std::optional<int64_t> Bonus(const DateBonus& d);
 
 // R(zile_st x tarifar x 0.75 / zilelucratoare); nothing with no working days.
 std::optional<int64_t> SumaSomajTehnic(int zileSt, int64_t tarifar, int zileLucratoare);
+
+}  // namespace timesheet

@@ -3,6 +3,8 @@
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 
+namespace timesheet {
+
 void TastaCamp(QWidget* camp, int& key, const std::function<void()>& renunta, const std::function<void()>& inainte)
 {
     if (key == Qt::Key_Escape) {
@@ -19,3 +21,5 @@ void TastaCamp(QWidget* camp, int& key, const std::function<void()>& renunta, co
         inainte();
     });
 }
+
+}  // namespace timesheet

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace timesheet {
+
 // `renunta` on Esc; on Enter the field's text goes into its row, then
 // `inainte` (both under the error display). Other keys go to the field.
 void TastaCamp(QWidget* camp, int& key, const std::function<void()>& renunta, const std::function<void()>& inainte);
+
+}  // namespace timesheet

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace timesheet {
+
 std::optional<int64_t> MinimProRata(const DateTichete& d)
 {
     const Exact norma = Exact(d.zileLucratoare) * Exact(d.orePeZi);
@@ -32,3 +34,5 @@ std::optional<CompensareRezultat> CompensareTichete(const DateTichete& d, int64_
     c.compensareN = g < m ? m - g : 0;
     return c;
 }
+
+}  // namespace timesheet

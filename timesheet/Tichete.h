@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace timesheet {
+
 struct DateTichete {
     int numarTichete = 0, ticheteRetinute = 0, ticheteAvans = 0;
     Currency orePeZi;
@@ -31,3 +33,5 @@ struct CompensareRezultat {
 // minimum m; nothing when more tickets went with the advance than remain.
 // A ticket of no value retains nothing.
 std::optional<CompensareRezultat> CompensareTichete(const DateTichete& d, int64_t m, int64_t g);
+
+}  // namespace timesheet

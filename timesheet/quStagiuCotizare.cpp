@@ -5,12 +5,14 @@
 
 TqrStagiuCotizare* qrStagiuCotizare = nullptr;
 
-namespace stagiu {
+namespace timesheet::stagiu {
 
 const char* const kPlatitori[4] = {"Sup. din unitate", "Sup. din BFUNASS", "Accidente sup.unitate",
                                    "Accidente sup. din fond"};
 
-}  // namespace stagiu
+}  // namespace timesheet::stagiu
+
+using namespace timesheet;
 
 TqrStagiuCotizare::TqrStagiuCotizare(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrStagiuCotizare"))
 {

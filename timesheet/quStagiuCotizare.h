@@ -10,6 +10,8 @@
 #include <QDate>
 #include <array>
 
+namespace timesheet {
+
 struct DateStagiu {
     QString firma;
     int anul = 0;
@@ -26,12 +28,14 @@ struct DateStagiu {
     std::array<int64_t, 4> sumePlatitori{};
 };
 
+}  // namespace timesheet
+
 class TqrStagiuCotizare : public TQuickRep {
 public:
     explicit TqrStagiuCotizare(TComponent* owner = nullptr);
     ~TqrStagiuCotizare() override;
 
-    DateStagiu Date;
+    timesheet::DateStagiu Date;
 
     TQRBand* Banda;
     TQRLabel *numefirma, *anul, *persoana, *marca, *dataangajarii, *sectia, *baza, *zile, *mediez;

@@ -3,7 +3,7 @@
 // operations and pieces of each day of the current month, the realisation
 // percent applied to chosen employees' month rows, and the individual
 // piece-work sheet. The opener filters dm's tPersonal to the section.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

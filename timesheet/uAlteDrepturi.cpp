@@ -1,10 +1,10 @@
 #include "timesheet/uAlteDrepturi.h"
 
+#include "components/TasteFerestre.h"
 #include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Ecrane.h"
 #include "shell/TasteEditare.h"
 #include "shell/udm.h"

@@ -4,7 +4,7 @@
 // contributions and tax, the 13th salary, gift vouchers and benefits in
 // kind, edited on the joined row of dm's qSalarizare. "&De acord (F12)"
 // saves the row and has the timesheet compensate its meal tickets.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "timesheet/uBazaCm.h"
 
+#include "components/uQuenorGrid.h"
+#include "components/uQuenorPreview.h"
 #include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
-#include "components/uQuenorGrid.h"
-#include "components/uQuenorPreview.h"
 #include "shell/BazaCalcul.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace bazacm {
+namespace timesheet::bazacm {
 
 QString text(const char* t) { return QString::fromUtf8(t); }
 
@@ -109,7 +109,9 @@ std::optional<QDate> lunaStart(const TDataSet* c)
     return curenta.addMonths(-(fSelectezaluna->lb->currentRow() + 1));
 }
 
-}  // namespace bazacm
+}  // namespace timesheet::bazacm
+
+using namespace timesheet;
 
 TfBazaCm::TfBazaCm(TComponent* owner)
     : TEditorBaza(owner, QStringLiteral("fBazaCm"), QStringLiteral("Baza calcul concedii medicale"),

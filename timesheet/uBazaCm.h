@@ -5,7 +5,7 @@
 // catalogue hub it lists the section's employees; from a certificate
 // (DinConcedii) it edits that employee's window alone and prints the
 // certificate's contribution stage.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "timesheet/EditorBaza.h"
 
 #include <array>
@@ -15,7 +15,7 @@ class TDBComboBox;
 class TDBText;
 class TqrStagiuCotizare;
 
-class TfBazaCm : public TEditorBaza {
+class TfBazaCm : public timesheet::TEditorBaza {
     Q_OBJECT
 public:
     explicit TfBazaCm(TComponent* owner = nullptr);

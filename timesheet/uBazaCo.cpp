@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace timesheet;
+
 TfBazaCo::TfBazaCo(TComponent* owner)
     : TEditorBaza(owner, QStringLiteral("fBazaCo"), QStringLiteral("Baza calcul concedii de odihna"),
                   QStringLiteral("Baza concediu de odihna pentru : "),

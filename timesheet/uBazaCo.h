@@ -2,14 +2,14 @@
 // "Baza calcul concedii de odihna": the holiday-pay window of each
 // employee's leave bases, the working days and the base of each of the
 // three months before the current one.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "timesheet/EditorBaza.h"
 
 #include <array>
 
 class QLabel;
 
-class TfBazaCo : public TEditorBaza {
+class TfBazaCo : public timesheet::TEditorBaza {
     Q_OBJECT
 public:
     explicit TfBazaCo(TComponent* owner = nullptr);

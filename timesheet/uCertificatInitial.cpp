@@ -2,9 +2,9 @@
 
 #include "components/dialogs/ControaleDialog.h"
 #include "platform/core/Application.h"
+#include "platform/db/ZQuery.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/db/ZQuery.h"
 #include "shell/udm.h"
 #include "timesheet/CertificatMedical.h"
 #include "timesheet/TasteCamp.h"
@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace timesheet;
 
 TfCertificatInitial* fCertificatInitial = nullptr;
 

@@ -5,7 +5,7 @@
 // one's series, number, average and base into the certificate being edited
 // (dm's tConcediiMedicale), whose fields it also shows for typing.
 #include "platform/core/Currency.h"
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QPushButton;

@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace concedii {
+namespace timesheet::concedii {
 
 QString text(const char* t) { return QString::fromUtf8(t); }
 
@@ -36,7 +36,9 @@ const char* const kSerieScurta = "Seria certificatului trebuie sa aiba cel putin
 const char* const kZileNecorelate =
     "Zilele suportate (unitate, BFUNASS, FAMBP, accident unitate) trebuie sa insumeze numarul de zile!";
 
-}  // namespace concedii
+}  // namespace timesheet::concedii
+
+using namespace timesheet;
 
 TfConcediiMedicale* ConcediiMedicale() { return dynamic_cast<TfConcediiMedicale*>(fConcediiMedicale); }
 

@@ -7,9 +7,9 @@
 // payer's amount as days x average x the code's percent. "De acord" checks
 // the certificate, recomputes the days and amounts from what it finally
 // holds and closes with OK; "A&nuleaza" or Esc closes with Cancel.
-#include "settings/Instanta.h"
-#include "shell/uAspect.h"
 #include "platform/core/Currency.h"
+#include "platform/ui/Instanta.h"
+#include "shell/uAspect.h"
 #include "timesheet/Exact.h"
 
 #include <vector>
@@ -20,7 +20,7 @@ class QLabel;
 class QPushButton;
 class TDBCheckBox;
 class TDBComboBox;
-class TDBDateEdit;
+namespace timesheet { class TDBDateEdit; }
 class TDBEdit;
 class TDBText;
 
@@ -32,11 +32,11 @@ public:
 
     // The employee's daily average as last read (rounded to two decimals
     // from March 2011), the base sum and days behind it.
-    Exact MedieZilnica;
+    timesheet::Exact MedieZilnica;
     int64_t SumaBaza = 0;
     int64_t ZileBaza = 0;
     // The percent of the current code, as a fraction.
-    Exact ProcentCod;
+    timesheet::Exact ProcentCod;
     // True while the screen is shown.
     bool Afisat = false;
 
@@ -45,7 +45,7 @@ public:
     TDBEdit *ZileUnitate, *SumaUnitate, *ZileBfunass, *SumaBfunass, *ZileFambp, *SumaFambp, *ZileAccUnitate,
         *SumaAccUnitate;
     TDBComboBox* CodBoala;
-    TDBDateEdit *DeLa, *PanaLa, *DataAcord;
+    timesheet::TDBDateEdit *DeLa, *PanaLa, *DataAcord;
     TDBCheckBox *EInitial, *Cu80, *DinAltaLuna;
     TDBText *BazaCalc, *ZiBzCalc, *Medie;
     QLabel *EtichetaMedieSugerata, *StagiuIncomplet;
@@ -84,7 +84,7 @@ private:
     // The period is refused (told) when it ends before it starts.
     bool perioadaValida();
     // The average the amounts are computed with.
-    Exact medieDeCalcul() const;
+    timesheet::Exact medieDeCalcul() const;
     int idpers() const;
     // The average and base of an initial certificate of this month: the
     // employee's current ones.

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace timesheet;
+
 namespace {
 
 const QString Utf8(const char* text) { return QString::fromUtf8(text); }

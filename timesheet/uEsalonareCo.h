@@ -4,7 +4,7 @@
 // holiday pay a day. Nothing is written until "De acord", which writes the
 // next month's row (making it when there is none) and saves the current
 // month's row in one transaction.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <cstdint>

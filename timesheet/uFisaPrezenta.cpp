@@ -3,13 +3,15 @@
 #include "components/uQuenorPreview.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 #include "timesheet/FoaiePrezenta.h"
 #include "timesheet/uMeniuPrezenta.h"
 
 #include <QDate>
+
+using namespace timesheet;
 
 namespace {
 

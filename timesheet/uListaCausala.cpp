@@ -11,6 +11,8 @@
 
 #include <QProgressBar>
 
+using namespace timesheet;
+
 
 TqrListaCausala::TqrListaCausala() : RaportTabel(QStringLiteral("qrListaCausala"), A4, poLandscape)
 {

@@ -1,10 +1,10 @@
 #include "timesheet/uOreSporuri.h"
 
+#include "components/TasteFerestre.h"
 #include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
-#include "settings/TasteFerestre.h"
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
 #include <QFormLayout>

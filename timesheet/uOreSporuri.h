@@ -4,7 +4,7 @@
 // current month, whose percent, amount and hours (for universities hours a
 // day and days worked) are changed here. Lines are made in the money
 // rights; an allowance the person has no line of shows "nedefinit".
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 

@@ -23,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace timesheet;
+
 namespace {
 
 

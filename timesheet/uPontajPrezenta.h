@@ -5,7 +5,7 @@
 // opens the split of the current day (TfJustificare), F11 the attendance
 // menu. A save of a row recomputes its totals through the data module
 // while "recalculeaza totaluri" is ticked.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 
@@ -21,6 +21,8 @@ class QMenu;
 class QProgressBar;
 class TDataSet;
 class TfPontajPrezenta;
+
+namespace timesheet {
 
 // The sheet's rows as the grid shows them. Columns as the grid counts them
 // without the row indicator: 0 "Nume", 1 "Prenume", then for day d its
@@ -76,6 +78,8 @@ private:
     bool sincronizare_ = false;
 };
 
+}  // namespace timesheet
+
 class TfPontajPrezenta : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -88,8 +92,8 @@ public:
     // Set while the per-day editor posts the row.
     bool SalvareJustificare = false;
 
-    ModelPrezenta* model;
-    GrilaPrezenta* dbg1;
+    timesheet::ModelPrezenta* model;
+    timesheet::GrilaPrezenta* dbg1;
     QCheckBox* RecalculeazaTotaluri;  // "recalculeaza totaluri"
     QLabel *EtichetaMeniu, *EtichetaPeZi;
     QProgressBar* pb;

@@ -24,6 +24,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+using namespace timesheet;
+
 namespace {
 
 const QString S(const char* text) { return QString::fromUtf8(text); }

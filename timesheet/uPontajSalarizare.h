@@ -5,7 +5,7 @@
 // not add up; leaving some fields runs the rules that fill amounts (net to
 // gross, holiday pay, achievement, output bonus, technical unemployment);
 // "De acord" saves the row and runs the meal-ticket compensation.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 #include "shell/uextra_dm.h"
@@ -96,7 +96,7 @@ public:
     // Enter in "Zile som.tehnic": the technical-unemployment allowance.
     void ZileStEnter();
     // Enter in "Relizari nete" or "Adaos net": the net-to-gross search.
-    void CautaNetBrut(VariantaNetBrut varianta);
+    void CautaNetBrut(timesheet::VariantaNetBrut varianta);
 
 private:
     void construiestePanoul();

@@ -12,13 +12,14 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-namespace sarbatori {
+namespace timesheet::sarbatori {
 
 const QColor kSarbatoare(Qt::red);
 const QColor kZiObisnuita(205, 237, 214);
 
-}  // namespace sarbatori
+}  // namespace timesheet::sarbatori
 
+using namespace timesheet;
 
 TfSarbatori::TfSarbatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSarbatori")), instanta_(fSarbatori, this)
 {

@@ -5,7 +5,7 @@
 // day of it (the server's sarbatori); closing removes again the ordinary
 // weekdays of the months this window showed, so that the calendar holds
 // only their holidays and weekend days.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 #include <QColor>

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace timesheet;
+
 
 TForm* fSelCausale = nullptr;
 

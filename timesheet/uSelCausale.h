@@ -13,11 +13,11 @@ public:
     ~TfSelCausale() override;
 
     QTableWidget* dbg;
-    std::vector<Causala> Causali;
+    std::vector<timesheet::Causala> Causali;
 
     void FormShow() override;
     // The code of the current line; empty when none.
-    Causala Aleasa() const;
+    timesheet::Causala Aleasa() const;
 };
 
 extern TForm* fSelCausale;

@@ -3,7 +3,7 @@
 // urgencies or infecto-contagious diseases) to pick from; Enter or a double
 // click picks the current one (OK), Esc goes back (Cancel). The caller reads
 // `cod` of dm's tCoduriBoli after OK.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class TDBGrid;

@@ -1,7 +1,7 @@
 #pragma once
 // "Luna start stagiu...": a bare list to choose from, with OK and Cancel.
 // The caller fills the list, shows it and reads the chosen item's index.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QListWidget;

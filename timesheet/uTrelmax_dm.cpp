@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <mdbtools.h>
 
+namespace timesheet {
+
 namespace {
 
 
@@ -150,3 +152,5 @@ std::vector<TTrelmax_dm::Minute> TTrelmax_dm::MinutePeCauzal(const QDate& incepu
     }
     return rez;
 }
+
+}  // namespace timesheet

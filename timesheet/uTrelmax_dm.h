@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace timesheet {
+
 struct RandRisultati {
     QString codicemecca;  // the employee number (marca)
     QString sedeappa;     // the site
@@ -66,3 +68,5 @@ public:
 };
 
 extern TTrelmax_dm* Trelmax_dm;
+
+}  // namespace timesheet

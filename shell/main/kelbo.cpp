@@ -10,6 +10,7 @@
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
 #include "payitems/FerestrePlati.h"
+#include "payments/FerestreViramente.h"
 #include "personnel/FerestreOrganizare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestreFise.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleViramente(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -2,10 +2,10 @@
 // with a co-insured person, and the social-aid payroll.
 #include "AvansDb.h"
 
+#include "components/Unav.h"
+#include "components/uQuenorGrid.h"
 #include "payitems/AjutorSocial.h"
 #include "platform/ui/DbControls.h"
-#include "settings/Unav.h"
-#include "components/uQuenorGrid.h"
 
 #include <QComboBox>
 #include <QPushButton>

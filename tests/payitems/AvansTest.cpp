@@ -7,12 +7,14 @@
 #include "payitems/RapoarteAvans.h"
 #include "payitems/uActualizareAvans.h"
 #include "payitems/uAvans.h"
-#include "shell/uextra_dm.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/DbControls.h"
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
+#include "shell/uextra_dm.h"
 
 #include <QLineEdit>
+
+using namespace payitems;
 
 TEST(AvansDinOre, ShareOfTheBaseRateOverTheAdvanceHoursRoundedToTen)
 {

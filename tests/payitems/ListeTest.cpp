@@ -10,6 +10,8 @@
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uextra_dm.h"
 
+using namespace payitems;
+
 class Liste : public AvansDb {
 protected:
     void SetUp() override

@@ -15,6 +15,8 @@
 
 #include <QLineEdit>
 
+using namespace payitems;
+
 TEST(SeriiTichete, ConsecutiveNumbersOfTheLastSixDigitsMakeOneRange)
 {
     struct Caz {

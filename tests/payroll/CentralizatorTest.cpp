@@ -6,6 +6,8 @@
 #include "payroll/RulareBorderou.h"
 #include "payroll/RulareCentralizator.h"
 
+using namespace payroll;
+
 namespace {
 
 // The month's figures of the fixture, worked out from the rules (R is

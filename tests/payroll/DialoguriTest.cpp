@@ -4,6 +4,8 @@
 
 #include <QRadioButton>
 
+using namespace payroll;
+
 class Dialoguri : public FluturasDb {};
 
 TEST_F(Dialoguri, KindDialogOffersWhatItsCallerPrintsAndAnswersItsKeys)

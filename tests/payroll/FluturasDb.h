@@ -14,8 +14,8 @@
 #include "tests/support/ArataModal.h"
 #include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
-#include "components/uQuenorPreview.h"
 #include "components/uFacturieru.h"
+#include "components/uQuenorPreview.h"
 #include "payroll/FerestreCentralizatoare.h"
 #include "payroll/RulareFluturasi.h"
 #include "payroll/uIntrebare.h"
@@ -31,6 +31,8 @@
 #include "tests/settings/SetariDb.h"
 
 #include <functional>
+
+using namespace payroll;
 
 class FluturasDb : public FirmaLegataDb {
 protected:

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QPrinter>
 
+using namespace payroll;
+
 // The figures of the fixture (FluturasDb.h), worked out from the rules:
 //   POP ANA: gross 3300; 17, 347, 182; net income 2754, tax 441, net 2313;
 //     union dues 1 % of 3000 = 30 and "Popriri" 200: deductions 230, rest 2083.

@@ -5,8 +5,8 @@
 
 #include "components/uQuenorButton.h"
 #include "personnel/uPersoanaRetineri.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/uEsalonareCo.h"
 #include "timesheet/uPontajSalarizare.h"
@@ -214,4 +214,23 @@ TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 1);
     fIntrebareStat->SetItemIndex(0);
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 0);
+}
+
+TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
+{
+    // Without the card hub the key says the work is not available; with one
+    // it opens it.
+    TForm* vechi = fCarduri;
+    fCarduri = nullptr;
+    int k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+    TForm hub(nullptr, QStringLiteral("fCarduri"));
+    fCarduri = &hub;
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    k = Qt::Key_K;
+    meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
+    fCarduri = vechi;
 }

@@ -11,10 +11,10 @@
 #include "payroll/RulareFluturasi.h"
 #include "payroll/RulareStatLichidare.h"
 #include "payroll/uIntrebareStat.h"
-#include "payroll/uqrListaPlata.h"
-#include "payroll/uqrStatLichidareTotal.h"
 #include "payroll/uLichidare.h"
+#include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
+#include "payroll/uqrStatLichidareTotal.h"
 #include "platform/ui/Actions.h"
 
 #include <QFile>
@@ -42,6 +42,8 @@ QString TextPdf(const QString& fisier)
 }
 
 }  // namespace
+
+using namespace payroll;
 
 class Pdf : public FluturasDb {
 protected:

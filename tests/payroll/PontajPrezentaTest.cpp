@@ -4,8 +4,8 @@
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
-#include "settings/uSelSectie.h"
 #include "shell/Ecrane.h"
+#include "shell/uSelSectie.h"
 #include "timesheet/uPontajPrezenta.h"
 
 class PontajPrezentaTest : public PregatireDb {

@@ -16,16 +16,18 @@
 #include "payroll/PregatireMeniu.h"
 #include "payroll/RulareCentralizator.h"
 #include "payroll/RulareFluturasi.h"
-#include "payroll/uProcentPenalizari.h"
 #include "payroll/quCentralizatorLichidareUnivA3.h"
 #include "payroll/quCentralizatorMai.h"
 #include "payroll/quFlutMai.h"
 #include "payroll/quFluturasLichidateUniv.h"
 #include "payroll/quStatLichidareUnivA3.h"
 #include "payroll/quStatMai.h"
+#include "payroll/uProcentPenalizari.h"
 #include "payroll/uSelSectieTrelmax.h"
 #include "shell/uextra_dm.h"
 #include "tests/settings/SetariDb.h"
+
+using namespace payroll;
 
 // What CreeazaFerestrelePregatire made goes, and the runs' hooks to it.
 inline void StergeFerestrelePregatire()

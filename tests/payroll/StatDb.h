@@ -21,6 +21,8 @@
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
+using namespace payroll;
+
 class StatDb : public SetariDb {
 protected:
     void SetUp() override

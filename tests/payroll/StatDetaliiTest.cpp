@@ -7,6 +7,8 @@
 #include "payroll/LiniiDetaliu.h"
 #include "platform/core/SysUtils.h"
 
+using namespace payroll;
+
 class StatDetalii : public StatDb {
 protected:
     void SetUp() override

@@ -10,6 +10,8 @@
 #include "shell/Functii.h"
 #include "shell/Legare.h"
 
+using namespace payroll;
+
 class StatMaiTest : public PregatireDb {
 protected:
     void SetUp() override

@@ -2,9 +2,9 @@
 // one employee's intervals with its edits and the copy to his section.
 #include "OrganizareDb.h"
 
+#include "components/Unav.h"
 #include "components/uQuenorGrid.h"
 #include "platform/db/ZReadOnlyQuery.h"
-#include "settings/Unav.h"
 #include "shell/uextra_dm.h"
 
 #include <QPushButton>

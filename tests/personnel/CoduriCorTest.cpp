@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProgressBar>
 
+using namespace personnel;
+
 class CoduriCor : public PersonalDb {
 protected:
     // Runs `actiune` in the code list opened from the card, over BALAN in

@@ -4,9 +4,9 @@
 #include "PersonalDb.h"
 #include "tests/support/ArataModal.h"
 
+#include "components/Unav.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
-#include "settings/Unav.h"
 
 #include <QPushButton>
 

@@ -3,7 +3,7 @@
 // the transfer of K into the month rows as a percent.
 #include "OrganizareDb.h"
 
-#include "settings/ControaleSetari.h"
+#include "components/ControaleSetari.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -14,6 +14,8 @@
 #include <future>
 #include <thread>
 
+using namespace personnel;
+
 class RandLuna : public PersonalDb {
 protected:
     QString Randuri(int idpers)

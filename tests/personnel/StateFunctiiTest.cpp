@@ -14,7 +14,7 @@
 #include "personnel/uStatFunctiiSpitale.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/System.h"
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "SetariDb.h"
 #include "tests/support/ArataModal.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 // can be read, each bank beside its branch.
 #include "SetariDb.h"
 
+#include "components/ControaleSetari.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
 #include "settings/FerestreParametri.h"
 #include "settings/aspectTematici.h"
 #include "settings/uConfigurari.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
-#include "settings/DenumireFirma.h"
+#include "shell/DenumireFirma.h"
 #include "shell/uMain.h"
 
 #include <QBuffer>

@@ -2,8 +2,8 @@
 #include "SetariDb.h"
 #include "tests/support/ArataModal.h"
 
+#include "components/Unav.h"
 #include "platform/core/Exceptions.h"
-#include "settings/Unav.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -12,13 +12,13 @@
 #include "settings/uConfigurari.h"
 #include "settings/uInstalareAplicatie.h"
 #include "settings/uParametrii.h"
-#include "settings/uSelSectie.h"
 #include "settings/uSigla.h"
 #include "settings/uTextStat.h"
 #include "settings/uTranseVechime.h"
 #include "settings/uZile.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
+#include "shell/uSelSectie.h"
 #include "tests/settings/SetariDb.h"
 
 #include <memory>

@@ -18,11 +18,11 @@
 #include "settings/uFunctii.h"
 #include "settings/uGrila.h"
 #include "settings/uOperatiiBancaDate.h"
-#include "settings/uSelSectie.h"
-#include "settings/uSelSporuri.h"
 #include "settings/uTrepteIerarhice.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
+#include "shell/uSelSectie.h"
+#include "shell/uSelSporuri.h"
 #include "tests/shell/ShellDb.h"
 
 #include <QApplication>

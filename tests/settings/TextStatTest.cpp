@@ -7,7 +7,7 @@
 #include "components/uQuenorGrid.h"
 #include "platform/report/QuickRep.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 #include "shell/uextra_dm.h"
 #include "tests/support/TestFiles.h"
 

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTableWidget>
 
+using namespace timesheet;
+
 namespace {
 
 // The time clock's database as the tests lay it out.

@@ -2,14 +2,16 @@
 // each month's own parameters, the editor on the employee shown, the
 // contribution stage of a certificate printed over a window moved in memory
 // only, and the month change's move of both windows.
-#include "tests/support/ArataModal.h"
 #include "ConcediiDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorPreview.h"
 #include "shell/BazaCalcul.h"
 #include "timesheet/quStagiuCotizare.h"
 
 #include <QListWidget>
+
+using namespace timesheet;
 
 class Baze : public ConcediiDb {
 protected:

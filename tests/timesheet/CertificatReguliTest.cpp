@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace timesheet;
+
 TEST(CertificatReguli, PercentOfEachCode)
 {
     struct Caz {

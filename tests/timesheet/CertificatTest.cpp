@@ -6,6 +6,8 @@
 
 #include <QTextBrowser>
 
+using namespace timesheet;
+
 class Certificat : public ConcediiDb {
 protected:
     void SetUp() override

@@ -19,6 +19,8 @@
 
 #include <QComboBox>
 
+using namespace timesheet;
+
 class ConcediiDb : public PontajDb {
 protected:
     void SetUp() override

@@ -7,8 +7,8 @@
 #include "tests/personnel/PrinHub.h"
 
 #include "db/PasiFirma.h"
-#include "settings/uSelSectie.h"
 #include "shell/Actualizari.h"
+#include "shell/uSelSectie.h"
 
 #include <QStackedWidget>
 #include <QTextBrowser>

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace timesheet;
+
 class PrezentaDb : public PontajDb {
 protected:
     void SetUp() override

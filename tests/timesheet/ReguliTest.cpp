@@ -9,6 +9,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+using namespace timesheet;
+
 namespace {
 
 Currency C(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }

@@ -1,4 +1,4 @@
-#include "settings/TasteFerestre.h"
+#include "components/TasteFerestre.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

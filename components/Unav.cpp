@@ -1,4 +1,4 @@
-#include "settings/Unav.h"
+#include "components/Unav.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"

@@ -1,8 +1,7 @@
-#include "settings/uSelSectie.h"
+#include "shell/uSelSectie.h"
 
+#include "components/Alegere.h"
 #include "components/uQuenorGrid.h"
-#include "settings/Alegere.h"
-#include "settings/uActualizareSectii.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -50,7 +49,7 @@ void TfSelSectie::dbgKeyDown(int& key, int)
     TastaListaAlegere(
         *this, key,
         [this] {
-            AdaugaPrin<TfActualizareSectii>(fActualizareSectii)(QString());
+            AdaugaPrinEditor(AdaugaInCatalog.Sectii, QString());
             dbg->setFocus();
         },
         [this] { dbgDblClick(); });

@@ -1,8 +1,8 @@
-#include "settings/uSelSporuri.h"
+#include "shell/uSelSporuri.h"
 
-#include "settings/Alegere.h"
-#include "settings/ControaleSetari.h"
-#include "settings/uActualizareSporuri.h"
+#include "components/Alegere.h"
+#include "components/ControaleSetari.h"
+#include "shell/Ecrane.h"
 #include "shell/udm.h"
 
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
     TastaListaAlegere(
         *this, key,
         [this] {
-            AdaugaPrin<TfActualizareSporuri>(fActualizareSporuri)(QString());
+            AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
             DBLookupListBox1->setFocus();
         },
         [this] { SetModalResult(mrOk); });

@@ -2,7 +2,7 @@
 // The section picker that most monthly screens show first: the chosen
 // section is the current row of tSectii and the month's pay query has been
 // read again for it.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class QuenorGrid;

@@ -5,8 +5,8 @@
 // controls over the same table at the bottom. This class is that window;
 // each catalogue declares its table, captions and messages and its own
 // steps, and adds its panel's controls through the builders below.
+#include "components/Unav.h"
 #include "platform/ui/DbGrid.h"
-#include "settings/Unav.h"
 #include "shell/uAspect.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
-// The keys of the settings windows: one handler per window sees every key
-// of the controls given to it before the control does (Enter to the next
-// control, Esc to cancel, a few shortcuts), as the old windows wired one
-// OnKeyDown to all their controls.
+// The keys of the form windows (the settings windows first): one handler per
+// window sees every key of the controls given to it before the control does
+// (Enter to the next control, Esc to cancel, a few shortcuts), as the old
+// windows wired one OnKeyDown to all their controls.
 #include "platform/ui/DbControls.h"
 
 #include <QObject>

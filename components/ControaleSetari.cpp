@@ -1,4 +1,4 @@
-#include "settings/ControaleSetari.h"
+#include "components/ControaleSetari.h"
 
 #include "platform/core/Application.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bonus picker: the chosen bonus is the current row of tSporuri.
-#include "settings/Instanta.h"
+#include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
 class TDBLookupListBox;

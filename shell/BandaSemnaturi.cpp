@@ -1,4 +1,4 @@
-#include "settings/BandaSemnaturi.h"
+#include "shell/BandaSemnaturi.h"
 
 #include "platform/report/QuickRep.h"
 #include "shell/Setari.h"

@@ -1,11 +1,11 @@
-#include "settings/uEditorCatalog.h"
+#include "shell/uEditorCatalog.h"
 
+#include "components/ControaleSetari.h"
+#include "components/TasteFerestre.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
-#include "settings/ControaleSetari.h"
-#include "settings/TasteFerestre.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 

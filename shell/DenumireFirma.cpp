@@ -1,4 +1,4 @@
-#include "settings/DenumireFirma.h"
+#include "shell/DenumireFirma.h"
 
 #include "shell/udm.h"
 

@@ -1,0 +1,141 @@
+#include "payments/Comune.h"
+
+#include "payments/FisiereBanca.h"
+#include "payments/quNoteContabile.h"
+#include "components/uQuenorPreview.h"
+#include "platform/core/Application.h"
+#include "platform/db/ZQuery.h"
+#include "platform/db/ZTable.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
+#include "shell/uextra_dm.h"
+
+#include <QComboBox>
+#include <QFile>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace payments {
+
+bool VerificaDreptSalarizare()
+{
+    if (!dm->Logat || ((dm->DreptAdministrare || dm->DreptSalarizare) && !dm->DreptGuest))
+        return true;
+    ShowMessage(QString::fromLatin1(kFaraDrepturi));
+    return false;
+}
+
+bool LaParametriiLunii()
+{
+    TZTable* p = dm->tParametrii;
+    if (!p->Active())
+        p->Open();
+    return p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+}
+
+QString LunaAnului(const QString& sep)
+{
+    return dm->NumeLuna[size_t(std::clamp(dm->LunaCurenta, 1, 12))] + sep + QString::number(dm->AnulCurent);
+}
+
+int TipSalarizare()
+{
+    return LaParametriiLunii() ? dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() : 0;
+}
+
+QString TablouIntregi(const QList<int>& id)
+{
+    QStringList t;
+    for (int v : id)
+        t << QString::number(v);
+    return u'{' + t.join(u',') + u'}';
+}
+
+QString CuSchema(const QString& sql) { return QString(sql).replace(QStringLiteral(":s."), dm->PrefixSchema); }
+
+void ProceseazaMesaje() { TApplication::ProcessMessages(); }
+
+void UmpleCombo(QComboBox* c, const QString& text)
+{
+    const int ales = c->currentData().toInt();
+    c->clear();
+    TZQuery* q = dm->qManevra;
+    TextTemporar t(q, text.arg(dm->PrefixSchema));
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next())
+        c->addItem(q->FieldByName(QStringLiteral("denumire")).AsString(), q->FieldByName(QStringLiteral("id")).AsInteger());
+    const int i = c->findData(ales);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+}
+
+TextTemporar::TextTemporar(TZQuery* q, const QString& text) : q_(q), vechi_(q->SQL.Text())
+{
+    q_->Close();
+    q_->SQL.SetText(text);
+}
+
+TextTemporar::~TextTemporar()
+{
+    q_->Close();
+    q_->SQL.SetText(vechi_);
+}
+
+Conventii TotaluriConventii()
+{
+    Conventii c;
+    TZQuery* q = dm->qManevra;
+    {
+        TextTemporar t(q, QStringLiteral("select to_regprocedure(:f) is not null as are"));
+        q->ParamByName(QStringLiteral("f")).SetValue(dm->PrefixSchema + QStringLiteral("calcul_stat_dda(integer,integer)"));
+        q->Open();
+        if (!q->FieldByName(QStringLiteral("are")).AsBoolean())
+            return c;
+    }
+    TextTemporar t(q, QStringLiteral("select count(idpers) as numar, sum(somaj) as somaj, sum(cas) as cas, sum(cass) as "
+                                     "cass, sum(impozit) as impozit from %1calcul_stat_dda(:luna, :anul)")
+                          .arg(dm->PrefixSchema));
+    q->ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
+    q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
+    q->Open();
+    c.numar = q->FieldByName(QStringLiteral("numar")).AsInteger();
+    c.somaj = q->FieldByName(QStringLiteral("somaj")).AsInteger();
+    c.cas = q->FieldByName(QStringLiteral("cas")).AsInteger();
+    c.cass = q->FieldByName(QStringLiteral("cass")).AsInteger();
+    c.impozit = q->FieldByName(QStringLiteral("impozit")).AsInteger();
+    return c;
+}
+
+long long TotalRetineriLunii()
+{
+    TZQuery* q = dm->qManevra2;
+    TextTemporar t(q, QStringLiteral("select sum(sumastat) as s from %1calcul_total_retineri(:luna, :anul, -2, 0)")
+                          .arg(dm->PrefixSchema));
+    q->ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
+    q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
+    q->Open();
+    return q->FieldByName(QStringLiteral("s")).AsInteger();
+}
+
+void CopieAtomica(const QString& sursa, const QString& tinta)
+{
+    QFile f(sursa);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(sursa, f.errorString()).toStdString());
+    ScrieAtomic(tinta, f.readAll());
+}
+
+void PrevizualizeazaNota(bool defalcata)
+{
+    TZQuery* q = defalcata ? extra_dm->qNoteContabileDefalcate : extra_dm->qNoteContabile;
+    q->Close();
+    q->Open();
+    TqrNoteContabile* r = NoteContabile();
+    r->DataSet = q;
+    r->qgr->Enabled = defalcata;
+    Previzualizeaza(r);
+    q->Close();
+}
+
+}  // namespace payments

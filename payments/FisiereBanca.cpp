@@ -1,0 +1,332 @@
+#include "payments/FisiereBanca.h"
+
+#include "platform/core/DateUtils.h"
+#include "platform/files/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace payments {
+
+namespace {
+
+// Half to the even neighbour, as a numeric field read as a whole number.
+int64_t IntregPar(Currency c)
+{
+    const int64_t raw = c.Raw();
+    const int64_t s = Currency::Scale;
+    int64_t q = raw / s;
+    int64_t r = raw % s;
+    if (r < 0) {
+        r += s;
+        q -= 1;
+    }
+    if (2 * r > s || (2 * r == s && (q % 2 != 0)))
+        q += 1;
+    return q;
+}
+
+QString Dreapta(const QString& text, int latime) { return text.rightJustified(latime, QLatin1Char(' ')); }
+QString Stanga(const QString& text, int latime) { return text.leftJustified(latime, QLatin1Char(' ')); }
+QString Zero(int64_t v, int latime) { return QString::number(v).rightJustified(latime, QLatin1Char('0')); }
+QString N(int64_t v) { return QString::number(v); }
+
+// Blanks and control characters off both ends.
+QString FaraMargini(const QString& text)
+{
+    int a = 0, b = int(text.size());
+    while (a < b && text.at(a).unicode() <= 32)
+        ++a;
+    while (b > a && text.at(b - 1).unicode() <= 32)
+        --b;
+    return text.mid(a, b - a);
+}
+
+QString DataAlpha(const QDate& d)
+{
+    static const char* luni[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return QStringLiteral("%1-%2-%3").arg(Zero(d.day(), 2), QLatin1String(luni[d.month() - 1]), N(d.year()));
+}
+
+QString TextBani(Currency c) { return c.ToString(2); }
+
+}  // namespace
+
+FelFisier FelFisierBanca(int tip)
+{
+    switch (tip) {
+    case 1: case 2: case 3: case 8: case 12: case 13: case 14: case 15: case 16: case 17: return FelFisier::Text;
+    case 4: case 5: case 6: case 7: case 10: case 11: return FelFisier::Dbf;
+    default: return FelFisier::Niciunul;
+    }
+}
+
+QString NumeFisierSigur(const QString& text)
+{
+    QString r;
+    for (QChar ch : text) {
+        const ushort u = ch.unicode();
+        const bool bun = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '-' ||
+                         u == '_';
+        r += bun ? ch : QLatin1Char('_');
+    }
+    bool doarSubliniere = true;
+    for (QChar ch : r)
+        if (ch != QLatin1Char('_'))
+            doarSubliniere = false;
+    return doarSubliniere ? QString() : r;
+}
+
+QString NumeFisierBanca(const ContextBanca& c)
+{
+    switch (c.tip_raportare) {
+    case 1: case 8: return QStringLiteral("carduri.txt");
+    case 2: return QStringLiteral("cec.txt");
+    case 3: return QStringLiteral("zz.txt");
+    case 12: case 14: case 15: case 16: return QStringLiteral("banca.txt");
+    case 13: return QStringLiteral("almalpha.txt");
+    case 17: return QStringLiteral("salarii.txt");
+    case 4: return QStringLiteral("fcard.dbf");
+    case 5: return QStringLiteral("tiriac.dbf");
+    case 6: return QStringLiteral("transilv.dbf");
+    case 7: return QStringLiteral("bankpost.dbf");
+    case 10: return QStringLiteral("banca.dbf");
+    case 11: {
+        const QString nume = NumeFisierSigur(c.cont_banca.trimmed());
+        return (nume.isEmpty() ? QStringLiteral("brd") : nume) + QStringLiteral(".dbf");
+    }
+    default: return QString();
+    }
+}
+
+int64_t SumaRand(const RandBanca& r, const ContextBanca& c)
+{
+    const int64_t suma = IntregPar(r.suma);
+    if (!c.cuComision)
+        return suma;
+    // trunc(comision × suma × 0.01 + 0.5), exactly: comision has four decimals.
+    const __int128 n = __int128(c.comision.Raw()) * suma;  // × 10^-4 × 10^-2
+    const __int128 plus = (2 * n + 1000000) / 2000000;
+    return suma + int64_t(plus);
+}
+
+Currency SumaRandBani(const RandBanca& r, const ContextBanca& c)
+{
+    if (!c.cuComision)
+        return r.suma;
+    // c = comision × suma × 0.01 in ten-thousandths of a leu squared; then
+    // half up to bani.
+    const __int128 n = __int128(c.comision.Raw()) * r.suma.Raw();  // × 10^-8 × 10^-2 lei
+    const __int128 bani = (2 * n + 100000000) / 200000000;          // lei × 100
+    return r.suma + Currency::FromRaw(int64_t(bani * 100));
+}
+
+QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
+{
+    QStringList l;
+    const QChar tab = QLatin1Char('\t');
+    const QString q = QStringLiteral("\"");
+    int64_t total = 0;
+    int nr = 0;
+    if (c.tip_raportare == 1)
+        l << QStringLiteral("Cont sursa%1Cont destinatie%1Suma%1Beneficiar%1Detalii 1%1Detalii 2").arg(tab);
+    if (c.tip_raportare == 14)
+        l << QStringLiteral("\"HEADER\" \"%1\" \"%2\" \"%3\"").arg(c.cui, c.cont_banca, DateToStr(c.dataAlimentarii));
+    const QString dataA = DataAlpha(c.dataAlimentarii.isValid() ? c.dataAlimentarii : QDate(c.anul, c.luna, 1));
+    for (const RandBanca& r : randuri) {
+        ++nr;
+        const int64_t s = SumaRand(r, c);
+        total += s;
+        switch (c.tip_raportare) {
+        case 1:
+            l << c.cont_banca + tab + r.cont + tab + N(s) + tab + r.nume + tab + c.TextPlata + tab + c.numeLuna;
+            break;
+        case 2:
+            l << QStringList{N(nr), N(nr), c.cont_banca, r.cont, N(s), r.cnp, c.TextPlata}.join(QLatin1Char(';'));
+            break;
+        case 3:
+            l << FaraMargini(r.cont) + QLatin1Char(',') + TextBani(SumaRandBani(r, c));
+            break;
+        case 8:
+            l << QStringList{r.cont, N(s), r.nume, c.TextPlata, r.cnp, QString()}.join(QLatin1Char(';'));
+            break;
+        case 12:
+            l << q + Stanga(r.nume, 25) + q + QLatin1Char(' ') + q + Dreapta(r.cnp, 13) + QStringLiteral("   ") + q +
+                     QStringLiteral("  ") + q + Dreapta(r.cont, 20) + q + QLatin1Char(' ') + q + N(s) + q;
+            break;
+        case 13:
+            l << Stanga(c.cont_banca, 12) + r.cont + Dreapta(N(s), 9) + QStringLiteral(".00") + Stanga(r.nume, 25);
+            break;
+        case 14:
+            l << QStringLiteral("\"%1\" \"%2\" \"%3\" %4").arg(r.nume, Stanga(r.cnp, 13), r.cont, N(s));
+            break;
+        case 15: {
+            const QDate d = c.dataAlimentarii;
+            l << Zero(nr, 4) + QLatin1Char(';') + Dreapta(c.codois, 3) + QLatin1Char(';') + r.cont +
+                     QStringLiteral(";RON;000000") + Zero(s, 6) + QStringLiteral("00;C;") + Zero(d.month(), 2) +
+                     Zero(d.day(), 2) + Dreapta(N(d.year()), 4) + QStringLiteral(";salariu ") + r.nume +
+                     QLatin1Char(' ') + c.numeLuna + QLatin1Char(' ') + N(c.anul) + QLatin1Char(';');
+            break;
+        }
+        case 16:
+            l << q + Stanga(r.nume, 30) + q + QLatin1Char(' ') + q + Dreapta(r.cnp, 13) + q + QStringLiteral("  ") + q +
+                     Dreapta(r.cont, 20) + q + QLatin1Char(' ') + N(s);
+            break;
+        case 17:
+            l << QStringList{r.nr_cont, r.cont, QString(), QStringLiteral("RON"), N(s) + QStringLiteral(".00"), dataA,
+                             dataA, QStringLiteral("KELBO"), QStringLiteral("C"), r.nume}
+                     .join(QLatin1Char('~'));
+            break;
+        default: break;
+        }
+    }
+    if (c.tip_raportare == 14)
+        l << QStringLiteral("\"Nr.inregistrari\" %1 \"TOTAL\" %2").arg(N(nr + 1), Dreapta(N(total), 4));
+    if (c.tip_raportare == 17)
+        l << QStringList{c.codois, c.cont_banca, QString(), QStringLiteral("RON"), N(total) + QStringLiteral(".00"),
+                         dataA, dataA, QStringLiteral("KELBO"), QStringLiteral("D"), c.cont_banca}
+                 .join(QLatin1Char('~'));
+    return l;
+}
+
+void ScrieAtomic(const QString& cale, const QByteArray& continut)
+{
+    QSaveFile f(cale);
+    if (!f.open(QIODevice::WriteOnly) || f.write(continut) != continut.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(cale, f.errorString()).toStdString());
+}
+
+void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri)
+{
+    QByteArray bytes;
+    for (const QString& linie : LiniiFisierText(c, randuri))
+        bytes += EncodeText(linie, CodePage::Windows1250) + "\r\n";
+    const QString nume = NumeFisierBanca(c);
+    ScrieAtomic(QDir(folder).filePath(nume), bytes);
+    if (!QDir(folder).mkpath(QStringLiteral("rez")))
+        throw std::runtime_error(QStringLiteral("%1/rez").arg(folder).toStdString());
+    ScrieAtomic(QDir(QDir(folder).filePath(QStringLiteral("rez"))).filePath(nume), bytes);
+}
+
+std::vector<TDbfFieldDef> StructuraDbf(int tip)
+{
+    const int nume = 80, cont = 34, cnp = 13, suma = 15;
+    switch (tip) {
+    case 4:
+        return {{"CODOIS", 'C', 10, 0}, {"CONTAP", 'C', cont, 0}, {"SUMA", 'N', suma, 0}, {"DBCR", 'C', 1, 0},
+                {"MARCA", 'C', 10, 0},  {"CNP", 'C', cnp, 0},     {"DATVAL", 'C', 8, 0},  {"CONTPE", 'C', cont, 0}};
+    case 5:
+        return {{"CONT_IBAN", 'C', cont, 0}, {"NUME", 'C', nume, 0}, {"SUMA", 'N', suma, 0},
+                {"EXPLICATIE", 'C', 80, 0},  {"CNP", 'C', cnp, 0}};
+    case 6: return {{"NUMEPREN", 'C', nume, 0}, {"CNP", 'C', cnp, 0}, {"CONTCARD", 'C', cont, 0}, {"SUMA", 'N', suma, 0}};
+    case 7:
+        return {{"CONTCARD", 'C', cont, 0}, {"SUMA", 'N', suma, 0}, {"NUME", 'C', nume, 0}, {"CNP", 'C', cnp, 0},
+                {"DATALICHID", 'D', 8, 0}};
+    case 10: return {{"CONT", 'C', cont, 0}, {"SUMA", 'N', 17, 0}, {"NUME", 'C', nume, 0}};
+    case 11:
+        return {{"ID_CONV", 'C', cont, 0}, {"CIBAN", 'C', cont, 0}, {"ID_CLIENT", 'C', cont, 0},
+                {"NUME_PREN", 'C', nume, 0}, {"CNP", 'C', cnp, 0}, {"SUMA", 'N', suma, 0}};
+    default: return {};
+    }
+}
+
+void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri,
+                    int64_t totalBcr)
+{
+    const int tip = c.tip_raportare;
+    const QString tinta = QDir(folder).filePath(NumeFisierBanca(c));
+    QDate lichidare;
+    if (tip == 7) {
+        lichidare = QDate(c.anul, c.luna, c.ziuaLichidarii);
+        if (!lichidare.isValid())
+            throw std::runtime_error("Ziua lichidarii nu exista in luna curenta");
+    }
+    // Built under a temporary name beside the target, then renamed over it.
+    QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".kelbo-XXXXXX.dbf")));
+    if (!tmp.open())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(folder, tmp.errorString()).toStdString());
+    const QString cale = tmp.fileName();
+    tmp.close();
+    TDbfTable t;
+    t.SetFilePath(cale);
+    t.CreateTable(StructuraDbf(tip));
+    t.Open();
+    const QString dataVal = QStringLiteral("%1%2%3").arg(N(c.dataAlimentarii.year()).rightJustified(4, QLatin1Char(' ')),
+                                                        Zero(c.dataAlimentarii.month(), 2), Zero(c.dataAlimentarii.day(), 2));
+    auto S = [&](const char* camp, const QString& v) { t.FieldByName(QLatin1String(camp)).SetAsString(v); };
+    auto I = [&](const char* camp, int64_t v) { t.FieldByName(QLatin1String(camp)).SetAsLargeInt(v); };
+    if (tip == 4) {
+        t.Append();
+        S("codois", c.codois);
+        S("CONTAP", QStringLiteral("000000000000"));
+        S("suma", N(totalBcr));
+        S("DATVAL", dataVal);
+        S("dbcr", totalBcr < 0 ? QStringLiteral("D") : QStringLiteral("C"));
+        t.Post();
+    }
+    for (const RandBanca& r : randuri) {
+        const int64_t s = SumaRand(r, c);
+        t.Append();
+        switch (tip) {
+        case 4:
+            S("codois", c.codois);
+            S("contap", r.cont);
+            I("suma", s);
+            S("dbcr", s < 0 ? QStringLiteral("D") : QStringLiteral("C"));
+            S("marca", r.marca);
+            S("cnp", r.cnp);
+            S("DATVAL", dataVal);
+            S("CONTPE", QStringLiteral("000000000000"));
+            break;
+        case 5:
+            S("cont_iban", r.cont);
+            S("nume", r.nume);
+            I("suma", s);
+            S("explicatie", c.TextPlata + QStringLiteral("  ") + c.numeLuna + QLatin1Char(' ') + N(c.anul));
+            S("cnp", r.cnp);
+            break;
+        case 6:
+            S("NUMEPREN", r.nume);
+            S("cnp", r.cnp);
+            S("contcard", r.cont);
+            S("suma", N(s));
+            break;
+        case 7:
+            S("contcard", r.cont);
+            S("suma", N(s));
+            S("nume", r.nume);
+            S("cnp", r.cnp);
+            t.FieldByName(QStringLiteral("datalichid")).SetAsDate(lichidare);
+            break;
+        case 10:
+            S("cont", r.cont);
+            I("suma", s * 100);
+            S("nume", r.nume);
+            break;
+        case 11:
+            S("id_conv", r.conventie);
+            S("ciban", r.cont);
+            S("id_client", r.nr_cont);
+            S("nume_pren", r.nume);
+            S("cnp", r.cnp);
+            I("suma", s);
+            break;
+        default: break;
+        }
+        t.Post();
+    }
+    t.Close();
+    tmp.setAutoRemove(false);
+    if (std::rename(QFile::encodeName(cale).constData(), QFile::encodeName(tinta).constData()) != 0) {
+        QFile::remove(cale);
+        throw std::runtime_error(QStringLiteral("%1: nu poate fi scris").arg(tinta).toStdString());
+    }
+}
+
+}  // namespace payments

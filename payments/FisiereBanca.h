@@ -1,0 +1,77 @@
+#pragma once
+// The bank's payment file of the month's card amounts, in the format the
+// bank's software reads: ten text formats (Windows-1250, every line ended by
+// CR LF) and six dBase formats whose layouts are built here. A file is
+// written under a temporary name in the chosen folder and renamed into
+// place, so an earlier file is replaced only by a complete one.
+#include "platform/core/Currency.h"
+#include "platform/files/DbfTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace payments {
+
+// One person of the transfer list, in the list's order.
+struct RandBanca {
+    QString nume, cnp, marca, cont, nr_cont, conventie;
+    int idsectie = 0;
+    Currency suma;
+};
+
+// The bank and the choices of the report screen.
+struct ContextBanca {
+    int tip_raportare = 0;
+    QString cont_banca, codois;
+    Currency comision;  // percent
+    bool cuComision = false;
+    QString TextPlata;
+    QString numeLuna;  // of the open month
+    int luna = 0, anul = 0;
+    QDate dataAlimentarii;
+    QString cui;
+    int ziuaLichidarii = 0;
+};
+
+enum class FelFisier { Niciunul, Text, Dbf };
+FelFisier FelFisierBanca(int tipRaportare);
+
+// The file's name in the chosen folder ("carduri.txt", "fcard.dbf" ...);
+// the BRD dBase file takes the collecting account's name, reduced to the
+// characters a file name may safely hold.
+QString NumeFisierBanca(const ContextBanca& c);
+// Letters, digits, '-' and '_' kept, anything else '_'; empty when nothing
+// usable is left.
+QString NumeFisierSigur(const QString& text);
+
+// A row's amount in whole lei: the list's amount rounded (a half to the
+// even neighbour), plus the bank's commission rounded half up when the
+// employer bears it.
+int64_t SumaRand(const RandBanca& r, const ContextBanca& c);
+// The BRD text amount: lei and bani, the commission rounded half up to bani.
+Currency SumaRandBani(const RandBanca& r, const ContextBanca& c);
+
+// The lines of a text format (its header, one per row, its closing line).
+QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri);
+
+// The field layout of a dBase format.
+std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);
+
+// Writes `continut` as `cale` through a temporary file beside it; raises
+// (EDatabaseError-free: a plain std::runtime_error) with the reason when the
+// file cannot be made.
+void ScrieAtomic(const QString& cale, const QByteArray& continut);
+
+// Writes the text format into `folder` and its copy into `folder`/rez.
+// Raises when either cannot be written.
+void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri);
+
+// Writes the dBase format into `folder`; `totalBcr` is the BCR total
+// record's amount (the sum of the amounts as the total query gives it).
+void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri,
+                    int64_t totalBcr);
+
+}  // namespace payments

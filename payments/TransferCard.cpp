@@ -1,0 +1,139 @@
+#include "payments/TransferCard.h"
+
+#include "payments/Comune.h"
+#include "platform/db/ZConnection.h"
+#include "platform/db/ZQuery.h"
+#include "shell/udm.h"
+
+#include <QStringList>
+
+namespace payments {
+
+namespace {
+
+// A whole number, a half to the even neighbour, as a numeric read as an
+// integer.
+QString Par(const QString& x)
+{
+    return QStringLiteral("(case when abs(%1 - trunc(%1)) = 0.5 then 2 * round(%1 / 2) else round(%1) end)").arg(x);
+}
+
+
+}  // namespace
+
+bool AreSalariul13()
+{
+    TZQuery* q = dm->qManevra;
+    TextTemporar t(q, QStringLiteral("select to_regprocedure(:f) is not null as are"));
+    q->ParamByName(QStringLiteral("f")).SetValue(dm->PrefixSchema +
+                                                 QStringLiteral("calcul_stat_sal13(integer,integer,integer)"));
+    q->Open();
+    return q->FieldByName(QStringLiteral("are")).AsBoolean();
+}
+
+void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca)
+{
+    TZConnection& db = *dm->db;
+    const QVariantList lunar{dm->LunaCurenta, dm->AnulCurent, TablouIntregi(sectii)};
+    TransactionGuard tr(db);
+    // The month's card rows are taken in turn, so a second workstation's run
+    // waits for this one and then writes the same amounts.
+    db.Exec(CuSchema("select id from :s.conturilabanci where luna = $1 and anul = $2 order by id for update"),
+            {dm->LunaCurenta, dm->AnulCurent});
+    if (stergeFaraBanca)
+        db.Exec(CuSchema("delete from :s.conturilabanci where luna = $1 and anul = $2 and (idbanca is null or idbanca not in "
+                   "(select id from :s.banci))"),
+                {dm->LunaCurenta, dm->AnulCurent});
+    // The receiving row of each person: the lowest id whose bank exists.
+    const QString primire = CuSchema("select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb "
+                               "join :s.banci b on b.id = cb.idbanca where cb.luna = $1 and cb.anul = $2 "
+                               "order by cb.idpers, cb.id");
+    if (f.sal13) {
+        db.Exec(CuSchema("with c as (select s.idpers, sum(s.rest) as rest from unnest(cast($3 as integer[])) as x(id), "
+                   "lateral :s.calcul_stat_sal13(x.id, $1, $2) s group by s.idpers), r as (%1) "
+                   "update :s.conturilabanci k set sumasal13 = %2 from c, r where r.idpers = c.idpers and k.id = r.id")
+                    .arg(primire, Par(QStringLiteral("c.rest"))),
+                lunar);
+    } else {
+        auto suma = [&](bool bifat, const char* coloana) {
+            return bifat ? Par(QStringLiteral("coalesce(c.%1, 0)").arg(QLatin1String(coloana))) : QStringLiteral("0");
+        };
+        // A person with several contracts gets the sum of his rows.
+        db.Exec(CuSchema("with c as (select s.idpers, sum(s.restplata_cu_card) as restplata_cu_card, "
+                   "sum(s.primaneta) as primaneta, sum(s.stimulente_nete) as stimulente_nete "
+                   "from unnest(cast($3 as integer[])) as x(id), lateral :s.calcul_stat(x.id, $1, $2, 0, 0, 1) s "
+                   "group by s.idpers), r as (%1) "
+                   "update :s.conturilabanci k set sumalichidare = %2, sumaprima = %3, sumastimulent = %4, "
+                   "sumasal13 = 0 from c, r where r.idpers = c.idpers and k.id = r.id")
+                    .arg(primire, suma(f.lichidare, "restplata_cu_card"), suma(f.prima, "primaneta"),
+                         suma(f.stimulente, "stimulente_nete")),
+                lunar);
+        // The advances: the person's lowest row of the month, his month row.
+        const QString avans = CuSchema(
+            "with p as (select s.idpers, %1 as avans, %2 as avansco, "
+            "coalesce((select %3 from (select sum(pr.suma) as v from :s.persoaneretineri pr join :s.retineri ret "
+            "on ret.id = pr.idretinere where pr.idpers = s.idpers and ret.dinavans and pr.luna = $1 and "
+            "pr.anul = $2) z), 0) as retineri "
+            "from :s.salarizare s join :s.personal pe on pe.id = s.idpers where s.luna = $1 and s.anul = $2 and "
+            "pe.idsectie = any(cast($3 as integer[]))), "
+            "r as (select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb where cb.luna = $1 and "
+            "cb.anul = $2 order by cb.idpers, cb.id) ")
+                                  .arg(Par(QStringLiteral("coalesce(s.avans, 0)")),
+                                       Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")));
+        if (f.avans) {
+            db.Exec(avans + CuSchema("update :s.conturilabanci k set sumaavans = greatest(p.avans - p.retineri, 0) "
+                               "from p, r where r.idpers = p.idpers and k.id = r.id"),
+                    lunar);
+            db.Exec(avans + CuSchema("update :s.salarizare s set cardavans = p.avans from p, r where r.idpers = p.idpers "
+                               "and s.idpers = p.idpers and s.luna = $1 and s.anul = $2"),
+                    lunar);
+        }
+        if (f.avansco) {
+            db.Exec(avans + CuSchema("update :s.conturilabanci k set avansco = p.avansco from p, r where r.idpers = p.idpers "
+                               "and k.id = r.id"),
+                    lunar);
+            db.Exec(avans + CuSchema("update :s.salarizare s set cardavansco = p.avansco from p, r where r.idpers = "
+                               "p.idpers and s.idpers = p.idpers and s.luna = $1 and s.anul = $2"),
+                    lunar);
+        }
+    }
+    tr.Commit();
+}
+
+void AnuleazaSumeCard(const FeluriCard& f)
+{
+    QStringList card, plata;
+    if (f.lichidare) {
+        card << QStringLiteral("sumalichidare=0");
+        plata << QStringLiteral("cardlichidare=0");
+    }
+    if (f.sal13) {
+        card << QStringLiteral("sumasal13=0");
+        plata << QStringLiteral("cardsalariul13=0");
+    }
+    if (f.avans) {
+        card << QStringLiteral("sumaavans=0");
+        plata << QStringLiteral("cardavans=0");
+    }
+    if (f.prima) {
+        card << QStringLiteral("sumaprima=0");
+        plata << QStringLiteral("cardprime=0");
+    }
+    if (f.stimulente)
+        card << QStringLiteral("sumastimulent=0");
+    if (f.avansco) {
+        card << QStringLiteral("avansco=0");
+        plata << QStringLiteral("cardavansco=0");
+    }
+    if (card.isEmpty())
+        return;
+    TransactionGuard tr(*dm->db);
+    dm->db->Exec(CuSchema("update :s.conturilabanci set %1 where luna = $1 and anul = $2").arg(card.join(u',')),
+                 {dm->LunaCurenta, dm->AnulCurent});
+    if (!plata.isEmpty())
+        dm->db->Exec(CuSchema("update :s.salarizare set %1 where luna = $1 and anul = $2").arg(plata.join(u',')),
+                     {dm->LunaCurenta, dm->AnulCurent});
+    tr.Commit();
+}
+
+}  // namespace payments

@@ -1,0 +1,297 @@
+// The card amounts moved from the payroll results and cancelled (their SQL
+// effects), and the bank report screen writing the bank's file and showing
+// the slip, on the bound company of PlatiDb.
+#include "PlatiDb.h"
+
+#include "payments/TransferCard.h"
+#include "components/uQuenorButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace {
+
+// Ticks PRODUCTIE in the section picker and chooses it.
+void AlegePrimaSectie(TForm& f)
+{
+    if (&f == fCereSectii) {
+        for (int i = 0; i < fCereSectii->jclb->count(); ++i)
+            if (fCereSectii->jclb->item(i)->text() == QStringLiteral("PRODUCTIE"))
+                fCereSectii->jclb->SetBifat(i, true);
+        f.SetModalResult(mrOk);
+    } else {
+        f.SetModalResult(mrCancel);
+    }
+}
+
+}  // namespace
+
+class Carduri : public PlatiDb {
+protected:
+    void SetUp() override
+    {
+        PlatiDb::SetUp();
+        // Two accounts of ALBU ANA this month (10 receives), a row whose bank
+        // was deleted this month (12) and one last month (13).
+        pg->exec("insert into salarii0001.banci(id, denumire, tip_raportare, cont_banca, comision, codois) values "
+                 "(1, 'BANCA UNU', 1, 'RO11BANK0000000000000001', 1, 'AB');"
+                 "insert into salarii0001.conturilabanci(id, idpers, luna, anul, idbanca, simbol, nr_cont, "
+                 "sumalichidare, sumaavans, sumaprima, sumastimulent, sumasal13, avansco) values "
+                 "(10, 1, 10, 2012, 1, 'RO49AAAA1B31007593840000', 'ID1', 0, 33, 77, 5, 9, 0),"
+                 "(11, 1, 10, 2012, 1, 'RO49AAAA1B31007593840001', 'ID2', 55, 0, 0, 0, 0, 0),"
+                 "(12, 1, 10, 2012, 99, 'X', '', 0, 0, 0, 0, 0, 0),"
+                 "(13, 1, 9, 2012, 99, 'Y', '', 0, 0, 0, 0, 0, 0);"
+                 "select setval('salarii0001.conturilabanci_id_seq', 20)");
+        Reciteste({dm->tConturiLaBanci});
+    }
+
+    QList<QStringList> Conturi()
+    {
+        return pg->rows("select id, sumalichidare, sumaavans, sumaprima, sumastimulent, sumasal13, avansco from "
+                        "salarii0001.conturilabanci order by id");
+    }
+    long long RestCard()
+    {
+        // The calculation's own figure, a half to the even leu.
+        return pg->scalar("select round(restplata_cu_card) from salarii0001.calcul_stat(1, 10, 2012, 0, 0, 1)")
+            .toLongLong();
+    }
+    TfCeTransfera* t() { return fCeTransfera; }
+};
+
+TEST_F(Carduri, TransferFillsOnlyTheReceivingAccountAndDeletesBanklessRowsOfTheMonthAfterAsking)
+{
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    const QString rest = QString::number(RestCard());
+    ASSERT_NE(rest, QStringLiteral("0"));
+    // Row 10: final pay; bonus, incentives and 13th salary set to 0 as the
+    // transfer always wrote them; the advance kept. Row 11 kept; row 12
+    // (no bank, this month) gone; row 13 (last month) kept.
+    EXPECT_EQ(Conturi(), (QList<QStringList>{{"10", rest, "33", "0", "0", "0", "0"},
+                                             {"11", "55", "0", "0", "0", "0", "0"},
+                                             {"13", "0", "0", "0", "0", "0", "0"}}));
+    // A second run, as a second workstation's, writes the same amounts.
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", rest, "33", "0", "0", "0", "0"}));
+}
+
+TEST_F(Carduri, TransferKeepsBanklessRowsWhenTheClerkSaysNo)
+{
+    mesaje->Answer(mrNo);
+    Pe(fCeTransfera, [&] { t()->b1Click(); }, AlegePrimaSectie);
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.conturilabanci"), QStringLiteral("4"));
+    // No kind ticked: the receiving row's final pay is 0.
+    EXPECT_EQ(Conturi()[0][1], QStringLiteral("0"));
+}
+
+TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
+{
+    // Advance 1000, deductions from the advance 1200: 0 on the card, 1000 as
+    // the month row's card advance.
+    pg->exec("update salarii0001.salarizare set avans = 1000, avansco = 300 where idpers = 1;"
+             "insert into salarii0001.retineri(id, denumire, dinavans) values (2, 'DIN AVANS', true);"
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma, procent) "
+             "values (1, 2, 10, 2012, 1200, 0)");
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->avans->setChecked(true);
+        t()->avansco->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_EQ(Conturi()[0][2], QStringLiteral("0"));
+    EXPECT_EQ(Conturi()[0][6], QStringLiteral("300"));
+    EXPECT_EQ(pg->rows("select cardavans, cardavansco from salarii0001.salarizare where idpers = 1"),
+              (QList<QStringList>{{"1000", "300"}}));
+    // With deductions of 400 only: 600 on the card.
+    pg->exec("update salarii0001.persoaneretineri set suma = 400 where idretinere = 2");
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->avans->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_EQ(Conturi()[0][2], QStringLiteral("600"));
+}
+
+TEST_F(Carduri, ThirteenthSalaryIsNotAvailableYet)
+{
+    Pe(fCeTransfera, [&] {
+        t()->sal13->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Transferul salariului 13 nu este inca disponibil.")));
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "33", "77", "5", "9", "0"}));
+}
+
+TEST_F(Carduri, CancelAsksFirstAndZeroesOnlyTheTickedKinds)
+{
+    pg->exec("update salarii0001.salarizare set cardlichidare = 500, cardavans = 40 where idpers = 1");
+    pg->exec("update salarii0001.conturilabanci set sumalichidare = 500 where id = 10");
+    mesaje->Answer(mrNo);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->stimulente->setChecked(true);
+        t()->JvXPButton1Click();
+    });
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", "500", "33", "77", "5", "9", "0"}));
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->stimulente->setChecked(true);
+        t()->JvXPButton1Click();
+    });
+    // Every row of the month, whatever the bank; last month's untouched.
+    EXPECT_EQ(Conturi(), (QList<QStringList>{{"10", "0", "33", "77", "0", "9", "0"},
+                                             {"11", "0", "0", "0", "0", "0", "0"},
+                                             {"12", "0", "0", "0", "0", "0", "0"},
+                                             {"13", "0", "0", "0", "0", "0", "0"}}));
+    EXPECT_EQ(pg->rows("select cardlichidare, cardavans from salarii0001.salarizare where idpers = 1"),
+              (QList<QStringList>{{"0", "40"}}));
+}
+
+class RaportareBanca : public Carduri {
+protected:
+    TfCareLaBanca* b() { return static_cast<TfCareLaBanca*>(fCareLaBanca); }
+    void SetUp() override
+    {
+        Carduri::SetUp();
+        pg->exec("update salarii0001.conturilabanci set sumalichidare = 1234 where id = 10;"
+                 "update salarii0001.conturilabanci set sumalichidare = 0 where id = 11");
+    }
+};
+
+TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
+{
+    QTemporaryDir dir;
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->comision->setChecked(true);
+        b()->b2Click();
+    });
+    // ING: 1234 with 1 % borne by the employer: 1246.
+    const QByteArray asteptat = "Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n"
+                                "RO11BANK0000000000000001\tRO49AAAA1B31007593840000\t1246\tALBU ANA\tPlata lichidare\t"
+                                "Octombrie\r\n";
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")), asteptat);
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez/carduri.txt")), asteptat);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea incheiata cu succes!")));
+}
+
+TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
+{
+    QTemporaryDir dir;
+    pg->exec("update salarii0001.banci set tip_raportare = 10");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea s-a incheiat cu succes!")));
+    DBFHandle h = DBFOpen(QFile::encodeName(dir.filePath("banca.dbf")).constData(), "rb");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(DBFGetRecordCount(h), 1);
+    // Raiffeisen in bani: 1234 lei -> 123400.
+    EXPECT_EQ(DBFReadIntegerAttribute(h, 0, DBFGetFieldIndex(h, "SUMA")), 123400);
+    DBFClose(h);
+    // Code 9 writes nothing and says nothing.
+    pg->exec("update salarii0001.banci set tip_raportare = 9");
+    const int inainte = int(mesaje->Texts().size());
+    QTemporaryDir gol;
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return gol.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(int(mesaje->Texts().size()), inainte);
+    EXPECT_TRUE(QDir(gol.path()).isEmpty());
+}
+
+TEST_F(RaportareBanca, SlipShowsTheRowsAndReleasesItsGuard)
+{
+    std::vector<Previzualizare> p = Pe(fCareLaBanca, [&] { b()->butClick(); });
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].Are(QStringLiteral("TRANSFER LA BANCA")));
+    EXPECT_EQ(p[0].Text("QRLabel5"), QStringLiteral("Suma lichidare"));
+    EXPECT_EQ(p[0].Texte("nume"), QStringList{QStringLiteral("ALBU ANA")});
+    EXPECT_EQ(p[0].Text("QRLabel8"), QStringLiteral("PRODUCTIE"));
+    EXPECT_EQ(p[0].Text("luna"), QStringLiteral("Octombrie - 2012"));
+    EXPECT_FALSE(b()->Ocupat);
+    // A slip whose list fails still releases the guard.
+    pg->exec("alter table salarii0001.conturilabanci rename column simbol to simbol_vechi");
+    Pe(fCareLaBanca, [&] { EXPECT_ANY_THROW(b()->butClick()); });
+    EXPECT_FALSE(b()->Ocupat);
+    pg->exec("alter table salarii0001.conturilabanci rename column simbol_vechi to simbol");
+}
+
+TEST_F(Carduri, HubOpensTheTransferAndTheBankReport)
+{
+    auto* hub = static_cast<TfCarduri*>(fCarduri);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->QuenorButton.size(), 5u);
+    EXPECT_EQ(hub->QuenorButton[4]->Caption(), QStringLiteral("Raportari banca"));
+    QStringList aratate;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCarduri) {
+                if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+                    f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/fCarduri.png"));
+                hub->QuenorButtonClick(2);
+                hub->QuenorButtonClick(4);
+            }
+            f.SetModalResult(mrCancel);
+        });
+        fCarduri->ShowModal();
+        aratate = hook.Shown();
+    }
+    EXPECT_EQ(aratate, (QStringList{"fCarduri", "fCeTransfera", "fCareLaBanca"}));
+}
+
+TEST_F(Carduri, HubAndTransferNeedThePayrollRight)
+{
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = false;
+    dm->DreptGuest = true;
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")));
+    EXPECT_EQ(Conturi()[0][3], QStringLiteral("77"));
+    dm->Logat = false;
+}
+
+TEST_F(Carduri, HandEditSavesTheAccountUnlessAnotherWorkstationChangedIt)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    Pe(fTransferPeCard, [&] {
+        e->sectia->setCurrentIndex(e->sectia->findText(QStringLiteral("PRODUCTIE")));
+        ASSERT_EQ(e->dbg->count(), 1);
+        // Only the accounts whose bank exists: 10 and 11.
+        ASSERT_EQ(e->conturi->rowCount(), 2);
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        e->DBEdit[0]->setText(QStringLiteral("999"));
+        fCeTransferaAlteSume->Sume[0]->setText(QStringLiteral("12"));
+        EXPECT_TRUE(e->j1Click());
+        // Not a whole number: refused, nothing lost.
+        e->DBEdit[0]->setText(QStringLiteral("12a"));
+        EXPECT_FALSE(e->j1Click());
+        // Another workstation changes the row: the save is refused.
+        pg->exec("update salarii0001.conturilabanci set sumaavans = 1 where id = 10");
+        e->DBEdit[0]->setText(QStringLiteral("5"));
+        EXPECT_FALSE(e->j1Click());
+    });
+    EXPECT_EQ(pg->rows("select sumalichidare, sumaavans, suma_pl from salarii0001.conturilabanci where id = 10"),
+              (QList<QStringList>{{"999", "1", "12"}}));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Suma introdusa nu este un numar intreg: 12a")));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Record was changed by another user")));
+}
