@@ -1,5 +1,7 @@
 #include "d112/Sectiuni.h"
 
+#include "d112/ObligatiiD100.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -785,23 +787,7 @@ void Contributii(const Luna& l, const Parametri& p, const DateAngajator& a, Tota
     t.subventiiRecuperate = a.subventiiRecuperate;
 }
 
-QString CodObligatie(const QString& rand)
-{
-    static const QHash<QString, QString> coduri = {
-        {"01", "20470101XX-602"}, {"02", "5502XXXXXX-412"}, {"03", "5502XXXXXX-413"}, {"04", "5502XXXXXX-418"},
-        {"05", "5502XXXXXX-411"}, {"06", "5502XXXXXX-416"}, {"07", "5502XXXXXX-432"}, {"08", "5502XXXXXX-433"},
-        {"09", "5502XXXXXX-438"}, {"10", "5502XXXXXX-441"}, {"11", "5502XXXXXX-435"}, {"12", "5502XXXXXX-437"},
-        {"13", "5502XXXXXX-431"}, {"14", "5502XXXXXX-440"}, {"15", "5502XXXXXX-439"}, {"16", "5502XXXXXX-422"},
-        {"17", "5502XXXXXX-421"}, {"18", "5502XXXXXX-423"}, {"19", "5502XXXXXX-444"}, {"20", "5502XXXXXX-445"},
-        {"21", "5502XXXXXX-446"}, {"22", "5502XXXXXX-447"}, {"23", "5502XXXXXX-449"}, {"24", "5502XXXXXX-448"},
-        {"25", "5502XXXXXX-419"}, {"26", "5502XXXXXX-424"}, {"27", "20470101XX-607"}, {"28", "20470101XX-611"},
-        {"29", "20470101XX-616"}, {"30", "5502XXXXXX-451"}, {"31", "5502XXXXXX-461"}, {"32", "5502XXXXXX-462"},
-        {"33", "5502XXXXXX-452"}, {"34", "5502XXXXXX-453"}, {"35", "5502XXXXXX-463"}, {"36", "5502XXXXXX-464"},
-        {"37", "5502XXXXXX-465"}, {"38", "5502XXXXXX-466"}, {"39", "20470101XX-615"}, {"40", "20470101XX-122"},
-        {"41", "20470101XX-613"},
-    };
-    return coduri.value(rand);
-}
+QString CodObligatie(const QString& rand) { return CodDupaRand(rand); }
 
 std::vector<SumaObligatie> SumeObligatii(const Luna& l, const DateAngajator& a, const Totaluri& t)
 {

@@ -17,6 +17,9 @@ PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core locales)
 # The reports name Arial, Times New Roman and Courier New: their
 # metric-compatible fonts keep the printed layout the same on every machine.
 PACKAGES+=(fonts-liberation)
+# The CD writer of declaration 112 (its path is a setting; the tests write an
+# ISO image to a file with it).
+PACKAGES+=(xorriso)
 # dbfdump, the independent reader the bank-file tests check the dBase files with.
 PACKAGES+=(shapelib)
 # Locales that must be generated on the machine.

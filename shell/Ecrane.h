@@ -202,8 +202,8 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
-// The declaration 112 window, opened from the transfers screen; the card
-// hub and the bank report.
+// The declaration 112 window, opened from the transfers screen (and the
+// declarations menu); the card hub and the bank report.
 extern TForm* fDeclUnica;
 extern TForm* fCarduri;
 extern TForm* fCareLaBanca;

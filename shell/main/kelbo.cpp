@@ -9,6 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"
+#include "d112/FerestreD112.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
 #include "personnel/FerestreOrganizare.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
     });
     // The start-up runs inside the message loop, before the main window is
