@@ -4,12 +4,16 @@
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
+#include "payments/uCarduri.h"
+#include "payments/uViramente.h"
 #include "personnel/uPersoanaRetineri.h"
 #include "shell/Ecrane.h"
 #include "shell/uSelSectie.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/uEsalonareCo.h"
 #include "timesheet/uPontajSalarizare.h"
+
+#include <memory>
 
 class LichidareMeniu : public StatDb {};
 
@@ -108,11 +112,19 @@ TEST_F(LichidareMeniu, EcranPeSectiaAleasaFiltratCatTimpSeArata)
 
 TEST_F(LichidareMeniu, DalaFaraEcranSpuneCaNuEDisponibila)
 {
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
-    // Lista viramente: the transfers list is not in this program yet.
+    // Lista viramente: without the transfers window the tile says the work
+    // is not available; with it, the tile opens it.
+    ASSERT_EQ(fViramente, nullptr);
+    {
+        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        meniu()->QuenorButton3Click();
+        EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
+    std::unique_ptr<TForm> viramente(new TfViramente(nullptr));
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     meniu()->QuenorButton3Click();
-    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
-    EXPECT_TRUE(hook.Shown().isEmpty());
+    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fViramente")});
 }
 
 namespace {
@@ -226,11 +238,12 @@ TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
     meniu()->FormKeyDown(k, 0);
     EXPECT_EQ(k, 0);
     EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
-    TForm hub(nullptr, QStringLiteral("fCarduri"));
-    fCarduri = &hub;
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    std::unique_ptr<TForm> hub(new TfCarduri(nullptr));
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     k = Qt::Key_K;
     meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(k, 0);
     EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
+    hub.reset();
     fCarduri = vechi;
 }
