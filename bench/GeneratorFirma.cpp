@@ -70,6 +70,53 @@ QString Cote2012Bench()
             "update persoaneretineri set procent = 5 where idretinere = 2;");
 }
 
+MarimeFirma FirmaMare()
+{
+    MarimeFirma m;
+    m.angajati = 10000;
+    m.luni = 12;
+    m.sporuriPeLuna = 3;
+    m.retineriPeLuna = 2;
+    return m;
+}
+
+QString LunaVariataBench()
+{
+    return QStringLiteral("update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
+                          "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
+                          "numartichete = 20 where luna = 12 and anul = 2012;"
+                          "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
+                          "from personal where id % 4 = 0;");
+}
+
+void IncalzesteCalculStat(PGconn* c)
+{
+    ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+}
+
+void CalculStatDecembrie(benchmark::State& state, PGconn* c)
+{
+    std::string randuri;
+    for (auto _ : state)
+        randuri = ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    state.counters["rows"] = std::stod(randuri);
+}
+
+void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
+                         int iteratii, const char* ce)
+{
+    const std::string numeMasura = std::string(nume) + "/10000";
+    benchmark::RegisterBenchmark("CalculStat/10000", calcul)->Unit(benchmark::kMillisecond)->Iterations(iteratii);
+    benchmark::RegisterBenchmark(numeMasura.c_str(), masura)->Unit(benchmark::kMillisecond)->Iterations(iteratii);
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    const std::string sufix = "/iterations:" + std::to_string(iteratii);
+    const double stat = raport.timpi["CalculStat/10000" + sufix];
+    const double timp = raport.timpi[numeMasura + sufix];
+    if (stat > 0 && timp > 0)
+        std::printf("%s %.1f ms, calcul_stat %.1f ms: %.2f times\n", ce, timp, stat, timp / stat);
+}
+
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
 {
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);

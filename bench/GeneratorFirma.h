@@ -6,8 +6,8 @@
 
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <map>
 #include <libpq-fe.h>
+#include <map>
 #include <string>
 
 struct MarimeFirma {
@@ -17,6 +17,10 @@ struct MarimeFirma {
     int sporuriPeLuna = 2;
     int retineriPeLuna = 1;
 };
+
+// The company of the calculation benchmarks: 10,000 employees, 12 months,
+// three allowance and two deduction lines a month.
+MarimeFirma FirmaMare();
 
 // Runs on an open libpq connection; the schema must exist and be empty.
 void GenereazaFirma(PGconn* conn, const QString& schema, const MarimeFirma& m);
@@ -39,6 +43,15 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
 // for PregatesteBazaBench.
 QString Cote2012Bench();
 
+// Beside the rates of 2012, what makes December 2012 a varied payroll:
+// allowances computed by the hour (four of them entering the holiday
+// pay), some overtime, night hours, meal tickets and dependants.
+QString LunaVariataBench();
+
+// Runs December 2012's calcul_stat once, so that the server's caches and
+// the function's plan are warm before anything is measured.
+void IncalzesteCalculStat(PGconn* c);
+
 // The Qt application of a benchmark on the offscreen platform, with Google
 // Benchmark's own flags taken from the command line.
 class AplicatieBench {
@@ -53,6 +66,15 @@ private:
 // them, with the working and program folder `folder` (it gets a minimal
 // salarii.xml); the connection open.
 void DeschideModululDate(const char* baza, const QString& folder);
+
+// The payroll statement of December 2012 of the whole company salarii0001,
+// counted on the server, timed on the connection `c`.
+void CalculStatDecembrie(benchmark::State& state, PGconn* c);
+
+// Times `calcul` ("CalculStat/10000") and then `masura` ("<nume>/10000"),
+// each `iteratii` times, and prints "<ce> X ms, calcul_stat Y ms: Z times".
+void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
+                         int iteratii, const char* ce);
 
 // The console report that also keeps the real time of each benchmark, for
 // the ratios a benchmark prints at the end.

@@ -20,14 +20,7 @@ const char* const kBaza = "kelbo_bench_calcul";
 PGconn* g_conexiune = nullptr;
 
 // The payroll statement of the whole company, summed on the server.
-void BM_CalculStat(benchmark::State& state)
-{
-    std::string randuri;
-    for (auto _ : state)
-        randuri = ExecutaBench(g_conexiune,
-                               QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
-    state.counters["rows"] = std::stod(randuri);
-}
+void BM_CalculStat(benchmark::State& state) { CalculStatDecembrie(state, g_conexiune); }
 
 // A statement with every row and column brought to the client, as the
 // program reads it.
@@ -74,17 +67,12 @@ void BM_CalculTotalRetineri(benchmark::State& state)
             g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_total_retineri(12, 2012, -2, 0)")));
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    MarimeFirma m;
-    m.angajati = 10000;
-    m.luni = 12;
-    m.sporuriPeLuna = 3;
-    m.retineriPeLuna = 2;
+    const MarimeFirma m = FirmaMare();
     // The rates of 2012, allowances computed by the hour (four of them
     // entering the holiday pay), some overtime, night hours, meal tickets,
     // dependants and card accounts.
@@ -93,17 +81,12 @@ int main(int argc, char** argv)
                                 "update parametri set procentorastop = 75, procentsomajangajator = 0.5, "
                                 "procentcasangajator = 20.8, procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, "
                                 "procentcassangajator = 5.2, procentfambp = 0.5, procentcci = 0.85, "
-                                "procentgarantare = 0.25, procentcomisionitm = 0.75;"
-                                "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
-                                "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
-                                "numartichete = 20 where luna = 12 and anul = 2012;"
-                                "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
-                                "from personal where id % 4 = 0;"
-                                "insert into conturilabanci(idpers, luna, anul, idbanca) select id, 12, 2012, 1 "
-                                "from personal where id % 2 = 0;"));
+                                "procentgarantare = 0.25, procentcomisionitm = 0.75;") +
+                            LunaVariataBench() +
+                            QStringLiteral("insert into conturilabanci(idpers, luna, anul, idbanca) select id, 12, "
+                                           "2012, 1 from personal where id % 2 = 0;"));
     g_conexiune = ConecteazaBench(kBaza);
-    // Warm the server's caches and the function's plan before measuring.
-    ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+    IncalzesteCalculStat(g_conexiune);
     benchmark::RegisterBenchmark("CalculStat/10000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("CalculStatLaClient/10000", BM_CalculStatLaClient)
         ->Unit(benchmark::kMillisecond)

@@ -85,14 +85,7 @@ int main(int argc, char** argv)
     QTemporaryDir iesire;
     g_folder = iesire.path();
     ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 0)"));
-    benchmark::RegisterBenchmark("CalculStat/10000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("D112/10000", BM_D112)->Unit(benchmark::kMillisecond)->Iterations(3);
-    RaportTimpi raport;
-    benchmark::RunSpecifiedBenchmarks(&raport);
-    const double stat = raport.timpi["CalculStat/10000/iterations:3"];
-    const double d112 = raport.timpi["D112/10000/iterations:3"];
-    if (stat > 0 && d112 > 0)
-        std::printf("declaration 112 %.1f ms, calcul_stat %.1f ms: %.2f times\n", d112, stat, d112 / stat);
+    AlaturiDeCalculStat(BM_CalculStat, "D112", BM_D112, 3, "declaration 112");
     PQfinish(g_conexiune);
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,10 @@
 #pragma once
 // The months of the leave bases (bazacalcul) as the person-month rows and
 // the month's parameters give them: what the take-overs of the two base
-// screens write into their slots, and what the month change writes into
-// slot 1 when it moves both windows on. One rule serves both.
+// screens write into their slots, and a plain move of both windows that
+// puts a stored month into slot 1. (The month change rolls the windows from
+// the closing month's calculation, with its cap and its rewrite in place,
+// in monthchange/.)
 #include <QList>
 #include <cstdint>
 
@@ -27,8 +29,8 @@ struct LunaBaza {
 // the hours over the daily norm are cut to whole days.
 QList<LunaBaza> LuniBaza(int idpers, int luna, int anul, int luni);
 
-// The month change's part in the bases, in one transaction: every employee
-// gets a base row when he has none; both windows move one slot towards the
-// oldest, and slot 1 takes the month that closes (its hours over the daily
-// norm rounded half up), whether or not he has a row that month.
+// Both windows moved on from the stored month rows, in one transaction:
+// every employee gets a base row when he has none; both windows move one
+// slot towards the oldest, and slot 1 takes the month given (its hours over
+// the daily norm rounded half up), whether or not he has a row that month.
 void MutaBazeleCalcul(int lunaInchisa, int anulInchis);

@@ -104,3 +104,5 @@ TForm* fStimulente = nullptr;
 TForm* fcumulsialtele = nullptr;
 TForm* fAlteState = nullptr;
 RaportStatDiferente* StatDiferente = nullptr;
+
+SalvareAutomata* SalvareLaDeschidereLuna = nullptr;

@@ -237,3 +237,21 @@ public:
     virtual void PrevizualizeazaDiferente(const QString& sectia, const QString& schema) = 0;
 };
 extern RaportStatDiferente* StatDiferente;
+
+// ---- the month change ---------------------------------------------------------
+
+// The backup of the company that the month change takes before it closes
+// the month (the special-operations hub's automatic save into the Backup
+// folder, without a dialog). Set while the hub exists; null means the month
+// change takes no backup and asks nothing about one.
+class SalvareAutomata {
+public:
+    enum Rezultat {
+        Salvata,    // the archive is written
+        Renuntata,  // the clerk chose not to save (an archive kept, a folder refused)
+        Esuata,     // the save failed; the hub has told why
+    };
+    virtual ~SalvareAutomata() = default;
+    virtual Rezultat SalvareBancaDate(bool automat) = 0;
+};
+extern SalvareAutomata* SalvareLaDeschidereLuna;

@@ -153,6 +153,8 @@ void legaFirma(const QString& nume)
     TZTable* firma = dm->tMonitor;
     dm->PrefixSchema = nume + u'.';
     dm->IdFirma = firma->FieldByName(QStringLiteral("id")).AsString();
+    dm->LunaFirmeiCitita = firma->FieldByName(QStringLiteral("luna")).AsInteger();
+    dm->AnulFirmeiCitit = firma->FieldByName(QStringLiteral("anul")).AsInteger();
     dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
 
     LeagaModulDate(dm);
@@ -234,6 +236,25 @@ void LeagaDinNou()
         e.update->ModifySQL.SetText(leaga(e.modify));
         e.update->DeleteSQL.SetText(leaga(e.sterge));
     }
+}
+
+void RelegaFirma()
+{
+    const QString schema = dm->PrefixSchema.chopped(1);
+    if (!IsValidSchemaName(schema))
+        throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
+    const TPgResult r = dm->db->ExecuteParams(
+        QStringLiteral("select coalesce(luna, 0), coalesce(anul, 0) from public.scheme_salarii where id = $1"),
+        {dm->IdFirma.toUtf8()});
+    if (PQntuples(r.get()) == 0)
+        throw Exception(QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));
+    dm->LunaCurenta = dm->LunaFirmeiCitita = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+    dm->AnulCurent = dm->AnulFirmeiCitit = QByteArray(PQgetvalue(r.get(), 0, 1)).toInt();
+    dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
+    dm->db->SetSessionParameter(QStringLiteral("search_path"), schema + QStringLiteral(", public"));
+    dm->tPersonal->SetSortedFields(dm->SortareSelectie != 0 ? QStringLiteral("ordine") : QStringLiteral("nume"));
+    LeagaDinNou();
+    dm->tMonitor->Locate(QStringLiteral("id"), {dm->IdFirma.toInt()});
 }
 
 bool SchimbaFirma(const std::function<int()>& alegere)

@@ -29,6 +29,13 @@ void RestaureazaTexte();
 // the others go on.
 void LeagaDinNou();
 
+// The bound company's row read again: its month and year become the
+// current period, and every saved text of the three data modules is bound
+// again from them and its dataset reopened by the binding's rules (what
+// fails to open is reported by name and text, the rest go on). The month
+// change ends with it; so does the restore of a backup.
+void RelegaFirma();
+
 // The change of company: restores the texts, shows the chooser through
 // `alegere` (which returns its modal result), and binds again to the
 // previous company when the choice was cancelled and that company is still

@@ -230,6 +230,17 @@ QString CitesteCodClient()
 
 QString CaleUpdateXml() { return QStringLiteral("update.xml"); }
 
+QString CitesteScriptParametri(const QString& cale)
+{
+    if (!QFile::exists(cale))
+        return {};
+    TXMLDocument doc;
+    doc.LoadFromFile(cale);
+    const XmlNode params = NodSetare(doc.DocumentElement(), {QStringLiteral("sql"), QStringLiteral("postgresql"),
+                                                             QStringLiteral("params")});
+    return params.IsNull() ? QString() : params.Text();
+}
+
 ScripturiActualizare CitesteActualizari(const QString& cale)
 {
     TXMLDocument doc;

@@ -150,6 +150,12 @@ struct ScripturiActualizare {
 // not a number.
 ScripturiActualizare CitesteActualizari(const QString& cale = CaleUpdateXml());
 
+// The statements update.xml runs once for every new month (sql/postgresql/
+// params, ":schema" standing for the company's schema); empty when the
+// file, one of these elements or their text is missing. A file that is
+// there but cannot be read raises an error naming it.
+QString CitesteScriptParametri(const QString& cale = CaleUpdateXml());
+
 // ---- text_stat.txt ---------------------------------------------------------
 
 QString CaleTextStat();

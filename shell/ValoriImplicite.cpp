@@ -107,4 +107,37 @@ std::vector<ValoareImplicita> ValoriImpliciteLuna(int luna, int anul)
     return v;
 }
 
+CifreLegale CifreLegaleLuna(int luna, int anul)
+{
+    CifreLegale c;
+    switch (anul) {
+    case 2007: c.salminim = 390; break;
+    case 2008: c.salminim = luna < 10 ? 500 : 540; break;
+    case 2009: c.salminim = 600; break;
+    case 2012:
+        c.salminim = 700;
+        c.salmediu = 2117;
+        break;
+    default: break;
+    }
+    if (anul == 2008 && luna == 7)
+        c.procentcassangajat = 5.5;
+    return c;
+}
+
+std::vector<ValoareImplicita> ValoriPrimaLuna(int luna, int anul)
+{
+    std::vector<ValoareImplicita> v = ValoriImpliciteLuna(luna, anul);
+    const CifreLegale c = CifreLegaleLuna(luna, anul);
+    for (ValoareImplicita& x : v) {
+        if (x.coloana == QLatin1String("salminim") && c.salminim)
+            x.valoare = double(*c.salminim);
+        else if (x.coloana == QLatin1String("salmediu") && c.salmediu)
+            x.valoare = double(*c.salmediu);
+        else if (x.coloana == QLatin1String("procentcassangajat") && c.procentcassangajat)
+            x.valoare = *c.procentcassangajat;
+    }
+    return v;
+}
+
 bool ComisionItmUzual(double procent) { return procent == 0 || procent == 0.75 || procent == 0.25; }

@@ -5,6 +5,8 @@
 // sections "2007" and "2008" of app.ini, with the program's own default for
 // a key (or a section) that is missing.
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // The section read for a year: "2007" up to 2007, "2008" from 2008 on.
@@ -30,6 +32,20 @@ int ZileAvans(int luna, int anul);
 // there) and the days of the advance. Read in full before anything is
 // written, so that a bad value leaves the row as it was.
 std::vector<ValoareImplicita> ValoriImpliciteLuna(int luna, int anul);
+
+// The legal figures the program holds for particular months, over what
+// the parameters would otherwise carry: the minimum wage of 2007, 2008,
+// 2009 and 2012, the average wage of 2012, the employee's health percentage
+// of July 2008. A figure without a rule for the month is empty.
+struct CifreLegale {
+    std::optional<int64_t> salminim, salmediu;
+    std::optional<double> procentcassangajat;
+};
+CifreLegale CifreLegaleLuna(int luna, int anul);
+
+// A new company's first month: the defaults of ValoriImpliciteLuna with the
+// legal figures of that month over them.
+std::vector<ValoareImplicita> ValoriPrimaLuna(int luna, int anul);
 
 // The labour-inspectorate commission is 0, 0.75 or 0.25 (or none of them,
 // which the parameters window reports after saving).

@@ -150,9 +150,10 @@ void TfMonitor::j1Click()
     }
     const QString script = ScriptSchema(RadacinaSetari);
     // The period a new company starts in; its month gets the year's
-    // defaults, read before anything is written.
+    // defaults with the legal figures of that month, read before anything
+    // is written.
     const int luna = 1, anul = 2012;
-    const std::vector<ValoareImplicita> valori = ValoriImpliciteLuna(luna, anul);
+    const std::vector<ValoareImplicita> valori = ValoriPrimaLuna(luna, anul);
     TZTable* t = dm->tMonitor;
     const AsteptatiPeDurata asteptati;
     try {

@@ -181,6 +181,7 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*
     LeagaEvenimente();
     // The company chooser saves before any binding does this.
     TrateazaConflicte(this);
+    db->BeforeApply = [this](TDataSet& ds) { VerificaLunaFirmei(ds); };
     DataModuleCreate();
 }
 

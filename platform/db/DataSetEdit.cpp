@@ -299,7 +299,10 @@ void TDataSet::Delete()
 // statements commit or roll back with it.
 void TDataSet::ApplyChange(TUpdateKind kind)
 {
-    TransactionGuard guard(RequireConnection());
+    TZConnection& connection = RequireConnection();
+    TransactionGuard guard(connection);
+    if (connection.BeforeApply)
+        connection.BeforeApply(*this);
     if (updateObject_) {
         if (kind != ukInsert)
             CheckRowAsRead(kind);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <unordered_map>
 
+class TDataSet;
+
 // A result shared by the datasets that read it, freed with the last one.
 using TPgResult = std::shared_ptr<PGresult>;
 
@@ -92,6 +94,12 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+
+    // Runs inside the transaction of every post or delete that a dataset
+    // applies through this connection, before its statements: raising
+    // refuses the change (it is rolled back and the error reaches the
+    // caller of Post or Delete).
+    std::function<void(TDataSet&)> BeforeApply;
 
     // The table of that oid (as PQftable gives it); cached until Disconnect
     // or ClearMetadataCache.

@@ -34,6 +34,7 @@
 #include "timesheet/uAlteDrepturi.h"
 #include "timesheet/uOreSporuri.h"
 #include "payroll/PregatireMeniu.h"
+#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
     });

@@ -36,6 +36,20 @@ protected:
     TField& F(const char* name) { return table.FieldByName(QString::fromLatin1(name)); }
     QString Db(const QString& sql) { return Scalar(sql); }
 
+    // A post that a hook refuses after writing a note 'partial': the record
+    // keeps what was typed, and neither the post nor the note is written.
+    void ExpectRefusedPostWritesNothing()
+    {
+        table.Edit();
+        F("suma").SetAsInteger(99);
+        EXPECT_THROW(table.Post(), Exception);
+        EXPECT_EQ(table.State(), dsEdit);
+        EXPECT_EQ(F("suma").AsInteger(), 99);
+        EXPECT_EQ(Db(QStringLiteral("select count(*) from salarii0001.upd where note = 'partial' or suma = 99")),
+                  QStringLiteral("0"));
+        table.Cancel();
+    }
+
     TZTable table{nullptr, QStringLiteral("tUpd")};
 };
 
@@ -215,14 +229,7 @@ TEST_F(UpdateTest, AfterApplyRunsInsideThePostsTransaction)
         db.ExecuteDirect(QStringLiteral("update salarii0001.upd set note = 'partial'"));
         throw Exception(QStringLiteral("stop"));
     };
-    table.Edit();
-    F("suma").SetAsInteger(99);
-    EXPECT_THROW(table.Post(), Exception);
-    EXPECT_EQ(table.State(), dsEdit);
-    EXPECT_EQ(F("suma").AsInteger(), 99);
-    EXPECT_EQ(Db(QStringLiteral("select count(*) from salarii0001.upd where note = 'partial' or suma = 99")),
-              QStringLiteral("0"));
-    table.Cancel();
+    ExpectRefusedPostWritesNothing();
 
     // A delete goes the same way.
     table.AfterApply = [](TDataSet&, TUpdateKind kind) {
@@ -232,6 +239,33 @@ TEST_F(UpdateTest, AfterApplyRunsInsideThePostsTransaction)
     EXPECT_THROW(table.Delete(), Exception);
     EXPECT_EQ(table.RecordCount(), 4);
     EXPECT_EQ(Db(QStringLiteral("select count(*) from salarii0001.upd")), QStringLiteral("4"));
+}
+
+// The connection's own check runs first inside every change's transaction;
+// raising refuses the change and leaves what was typed.
+TEST_F(UpdateTest, TheConnectionsCheckRunsBeforeEveryPostAndDelete)
+{
+    QStringList vazute;
+    db.BeforeApply = [&](TDataSet& ds) {
+        EXPECT_EQ(&ds, &table);
+        vazute << (db.InTransaction() ? QStringLiteral("in") : QStringLiteral("out"));
+        db.ExecuteDirect(QStringLiteral("update salarii0001.upd set note = 'verificat' where id = 2"));
+    };
+    table.Edit();
+    F("suma").SetAsInteger(7);
+    table.Post();
+    EXPECT_EQ(vazute, QStringList{"in"});
+    EXPECT_EQ(Db(QStringLiteral("select note from salarii0001.upd where id = 2")), QStringLiteral("verificat"));
+
+    db.BeforeApply = [&](TDataSet&) {
+        db.ExecuteDirect(QStringLiteral("update salarii0001.upd set note = 'partial' where id = 3"));
+        throw Exception(QStringLiteral("refused"));
+    };
+    ExpectRefusedPostWritesNothing();
+    const int randuri = table.RecordCount();
+    EXPECT_THROW(table.Delete(), Exception);
+    EXPECT_EQ(table.RecordCount(), randuri);
+    db.BeforeApply = nullptr;
 }
 
 TEST_F(UpdateTest, TablesWithoutKeyAreFoundByEveryOldValue)

@@ -38,14 +38,15 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
     EXPECT_EQ(reporniri, 0);
 
     // The parameters window shows the month's row with the year's defaults
-    // (no app.ini: the program's minimum wage, 500).
+    // and the legal minimum wage of 2012, 700 (without app.ini the
+    // program's own default would have been 500).
     ModalAsteptat parametri([&](TForm&) {
-        EXPECT_EQ(static_cast<TDBEdit*>(fParametrii->Control("salminim"))->text(), QStringLiteral("500"));
+        EXPECT_EQ(static_cast<TDBEdit*>(fParametrii->Control("salminim"))->text(), QStringLiteral("700"));
         fParametrii->JvXPButton1Click();
     });
     EXPECT_EQ(fParametrii->ShowModal(), mrOk);
     EXPECT_EQ(pg->scalar("select string_agg(luna || '/' || anul || ' ' || salminim, ',') from salarii0002.parametri"),
-              QStringLiteral("1/2012 500"));
+              QStringLiteral("1/2012 700"));
     EXPECT_EQ(pg->scalar("select numefirma || ' ' || luna || '/' || anul from scheme_salarii where nume = 'salarii0002'"),
               QStringLiteral("FIRMA NOUA 1/2012"));
     EXPECT_TRUE(mesaje->Texts() == QStringList{"Doriti sa adaugati o firma noua?"})

@@ -189,7 +189,7 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
 TEST_F(Monitor, ANewCompanyGetsItsFirstMonthWithTheDefaultsOfTheYear)
 {
     ScriptulFirmei();
-    testsupport::WriteFile(work->file("app.ini"), "[2008]\r\nSalariuMinim=700\r\nITM=0.5\r\nSalariuMediu=1500\r\n");
+    testsupport::WriteFile(work->file("app.ini"), "[2008]\r\nSalariuMinim=650\r\nITM=0.5\r\nSalariuMediu=1500\r\n");
     pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (1, 2012, 20), (2, 2012, 21)");
     MessageScript mesaje;
     mesaje.Answer(mrYes);
@@ -204,12 +204,12 @@ TEST_F(Monitor, ANewCompanyGetsItsFirstMonthWithTheDefaultsOfTheYear)
     EXPECT_EQ(dm->AnulCurent, 2012);
     EXPECT_EQ(pg->scalar("select count(*) from salarii0002.parametri"), QStringLiteral("1"));
     // January 2012 (section 2008): days 1 to 15 from Monday to Friday are
-    // 2-6 and 9-13; the average wage is 1836 from 2010 on, whatever app.ini
-    // says; the pension rates are those of February 2009 on; health 5.5 and
-    // 5.2 from July and December 2008.
+    // 2-6 and 9-13; the minimum and average wage are 2012's legal 700 and
+    // 2117, whatever app.ini says; the pension rates are those of February
+    // 2009 on; health 5.5 and 5.2 from July and December 2008.
     const std::pair<const char*, const char*> asteptate[] = {
         {"luna", "1"}, {"anul", "2012"}, {"zilelucratoare", "20"}, {"zileavans", "10"},
-        {"salminim", "700"}, {"salmediu", "1836"}, {"procentcomisionitm", "0.500"},
+        {"salminim", "700"}, {"salmediu", "2117"}, {"procentcomisionitm", "0.500"},
         {"procentcasangajator", "20.800"}, {"procentcasgrupa2", "25.800"}, {"procentcasgrupa1", "30.800"},
         {"procentcasangajat", "10.500"}, {"procentcassangajat", "5.500"}, {"procentcassangajator", "5.200"},
         {"procentimpozit", "16.000"}, {"deducerepersonala", "250.00"}, {"procentfambp", "0.500"},

@@ -1,0 +1,3 @@
+#pragma once
+// The windows of the month change, created at start-up.
+void CreeazaFerestreleLunii();
