@@ -116,8 +116,10 @@ int TForm::ShowModal()
 void TForm::runModalLoop()
 {
     // The window that was in front gets the keys back, with or without a
-    // window manager to give them.
-    const ActiveWindowKeeper inapoi;
+    // window manager to give them: the modal window under this one, even
+    // when its own activation had not come yet as this one opened.
+    auto sub = std::find(g_modalStack.begin(), g_modalStack.end(), this);
+    const ActiveWindowKeeper inapoi(sub != g_modalStack.end() && sub != g_modalStack.begin() ? *(sub - 1) : nullptr);
     QEventLoop loop;
     // Whatever way the show ends, an error of a handler included, the form
     // is left hidden and not modal.
