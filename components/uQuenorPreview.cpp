@@ -71,7 +71,7 @@ QString exportCell(const QString& value, QChar separator)
 
 // ---- the window --------------------------------------------------------------
 
-TfQuenorPreview::TfQuenorPreview(TComponent* owner) : TForm(owner, QStringLiteral("fQuenorPreview"))
+TfQuenorPreview::TfQuenorPreview(TComponent* owner, const QString& name) : TForm(owner, name)
 {
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -301,12 +301,24 @@ void TfQuenorPreview::exportuClick()
     ShowMessage(QStringLiteral("Exportul s-a incheiat cu success!"));
 }
 
+int TfQuenorPreview::Previzualizeaza(TQuickRep* raport)
+{
+    RaportCurent = raport;
+    return ShowModal();
+}
+
+void TfQuenorPreview::FaraExport()
+{
+    exportu->hide();
+    if (TAction* a = al->Find(QStringLiteral("exporte")))
+        a->Enabled = false;
+}
+
 int Previzualizeaza(TQuickRep* raport)
 {
     if (!fQuenorPreview)
         fQuenorPreview = new TfQuenorPreview(Application);
-    fQuenorPreview->RaportCurent = raport;
-    return fQuenorPreview->ShowModal();
+    return fQuenorPreview->Previzualizeaza(raport);
 }
 
 // ---- export --------------------------------------------------------------------

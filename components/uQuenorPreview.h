@@ -17,7 +17,7 @@ class TQuickRep;
 class TfQuenorPreview : public TForm {
     Q_OBJECT
 public:
-    explicit TfQuenorPreview(TComponent* owner = nullptr);
+    explicit TfQuenorPreview(TComponent* owner = nullptr, const QString& name = QStringLiteral("fQuenorPreview"));
 
     // The report shown, from Previzualizeaza until the window closes; the
     // window never owns it.
@@ -28,6 +28,13 @@ public:
     TActionList* al;
     QToolButton *Prima, *Anterioara, *Urmatoarea, *Ultima, *Mareste, *Miscoreaza;
     QToolButton *exportu, *calculator, *SetariImprimanta, *Tipareste, *iesi;
+
+    // Stores the report, shows the window modally and returns when it closes.
+    int Previzualizeaza(TQuickRep* raport);
+
+    // The copy of a program that has no dataset to export: no export button
+    // and no key for it.
+    void FaraExport();
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;

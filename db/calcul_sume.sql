@@ -204,8 +204,9 @@ $generare$;
 -- month's statement applies them): the premium (p_fel 'prima'), the vacation
 -- premium ('vacanta', only the rows that have one) or the bonus
 -- ('stimulente', taxed whatever the tax switch, with no minimum of 1 leu).
--- card is what the person's card accounts of the month received of it
--- (sumaprima, sumastimulent; none for the vacation premium).
+-- card is what the person's card accounts of the month with a bank received
+-- of it, all of them added (sumaprima, sumastimulent; none for the vacation
+-- premium).
 DROP FUNCTION IF EXISTS :schema.sume_separate(integer, integer, integer, text);
 CREATE OR REPLACE FUNCTION :schema.sume_separate(p_idsectie integer, p_luna integer, p_anul integer, p_fel text)
 RETURNS TABLE (idpers integer, idsectie integer, marca text, nume text, prenume text, functia text, suma numeric,
@@ -225,7 +226,7 @@ LANGUAGE sql STABLE AS $$
     LEFT JOIN (SELECT q.idpers, sum(CASE p_fel WHEN 'stimulente' THEN q.sumastimulent WHEN 'prima' THEN q.sumaprima
                                                 ELSE 0 END) AS suma
                FROM :schema.conturilabanci q
-               WHERE q.luna = p_luna AND q.anul = p_anul
+               WHERE q.luna = p_luna AND q.anul = p_anul AND q.idbanca IS NOT NULL
                GROUP BY q.idpers) b ON b.idpers = c.idpers
     WHERE p_fel <> 'vacanta' OR c.suma <> 0
 $$;
@@ -345,6 +346,28 @@ CREATE OR REPLACE FUNCTION :schema.calcul_stat_medicale_asigurari(p_luna integer
 RETURNS SETOF :schema.rand_medical
 LANGUAGE sql STABLE AS $$
     SELECT * FROM :schema.medicale_luna(p_luna, p_anul, true)
+$$;
+
+-- The month's medical leave summed by work point: the work point's id in
+-- idpers (the data module's query picks a work point by it; 0 gathers the
+-- sections that have none), its name, the persons with leave, and the sums
+-- of the days and amounts of calcul_stat_medicale's rows of its sections.
+DROP FUNCTION IF EXISTS :schema.calcul_centralizator_UMF(integer, integer);
+CREATE OR REPLACE FUNCTION :schema.calcul_centralizator_UMF(p_luna integer, p_anul integer)
+RETURNS TABLE (idpers integer, denumire text, persoane integer, zilecmu bigint, zilecmriscu bigint,
+               zilecmbfunass bigint, zilecmfambp bigint, zile_cml bigint, suma_cmu numeric, suma_cmru numeric,
+               suma_cml numeric, suma_cma numeric, suma_ingrijire_copil numeric, suma_cmr numeric, salbrut numeric,
+               somaj numeric, cas numeric, cass numeric, impozit numeric, restplata numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(s.id_punctlucru, 0), coalesce(min(pl.denumire), ''), count(DISTINCT m.idpers)::integer,
+           sum(m.zilecmu), sum(m.zilecmriscu), sum(m.zilecmbfunass), sum(m.zilecmfambp), sum(m.zile_cml),
+           sum(m.suma_cmu), sum(m.suma_cmru), sum(m.suma_cml), sum(m.suma_cma), sum(m.suma_ingrijire_copil),
+           sum(m.suma_cmr), sum(m.salbrut), sum(m.somaj), sum(m.cas), sum(m.cass), sum(m.impozit), sum(m.restplata)
+    FROM :schema.calcul_stat_medicale(p_luna, p_anul) m
+    LEFT JOIN :schema.sectii s ON s.id = m.idsectie
+    LEFT JOIN :schema.punctelucru pl ON pl.id = s.id_punctlucru
+    GROUP BY coalesce(s.id_punctlucru, 0)
+    ORDER BY 1
 $$;
 
 -- ---------------------------------------------------------------------------

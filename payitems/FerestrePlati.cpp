@@ -6,6 +6,8 @@
 #include "payitems/uActualizareAvans.h"
 #include "payitems/quListaTichete.h"
 #include "payitems/uAvans.h"
+#include "payitems/uPrime.h"
+#include "payitems/uStimulente.h"
 #include "payitems/uListe.h"
 #include "payitems/uTichete.h"
 #include "payitems/uTicheteEcran.h"
@@ -37,6 +39,14 @@ void CreeazaFerestreleListe()
         new TfListe(nullptr);
 }
 
+void CreeazaFerestreleSume()
+{
+    if (!fStimulente)
+        new TfStimulente(nullptr);
+    if (!fPrime)
+        new TfPrime(nullptr);
+}
+
 namespace {
 
 template <class... R>
@@ -64,7 +74,7 @@ void DistrugeRapoartelePlati()
     sterge(qStatSocial);
     sterge(qrStatAvans, qrFluturasAvans, qrAvansCo, qrCentralizatorAvans);
     sterge(qrListaTichete, qrNumarTichete, qrTicheteCompensate, qrCentralizatorTichete);
-    sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime, qrStatPrime,
-           qrStatStimulente, qrCentralizatorPrime, qrCentralizatorStimulente);
+    sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime);
+    DistrugeRapoarteleSume();
     sterge(qrFluturasPrime, qrFluturasStimulente, qListaConcedii);
 }

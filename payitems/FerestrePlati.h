@@ -1,10 +1,12 @@
 #pragma once
 // The windows and reports of the advance, the meal tickets, the general
-// lists and social aid, created at start-up.
+// lists, bonuses and premiums and social aid, created at start-up.
 void CreeazaFerestreleAvans();
 void CreeazaFerestreleTichete();
 void CreeazaFerestreleListe();
 void CreeazaFerestreleAjutorSocial();
+// The bonuses and premiums screens of the settlement menu.
+void CreeazaFerestreleSume();
 // The reports go with the data modules they print from (tests make both
 // again for every case).
 void DistrugeRapoartelePlati();

@@ -13,15 +13,6 @@ TqrFluturasAvans* qrFluturasAvans = nullptr;
 TqrAvansCo* qrAvansCo = nullptr;
 TqrCentralizatorAvans* qrCentralizatorAvans = nullptr;
 
-namespace {
-
-ColoanaRaport sumaAvans(const char* cap, const char* camp, const char* nume, double latime = 18)
-{
-    return ColoanaSuma(cap, QString::fromLatin1(camp), latime, QString::fromLatin1(nume));
-}
-
-}  // namespace
-
 void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
                           const std::vector<std::vector<TQRPrintable*>>& sumeDupaColoana)
 {
@@ -39,37 +30,116 @@ void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
 
 // ---- the statement of a section ----
 
+namespace {
+
+// How many deductions are taken from the advance.
+int NumarRetineriAvans()
+{
+    const TPgResult r = dm->db->Execute(
+        QStringLiteral("select count(*) from %1retineri where dinavans = 't'").arg(dm->PrefixSchema));
+    return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+}
+
+// The title across the band, centred.
+void titluCentrat(RaportTabel* r, const QString& text)
+{
+    r->TitluRaport->Caption = text;
+    r->TitluRaport->AutoSize = false;
+    r->TitluRaport->Left = 0;
+    r->TitluRaport->Width = r->BandWidth();
+    r->TitluRaport->Alignment = taCenter;
+    r->Firma->Font.setItalic(true);
+}
+
+TQRLabel* centrata(RaportTabel* r, const QString& nume, double sus)
+{
+    TQRLabel* l = RaportTabel::Eticheta(r->Titlu, nume, QString(), 0, sus, 8, true);
+    l->AutoSize = false;
+    l->Width = r->BandWidth();
+    l->Alignment = taCenter;
+    return l;
+}
+
+TQRLabel* sectiaSauZiua(RaportTabel* r, const QString& nume, double sus)
+{
+    TQRLabel* l = RaportTabel::Eticheta(r->Titlu, nume, QString(), 0, sus, 9, true);
+    l->Font.setItalic(true);
+    return l;
+}
+
+// "Total:" and the signatures under the totals, the date of listing at
+// the bottom right.
+void rezumatCuSemnaturi(RaportTabel* r, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3,
+                        TQRSysData*& datal)
+{
+    RaportTabel::Eticheta(r->Rezumat, QStringLiteral("Total"), QStringLiteral("Total:"), 12, 0.5, 12, true);
+    for (TQRExpr* t : r->Totaluri)
+        t->Font.setBold(true);
+    BlocSemnaturi(r->Rezumat, 8, certifica, l1, l2, l3);
+    datal = RaportTabel::ListatLa(r->Rezumat, r->BandWidth() - 60, r->Rezumat->Height, QStringLiteral("Listat la "));
+    datal->Name = QStringLiteral("Datal");
+    datal->AutoSize = false;
+    datal->Width = 60;
+    datal->Alignment = taRightJustify;
+    datal->Font.setItalic(true);
+    r->Rezumat->Height += 5;
+    if (auto* p = dynamic_cast<TQRSysData*>(r->SubsolPagina->FindComponent(QStringLiteral("Pagina")))) {
+        p->Text = QStringLiteral("Pagina ");
+        p->Font.setItalic(true);
+    }
+}
+
+}  // namespace
+
 TqrStatAvans::TqrStatAvans() : RaportTabel(QStringLiteral("qrStatAvans"), A4, poLandscape)
 {
-    TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
+    TopMargin = BottomMargin = LeftMargin = RightMargin = 10;
     DataSet = extra_dm->qrAvans;
-    TitluRaport->Caption = QStringLiteral("STAT DE PLATA AVANS");
-    TitluRaport->Left = 100;
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 0, 15, 10, true);
-    QRLabel9 = Eticheta(Titlu, QStringLiteral("QRLabel9"), QString(), 100, 15, 10, true);
-    Titlu->Height = 22;
-    Coloane({{QStringLiteral("Nume si prenume"), QStringLiteral("nume + ' ' + prenume"), 42, {}, {}, taLeftJustify,
+    titluCentrat(this, QStringLiteral("STAT PLATA AVANS"));
+    QRLabel9 = centrata(this, QStringLiteral("QRLabel9"), 14);
+    QRLabel2 = sectiaSauZiua(this, QStringLiteral("QRLabel2"), 18);
+    Titlu->Height = 24;
+    CapTabel->Height = 9;
+    auto suma = [](const char* cap, const char* expresie, const char* nume, const char* numeCap, double latime = 18) {
+        const QString e = QString::fromLatin1(expresie);
+        return ColoanaRaport{QString::fromLatin1(cap), e, latime, QStringLiteral("0"), QStringLiteral("SUM(") + e + u')',
+                             taRightJustify, QString::fromLatin1(nume), QString::fromLatin1(numeCap)};
+    };
+    const QString retineri = QStringLiteral("ret1-ret2-ret3-ret4-ret5");
+    Coloane({{QStringLiteral("Nume si prenume"), QStringLiteral("nume + ' ' + prenume"), 45, {}, {}, taLeftJustify,
               QStringLiteral("nume"), {}},
-             {QStringLiteral("Functia"), QStringLiteral("functia"), 28, {}, {}, taLeftJustify, QStringLiteral("functia"), {}},
-             sumaAvans("Tarifar", "tarifar", "d_tarifar"),
-             sumaAvans("Avans", "avans", "avans"),
-             sumaAvans("Ret1", "ret1", "ret1"),
-             sumaAvans("Ret2", "ret2", "ret2"),
-             sumaAvans("Ret3", "ret3", "ret3"),
-             sumaAvans("Ret4", "ret4", "ret4"),
-             sumaAvans("Alte ret.", "ret5", "ret5"),
-             sumaAvans("Card", "cardavans", "cardavans"),
-             sumaAvans("Numerar", "numerar", "numerar"),
-             {QStringLiteral("Semnatura"), QStringLiteral("'..............'"), 26, {}, {}, taLeftJustify,
+             {QStringLiteral("Functia"), QStringLiteral("functia"), 30, {}, {}, taLeftJustify, QStringLiteral("functia"), {}},
+             suma("Tarifar", "tarifar", "d_tarifar", "l_tarifar"),
+             suma("Suma", "avans", "avans", "cap_avans"),
+             suma("Retineri", "ret1", "e1", "r1", 16),
+             suma("Retineri", "ret2", "e2", "r2", 16),
+             suma("Retineri", "ret3", "e3", "r3", 16),
+             suma("Retineri", "ret4", "e4", "r4", 16),
+             suma("Alte ret.", "ret5", "e5", "r5", 16),
+             {QStringLiteral("Rest avans"), QStringLiteral("avans-") + retineri, 18, QStringLiteral("0"),
+              QStringLiteral("SUM(avans)-SUM(ret1)-SUM(ret2)-SUM(ret3)-SUM(ret4)-SUM(ret5)"), taRightJustify,
+              QStringLiteral("restavans"), {}},
+             suma("Card", "cardavans", "cardavans", "cap_cardavans"),
+             {QStringLiteral("Avans casierie"), QStringLiteral("avans-cardavans-") + retineri, 20, QStringLiteral("0"),
+              QStringLiteral("SUM(avans)-SUM(cardavans)-SUM(ret1)-SUM(ret2)-SUM(ret3)-SUM(ret4)-SUM(ret5)"),
+              taRightJustify, QStringLiteral("numerar"), {}},
+             {QStringLiteral("Semnatura"), QStringLiteral("'.................'"), 20, {}, {}, taLeftJustify,
               QStringLiteral("semnatura"), {}}},
-            QStringLiteral("Nr."));
-    l_tarifar = dynamic_cast<TQRLabel*>(CapTabel->FindComponent(QStringLiteral("cap_d_tarifar")));
+            QStringLiteral(" Nr.Crt."));
+    Celule[1]->Font.setPointSizeF(8);
+    l_tarifar = dynamic_cast<TQRLabel*>(CapTabel->FindComponent(QStringLiteral("l_tarifar")));
     d_tarifar = Celule[2];
     s_tarifar = Totaluri[0];
-    for (int k = 0; k < 4; ++k)
-        r[size_t(k)] = dynamic_cast<TQRLabel*>(CapTabel->FindComponent(QStringLiteral("cap_ret%1").arg(k + 1)));
-    Eticheta(Rezumat, QStringLiteral("Total"), QStringLiteral("TOTAL"), 10, 1, 8, true);
-    Datal = ListatLa(Rezumat, 200, 6);
+    s_tarifar->Name = QStringLiteral("s_tarifar");
+    for (int k = 0; k < 5; ++k) {
+        r[size_t(k)] = dynamic_cast<TQRLabel*>(CapTabel->FindComponent(QStringLiteral("r%1").arg(k + 1)));
+        // The deductions' heads are small: their names are long.
+        r[size_t(k)]->Font.setPointSizeF(6);
+        r[size_t(k)]->WordWrap = true;
+        r[size_t(k)]->Height = 8;
+        Totaluri[size_t(2 + k)]->Name = QStringLiteral("t%1").arg(k + 1);
+    }
+    rezumatCuSemnaturi(this, certifica, QRLabel12, QRLabel13, QRLabel14, Datal);
     BeforePrint = [this](TQuickRep&, bool&) {
         PuneFirma();
         std::vector<TQRPrintable*> celule, totaluri;
@@ -77,7 +147,15 @@ TqrStatAvans::TqrStatAvans() : RaportTabel(QStringLiteral("qrStatAvans"), A4, po
             celule.push_back(Celule[size_t(4 + k)]);
             totaluri.push_back(Totaluri[size_t(2 + k)]);
         }
-        TitluriRetineriAvans(r, {celule, totaluri});
+        TitluriRetineriAvans({r[0], r[1], r[2], r[3]}, {celule, totaluri});
+        // The column of the deductions past the fourth only when there are any.
+        const bool alte = NumarRetineriAvans() > 4;
+        for (TQRPrintable* p : std::initializer_list<TQRPrintable*>{r[4], Celule[8], Totaluri[6]})
+            p->Enabled = alte;
+    };
+    Rezumat->BeforePrint = [this](TQRBand&, bool&) {
+        FillSignatureBand(QRLabel12, QRLabel13, QRLabel14, certifica, 90, SursaCertificare::FisierTextStat,
+                          TestCertificare::PesteDoi);
     };
 }
 
@@ -91,37 +169,46 @@ void TqrStatAvans::ArataTarifar(bool arata)
 // ---- the payslips ----
 
 TqrFluturasAvans::TqrFluturasAvans()
-    : TqrFluturasSume(QStringLiteral("qrFluturasAvans"), QStringLiteral("FLUTURAS AVANS"), extra_dm->qrAvans,
-                      {{QStringLiteral("Avans"), QStringLiteral("avans"), QStringLiteral("v_avans")},
-                       {QStringLiteral("Retineri"), QStringLiteral("ret1+ret2+ret3+ret4+ret5"), QStringLiteral("v_retineri")},
-                       {QStringLiteral("Card"), QStringLiteral("cardavans"), QStringLiteral("v_card")},
-                       {QStringLiteral("Numerar"), QStringLiteral("numerar"), QStringLiteral("v_numerar")}})
+    : TqrFluturasSume(QStringLiteral("qrFluturasAvans"), extra_dm->qrAvans,
+                      {{QStringLiteral("Suma avans"), QStringLiteral("avans"), QStringLiteral("v_avans"),
+                        QStringLiteral("###,###,##0")},
+                       {QStringLiteral("Suma avans pe card"), QStringLiteral("cardavans"), QStringLiteral("v_card"),
+                        QStringLiteral("###,###,##0")}})
 {
 }
 
 // ---- the holiday-pay advances ----
 
-TqrAvansCo::TqrAvansCo() : RaportTabel(QStringLiteral("qrAvansCo"), A4, poPortrait)
+TqrAvansCo::TqrAvansCo() : RaportTabel(QStringLiteral("qrAvansCo"), Letter, poPortrait)
 {
     TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
     DataSet = extra_dm->qrAvansCo;
-    TitluRaport->Caption = QStringLiteral("STAT AVANS CONCEDIU ODIHNA");
-    TitluRaport->Left = 50;
-    QRLabel9 = Eticheta(Titlu, QStringLiteral("QRLabel9"), QString(), 50, 15, 10, true);
-    QRLabel222 = Eticheta(Titlu, QStringLiteral("QRLabel222"), QString(), 130, 15, 10, true);
+    titluCentrat(this, QStringLiteral("STAT PLATA AVANS CONCEDIU ODIHNA"));
+    QRLabel9 = centrata(this, QStringLiteral("QRLabel9"), 14);
+    QRLabel222 = sectiaSauZiua(this, QStringLiteral("QRLabel222"), 18);
+    Titlu->Height = 24;
+    auto suma = [](const char* cap, const QString& expresie, const QString& total, const char* nume, double latime) {
+        return ColoanaRaport{QString::fromLatin1(cap), expresie, latime, QStringLiteral("0"), total, taRightJustify,
+                             QString::fromLatin1(nume), {}};
+    };
     Coloane({{QStringLiteral("Nume si prenume"), QStringLiteral("nume + ' ' + prenume"), 55, {}, {}, taLeftJustify,
               QStringLiteral("nume"), {}},
-             {QStringLiteral("Functia"), QStringLiteral("functia"), 40, {}, {}, taLeftJustify, QStringLiteral("functia"), {}},
-             {QStringLiteral("Zile CO"), QStringLiteral("zileco"), 15, QStringLiteral("0"), {}, taRightJustify,
-              QStringLiteral("zileco"), {}},
-             sumaAvans("Avans CO", "avansco", "avansco", 22),
-             sumaAvans("Card", "cardavansco", "cardavansco", 22),
-             {QStringLiteral("Semnatura"), QStringLiteral("'..............'"), 28, {}, {}, taLeftJustify,
+             {QStringLiteral("Functia"), QStringLiteral("functia"), 35, {}, {}, taLeftJustify, QStringLiteral("functia"), {}},
+             suma("Zile", QStringLiteral("zileco"), {}, "zileco", 12),
+             suma("Suma", QStringLiteral("avansco"), QStringLiteral("SUM(avansco)"), "avansco", 20),
+             suma("Avans pe card", QStringLiteral("cardavansco"), QStringLiteral("SUM(cardavansco)"), "cardavansco", 20),
+             suma("Rest avans", QStringLiteral("avansco-cardavansco"), QStringLiteral("SUM(avansco)-SUM(cardavansco)"),
+                  "restavans", 20),
+             {QStringLiteral("Semnatura"), QStringLiteral("'.................'"), 18.5, {}, {}, taLeftJustify,
               QStringLiteral("semnatura"), {}}},
-            QStringLiteral("Nr."));
-    Eticheta(Rezumat, QStringLiteral("Total"), QStringLiteral("TOTAL"), 10, 1, 8, true);
-    Datal = ListatLa(Rezumat, 120, 6);
+            QStringLiteral(" Nr.Crt."));
+    Celule[0]->Font.setPointSizeF(10);
+    rezumatCuSemnaturi(this, certifica, QRLabel12, QRLabel13, QRLabel14, Datal);
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
+    Rezumat->BeforePrint = [this](TQRBand&, bool&) {
+        FillSignatureBand(QRLabel12, QRLabel13, QRLabel14, certifica, 90, SursaCertificare::FisierTextStat,
+                          TestCertificare::NeGol);
+    };
 }
 
 // ---- the summary ----

@@ -12,13 +12,18 @@
 void TitluriRetineriAvans(const std::array<TQRLabel*, 4>& titluri,
                           const std::vector<std::vector<TQRPrintable*>>& sumeDupaColoana);
 
+// The statement of a section: the four deduction columns titled with the
+// advance deductions' names (and a fifth for those past the fourth, shown
+// only when there are any), the rest of the advance, the card part and the
+// cash part.
 class TqrStatAvans : public RaportTabel {
 public:
     TqrStatAvans();
     TQRLabel *QRLabel2, *QRLabel9, *l_tarifar;
+    TQRLabel *certifica, *QRLabel12, *QRLabel13, *QRLabel14;
     TQRExpr *d_tarifar, *s_tarifar;
     TQRSysData* Datal;
-    std::array<TQRLabel*, 4> r{};
+    std::array<TQRLabel*, 5> r{};
     // Shows or hides the base-rate column with its total.
     void ArataTarifar(bool arata);
 };
@@ -32,6 +37,7 @@ class TqrAvansCo : public RaportTabel {
 public:
     TqrAvansCo();
     TQRLabel *QRLabel222, *QRLabel9;
+    TQRLabel *certifica, *QRLabel12, *QRLabel13, *QRLabel14;
     TQRSysData* Datal;
 };
 

@@ -4,18 +4,17 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
 using namespace payitems;
 
-TqrLista *qListaPersonal = nullptr, *qrStatMedicale = nullptr, *qrConcediiMedicale = nullptr,
-         *qrAngajatiPlecati = nullptr, *qrListaVechime = nullptr;
-TqrLista *qrStatPrime = nullptr, *qrStatStimulente = nullptr, *qrCentralizatorPrime = nullptr,
-         *qrCentralizatorStimulente = nullptr;
+TqrLista *qListaPersonal = nullptr, *qrConcediiMedicale = nullptr, *qrAngajatiPlecati = nullptr,
+         *qrListaVechime = nullptr;
 TqrFluturasSume *qrFluturasPrime = nullptr, *qrFluturasStimulente = nullptr;
 TqListaConcedii* qListaConcedii = nullptr;
-bool DoarAsigurari = false;
+TQRLabel *tipAngajati = nullptr, *tttipAngajati = nullptr;
 
 namespace {
 
@@ -37,21 +36,6 @@ void GrupaPeCamp(TqrLista* r, TDataSet* date, const QString& camp, const QString
     r->Grupa->BeforePrint = [r, date, camp, inainte](TQRBand&, bool&) {
         r->sect->Caption = inainte + date->FieldByName(camp).AsString();
     };
-}
-
-// A statement of premiums or bonuses: the gross, its contributions and
-// tax, the net and the card part, named after the gross column.
-std::vector<ColoanaRaport> coloanePrime(const char* brut)
-{
-    const QString b = QString::fromLatin1(brut);
-    auto c = [&b](const char* cap, const char* coada) {
-        const QString camp = b + QString::fromLatin1(coada);
-        return ColoanaRaport{QString::fromUtf8(cap), camp, 22, kMascaLei, QStringLiteral("SUM(") + camp + u')', taRightJustify,
-                             camp, {}};
-    };
-    return {ColoanaText("Nume si prenume", "nume + ' ' + prenume", 50, "nume"), ColoanaText("Functia", "functia", 40, "functia"),
-            c(brut[0] == 'p' ? "Prima" : "Stimulente", ""), c("Somaj", "_somaj"), c("CAS", "_cas"), c("CASS", "_sanatate"),
-            c("Impozit", "_impozit"), c("Rest de plata", "_nete"), c("Card", "_card")};
 }
 
 }  // namespace
@@ -166,6 +150,17 @@ TqListaConcedii::TqListaConcedii() : RaportTabel(QStringLiteral("qListaConcedii"
 
 // ---- the others ----
 
+namespace {
+
+// The page footer's text of a list.
+void textPagina(TqrLista* r, const QString& text)
+{
+    if (auto* p = dynamic_cast<TQRSysData*>(r->SubsolPagina->FindComponent(QStringLiteral("Pagina"))))
+        p->Text = text;
+}
+
+}  // namespace
+
 void CreeazaRapoarteleListe()
 {
     if (qListaPersonal)
@@ -179,91 +174,104 @@ void CreeazaRapoarteleListe()
                                   QStringLiteral("idsectie"));
     GrupaPeSectie(qListaPersonal, calcul);
 
-    TZQuery* medicale = extra_dm->qCalculStatMedicale;
-    qrStatMedicale = new TqrLista(
-        QStringLiteral("qrStatMedicale"), QStringLiteral("STAT CONCEDII MEDICALE"), medicale, poLandscape,
-        {ColoanaText("Marca", "marca", 15, "marca"), ColoanaText("Nume si prenume", "nume + ' ' + prenume", 50, "nume"),
-         ColoanaNumar("Zile unitate", "zilecmu", 18), ColoanaNumar("Zile FNUASS", "zilecmbfunass", 18), ColoanaNumar("Zile FAAMBP", "zilecmfambp", 18),
-         ColoanaSuma("Suma unitate", QStringLiteral("suma_cmu"), 22), ColoanaSuma("Suma FNUASS", QStringLiteral("suma_cma"), 22), ColoanaSuma("Suma FAAMBP", QStringLiteral("suma_cmr"), 22),
-         ColoanaSuma("Brut", QStringLiteral("salbrut"), 22), ColoanaSuma("Rest plata", QStringLiteral("restplata"), 22)},
-        QStringLiteral("idsectie"));
-    GrupaPeSectie(qrStatMedicale, medicale);
-    qrStatMedicale->BeforePrint = [](TQuickRep&, bool&) {
-        qrStatMedicale->PuneFirma();
-        // Only the leave paid from insurance: the unit's part is not shown.
-        for (TQRPrintable* p : qrStatMedicale->Celule)
-            if (p->Name == u"zilecmu" || p->Name == u"suma_cmu")
-                p->Enabled = !DoarAsigurari;
-        for (TQRPrintable* p : qrStatMedicale->Totaluri)
-            if (p->Name == u"total_suma_cmu")
-                p->Enabled = !DoarAsigurari;
-    };
+    if (!qrStatMedicale)
+        qrStatMedicale = new TqrStatMedicale;
+    CreeazaRapoarteleSume();
 
+    // The month's certificates by section.
     TZQuery* m = dm->qManevra;
     qrConcediiMedicale = new TqrLista(
-        QStringLiteral("qrConcediiMedicale"), QStringLiteral("CENTRALIZATOR CONCEDII MEDICALE"), m, poLandscape,
-        {ColoanaText("Marca", "marca", 15, "marca"), ColoanaText("Nume si prenume", "nume + ' ' + prenume", 55, "nume"),
-         ColoanaText("CNP", "cnp", 30, "cnp"), ColoanaText("Serie", "serie", 18, "serie"), ColoanaText("Numar", "numar", 22, "numar"),
-         ColoanaNumar("Zile", "nrzile"), ColoanaNumar("Zile FNUASS", "zilecma", 18),
-         {QStringLiteral("Media zilnica"), QStringLiteral("medie"), 25, QStringLiteral("#,##0.00"), {}, taRightJustify,
+        QStringLiteral("qrConcediiMedicale"), QStringLiteral("Centralizator Concedii Medicale"), m, poPortrait,
+        {ColoanaText("Marca", "marca", 14, "marca"), ColoanaText("Nume", "nume + ' ' + prenume", 45, "nume"),
+         ColoanaText("Cnp", "cnp", 27, "cnp"), ColoanaText("Numar", "numar", 18, "numar"), ColoanaText("Serie", "serie", 14, "serie"),
+         ColoanaNumar("Nr. de zile", "nrzile"), ColoanaNumar("Sup.de FUNAS", "zilecma", 18),
+         {QStringLiteral("Media"), QStringLiteral("medie"), 20, QStringLiteral("0.00"), {}, taRightJustify,
           QStringLiteral("medie"), {}}},
-        QStringLiteral("denumire"));
-    GrupaPeCamp(qrConcediiMedicale, m, QStringLiteral("denumire"));
+        QStringLiteral("denumire"), QStringLiteral("Nr.crt"));
+    qrConcediiMedicale->CapTabel->Height = 6;
+    qrConcediiMedicale->Firma->Font.setItalic(false);
+    GrupaPeCamp(qrConcediiMedicale, m, QStringLiteral("denumire"), QStringLiteral("Sectia: "));
+    qrConcediiMedicale->Grupa->Frame.DrawTop = true;
     qrConcediiMedicale->SubsolGrupa->Enabled = false;
+    qrConcediiMedicale->Total->Caption = QString();
+    qrConcediiMedicale->Datal->Font.setItalic(true);
+    qrConcediiMedicale->Datal->Text = QStringLiteral("Listat la ");
+    textPagina(qrConcediiMedicale, QStringLiteral("Pagina "));
 
+    // Hired, then gone: a group for each, counted, and both counted.
     qrAngajatiPlecati = new TqrLista(
-        QStringLiteral("qrAngajatiPlecati"), QStringLiteral("Persoane angajate / plecate"), m, poPortrait,
-        {ColoanaText("Nume si prenume", "nume + ' ' + prenume", 55, "nume"), ColoanaText("Sectia", "sectie", 35, "sectie"),
-         ColoanaText("Functia", "denumire", 35, "functia"), ColoanaText("Data angajarii", "dataangajarii", 25, "dataangajarii"),
-         ColoanaText("Data plecarii", "dataplecarii", 25, "dataplecarii")},
+        QStringLiteral("qrAngajatiPlecati"), QStringLiteral("Persoane angajate/plecate in luna curenta"), m, poPortrait,
+        {ColoanaText("Nume", "nume + '  ' + prenume", 55, "nume"), ColoanaText("Sectia", "sectie", 35, "sectie"),
+         ColoanaText("Functia", "denumire", 35, "functia"), ColoanaText("Data angajarii", "dataangajarii", 24, "dataangajarii"),
+         ColoanaText("Data plecarii", "dataplecarii", 24, "dataplecarii")},
         QStringLiteral("angajat"));
-    qrAngajatiPlecati->Grupa->BeforePrint = [m](TQRBand&, bool&) {
-        qrAngajatiPlecati->sect->Caption = m->FieldByName(QStringLiteral("dataangajarii")).IsNull()
-                                               ? QStringLiteral("Persoane plecate")
-                                               : QStringLiteral("Persoane angajate");
+    TqrLista* ap = qrAngajatiPlecati;
+    ap->sect->Name = QStringLiteral("tip");
+    tipAngajati = ap->sect;
+    ap->Grupa->Name = QStringLiteral("grup");
+    ap->Grupa->Height = 7;
+    LinieOrizontala(ap->Grupa, QStringLiteral("linieGrup"), 0, 6, ap->BandWidth());
+    ap->totalsectie->Name = QStringLiteral("tttip");
+    tttipAngajati = ap->totalsectie;
+    tttipAngajati->Left = 0;
+    RaportTabel::Expresie(ap->SubsolGrupa, QStringLiteral("numarGrup"), QStringLiteral("COUNT"), 60, 1, 20, QStringLiteral("0"),
+                          taRightJustify, 8)->Font.setBold(true);
+    ap->SubsolGrupa->Frame.DrawBottom = true;
+    ap->Total->Caption = QStringLiteral("TOTAL GENERAL");
+    RaportTabel::Expresie(ap->Rezumat, QStringLiteral("numarTotal"), QStringLiteral("COUNT"), 60, 1, 20, QStringLiteral("0"),
+                          taRightJustify, 8)->Font.setBold(true);
+    ap->Datal->Text = QStringLiteral("Listat la:");
+    textPagina(ap, QStringLiteral("Pagina "));
+    TQRLabel* an = RaportTabel::Eticheta(ap->Titlu, QStringLiteral("anul"), QString(), ap->BandWidth() - 20, 1, 9, true);
+    an->AutoSize = false;
+    an->Width = 20;
+    an->Alignment = taRightJustify;
+    ap->Grupa->BeforePrint = [m](TQRBand&, bool&) {
+        const bool angajati = m->FieldByName(QStringLiteral("angajat")).AsInteger() == dm->LunaCurenta;
+        tipAngajati->Caption = angajati ? QStringLiteral("Persoane angajate") : QStringLiteral("Persoane plecate");
+        tttipAngajati->Caption = angajati ? QStringLiteral("Total persoane angajate:") : QStringLiteral("Total persoane plecate:");
     };
-    qrAngajatiPlecati->SubsolGrupa->Enabled = false;
-    qrAngajatiPlecati->Total->Caption = QString();
+    ap->SubsolGrupa->BeforePrint = nullptr;
+    ap->BeforePrint = [ap, an](TQuickRep&, bool&) {
+        ap->PuneFirma();
+        TZTable* mon = dm->tMonitor;
+        an->Caption = mon->Active() && !mon->IsEmpty() ? mon->FieldByName(QStringLiteral("anul")).AsString() : QString();
+    };
 
     qrListaVechime = new TqrLista(QStringLiteral("qrListaVechime"), QStringLiteral("Persoane cu sporul modificat"), m,
                                   poPortrait,
                                   {ColoanaText("Marca", "marca", 18, "marca"), ColoanaText("Nume si prenume", "nume + ' ' + prenume", 60, "nume"),
                                    ColoanaText("Functia", "functia", 50, "functia"),
-                                   {QStringLiteral("Procent"), QStringLiteral("procent"), 20, QStringLiteral("0.##"), {},
+                                   {QStringLiteral("Procent nou"), QStringLiteral("procent"), 22, QStringLiteral("0.##"), {},
                                     taRightJustify, QStringLiteral("procent"), {}}},
                                   QStringLiteral("denumire"));
     GrupaPeCamp(qrListaVechime, m, QStringLiteral("denumire"));
     qrListaVechime->SubsolGrupa->Enabled = false;
     qrListaVechime->Total->Caption = QString();
+    qrListaVechime->Datal->Enabled = false;
+    qrListaVechime->Rezumat->Frame.DrawTop = false;
 
-    qrStatPrime = new TqrLista(QStringLiteral("qrStatPrime"), QStringLiteral("STAT PLATA PRIME"), extra_dm->qStatPrime,
-                               poLandscape, coloanePrime("prima"));
-    qrStatStimulente = new TqrLista(QStringLiteral("qrStatStimulente"), QStringLiteral("STAT PLATA STIMULENTE"),
-                                    extra_dm->qStatStimulente, poLandscape, coloanePrime("stimulente"));
-    auto centralizator = [](const char* nume, const char* titlu, TZQuery* q, const char* sectie, const char* brut) {
-        std::vector<ColoanaRaport> v = coloanePrime(brut);
-        v.erase(v.begin(), v.begin() + 2);
-        v.insert(v.begin(), ColoanaText("Sectia", sectie, 60, "sectia"));
-        return new TqrLista(QString::fromLatin1(nume), QString::fromUtf8(titlu), q, poLandscape, v);
+    auto fluturas = [](const char* nume, TZQuery* q, std::vector<TqrFluturasSume::Suma> sume) {
+        return new TqrFluturasSume(QString::fromLatin1(nume), q, sume);
     };
-    qrCentralizatorPrime = centralizator("qrCentralizatorPrime", "CENTRALIZATOR PRIME", extra_dm->qCentralizatorPrime,
-                                         "denumire", "prima");
-    qrCentralizatorStimulente = centralizator("qrCentralizatorStimulente", "CENTRALIZATOR STIMULENTE",
-                                              extra_dm->qCentralizatorStimulente, "nume", "stimulente");
-    auto fluturas = [](const char* nume, const char* titlu, TZQuery* q, const char* brut) {
-        const QString b = QString::fromLatin1(brut);
-        return new TqrFluturasSume(QString::fromLatin1(nume), QString::fromUtf8(titlu), q,
-                                   {{QStringLiteral("Prima"), b, b},
-                                    {QStringLiteral("Somaj"), b + QStringLiteral("_somaj"), b + QStringLiteral("_somaj")},
-                                    {QStringLiteral("CAS"), b + QStringLiteral("_cas"), b + QStringLiteral("_cas")},
-                                    {QStringLiteral("CASS"), b + QStringLiteral("_sanatate"), b + QStringLiteral("_sanatate")},
-                                    {QStringLiteral("Impozit"), b + QStringLiteral("_impozit"), b + QStringLiteral("_impozit")},
-                                    {QStringLiteral("Rest de plata"), b + QStringLiteral("_nete"), b + QStringLiteral("_nete")},
-                                    {QStringLiteral("Prime pe card"), b + QStringLiteral("_card"), b + QStringLiteral("_card")}},
-                                   QStringLiteral("###,###,##0"));
-    };
-    qrFluturasPrime = fluturas("qrFluturasPrime", "FLUTURAS PRIME", extra_dm->qStatPrime, "prima");
-    qrFluturasStimulente = fluturas("qrFluturasStimulente", "FLUTURAS STIMULENTE", extra_dm->qStatStimulente, "stimulente");
+    const QString masca = QStringLiteral("###,###,##0");
+    // The premium payslip prints every part of the premium, the bonus
+    // payslip the bonus, its health contribution, tax, net and card part.
+    qrFluturasPrime = fluturas("qrFluturasPrime", extra_dm->qStatPrime,
+                               {{QStringLiteral("Prima"), QStringLiteral("prima"), QStringLiteral("prima"), masca},
+                                {QStringLiteral("Somaj"), QStringLiteral("prima_somaj"), QStringLiteral("prima_somaj"), masca},
+                                {QStringLiteral("CAS"), QStringLiteral("prima_cas"), QStringLiteral("prima_cas"), masca},
+                                {QStringLiteral("CASS"), QStringLiteral("prima_sanatate"), QStringLiteral("prima_sanatate")},
+                                {QStringLiteral("Impozit"), QStringLiteral("prima_impozit"), QStringLiteral("prima_impozit")},
+                                {QStringLiteral("Rest de plata"), QStringLiteral("prima_nete"), QStringLiteral("prima_nete")},
+                                {QStringLiteral("Prime pe card"), QStringLiteral("prima_card"), QStringLiteral("prima_card")}});
+    qrFluturasStimulente = fluturas(
+        "qrFluturasStimulente", extra_dm->qStatStimulente,
+        {{QStringLiteral("Stimulente"), QStringLiteral("stimulente"), QStringLiteral("stimulente"), masca},
+         {QStringLiteral("Sanatate"), QStringLiteral("stimulente_sanatate"), QStringLiteral("stimulente_sanatate"), masca},
+         {QStringLiteral("Impozit"), QStringLiteral("stimulente_impozit"), QStringLiteral("stimulente_impozit")},
+         {QStringLiteral("Rest de plata"), QStringLiteral("stimulente_nete"), QStringLiteral("stimulente_nete")},
+         {QStringLiteral("Stimulente pe card"), QStringLiteral("stimulente_card"), QStringLiteral("stimulente_card")}});
 
     qListaConcedii = new TqListaConcedii;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The statements of the lists menu.
 #include "payitems/RaportLista.h"
+#include "payitems/quStatMedicale.h"
+#include "payitems/quStatSume.h"
 
 #include <array>
 
@@ -24,11 +26,10 @@ ZileCuvenite CalculeazaZileCuvenite(int idpers, int vechimeAni, int vechimeLuni,
 
 }  // namespace payitems
 
-extern TqrLista *qListaPersonal, *qrStatMedicale, *qrConcediiMedicale, *qrAngajatiPlecati, *qrListaVechime;
-extern TqrLista *qrStatPrime, *qrStatStimulente, *qrCentralizatorPrime, *qrCentralizatorStimulente;
+extern TqrLista *qListaPersonal, *qrConcediiMedicale, *qrAngajatiPlecati, *qrListaVechime;
 extern TqrFluturasSume *qrFluturasPrime, *qrFluturasStimulente;
 extern TqListaConcedii* qListaConcedii;
-// Only the leave paid from insurance (the statement hides the unit's part).
-extern bool DoarAsigurari;
+// The labels of the hired-and-gone list's groups, by the month of the group.
+extern TQRLabel *tipAngajati, *tttipAngajati;
 
 void CreeazaRapoarteleListe();

@@ -20,7 +20,7 @@ ColoanaRaport payitems::ColoanaNumar(const char* cap, const char* camp, double l
 }
 
 TqrLista::TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TPrinterOrientation orientare,
-                   const std::vector<ColoanaRaport>& coloane, const QString& grupa)
+                   const std::vector<ColoanaRaport>& coloane, const QString& grupa, const QString& capNrCrt)
     : RaportTabel(nume, A4, orientare)
 {
     TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
@@ -39,7 +39,7 @@ TqrLista::TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TP
         Grupa->FooterBand = SubsolGrupa;
         totalsectie = Eticheta(SubsolGrupa, QStringLiteral("totalsectie"), QString(), 10, 1, 8, true);
     }
-    Coloane(coloane, QStringLiteral("Crt"));
+    Coloane(coloane, capNrCrt);
     if (SubsolGrupa)
         for (size_t i = 0; i < coloane.size(); ++i)
             if (!coloane[i].Total.isEmpty())
@@ -47,54 +47,69 @@ TqrLista::TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TP
                          coloane[i].Latime, coloane[i].Masca, coloane[i].Aliniere, 8);
     Total = Eticheta(Rezumat, QStringLiteral("Total"), QStringLiteral("TOTAL"), 10, 1, 8, true);
     Datal = ListatLa(Rezumat, BandWidth() - 50, 6, QStringLiteral("Listat la "));
+    Datal->Name = QStringLiteral("Datal");
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
 }
 
 #include "platform/db/ZTable.h"
+#include "shell/BenziRaport.h"
 #include "shell/udm.h"
 
 using namespace payitems;
 
-TqrFluturasSume::TqrFluturasSume(const QString& nume, const QString& titlu, TDataSet* date, const std::vector<Suma>& sume,
-                                 const QString& masca)
+TqrFluturasSume::TqrFluturasSume(const QString& nume, TDataSet* date, const std::vector<Suma>& sume)
     : TQuickRep(nullptr, nume)
 {
     TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
     DataSet = date;
+    const double latime = BandWidth();
     auto* d = new TQRBand(this, QStringLiteral("Detaliu"));
     d->BandType = rbDetail;
-    d->Height = 40;
-    Firma = RaportTabel::Eticheta(d, QStringLiteral("Firma"), QString(), 60, 1, 9, true);
-    QRLabel7 = RaportTabel::Eticheta(d, QStringLiteral("QRLabel7"), QString(), 140, 1, 9, true);
-    RaportTabel::Eticheta(d, QStringLiteral("titlu"), titlu, 0, 1, 9, true);
+    d->Height = 42;
+    Firma = RaportTabel::Eticheta(d, QStringLiteral("Firma"), QString(), 0, 1, 10, true);
+    Firma->Font.setItalic(true);
+    Firma->AutoSize = false;
+    Firma->Width = latime;
+    Firma->Alignment = taCenter;
+    QRLabel7 = RaportTabel::Eticheta(d, QStringLiteral("QRLabel7"), QString(), latime - 50, 1.5, 9, true);
+    QRLabel7->AutoSize = false;
+    QRLabel7->Width = 50;
+    QRLabel7->Alignment = taRightJustify;
     auto* cadru = new TQRShape(d, QStringLiteral("cadru"));
-    cadru->Top = 6;
-    cadru->Width = BandWidth();
+    cadru->Top = 7;
+    cadru->Width = latime;
     cadru->Height = 26;
-    RaportTabel::Eticheta(d, QStringLiteral("lNume"), QStringLiteral("Nume"), 2, 7, 8);
-    RaportTabel::Expresie(d, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), 2, 11, 80, {}, taLeftJustify, 9);
-    RaportTabel::Eticheta(d, QStringLiteral("lMarca"), QStringLiteral("Marca"), 90, 7, 8);
-    RaportTabel::Expresie(d, QStringLiteral("marca"), QStringLiteral("marca"), 90, 11, 20, {}, taLeftJustify, 9);
-    RaportTabel::Eticheta(d, QStringLiteral("lFunctia"), QStringLiteral("Functia"), 115, 7, 8);
-    RaportTabel::Expresie(d, QStringLiteral("functia"), QStringLiteral("functia"), 115, 11, 65, {}, taLeftJustify, 9);
-    const double latime = (BandWidth() - 4) / std::max<double>(1, double(sume.size()));
+    RaportTabel::Eticheta(d, QStringLiteral("lNume"), QStringLiteral("Nume"), 2, 8, 8);
+    RaportTabel::Expresie(d, QStringLiteral("nume"), QStringLiteral("nume + ' ' + prenume"), 2, 12, 85, {}, taLeftJustify, 10)
+        ->Font.setBold(true);
+    RaportTabel::Eticheta(d, QStringLiteral("lMarca"), QStringLiteral("Marca"), 92, 8, 8);
+    RaportTabel::Expresie(d, QStringLiteral("marca"), QStringLiteral("marca"), 92, 12, 20, {}, taLeftJustify, 8);
+    RaportTabel::Eticheta(d, QStringLiteral("lFunctia"), QStringLiteral("Functia"), 115, 8, 8);
+    RaportTabel::Expresie(d, QStringLiteral("functia"), QStringLiteral("functia"), 115, 12, latime - 117, {}, taLeftJustify, 8);
+    const double lat = (latime - 4) / std::max<double>(1, double(sume.size()));
     double x = 2;
     for (const Suma& s : sume) {
-        auto* l = RaportTabel::Eticheta(d, QStringLiteral("l_") + s.Nume, s.Cap, x, 19, 8);
+        auto* l = RaportTabel::Eticheta(d, QStringLiteral("l_") + s.Nume, s.Cap, x, 19, 9, true);
         l->AutoSize = false;
-        l->Width = latime - 1;
+        l->Width = lat - 1;
         l->Alignment = taRightJustify;
-        RaportTabel::Expresie(d, s.Nume, s.Expresie, x, 24, latime - 1, masca, taRightJustify, 9);
-        x += latime;
+        RaportTabel::Expresie(d, s.Nume, s.Expresie, x, 25, lat - 1, s.Masca, taRightJustify, 9);
+        x += lat;
     }
+    auto* imagine = new TQRImage(d, QStringLiteral("foarfeca"));
+    imagine->Picture = Foarfeca();
+    imagine->Top = 35.5;
+    imagine->Width = 5;
+    imagine->Height = 3.5;
+    imagine->Stretch = true;
+    auto* decupati = RaportTabel::Eticheta(d, QStringLiteral("decupati"), QStringLiteral("Decupati aici"), 6, 36, 6);
+    decupati->Font.setItalic(true);
     auto* taiere = new TQRShape(d, QStringLiteral("taiere"));
     taiere->Shape = qrsHorLine;
-    taiere->Pen.Style = Qt::DotLine;
-    taiere->Left = 25;
-    taiere->Top = 33;
+    taiere->Left = 22;
+    taiere->Top = 35.5;
     taiere->Height = 4;
-    taiere->Width = BandWidth() - 25;
-    RaportTabel::Eticheta(d, QStringLiteral("decupati"), QStringLiteral("Decupati aici"), 0, 33, 7);
+    taiere->Width = latime - 22;
     BeforePrint = [this](TQuickRep&, bool&) {
         TZTable* m = dm->tMonitor;
         Firma->Caption = m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("numefirma")).AsString() : QString();

@@ -17,9 +17,11 @@ ColoanaRaport ColoanaNumar(const char* cap, const char* camp, double latime = 14
 
 class TqrLista : public RaportTabel {
 public:
-    // `grupa`: the field the rows are grouped on (none when empty).
+    // `grupa`: the field the rows are grouped on (none when empty);
+    // `capNrCrt`: the head of the running number.
     TqrLista(const QString& nume, const QString& titlu, TDataSet* date, TPrinterOrientation orientare,
-             const std::vector<ColoanaRaport>& coloane, const QString& grupa = QString());
+             const std::vector<ColoanaRaport>& coloane, const QString& grupa = QString(),
+             const QString& capNrCrt = QStringLiteral("Crt"));
 
     TQRLabel *QRLabel2, *QRLabel9;
     TQRSysData* Datal;
@@ -30,16 +32,17 @@ public:
     TQRLabel* Total;
 };
 
-// Payslips one under the other, several to a page: the company and a
-// period line, a framed box with the person and a row of amounts under
-// their captions, and a dotted cutting line.
+// Payslips one under the other, several to a page: the company centred
+// with the period at its right, a framed box with the person (name; mark
+// and job) and a row of amounts under their captions, and the line to cut
+// along ("Decupati aici").
 class TqrFluturasSume : public TQuickRep {
 public:
     struct Suma {
         QString Cap, Expresie, Nume;
+        QString Masca = QStringLiteral("0");
     };
-    TqrFluturasSume(const QString& nume, const QString& titlu, TDataSet* date, const std::vector<Suma>& sume,
-                    const QString& masca = QStringLiteral("#,##0"));
+    TqrFluturasSume(const QString& nume, TDataSet* date, const std::vector<Suma>& sume);
     TQRLabel *Firma, *QRLabel7;
 };
 

@@ -1,9 +1,12 @@
 #include "payitems/quListaTichete.h"
 
+#include "payitems/Comune.h"
 #include "payitems/SeriiTichete.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "shell/BandaSemnaturi.h"
+#include "shell/BenziRaport.h"
+#include "shell/Exact.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -81,63 +84,164 @@ TqrListaTichete::TqrListaTichete() : RaportTabel(QStringLiteral("qrListaTichete"
     };
 }
 
+namespace {
+
+// The title across the band, centred.
+void titluCentrat(RaportTabel* r, const QString& text, double puncte)
+{
+    r->TitluRaport->Caption = text;
+    r->TitluRaport->Font.setPointSizeF(puncte);
+    r->TitluRaport->AutoSize = false;
+    r->TitluRaport->Left = 0;
+    r->TitluRaport->Width = r->BandWidth();
+    r->TitluRaport->Alignment = taCenter;
+}
+
+TQRLabel* perioadaCentrata(RaportTabel* r, const QString& nume)
+{
+    TQRLabel* l = RaportTabel::Eticheta(r->Titlu, nume, QString(), 0, 15, 10, true);
+    l->AutoSize = false;
+    l->Width = r->BandWidth();
+    l->Alignment = taCenter;
+    return l;
+}
+
+void textPagina(RaportTabel* r, const QString& text)
+{
+    if (auto* p = dynamic_cast<TQRSysData*>(r->SubsolPagina->FindComponent(QStringLiteral("Pagina")))) {
+        p->Text = text;
+        p->Font.setItalic(true);
+    }
+}
+
+ColoanaRaport intreg(const char* cap, const char* camp, double latime, bool total = true)
+{
+    const QString c = QString::fromLatin1(camp);
+    return {QString::fromLatin1(cap), c, latime, QStringLiteral("0"), total ? QStringLiteral("SUM(") + c + u')' : QString(),
+            taRightJustify, c, {}};
+}
+
+}  // namespace
+
 TqrNumarTichete::TqrNumarTichete() : RaportTabel(QStringLiteral("qrNumarTichete"), A4, poPortrait)
 {
+    TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
     DataSet = dm->qManevra;
-    TitluRaport->Caption = QStringLiteral("Tichete de masa");
-    TitluRaport->Left = 70;
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 70, 15, 10, true);
-    auto* g = Grupa(QStringLiteral("denumire"), QStringLiteral("Sectia:"), QStringLiteral("denumire"));
-    auto* subsol = Banda(rbGroupFooter, QStringLiteral("subsolSectie"), 6);
+    titluCentrat(this, QStringLiteral("Tichete de masa"), 14);
+    Firma->Font.setBold(false);
+    Firma->Font.setItalic(true);
+    LinieOrizontala(Titlu, QStringLiteral("linieFirma"), 0, 6, BandWidth());
+    QRLabel2 = perioadaCentrata(this, QStringLiteral("QRLabel2"));
+    auto* g = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    g->Expression = QStringLiteral("denumire");
+    g->Height = 7;
+    Eticheta(g, QStringLiteral("lSectia"), QStringLiteral("Sectia"), 0, 1, 9, true);
+    Expresie(g, QStringLiteral("sectia"), QStringLiteral("denumire"), 15, 1, 120, QString(), taLeftJustify, 9)
+        ->Font.setBold(true);
+    LinieOrizontala(g, QStringLiteral("linieSectia"), 0, 6.5, BandWidth());
+    auto* subsol = Banda(rbGroupFooter, QStringLiteral("QRBand5"), 6);
+    subsol->Frame.DrawTop = true;
     g->FooterBand = subsol;
     Coloane({{QStringLiteral("Nume si prenume"), QStringLiteral("nume + ' ' + prenume"), 80, {}, {}, taLeftJustify,
               QStringLiteral("nume"), {}},
-             {QStringLiteral("CNP"), QStringLiteral("cnp"), 40, {}, {}, taLeftJustify, QStringLiteral("cnp"), {}},
-             {QStringLiteral("Nr. tichete"), QStringLiteral("numartichete"), 25, QStringLiteral("0"),
-              QStringLiteral("SUM(numartichete)"), taRightJustify, QStringLiteral("numartichete"), {}}});
-    Eticheta(subsol, QStringLiteral("lTotalSectie"), QStringLiteral("Total tichete"), 10, 1, 8, true);
-    Expresie(subsol, QStringLiteral("totalSectie"), QStringLiteral("SUM(numartichete)"), Celule[2]->Left, 1, 25,
+             {QStringLiteral("C.N.P."), QStringLiteral("cnp"), 40, {}, {}, taCenter, QStringLiteral("cnp"), {}},
+             intreg("Nr.tichete comandate", "numartichete", 40)},
+            QStringLiteral("Nr. crt."));
+    TQRLabel* total = Eticheta(subsol, QStringLiteral("lTotalSectie"), QStringLiteral("Total tichete"), 10, 1, 8);
+    total->Font.setItalic(true);
+    TQRExpr* numeSectie = Expresie(subsol, QStringLiteral("sectieTotal"), QStringLiteral("denumire"), 30, 1, 80, QString(),
+                                   taLeftJustify, 8);
+    numeSectie->Font.setItalic(true);
+    Expresie(subsol, QStringLiteral("totalSectie"), QStringLiteral("SUM(numartichete)"), Celule[2]->Left, 1, 40,
              QStringLiteral("0"), taRightJustify, 8);
     Eticheta(Rezumat, QStringLiteral("lTotal"), QStringLiteral("Total tichete comandate"), 10, 1, 8, true);
+    Totaluri[0]->Font.setBold(true);
+    textPagina(this, QStringLiteral("Pagina "));
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
 }
 
-TqrTicheteCompensate::TqrTicheteCompensate() : RaportTabel(QStringLiteral("qrTicheteCompensate"), A4, poPortrait)
+TqrTicheteCompensate::TqrTicheteCompensate() : RaportTabel(QStringLiteral("qrTicheteCompensate"), Letter, poPortrait)
 {
+    TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
     DataSet = dm->qManevra;
-    TitluRaport->Caption = QStringLiteral("Liste cu persoanele cu tichete compensate in lei");
-    TitluRaport->Left = 40;
-    QRLabel11 = Eticheta(Titlu, QStringLiteral("QRLabel11"), QString(), 70, 15, 10, true);
-    auto* g = Grupa(QStringLiteral("denumire"), QStringLiteral("Sectia:"), QStringLiteral("denumire"));
-    auto* subsol = Banda(rbGroupFooter, QStringLiteral("subsolSectie"), 6);
+    titluCentrat(this, QStringLiteral("Liste cu persoanele cu tichete compensate in lei"), 12);
+    QRLabel11 = perioadaCentrata(this, QStringLiteral("QRLabel11"));
+    CapTabel->Height = 10;
+    // Each section with its own heading and totals.
+    auto* g = new TQRGroup(this, QStringLiteral("QRGroup1"));
+    g->Expression = QStringLiteral("idsectie");
+    g->Height = 6;
+    Eticheta(g, QStringLiteral("lSectia"), QStringLiteral("Sectia:"), 0, 1, 9)->Font.setItalic(true);
+    Expresie(g, QStringLiteral("sectia"), QStringLiteral("denumire"), 15, 1, 120, QString(), taLeftJustify, 9)
+        ->Font.setItalic(true);
+    auto* subsol = Banda(rbGroupFooter, QStringLiteral("QRBand4"), 6);
     g->FooterBand = subsol;
-    Coloane({{QStringLiteral("Nume si prenume"), QStringLiteral("nume + ' ' + prenume"), 70, {}, {}, taLeftJustify,
+    Coloane({{QStringLiteral("Numele si prenumele"), QStringLiteral("nume + ' ' + prenume"), 62, {}, {}, taLeftJustify,
               QStringLiteral("nume"), {}},
-             {QStringLiteral("Tichete retinute"), QStringLiteral("tichete_retinute"), 30, QStringLiteral("0"),
-              QStringLiteral("SUM(tichete_retinute)"), taRightJustify, QStringLiteral("tichete_retinute"), {}},
-             {QStringLiteral("Suma compensata"), QStringLiteral("suma_tichete_compensate"), 30, QStringLiteral("0"),
-              QStringLiteral("SUM(suma_tichete_compensate)"), taRightJustify, QStringLiteral("suma_tichete_compensate"), {}},
-             {QStringLiteral("Suma de compensat"), QStringLiteral("suma_compensare_n"), 30, QStringLiteral("0"),
-              QStringLiteral("SUM(suma_compensare_n)"), taRightJustify, QStringLiteral("suma_compensare_n"), {}}});
-    Eticheta(subsol, QStringLiteral("lTotalSectie"), QStringLiteral("Total sectie"), 10, 1, 8, true);
-    for (size_t i = 1; i < Celule.size(); ++i)
+             intreg("necesar compensare", "suma_compensare_n", 28, false),
+             intreg("nr. tichete compensate", "tichete_retinute", 28, false),
+             {QStringLiteral("tichete compensate"), QStringLiteral("''"), 28, {}, {}, taRightJustify,
+              QStringLiteral("QRLabel9cel"), {}},
+             intreg("compensare totala", "suma_tichete_compensate", 28, false)},
+            QStringLiteral("Nr.crt."));
+    for (TQRPrintable* p : CapTabel->Printables())
+        if (auto* l = dynamic_cast<TQRLabel*>(p)) {
+            l->WordWrap = true;
+            l->Height = 8;
+        }
+    // The value of the withheld tickets, worked out on each line.
+    QRLabel9 = Eticheta(Detaliu, QStringLiteral("QRLabel9"), QString(), Celule[3]->Left, 0.5, 8);
+    QRLabel9->AutoSize = false;
+    QRLabel9->Width = Celule[3]->Width;
+    QRLabel9->Alignment = taRightJustify;
+    Celule[3]->Enabled = false;
+    Eticheta(subsol, QStringLiteral("lTotalSectie"), QStringLiteral("Total"), 10, 1, 8, true);
+    for (size_t i : {size_t(1), size_t(2), size_t(4)})
         Expresie(subsol, QStringLiteral("sectie_") + Celule[i]->Name, QStringLiteral("SUM(%1)").arg(Celule[i]->Expression),
-                 Celule[i]->Left, 1, 30, QStringLiteral("0"), taRightJustify, 8);
-    BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
+                 Celule[i]->Left, 1, Celule[i]->Width, QStringLiteral("0"), taRightJustify, 8)
+            ->Font.setBold(true);
+    Rezumat->Frame.DrawTop = false;
+    TQRSysData* listat = ListatLa(Rezumat, BandWidth() - 60, 1, QStringLiteral("Listat la: "));
+    listat->AutoSize = false;
+    listat->Width = 60;
+    listat->Alignment = taRightJustify;
+    listat->Font.setPointSizeF(7);
+    listat->Font.setItalic(true);
+    SubsolPagina->Enabled = false;
+    BeforePrint = [this](TQuickRep&, bool&) {
+        PuneFirma();
+        tichetBrut_ = LaParametriiLunii() ? dm->tParametrii->FieldByName(QStringLiteral("tichetbrut")).AsCurrency()
+                                          : Currency();
+    };
+    Detaliu->BeforePrint = [this](TQRBand&, bool&) {
+        const int retinute = DataSet->FieldByName(QStringLiteral("tichete_retinute")).AsInteger();
+        QRLabel9->Caption = QString::number((Exact(retinute) * Exact(tichetBrut_)).Rotunjit());
+    };
 }
 
 TqrCentralizatorTichete::TqrCentralizatorTichete()
     : RaportTabel(QStringLiteral("qrCentralizatorTichete"), A4, poPortrait)
 {
+    TopMargin = BottomMargin = LeftMargin = RightMargin = 12.7;
     DataSet = dm->qManevra;
-    TitluRaport->Caption = QStringLiteral("Centralizator tichete masa");
-    TitluRaport->Left = 60;
-    QRLabel2 = Eticheta(Titlu, QStringLiteral("QRLabel2"), QString(), 70, 15, 10, true);
+    titluCentrat(this, QStringLiteral("Centralizator tichete masa"), 12);
+    LinieOrizontala(Titlu, QStringLiteral("linieFirma"), 0, 6, BandWidth());
+    QRLabel2 = perioadaCentrata(this, QStringLiteral("QRLabel2"));
     Coloane({{QStringLiteral("Sectia"), QStringLiteral("denumire"), 100, {}, {}, taLeftJustify, QStringLiteral("denumire"), {}},
-             {QStringLiteral("Nr. tichete"), QStringLiteral("nrtichete"), 30, QStringLiteral("0"),
-              QStringLiteral("SUM(nrtichete)"), taRightJustify, QStringLiteral("nrtichete"), {}}});
-    Eticheta(Rezumat, QStringLiteral("lTotal"), QStringLiteral("Total"), 10, 1, 8, true);
+             intreg("Numar tichete", "nrtichete", 40)},
+            QStringLiteral("Crt."), 9);
+    for (TQRPrintable* p : Detaliu->Printables())
+        if (auto* l = dynamic_cast<TQRCustomLabel*>(p))
+            l->Font.setBold(true);
+    Totaluri[0]->Font.setBold(true);
+    Eticheta(Rezumat, QStringLiteral("lTotal"), QStringLiteral("Total"), 10, 1, 9, true);
     BlocSemnaturi(Rezumat, 8, certifica, QRLabel12, QRLabel13, QRLabel14);
+    Datal = ListatLa(Rezumat, BandWidth() - 60, Rezumat->Height, QStringLiteral("Listat la "));
+    Datal->Name = QStringLiteral("Datal");
+    Datal->AutoSize = false;
+    Datal->Width = 60;
+    Datal->Alignment = taRightJustify;
+    Rezumat->Height += 5;
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
     Rezumat->BeforePrint = [this](TQRBand&, bool&) {
         FillSignatureBand(QRLabel12, QRLabel13, QRLabel14, certifica, 90, SursaCertificare::FisierTextStat,

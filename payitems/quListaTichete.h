@@ -4,6 +4,7 @@
 // person (qrNumarTichete), the compensated tickets (qrTicheteCompensate)
 // and the tickets per section (qrCentralizatorTichete).
 #include "payitems/RaportLista.h"
+#include "platform/core/Currency.h"
 
 class TqrListaTichete : public RaportTabel {
 public:
@@ -23,13 +24,18 @@ public:
 class TqrTicheteCompensate : public RaportTabel {
 public:
     TqrTicheteCompensate();
-    TQRLabel* QRLabel11;
+    // The month; the value of a line's withheld tickets.
+    TQRLabel *QRLabel11, *QRLabel9;
+
+private:
+    Currency tichetBrut_;
 };
 
 class TqrCentralizatorTichete : public RaportTabel {
 public:
     TqrCentralizatorTichete();
     TQRLabel *QRLabel2, *certifica, *QRLabel12, *QRLabel13, *QRLabel14;
+    TQRSysData* Datal;
 };
 
 extern TqrListaTichete* qrListaTichete;

@@ -38,10 +38,18 @@ const std::vector<DalaFereastra> kDaleListe = {
     {"G", "Lista costuri", 3, 3},
 };
 
-void etichetePerioada(TqrLista* r, const QString& sectia)
+// A statement of a section: its name and the month under the title.
+void etichetePerioada(TqrStatSume* r, const QString& sectia)
 {
-    r->QRLabel9->Caption = sectia.isEmpty() ? QString() : QStringLiteral("Sectia  ") + sectia;
-    r->QRLabel2->Caption = QStringLiteral("pentru luna  ") + LunaAnului(QStringLiteral(" "));
+    r->QRLabel2->Caption = QStringLiteral("Sectia  ") + sectia;
+    r->QRLabel9->Caption = QStringLiteral("pentru luna  ") + LunaAnului(QStringLiteral(" "));
+    r->Datal->Enabled = dm->DataPeListe;
+}
+
+// A summary of the company: the month under the title.
+void perioadaCentralizator(TqrStatSume* r)
+{
+    r->QRLabel9->Caption = LunaAnului(QStringLiteral(" - "));
     r->Datal->Enabled = dm->DataPeListe;
 }
 
@@ -264,10 +272,11 @@ void TfListe::ConcediiMedicaleAsigurari()
 {
     const bool asigurari = MessageDlg(QStringLiteral("Doriti doar concediile suportate din asigurari?"), mtConfirmation,
                                       mbYesNo) == mrYes;
-    DoarAsigurari = asigurari;
+    qrStatMedicale->DoarAsigurari = asigurari;
+    // The rows come grouped by section, in the order the function gives them.
     TZQuery* q = extra_dm->qCalculStatMedicale;
-    TextTemporar text(q, QStringLiteral("select st.*, s.denumire from %1%2(:luna, :anul) as st, %1sectii as s where "
-                                        "s.id = st.idsectie order by s.denumire, st.nume, st.prenume")
+    TextTemporar text(q, QStringLiteral("select st.*, s.denumire from %1%2(:luna, :anul) with ordinality as st, %1sectii "
+                                        "as s where s.id = st.idsectie order by st.idsectie, st.ordinality")
                              .arg(dm->PrefixSchema,
                                   asigurari ? QStringLiteral("calcul_stat_medicale_asigurari")
                                             : QStringLiteral("calcul_stat_medicale")));
@@ -277,7 +286,6 @@ void TfListe::ConcediiMedicaleAsigurari()
         AsteptatiPeDurata asteptati;
         q->Open();
     }
-    etichetePerioada(qrStatMedicale, QString());
     Previzualizeaza(qrStatMedicale);
 }
 
@@ -288,7 +296,6 @@ void TfListe::CentralizatorConcediiMedicale()
                                   "where c.luna = :luna and c.anul = :anul and p.id = c.idpers and s.id = p.idsectie "
                                   "order by p.idsectie, p.nume, p.prenume")
                                       .arg(dm->PrefixSchema));
-    etichetePerioada(qrConcediiMedicale, QString());
     Previzualizeaza(qrConcediiMedicale);
 }
 
@@ -307,7 +314,6 @@ void TfListe::AngajatiPlecati()
                        "%1sectii as s where extract(month from dataplecarii) = :luna and extract(year from dataplecarii) = "
                        ":anul and s.id = p.idsectie order by nume)")
                        .arg(p));
-    etichetePerioada(qrAngajatiPlecati, QString());
     Previzualizeaza(qrAngajatiPlecati);
 }
 
@@ -363,14 +369,12 @@ void TfListe::FluturasiStimulente()
     PentruSectiileBifate([&](int id, const QString&) {
         q->Close();
         q->ParamByName(QStringLiteral("idsectie")).SetValue(id);
+        // Every person with a bonus gets his payslip, taxed or not (the
+        // dataset holds the bonuses above 0).
         q->Open();
-        q->SetFilter(QStringLiteral("stimulente_impozit > 0"));
-        q->SetFiltered(true);
         qrFluturasStimulente->QRLabel7->Caption = LunaAnului(QStringLiteral(" "));
         Previzualizeaza(qrFluturasStimulente);
         q->Close();
-        q->SetFiltered(false);
-        q->SetFilter(QString());
     });
 }
 
@@ -382,8 +386,7 @@ void TfListe::CentralizatorStimulente()
         AsteptatiPeDurata asteptati;
         q->Open();
     }
-    etichetePerioada(qrCentralizatorStimulente, QString());
-    qrCentralizatorStimulente->QRLabel2->Caption = LunaAnului(QStringLiteral(" - "));
+    perioadaCentralizator(qrCentralizatorStimulente);
     Previzualizeaza(qrCentralizatorStimulente);
     q->Close();
 }
@@ -409,7 +412,7 @@ void TfListe::StatPrime()
     TextTemporar pastrat(q, q->SQL.Text());
     const bool transfer = DreptScriere() && MessageBox(QStringLiteral("Doriti transfer al sumei nete pe prima acordata?"),
                                                        QString(), MB_YESNO) == IDYES;
-    qrStatPrime->TitluRaport->Caption = QStringLiteral("STAT PLATA PRIME");
+    qrStatPrime->titlu->Caption = QStringLiteral("STAT PLATA PRIME");
     const QString textPrime = q->SQL.Text();
     struct Reciteste {
         ~Reciteste() { redeschideLunile(); }
@@ -491,8 +494,7 @@ void TfListe::CentralizatorPrime()
         AsteptatiPeDurata asteptati;
         q->Open();
     }
-    etichetePerioada(qrCentralizatorPrime, QString());
-    qrCentralizatorPrime->QRLabel2->Caption = LunaAnului(QStringLiteral(" - "));
+    perioadaCentralizator(qrCentralizatorPrime);
     Previzualizeaza(qrCentralizatorPrime);
 }
 
@@ -502,7 +504,7 @@ void TfListe::StatPrimeVacanta()
     TextTemporar text(q, QStringLiteral("select * from %1calcul_stat_suma(:idsectie, :luna, :anul, 8, 0, 0, 0, 0)")
                              .arg(dm->PrefixSchema));
     struct Titlu {
-        ~Titlu() { qrStatPrime->TitluRaport->Caption = QStringLiteral("STAT PLATA PRIME"); }
+        ~Titlu() { qrStatPrime->titlu->Caption = QStringLiteral("STAT PLATA PRIME"); }
     } titlu;
     PentruSectiileBifate([&](int id, const QString& denumire) {
         q->Close();
@@ -510,7 +512,7 @@ void TfListe::StatPrimeVacanta()
         q->ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
         q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
         q->Open();
-        qrStatPrime->TitluRaport->Caption = QStringLiteral("Stat prime  de vacanta");
+        qrStatPrime->titlu->Caption = QStringLiteral("Stat prime  de vacanta");
         etichetePerioada(qrStatPrime, denumire);
         Previzualizeaza(qrStatPrime);
         q->Close();

@@ -94,7 +94,8 @@ void TfSerii::FormKeyDown(int& key, int)
     if (key == Qt::Key_Escape) {
         key = 0;
         SetModalResult(mrCancel);
-    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !JvXPButton1->hasFocus() && !JvXPButton2->hasFocus()) {
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !JvXPButton2->hasFocus()) {
+        // Enter goes on from the two edits and from "&De acord" alike.
         key = 0;
         focusNextChild();
     }
@@ -105,6 +106,12 @@ void TfSerii::JvXPButton1Click()
     if (!SerieValida(dela->text().trimmed()) || !SerieValida(panala->text().trimmed())) {
         ShowMessage(QStringLiteral("Seriile de tichete se introduc doar cu cifre !"));
         (SerieValida(dela->text().trimmed()) ? panala : dela)->setFocus();
+        return;
+    }
+    // A range runs upwards: a start past its end would number nobody.
+    if (dela->text().trimmed().toLongLong() > panala->text().trimmed().toLongLong()) {
+        ShowMessage(QStringLiteral("Seria de inceput este mai mare decat seria de sfarsit !"));
+        panala->setFocus();
         return;
     }
     SetModalResult(mrOk);
@@ -278,8 +285,8 @@ void TfTicheteEcran::CentralizatorTichete()
     TZQuery* q = dm->qManevra;
     DeschideLunar(q, QStringLiteral("select denumire, sum(coalesce(sal.numartichete, 0)) as nrtichete from %1sectii as se, "
                                   "%1salarizare as sal, %1personal as pe where sal.luna = :luna and sal.anul = :anul and "
-                                  "sal.idpers = pe.id and pe.idsectie = se.id and se.tip > 0 group by se.denumire "
-                                  "order by se.denumire")
+                                  "sal.idpers = pe.id and pe.idsectie = se.id and se.tip > 0 group by se.id, se.denumire "
+                                  "order by se.denumire, se.id")
                            .arg(dm->PrefixSchema));
     qrCentralizatorTichete->QRLabel2->Caption = LunaAnului(QStringLiteral(" - "));
     Previzualizeaza(qrCentralizatorTichete);

@@ -21,21 +21,6 @@ constexpr double kFlLatime = 184.6;
 
 double RandFl(int k) { return 1 + kFlPas * k; }
 
-// A small pair of scissors beside the cut line.
-QImage Foarfeca()
-{
-    QImage img(24, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.drawEllipse(QRectF(1, 1, 6, 5));
-    p.drawEllipse(QRectF(1, 10, 6, 5));
-    p.drawLine(QPointF(7, 5), QPointF(23, 11));
-    p.drawLine(QPointF(7, 11), QPointF(23, 5));
-    return img;
-}
-
 }  // namespace
 
 TqrFluturasLichidare::TqrFluturasLichidare(TComponent* owner) : TQuickRep(owner, QStringLiteral("qrFluturasLichidare"))

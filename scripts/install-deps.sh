@@ -22,6 +22,8 @@ PACKAGES+=(fonts-liberation)
 PACKAGES+=(xorriso)
 # dbfdump, the independent reader the bank-file tests check the dBase files with.
 PACKAGES+=(shapelib)
+# The printers' tests read their PDF417 barcodes back with zxing-cpp.
+PACKAGES+=(libzxing-dev)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

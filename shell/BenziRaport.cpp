@@ -1,5 +1,6 @@
 #include "shell/BenziRaport.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
@@ -204,4 +205,18 @@ TComponent* ElementRaport(const TQuickRep* raport, const QString& nume)
         if (TComponent* c = b->FindComponent(nume))
             return c;
     return nullptr;
+}
+
+QImage Foarfeca()
+{
+    QImage img(24, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawEllipse(QRectF(1, 1, 6, 5));
+    p.drawEllipse(QRectF(1, 10, 6, 5));
+    p.drawLine(QPointF(7, 5), QPointF(23, 11));
+    p.drawLine(QPointF(7, 11), QPointF(23, 5));
+    return img;
 }

@@ -8,6 +8,7 @@
 // widths).
 #include "platform/report/QuickRep.h"
 
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -81,3 +82,6 @@ T* Element(const TQuickRep* raport, const QString& nume)
 {
     return dynamic_cast<T*>(ElementRaport(raport, nume));
 }
+
+// A small pair of scissors, beside the line a payslip is cut along.
+QImage Foarfeca();

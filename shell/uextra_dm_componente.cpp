@@ -242,7 +242,8 @@ void Textra_dm::CreeazaComponente()
     // and the order.
     qrAvansCo = query("qrAvansCo", 1, Linii({
         "select nume,prenume,functia,avansco,coalesce((select sum(cont.avansco) from :schema.conturilabanci cont "
-        "where cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent), 0) as cardavansco,",
+        "where cont.idpers=p.id and cont.luna=:luna_curenta and cont.anul=:anul_curent and cont.idbanca is not null), 0) "
+        "as cardavansco,",
         "(zileco + null2numeric((select zileco from "
         ":schema.salarizare where idpers=p.id and luna=:luna and anul=:anul))) as zileco",
         "from :schema.personal as p, :schema.salarizare  as sal where (sal.idpers = p.id and sal.luna = :luna_curenta "

@@ -1,6 +1,6 @@
 #include "timesheet/NormaPontaj.h"
 
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 namespace timesheet {
 

@@ -1,6 +1,6 @@
 #include "timesheet/Tichete.h"
 
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
+#include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
 #include "shell/udm.h"
 
@@ -113,16 +114,8 @@ TfAlteDrepturi::TfAlteDrepturi(TComponent* owner)
 void TfAlteDrepturi::FormShow()
 {
     TDialogKelbo::FormShow();
-    TZQuery* q = dm->qSalarizare;
-    if (EsteAfisata(fMeniuPersonal) && q->Active() && !q->IsEmpty()) {
-        // The hub's person, in modify.
-        if (q->State() != dsEdit)
-            q->Edit();
-        ModEditare(true);
-    } else {
-        q->First();
-        ModEditare(false);
-    }
+    // The hub's person in modify, or the first row.
+    ModEditare(IncepeRandLuna());
 }
 
 void TfAlteDrepturi::FormClose(TCloseAction& action)
@@ -174,22 +167,16 @@ void TfAlteDrepturi::CampKeyDown(QWidget* camp, int& key, int)
 
 void TfAlteDrepturi::j1Click()
 {
-    TZQuery* q = dm->qSalarizare;
-    const int id = q->FieldByName(QStringLiteral("id")).AsInteger();
-    if (q->State() == dsEdit)
-        q->Post();
     // The tickets follow the pay just saved.
-    if (auto* pontaj = Ofera<EcranPontaj>(fPontajSalarizare))
-        pontaj->CompensareTichete();
-    q->Close();
-    q->Open();
-    q->Locate(QStringLiteral("id"), {id});
+    SalveazaRandLuna([] {
+        if (auto* pontaj = Ofera<EcranPontaj>(fPontajSalarizare))
+            pontaj->CompensareTichete();
+    });
     ModEditare(false);
 }
 
 void TfAlteDrepturi::j2Click()
 {
-    if (dm->qSalarizare->State() == dsEdit)
-        dm->qSalarizare->Cancel();
+    RenuntaRandLuna();
     ModEditare(false);
 }

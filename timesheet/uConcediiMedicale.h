@@ -9,8 +9,8 @@
 // holds and closes with OK; "A&nuleaza" or Esc closes with Cancel.
 #include "platform/core/Currency.h"
 #include "platform/ui/Instanta.h"
+#include "shell/Exact.h"
 #include "shell/uAspect.h"
-#include "timesheet/Exact.h"
 
 #include <vector>
 
@@ -32,11 +32,11 @@ public:
 
     // The employee's daily average as last read (rounded to two decimals
     // from March 2011), the base sum and days behind it.
-    timesheet::Exact MedieZilnica;
+    Exact MedieZilnica;
     int64_t SumaBaza = 0;
     int64_t ZileBaza = 0;
     // The percent of the current code, as a fraction.
-    timesheet::Exact ProcentCod;
+    Exact ProcentCod;
     // True while the screen is shown.
     bool Afisat = false;
 
@@ -84,7 +84,7 @@ private:
     // The period is refused (told) when it ends before it starts.
     bool perioadaValida();
     // The average the amounts are computed with.
-    timesheet::Exact medieDeCalcul() const;
+    Exact medieDeCalcul() const;
     int idpers() const;
     // The average and base of an initial certificate of this month: the
     // employee's current ones.

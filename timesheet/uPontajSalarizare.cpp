@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/EditareLuna.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 #include "timesheet/ConcediuOdihna.h"
@@ -596,20 +597,13 @@ void TfPontajSalarizare::DeAcordClick()
         return;
     if (logic(q, "cs_st"))
         q->FieldByName(S("imp_st")).SetAsBoolean(true);
-    q->Post();
-    const int id = idpers();
-    CompensareTichete();
-    q->Close();
-    q->Open();
-    q->Locate(S("id"), {id});
+    SalveazaRandLuna([this] { CompensareTichete(); });
     ModEditare(false);
 }
 
 void TfPontajSalarizare::AnuleazaClick()
 {
-    TZQuery* q = dm->qSalarizare;
-    if (inEditare(q))
-        q->Cancel();
+    RenuntaRandLuna();
     ModEditare(false);
 }
 

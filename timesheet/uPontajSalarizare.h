@@ -9,7 +9,7 @@
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 #include "shell/uextra_dm.h"
-#include "timesheet/NetBrut.h"
+#include "shell/NetBrut.h"
 
 #include <QHash>
 #include <vector>
@@ -96,7 +96,7 @@ public:
     // Enter in "Zile som.tehnic": the technical-unemployment allowance.
     void ZileStEnter();
     // Enter in "Relizari nete" or "Adaos net": the net-to-gross search.
-    void CautaNetBrut(timesheet::VariantaNetBrut varianta);
+    void CautaNetBrut(VariantaNetBrut varianta);
 
 private:
     void construiestePanoul();

@@ -186,11 +186,16 @@ QStringList WrapText(const QFont& font, const QString& text, double width)
                 out << line;
             // A word wider than the line is cut where it must be.
             while (word.size() > 1 && fm.horizontalAdvance(word) > limit) {
-                int n = int(word.size()) - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > limit)
-                    --n;
-                out << word.left(n);
-                word = word.mid(n);
+                // The longest start that fits (at least one character),
+                // found by halving: a long word is cut in a few measures.
+                qsizetype fits = 1;
+                qsizetype over = word.size();
+                while (over - fits > 1) {
+                    const qsizetype mid = (fits + over) / 2;
+                    (fm.horizontalAdvance(word.left(mid)) <= limit ? fits : over) = mid;
+                }
+                out << word.left(fits);
+                word = word.mid(fits);
             }
             line = word;
             started = true;

@@ -95,6 +95,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleAvans(); },
         [] { CreeazaFerestreleTichete(); },
         [] { CreeazaFerestreleListe(); },
+        [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },

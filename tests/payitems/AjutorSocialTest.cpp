@@ -82,11 +82,18 @@ TEST_F(AjutorSocial, AmountsOfABeneficiaryAreEditedOnHisRowOfTheMonth)
 
 TEST_F(AjutorSocial, ANewBeneficiaryIsSavedWithHisMonthRowBeforeHisCoinsured)
 {
-    Ruleaza([] { static_cast<TfModulAjutorSocial*>(fModulAjutorSocial)->QuenorButtonClick(1); }, {}, {}, [](TForm& f) {
+    Ruleaza([] { static_cast<TfModulAjutorSocial*>(fModulAjutorSocial)->QuenorButtonClick(1); }, {}, {}, [this](TForm& f) {
         if (&f == fCoasigurati_sociali) {
             fCoasigurati_sociali->Nume->setText(QStringLiteral("stan"));
             fCoasigurati_sociali->Prenume->setText(QStringLiteral("maria"));
             fCoasigurati_sociali->Tip->setCurrentIndex(1);  // "Copii"
+            // A code of 12 digits is said to be wrong, and kept.
+            fCoasigurati_sociali->CNP->setText(QStringLiteral("280010112345"));
+            fCoasigurati_sociali->CNP->setFocus();
+            int enter = Qt::Key_Return;
+            fCoasigurati_sociali->FormKeyDown(enter, 0);
+            EXPECT_TRUE(mesaje->Shown(QStringLiteral("CNP eronat !!!")));
+            EXPECT_EQ(fCoasigurati_sociali->CNP->text(), QStringLiteral("280010112345"));
             fCoasigurati_sociali->BitBtn1Click();
             return;
         }
@@ -108,6 +115,7 @@ TEST_F(AjutorSocial, ANewBeneficiaryIsSavedWithHisMonthRowBeforeHisCoinsured)
               QStringLiteral("1"));
     EXPECT_EQ(Valoare("select idpers || ' ' || nume || ' ' || prenume || ' ' || tip from salarii0001.coasigurati_sociali"),
               QStringLiteral("4 STAN MARIA 2"));
+    EXPECT_EQ(Valoare("select cnp from salarii0001.coasigurati_sociali"), QStringLiteral("280010112345"));
     EXPECT_EQ(Valoare("select suma::integer from salarii0001.ajutor_social where id = 4"), QStringLiteral("200"));
 }
 

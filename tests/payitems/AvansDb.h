@@ -66,19 +66,22 @@ protected:
         return t;
     }
     // The texts drawn by the printable of that name, on every page.
-    static QStringList Numite(const TQuickRep& r, const QString& nume)
+    static QStringList Numite(const std::vector<TQRPage>& pagini, const QString& nume)
     {
         QStringList t;
-        for (const TQRPage& p : r.Pages())
+        for (const TQRPage& p : pagini)
             for (const TQRPageItem* i : p.ItemsNamed(nume))
                 t << i->Text;
         return t;
     }
+    static QStringList Numite(const TQuickRep& r, const QString& nume) { return Numite(r.Pages(), nume); }
 
     // Runs `actiune` with the answers of the windows it opens: the section
     // picker ticks the given lines (sections in name order), the employee
     // picker the persons named, every preview is prepared
-    // and kept (its report's texts in `previzualizari`), other windows go
+    // and kept (its report's texts in `previzualizari`, its pages as they
+    // were then in `pagini`: a report shown once per section is prepared
+    // again for the next one), other windows go
     // to `altele` or close with Cancel.
     void Ruleaza(const std::function<void()>& actiune, const QList<int>& sectii = {}, const QStringList& persoane = {},
                  const std::function<void(TForm&)>& altele = {})
@@ -98,6 +101,7 @@ protected:
                 r->Prepare();
                 rapoarte << r;
                 previzualizari << Texte(*r);
+                pagini << r->Pages();
                 f.SetModalResult(mrCancel);
             } else if (altele)
                 altele(f);
@@ -113,4 +117,5 @@ protected:
     QStringList aratate;
     QList<QStringList> previzualizari;
     QList<TQuickRep*> rapoarte;
+    QList<std::vector<TQRPage>> pagini;
 };

@@ -311,8 +311,16 @@ TEST_F(Liste, HiredAndGoneInTheMonthSomeoneBothIsInBothHalves)
     Ruleaza([] { liste()->QuenorButtonClick(14); });
     ASSERT_EQ(rapoarte.size(), 1);
     const TQuickRep& r = *rapoarte[0];
-    EXPECT_EQ(Numite(r, "sect"), (QStringList{"Persoane angajate", "Persoane plecate"}));
-    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU ANA", "BALAN ION", "BALAN ION", "CODRU DAN"}));
+    EXPECT_EQ(Numite(r, "tip"), (QStringList{"Persoane angajate", "Persoane plecate"}));
+    // Two blanks between the names; the running number goes on across both groups.
+    EXPECT_EQ(Numite(r, "nume"), (QStringList{"ALBU  ANA", "BALAN  ION", "BALAN  ION", "CODRU  DAN"}));
+    EXPECT_EQ(Numite(r, "NrCrt"), (QStringList{"1", "2", "3", "4"}));
+    // Hired ALBU and BALAN, gone BALAN and CODRU: 2 and 2, 4 in all.
+    EXPECT_EQ(Numite(r, "tttip"), (QStringList{"Total persoane angajate:", "Total persoane plecate:"}));
+    EXPECT_EQ(Numite(r, "numarGrup"), (QStringList{"2", "2"}));
+    EXPECT_EQ(Numite(r, "numarTotal"), QStringList{"4"});
+    EXPECT_EQ(Numite(r, "anul"), QStringList{"2012"});
+    EXPECT_TRUE(previzualizari[0].contains(QStringLiteral("Persoane angajate/plecate in luna curenta")));
 }
 
 TEST_F(Liste, PremiumPayslipsOfOneSectionAreThoseOfTheTickedPersonsAndTheVacationStatementKeepsNoTitle)
@@ -331,10 +339,10 @@ TEST_F(Liste, PremiumPayslipsOfOneSectionAreThoseOfTheTickedPersonsAndTheVacatio
     // 2 + 42 + 22 = 66 of contributions (0.5 %, 10.5 %, 5.5 %, halves up),
     // tax 16 % of 334 = 53.44, 53; net 400 - 66 - 53 = 281.
     Ruleaza([] { liste()->QuenorButtonClick(12); }, {1});
-    EXPECT_EQ(Numite(*rapoarte[1], "TitluRaport"), QStringList{"Stat prime  de vacanta"});
+    EXPECT_EQ(Numite(*rapoarte[1], "titlu"), QStringList{"Stat prime  de vacanta"});
     EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"BALAN ION"});
     EXPECT_EQ(Numite(*rapoarte[1], "prima_nete"), QStringList{"281"});
-    EXPECT_EQ(qrStatPrime->TitluRaport->Caption, QStringLiteral("STAT PLATA PRIME"));
+    EXPECT_EQ(qrStatPrime->titlu->Caption, QStringLiteral("STAT PLATA PRIME"));
 }
 
 TEST_F(Liste, BonusStatementTransfersTheNetOfEveryListedPerson)
@@ -374,7 +382,7 @@ TEST_F(Liste, MedicalLeaveStatementOnlyFromInsuranceHidesTheUnitsPart)
     EXPECT_EQ(Numite(*rapoarte[0], "zilecmu").size(), 1);
     mesaje->Answer(mrYes);
     Ruleaza([] { liste()->QuenorButtonClick(3); });
-    EXPECT_TRUE(DoarAsigurari);
+    EXPECT_TRUE(qrStatMedicale->DoarAsigurari);
     EXPECT_EQ(Numite(*rapoarte[1], "nume"), QStringList{"ALBU ANA"});
     EXPECT_TRUE(Numite(*rapoarte[1], "zilecmu").isEmpty());
     EXPECT_TRUE(Numite(*rapoarte[1], "total_suma_cmu").isEmpty());

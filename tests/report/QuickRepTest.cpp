@@ -432,3 +432,22 @@ TEST(ReportFonts, TheLayoutsWindowsFontsResolveToTheirMetricCompatibleFonts)
     arial.setPixelSize(2048);
     EXPECT_NEAR(QFontMetricsF(arial).horizontalAdvance(QStringLiteral("W")), 1933, 1);
 }
+
+TEST(ReportWrap, AWordWiderThanTheLineIsCutAtTheLongestStartThatFits)
+{
+    MapReportFonts();
+    const QFont font(QStringLiteral("Times New Roman"), 8);
+    // A word of thousands of letters (a hostile value) is cut in pieces
+    // that each fill the line: one letter more would not fit.
+    const QString word = QString(3000, u'm') + QStringLiteral("iiii");
+    const double width = 30;
+    const QStringList pieces = qrmeasure::WrapText(font, word, width);
+    ASSERT_GT(pieces.size(), 10);
+    EXPECT_EQ(pieces.join(QString()), word);  // nothing lost
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        EXPECT_LE(qrmeasure::TextWidth(font, pieces[i]), width + 1e-6);
+        EXPECT_GT(qrmeasure::TextWidth(font, pieces[i] + pieces[i + 1].left(1)), width) << i;
+    }
+    // A line too narrow for one letter still takes one letter a line.
+    EXPECT_EQ(qrmeasure::WrapText(font, QStringLiteral("mmm"), 0.1), (QStringList{"m", "m", "m"}));
+}

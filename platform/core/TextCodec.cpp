@@ -1,4 +1,4 @@
-#include "platform/files/TextCodec.h"
+#include "platform/core/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -197,14 +197,18 @@ QStringList SplitTextLines(QString text)
     return text.split(u'\n');
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, CodePage codePage)
+bool WriteTextLines(const QString& path, const QStringList& lines, CodePage codePage, QString* error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    bool ok = f.open(QIODevice::WriteOnly);
     for (const QString& line : lines) {
-        f.write(EncodeText(line, codePage));
-        f.write("\r\n");
+        if (!ok)
+            break;
+        const QByteArray bytes = EncodeText(line, codePage) + "\r\n";
+        ok = f.write(bytes) == bytes.size();
     }
-    return f.commit();
+    ok = ok && f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
 }

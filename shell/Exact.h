@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-namespace timesheet {
-
 class Exact {
 public:
     constexpr Exact() = default;
@@ -45,4 +43,3 @@ private:
     __int128 den_ = 1;
 };
 
-}  // namespace timesheet

@@ -1,19 +1,14 @@
-#include "timesheet/NetBrut.h"
+#include "shell/NetBrut.h"
 
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-namespace timesheet {
-
 namespace {
 
-// R(base x percent / 100), 0 for a person who does not pay it.
-int64_t contributie(int64_t baza, Currency procent, bool plateste)
-{
-    return plateste ? (Exact(baza) * Exact(procent) / Exact(100)).Rotunjit() : 0;
-}
+// 0 for a person who does not pay it.
+int64_t contributie(int64_t baza, Currency procent, bool plateste) { return plateste ? Contributie(baza, procent) : 0; }
 
 int64_t suma(const SumeCalculNetBrut& s, std::initializer_list<const char*> coloane)
 {
@@ -24,6 +19,11 @@ int64_t suma(const SumeCalculNetBrut& s, std::initializer_list<const char*> colo
 }
 
 }  // namespace
+
+int64_t Contributie(int64_t baza, Currency procent)
+{
+    return (Exact(baza) * Exact(procent) / Exact(100)).Rotunjit();
+}
 
 int64_t DeducerePersonala(const DateNetBrut& d, int64_t G, int64_t I)
 {
@@ -44,17 +44,18 @@ int64_t NetPentruBrut(const DateNetBrut& d, int64_t X)
     const bool adaos = d.varianta == VariantaNetBrut::AdaosNet;
     const int64_t brut = d.B + X;
     const int64_t bazaSomaj = (adaos || d.bazaSomajFaraConcedii) ? brut - d.M : brut;
-    int64_t U = contributie(bazaSomaj, d.procentSomaj, d.platesteSomaj);
+    const bool toate = d.contributiiOricum;
+    int64_t U = contributie(bazaSomaj, d.procentSomaj, d.platesteSomaj || toate);
     if (adaos && d.platesteSomaj && U == 0)
         U = 1;
     int64_t bazaCas = brut + d.P - d.M;
     if (!adaos)
         bazaCas = std::min(bazaCas, 5 * d.salMediu);
-    const int64_t C = contributie(bazaCas, d.procentCas, d.platesteCas);
-    const int64_t H = contributie(brut - d.M, d.procentCass, d.platesteCass);
+    const int64_t C = contributie(bazaCas, d.procentCas, d.platesteCas || toate);
+    const int64_t H = contributie(brut - d.M, d.procentCass, d.platesteCass || toate);
     const int64_t I = brut - U - C - H;
     const int64_t D = DeducerePersonala(d, brut + d.K, I);
-    const int64_t Q = d.platesteImpozit ? d.debitImpozit + contributie(I - D + d.K, d.procentImpozit, true) : 0;
+    const int64_t Q = (d.platesteImpozit || toate) ? d.debitImpozit + contributie(I - D + d.K, d.procentImpozit, true) : 0;
     return I - Q;
 }
 
@@ -110,4 +111,3 @@ int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s)
     return B;
 }
 
-}  // namespace timesheet

@@ -1,8 +1,6 @@
-#include "timesheet/Exact.h"
+#include "shell/Exact.h"
 
 #include <stdexcept>
-
-namespace timesheet {
 
 namespace {
 
@@ -52,4 +50,3 @@ int64_t Exact::Rotunjit() const { return int64_t(podea(2 * num_ + den_, 2 * den_
 int64_t Exact::Trunchiat() const { return int64_t(num_ / den_); }
 int64_t Exact::Plafon() const { return int64_t(-podea(-num_, den_)); }
 
-}  // namespace timesheet

@@ -1,14 +1,13 @@
 #pragma once
-// The net-to-gross search of the timesheet: the gross amount X that, added
-// to the employee's other gross pay of the month, leaves exactly the net
-// asked for. The contributions and the tax of a candidate gross are an
-// estimate of what the server's calculation does, with the month's rates.
+// The net-to-gross search of the timesheet and of the premiums: the gross
+// amount X that, added to the employee's other gross pay of the month,
+// leaves exactly the net asked for. The contributions and the tax of a
+// candidate gross are an estimate of what the server's calculation does,
+// with the month's rates.
 #include "platform/core/Currency.h"
 
 #include <cstdint>
 #include <functional>
-
-namespace timesheet {
 
 // "Relizari nete": the net of the month; "Adaos net": a net added to it.
 enum class VariantaNetBrut { RealizariNete, AdaosNet };
@@ -25,9 +24,16 @@ struct DateNetBrut {
     int64_t salMediu = 0;
     bool bazaSomajFaraConcedii = false;  // NetBrutFaraConcedii: the unemployment base leaves M out
     bool platesteSomaj = true, platesteCas = true, platesteCass = true, platesteImpozit = true;
+    // Every contribution and the tax are taken whatever the switches say
+    // (the premium's search); platesteSomaj then only decides the 1 leu of
+    // unemployment an addition pays at least.
+    bool contributiiOricum = false;
     bool functieDeBaza = true;
     int64_t debitImpozit = 0;
 };
+
+// A contribution: R(base x percent / 100), whole lei, half up.
+int64_t Contributie(int64_t baza, Currency procent);
 
 // The personal deduction for a gross G (with the meal tickets) and a net
 // income I: the base deduction and 100 a dependant; above 1000 lei it falls
@@ -67,4 +73,3 @@ struct SumeCalculNetBrut {
 // B of the variant, from the calculation row.
 int64_t AlteVenituriBrute(VariantaNetBrut varianta, const SumeCalculNetBrut& s);
 
-}  // namespace timesheet

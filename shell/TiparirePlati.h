@@ -1,0 +1,32 @@
+#pragma once
+// The hand-off of one payment document to its printer: the D100 screen's
+// "Listare ordin de plata" and "Listare foaie de varsamant". The document is
+// written as `op.txt` or `fv.txt` in the working folder and the printer
+// program beside this program is started there, and waited for.
+#include "shell/predare/FisierePredare.h"
+
+#include <QString>
+#include <QStringList>
+
+inline const QString ProgramTiparireFoaie = QStringLiteral("vanelop");
+inline const QString ProgramTiparireOrdin = QStringLiteral("brontiel");
+
+enum class RezultatTiparire {
+    Tiparit,      // the printer showed the document
+    FaraFisier,   // the hand-off file could not be written; nothing started
+    FaraProgram,  // no printer program beside this one
+    Esuat,        // the printer ended with an error of its own
+};
+
+// Writes the lines as `fisier` in the current folder and starts `program`
+// (by its path in the program's folder, never the current folder's) with
+// the current folder as its own and the single argument "1" for one copy,
+// "0" for two; waits until it ends. Every outcome but Tiparit is told to the
+// clerk; the hand-off file stays written whatever the printer does.
+RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, const QStringList& linii,
+                                 bool unSingurExemplar);
+
+// The payment slip through `fv.txt` and vanelop; the payment order through
+// `op.txt` and brontiel.
+RezultatTiparire TiparesteFoaieVarsamant(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar);
+RezultatTiparire TiparesteOrdinPlata(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar);

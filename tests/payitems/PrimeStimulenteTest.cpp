@@ -1,0 +1,362 @@
+// The bonuses and premiums screens, opened from the settlement menu and the
+// employee hub: browse and edit modes, their keys and captions, the
+// gross-to-net as the gross is left, F12 saving and standing on the same
+// person, Esc giving the row up, and the premium's gross from a wanted net,
+// from the rates or against the person's whole month; then the month's
+// calculation and the bonus statement agree with what the screen wrote.
+#include "AvansDb.h"
+
+#include "components/uQuenorGrid.h"
+#include "payitems/uPrime.h"
+#include "payitems/uStimulente.h"
+#include "payroll/uLichidare.h"
+#include "platform/db/ZQuery.h"
+#include "platform/ui/Actions.h"
+#include "platform/ui/DbControls.h"
+#include "shell/uSelSectie.h"
+#include "shell/Ecrane.h"
+#include "shell/uextra_dm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A stand-in for the timesheet: the rows whose tickets it compensated.
+class PontajPrime : public TForm, public EcranPontaj {
+public:
+    PontajPrime() : TForm(nullptr, QStringLiteral("fPontajSalarizare")) {}
+    void AfiseazaConcediiMedicale() override {}
+    void ArataOreNorma(bool) override {}
+    void CompensareTichete() override { idpers << dm->qSalarizare->FieldByName(QStringLiteral("idpers")).AsInteger(); }
+    QList<int> idpers;
+};
+
+}  // namespace
+
+class PrimeStimulente : public AvansDb {
+protected:
+    void SetUp() override
+    {
+        AvansDb::SetUp();
+        new TfLichidare(nullptr);
+        CreeazaFerestreleSume();
+        // The month's rates; everyone pays every contribution and the tax
+        // and works the whole month (21 days of 8 hours).
+        pg->exec("update salarii0001.parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
+                 "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 0 "
+                 "where luna = 10 and anul = 2012;"
+                 "update salarii0001.personal set orenormale = 8, platestesomaj = true, platestecas = true, "
+                 "platestecass = true, platesteimpozit = true, arefunctiedebaza = true, pensionar = false, "
+                 "handicapat = false, norma_inegala = false, inacord = false, bonus_dublu = false, functia = 'MUNCITOR';"
+                 "update salarii0001.salarizare set orelucrate = 168");
+        Reciteste({dm->tPersonal, dm->tParametrii, dm->tSalarizare});
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+        dm->StimulenteAvans = dm->PrimeAvans = false;
+    }
+    void TearDown() override
+    {
+        delete fStimulente;
+        delete fPrime;
+        delete fLichidare;
+        AvansDb::TearDown();
+    }
+
+    static void Apasa(QWidget* control, int key)
+    {
+        QKeyEvent apasare(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(control, &apasare);
+    }
+    static void Scrie(TDBEdit* e, const QString& text)
+    {
+        e->setText(text);
+        e->UpdateRecord();
+    }
+    static TfStimulente* stimulente() { return static_cast<TfStimulente*>(fStimulente); }
+    static TfPrime* prime() { return static_cast<TfPrime*>(fPrime); }
+
+    // A tile of the settlement menu on section 1 (PRODUCTIE: ALBU, BALAN),
+    // `inEcran` run in the screen it opens.
+    QStringList DinLichidare(const char* tasta, TForm* ecran, const std::function<void()>& inEcran)
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fLichidare)
+                static_cast<TfLichidare*>(fLichidare)->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(QLatin1String(tasta)))->Execute();
+            else if (&f == fSelSectie) {
+                dm->tSectii->Locate("id", {1});
+                static_cast<TfSelSectie&>(f).dbgDblClick();
+            } else if (&f == ecran)
+                inEcran();
+            else
+                f.SetModalResult(mrCancel);
+        });
+        fLichidare->ShowModal();
+        return hook.Shown();
+    }
+
+    QString Rand(int idpers, const char* coloane)
+    {
+        return Valoare(QStringLiteral("select concat_ws(' ', %1) from salarii0001.salarizare where idpers = %2 and luna = 10")
+                           .arg(QLatin1String(coloane))
+                           .arg(idpers));
+    }
+    static QString Campuri(const payitems::TEcranSuma* f)
+    {
+        QStringList t;
+        for (TDBEdit* e : f->Campuri)
+            t << e->text();
+        return t.join(u' ');
+    }
+};
+
+TEST_F(PrimeStimulente, BonusesScreenFromTheSettlementMenu)
+{
+    dm->StimulenteAvans = true;
+    const QStringList aratate = DinLichidare("10", fStimulente, [&] {
+        TfStimulente* f = stimulente();
+        // Browsing on the section's first row: BALAN, first in the order of
+        // the list (ordine 1).
+        EXPECT_EQ(f->Caption(), QStringLiteral("Stimulente"));
+        EXPECT_FALSE(f->panel->isEnabled());
+        EXPECT_EQ(dm->qSalarizare->FieldByName("idpers").AsInteger(), 2);
+        Apasa(f->dbg, Qt::Key_Return);
+        EXPECT_EQ(f->Caption(), QStringLiteral("Stimulente pentru : BALAN ION"));
+        EXPECT_TRUE(f->panel->isEnabled());
+        EXPECT_FALSE(f->dbg->isEnabled());
+        // The gross, its contributions, tax and net in the Enter order.
+        ASSERT_EQ(f->Campuri.size(), 6);
+        EXPECT_EQ(f->Campuri[5]->DataField(), QStringLiteral("stimulente_nete"));
+        Scrie(f->DBEdit28, "1000");
+        f->DBEdit28->OnExit();
+        // 1000: 5, 105, 55, tax R(835 x 0.16 = 133.6) = 134, net 701.
+        EXPECT_EQ(Campuri(f), QStringLiteral("1000 5 105 55 134 701"));
+        f->Action1->Execute();  // F12
+        EXPECT_FALSE(f->panel->isEnabled());
+        EXPECT_EQ(f->Caption(), QStringLiteral("Stimulente"));
+        EXPECT_EQ(dm->qSalarizare->FieldByName("idpers").AsInteger(), 2);
+
+        // Esc in a field gives the row up.
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {1}));
+        Apasa(f->dbg, Qt::Key_Return);
+        Scrie(f->DBEdit28, "400");
+        f->DBEdit28->OnExit();
+        Apasa(f->Campuri[3], Qt::Key_Escape);
+        EXPECT_EQ(dm->qSalarizare->State(), dsBrowse);
+        EXPECT_FALSE(f->panel->isEnabled());
+
+        // Bonuses not paid with the advance: the derived fields stay.
+        dm->StimulenteAvans = false;
+        Apasa(f->dbg, Qt::Key_Return);
+        Scrie(f->Campuri[5], "7");
+        Scrie(f->DBEdit28, "300");
+        f->DBEdit28->OnExit();
+        EXPECT_EQ(Campuri(f), QStringLiteral("300 0 0 0 0 7"));
+        // F12 from the gross itself saves what was typed.
+        f->DBEdit28->setText(QStringLiteral("350"));
+        f->DBEdit28->setFocus();
+        f->Action1->Execute();
+        // Esc on the grid closes the window.
+        Apasa(f->dbg, Qt::Key_Escape);
+        EXPECT_EQ(f->ModalResult(), mrCancel);
+    });
+    EXPECT_TRUE(aratate.contains(QStringLiteral("fStimulente")));
+    EXPECT_FALSE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+    EXPECT_EQ(Rand(2, "stimulente, stimulente_somaj, stimulente_cas, stimulente_sanatate, stimulente_impozit, "
+                      "stimulente_nete"),
+              QStringLiteral("1000 5 105 55 134 701"));
+    EXPECT_EQ(Rand(1, "stimulente, stimulente_nete"), QStringLiteral("350 7"));
+    EXPECT_TRUE(dm->tSalarizare->Active());
+
+    // The month's calculation carries BALAN's bonus, and the bonus statement
+    // computes from it what the screen wrote.
+    EXPECT_EQ(Valoare("select stimulente from salarii0001.calcul_stat(-1, 10, 2012, 2, 0, 1)"), QStringLiteral("1000"));
+    TZQuery* q = extra_dm->qStatStimulente;
+    q->Close();
+    q->ParamByName("idsectie").SetValue(1);
+    q->Open();
+    ASSERT_TRUE(q->Locate("idpers", {2}));
+    QStringList stat;
+    for (const char* c : {"stimulente", "stimulente_somaj", "stimulente_cas", "stimulente_sanatate", "stimulente_impozit",
+                          "stimulente_nete"})
+        stat << QString::number(q->FieldByName(QString::fromLatin1(c)).AsInteger());
+    q->Close();
+    EXPECT_EQ(stat.join(u' '), QStringLiteral("1000 5 105 55 134 701"));
+}
+
+TEST_F(PrimeStimulente, PremiumFromAWantedNetWithPremiumsPaidWithTheAdvance)
+{
+    dm->PrimeAvans = true;
+    PontajPrime pontaj;
+    fPontajSalarizare = &pontaj;
+    DinLichidare("11", fPrime, [&] {
+        TfPrime* f = prime();
+        EXPECT_EQ(f->Caption(), QStringLiteral("Prime"));
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+        Apasa(f->dbg, Qt::Key_Return);
+        EXPECT_EQ(f->Caption(), QStringLiteral("Prime pentru : BALAN ION"));
+        EXPECT_EQ(f->Edit1->text(), QStringLiteral("0"));
+        // Not a number: said, nothing changed.
+        f->Edit1->setText(QStringLiteral("7o1"));
+        Apasa(f->Edit1, Qt::Key_Return);
+        EXPECT_TRUE(mesaje->Shown(QStringLiteral("Valoare eronata !!!")));
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primabruta").AsInteger(), 0);
+        // 701 / ((1 - 0.165) x 0.84) = 999.43: 999; then 999 gives R(4.995)
+        // = 5, R(104.895) = 105, R(54.945) = 55, tax R(834 x 0.16 = 133.44)
+        // = 133, net 999 - 165 - 133 = 701.
+        f->Edit1->setText(QStringLiteral("701"));
+        Apasa(f->Edit1, Qt::Key_Return);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primabruta").AsInteger(), 999);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("prima_somaj").AsInteger(), 5);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("prima_cas").AsInteger(), 105);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("prima_sanatate").AsInteger(), 55);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("prima_impozit").AsInteger(), 133);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primaneta").AsInteger(), 701);
+        // The vacation premium is typed as it is.
+        Scrie(f->Campuri[7], "250");
+        f->b2->click();
+        EXPECT_EQ(f->Edit1->text(), QStringLiteral("0"));
+        EXPECT_EQ(dm->qSalarizare->FieldByName("idpers").AsInteger(), 2);
+        // A net of 0 only moves on.
+        Apasa(f->dbg, Qt::Key_Return);
+        Apasa(f->Edit1, Qt::Key_Return);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primabruta").AsInteger(), 999);
+        Apasa(f->Edit1, Qt::Key_Escape);
+        EXPECT_EQ(dm->qSalarizare->State(), dsBrowse);
+    });
+    fPontajSalarizare = nullptr;
+    EXPECT_EQ(Rand(2, "primabruta, prima_somaj, prima_cas, prima_sanatate, prima_impozit, primaneta, primavacanta"),
+              QStringLiteral("999 5 105 55 133 701 250"));
+    // The tickets followed the row once it was saved.
+    EXPECT_EQ(pontaj.idpers, QList<int>{2});
+}
+
+TEST_F(PrimeStimulente, PremiumFromAWantedNetAgainstTheWholeMonth)
+{
+    // Not with the advance: the search runs against BALAN's month. His
+    // salary of 1500 alone: R(7.5) = 8, R(157.5) = 158, R(82.5) = 83, 1251
+    // before tax (no deduction), tax R(200.16) = 200, net 1051.
+    const QString salnet = QStringLiteral("select salnet from salarii0001.calcul_stat(-1, 10, 2012, 2, 0, 1)");
+    EXPECT_EQ(Valoare(salnet), QStringLiteral("1051"));
+    DinLichidare("11", fPrime, [&] {
+        TfPrime* f = prime();
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+        Apasa(f->dbg, Qt::Key_Return);
+        // 500 more: the gross 2211 gives R(11.055) = 11, R(232.155) = 232,
+        // R(121.605) = 122, 1846 before tax, R(295.36) = 295, net 1551 =
+        // 1051 + 500 (710 leaves 1550).
+        f->Edit1->setText(QStringLiteral("500"));
+        Apasa(f->Edit1, Qt::Key_Return);
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primabruta").AsInteger(), 711);
+        EXPECT_EQ(dm->qSalarizare->State(), dsEdit);
+        // The contributions are left to the month's calculation.
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primaneta").AsInteger(), 0);
+        f->Action1->Execute();
+    });
+    EXPECT_EQ(Rand(2, "primabruta"), QStringLiteral("711"));
+    EXPECT_EQ(Valoare(salnet), QStringLiteral("1551"));
+}
+
+TEST_F(PrimeStimulente, AWantedNetNoGrossReachesIsSaidAndNothingWritten)
+{
+    // A tax of 100 % leaves the month's net where it is, whatever the gross.
+    pg->exec("update salarii0001.parametri set procentimpozit = 100 where luna = 10 and anul = 2012");
+    Reciteste({dm->tParametrii});
+    DinLichidare("11", fPrime, [&] {
+        TfPrime* f = prime();
+        Apasa(f->dbg, Qt::Key_Return);
+        f->Edit1->setText(QStringLiteral("500"));
+        Apasa(f->Edit1, Qt::Key_Return);
+        EXPECT_TRUE(mesaje->Shown(QStringLiteral("Nu pot calcula!!!")));
+        EXPECT_EQ(dm->qSalarizare->FieldByName("primabruta").AsInteger(), 0);
+        EXPECT_EQ(dm->qSalarizare->State(), dsEdit);
+        f->Action1->Execute();
+    });
+    EXPECT_EQ(Rand(1, "primabruta"), QStringLiteral("0"));
+}
+
+TEST_F(PrimeStimulente, OverTheEmployeeHubThePremiumsStartInEditOnItsPerson)
+{
+    TForm hub(nullptr, QStringLiteral("fMeniuPersonal"));
+    fMeniuPersonal = &hub;
+    dm->qSalarizare->Close();
+    dm->qSalarizare->ParamByName("idsectie").SetValue(1);
+    dm->qSalarizare->Open();
+    ModalHookScope hook([&](TForm& f) {
+        if (&f == &hub) {
+            // The hub puts its person's row in edit, then shows the screen.
+            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+            dm->qSalarizare->Edit();
+            fPrime->ShowModal();
+        } else if (&f == fPrime) {
+            EXPECT_EQ(prime()->Caption(), QStringLiteral("Prime pentru : BALAN ION"));
+            EXPECT_TRUE(prime()->panel->isEnabled());
+            EXPECT_EQ(prime()->Edit1->text(), QStringLiteral("0"));
+            Scrie(prime()->DBEdit28, "120");
+            prime()->b2Click();
+            // Saved, the window stays in browse over his section.
+            EXPECT_FALSE(prime()->panel->isEnabled());
+            EXPECT_EQ(dm->qSalarizare->FieldByName("idpers").AsInteger(), 2);
+        }
+    });
+    hub.ShowModal();
+    fMeniuPersonal = nullptr;
+    EXPECT_EQ(Rand(2, "primabruta"), QStringLiteral("120"));
+}
+
+// The two screens on a real display, opened from the settlement menu, for a
+// look at them: not run with the others (no display there). Under a
+// display, with the database of test.sh, from the source folder:
+//   ../shared/tools/screenshot.sh stimulente.png 7 build/bin/tests_payitems
+//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bonuses*'
+// Each stays ten seconds in edit on BALAN with the amounts worked out.
+class PrimeStimulentePeEcran : public PrimeStimulente {
+protected:
+    void DinLichidarePeEcran(const char* tasta, TForm* ecran, const std::function<void()>& inEcran)
+    {
+        QTimer::singleShot(800, [tasta] {
+            static_cast<TfLichidare*>(fLichidare)
+                ->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(QLatin1String(tasta)))
+                ->Execute();
+        });
+        QTimer::singleShot(1600, [] {
+            dm->tSectii->Locate("id", {1});
+            static_cast<TfSelSectie*>(fSelSectie)->dbgDblClick();
+        });
+        QTimer::singleShot(2400, inEcran);
+        QTimer::singleShot(12000, [ecran] { ecran->SetModalResult(mrCancel); });
+        QTimer::singleShot(12500, [] { fLichidare->SetModalResult(mrCancel); });
+        fLichidare->ShowModal();
+    }
+};
+
+TEST_F(PrimeStimulentePeEcran, DISABLED_BonusesOnTheScreen)
+{
+    dm->StimulenteAvans = true;
+    DinLichidarePeEcran("10", fStimulente, [] {
+        TfStimulente* f = stimulente();
+        dm->qSalarizare->Locate("idpers", {2});
+        int enter = Qt::Key_Return;
+        f->dbgKeyDown(enter, 0);
+        f->DBEdit28->setText(QStringLiteral("1000"));
+        f->DBEdit28->UpdateRecord();
+        f->DBEdit28->OnExit();
+    });
+}
+
+TEST_F(PrimeStimulentePeEcran, DISABLED_PremiumsOnTheScreen)
+{
+    dm->PrimeAvans = true;
+    DinLichidarePeEcran("11", fPrime, [] {
+        TfPrime* f = prime();
+        dm->qSalarizare->Locate("idpers", {2});
+        int enter = Qt::Key_Return;
+        f->dbgKeyDown(enter, 0);
+        f->Edit1->setText(QStringLiteral("701"));
+        f->Edit1->setFocus();
+        f->CautaBrutDinNet();
+        f->Edit1->setText(QStringLiteral("701"));
+    });
+}

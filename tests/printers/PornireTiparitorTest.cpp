@@ -1,0 +1,166 @@
+// The program's side of the hand-off: the file written in the working
+// folder, the printer started from the program's folder (never the current
+// one) in the working folder with "1" or "0", and its exit status heard.
+// Small scripts stand in for the printers and record what they got.
+#include "platform/sys/System.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/TiparirePlati.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::ReadFile;
+using testsupport::TempWorkDir;
+using testsupport::WriteFile;
+
+namespace {
+
+// The working folder is the current folder; the program's folder is
+// another one, where the printers stand.
+struct Dosare {
+    TempWorkDir lucru;
+    QTemporaryDir program;
+    Dosare() { SetProgramFolder(program.path()); }
+    QString inProgram(const QString& nume) const { return QDir(program.path()).filePath(nume); }
+    QString deLucru() const { return QDir(lucru.path()).canonicalPath(); }
+};
+
+// A printer that writes its arguments, its current folder and the hand-off
+// file it found into the program's folder, then ends with `iesire`.
+void PrinterFals(const QString& cale, const QString& fisier, const QByteArray& iesire = "exit 0")
+{
+    const QByteArray dosar = QFileInfo(cale).absolutePath().toUtf8();
+    WriteFile(cale, "#!/bin/sh\n"
+                    "printf '%s\\n' \"$@\" > '" + dosar + "/argv.txt'\n"
+                    "pwd -P > '" + dosar + "/cwd.txt'\n"
+                    "cp '" + fisier.toUtf8() + "' '" + dosar + "/vazut.txt'\n" + iesire + "\n");
+    QFile::setPermissions(cale, QFile::permissions(cale) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+DocumentPlata document()
+{
+    DocumentPlata d;
+    d.numar = QStringLiteral("12");
+    d.suma = Currency(900);
+    d.sumaInLitere = QStringLiteral("nouasute lei");
+    d.beneficiar = QStringLiteral("Bugetul asigurarilor sociale");
+    d.iban = QStringLiteral("RO11TREZ2165502XXXXXXXXX");
+    d.bic = QStringLiteral("TREZROBU");
+    d.banca = QStringLiteral("Trezoreria Sibiu");
+    d.explicatie = QStringLiteral("CAS");
+    d.zi = 25;
+    d.luna = 12;
+    d.an = 2012;
+    return d;
+}
+
+FirmaPredare firma()
+{
+    FirmaPredare f;
+    f.numefirma = QStringLiteral("BETA SA");
+    f.denumireCompleta = QStringLiteral("S.C. BETA SA");
+    f.cui = QStringLiteral("123");
+    f.localitate = QStringLiteral("Sibiu");
+    f.strada = QStringLiteral("Mare");
+    f.nr = QStringLiteral("1");
+    f.judet = QStringLiteral("Sibiu");
+    f.b1 = QStringLiteral("BRD");
+    f.f1 = QStringLiteral("Sibiu");
+    f.c1 = QStringLiteral("RO12BRDE0000000000000000");
+    f.lichidareInLuna = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(PornireTiparitor, TheSlipPrinterStartsBesideTheProgramInTheWorkingFolderWithOne)
+{
+    Dosare d;
+    PrinterFals(d.inProgram(ProgramTiparireFoaie), NumeFisierFoaie);
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteFoaieVarsamant(document(), firma(), true), RezultatTiparire::Tiparit);
+    EXPECT_TRUE(mesaje.Texts().isEmpty()) << mesaje.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(ReadFile(d.inProgram("argv.txt")), QByteArray("1\n"));  // one argument, no shell
+    EXPECT_EQ(QString::fromUtf8(ReadFile(d.inProgram("cwd.txt"))).trimmed(), d.deLucru());
+    // The file the printer found is the one written for it, and it stays.
+    const QByteArray fv = "12\r\n900\r\nnouasute lei\r\nBETA SA\r\n123\r\nSibiu,str. Mare,nr 1, Sibiu\r\n"
+                          "Bugetul asigurarilor sociale\r\n123\r\nRO11TREZ2165502XXXXXXXXX\r\nTrezoreria Sibiu\r\n"
+                          "CAS\r\n25/12/2012\r\n";
+    EXPECT_EQ(ReadFile(d.inProgram("vazut.txt")), fv);
+    EXPECT_EQ(ReadFile(d.lucru.file(NumeFisierFoaie)), fv);
+}
+
+TEST(PornireTiparitor, TheOrderPrinterGetsZeroForTwoCopiesAndItsOwnFile)
+{
+    Dosare d;
+    PrinterFals(d.inProgram(ProgramTiparireOrdin), NumeFisierOrdin);
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteOrdinPlata(document(), firma(), false), RezultatTiparire::Tiparit);
+    EXPECT_EQ(ReadFile(d.inProgram("argv.txt")), QByteArray("0\n"));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(d.inProgram("cwd.txt"))).trimmed(), d.deLucru());
+    EXPECT_EQ(ReadFile(d.inProgram("vazut.txt")), ReadFile(d.lucru.file(NumeFisierOrdin)));
+    EXPECT_TRUE(ReadFile(d.lucru.file(NumeFisierOrdin)).startsWith("12\r\n900\r\nnouasute lei\r\nS.C. BETA SA\r\n"));
+    EXPECT_FALSE(QFile::exists(d.lucru.file(NumeFisierFoaie)));
+}
+
+TEST(PornireTiparitor, APrinterMissingBesideTheProgramIsNeverLookedForInTheCurrentFolder)
+{
+    Dosare d;
+    // A program of that name in the working folder is not the printer.
+    PrinterFals(d.lucru.file(ProgramTiparireFoaie), NumeFisierFoaie);
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteFoaieVarsamant(document(), firma(), false), RezultatTiparire::FaraProgram);
+    ASSERT_EQ(mesaje.Texts().size(), 1);
+    EXPECT_EQ(mesaje.Texts()[0], QStringLiteral("Nu gasesc executabilul pentru tiparire!\n%1\nFisierul fv.txt a fost scris in %2.")
+                                     .arg(d.inProgram(ProgramTiparireFoaie), QDir::currentPath()));
+    EXPECT_FALSE(QFile::exists(d.lucru.file("argv.txt")));
+    // The hand-off file is written all the same, for a printer started by hand.
+    EXPECT_TRUE(ReadFile(d.lucru.file(NumeFisierFoaie)).startsWith("12\r\n900\r\n"));
+}
+
+TEST(PornireTiparitor, APrinterFileThatCannotRunIsMissingToo)
+{
+    Dosare d;
+    WriteFile(d.inProgram(ProgramTiparireOrdin), "#!/bin/sh\nexit 0\n");  // not executable
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteOrdinPlata(document(), firma(), true), RezultatTiparire::FaraProgram);
+    ASSERT_EQ(mesaje.Texts().size(), 1);
+    EXPECT_TRUE(mesaje.Texts()[0].startsWith(QStringLiteral("Nu gasesc executabilul pentru tiparire!\n")));
+}
+
+TEST(PornireTiparitor, APrinterThatFailsIsHeardOf)
+{
+    struct Caz {
+        const char* iesire;
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {"exit 2", "Programul de tiparire vanelop s-a oprit cu codul 2: documentul nu a fost tiparit."},
+        {"kill -9 $$", "Programul de tiparire vanelop s-a oprit neasteptat: documentul nu a fost tiparit."},
+    };
+    for (const Caz& c : cazuri) {
+        Dosare d;
+        PrinterFals(d.inProgram(ProgramTiparireFoaie), NumeFisierFoaie, c.iesire);
+        MessageScript mesaje;
+        EXPECT_EQ(TiparesteFoaieVarsamant(document(), firma(), false), RezultatTiparire::Esuat) << c.iesire;
+        EXPECT_EQ(mesaje.Texts(), QStringList{QString::fromLatin1(c.mesaj)});
+        EXPECT_TRUE(QFile::exists(d.lucru.file(NumeFisierFoaie)));
+    }
+}
+
+TEST(PornireTiparitor, AHandOffFileThatCannotBeWrittenStartsNoPrinter)
+{
+    Dosare d;
+    PrinterFals(d.inProgram(ProgramTiparireFoaie), NumeFisierFoaie);
+    ASSERT_TRUE(QDir(d.lucru.path()).mkdir(NumeFisierFoaie));  // a folder where the file goes
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteFoaieVarsamant(document(), firma(), false), RezultatTiparire::FaraFisier);
+    ASSERT_EQ(mesaje.Texts().size(), 1);
+    EXPECT_TRUE(mesaje.Texts()[0].startsWith(QStringLiteral("Fisierul fv.txt nu poate fi scris in %1: ").arg(QDir::currentPath())))
+        << mesaje.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(d.inProgram("argv.txt")));
+}
