@@ -28,40 +28,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Deb
   -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
 cmake --build "$build" -j "$jobs"
 
-# A cluster of its own on a free port, removed at the end whatever happens.
-pgdir=$(mktemp -d /tmp/kelbo-test-pg.XXXXXX)
-chmod 755 "$pgdir"
-cleanup() {
-  ./scripts/pg-local.sh stop "$pgdir/data" || true
-  rm -rf "$pgdir"
-}
-trap cleanup EXIT
-
-free_port() {
-  local p
-  for _ in $(seq 1 100); do
-    p=$(( 20000 + RANDOM % 40000 ))
-    if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then
-      echo "$p"; return 0
-    fi
-  done
-  return 1
-}
-
-started=0
-for _ in 1 2 3; do
-  port=$(free_port)
-  if PG_LOCAL_THROWAWAY=1 ./scripts/pg-local.sh start "$pgdir/data" "$port"; then
-    started=1; break
-  fi
-done
-[ "$started" = 1 ] || { echo "could not start PostgreSQL" >&2; exit 1; }
-
-export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
 export QT_QPA_PLATFORM=offscreen
-unset PGDATABASE PGPASSWORD
 # The clerks' locale (decimal comma), so that a number that goes through the
 # C library's locale shows up as a failure here.
 export LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# A cluster of its own on a free port, removed at the end whatever happens.
+./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

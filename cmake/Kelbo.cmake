@@ -28,7 +28,7 @@ function(kelbo_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KELBO_BIN_DIR=${KELBO_BIN_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 900)
   if(ARG_DATABASE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)

@@ -39,5 +39,5 @@ private:
     void InainteDetaliu();
     void InainteRezumat();
 
-    std::vector<TipSpor> tipuri_;
+    std::vector<personnel::TipSpor> tipuri_;
 };

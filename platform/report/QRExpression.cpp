@@ -4,6 +4,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/report/QRClock.h"
 
 #include <cmath>
 #include <limits>
@@ -145,9 +146,9 @@ protected:
         if (fn == QLatin1String("IF"))
             return Eval(*node.args[Truth(Eval(*node.args[0])) ? 1 : 2]);
         if (fn == QLatin1String("DATE"))
-            return TDbValue::OfDate(Date());
+            return TDbValue::OfDate(ReportNow().date());
         if (fn == QLatin1String("TIME"))
-            return TDbValue::FromVariant(QVariant(Now().time()));
+            return TDbValue::FromVariant(QVariant(ReportNow().time()));
         const TDbValue a = Eval(*node.args[0]);
         if (fn == QLatin1String("STR"))
             return TDbValue::OfString(a.ToText());

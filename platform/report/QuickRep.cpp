@@ -1,5 +1,6 @@
 // The report: laying bands out into pages, and printing them.
 #include "platform/report/QuickRep.h"
+#include "platform/report/QRClock.h"
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
@@ -461,7 +462,7 @@ void TQuickRep::Prepare()
     pageNumber_ = 0;
     detailNumber_ = 0;
     newPageRequested_ = false;
-    printedAt_ = Now();
+    printedAt_ = ReportNow();
     bool print = true;
     if (BeforePrint)
         BeforePrint(*this, print);

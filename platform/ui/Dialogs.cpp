@@ -182,12 +182,18 @@ ActiveWindowKeeper::ActiveWindowKeeper()
 {
 }
 
+ActiveWindowKeeper::ActiveWindowKeeper(QWidget* inFront) : ActiveWindowKeeper()
+{
+    inFront_ = inFront;
+}
+
 ActiveWindowKeeper::~ActiveWindowKeeper()
 {
-    if (!window_ || !window_->isVisible())
+    QWidget* window = inFront_ && inFront_->isVisible() ? inFront_.data() : window_.data();
+    if (!window || !window->isVisible())
         return;
-    window_->activateWindow();
-    if (focus_ && focus_->window() == window_ && focus_->isVisible() && focus_->isEnabled())
+    window->activateWindow();
+    if (focus_ && focus_->window() == window && focus_->isVisible() && focus_->isEnabled())
         focus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

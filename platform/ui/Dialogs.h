@@ -83,11 +83,17 @@ private:
 class ActiveWindowKeeper {
 public:
     ActiveWindowKeeper();
+    // `inFront` is the window in front when the keeper is made, whether or
+    // not the activation it asked for has come yet (a modal window that
+    // opens another one at once): it gets the keys back when it is visible
+    // by then, otherwise the window active now does.
+    explicit ActiveWindowKeeper(QWidget* inFront);
     ~ActiveWindowKeeper();
     ActiveWindowKeeper(const ActiveWindowKeeper&) = delete;
     ActiveWindowKeeper& operator=(const ActiveWindowKeeper&) = delete;
 
 private:
+    QPointer<QWidget> inFront_;
     QPointer<QWidget> window_;
     QPointer<QWidget> focus_;
 };

@@ -120,8 +120,10 @@ int TForm::ShowModal()
 void TForm::runModalLoop()
 {
     // The window that was in front gets the keys back, with or without a
-    // window manager to give them.
-    const ActiveWindowKeeper inapoi;
+    // window manager to give them: the modal window under this one, even
+    // when its own activation had not come yet as this one opened.
+    auto sub = std::find(g_modalStack.begin(), g_modalStack.end(), this);
+    const ActiveWindowKeeper inapoi(sub != g_modalStack.end() && sub != g_modalStack.begin() ? *(sub - 1) : nullptr);
     QEventLoop loop;
     // Whatever way the show ends, an error of a handler included, the form
     // is left hidden and not modal.
@@ -281,7 +283,7 @@ void TForm::FadeOut()
     setWindowOpacity(0);
 }
 
-ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook)
+ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook), previousLog_(g_shownLog)
 {
     g_hook = std::move(hook);
     g_shownLog = &shown_;
@@ -291,5 +293,6 @@ ModalHookScope::ModalHookScope(TForm::ModalHook hook) : previous_(g_hook)
 ModalHookScope::~ModalHookScope()
 {
     g_hook = previous_;
-    g_shownLog = nullptr;
+    // A scope opened inside another gives the outer one its log back.
+    g_shownLog = previousLog_;
 }

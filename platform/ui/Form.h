@@ -116,4 +116,5 @@ public:
 private:
     QStringList shown_;
     TForm::ModalHook previous_;
+    QStringList* previousLog_;
 };

@@ -82,17 +82,45 @@ TEST_F(CalculStat, PartTime)
     EXPECT_EQ(r.Lei("orenorma"), 8);
 }
 
-TEST_F(CalculStat, UnpaidLeaveAndUnjustifiedAbsenceAreNotPaid)
+// Months of one person on the tariff of 2100, each with one thing of its
+// own, and what it comes to.
+TEST_F(CalculStat, OnePersonsMonths)
 {
-    // 2 days of unpaid leave and 16 unjustified hours: 168 - 16 - 16 = 136 worked.
-    const int id = Angajat("GEORGESCU");
-    Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 136, zilecfs = 2, orenemotivate = 16");
-    const Rand r = StatPersoana(id, 3, 2012);
-    // 2100 x 136 / 168 = 1700. Unemployment R(8.5) = 9, pension R(178.5) =
-    // 179, health R(93.5) = 94, net income 1418; deduction 250 x 1300 / 2000 =
-    // 162.5 -> 163 -> 170; taxable 1248, tax R(199.68) = 200; net 1218.
-    EXPECT_EQ(Valori(r, ColoaneNet), (std::vector<long long>{1700, 9, 179, 94, 1418, 170, 1248, 200, 1218}));
-    EXPECT_EQ(Valori(r, {"zilecfs", "orenemotivate", "orelucrate"}), (std::vector<long long>{2, 16, 136}));
+    struct Caz {
+        const char* nume;
+        const char* luna;  // the month row's columns
+        std::vector<long long> net;  // ColoaneNet
+        QStringList alte;            // and these columns
+        std::vector<long long> valori;
+    };
+    const Caz cazuri[] = {
+        // 2 days of unpaid leave and 16 unjustified hours: 168 - 16 - 16 =
+        // 136 worked. 2100 x 136 / 168 = 1700. Unemployment R(8.5) = 9,
+        // pension R(178.5) = 179, health R(93.5) = 94, net income 1418;
+        // deduction 250 x 1300 / 2000 = 162.5 -> 163 -> 170; taxable 1248,
+        // tax R(199.68) = 200; net 1218.
+        {"GEORGESCU", "orelucrate = 136, zilecfs = 2, orenemotivate = 16",
+         {1700, 9, 179, 94, 1418, 170, 1248, 200, 1218},
+         {"zilecfs", "orenemotivate", "orelucrate"},
+         {2, 16, 136}},
+        // A bonus of 300 on a full month, 200 of its net paid with the
+        // advance. Gross 2400: unemployment 12, pension 252, health 132, net
+        // income 2004; deduction 250 x 600 / 2000 = 75 -> 80; taxable 1924,
+        // tax R(307.84) = 308; net 1696; less the 200 paid already, 1496
+        // left to pay.
+        {"PRIMA", "orelucrate = 168, primabruta = 300, primaneta = 200",
+         {2400, 12, 252, 132, 2004, 80, 1924, 308, 1696},
+         {"restplata"},
+         {1496}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const int id = Angajat(QString::fromLatin1(c.nume));
+        Luna(id, 3, 2012, QStringLiteral("tarifar = 2100, ") + QString::fromLatin1(c.luna));
+        const Rand r = StatPersoana(id, 3, 2012);
+        EXPECT_EQ(Valori(r, ColoaneNet), c.net);
+        EXPECT_EQ(Valori(r, c.alte), c.valori);
+    }
 }
 
 TEST_F(CalculStat, HolidayPay)
@@ -156,19 +184,6 @@ TEST_F(CalculStat, MedicalCertificateSplitBetweenEmployerAndFund)
     // 2100 x 88 / 168 = 1100 worked; the maternity pay is apart from the fund's sick pay.
     EXPECT_EQ(Valori(m, {"zilecmbfunass", "suma_cma", "zile_cml", "suma_cml", "salbrut", "brutfaramedicale"}),
               (std::vector<long long>{0, 0, 10, 1000, 2100, 1100}));
-}
-
-TEST_F(CalculStat, Bonus)
-{
-    // A bonus of 300 on a full month, 200 of its net paid with the advance.
-    const int id = Angajat("PRIMA");
-    Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168, primabruta = 300, primaneta = 200");
-    const Rand r = StatPersoana(id, 3, 2012);
-    // Gross 2400: unemployment 12, pension 252, health 132, net income 2004;
-    // deduction 250 x 600 / 2000 = 75 -> 80; taxable 1924, tax R(307.84) =
-    // 308; net 1696; less the 200 paid already, 1496 left to pay.
-    EXPECT_EQ(Valori(r, ColoaneNet), (std::vector<long long>{2400, 12, 252, 132, 2004, 80, 1924, 308, 1696}));
-    EXPECT_EQ(r.Lei("restplata"), 1496);
 }
 
 TEST_F(CalculStat, OvertimeNightAndWeekendHours)
@@ -239,18 +254,32 @@ TEST_F(CalculStat, WithRestplataPozitivANegativeRestBecomesNextMonthsDebt)
 
 TEST_F(CalculStat, Penalties)
 {
-    const int ore = Angajat("A");
-    Luna(ore, 3, 2012, "tarifar = 2100, orelucrate = 168, penalizari_procent = 10, ore_penalizate = 16");
-    const int luna = Angajat("B");
-    Luna(luna, 3, 2012, "tarifar = 2100, orelucrate = 168, penalizari_procent = 25");
-    const int introdus = Angajat("C");
-    Luna(introdus, 3, 2012, "tarifar = 2100, orelucrate = 168, penalizari_procent = 25, penalizari_suma = 40");
-    // 10 % of the pay of 16 hours: 2100 x 16 / 168 x 10 % = 20; 25 % of the
-    // whole tariff: 525; an amount entered: 40.
-    EXPECT_EQ(Valori(StatPersoana(ore, 3, 2012), {"penalizari_suma", "salbrut"}), (std::vector<long long>{20, 2080}));
-    EXPECT_EQ(Valori(StatPersoana(luna, 3, 2012), {"penalizari_suma", "salbrut"}),
-              (std::vector<long long>{525, 1575}));
-    EXPECT_EQ(StatPersoana(introdus, 3, 2012).Lei("penalizari_suma"), 40);
+    struct Caz {
+        const char* nume;
+        const char* luna;  // beside the tariff of 2100 and 168 hours
+        long long suma;    // penalizari_suma
+        long long brut;    // salbrut
+    };
+    const Caz cazuri[] = {
+        // 10 % of the pay of 16 hours: 2100 x 16 / 168 x 10 % = 20; 2100 - 20 = 2080.
+        {"A", "penalizari_procent = 10, ore_penalizate = 16", 20, 2080},
+        // 25 % of the whole tariff: 525; 2100 - 525 = 1575.
+        {"B", "penalizari_procent = 25", 525, 1575},
+        // An amount entered: 40, whatever the percent; 2100 - 40 = 2060.
+        {"C", "penalizari_procent = 25, penalizari_suma = 40", 40, 2060},
+    };
+    std::vector<int> id;
+    for (const Caz& c : cazuri) {
+        id.push_back(Angajat(QString::fromLatin1(c.nume)));
+        Luna(id.back(), 3, 2012, QStringLiteral("tarifar = 2100, orelucrate = 168, ") + QString::fromLatin1(c.luna));
+    }
+    for (size_t i = 0; i < id.size(); ++i) {
+        const Caz& c = cazuri[i];
+        SCOPED_TRACE(c.nume);
+        const Rand r = StatPersoana(id[i], 3, 2012);
+        EXPECT_EQ(r.Lei("penalizari_suma"), c.suma);
+        EXPECT_EQ(r.Lei("salbrut"), c.brut);
+    }
 }
 
 TEST_F(CalculStat, EachMonthTakesTheRatesOfItsOwnYear)
@@ -261,16 +290,23 @@ TEST_F(CalculStat, EachMonthTakesTheRatesOfItsOwnYear)
     c2009.cas = 9500;
     Parametri(1, 2009, c2009);
     const int id = Angajat("ANI");
-    Luna(id, 1, 2009, "tarifar = 2000, orelucrate = 168");
-    Luna(id, 3, 2012, "tarifar = 2000, orelucrate = 168");
-    // 2009: unemployment 10, pension 190, health 110, net income 1690;
-    // deduction 250 x 1000 / 2000 = 125 -> 130; taxable 1560, tax R(249.6) =
-    // 250; net 1440.
-    EXPECT_EQ(Valori(StatPersoana(id, 1, 2009), ColoaneNet),
-              (std::vector<long long>{2000, 10, 190, 110, 1690, 130, 1560, 250, 1440}));
-    // 2012: pension 210; net income 1670; taxable 1540, tax R(246.4) = 246; net 1424.
-    EXPECT_EQ(Valori(StatPersoana(id, 3, 2012), ColoaneNet),
-              (std::vector<long long>{2000, 10, 210, 110, 1670, 130, 1540, 246, 1424}));
+    struct Caz {
+        int luna, anul;
+        std::vector<long long> net;  // ColoaneNet
+    };
+    const Caz cazuri[] = {
+        // 2009: unemployment 10, pension 190, health 110, net income 1690;
+        // deduction 250 x 1000 / 2000 = 125 -> 130; taxable 1560, tax
+        // R(249.6) = 250; net 1440.
+        {1, 2009, {2000, 10, 190, 110, 1690, 130, 1560, 250, 1440}},
+        // 2012: pension 210; net income 1670; taxable 1540, tax R(246.4) =
+        // 246; net 1424.
+        {3, 2012, {2000, 10, 210, 110, 1670, 130, 1540, 246, 1424}},
+    };
+    for (const Caz& c : cazuri)
+        Luna(id, c.luna, c.anul, "tarifar = 2000, orelucrate = 168");
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(Valori(StatPersoana(id, c.luna, c.anul), ColoaneNet), c.net) << c.luna << "/" << c.anul;
 }
 
 TEST_F(CalculStat, AMonthWithoutRatesIsAnErrorNamingTheMonth)
@@ -363,7 +399,9 @@ TEST_F(CalculStat, NoNormAndEmptyColumnsGiveWholeAmountsWithoutErrors)
     const QStringList potLipsi = {"startco", "sfarsitco", "dataangajarii", "dataplecarii", "functia", "cnp",
                                   "idcasaasigurari", "tipcadru", "integrare", "indcs", "id_centru_cost",
                                   "tip_asigurat", "tip_contract"};
-    for (const Rand& rand : Stat(QStringLiteral("calcul_stat(0, 3, 2012, 0, 0, 1)"))) {
+    const std::vector<Rand> randuri = Stat(QStringLiteral("calcul_stat(0, 3, 2012, 0, 0, 1)"));
+    ASSERT_EQ(randuri.size(), 2u);  // ZERO and GOL
+    for (const Rand& rand : randuri) {
         for (int i = 0; i < rand.coloane.size(); ++i) {
             if (!potLipsi.contains(rand.coloane.at(i))) {
                 EXPECT_FALSE(rand.nule.at(i)) << rand.coloane.at(i).toStdString();

@@ -80,13 +80,13 @@ protected:
 
     // A month with something of everything: an allowance, a certificate,
     // overtime and night hours, holiday pay left to compute, a penalty, a
-    // deduction, an advance and a card account.
+    // deduction, an advance, a card account and days of child-care leave.
     int LunaBogata()
     {
         const int id = Angajat("BOGAT");
         Luna(id, 3, 2012,
              "tarifar = 2100, orelucrate = 96, zileco = 3, oresup1 = 4, orenoapte = 10, numartichete = 12, "
-             "penalizari_procent = 5, ore_penalizate = 8, avans = 400, majorare_15 = 15");
+             "penalizari_procent = 5, ore_penalizate = 8, avans = 400, majorare_15 = 15, zile_crestere_copil = 4");
         LinieSpor(id, Spor("VECHIME", true, 0, true), 3, 2012, "15", 0);
         LinieSpor(id, Spor("CONDITII", false, 1, false), 3, 2012, "10", 0, 40);
         Certificat(id, 3, 2012, "01", 5, 380, 1, 76);
@@ -136,6 +136,7 @@ TEST_F(Contract, EveryColumnTheCallersReadWithTheTypesTheyRead)
     EXPECT_EQ(tip("salbrut"), QStringLiteral("numeric"));
     EXPECT_EQ(tip("drnete"), QStringLiteral("numeric"));
     // The child-care days under the name the payslip layout gives them too.
+    EXPECT_EQ(r.Text("zile_crestere_copil"), QStringLiteral("4"));
     EXPECT_EQ(r.Text("zilecc"), r.Text("zile_crestere_copil"));
     EXPECT_EQ(r.Text("tarifarut"), r.Text("tarifar"));
 }
@@ -190,7 +191,8 @@ TEST_F(Contract, TheEmployeeSheetsUnionRuns)
     const auto r = Randuri(*pg,
                            QStringLiteral("select %1 from salarizare s join personal p on s.idpers = p.id "
                                           "where s.idpers = $1 and not (s.luna = 3 and s.anul = 2012) "
-                                          "union all select %2 from calcul_stat(-1, 3, 2012, $1, 0, 1)")
+                                          "union all select %2 from calcul_stat(-1, 3, 2012, $1, 0, 1) "
+                                          "order by anul, luna")
                                .arg(stocate, calculate),
                            {QString::number(id)});
     ASSERT_EQ(r.size(), 2u);
@@ -273,9 +275,11 @@ TEST_F(Contract, TheProgramsCallTextsRunAsWritten)
                                   "ca.idpers = p.id");
     ASSERT_EQ(exp.size(), 2u);
     EXPECT_EQ(exp.at(0).Lei("salnet"), 1491);
-    // The personnel list of several sections.
-    EXPECT_EQ(nume("select * from salarii0001.calcul_stat(1,3,2012,0,1,1) union all select * from "
-                   "salarii0001.calcul_stat(2,3,2012,0,1,1)"),
+    // The personnel list of several sections, in the order of the sections
+    // asked for and, within one, the statement's (by name here: nobody has
+    // an order number).
+    EXPECT_EQ(nume("select * from (select * from salarii0001.calcul_stat(1,3,2012,0,1,1) union all select * from "
+                   "salarii0001.calcul_stat(2,3,2012,0,1,1)) as lista order by idsectie, nume"),
               QStringList({"A", "C", "B"}));
 }
 
@@ -283,8 +287,7 @@ TEST_F(Contract, AnotherCompanysCalculationReadsItsOwnTables)
 {
     const int id = Angajat("DE AICI");
     Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168");
-    const QString script = QString::fromUtf8(
-        testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
+    const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
     pg->exec(QString(script).replace(QStringLiteral(":schema"), QStringLiteral("salarii0002")));
     pg->exec("insert into salarii0002.parametri(luna, anul, zilelucratoare, salmediu, procentsomajangajat, "
              "procentcasangajat, procentcassangajat, procentimpozit, deducerepersonala) values "

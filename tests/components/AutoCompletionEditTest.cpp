@@ -219,6 +219,7 @@ TEST_F(AutoCompletionEditTest, NoValueNoExitKeepsTheFocusUntilEsc)
     Focus(edit);
     edit->clear();
     Focus(after);
+    WaitUntil([&] { return Focused() == edit; });
     EXPECT_EQ(messages.Texts(), QStringList{kNeedsValue});
     EXPECT_EQ(Focused(), edit);
 
@@ -227,7 +228,7 @@ TEST_F(AutoCompletionEditTest, NoValueNoExitKeepsTheFocusUntilEsc)
     EXPECT_EQ(Focused(), edit);
 
     Key(Qt::Key_Escape, QStringLiteral("\x1b"));  // Esc lifts it for this visit
-    SettleEvents();
+    WaitUntil([&] { return Focused() == before; });
     EXPECT_EQ(Focused(), before);
     EXPECT_EQ(messages.Texts().size(), 2);
 }

@@ -1,6 +1,8 @@
 // The bzip2 wrapper: round trips, the countdown window, damaged archives,
 // the bzip2 command's archives both ways, a missing or failing library.
 #include "components/uBzip2.h"
+#include "tests/support/ArataModal.h"
+#include "tests/support/Asteapta.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -32,7 +34,7 @@ QByteArray Compress(Tbzip2& bz, const QByteArray& data, QByteArray prefix = QByt
     QBuffer out(&prefix);
     out.open(QIODevice::ReadWrite);
     out.seek(out.size());
-    ModalHookScope hook([&](TForm&) { bz.tm->OnTimer(); });
+    ModalAsteptat hook([&](TForm&) { bz.tm->OnTimer(); });
     bz.Comprima(in, out);
     return out.data();
 }
@@ -93,10 +95,11 @@ QByteArray Bzip2Command(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
     p.start(QStandardPaths::findExecutable("bzip2"), args);
-    p.waitForStarted();
+    EXPECT_TRUE(p.waitForStarted());
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(60000);
+    EXPECT_TRUE(p.waitForFinished(testsupport::WaitDeadlineMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     return p.readAllStandardOutput();
 }
@@ -184,7 +187,7 @@ TEST(Bzip2, TheCountdownWaitsTenSecondsAndASliderStartsItAgain)
     in.open(QIODevice::ReadOnly);
     out.open(QIODevice::ReadWrite);
     bool hooked = false;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         hooked = true;
         EXPECT_EQ(&f, bz.forma);
         EXPECT_EQ(f.height(), 120);
@@ -347,8 +350,8 @@ TEST(Bzip2, ManyTinyStreamsAreReadWithinABound)
 TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)
 
 {
-    if (QStandardPaths::findExecutable("bzip2").isEmpty())
-        GTEST_SKIP() << "bzip2 command not installed";
+    // scripts/install-deps.sh installs it.
+    ASSERT_FALSE(QStandardPaths::findExecutable("bzip2").isEmpty()) << "the bzip2 command is missing";
     TempWorkDir dir;
     const QByteArray data = Text(700'000);
     Tbzip2 bz;
@@ -359,7 +362,7 @@ TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)
         testsupport::WriteFile(in.fileName(), data);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ModalHookScope hook([&](TForm&) { bz.tm->OnTimer(); });
+        ModalAsteptat hook([&](TForm&) { bz.tm->OnTimer(); });
         bz.Comprima(in, out);
     }
     EXPECT_EQ(Bzip2Command({"-dc"}, testsupport::ReadFile(dir.file("dump.bz2"))), data);

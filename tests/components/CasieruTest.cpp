@@ -1,6 +1,7 @@
 // The receipt printer and its outside program (a script of the test's own),
 // and the document printer's page.
 #include "components/uCasieru.h"
+#include "tests/support/ArataModal.h"
 #include "components/uCulegereRanduri.h"
 #include "components/uTiparitoru.h"
 #include "platform/db/DataSource.h"
@@ -336,7 +337,7 @@ TEST_F(TiparitoruTest, ConfigureOpensTheFormOnlyWithADescription)
     TTiparitoru t;
     MessageScript messages;
     int shown = 0;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         ++shown;
         auto* form = dynamic_cast<TfCulegereRanduri*>(&f);
         ASSERT_NE(form, nullptr);

@@ -1,6 +1,7 @@
 // The window that edits the text positions of a page description, shown
 // through the modal hook and driven by keys.
 #include "components/uCulegereRanduri.h"
+#include "tests/support/ArataModal.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform_ui/UiTest.h"
 #include "tests/support/TestFiles.h"
@@ -35,10 +36,8 @@ protected:
     // so that the focus moves as it does for the user).
     void Show(const std::function<void(TfCulegereRanduri&)>& act)
     {
-        ModalHookScope hook([&](TForm& f) {
-            f.show();
-            f.activateWindow();
-            SettleEvents();
+        ModalAsteptat hook([&](TForm& f) {
+            ShowActive(&f);
             act(form);
         });
         form.ShowModal();

@@ -109,7 +109,7 @@ TEST_F(GridQuenorTest, EscEnterOrLeavingEndTheSearchWithTheFocusOnTheGrid)
         Type(QStringLiteral("za"));
         ASSERT_NE(Box(), nullptr);
         c.end();
-        SettleEvents();
+        WaitUntil([&] { return Box() == nullptr && Focused() == grid; });
         EXPECT_EQ(Box(), nullptr);
         EXPECT_EQ(Focused(), grid);
         EXPECT_EQ(Id(), 6);  // the row found stays current

@@ -150,12 +150,24 @@ TEST(HintWindow, TextLinesStartEightPixelsInAndFiveDownInsideTheFrame)
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }
+    // Where the ink must be, from the font the window paints with (a point
+    // smaller than the hint's): the lines' text box starts at (8, 5); the
+    // ink of "Ab" starts its left bearing in and its top under the ascent;
+    // the ink of "Cd" ends one line lower, under the second baseline. One
+    // pixel either way for the antialiased edges.
+    QFont drawn = font;
+    drawn.setPointSizeF(font.pointSizeF() - 1);
+    const QFontMetrics fm(drawn);
+    const QRect ab = fm.tightBoundingRect(QStringLiteral("Ab"));
+    const QRect cd = fm.tightBoundingRect(QStringLiteral("Cd"));
     EXPECT_GE(minX, 8);
-    EXPECT_LE(minX, 10);
+    EXPECT_NEAR(minX, 8 + std::min(ab.left(), cd.left()), 1);
     EXPECT_GE(minY, 5);
+    EXPECT_NEAR(minY, 5 + fm.ascent() + ab.top(), 1);
     // Two lines: letters below the first line's height.
-    const int lineHeight = QFontMetrics(window.TextFont()).lineSpacing();
+    const int lineHeight = fm.lineSpacing();
     EXPECT_GT(maxY, 5 + lineHeight);
+    EXPECT_NEAR(maxY, 5 + lineHeight + fm.ascent() + cd.bottom(), 1);
     // The frame: one pixel along the edge.
     EXPECT_EQ(QColor(img.pixel(0, img.height() / 2)), QColor(Qt::blue));
     EXPECT_EQ(QColor(img.pixel(1, img.height() / 2)), QColor(Qt::white));

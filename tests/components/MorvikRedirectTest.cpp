@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Asteapta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,7 +29,7 @@ void WaitEnd(TMorvikRedirect& runner, bool pumpMessages)
     QElapsedTimer clock;
     clock.start();
     while (runner.IsAlive()) {
-        ASSERT_LT(clock.elapsed(), 15000) << "the child did not end";
+        ASSERT_LT(clock.elapsed(), testsupport::WaitDeadlineMs) << "the child did not end";
         if (pumpMessages)
             TApplication::ProcessMessages();
         QThread::msleep(pumpMessages ? 100 : 5);
@@ -129,7 +130,7 @@ TEST(MorvikRedirect, WriteToPipeEndsEachTextWithALineFeed)
     }
     QElapsedTimer clock;
     clock.start();
-    while (out.all().size() < expected.size() && clock.elapsed() < 10000) {
+    while (out.all().size() < expected.size() && clock.elapsed() < testsupport::WaitDeadlineMs) {
         ASSERT_TRUE(runner.IsAlive());
         QThread::msleep(5);
     }

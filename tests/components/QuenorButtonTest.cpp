@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Asteapta.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -242,7 +243,7 @@ TEST(QuenorButton, OffAFormItReportsThatItCannotCopyTheBackgroundAndDrawsNothing
     auto* tile = new TQuenorButton(&panel, nullptr, QStringLiteral("QuenorButton1"));
     tile->setGeometry(10, 10, 120, 60);
     const QImage img = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCoreApplication::processEvents();
+    testsupport::WaitUntil([&] { return !recorder.shown.isEmpty(); });
     EXPECT_EQ(recorder.shown, QStringList{QStringLiteral("Nu pot copia din Canvas-u' parintelui !!!")});
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 class D112Ecran : public D112Generator {
@@ -72,11 +73,15 @@ protected:
 
     // Shows the declaration screen and runs `actiune` in it; every preview
     // is prepared and kept, the windows it opens go to `altele` (closed
-    // with Cancel when not given).
-    void Arata(const std::function<void()>& actiune, const std::function<void(TForm&)>& altele = {})
+    // with Cancel when not given). A screen that closes before `actiune`
+    // could run fails the test.
+    void Arata(const std::function<void()>& actiune, const std::function<void(TForm&)>& altele = {},
+               std::source_location unde = std::source_location::current())
     {
+        int actiuni = 0;
         ModalHookScope hook([&](TForm& f) {
             if (&f == fDeclUnica) {
+                ++actiuni;
                 actiune();
             } else if (&f == fQuenorPreview) {
                 TQuickRep* r = fQuenorPreview->RaportCurent;
@@ -91,6 +96,8 @@ protected:
         });
         fDeclUnica->ShowModal();
         ferestre = hook.Shown();
+        if (actiuni == 0)
+            ADD_FAILURE_AT(unde.file_name(), int(unde.line())) << "fDeclUnica closed before the test could act in it";
     }
 
     // A script of the test in place of an outside program: it records its

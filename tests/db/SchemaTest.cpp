@@ -74,8 +74,7 @@ QString CitesteScript(const QString& nume)
 // calculation functions.
 QString ScriptFirma(const QString& schema)
 {
-    const QString script = QString::fromUtf8(
-        testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
+    const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
     return InlocuiesteText(script, QStringLiteral(":schema"), schema, false);
 }
 

@@ -1,7 +1,7 @@
 #include "components/uAsteptati.h"
+#include "tests/support/Asteapta.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -40,10 +40,7 @@ TEST(Asteptati, TheArcTurnsWhileShown)
     TfAsteptati f(nullptr);
     TfAsteptati::Arata();
     const int inainte = f.jga1->Unghi();
-    QElapsedTimer t;
-    t.start();
-    while (f.jga1->Unghi() == inainte && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    testsupport::WaitUntil([&] { return f.jga1->Unghi() != inainte; });
     EXPECT_NE(f.jga1->Unghi(), inainte);
     TfAsteptati::Ascunde();
 }

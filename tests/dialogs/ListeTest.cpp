@@ -1,4 +1,5 @@
 #include "DialogsDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -56,7 +57,7 @@ TEST_F(CereSalariat, ListsTheFilteredEmployeesAndTheKeysTickAndClose)
     EXPECT_EQ(f->Label1->text(), QStringLiteral("(* / - ) selectare / deselectare totala"));
     Filtru("idsectie = '1'");
     dm->tPersonal->Last();
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(Linii(f->jclb), (QStringList{"ALBU ANA", "BALAN ION", "DRAGU EMIL"}));
         EXPECT_EQ(dm->tPersonal->FieldByName("id").AsInteger(), 1);  // back on the first row
         EXPECT_FALSE(f->listeaza1->isVisibleTo(f));
@@ -85,7 +86,7 @@ TEST_F(CereSalariat, ListsTheFilteredEmployeesAndTheKeysTickAndClose)
     EXPECT_TRUE(f->Bifat(7));  // past the end reads the last line
 
     // A new showing starts with nothing ticked; Escape cancels.
-    ModalHookScope renunta([&](TForm&) {
+    ModalAsteptat renunta([&](TForm&) {
         EXPECT_EQ(Bife(f->jclb), QStringLiteral("..."));
         Tasta(f->jclb, Qt::Key_Escape);
     });
@@ -95,7 +96,7 @@ TEST_F(CereSalariat, ListsTheFilteredEmployeesAndTheKeysTickAndClose)
 TEST_F(CereSalariat, AnEmptyListIgnoresEnterAndTheTotalKeys)
 {
     Filtru("idsectie = '9'");
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(f->jclb->count(), 0);
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Asterisk, Qt::Key_Minus})
             Tasta(f->jclb, key);
@@ -117,7 +118,7 @@ TEST_F(CereSalariat, Declaration112ModeListsTheInsuredAndPrintsFromInside)
     };
     f->ListeazaDirect = [&] { ++directe; };
     f->ModDeclaratie112 = true;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(Linii(f->jclb), (QStringList{"MUNTEANU IOANA", "NEAGU PAUL"}));
         EXPECT_EQ(extra_dm->tAsiguratb->FieldByName("id").AsInteger(), 10);
         EXPECT_TRUE(f->listeaza1->isVisibleTo(f));
@@ -135,7 +136,7 @@ TEST_F(CereSalariat, Declaration112ModeListsTheInsuredAndPrintsFromInside)
 
     // Back in mode 0 the buttons hide and the employees are listed.
     f->ModDeclaratie112 = false;
-    ModalHookScope mod0([&](TForm&) {
+    ModalAsteptat mod0([&](TForm&) {
         EXPECT_EQ(f->jclb->count(), 4);
         EXPECT_FALSE(f->listeaza1->isVisibleTo(f));
     });
@@ -157,7 +158,7 @@ protected:
     // Shows the picker, ticks the lines marked "x" in `bife` and ends with `tasta`.
     int Alege(const QString& bife, int tasta)
     {
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             for (int i = 0; i < bife.size(); ++i)
                 f->jclb->SetBifat(i, bife[i] == u'x');
             if (tasta == Qt::Key_Return)
@@ -181,13 +182,13 @@ TEST_F(CereSectii, ListsTheWorkingSectionsOrEveryOne)
 {
     EXPECT_EQ(f->Caption(), QStringLiteral("Selectare sectii ..."));
     EXPECT_FALSE(f->ToateSectiile);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(Linii(f->jclb), (QStringList{"BIROU", "CENZORI", "PRODUCTIE"}));
         EXPECT_EQ(dm->tSectii->FieldByName("id").AsInteger(), 3);  // first row, ARHIVA
     });
     f->ShowModal();
     f->ToateSectiile = true;
-    ModalHookScope toate([&](TForm&) {
+    ModalAsteptat toate([&](TForm&) {
         EXPECT_EQ(Linii(f->jclb), (QStringList{"ARHIVA", "BIROU", "CENZORI", "PRODUCTIE"}));
         Tasta(f->jclb, Qt::Key_Asterisk, Qt::KeypadModifier);
         EXPECT_EQ(Bife(f->jclb), QStringLiteral("xxxx"));
@@ -228,7 +229,7 @@ TEST_F(CereSectii, OkKeepsTheChoiceOnThisWorkstationAndCancelKeepsThePrevious)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii where selectat is not null"), QStringLiteral("0"));
     // Nothing ticked and OK is a choice too: the empty one.
     EXPECT_EQ(Alege("...", Qt::Key_Escape), mrCancel);
-    ModalHookScope ok([&](TForm&) { f->SetModalResult(mrOk); });
+    ModalAsteptat ok([&](TForm&) { f->SetModalResult(mrOk); });
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_TRUE(f->SectiiSelectate().isEmpty());
 }
@@ -251,7 +252,7 @@ TEST_F(CereSectii, AnEmptyListIgnoresEnterAndEscapeCancels)
     pg->exec("delete from salarii0001.sectii");
     dm->tSectii->Refresh();
     EXPECT_EQ(Alege("", Qt::Key_Escape), mrCancel);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         for (int key : {Qt::Key_Return, Qt::Key_Asterisk, Qt::Key_Minus})
             Tasta(f->jclb, key);
         EXPECT_EQ(f->ModalResult(), mrNone);

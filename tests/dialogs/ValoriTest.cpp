@@ -1,4 +1,5 @@
 #include "DialogsDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/dialogs/uCerePerioada.h"
 #include "components/dialogs/uCereValoare.h"
@@ -36,7 +37,7 @@ TEST_F(OreAvans, PieceWorkAcceptsAWholeNumberOnEnterAndNeverWritesThePercentage)
     EXPECT_EQ(f->ProcentAvans, 0);
     f->PentruAcord = true;
     MessageScript mesaje;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(f->Label1->text(), QStringLiteral("Procent realizari"));
         EXPECT_EQ(f->height(), 86);
         EXPECT_EQ(f->Edit1->text(), QStringLiteral("0"));
@@ -58,7 +59,7 @@ TEST_F(OreAvans, AdvanceChecksEachFieldAndWritesThePercentageOnlyWhenAccepted)
 {
     ScrieConfigurare("ProcAvans", "35");
     MessageScript mesaje;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(f->Label1->text(), QStringLiteral("Numar ore avans"));
         EXPECT_EQ(f->Label2->text(), QStringLiteral("Tichete avans"));
         EXPECT_EQ(f->Label3->text(), QStringLiteral("Procent calcul avans"));
@@ -90,7 +91,7 @@ TEST_F(OreAvans, AdvanceChecksEachFieldAndWritesThePercentageOnlyWhenAccepted)
     // Escape in any field cancels; nothing is written then.
     ScrieConfigurare("ProcAvans", "30");
     for (QLineEdit* camp : {f->Edit1, f->Edit2, f->Edit3}) {
-        ModalHookScope renunta([&](TForm&) {
+        ModalAsteptat renunta([&](TForm&) {
             f->Edit3->setText("50");
             Tasta(camp, Qt::Key_Escape);
         });
@@ -127,7 +128,7 @@ TEST_F(CerePerioada, ListsTheMonthsUpToTheCurrentAndRefusesAReversedRange)
     EXPECT_EQ(f->Caption(), QStringLiteral("Calcul prime"));
     EXPECT_EQ(dm->LunaCurenta, 5);
     MessageScript mesaje;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(Luni(f->luna1), (QStringList{"Ianuarie", "Februarie", "Martie", "Aprilie", "Mai"}));
         EXPECT_EQ(Luni(f->luna2), Luni(f->luna1));
         EXPECT_EQ(f->luna1->currentIndex(), 4);
@@ -151,7 +152,7 @@ TEST_F(CerePerioada, ListsTheMonthsUpToTheCurrentAndRefusesAReversedRange)
     EXPECT_EQ(f->luna2->currentIndex() + 1, 4);
 
     // The percentage stays from one showing to the next; Re&nunta cancels.
-    ModalHookScope renunta([&](TForm&) {
+    ModalAsteptat renunta([&](TForm&) {
         EXPECT_EQ(f->procent->text(), QStringLiteral("7.5"));
         f->j2->click();
     });
@@ -162,7 +163,7 @@ TEST_F(CerePerioada, EnterMovesOnPastTheHiddenPercentageAndEscapeCancels)
 {
     f->FaraProcent = true;
     for (QWidget* w : std::initializer_list<QWidget*>{f->luna1, f->luna2, f->procent, f->j1}) {
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_FALSE(f->procent->isVisibleTo(f));
             Tasta(f->luna1, Qt::Key_Return);
             EXPECT_EQ(f->focusWidget(), f->luna2);
@@ -176,7 +177,7 @@ TEST_F(CerePerioada, EnterMovesOnPastTheHiddenPercentageAndEscapeCancels)
         EXPECT_EQ(f->ShowModal(), mrCancel);
     }
     f->FaraProcent = false;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         Tasta(f->luna2, Qt::Key_Return);
         EXPECT_EQ(f->focusWidget(), f->procent);
         Tasta(f->procent, Qt::Key_Return);
@@ -188,7 +189,7 @@ TEST_F(CerePerioada, EnterMovesOnPastTheHiddenPercentageAndEscapeCancels)
 TEST_F(CerePerioada, InJanuaryTheListsHoldOneMonth)
 {
     dm->LunaCurenta = 1;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(Luni(f->luna1), QStringList{"Ianuarie"});
         EXPECT_EQ(Luni(f->luna2), QStringList{"Ianuarie"});
         f->j1->click();
@@ -241,7 +242,7 @@ TEST_F(CereValoare, TheModesSetThePromptAndTheFirstValue)
         Moduri(c.concediu, c.lucrate, c.preluare);
         dm->LunaCurenta = c.luna;
         f->Label1->setText("Numarul meu");
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(f->Label1->text(), QString::fromLatin1(c.eticheta)) << c.eticheta;
             EXPECT_EQ(f->Edit1->text(), QString::fromLatin1(c.valoare)) << c.eticheta;
         });
@@ -282,7 +283,7 @@ TEST_F(CereValoare, TheValueIsCheckedAsEachModeSays)
         Moduri(c.concediu, c.lucrate, c.preluare);
         MessageScript mesaje;
         int rezultat = -2;
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             f->Edit1->setText(QString::fromLatin1(c.text));
             f->JvXPButton3->click();
             rezultat = f->ModalResult();
@@ -297,15 +298,15 @@ TEST_F(CereValoare, TheValueIsCheckedAsEachModeSays)
 TEST_F(CereValoare, EnterAcceptsEscapeAndThePictureButtonCancel)
 {
     Moduri(0, false, 0);
-    ModalHookScope enter([&](TForm&) {
+    ModalAsteptat enter([&](TForm&) {
         f->Edit1->setText("3");
         Tasta(f->Edit1, Qt::Key_Return);
     });
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_EQ(f->ValoareIntrodusa, 3);
-    ModalHookScope esc([&](TForm&) { Tasta(f->Edit1, Qt::Key_Escape); });
+    ModalAsteptat esc([&](TForm&) { Tasta(f->Edit1, Qt::Key_Escape); });
     EXPECT_EQ(f->ShowModal(), mrCancel);
-    ModalHookScope poza([&](TForm&) { f->j4->click(); });
+    ModalAsteptat poza([&](TForm&) { f->j4->click(); });
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(f->JvXPButton3->text(), QStringLiteral("&De acord"));
 }
@@ -318,7 +319,7 @@ TEST_F(CereValoare, BothDialogsBlendOnlyWhenTheAlphaIsNot255AndWriteTheBanner)
     for (int alpha : {255, 200}) {
         AlphaFerestre = static_cast<unsigned char>(alpha);
         for (TForm* d : std::initializer_list<TForm*>{f, &perioada}) {
-            ModalHookScope hook([&](TForm&) {
+            ModalAsteptat hook([&](TForm&) {
                 EXPECT_EQ(d->AlphaBlend, alpha != 255) << d->Name.toStdString();
                 EXPECT_EQ(baner.Text(), d->Caption());
             });

@@ -11,6 +11,7 @@
 #include "shell/Legare.h"
 #include "shell/uMain.h"
 #include "tests/shell/ShellDb.h"
+#include "tests/support/ArataModal.h"
 #include "tests/support/TestFiles.h"
 
 #include <QLabel>
@@ -69,19 +70,15 @@ protected:
         ShellDb::TearDown();
     }
 
-    // Shows the window and acts on it while it is on screen; its result.
-    int Arata(const std::function<void(TfDescluna&)>& actiune)
+    // Shows the window and acts on it while it is on screen (a window that
+    // closes before, or opens another one, fails the test); its result.
+    int Arata(const std::function<void(TfDescluna&)>& actiune,
+              std::source_location unde = std::source_location::current())
     {
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == fereastra)
-                actiune(*fereastra);
-            else
-                ADD_FAILURE() << f.Name.toStdString();
-        });
-        const int rezultat = fereastra->ShowModal();
-        if (hook.Shown() != QStringList{"fDescluna"})
-            ADD_FAILURE() << hook.Shown().join(u',').toStdString();
-        return rezultat;
+        const QStringList aratate = ArataModal(fereastra, [&] { actiune(*fereastra); }, {}, unde);
+        if (aratate != QStringList{"fDescluna"})
+            ADD_FAILURE_AT(unde.file_name(), int(unde.line())) << aratate.join(u',').toStdString();
+        return fereastra->ModalResult();
     }
     static void Tasta(TfDescluna& f, int tasta)
     {
@@ -289,7 +286,7 @@ TEST_F(Descluna, TheMainWindowsTileOpensItForAUserWithThePayrollRight)
 
     // After the change the main window names the new month.
     dm->DreptSalarizare = false;
-    ModalHookScope hook([](TForm& f) { static_cast<TfDescluna&>(f).j1Click(); });
+    ModalAsteptat hook([](TForm& f) { static_cast<TfDescluna&>(f).j1Click(); });
     principala->QuenorButtonClick(8);
     EXPECT_EQ(principala->Panel2->text(), QStringLiteral("Noiembrie 2012"));
     delete principala;

@@ -6,6 +6,7 @@
 // rate 1237), BALAN ION (id 2, section 1, 8 hours, 1500) and CODRU DAN
 // (id 3, section 2, 6 hours, 2000), each with his October row.
 #include "components/dialogs/uCereSalariat.h"
+#include "tests/support/ArataModal.h"
 #include "components/dialogs/uCereSectii.h"
 #include "components/dialogs/uCereValoare.h"
 #include "components/dialogs/uOreAvans.h"

@@ -1,6 +1,7 @@
 // The advance: the amount from the hours, the entry screen with its card
 // part, the batch of advance hours, the statement and the summary.
 #include "AvansDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "payitems/Avans.h"
 #include "payitems/RapoarteAvans.h"
@@ -141,7 +142,7 @@ TEST_F(Avans, BatchWritesHoursAmountAndTicketsOfTheTickedEmployees)
     Reciteste({dm->tSalarizare});
     mesaje->Answer(mrOk);
     PeSectia1([&] {
-        ModalHookScope hook([](TForm& f) {
+        ModalAsteptat hook([](TForm& f) {
             if (&f == fOreAvans) {
                 fOreAvans->Edit1->setText(QStringLiteral("40"));
                 fOreAvans->Edit2->setText(QStringLiteral("5"));

@@ -68,10 +68,11 @@ TEST_F(Liste, PersonnelListGroupsTheTickedSectionsAndCountsRowsAcrossThem)
 TEST_F(Liste, ListsWithNoSectionTickedShowNothing)
 {
     Ruleaza([] { liste()->QuenorButtonClick(1); }, {});
-    Ruleaza([] { liste()->QuenorButtonClick(13); }, {}, {}, [](TForm& f) {
-        // A later period of the firm is chosen, then no section.
-        f.SetModalResult(mrCancel);
-    });
+    EXPECT_EQ(aratate, QStringList{"fCereSectii"});
+    // The difference statement given up at its first question, the later
+    // period of the firm: no section is asked for.
+    Ruleaza([] { liste()->QuenorButtonClick(13); }, {}, {}, [](TForm& f) { f.SetModalResult(mrCancel); });
+    EXPECT_EQ(aratate, QStringList{"fSelLunaPrecedenta"});
     EXPECT_TRUE(rapoarte.isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <shapefil.h>
+#include <source_location>
 
 class PlatiDb : public FirmaLegataDb {
 protected:
@@ -74,12 +75,18 @@ protected:
     TfViramente* v() { return static_cast<TfViramente*>(fViramente); }
 
     // Runs `actiune` on the shown screen; the previews it asks for.
-    std::vector<Previzualizare> Ruleaza(const std::function<void()>& actiune) { return Pe(fViramente, actiune); }
+    std::vector<Previzualizare> Ruleaza(const std::function<void()>& actiune,
+                                        std::source_location unde = std::source_location::current())
+    {
+        return Pe(fViramente, actiune, {}, unde);
+    }
 
     // Runs `actiune` on `ecran` shown; the previews; other dialogs get
-    // `altele` (Cancel when none).
+    // `altele` (Cancel when none). A screen that closes before `actiune`
+    // could run fails the test.
     std::vector<Previzualizare> Pe(TForm* ecran, const std::function<void()>& actiune,
-                                   const std::function<void(TForm&)>& altele = {})
+                                   const std::function<void(TForm&)>& altele = {},
+                                   std::source_location unde = std::source_location::current())
     {
         return ArataCuPrevizualizari(ecran, actiune, altele);
     }

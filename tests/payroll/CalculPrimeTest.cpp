@@ -3,6 +3,7 @@
 // payroll of the current one, and with the advance the bonus's own
 // contributions, tax and net.
 #include "PregatireDb.h"
+#include "tests/support/ArataModal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ protected:
     // section lines and, for one section, the employee lines ticked.
     void Ruleaza(int m1, int m2, const QString& procent, const QList<int>& sectii, const QList<int>& persoane = {})
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fCerePerioada) {
                 fCerePerioada->luna1->setCurrentIndex(m1 - 1);
                 fCerePerioada->luna2->setCurrentIndex(m2 - 1);

@@ -1,6 +1,7 @@
 // The payroll summaries, the allowance breakdown and the deduction slips,
 // from the tiles' runs to the prepared pages.
 #include "FluturasDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "payroll/RulareBorderou.h"
 #include "payroll/RulareCentralizator.h"
@@ -98,7 +99,7 @@ TEST_F(Centralizator, WorkPointSummarySumsTheSectionsOfEachWorkPoint)
 
 TEST_F(Centralizator, CancelledKindPrintsNothing)
 {
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     RuleazaCentralizatorState();
     RuleazaCentralizatorSporuri();
     RuleazaBorderouRetineri();
@@ -107,15 +108,31 @@ TEST_F(Centralizator, CancelledKindPrintsNothing)
 
 TEST_F(Centralizator, AllowanceBreakdownTotalsEveryKindOfTheCatalogue)
 {
-    Ruleaza(RuleazaCentralizatorSporuri, TfIntrebare::General);
-    EXPECT_EQ(oferite, 3);
-    ASSERT_EQ(previzualizari.size(), 1u);
-    const Previzualizare& p = previzualizari.front();
-    EXPECT_EQ(p.Texte("denumiresectie"), (QStringList{"BIROU", "PRODUCTIE"}));
-    EXPECT_EQ(p.Texte("sumastat"), (QStringList{"300", "200"}));
-    // Catalogue order (by name); the kind nobody has reads 0.
-    EXPECT_EQ(p.Text("ql1"), QStringLiteral("Spor toxic = 0"));
-    EXPECT_EQ(p.Text("ql2"), QStringLiteral("Spor vechime = 500"));
+    struct Caz {
+        int fel;
+        QList<int> sectii;  // lines ticked (BIROU is line 0)
+        QStringList denumiri, sume;
+        const char* vechime;
+    };
+    const Caz cazuri[] = {
+        // Both sections: BIROU's seniority 10 % of POP ANA's 3000 = 300,
+        // PRODUCTIE's 10 % of STAN DAN's 2000 = 200; 500 in all.
+        {TfIntrebare::General, {}, {"BIROU", "PRODUCTIE"}, {"300", "200"}, "Spor vechime = 500"},
+        // BIROU alone: 300.
+        {TfIntrebare::Selectiv, {0}, {"BIROU"}, {"300"}, "Spor vechime = 300"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.fel);
+        Ruleaza(RuleazaCentralizatorSporuri, c.fel, c.sectii);
+        EXPECT_EQ(oferite, 3);
+        ASSERT_EQ(previzualizari.size(), 1u);
+        const Previzualizare& p = previzualizari.front();
+        EXPECT_EQ(p.Texte("denumiresectie"), c.denumiri);
+        EXPECT_EQ(p.Texte("sumastat"), c.sume);
+        // Catalogue order (by name); the kind nobody has reads 0.
+        EXPECT_EQ(p.Text("ql1"), QStringLiteral("Spor toxic = 0"));
+        EXPECT_EQ(p.Text("ql2"), QString::fromLatin1(c.vechime));
+    }
 }
 
 TEST_F(Centralizator, AllowanceTotalsHaveNoCapOnTheCatalogue)
@@ -128,14 +145,6 @@ TEST_F(Centralizator, AllowanceTotalsHaveNoCapOnTheCatalogue)
     ASSERT_EQ(previzualizari.size(), 1u);
     EXPECT_EQ(previzualizari[0].Text("ql1"), QStringLiteral("A01 = 0"));
     EXPECT_EQ(previzualizari[0].Text("ql47"), QStringLiteral("Spor vechime = 500"));
-}
-
-TEST_F(Centralizator, SelectiveAllowanceBreakdown)
-{
-    Ruleaza(RuleazaCentralizatorSporuri, TfIntrebare::Selectiv, {0});
-    ASSERT_EQ(previzualizari.size(), 1u);
-    EXPECT_EQ(previzualizari[0].Texte("denumiresectie"), QStringList{"BIROU"});
-    EXPECT_EQ(previzualizari[0].Text("ql2"), QStringLiteral("Spor vechime = 300"));
 }
 
 TEST_F(Centralizator, DeductionSlipTotalsEqualTheDeductionLines)
@@ -180,13 +189,31 @@ TEST_F(Centralizator, DeductionSlipOfAWorkPointHasNoDebtColumn)
     EXPECT_EQ(previzualizari[0].Text("QRExpr1"), QStringLiteral("0"));
 }
 
-TEST_F(Centralizator, SelectiveDeductionSlipOfUnionDues)
+// The slip's kinds: who is listed and the total taken.
+TEST_F(Centralizator, DeductionSlipOfEachKind)
 {
-    Ruleaza(RuleazaBorderouRetineri, TfIntrebare::Selectiv, {0}, {}, 2);
-    ASSERT_EQ(previzualizari.size(), 1u);
-    // 1 % of POP ANA's tariff of 3000.
-    EXPECT_EQ(previzualizari[0].Texte("numele"), QStringList{"POP ANA"});
-    EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QStringLiteral("30"));
+    struct Caz {
+        int fel;
+        QList<int> sectii;  // lines ticked (BIROU is line 0)
+        int retinere;       // 1 "Popriri", 2 "Sindicat"
+        QStringList nume;
+        const char* luat;   // QRExpr2
+    };
+    const Caz cazuri[] = {
+        // BIROU's union dues: 1 % of POP ANA's tariff of 3000 = 30.
+        {TfIntrebare::Selectiv, {0}, 2, {"POP ANA"}, "30"},
+        // "Popriri" by staff type lists everyone: 200 + 741 (all of RUS
+        // ION's net) + 200 = 1141.
+        {TfIntrebare::PeTipuriPersonal, {}, 1, {"POP ANA", "RUS ION", "STAN DAN"}, "1141"},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.fel);
+        Ruleaza(RuleazaBorderouRetineri, c.fel, c.sectii, {}, c.retinere);
+        ASSERT_EQ(previzualizari.size(), 1u);
+        EXPECT_EQ(previzualizari[0].Texte("numele"), c.nume);
+        EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QString::fromLatin1(c.luat));
+        EXPECT_TRUE(previzualizari[0].Texte("lm").isEmpty());
+    }
 }
 
 TEST_F(Centralizator, SalaryTypeCaptionsStartFromTheDesignEveryTime)
@@ -237,14 +264,6 @@ TEST_F(Centralizator, SummaryByStaffTypeGroupsThePersonsByTheirType)
     EXPECT_EQ(previzualizari[0].Texte("nume"), (QStringList{"Alt personal", "Personal nedidactic"}));
     EXPECT_EQ(previzualizari[0].Texte("v_salbrut"), (QStringList{"5500", "1000"}));
     EXPECT_EQ(previzualizari[0].Text("t_salbrut"), QStringLiteral("6500"));
-}
-
-TEST_F(Centralizator, DeductionSlipByStaffTypeListsEveryone)
-{
-    Ruleaza(RuleazaBorderouRetineri, TfIntrebare::PeTipuriPersonal, {}, {}, 1);
-    ASSERT_EQ(previzualizari.size(), 1u);
-    EXPECT_EQ(previzualizari[0].Text("QRExpr2"), QStringLiteral("1141"));
-    EXPECT_TRUE(previzualizari[0].Texte("lm").isEmpty());
 }
 
 TEST_F(Centralizator, AMonthWithoutRowsStillPrintsTheSummary)

@@ -1,5 +1,6 @@
 // The kind dialog and the two catalogue pickers of the summaries.
 #include "FluturasDb.h"
+#include "tests/support/ArataModal.h"
 
 #include <QRadioButton>
 
@@ -16,7 +17,7 @@ TEST_F(Dialoguri, KindDialogOffersWhatItsCallerPrintsAndAnswersItsKeys)
     for (const Caz& c : {Caz{true, true, 3}, Caz{false, false, 4}, Caz{false, true, 5}}) {
         fIntrebare->PentruSporuri = c.pentruSporuri;
         fIntrebare->CuConcediiAsigurari = c.cuConcedii;
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             EXPECT_EQ(fIntrebare->rg1->Numar(), c.oferite);
             EXPECT_EQ(fIntrebare->Fel(), TfIntrebare::General);
             // Enter on a kind accepts it.
@@ -30,7 +31,7 @@ TEST_F(Dialoguri, KindDialogOffersWhatItsCallerPrintsAndAnswersItsKeys)
         EXPECT_EQ(fIntrebare->Fel(), TfIntrebare::PeTipuriPersonal);
     }
     EXPECT_EQ(fIntrebare->rg1->Text(3), QStringLiteral("Centralizator pe pun&cte de lucru/surse de finantare"));
-    ModalHookScope hook([](TForm&) {
+    ModalAsteptat hook([](TForm&) {
         int tasta = Qt::Key_Escape;
         fIntrebare->DBEdit1KeyDown(tasta, 0);
     });
@@ -42,7 +43,7 @@ TEST_F(Dialoguri, DeductionPickerStartsAtTheFirstDeductionAndWorkPointPickerStay
     dm->tRetineri->Last();
     dm->tPuncteLucru->Last();
     auto alege = [](TSelectieGrila* f, int tasta) {
-        ModalHookScope hook([&](TForm&) { f->DBGrid1KeyDown(tasta, 0); });
+        ModalAsteptat hook([&](TForm&) { f->DBGrid1KeyDown(tasta, 0); });
         return f->ShowModal();
     };
     EXPECT_EQ(alege(fSelRetineri, Qt::Key_Return), mrOk);

@@ -5,6 +5,7 @@
 // hold calcul_stat's figures and their totals add up across the persons,
 // the sections and the grand-totals page.
 #include "StatDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/uQuenorGrid.h"
@@ -93,7 +94,7 @@ protected:
     void Angajeaza(int sectie, const QString& nume, const QString& prenume, const QString& orePeZi,
                    const QString& coasigurat = {})
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
                 f.SetModalResult(mrOk);
@@ -115,13 +116,17 @@ protected:
                 f.SetModalResult(mrCancel);
         });
         ArataPeSectie(fSelSectie, fPersonal);
+        QStringList asteptate{"fSelSectie", "fPersonal"};
+        if (!coasigurat.isEmpty())
+            asteptate << QStringLiteral("fCoasigurati");
+        EXPECT_EQ(hook.Shown(), asteptate);
     }
 
     // The timesheet of a section from the settlement menu's "Pontaj
     // lichidare": the hours worked of each person typed and accepted.
     void Ponteaza(int sectie, const QList<QPair<int, QString>>& ore)
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
                 fSelSectie->dbgDblClick();
@@ -140,6 +145,7 @@ protected:
                 f.SetModalResult(mrCancel);
         });
         meniu()->QuenorButton1Click();
+        EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fPontajSalarizare"}));
     }
 
     QString Firma2(const QString& sql) { return pg->scalar(sql); }
@@ -259,7 +265,7 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     // ---- the company, from the chooser ----
     auto* monitor = new TfMonitor(nullptr);
     {
-        ModalHookScope alegere([&](TForm&) {
+        ModalAsteptat alegere([&](TForm&) {
             monitor->j1Click();  // "Doriti sa adaugati o firma noua?": Yes
             ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
             monitor->j2Click();
@@ -274,7 +280,7 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
 
     // ---- its month: 21 working days and the rates of the month ----
     {
-        ModalHookScope parametri([&](TForm&) {
+        ModalAsteptat parametri([&](TForm&) {
             const struct {
                 const char* coloana;
                 const char* valoare;

@@ -11,6 +11,7 @@
 // "Spor toxic" is a catalogue kind nobody has. The pickers, the dialogs and
 // the reports are created as the start-up creates them.
 #include "components/dialogs/uCereSalariat.h"
+#include "tests/support/ArataModal.h"
 #include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uFacturieru.h"
@@ -101,7 +102,7 @@ protected:
                  const std::function<void(TForm&)>& alt = {})
     {
         previzualizari.clear();
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fIntrebare) {
                 oferite = fIntrebare->rg1->Numar();
                 fIntrebare->rg1->SetItemIndex(fel);

@@ -1,6 +1,7 @@
 // The payslips of every layout, from the tile's run to the prepared pages:
 // the same net, contributions and deductions as the month's payroll.
 #include "FluturasDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uFacturieru.h"
 #include "payroll/FluturasConfigurabil.h"
@@ -45,15 +46,18 @@ TEST_F(Fluturasi, OneSectionPrintsItsEmployeesWithTheFiguresOfThePayroll)
     ASSERT_EQ(previzualizari.size(), 1u);
     const Previzualizare& p = previzualizari.front();
     EXPECT_EQ(p.raport, QStringLiteral("qrFluturasLichidare"));
-    EXPECT_EQ(p.Texte("nume"), (QStringList{"POP ANA", "RUS ION"}));
-    EXPECT_EQ(p.Texte("v_salbrut"), (QStringList{"3300", "1000"}));
-    EXPECT_EQ(p.Texte("v_somaj"), (QStringList{"17", "5"}));
-    EXPECT_EQ(p.Texte("v_cas"), (QStringList{"347", "105"}));
-    EXPECT_EQ(p.Texte("v_cass"), (QStringList{"182", "55"}));
-    EXPECT_EQ(p.Texte("v_impozit"), (QStringList{"441", "94"}));
-    EXPECT_EQ(p.Texte("v_salnet"), (QStringList{"2313", "741"}));
-    EXPECT_EQ(p.Texte("v_retineri"), (QStringList{"230", "741"}));
-    EXPECT_EQ(p.Texte("v_restplata"), (QStringList{"2083", "0"}));
+    // Column by column, POP ANA's and RUS ION's figures worked out above.
+    const struct {
+        const char* camp;
+        const char* pop;
+        const char* rus;
+    } coloane[] = {
+        {"nume", "POP ANA", "RUS ION"}, {"v_salbrut", "3300", "1000"}, {"v_somaj", "17", "5"},
+        {"v_cas", "347", "105"},        {"v_cass", "182", "55"},       {"v_impozit", "441", "94"},
+        {"v_salnet", "2313", "741"},    {"v_retineri", "230", "741"},  {"v_restplata", "2083", "0"},
+    };
+    for (const auto& c : coloane)
+        EXPECT_EQ(p.Texte(QString::fromLatin1(c.camp)), (QStringList{c.pop, c.rus})) << c.camp;
     EXPECT_EQ(p.Texte("QRLabel3"), (QStringList{"Octombrie - 2012", "Octombrie - 2012"}));
     // Without the detail setting: no allowance or deduction line, band 350.
     EXPECT_TRUE(p.Texte("ql11").isEmpty());
@@ -106,7 +110,7 @@ TEST_F(Fluturasi, NoTickedSectionOrACancelledEmployeeListPrintsNothing)
 {
     Ruleaza(RuleazaFluturasi, 0, {});
     EXPECT_EQ(aratate, QStringList{"fCereSectii"});
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         if (&f == fCereSectii) {
             fCereSectii->jclb->SetBifat(0, true);
             f.SetModalResult(mrOk);
@@ -280,8 +284,11 @@ TEST_F(Fluturasi, PayslipLinesCanBePutBack)
 {
     pg->exec("delete from salarii0001.corespondente where fluturas > 1;"
              "update salarii0001.corespondente set descriere = 'X'");
+    // The standard lines: 47 for each of the four payslips of a row, 4 x 47
+    // = 188, whatever the table held before.
     EXPECT_EQ(RepunereCorespondente(), 188);
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.corespondente where fluturas = 3"), QStringLiteral("47"));
+    // Payslip 2 names its field "zilecfs2" and captions it its own way.
     EXPECT_EQ(pg->scalar("select string_agg(descriere, ',' order by id) from salarii0001.corespondente "
                          "where denumire in ('tarifar', 'zilecfs2')"),
               QStringLiteral("Salariu baza,ORe CFS"));

@@ -3,6 +3,7 @@
 // teaching staff on leave, the month's working days less the leave), the
 // month's attendance rows made anew, all or nothing.
 #include "PregatireDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "tests/support/AltaStatie.h"
 

@@ -1,10 +1,19 @@
 // The settlement menu: its captions by salary type and month, its keys, and
 // the section dispatch to the entry screens.
 #include "StatDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
+#include "payments/uCarduri.h"
+#include "payments/uViramente.h"
+#include "personnel/uPersoanaRetineri.h"
 #include "shell/Ecrane.h"
 #include "shell/uSelSectie.h"
+#include "timesheet/FerestrePontaj.h"
+#include "timesheet/uEsalonareCo.h"
+#include "timesheet/uPontajSalarizare.h"
+
+#include <memory>
 
 class LichidareMeniu : public StatDb {};
 
@@ -36,7 +45,7 @@ TEST_F(LichidareMeniu, ShowScrieCaptiunileSiIeseDinModulDiferenta)
     Reciteste({dm->tParametrii});
     dm->tParametrii->Locate("luna;anul", {10, 2012});
     qrStatLichidare->StatDiferenta = true;
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     fLichidare->ShowModal();
     EXPECT_EQ(meniu()->QuenorButton[7]->Caption(), QStringLiteral("Plata cu ora/Cumul"));
     EXPECT_EQ(meniu()->QuenorButton[10]->Caption(), QStringLiteral("Stat plata cu ora/Cumul"));
@@ -58,16 +67,16 @@ TEST_F(LichidareMeniu, SaisprezeceDaleCuTastele)
 
 TEST_F(LichidareMeniu, SelectorAnulatNuDeschideNimicSiLasaPersonalulNefiltrat)
 {
-    // A stand-in for the timesheet.
-    TForm ecran(nullptr, QStringLiteral("fPontajSalarizare"));
-    fPontajSalarizare = &ecran;
+    // The timesheet as the start-up makes it.
+    CreeazaFerestrelePontaj();
     QStringList aratate;
     {
-        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
         meniu()->QuenorButton1Click();
         aratate = hook.Shown();
     }
-    fPontajSalarizare = nullptr;
+    delete fPontajSalarizare;
+    delete fEsalonareCo;
     // Only the picker showed.
     EXPECT_EQ(aratate, QStringList{QStringLiteral("fSelSectie")});
     EXPECT_FALSE(dm->tPersonal->Filtered());
@@ -77,13 +86,12 @@ TEST_F(LichidareMeniu, SelectorAnulatNuDeschideNimicSiLasaPersonalulNefiltrat)
 
 TEST_F(LichidareMeniu, EcranPeSectiaAleasaFiltratCatTimpSeArata)
 {
-    // A stand-in for the deductions screen: it sees the chosen section's
-    // employees only.
-    TForm ecran(nullptr, QStringLiteral("fPersoanaRetineri"));
-    fPersoanaRetineri = &ecran;
+    // The deductions screen as the start-up makes it: it sees the chosen
+    // section's employees only.
+    new TfPersoanaRetineri(nullptr);
     QStringList vazuti;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 ASSERT_TRUE(dm->tSectii->Locate("id", {2}));
                 f.SetModalResult(mrOk);
@@ -94,8 +102,9 @@ TEST_F(LichidareMeniu, EcranPeSectiaAleasaFiltratCatTimpSeArata)
             f.SetModalResult(mrCancel);
         });
         meniu()->QuenorButton4Click();
+        EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fPersoanaRetineri"}));
     }
-    fPersoanaRetineri = nullptr;
+    delete fPersoanaRetineri;
     EXPECT_EQ(vazuti, QStringList{QStringLiteral("CODRU")});
     EXPECT_FALSE(dm->tPersonal->Filtered());
     EXPECT_TRUE(dm->tPersonal->Filter().isEmpty());
@@ -103,11 +112,19 @@ TEST_F(LichidareMeniu, EcranPeSectiaAleasaFiltratCatTimpSeArata)
 
 TEST_F(LichidareMeniu, DalaFaraEcranSpuneCaNuEDisponibila)
 {
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
-    // Lista viramente: the transfers list is not in this program yet.
+    // Lista viramente: without the transfers window the tile says the work
+    // is not available; with it, the tile opens it.
+    ASSERT_EQ(fViramente, nullptr);
+    {
+        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        meniu()->QuenorButton3Click();
+        EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
+    std::unique_ptr<TForm> viramente(new TfViramente(nullptr));
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     meniu()->QuenorButton3Click();
-    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
-    EXPECT_TRUE(hook.Shown().isEmpty());
+    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fViramente")});
 }
 
 namespace {
@@ -149,7 +166,7 @@ TEST_F(LichidareMeniu, Tipul3StatePeSectiiDoarCuRanduri)
     QStringList previzualizate;
     const auto apasa = [&](bool ok, const QList<int>& linii) {
         previzualizate.clear();
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == &dialog) {
                 dm->qManevra->Close();
                 dm->qManevra->SQL.SetText(dialog.peSectii ? QStringLiteral("select nume from salarii0001.personal "
@@ -195,7 +212,7 @@ TEST_F(LichidareMeniu, Tipul3StatePeSectiiDoarCuRanduri)
 
 TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
 {
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         if (&f != fIntrebareStat)
             return f.SetModalResult(mrCancel);
         int key = Qt::Key_Escape;
@@ -221,11 +238,12 @@ TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
     meniu()->FormKeyDown(k, 0);
     EXPECT_EQ(k, 0);
     EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
-    TForm hub(nullptr, QStringLiteral("fCarduri"));
-    fCarduri = &hub;
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    std::unique_ptr<TForm> hub(new TfCarduri(nullptr));
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     k = Qt::Key_K;
     meniu()->FormKeyDown(k, 0);
+    EXPECT_EQ(k, 0);
     EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
+    hub.reset();
     fCarduri = vechi;
 }

@@ -2,6 +2,8 @@
 // writes them. With KELBO_PDF_DIR set the files are kept there to be looked
 // at.
 #include "FluturasDb.h"
+#include "tests/support/ArataModal.h"
+#include "tests/support/Asteapta.h"
 
 #include "components/uQuenorButton.h"
 #include "payroll/FerestreLichidare.h"
@@ -17,6 +19,29 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+// The text of a PDF as poppler reads it (pages ended by a form feed), its
+// runs of white space made one space.
+QString TextPdf(const QString& fisier)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing (scripts/install-deps.sh installs poppler-utils)";
+    QProcess p;
+    p.start(pdftotext, {fisier, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(testsupport::WaitDeadlineMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral("[ \\t\\r\\n]+")), QStringLiteral(" "));
+    return text;
+}
+
+}  // namespace
 
 using namespace payroll;
 
@@ -27,18 +52,23 @@ protected:
         dm->DetaliiFluturas = dm->Feltrana = false;
         FluturasDb::TearDown();
     }
-    // Runs `ruleaza` and writes the first preview's report as a PDF.
-    void Scrie(const std::function<void()>& ruleaza, const QString& nume, int fel = 0, const QList<int>& sectii = {0})
+    // Runs `ruleaza` and writes the first preview's report as a PDF; read
+    // back, it has the report's pages, `pagini` of them, and shows `nume`
+    // and `suma`.
+    void Scrie(const std::function<void()>& ruleaza, const QString& nume, int pagini, const QString& persoana,
+               const QString& suma, int fel = 0, const QList<int>& sectii = {0})
     {
+        SCOPED_TRACE(nume.toStdString());
         testsupport::TempWorkDir dir;
         QString fisier = dir.file(nume + QStringLiteral(".pdf"));
         const QString pastrare = qEnvironmentVariable("KELBO_PDF_DIR");
         if (!pastrare.isEmpty())
             fisier = pastrare + u'/' + nume + QStringLiteral(".pdf");
         bool scris = false;
+        int paginiRaport = 0;
         Ruleaza(ruleaza, fel, sectii, {}, 1, 1, {});
         ASSERT_FALSE(previzualizari.empty()) << nume.toStdString();
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fIntrebare) {
                 fIntrebare->rg1->SetItemIndex(fel);
                 fIntrebare->j1Click();
@@ -49,8 +79,10 @@ protected:
             } else if (&f == fCereSalariat) {
                 f.SetModalResult(mrOk);
             } else if (&f == fQuenorPreview) {
-                if (!scris)
+                if (!scris) {
                     fQuenorPreview->RaportCurent->ExportToPdf(fisier);
+                    paginiRaport = fQuenorPreview->RaportCurent->PageCount();
+                }
                 scris = true;
                 f.SetModalResult(mrCancel);
             } else {
@@ -60,20 +92,32 @@ protected:
         ruleaza();
         ASSERT_TRUE(scris);
         EXPECT_GT(QFileInfo(fisier).size(), 1000) << nume.toStdString();
+        const QString text = TextPdf(fisier);
+        EXPECT_EQ(paginiRaport, pagini);
+        EXPECT_EQ(text.count(u'\f'), pagini);
+        EXPECT_TRUE(text.contains(persoana)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(suma))))
+            << suma.toStdString() << " in " << text.toStdString();
     }
 };
 
 TEST_F(Pdf, EachPayslipLayoutAndTheSummaryWriteAPdf)
 {
+    // The payslips of BIROU (POP ANA and RUS ION) on one page, POP ANA's
+    // net 2313 on it, as worked out in FluturasDb.h; the summary of both
+    // sections on one page, the nets 3054 and 1559, 4613 in all.
     dm->DetaliiFluturas = true;
-    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_lichidare"));
-    Scrie(RuleazaCentralizatorState, QStringLiteral("centralizator_general"), TfIntrebare::General);
+    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_lichidare"), 1, QStringLiteral("POP ANA"), QStringLiteral("2313"));
+    Scrie(RuleazaCentralizatorState, QStringLiteral("centralizator_general"), 1, QStringLiteral("BIROU"),
+          QStringLiteral("4613"), TfIntrebare::General);
     pg->exec("update salarii0001.parametri set tipsalarizare = 3");
     Reciteste({dm->tParametrii});
     dm->tParametrii->Locate("luna;anul", {10, 2012});
-    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_patru_pe_rand"));
+    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_patru_pe_rand"), 1, QStringLiteral("POP ANA"),
+          QStringLiteral("2313"));
     dm->Feltrana = true;
-    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_unul_pe_rand"));
+    Scrie(RuleazaFluturasi, QStringLiteral("fluturas_unul_pe_rand"), 1, QStringLiteral("POP ANA"),
+          QStringLiteral("2313"));
 }
 
 class TileLichidare : public FluturasDb {
@@ -136,7 +180,7 @@ TEST_F(TileLichidare, TheMenusTilesStartTheRuns)
     // Keys 4, 5, 7 and 9: the payslips ask for sections, the three others
     // for their kind first; every choice cancelled.
     for (const char* tasta : {"4", "5", "7", "9"}) {
-        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
         bool gasit = false;
         for (size_t i = 1; i < meniu->QuenorButton.size(); ++i)
             if (meniu->QuenorButton[i]->FirstCaption() == QLatin1String(tasta)) {

@@ -1,6 +1,7 @@
 // The penalties of the month typed once and written for every employee of
 // the ticked sections.
 #include "PregatireDb.h"
+#include "tests/support/ArataModal.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,7 +10,7 @@ class PenalizariTest : public PregatireDb {
 protected:
     void Ruleaza(const std::function<void()>& completeaza, const QList<int>& sectii)
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fProcentPenalizari) {
                 completeaza();
                 fProcentPenalizari->JvXPButton1Click();
@@ -70,7 +71,7 @@ TEST_F(PenalizariTest, LettersInAPercentBecomeZeroAndACancelWritesNothing)
     EXPECT_EQ(fProcentPenalizari->Edit3->text(), QStringLiteral("0"));
 
     const QString inainte = Penalizari();
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     InitializarePenalizari();
     EXPECT_EQ(hook.Shown(), QStringList{"fProcentPenalizari"});
     EXPECT_EQ(Penalizari(), inainte);

@@ -1,10 +1,12 @@
 // The daily attendance sheet opened from the settlement menu on a section,
 // or with the customer's piece-work on a site, for the current month.
 #include "PregatireDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
 #include "shell/Ecrane.h"
 #include "shell/uSelSectie.h"
+#include "timesheet/uPontajPrezenta.h"
 
 class PontajPrezentaTest : public PregatireDb {
 protected:
@@ -15,15 +17,11 @@ protected:
                  "insert into salarii0001.prezenta(idpers, idsect, nume, luna, anul, plecat) values "
                  " (3, 2, 'CODRU', 10, 2012, false), (4, 2, 'DUMA', 10, 2012, true), (1, 1, 'ALBU', 10, 2012, false),"
                  " (3, 2, 'CODRU', 9, 2012, false)");
-        // The sheet itself belongs to the timesheet; a stand-in records
-        // what it was opened on.
-        foaie = new TForm(nullptr, QStringLiteral("fPontajPrezenta"));
-        vechi = fPontajPrezenta;
-        fPontajPrezenta = foaie;
+        // The sheet as the start-up makes it.
+        foaie = new TfPontajPrezenta(nullptr);
     }
     void TearDown() override
     {
-        fPontajPrezenta = vechi;
         delete foaie;
         PregatireDb::TearDown();
     }
@@ -31,7 +29,7 @@ protected:
     // Runs the tile; `alege` answers the picker.
     void Deschide(const std::function<void(TForm&)>& alege)
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == foaie) {
                 filtru = extra_dm->tPrezenta->Filter();
                 randuri.clear();
@@ -51,7 +49,6 @@ protected:
     }
 
     TForm* foaie = nullptr;
-    TForm* vechi = nullptr;
     QString filtru;
     QStringList randuri, aratate;
 };

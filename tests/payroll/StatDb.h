@@ -8,6 +8,7 @@
 // his October row: ALBU ANA (1, PRODUCTIE, 8 h a day, 2100 lei), BALAN ION
 // (2, PRODUCTIE, 1800 lei), CODRU DAN (3, BIROU, 1500 lei).
 #include "components/dialogs/uCereSectii.h"
+#include "tests/support/ArataModal.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/FerestreLichidare.h"
@@ -96,7 +97,7 @@ protected:
     void RuleazaStat(int alegere, const QList<int>& linii, bool anuleaza = false)
     {
         previzualizari.clear();
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fIntrebareStat) {
                 fIntrebareStat->SetItemIndex(alegere);
                 f.SetModalResult(mrOk);

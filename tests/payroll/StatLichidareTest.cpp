@@ -46,15 +46,17 @@ TEST_F(StatLichidare, DouaSectiiDauDouaStateSiTotalulGeneral)
     EXPECT_EQ(birou.Texte("QRLabel2"), QStringList{"Octombrie - 2012"});
     EXPECT_EQ(birou.Texte("QRLabel49"), QStringList{"Total BIROU"});
     EXPECT_EQ(birou.Texte("QRLabel157"), QStringList{"BIROU - Octombrie 2012"});
-    EXPECT_EQ(birou.Texte("d_nume"), QStringList{"CODRU DAN"});
-    EXPECT_EQ(birou.Texte("d_salbrut"), QStringList{"1500"});
-    EXPECT_EQ(birou.Texte("d_somaj"), QStringList{"8"});
-    EXPECT_EQ(birou.Texte("d_cas"), QStringList{"158"});
-    EXPECT_EQ(birou.Texte("d_cass"), QStringList{"83"});
-    EXPECT_EQ(birou.Texte("d_deducere"), QStringList{"190"});
-    EXPECT_EQ(birou.Texte("d_impozit"), QStringList{"170"});
-    EXPECT_EQ(birou.Texte("d_salnet"), QStringList{"1081"});
-    EXPECT_EQ(birou.Texte("d_restplata"), QStringList{"1081"});
+    // CODRU's line, as worked out above.
+    const struct {
+        const char* coloana;
+        const char* suma;
+    } codru[] = {
+        {"d_nume", "CODRU DAN"}, {"d_salbrut", "1500"},   {"d_somaj", "8"},       {"d_cas", "158"},
+        {"d_cass", "83"},        {"d_deducere", "190"},   {"d_impozit", "170"},   {"d_salnet", "1081"},
+        {"d_restplata", "1081"},
+    };
+    for (const auto& c : codru)
+        EXPECT_EQ(birou.Texte(QString::fromLatin1(c.coloana)), QStringList{QString::fromLatin1(c.suma)}) << c.coloana;
 
     const Previzualizare& productie = Previz(1);
     EXPECT_EQ(productie.Texte("d_nume"), (QStringList{"ALBU ANA", "BALAN ION"}));

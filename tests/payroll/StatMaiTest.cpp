@@ -2,6 +2,7 @@
 // two company schemas: days 1 to 12 in the schema the month's parameters
 // name (salarii0002 here), days 13 to 31 in the current one.
 #include "PregatireDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorPreview.h"
 #include "payroll/StatMai.h"
@@ -129,7 +130,7 @@ TEST_F(StatMaiTest, TheSummaryPutsEachSectionsFirstPartBesideItsSecond)
     extra_dm->qCentralizator->ParamByName("functie").SetAsBoolean(false);
     extra_dm->qCentralizator->Open();
     QString texte;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         QStringList t;
         for (const char* n : {"nrcrt", "oreluc1", "seflucrat1", "diminuari1", "majorari1", "sporuri1", "salbrut1",
                               "salbaza1", "toreluc1", "tseflucrat1", "tsalbrut1", "QRLabel119"})
@@ -161,6 +162,10 @@ TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
     extra_dm->qCalcul->Open();
     qrFlutMai->SchemaPrimaParte = *SchemaPrimaParte();
     qrFlutMai->Prepare();
+    // The payslip is 249 units and 14 more for each row of the catalogues'
+    // lines, two lines to a row, the longer catalogue deciding: 5 allowances
+    // (2 deductions) make (5 + 1) / 2 = 3 rows, 249 + 3 x 14 = 291; its
+    // frames 244 + 42 = 286; the cutting line 4 units above its end, 287.
     EXPECT_DOUBLE_EQ(qrFlutMai->QRBand1->Height, TqrFlutMai::Unitate(291));
     EXPECT_DOUBLE_EQ(qrFlutMai->QRShape38->Height, TqrFlutMai::Unitate(286));
     EXPECT_DOUBLE_EQ(qrFlutMai->QRShape2->Top, TqrFlutMai::Unitate(287));
@@ -183,7 +188,7 @@ TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
                                            "ql51=R1 ql51=R1 ql52=R2 ql52=R2"));
     extra_dm->qCalcul->Close();
 
-    // Empty catalogues: 249 and 244.
+    // Empty catalogues: no row, 249 and 244.
     pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri");
     extra_dm->qCalcul->Open();
     qrFlutMai->Prepare();

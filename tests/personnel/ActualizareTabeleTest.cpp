@@ -36,8 +36,7 @@ TEST_F(ActualizareTabele, ANewCompanyRecordsTheLastStep)
     for (qsizetype i = 0; i < pasi.size(); ++i)
         EXPECT_EQ(pasi[i].numar, i + 1);
     EXPECT_TRUE(pasi[1].sql.contains(QStringLiteral("personal_marca_key")));
-    const QString script = QString::fromUtf8(
-        testsupport::ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
+    const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
     pg->exec(QString(script).replace(QStringLiteral(":schema"), QStringLiteral("salarii0002")));
     EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0002")), pasi.last().numar);
     EXPECT_EQ(pg->scalar("select count(*) from pg_indexes where schemaname = 'salarii0002' and indexname in "

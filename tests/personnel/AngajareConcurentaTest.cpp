@@ -4,6 +4,7 @@
 
 #include "components/uQuenorGrid.h"
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -12,15 +13,16 @@ class AngajareConcurenta : public PersonalDb {};
 TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
 {
     // The other workstation hires with the same proposal, 13, and holds
-    // its transaction open while this one saves.
+    // its transaction open until this one's save waits for it.
     std::promise<void> angajat;
-    std::thread alta([&angajat] {
+    std::atomic<bool> salvat = false, asteptat = false;
+    std::thread alta([&] {
         testsupport::PgConn c(DatabaseName());
         c.exec("begin;"
                "with p as (insert into salarii0001.personal (nume, marca, idsectie) values ('ALTUL', '13', 1) "
                "returning id) insert into salarii0001.salarizare (idpers, luna, anul) select id, 10, 2012 from p");
         angajat.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        asteptat = testsupport::WaitForLockWaiter(c.pid(), [&] { return salvat.load(); });
         c.exec("commit");
     });
     angajat.get_future().wait();
@@ -33,7 +35,9 @@ TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
         f->navigator->Salveaza();
         EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("14"));
     });
+    salvat = true;
     alta.join();
+    EXPECT_TRUE(asteptat) << "the save never waited for the other workstation's row";
     EXPECT_EQ(mesaje->Texts(), QStringList());
     const QList<QStringList> r = pg->rows(
         "select p.nume, p.marca, count(s.id) from salarii0001.personal p left join salarii0001.salarizare s "

@@ -2,6 +2,8 @@
 // row and the record, the allowance lines, the bank accounts and the note
 // shares, each line changed or deleted by its own id.
 #include "DrepturiDb.h"
+#include "tests/support/ArataModal.h"
+#include "PrinHub.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
@@ -485,24 +487,17 @@ TEST_F(Drepturi, ThePageFollowsThePayrollKindAndBonusDubluTheSwitch)
 // person, every list button enabled.
 TEST_F(Drepturi, OverTheHubTheScreenStartsInModifyOnItsPerson)
 {
-    TForm hub(nullptr, QStringLiteral("fMeniuPersonal"));
-    fMeniuPersonal = &hub;
-    ModalHookScope hook([&](TForm& f) {
-        if (&f == &hub) {
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
-            dm->qSalarizare->Edit();
-            fPersonalDrepturiBanesti->ShowModal();
-        } else {
-            TfPersonalDrepturiBanesti* d = drepturi();
-            EXPECT_EQ(d->Caption(), QStringLiteral("Drepturi banesti pentru : BALAN ION"));
-            EXPECT_TRUE(d->panel->isEnabled());
-            for (QPushButton* b : {d->b1, d->b2, d->b3, d->bc1, d->bc2, d->bc3, d->bn1, d->bn2, d->bn3})
-                EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
-            d->j2Click();
-        }
+    // BALAN, "Drepturi &banesti".
+    const QStringList aratate = PrinHub(2, 2, [&](TForm& f) {
+        ASSERT_EQ(&f, fPersonalDrepturiBanesti);
+        TfPersonalDrepturiBanesti* d = drepturi();
+        EXPECT_EQ(d->Caption(), QStringLiteral("Drepturi banesti pentru : BALAN ION"));
+        EXPECT_TRUE(d->panel->isEnabled());
+        for (QPushButton* b : {d->b1, d->b2, d->b3, d->bc1, d->bc2, d->bc3, d->bn1, d->bn2, d->bn3})
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+        d->j2Click();
     });
-    hub.ShowModal();
-    fMeniuPersonal = nullptr;
+    EXPECT_EQ(aratate, (QStringList{"fMeniuPersonal", "fPersonalDrepturiBanesti"}));
 }
 
 // The minimum salaries are the whole lei of the minimum wage times each

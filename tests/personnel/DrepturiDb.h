@@ -55,9 +55,10 @@ protected:
     // Shows a screen over the section's people as its openers do,
     // running `actiune` in it and `imbricate` for the windows it opens
     // (Cancel when not given).
-    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
+    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {},
+               std::source_location unde = std::source_location::current())
     {
-        PeSectie(ecran, 1, actiune, imbricate);
+        PeSectie(ecran, 1, actiune, imbricate, unde);
     }
 
     // Enter on the person list, on the person with that id.

@@ -2,6 +2,7 @@
 // proposed marca, the CNP checks, editing and cancelling, deleting, and the
 // rules of its lists.
 #include "PersonalDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/Unav.h"
 #include "components/uPelornAutoCompletitionEdit.h"
@@ -389,7 +390,7 @@ TEST_F(Fisa, ForASchoolTheFunctionIsTheComposedNameOfTheHubsList)
              "update salarii0001.functii set studii = 'S', id_treapta = 1 where id = 1");
     Reciteste({dm->tParametrii, dm->tFunctii, dm->tTrepteIerarhice});
     TPelornAutoCompletitionEdit* lista = nullptr;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == fSelSectie) {
             ASSERT_TRUE(dm->tSectii->Locate("id", {2}));
             f.SetModalResult(mrOk);
@@ -431,7 +432,7 @@ TEST_F(Fisa, OverTheHubTheScreensStartOnItsEmployee)
     HubFals hub;
     fMeniuPersonal = &hub;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == &hub) {
                 ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
                 EXPECT_EQ(hub.Marca, QStringLiteral("12"));

@@ -3,48 +3,42 @@
 // each item prepares around its screen, the submenu's tiles and the main
 // window's tile that leads there.
 #include "OrganizareDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorGrid.h"
+#include "personnel/FerestreDrepturi.h"
+#include "personnel/uArataPersoana.h"
 #include "shell/uMain.h"
+#include "timesheet/FerestrePontaj.h"
+#include "timesheet/uEsalonareCo.h"
+#include "timesheet/uPontajSalarizare.h"
 
 #include <QPushButton>
-
-namespace {
-
-// A timesheet stand-in: it is asked for its medical-leave summary first.
-class PontajProba : public TForm, public EcranPontaj {
-public:
-    using TForm::TForm;
-    void AfiseazaConcediiMedicale() override { ++apeluri; }
-    void ArataOreNorma(bool) override {}
-    void CompensareTichete() override {}
-    int apeluri = 0;
-};
-
-}  // namespace
+#include <QTextBrowser>
 
 class MeniuPersonal : public OrganizareDb {
 protected:
     void SetUp() override
     {
         OrganizareDb::SetUp();
-        // Stand-ins for the screens of the parts still to come.
-        pontaj = new PontajProba(nullptr, QStringLiteral("fPontajSalarizare"));
-        fPontajSalarizare = pontaj;
-        for (auto [ecran, nume] : {std::pair{&fPersonalDrepturiBanesti, "fPersonalDrepturiBanesti"},
-                                   {&fArataPersoana, "fArataPersoana"}, {&fPrime, "fPrime"}})
-            *ecran = new TForm(nullptr, QString::fromLatin1(nume));
+        // The screens the hub opens, as the start-up creates them; the
+        // bonuses' screen is still to come: a stand-in.
+        CreeazaFerestrelePontaj();
+        CreeazaFerestreleDrepturi();
+        new TfArataPersoana(nullptr);
+        fPrime = new TForm(nullptr, QStringLiteral("fPrime"));
     }
     void TearDown() override
     {
-        for (TForm** ecran : {&fPontajSalarizare, &fPersonalDrepturiBanesti, &fArataPersoana, &fPrime}) {
-            delete *ecran;
-            *ecran = nullptr;
-        }
+        for (TForm* ecran : std::initializer_list<TForm*>{fPontajSalarizare, fEsalonareCo, fPersonalDrepturiBanesti,
+                                                           fArataPersoana, fPrime})
+            delete ecran;
+        fPrime = nullptr;
         OrganizareDb::TearDown();
     }
+    static TfPontajSalarizare* pontaj() { return static_cast<TfPontajSalarizare*>(fPontajSalarizare); }
     TfMeniuPersonal* hub() const { return static_cast<TfMeniuPersonal*>(fMeniuPersonal); }
     void Drepturi(bool logat, bool administrare, bool salarizare, bool personal, bool guest)
     {
@@ -67,7 +61,6 @@ protected:
             },
             imbricate);
     }
-    PontajProba* pontaj = nullptr;
 };
 
 TEST_F(MeniuPersonal, PersonnelDataIsForThePersonalOrAdministrationRightOnly)
@@ -176,12 +169,23 @@ TEST_F(MeniuPersonal, TheCardOpensOnHisSectionWithTheComposedFunctionsOfHospital
 
 TEST_F(MeniuPersonal, TheTimesheetOpensOnHisMonthRowMadeForHimWithItsMedicalLeaveSummed)
 {
+    // BALAN's certificates of October: 3 days of the employer (150 lei) and
+    // 2 of the fund (100 lei), then 1 more of the employer (50 lei).
+    pg->exec("insert into salarii0001.concediimedicale(idpers, luna, anul, dela, panala, zilecmu, sumacmu, zilecma, "
+             "sumacma) values (2, 10, 2012, '2012-10-01', '2012-10-05', 3, 150, 2, 100),"
+             " (2, 10, 2012, '2012-10-15', '2012-10-15', 1, 50, 0, 0)");
     InHub(
         2,  // BALAN has no October row yet
         [&] { hub()->OperatieClick(3); },
         [&](TForm& f) {
             ASSERT_EQ(&f, fPontajSalarizare);
-            EXPECT_EQ(pontaj->apeluri, 1);
+            // 3 + 1 = 4 days and 150 + 50 = 200 lei of the employer, 2 days
+            // and 100 lei of the fund; 4 + 2 = 6 days in all.
+            const QString sumar = pontaj()->SumarConcedii->toPlainText();
+            for (const char* rand : {"4 zile suportate unitate", "2 zile suportate BFUNASS", "200 suma suportata unitate",
+                                     "100 suma suportata BFUNASS"})
+                EXPECT_TRUE(sumar.contains(QString::fromLatin1(rand))) << rand << " in " << sumar.toStdString();
+            EXPECT_EQ(pontaj()->ZileMedicale, 6);
             TZQuery* q = dm->qSalarizare;
             EXPECT_EQ(q->State(), dsEdit);
             EXPECT_EQ(q->FieldByName("idpers").AsInteger(), 2);
@@ -250,12 +254,12 @@ TEST_F(MeniuPersonal, TheSubmenuOpensTheScreensOfASectionOrOfTheCompany)
         EXPECT_FALSE(dm->tPersonal->Filtered()) << c.dala;
     }
     // Its key marks, F11 to the hub, Esc to close.
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     submeniu->ActionList1->Find(QStringLiteral("QuenorButton3Action"))->Execute();
     submeniu->Action1->Execute();
     EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fMeniuPersonal"}));
     EXPECT_EQ(submeniu->Caption(), QStringLiteral("Personal"));
-    ModalHookScope inchide([&](TForm& f) {
+    ModalAsteptat inchide([&](TForm& f) {
         int esc = Qt::Key_Escape;
         f.FormKeyDown(esc, 0);
         EXPECT_FALSE(f.Showing());

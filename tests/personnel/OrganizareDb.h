@@ -36,9 +36,10 @@ protected:
     // Shows a window as its opener does, running `actiune` in it and
     // `imbricate` for the windows it opens (closed with Cancel when it is
     // not given).
-    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
+    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {},
+               std::source_location unde = std::source_location::current())
     {
-        aratate = ArataModal(ecran, actiune, imbricate);
+        aratate = ArataModal(ecran, actiune, imbricate, unde);
     }
 
     // Chooses in the organisation tree the node at that path of names (none

@@ -229,8 +229,13 @@ TEST_F(Organizare, ACompanyWithoutSectionsIsToldToMakeThemFirst)
 {
     pg->exec("delete from salarii0001.personal; delete from salarii0001.sectii");
     Reciteste({dm->tSectii, dm->tPersonal});
+    // The window closes as it shows, before anything can be done in it.
     bool aratat = false;
-    Arata(fOrganizare, [&] { aratat = true; });
+    {
+        ModalHookScope hook([&](TForm&) { aratat = true; });
+        fOrganizare->ShowModal();
+        EXPECT_EQ(hook.Shown(), QStringList{"fOrganizare"});
+    }
     EXPECT_FALSE(aratat);
     EXPECT_EQ(mesaje->Texts(), QStringList{"Mai intai creati sectiile!!!"});
     // Passive sections only: an empty tree, no message.

@@ -57,12 +57,12 @@ protected:
     // does, running `actiune` in it and `imbricate` for the windows it
     // opens (those are closed with Cancel when it is not given).
     void PeSectie(TForm* ecran, int sectie, const std::function<void()>& actiune,
-                  const std::function<void(TForm&)>& imbricate = {})
+                  const std::function<void(TForm&)>& imbricate = {}, std::source_location unde = std::source_location::current())
     {
         ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
         dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectie));
         dm->tPersonal->SetFiltered(true);
-        aratate = ArataModal(ecran, actiune, imbricate);
+        aratate = ArataModal(ecran, actiune, imbricate, unde);
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }

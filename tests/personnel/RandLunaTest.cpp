@@ -2,10 +2,15 @@
 // person shown; the empty numbers of a saved person or month row become 0;
 // the saves of the month row drop nothing typed.
 #include "PersonalDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
 #include "shell/Ecrane.h"
+#include "timesheet/FerestrePontaj.h"
+#include "timesheet/uEsalonareCo.h"
+#include "timesheet/uPontajSalarizare.h"
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -50,46 +55,49 @@ TEST_F(RandLuna, TheCardMakesTheRowOfThePersonItEditsOnce)
 // makes the row of the person shown, whatever person tPersonal is on.
 TEST_F(RandLuna, TheRowMadeOnScrollIsThePersonShown)
 {
+    CreeazaFerestrelePontaj();
     pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (2, 10, 2012)");
-    dm->qSalarizare->Close();
-    dm->qSalarizare->ParamByName("idsectie").SetAsInteger(1);
-    dm->qSalarizare->Open();
-    ASSERT_EQ(dm->qSalarizare->RecordCount(), 2);
-    // BALAN's row goes after the query read it; tPersonal stays on ALBU.
-    pg->exec("delete from salarii0001.salarizare where idpers = 2");
-    dm->tSalarizare->Refresh();
-    ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
-    TForm pontaj(nullptr, QStringLiteral("fPontajSalarizare"));
-    fPontajSalarizare = &pontaj;
-    {
-        ModalHookScope hook([&](TForm&) {
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {1}));
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
-        });
-        pontaj.ShowModal();
-    }
-    fPontajSalarizare = nullptr;
+    PeSectie(fPontajSalarizare, 1, [&] {
+        // The timesheet reads the section's rows, BALAN's among them; his
+        // row goes after that; tPersonal stays on ALBU.
+        dm->qSalarizare->Close();
+        dm->qSalarizare->ParamByName("idsectie").SetAsInteger(1);
+        dm->qSalarizare->Open();
+        ASSERT_EQ(dm->qSalarizare->RecordCount(), 2);
+        pg->exec("delete from salarii0001.salarizare where idpers = 2");
+        dm->tSalarizare->Refresh();
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {1}));
+        ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+        // The row made is the one the month's table stands on.
+        EXPECT_EQ(dm->tSalarizare->FieldByName("idpers").AsInteger(), 2);
+    });
+    delete fPontajSalarizare;
+    delete fEsalonareCo;
     EXPECT_EQ(Randuri(1), QStringLiteral("1"));
     EXPECT_EQ(Randuri(2), QStringLiteral("1"));
-    EXPECT_EQ(dm->tSalarizare->FieldByName("idpers").AsInteger(), 2);
 }
 
 // Two workstations making the same person's row at once make one.
 TEST_F(RandLuna, TwoWorkstationsMakingTheSameRowMakeOne)
 {
+    // The other holds its row uncommitted until this one waits for it.
     std::promise<void> scris;
-    std::thread alta([&scris] {
+    std::atomic<bool> gata = false, asteptat = false;
+    std::thread alta([&] {
         testsupport::PgConn c(DatabaseName());
         c.exec("begin; insert into salarii0001.salarizare(idpers, luna, anul) values (2, 10, 2012)");
         scris.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        asteptat = testsupport::WaitForLockWaiter(c.pid(), [&] { return gata.load(); });
         c.exec("commit");
     });
     scris.get_future().wait();
     // Waits on the other's uncommitted row, then leaves it alone.
     EXPECT_FALSE(dm->AdaugaRandSalarizare(2));
+    gata = true;
     alta.join();
+    EXPECT_TRUE(asteptat) << "the row was made without waiting for the other workstation's";
     EXPECT_EQ(Randuri(2), QStringLiteral("1"));
 }
 

@@ -53,18 +53,19 @@ protected:
     // running `actiune` in it and `imbricate` for the windows it opens
     // (closed with Cancel when it is not given).
     void PeSectie(TForm* ecran, int sectie, const std::function<void()>& actiune,
-                  const std::function<void(TForm&)>& imbricate = {})
+                  const std::function<void(TForm&)>& imbricate = {}, std::source_location unde = std::source_location::current())
     {
         dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectie));
         dm->tPersonal->SetFiltered(true);
-        Arata(ecran, actiune, imbricate);
+        Arata(ecran, actiune, imbricate, unde);
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }
 
-    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
+    void Arata(TForm* ecran, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {},
+               std::source_location unde = std::source_location::current())
     {
-        aratate = ArataModal(ecran, actiune, imbricate);
+        aratate = ArataModal(ecran, actiune, imbricate, unde);
     }
 
     // The preview's pages, read when it shows; with `tipareste` the report is

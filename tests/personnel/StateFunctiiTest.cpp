@@ -4,6 +4,7 @@
 // annex of the ticked sections and the school grid. Every statement is read
 // from its prepared pages, in the preview and again after printing from it.
 #include "StateDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/dialogs/uCereSectii.h"
 #include "personnel/uCereSporuri.h"
@@ -405,7 +406,7 @@ TEST_F(StateFunctii, SchoolGridLoadsFromTheProgramsFileInOneTransaction)
     EXPECT_EQ(Valoare("select count(*) from salarii0001.functii"), "1");
     // The grid of the program.
     ASSERT_TRUE(QFile::remove(fisier));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("KELBO_SOURCE_DIR") + "/data/scoli.sql", fisier));
+    ASSERT_TRUE(QFile::copy(testsupport::SourceDir() + "/data/scoli.sql", fisier));
     mesaje->Answer(mrOk).Answer(mrOk);
     Apasa(2, [](TForm&) {});
     EXPECT_EQ(Valoare("select count(*) from salarii0001.functii"), "16");
@@ -428,13 +429,13 @@ TEST_F(StateFunctii, ThePersonnelSubmenuOpensTheSheetsOnASectionAndTheStatements
         }
     };
     {
-        ModalHookScope hook(raspunde);
+        ModalAsteptat hook(raspunde);
         submeniu->QuenorButtonClick(2);  // "Fisa personal"
         EXPECT_EQ(hook.Shown(), (QStringList{"fSelSectie", "fFisaSalariat"}));
     }
     EXPECT_EQ(angajati, 1);  // POPESCU, of PRODUCTIE
     EXPECT_FALSE(dm->tPersonal->Filtered());
-    ModalHookScope hook(raspunde);
+    ModalAsteptat hook(raspunde);
     submeniu->QuenorButtonClick(4);  // "Stat functii"
     EXPECT_EQ(hook.Shown(), QStringList{"fModulStateFunctii"});
 }

@@ -2,8 +2,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/Asteapta.h"
 
-#include <QThread>
 #include <memory>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,11 +42,7 @@ TEST(Application, AnErrorInAnEventIsShownAndTheProgramGoesOn)
     QTimer::singleShot(0, [] { throw Exception("Eroare de test"); });
     QTimer::singleShot(0, [] { Abort(); });  // a silent abort shows nothing
     QTimer::singleShot(5, [&] { ranAfter = true; });
-    for (int i = 0; i < 50 && !ranAfter; ++i) {
-        TApplication::ProcessMessages();
-        QThread::msleep(2);
-    }
-    EXPECT_TRUE(ranAfter);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ranAfter; }));
     EXPECT_EQ(script.Texts(), QStringList{"Eroare de test"});
 }
 

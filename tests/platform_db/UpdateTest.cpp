@@ -17,7 +17,8 @@ protected:
         testsupport::PgConn c(DatabaseName());
         c.exec(QStringLiteral(
             "create table salarii0001.upd(id serial primary key, nume text not null, prenume text, "
-            "suma numeric(12,2) default 0, activ boolean default true, creat date default current_date, note text)"));
+            "suma numeric(12,2) default 0, activ boolean default true, creat date default make_date(2024, 2, 29), "
+            "note text)"));
     }
 
     void SetUp() override
@@ -65,7 +66,8 @@ TEST_F(UpdateTest, InsertTakesTheSerialIdAndServerDefaultsBack)
     table.Post();
     EXPECT_EQ(table.State(), dsBrowse);
     EXPECT_EQ(F("id").AsInteger(), 4);
-    EXPECT_EQ(F("creat").AsDate(), QDate::fromString(Db(QStringLiteral("select current_date::text")), Qt::ISODate));
+    // The server's expression, make_date(2024, 2, 29), taken back.
+    EXPECT_EQ(F("creat").AsDate(), QDate(2024, 2, 29));
     EXPECT_EQ(table.RecordCount(), 4);
     EXPECT_EQ(table.RecNo(), 4);
     EXPECT_EQ(Db(QStringLiteral("select nume || '/' || suma || '/' || activ from salarii0001.upd where id = 4")),

@@ -111,7 +111,8 @@ TEST_F(DbControlsTest, TextTheFieldCannotTakeIsReportedAndKept)
     tip->selectAll();
     Type(QStringLiteral("12a"));
     Focus(other);
-
+    // Refused: the error, and the focus given back to the edit.
+    WaitUntil([&] { return Focused() == tip; });
     ASSERT_EQ(errors.shown,
               QStringList{QStringLiteral("Valoarea \"12a\" nu este un numar intreg valid pentru campul \"tip\"")});
     errors.shown.clear();

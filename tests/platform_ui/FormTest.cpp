@@ -157,13 +157,14 @@ TEST(FormularModal, EveryWayOutOfANestedWindowGivesTheCallerBackInRealLoops)
             WhenInFront(&exterior, [&] {
                 inapoiInBucla = !exteriorIesit;
                 inapoiModal = QApplication::activeModalWidget() == &exterior;
-                inapoiActiv = exterior.isActiveWindow();
+                // The activation comes through the event loop.
+                inapoiActiv = WaitUntil([&] { return exterior.isActiveWindow(); });
                 exterior.SetModalResult(mrOk);
             });
         });
         const int rezultat = exterior.ShowModal();
         exteriorIesit = true;
-        SettleEvents();
+        WaitUntil([&] { return principala.form.isActiveWindow() && !QApplication::activeModalWidget(); });
         EXPECT_EQ(rezultat, mrOk);
         EXPECT_EQ(rezultatInterior, c.rezultat);
         EXPECT_TRUE(exteriorAscuns);
@@ -224,25 +225,39 @@ TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
     Focus(alt);
     QStringList butoane;
     QString titlu;
-    std::function<void()> raspunde = [&] {
+    // Looks for the box every 10 ms until it comes or the deadline passes;
+    // then every dialog left open is closed, so that no loop waits for ever.
+    // The timer ends with the test.
+    const QDeadlineTimer termen(testsupport::WaitDeadlineMs);
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            QTimer::singleShot(10, raspunde);
+            if (!termen.hasExpired())
+                return;
+            sonda.stop();
+            ADD_FAILURE() << "the message box never came in front";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                    d->reject();
             return;
         }
+        sonda.stop();
         titlu = box->windowTitle();
         for (QAbstractButton* b : box->buttons())
             butoane << b->text();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("&Nu"))
                 b->click();
-    };
-    QTimer::singleShot(10, raspunde);
+    });
+    sonda.start();
     EXPECT_EQ(MessageDlg(QStringLiteral("Continuati?"), mtConfirmation, mbYesNo), mrNo);
+    sonda.stop();
     butoane.sort();
     EXPECT_EQ(butoane, (QStringList{"&Da", "&Nu"}));
     EXPECT_EQ(titlu, QStringLiteral("Confirmare"));
-    SettleEvents();
+    WaitUntil([&] { return fereastra.form.isActiveWindow() && Focused() == alt; });
     EXPECT_TRUE(fereastra.form.isActiveWindow());
     EXPECT_EQ(Focused(), alt);
     (void)camp;

@@ -106,6 +106,7 @@ TEST_F(TextCamp, AnEditTakesTheDecimalCommaAndReportsWhatItCannotTake)
     salariu->selectAll();
     Type(QStringLiteral("doua mii"));
     Focus(ore);
+    WaitUntil([&] { return Focused() == salariu; });
     EXPECT_EQ(errors.shown,
               QStringList{QStringLiteral("Valoarea \"doua mii\" nu este un numar valid pentru campul \"Salariu\"")});
     EXPECT_EQ(Focused(), salariu);  // kept for correction

@@ -5,8 +5,10 @@
 // has it by then), and a recorder of the errors the application shows.
 #include "platform/core/Application.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Asteapta.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -27,21 +29,26 @@ struct ActiveWindow {
     {
         form.show();
         form.activateWindow();
-        QApplication::processEvents();
-        ASSERT_TRUE(form.isActiveWindow()) << "the test window did not become active";
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return form.isActiveWindow(); }))
+            << "the test window did not become active";
     }
 };
 
-inline void SettleEvents()
+using testsupport::WaitUntil;
+
+// Shows a window and waits until it is the active one, as on screen.
+inline void ShowActive(QWidget* w)
 {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(WaitUntil([w] { return w->isActiveWindow(); })) << "the window did not become active";
 }
 
+// Gives a control the focus and waits until it has it.
 inline void Focus(QWidget* w)
 {
     w->setFocus(Qt::OtherFocusReason);
-    SettleEvents();
+    ASSERT_TRUE(WaitUntil([w] { return w->hasFocus(); })) << "the focus did not reach the control";
 }
 
 inline QWidget* Focused() { return QApplication::focusWidget(); }
@@ -85,23 +92,24 @@ inline void Click(QWidget* w, QPoint at)
 
 // Runs `act` inside the running event loops once `f` is the window in front
 // (the last modal window, and shown): the way a test drives nested modal
-// windows for real. A window that never comes is a failure, and every
-// window is then closed so that no loop is left running.
-inline void WhenInFront(TForm* f, std::function<void()> act, int triesLeft = 300)
+// windows for real. A window that has not come by the deadline is a
+// failure, and every window is then closed so that no loop is left running.
+inline void WhenInFront(TForm* f, std::function<void()> act,
+                        QDeadlineTimer deadline = QDeadlineTimer(testsupport::WaitDeadlineMs))
 {
-    QTimer::singleShot(10, [f, act = std::move(act), triesLeft]() mutable {
+    QTimer::singleShot(5, [f, act = std::move(act), deadline]() mutable {
         if (TForm::ActiveForm() == f && f->isVisible()) {
             act();
             return;
         }
-        if (triesLeft == 0) {
+        if (deadline.hasExpired()) {
             ADD_FAILURE() << f->Name.toStdString() << " never came in front";
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* t = qobject_cast<TForm*>(w); t && t->isVisible())
                     t->Close();
             return;
         }
-        WhenInFront(f, std::move(act), triesLeft - 1);
+        WhenInFront(f, std::move(act), deadline);
     });
 }
 

@@ -71,19 +71,19 @@ TEST_F(ReportExpressionTest, ValuesOfOneRow)
         {"data", "dd.mm.yyyy", "15.01.2024"},
         {"data + 1", "", "16/1/2024"},
         {"suma / 0", "#,##0.00", ""},    // nothing rather than a wrong number
-        {"DATE", "", ""},                // today, checked below
+        {"DATE", "", "5/3/2024"},        // the reports' clock: 5 March 2024, 07:04:09
+        {"TIME", "", "07:04:09"},        // the program's time format, hh:nn:ss
+        {"DATE - 5", "dd.mm.yyyy", "29.02.2024"},  // a leap year
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
-        const QString expected = QString::fromUtf8(c.expression) == QLatin1String("DATE") ? DateToStr(Date())
-                                                                                           : QString::fromUtf8(c.text);
-        EXPECT_EQ(one.Print(QString::fromUtf8(c.expression), QString::fromUtf8(c.mask)), QStringList{expected});
+        EXPECT_EQ(one.Print(QString::fromUtf8(c.expression), QString::fromUtf8(c.mask)),
+                  QStringList{QString::fromUtf8(c.text)});
     }
 }
 
 TEST_F(ReportExpressionTest, AggregatesOverTheRows)
 {
-    auto sum = [this](const char* sql) { return pg->scalar(QString::fromLatin1(sql)).toDouble(); };
     TQuickRep report(nullptr, QStringLiteral("qrSume"));
     report.DataSet = &qPersoane;
     auto* summary = new TQRBand(&report, QStringLiteral("QRBand4"));
@@ -94,16 +94,28 @@ TEST_F(ReportExpressionTest, AggregatesOverTheRows)
         const char* mask;
         QString text;
     } cases[] = {
-        {"SUM(suma)", "#,##0.00", FormatFloat(QStringLiteral("#,##0.00"), sum("select sum(suma) from salarii0001.rp_persoane"))},
-        {"sum(suma)-sum(sumastat)", "0.00", FormatFloat(QStringLiteral("0.00"), sum("select sum(suma-sumastat) from salarii0001.rp_persoane"))},
-        {"SUM(suma - sumastat) * 2", "0.00", FormatFloat(QStringLiteral("0.00"), 2 * sum("select sum(suma-sumastat) from salarii0001.rp_persoane"))},
+        // The rows g = 1 .. 100 (1 + ... + 100 = 5050): suma 10.5 g,
+        // sumastat 10 g, ore 0.5 g, data 1 January 2024 + g; sections 1 for
+        // g up to 40, 2 for 41 to 75 (35 rows), 3 for 76 to 100 (25 rows).
+        // 10.5 x 5050 = 53,025.
+        {"SUM(suma)", "#,##0.00", QStringLiteral("53,025.00")},
+        // 0.5 x 5050 = 2525, and twice that.
+        {"sum(suma)-sum(sumastat)", "0.00", QStringLiteral("2525.00")},
+        {"SUM(suma - sumastat) * 2", "0.00", QStringLiteral("5050.00")},
+        // 40 x 1 + 35 x 2 + 25 x 3 = 185.
         {"SUM(idsectie)", "", QStringLiteral("185")},
         {"COUNT", "", QStringLiteral("100")},
         {"COUNT()", "", QStringLiteral("100")},
+        // The 35 rows of section 2.
         {"SUM(IF(idsectie = 2, 1, 0))", "", QStringLiteral("35")},
+        // 10.5 x 100.
         {"MAX(suma)", "#,##0.00", QStringLiteral("1,050.00")},
+        // 'Nume' and g on three digits: 'Nume001' first.
         {"MIN(nume)", "", QStringLiteral("Nume001")},
+        // 1 January + 100 days of a leap year: 31 to 1 February, 29 to 1
+        // March, 31 to 1 April, 9 more to 10 April.
         {"MAX(data)", "dd/mm/yyyy", QStringLiteral("10/04/2024")},
+        // 0.5 x 5050 / 100 = 25.25.
         {"AVERAGE(ore)", "0.00", QStringLiteral("25.25")},
         {"'Total: ' + STR(COUNT)", "", QStringLiteral("Total: 100")},
     };

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "tests/support/ArataModal.h"
 #include "ZipReader.h"
 
 #include "components/uQuenorPreview.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
+#include "tests/support/Asteapta.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -18,13 +20,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -46,7 +46,7 @@ void showInFront(TfQuenorPreview& preview)
     preview.show();
     QApplication::setActiveWindow(&preview);
     preview.activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return preview.isActiveWindow(); })) << "the preview never came in front";
 }
 
 // The export's save dialog, answering from a script and moving the working
@@ -95,12 +95,13 @@ protected:
         TQuickRep::PrintDialogHook = nullptr;
         TQuickRep::InstalledPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
         TQuickRep::PdfFileName = [](const TQuickRep& r) { return TQuickRep::DefaultPdfFileName(r); };
+        ReportFixture::TearDown();
     }
 
     // Shows the report in the preview and lets the test act on it.
     void Preview(TQuickRep& report, const std::function<void(TfQuenorPreview&)>& act)
     {
-        ModalHookScope scope([&](TForm& f) {
+        ModalAsteptat scope([&](TForm& f) {
             auto& p = static_cast<TfQuenorPreview&>(f);
             act(p);
             p.hide();
@@ -183,8 +184,8 @@ TEST_F(PreviewTest, KeysPageZoomScrollAndClose)
 
         // Scrolling by 20 back to 0 and on to the scroll bar's end.
         p.qp->SetZoom(400);
-        QApplication::processEvents();
         QScrollBar* vertical = p.qp->verticalScrollBar();
+        testsupport::WaitUntil([&] { return vertical->maximum() > 100; });
         ASSERT_GT(vertical->maximum(), 100);
         struct Scroll {
             int from;
@@ -328,24 +329,42 @@ TEST(PdfImplicit, TheReportsTitleAndMonthInTheDocumentsFolder)
     EXPECT_TRUE(TQuickRep::DefaultPdfFileName(report).endsWith(QStringLiteral("/qrStat.pdf")));
 }
 
+namespace {
+
+// A program for the calculator: it writes the count of its arguments in
+// `marker`, without a shell of ours around it.
+void WriteFakeCalculator(const QString& path, const QString& marker)
+{
+    testsupport::WriteFile(path, QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+// The marker's whole content once the program wrote it (waited for).
+QByteArray Marker(const QString& marker)
+{
+    QByteArray text;
+    testsupport::WaitUntil([&] {
+        QFile f(marker);
+        text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return text.endsWith('\n');
+    });
+    return text;
+}
+
+}  // namespace
+
 TEST_F(PreviewTest, TheCalculatorIsTheProgramOfTheSettingStartedWithoutAShell)
 {
     TqrExemplu report(&qPersoane);
     const QString script = work->file(QStringLiteral("calculator.sh"));
     const QString marker = work->file(QStringLiteral("pornit"));
-    testsupport::WriteFile(script, QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    WriteFakeCalculator(script, marker);
     testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
                            QStringLiteral("[Configurari]\r\nCalculator=%1\r\n").arg(script).toUtf8());
     MessageScript messages;
     Preview(report, [&](TfQuenorPreview& p) {
         p.al->Find(QStringLiteral("ACalculator"))->Execute();
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(marker) && clock.elapsed() < 10000)
-            QThread::msleep(20);
-        QThread::msleep(50);
-        EXPECT_EQ(testsupport::ReadFile(marker), QByteArray("0\n"));  // no arguments
+        EXPECT_EQ(Marker(marker), QByteArray("0\n"));  // no arguments
 
         testsupport::WriteFile(work->file(QStringLiteral("app.ini")),
                                QByteArray("[Configurari]\r\nCalculator=nu-exista-calculator\r\n"));

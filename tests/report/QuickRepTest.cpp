@@ -159,7 +159,9 @@ TEST_F(QuickRepTest, ABandLeftOutByItsBeforePrintHidesItsChildBandsButItsRowStil
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].first, summary[0].first);
     EXPECT_NEAR(listed[0].second->Rect.top(), summary[0].second->Rect.top() - 1 + 10, 1e-6);
-    EXPECT_EQ(listed[0].second->Text, QStringLiteral("Listat la ") + DateTimeToStr(report.PrintedAt()));
+    // The reports' clock: 5 March 2024, 07:04:09.
+    EXPECT_EQ(report.PrintedAt(), kReportMoment);
+    EXPECT_EQ(listed[0].second->Text, QStringLiteral("Listat la 5/3/2024 07:04:09"));
 }
 
 TEST_F(QuickRepTest, GroupHeadersAndPageOptions)
@@ -350,11 +352,13 @@ TEST_F(QuickRepTest, ShapesPicturesAndSystemDataLandInTheirBoxes)
     image->Height = 10;
     struct SysCase {
         TQRSysDataType data;
-        QString text;  // empty: checked against the time of printing
+        QString text;
     } sysCases[] = {
         {qrsReportTitle, QStringLiteral("Lista de proba")}, {qrsDetailCount, QStringLiteral("100")},
         {qrsPageCount, QStringLiteral("3")},                {qrsPageNumber, QStringLiteral("3")},
-        {qrsDate, QString()},                               {qrsTime, QString()},
+        // The reports' clock: 5 March 2024, 07:04:09.
+        {qrsDate, QStringLiteral("5/3/2024")},              {qrsTime, QStringLiteral("07:04:09")},
+        {qrsDateTime, QStringLiteral("5/3/2024 07:04:09")},
     };
     auto* sys = new TQRSysData(band, QStringLiteral("QRSysData1"));
     sys->Left = 40;
@@ -404,12 +408,7 @@ TEST_F(QuickRepTest, ShapesPicturesAndSystemDataLandInTheirBoxes)
         report.Prepare();
         const TQRPageItem* item = report.Pages().back().ItemNamed(QStringLiteral("QRSysData1"));
         ASSERT_TRUE(item);
-        QString expected = c.text;
-        if (c.data == qrsDate)
-            expected = DateToStr(report.PrintedAt().date());
-        if (c.data == qrsTime)
-            expected = FormatDateTime(QStringLiteral("hh:nn:ss"), report.PrintedAt());
-        EXPECT_EQ(item->Text, QStringLiteral("x ") + expected);
+        EXPECT_EQ(item->Text, QStringLiteral("x ") + c.text);
     }
 }
 

@@ -5,6 +5,7 @@
 // a child band, and a page footer with "page N of M".
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
+#include "platform/report/QRClock.h"
 #include "platform/report/QuickRep.h"
 #include "tests/support/PgTest.h"
 
@@ -133,6 +134,10 @@ public:
     TQRLabel* totalsectie;
 };
 
+// The moment the example reports run at: a day and a month of one digit
+// and an hour of one, to see how each is printed.
+inline const QDateTime kReportMoment(QDate(2024, 3, 5), QTime(7, 4, 9));
+
 class ReportFixture : public testsupport::DbSuite {
 protected:
     static void SetUpTestSuite()
@@ -143,6 +148,7 @@ protected:
 
     void SetUp() override
     {
+        SetReportClock([] { return kReportMoment; });
         db.Database = DatabaseName();
         db.Connect();
         pg = std::make_unique<testsupport::PgConn>(DatabaseName());
@@ -150,6 +156,8 @@ protected:
         qPersoane.SQL.SetText(QStringLiteral("select * from salarii0001.rp_persoane order by idsectie, id"));
         qPersoane.Open();
     }
+
+    void TearDown() override { SetReportClock({}); }
 
     QString Scalar(const QString& sql) { return pg->scalar(sql); }
 

@@ -1,6 +1,7 @@
 // The looks window: the opacity slider, the colour, the background picture
 // and the theme switch, stored by "Aplica" only.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
 
@@ -31,7 +32,7 @@ TEST_F(Aspect, TheStoredOpacityPlacesTheSliderAndAplicaStoresItAgain)
     for (const Caz& c : cazuri) {
         scrie(kAlpha, c.stocat);
         f->slider->setValue(50);
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(f->slider->value(), c.pozitie) << c.stocat;
             EXPECT_EQ(f->meter->value(), c.pozitie);
             f->AplicaClick();
@@ -49,7 +50,7 @@ TEST_F(Aspect, TheSliderAppliesAtOnceAndRenuntaStoresNothing)
     scrie(kAlpha, "200");
     AlphaFerestre = 200;
     TfAspectTematici* f = fAspectTematici;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         f->slider->setValue(100);
         EXPECT_EQ(int(AlphaFerestre), 255);  // opaque dialogs from now on
         EXPECT_EQ(f->meter->value(), 100);
@@ -68,7 +69,7 @@ TEST_F(Aspect, ImpliciteThenAplicaStoresTheOpaqueLightYellow)
 {
     scrie(kAlpha, "180");
     TfAspectTematici* f = fAspectTematici;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         f->ImpliciteClick();
         f->Strech->setChecked(true);
         f->FundalImplicit->setChecked(true);
@@ -82,7 +83,7 @@ TEST_F(Aspect, ImpliciteThenAplicaStoresTheOpaqueLightYellow)
     EXPECT_TRUE(dm->Strech);
     EXPECT_EQ(CuloareFundal, 0xFFFFFF);  // the other windows change at the next start
 
-    ModalHookScope again([&](TForm&) {
+    ModalAsteptat again([&](TForm&) {
         EXPECT_TRUE(f->Strech->isChecked());
         EXPECT_TRUE(f->FundalImplicit->isChecked());
         f->RenuntaClick();
@@ -99,7 +100,7 @@ TEST_F(Aspect, TheColourDialogStartsFromTheStoredColour)
         c = QColor(1, 2, 3);
         return true;
     };
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         fAspectTematici->CuloriClick();
         EXPECT_EQ(fAspectTematici->Culoare(), 1 + 256 * 2 + 65536 * 3);
         fAspectTematici->AplicaClick();
@@ -117,7 +118,7 @@ TEST_F(Aspect, FundalStoresTheChosenPictureAndAlwaysAsksForARestart)
         QDir::setCurrent(QDir::tempPath());  // the dialog wanders off
         return ales;
     };
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         fAspectTematici->FundalClick();  // cancelled
         EXPECT_TRUE(NodSetare(RadacinaSetari, {"aplicatie", "fundal"}).IsNull());
         ales = work->file("munte.jpg");

@@ -2,6 +2,7 @@
 // section kinds, work points, functions and the grid, banks, deductions
 // with their obligations, bonus types and the bonus bases.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/ControaleSetari.h"
 #include "components/uPelornAutoCompletitionEdit.h"
@@ -32,7 +33,7 @@ TEST_F(Cataloage, TheSectionPickerReadsTheMonthOfTheChosenSectionAndDropsTheFilt
     const auto alege = [](const char* filtru) {
         dm->tSectii->SetFilter(QString::fromLatin1(filtru));
         dm->tSectii->SetFiltered(true);
-        ModalHookScope hook([](TForm&) {
+        ModalAsteptat hook([](TForm&) {
             int key = Qt::Key_Return;
             fSelSectie->dbgKeyDown(key, 0);
         });
@@ -56,7 +57,7 @@ TEST_F(Cataloage, TheSectionPickerReadsTheMonthOfTheChosenSectionAndDropsTheFilt
 TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
 {
     bool deschis = false;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == fSelSectie) {
             int key = Qt::Key_Insert;
             fSelSectie->dbgKeyDown(key, 0);
@@ -78,7 +79,7 @@ TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
 TEST_F(Cataloage, TheTenPercentBoxShowsOnlyForAllowanceSections)
 {
     auto* e = static_cast<TfActualizareSectii*>(fActualizareSectii);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         dm->tSectii->Locate("id", {2});
         EXPECT_TRUE(e->cb1->isVisibleTo(e));
         dm->tSectii->Locate("id", {1});
@@ -139,7 +140,7 @@ TEST_F(Cataloage, AFunctionOrGridRowGetsBlankStudiesWhenNoneAreGiven)
         pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1").arg(tip));
         dm->tParametrii->Refresh();
         dm->tFunctii->Last();
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(g->LabelTreapta->text(), QString::fromLatin1(eticheta));
             EXPECT_EQ(dm->tFunctii->FieldByName("denumire").AsString(), QStringLiteral("INGINER"));
         });
@@ -170,7 +171,7 @@ TEST_F(Cataloage, BankFileTypesAreStoredByTheirCodes)
     EXPECT_EQ(e->JvDBComboBox1->currentText(), QStringLiteral("Alphabank Craiova"));
 
     // Added through AdaugaNou: the editor closes by itself and returns the name.
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         e->DBEdit1->setText("TRANSILVANIA CLUJ");
         e->navigator->Salveaza();
     });
@@ -225,7 +226,7 @@ TEST_F(Cataloage, BonusTypesShowTheirOptionsByTheSalaryType)
     for (int tip : {0, 1, 2, 3, 4, 6, 7}) {
         pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1").arg(tip));
         dm->tParametrii->Refresh();
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(e->DBCheckBox3->isVisibleTo(e), tip == 1 || tip == 3) << tip;
             EXPECT_EQ(e->DBCheckBox4->isVisibleTo(e), tip == 1 || tip == 3) << tip;
         });
@@ -287,7 +288,7 @@ TEST_F(Baze, ACircularChainOfBasesIsReportedAndNothingMoves)
 
 TEST_F(Baze, TheCompositionOfANewBaseFromTheHub)
 {
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == fSelSporuri) {
             dm->tSporuri->Locate("id", {3});
             int key = Qt::Key_Return;
@@ -334,7 +335,7 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
     s->navigator->ApasaButon(0);
     s->DBEdit1->setText("SPOR NOU");
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             ASSERT_EQ(&f, fBazeCalcul);
             EXPECT_EQ(baze->DBEdit1->text(), QStringLiteral("B4"));
             baze->Button1Click();  // saves the base and the new bonus

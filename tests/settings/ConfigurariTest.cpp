@@ -1,6 +1,7 @@
 // The program settings window: app.ini, the month's parametri row and
 // salarii.xml written on "&De acord" and read back at the next showing.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
@@ -31,7 +32,7 @@ TEST_F(Configurari, WithoutAppIniNetToGrossIsShownUntickedAndAcceptingTurnsItOff
     QFile::remove(CaleAppIni());
     dm->NetBrutFaraConcedii = true;  // the start-up default
     TfConfigurari* f = fConfigurari;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_FALSE(f->BifeIni["NetBrutFaraConcedii"]->isChecked());
         EXPECT_TRUE(f->BifeIni["Atentionare"]->isChecked());
         EXPECT_TRUE(f->BifeIni["InitializarePontaj"]->isChecked());
@@ -71,7 +72,7 @@ TEST_F(Configurari, TheUpdateChoiceForValuesZeroOneAndTwo)
         stergeDescarc();
         if (c.inainte >= 0)
             ScrieDescarcActualizarile(RadacinaSetari, c.inainte);
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_FALSE(NodSetare(RadacinaSetari, {"aplicatie", "descarcActualizarile"}).IsNull());
             EXPECT_EQ(fConfigurari->descarcActualizarile->isChecked(), c.bifat);
             fConfigurari->descarcActualizarile->setChecked(c.bifez);
@@ -85,7 +86,7 @@ TEST_F(Configurari, TheUpdateChoiceForValuesZeroOneAndTwo)
 TEST_F(Configurari, OptionsOfTheMonthsRowAreWrittenAndReadBack)
 {
     TfConfigurari* f = fConfigurari;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         for (const char* c : {"suplimlabaza", "colasalariuldinluna", "medie_cm_fara_imprumut"})
             f->RadioParametri[c][1]->setChecked(true);
         f->RadioParametri["sdlamedie"][0]->setChecked(true);
@@ -106,7 +107,7 @@ TEST_F(Configurari, OptionsOfTheMonthsRowAreWrittenAndReadBack)
     EXPECT_EQ(Parametru("limita_impozit_tichete"), QStringLiteral("150"));
     EXPECT_EQ(Ini("Sal13"), QStringLiteral("3"));  // the fourth item
 
-    ModalHookScope again([&](TForm&) {
+    ModalAsteptat again([&](TForm&) {
         EXPECT_TRUE(f->RadioParametri["colasalariuldinluna"][1]->isChecked());
         EXPECT_TRUE(f->RadioParametri["sdlamedie"][0]->isChecked());
         EXPECT_TRUE(f->BifeParametri["vacantaautomat"]->isChecked());
@@ -124,7 +125,7 @@ TEST_F(Configurari, SchoolsNeverLimitTheBonuses)
 {
     pg->exec("update salarii0001.parametri set tipsalarizare = 1");
     dm->tParametrii->Refresh();
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         fConfigurari->BifeParametri["limitaresporuri"]->setChecked(true);
         fConfigurari->JvXPButton1Click();
     });
@@ -136,7 +137,7 @@ TEST_F(Configurari, TheSelectionOrderSortsTheEmployeesAndThePayQuery)
 {
     testsupport::WriteFile(CaleAppIni(), "[Configurari]\r\nDetaliiStat=true\r\nPrimeAvans=1\r\n");
     for (int ordine : {0, 1}) {
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_FALSE(fConfigurari->BifeIni["DetaliiStat"]->isChecked());  // only "1" ticks
             EXPECT_TRUE(fConfigurari->BifeIni["PrimeAvans"]->isChecked());
             fConfigurari->sortareSelectie[ordine]->setChecked(true);
@@ -158,7 +159,7 @@ TEST_F(Configurari, TheAccountingSchemaIsChosenFromTheListOrNotAtAll)
 {
     pg->exec("insert into public.scheme_contabilitate(nume) values ('contab_a'), ('contab_b'), ('contab_c')");
     ScrieConfigurare("schemacontabilitate", "contab_b");
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_TRUE(fConfigurari->scheme->isEnabled());
         EXPECT_EQ(dm->qManevra->FieldByName("nume").AsString(), QStringLiteral("contab_b"));
         dm->qManevra->Locate("nume", {"contab_c"});
@@ -171,7 +172,7 @@ TEST_F(Configurari, TheAccountingSchemaIsChosenFromTheListOrNotAtAll)
     // Without the table the choice is off for the rest of the run.
     pg->exec("alter table public.scheme_contabilitate rename to scheme_contabilitate_x");
     for (int i = 0; i < 2; ++i) {
-        ModalHookScope fara([&](TForm&) {
+        ModalAsteptat fara([&](TForm&) {
             EXPECT_FALSE(fConfigurari->scheme->isEnabled());
             fConfigurari->JvXPButton1Click();
         });
@@ -188,7 +189,7 @@ TEST_F(Configurari, RenuntaChangesNothing)
     testsupport::WriteFile(CaleAppIni(), "[Configurari]\r\nDetaliiStat=1\r\n");
     dm->DetaliiStat = true;
     ScrieDescarcActualizarile(RadacinaSetari, 2);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         fConfigurari->BifeIni["DetaliiStat"]->setChecked(false);
         fConfigurari->BifeParametri["acord"]->setChecked(true);
         fConfigurari->descarcActualizarile->setChecked(false);

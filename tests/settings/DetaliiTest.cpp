@@ -37,9 +37,7 @@ double Contrast(const QColor& a, const QColor& b)
 
 void Arata(QWidget* fereastra)
 {
-    fereastra->show();
-    fereastra->activateWindow();
-    uitest::SettleEvents();
+    uitest::ShowActive(fereastra);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -146,17 +147,18 @@ protected:
     {
         SCOPED_TRACE(f->Name.toStdString());
         f->show();
-        uitest::SettleEvents();
+        ASSERT_TRUE(uitest::WaitUntil([f] { return f->windowHandle() && f->windowHandle()->isExposed(); }))
+            << "the window never came on the screen";
         // A window the program shows maximized gets the whole screen.
         if (f->windowState() & Qt::WindowMaximized) {
             f->setWindowState(Qt::WindowNoState);
             f->resize(kEcran);
+            ASSERT_TRUE(uitest::WaitUntil([f] { return f->size() == kEcran; }));
         }
-        uitest::SettleEvents();
-        if (deschide) {
+        if (deschide)
             deschide();
-            uitest::SettleEvents();
-        }
+        // The layouts the showing and the opening asked for, done.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_LE(f->width(), kEcran.width());
         EXPECT_LE(f->height(), kEcran.height());
         EXPECT_EQ(controaleInAfara(f), QStringList());
@@ -167,7 +169,7 @@ protected:
             f->grab().save(folder + QLatin1Char('/') + f->Name + QStringLiteral(".png"));
         }
         f->hide();
-        uitest::SettleEvents();
+        ASSERT_TRUE(uitest::WaitUntil([f] { return !f->windowHandle() || !f->windowHandle()->isExposed(); }));
     }
 
     std::vector<TForm*> altele;

@@ -2,6 +2,7 @@
 // panel, the duplicate test, AdaugaNou and the refusal to delete rows that
 // other rows name.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "platform/core/Exceptions.h"
@@ -21,7 +22,7 @@ using Editor = SetariDb;
 TEST_F(Editor, AddModifyAndDeleteFromTheListKeys)
 {
     TfActualizareOperatii* e = fActualizareOperatii;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_TRUE(e->panel->isEnabled());  // this editor's panel starts enabled
         TastaLista(e, Qt::Key_Insert);
         EXPECT_TRUE(e->panel->isEnabled());
@@ -109,7 +110,7 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     TPelornAutoCompletitionEdit* punct = sectii->PelornAutoCompletitionEdit1;
     sectii->navigator->ApasaButon(0);
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             ASSERT_EQ(&f, fActualizarePuncteLucru);
             // The proposed name is in the new row and in the edit.
             EXPECT_EQ(fActualizarePuncteLucru->DBEdit1->text(), QStringLiteral("ABC"));
@@ -128,7 +129,7 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     // Left with Esc in its field: nothing saved, the edit loses the letter
     // it could not find and completes what is left.
     {
-        ModalHookScope hook([&](TForm&) { TastaPanou(fActualizarePuncteLucru, Qt::Key_Escape); });
+        ModalAsteptat hook([&](TForm&) { TastaPanou(fActualizarePuncteLucru, Qt::Key_Escape); });
         punct->setText("ABEX");
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
@@ -198,10 +199,8 @@ TEST_F(Editor, LettersTypedWhileTheEditorComesUpGoIntoTheNewNameAndOneRowIsAdded
 TEST_F(Editor, EnterThroughThePanelSavesWhenTheFocusReachesDeAcord)
 {
     TfActualizareOperatii* e = fActualizareOperatii;
-    e->show();
-    e->activateWindow();
-    uitest::SettleEvents();
-    ASSERT_TRUE(e->isActiveWindow());
+    uitest::ShowActive(e);
+    uitest::WaitUntil([&] { return uitest::Focused() == e->dbg; });
     ASSERT_EQ(uitest::Focused(), e->dbg);
     uitest::Key(Qt::Key_Insert);
     ASSERT_EQ(uitest::Focused(), e->DBEdit1);
@@ -210,7 +209,7 @@ TEST_F(Editor, EnterThroughThePanelSavesWhenTheFocusReachesDeAcord)
     EXPECT_EQ(dm->tOperatii->State(), dsInsert);
     uitest::Type("3");
     uitest::Key(Qt::Key_Return);  // the last field: on to "De acord", which saves
-    uitest::SettleEvents();
+    uitest::WaitUntil([&] { return dm->tOperatii->State() == dsBrowse && uitest::Focused() == e->dbg; });
     EXPECT_EQ(dm->tOperatii->State(), dsBrowse);
     EXPECT_EQ(pg->scalar("select denumire || '=' || valoare::text from salarii0001.operatii"),
               QStringLiteral("TAIERE=3.0000"));

@@ -3,6 +3,7 @@
 // that month, and saving its data with the month unchanged does not restart
 // the program.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/ui/DbControls.h"
 #include "shell/uMonitor.h"
@@ -15,7 +16,7 @@ using FirmaCreata = ParametriDb;
 TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
 {
     auto* monitor = new TfMonitor(nullptr);
-    ModalHookScope alegere([&](TForm&) {
+    ModalAsteptat alegere([&](TForm&) {
         monitor->j1Click();  // "Doriti sa adaugati o firma noua?" takes Yes
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
         monitor->j2Click();
@@ -25,7 +26,7 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
     EXPECT_EQ(dm->LunaCurenta, 1);
     EXPECT_EQ(dm->AnulCurent, 2012);
 
-    ModalHookScope date([&](TForm& f) {
+    ModalAsteptat date([&](TForm& f) {
         if (&f != fInstalareAplicatie)
             return;
         fInstalareAplicatie->DBEdit1->setText("FIRMA NOUA");
@@ -37,7 +38,7 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
     // The parameters window shows the month's row with the year's defaults
     // and the legal minimum wage of 2012, 700 (without app.ini the
     // program's own default would have been 500).
-    ModalHookScope parametri([&](TForm&) {
+    ModalAsteptat parametri([&](TForm&) {
         EXPECT_EQ(static_cast<TDBEdit*>(fParametrii->Control("salminim"))->text(), QStringLiteral("700"));
         fParametrii->JvXPButton1Click();
     });

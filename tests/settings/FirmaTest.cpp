@@ -2,6 +2,7 @@
 // its parameters row in one transaction, the date test, the restart after
 // a change of period, the tax-code warning and the logos.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
@@ -73,7 +74,7 @@ TEST_F(DateFirma, TheCompanyNameOfTheCurrentRow)
 TEST_F(DateFirma, SavingTheSamePeriodClosesWithoutRestartAndAnEmptySectorIsZero)
 {
     TfInstalareAplicatie* f = fInstalareAplicatie;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(dm->tMonitor->State(), dsEdit);
         EXPECT_EQ(dm->tParametrii->State(), dsEdit);
         f->DBEdit1->setText("FIRMA NOUA");
@@ -101,7 +102,7 @@ TEST_F(DateFirma, AnotherPeriodIsSavedAndTheProgramRestarts)
     TfInstalareAplicatie* f = fInstalareAplicatie;
     for (const auto& [luna, anul] : {std::pair{"11", "2012"}, std::pair{"11", "2013"}}) {
         MesajeNoi();
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             f->DBEdit16->setText(luna);
             f->DBEdit17->setText(anul);
             ParametriDb::Tasta([&](int& k, int s) { f->DBEdit17KeyDown(k, s); }, Qt::Key_Return);  // saves
@@ -138,7 +139,7 @@ TEST_F(DateFirma, AMonthAndYearThatMakeNoDateAreRefused)
     for (const auto& [luna, anul] : {std::pair{"13", "2012"}, std::pair{"0", "2012"}, std::pair{"5", "0"},
                                      std::pair{"", "2012"}}) {
         MesajeNoi();
-        ModalHookScope hook([&](TForm& fereastra) {
+        ModalAsteptat hook([&](TForm& fereastra) {
             f->DBEdit16->setText(luna);
             f->DBEdit17->setText(anul);
             f->jvx3Click();
@@ -160,7 +161,7 @@ TEST_F(DateFirma, TheCompanyRowAndTheParametersRowAreSavedTogetherOrNotAtAll)
     pg->exec("alter table salarii0001.parametri add constraint site_respins check (site <> 'respins')");
     const QString numeVechi = pg->scalar("select numefirma from scheme_salarii where nume = 'salarii0001'");
     TfInstalareAplicatie* f = fInstalareAplicatie;
-    ModalHookScope hook([&](TForm& fereastra) {
+    ModalAsteptat hook([&](TForm& fereastra) {
         f->DBEdit1->setText("ALTA FIRMA");
         static_cast<TDBEdit*>(f->Control("site"))->setText("respins");
         TApplication::Guard([&] { f->jvx3Click(); });
@@ -185,7 +186,7 @@ TEST_F(DateFirma, CancelDiscardsTheCompanyAndTheParametersChanges)
 {
     const QString numeVechi = pg->scalar("select numefirma from scheme_salarii where nume = 'salarii0001'");
     TfInstalareAplicatie* f = fInstalareAplicatie;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         f->DBEdit1->setText("NU");
         static_cast<TDBEdit*>(f->Control("site"))->setText("nu.ro");
         f->DBEdit1->UpdateRecord();
@@ -203,7 +204,7 @@ TEST_F(DateFirma, CancelDiscardsTheCompanyAndTheParametersChanges)
 TEST_F(DateFirma, TheTaxCodeIsCheckedOnEnterAsAWarningOnly)
 {
     TfInstalareAplicatie* f = fInstalareAplicatie;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         for (const char* cod : {"18547291", "18547290"}) {
             f->JvDBMaskEdit2->setText(cod);
             ParametriDb::Tasta([&](int& k, int s) { f->JvDBMaskEdit2KeyDown(k, s); }, Qt::Key_Return);
@@ -230,7 +231,7 @@ TEST_F(DateFirma, AMissingParametersRowIsMadeAtOpeningAndTakesTheLogosAtSave)
     QString ales;
     TfSigla::DialogDeschidere = [&] { return ales; };
 
-    ModalHookScope hook([&](TForm& fereastra) {
+    ModalAsteptat hook([&](TForm& fereastra) {
         if (&fereastra == fInstalareAplicatie) {
             EXPECT_EQ(pg->scalar("select count(*) from salarii0001.parametri where luna = 10 and anul = 2012"),
                       QStringLiteral("1"));

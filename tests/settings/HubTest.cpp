@@ -1,6 +1,7 @@
 // The catalogue hub: what each tile opens, for whom, and how it prepares
 // the shared datasets around the screens of other parts of the program.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
@@ -100,7 +101,7 @@ TEST_F(Hub, TheEmployeeCardWorksOnTheChosenSectionWithTheFunctionsOfTheSalaryTyp
     for (const auto& [tip, camp] : {std::pair{1, "varchar"}, {2, "varchar"}, {0, "denumire"}}) {
         TipSalarizare(tip);
         QStringList oferite;
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 dm->tSectii->Locate("id", {2});
                 f.SetModalResult(mrOk);
@@ -120,7 +121,7 @@ TEST_F(Hub, TheEmployeeCardWorksOnTheChosenSectionWithTheFunctionsOfTheSalaryTyp
         EXPECT_FALSE(dm->tPersonal->Filtered());
     }
     // The picker cancelled: no card, no filter.
-    ModalHookScope hook([](TForm&) {});
+    ModalAsteptat hook([](TForm&) {});
     hub->QuenorButtonClick(2);
     EXPECT_EQ(hook.Shown(), QStringList{"fSelSectie"});
     EXPECT_FALSE(dm->tPersonal->Filtered());
@@ -128,12 +129,12 @@ TEST_F(Hub, TheEmployeeCardWorksOnTheChosenSectionWithTheFunctionsOfTheSalaryTyp
 
 TEST_F(Hub, KeysOfTheHub)
 {
-    ModalHookScope hook([](TForm&) {});
+    ModalAsteptat hook([](TForm&) {});
     hub->Action1->Execute();  // F11
     EXPECT_EQ(hook.Shown(), QStringList{"fMeniuPersonal"});
     hub->ActionList1->Find("QuenorButton12Action")->Execute();  // "C"
     EXPECT_EQ(hook.Shown().last(), QStringLiteral("fActualizarePuncteLucru"));
-    ModalHookScope inchide([this](TForm& f) {
+    ModalAsteptat inchide([this](TForm& f) {
         int key = Qt::Key_Escape;
         hub->FormKeyDown(key, 0);
         EXPECT_FALSE(f.Showing());

@@ -1,6 +1,7 @@
 // The salary raise of 2010 through the hub's tile, with the shared section
 // and employee checklists.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -37,7 +38,7 @@ protected:
     void Majoreaza(const QList<int>& sectii, const QList<int>& persoane)
     {
         mesaje->Answer(mrOk);
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             auto* bife = &f == fCereSectii ? fCereSectii->jclb : fCereSalariat->jclb;
             for (int linie : &f == fCereSectii ? sectii : persoane)
                 bife->SetBifat(linie, true);
@@ -98,7 +99,7 @@ TEST_F(Majorare, NoEmployeeTickedChangesNothingAndNoSectionMeansTheLastOne)
     int linii = 0;
     mesaje->Answer(mrOk);
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fCereSalariat)
                 linii = fCereSalariat->jclb->Linii();
             f.SetModalResult(mrOk);

@@ -1,5 +1,6 @@
 // The record navigator over a table of the company, on a window of its own.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/Unav.h"
 #include "platform/core/Exceptions.h"
@@ -114,7 +115,7 @@ TEST_F(Navigator, InapoiClosesTheWindowUnlessOnInchidereIsSet)
 {
     bool deschisa = false;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             nav->ApasaButon(5);
             deschisa = f.Showing();
         });
@@ -126,7 +127,7 @@ TEST_F(Navigator, InapoiClosesTheWindowUnlessOnInchidereIsSet)
         ++inchideri;
         EXPECT_EQ(s, nav);
     };
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         nav->ApasaButon(5);
         deschisa = f.Showing();
     });

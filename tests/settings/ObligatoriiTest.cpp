@@ -2,6 +2,7 @@
 // the name a clerk types into an autocompletion edit reaching the editor
 // that adds it, as typed.
 #include "SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "platform/ui/DbControls.h"
@@ -16,9 +17,7 @@ namespace {
 // Shows a window as the screen does, active, with the focus on `control`.
 void Arata(QWidget* fereastra, QWidget* control)
 {
-    fereastra->show();
-    fereastra->activateWindow();
-    uitest::SettleEvents();
+    uitest::ShowActive(fereastra);
     uitest::Focus(control);
 }
 
@@ -37,7 +36,7 @@ TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
     int caret = -1;
     bool selectat = true;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             ASSERT_EQ(&f, fActualizarePuncteLucru);
             Arata(&f, fActualizarePuncteLucru->DBEdit1);
             QLineEdit* e = fActualizarePuncteLucru->DBEdit1;
@@ -74,7 +73,7 @@ TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
     uitest::Type("PROFESOR");
     uitest::Focus(treapta);
     {
-        ModalHookScope hook([&](TForm&) { TastaPanou(fTrepteIerarhice, Qt::Key_Escape); });
+        ModalAsteptat hook([&](TForm&) { TastaPanou(fTrepteIerarhice, Qt::Key_Escape); });
         uitest::Type("X");
         EXPECT_EQ(hook.Shown(), QStringList{"fTrepteIerarhice"});
     }
@@ -112,7 +111,7 @@ TEST_F(Obligatorii, TheGradeIsRequiredForThePublicSectorSalaryTypes)
     for (TfEditorCatalog* e : std::initializer_list<TfEditorCatalog*>{fFunctii, fGrila}) {
         SCOPED_TRACE(e->Name.toStdString());
         const int inainte = int(mesaje->Log().size());
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             e->navigator->ApasaButon(0);
             e->DBEdit1->setText("PROFESOR");
             e->navigator->Salveaza();

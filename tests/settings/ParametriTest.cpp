@@ -2,6 +2,7 @@
 // app.ini year sections, the "Valori implicite" routine on the month's row
 // (with and without the takeover), saving, pages and keys of the window.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
@@ -135,7 +136,7 @@ TEST_F(Parametrii, ValoriImpliciteFillsSavesAndRunsTheParamsScriptAfter)
                            "<u><sql><postgresql><inscheme/><params>update :schema.parametri set salminimc = "
                            "salminim + 1 where luna = 10 and anul = 2012</params></postgresql></sql></u>");
     TfParametrii* f = fParametrii;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_TRUE(f->JvXPButton4->isEnabled());  // a month never filled
         mesaje->Answer(mrNo);
         f->JvXPButton4Click();
@@ -167,7 +168,7 @@ TEST_F(Parametrii, TheTakeoverRunsTheDefaultsWithoutAskingAndKeepsTheRowInBrowse
 {
     TForm preluari(nullptr, QStringLiteral("fModulPreluari"));
     fModulPreluari = &preluari;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == &preluari)
             fParametrii->JvXPButton4Click();
     });
@@ -188,7 +189,7 @@ TEST_F(Parametrii, ASavedRowReopensWithTheSameValuesToTheLastDecimal)
         {"procentfambp", "0.527"}, {"procentgarantare", "0.125"}, {"valoareorastop", "12.34"},
         {"tichetbrut", "9.99"},    {"valoare_minut_acord", "0.1234"}, {"prag_randament", "87.65"},
         {"zilelucratoare", "22"},  {"procentcomisionitm", "0.25"}};
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(f->pc1->currentIndex(), 3);
         for (const auto& [coloana, text] : tastate) {
             auto* e = static_cast<TDBEdit*>(f->Control(coloana));
@@ -202,7 +203,7 @@ TEST_F(Parametrii, ASavedRowReopensWithTheSameValuesToTheLastDecimal)
     EXPECT_EQ(Parametru("procentfambp"), QStringLiteral("0.527"));
     EXPECT_EQ(Parametru("valoare_minut_acord"), QStringLiteral("0.1234"));
     EXPECT_EQ(Parametru("prag_randament"), QStringLiteral("87.65"));
-    ModalHookScope again([&](TForm&) {
+    ModalAsteptat again([&](TForm&) {
         for (const auto& [coloana, text] : tastate)
             EXPECT_EQ(static_cast<TDBEdit*>(f->Control(coloana))->text().toDouble(), QString(text).toDouble())
                 << coloana;
@@ -216,7 +217,7 @@ TEST_F(Parametrii, AnUnusualItmCommissionIsSavedAndPointedOut)
 {
     for (const auto& [text, mesaj] : {std::pair{"0.5", true}, std::pair{"0", false}, std::pair{"0.75", false}}) {
         MesajeNoi();
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             auto* e = static_cast<TDBEdit*>(fParametrii->Control("procentcomisionitm"));
             e->setText(text);
             fParametrii->JvXPButton1Click();
@@ -240,7 +241,7 @@ TEST_F(Parametrii, PagesByTrelmaxAndSalaryTypeAndTheDefaultsButton)
         pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1, salminim = 700").arg(c.tip));
         dm->tParametrii->Refresh();
         dm->Trelmax = c.trelmax;
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             QStackedWidget* pc1 = fParametrii->pc1;
             EXPECT_EQ(pc1->currentIndex(), c.pagina) << c.tip;
             for (int i = 0; i < pc1->count(); ++i)
@@ -259,7 +260,7 @@ TEST_F(Parametrii, EnterInTheCaenListBringsItsAccidentFundRate)
 {
     pg->exec("insert into public.caen(caen, descriere, tarif) values ('4711', 'Comert', 0.721), ('6201', 'IT', 0.15)");
     dm->tCaen->Refresh();
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         TDBLookupComboBox* caen = fParametrii->caen;
         const int i = caen->findText("6201");
         caen->setCurrentIndex(i);
@@ -298,13 +299,14 @@ TEST_F(Parametrii, TheSignaturesWindowGivesTheParametersWindowBackModal)
         uitest::WhenInFront(p, [&] {
             inBucla = !iesit;
             modal = QApplication::activeModalWidget() == p;
-            activ = p->isActiveWindow();
+            // The activation comes through the event loop.
+            activ = uitest::WaitUntil([&] { return p->isActiveWindow(); });
             p->JvXPButton1->click();
         });
     });
     const int rezultat = p->ShowModal();
     iesit = true;
-    uitest::SettleEvents();
+    uitest::WaitUntil([&] { return principala.form.isActiveWindow() && !QApplication::activeModalWidget(); });
     EXPECT_EQ(rezultat, mrOk);
     EXPECT_TRUE(ascuns);
     EXPECT_TRUE(inBucla);

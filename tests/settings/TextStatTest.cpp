@@ -2,6 +2,7 @@
 // certification text) and the window that chooses the signatories, the
 // person responsible for declarations and the certification text.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
 #include "platform/report/QuickRep.h"
@@ -203,7 +204,7 @@ TEST_F(Semnaturi, ChosenFromTheParametersWindowForOneSectionWithTheTextKeptAsTyp
 {
     Semnatari("(99, 0), (null, 0), (3, 0)");  // two rows without an employee
     TfTextStat* t = fTextStat;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == fParametrii) {
             fParametrii->JvXPButton2Click();
             fParametrii->JvXPButton1Click();
@@ -246,7 +247,7 @@ TEST_F(Semnaturi, ThePersonResponsibleForDeclarationsIsReplacedAndEscKeepsTheCol
     testsupport::WriteFile(work->file("text_stat.txt"), "Vechi\r\n");
     TfTextStat* t = fTextStat;
     t->PentruDeclaratii = 1;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(t->titlu->text(), QStringLiteral("Responsabil declaratii"));
         EXPECT_EQ(t->text->toPlainText(), QStringLiteral("Vechi"));
         EXPECT_FALSE(t->scoate->isEnabled());

@@ -2,6 +2,7 @@
 // the rates read from app.ini, and the program's own defaults, reach the
 // month's row to the last decimal.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/ui/DbControls.h"
 #include "tests/shell/LocaleRomanesc.h"
@@ -20,7 +21,7 @@ TEST_F(ValoriImpliciteRo, TheRatesOfAppIniAndTheDefaultsAreSavedAsWritten)
     LocaleRomanesc ro;
     ASSERT_TRUE(ro.Activ());
     TfParametrii* f = fParametrii;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         mesaje->Answer(mrYes);
         f->JvXPButton4Click();
         // Shown with the program's point.

@@ -1,6 +1,7 @@
 // The working days of the months and the company's seniority bands with
 // the seniority and stability bonuses of the month.
 #include "ParametriDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
 #include "platform/db/ZQuery.h"
@@ -17,7 +18,7 @@ TEST_F(Zile, ModifyingTheThirdRowComesBackToIt)
     pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values"
              " (9, 2012, 20), (10, 2012, 23), (11, 2012, 22), (12, 2012, 19), (1, 2013, 21)");
     TfZile* f = fZile;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_EQ(f->qry->RecordCount(), 5);
         EXPECT_EQ(f->anul->text(), QStringLiteral("2013"));  // newest first
         EXPECT_FALSE(f->anul->isEnabled());
@@ -45,7 +46,7 @@ TEST_F(Zile, AddingChecksTheNumbersAndTheMonthAndCancelledDeletesNothing)
     pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (10, 2012, 23), (11, 2012, 22),"
              " (12, 2012, 19)");
     TfZile* f = fZile;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         ParametriDb::Tasta([&](int& k, int s) { f->gridKeyDown(k, s); }, Qt::Key_Insert);
         EXPECT_EQ(dm->tzilelucratoare->State(), dsInsert);
         EXPECT_EQ(f->anul->text(), QString());
@@ -120,7 +121,7 @@ TEST_F(Transe, ANewBandStartsWhereTheLastEnds)
     pg->exec("insert into salarii0001.transev(dela, panala, procvech, zileco) values (3, 5, 10, 22), (0, 3, 5, 21)");
     dm->tVechime->Refresh();
     TfTranseVechime* f = fTranseVechime;
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         dm->tVechime->First();
         EXPECT_EQ(dm->tVechime->FieldByName("dela").AsInteger(), 0);  // sorted by dela
         EXPECT_EQ(Banda("5", "10"), QStringList());
@@ -152,7 +153,7 @@ TEST_F(Transe, ANewBandStartsWhereTheLastEnds)
 TEST_F(Transe, TheFirstBandOfAnEmptyTablePassesAndNoBandsNeedNoBonus)
 {
     TfTranseVechime* f = fTranseVechime;
-    ModalHookScope hook([&](TForm& fereastra) {
+    ModalAsteptat hook([&](TForm& fereastra) {
         EXPECT_EQ(Banda("7", "2"), QStringList());  // nothing to compare with
         f->navigator->Renunta();
         f->Close1Click();
@@ -167,7 +168,7 @@ TEST_F(Transe, BandsWithoutASeniorityBonusKeepTheWindowOpen)
     pg->exec("insert into salarii0001.transev(dela, panala, procvech, zileco) values (0, 3, 5, 21)");
     dm->tVechime->Refresh();
     TfTranseVechime* f = fTranseVechime;
-    ModalHookScope hook([&](TForm& fereastra) {
+    ModalAsteptat hook([&](TForm& fereastra) {
         f->Close1Click();
         EXPECT_TRUE(fereastra.Showing());
         EXPECT_EQ(mesaje->Texts(), QStringList{"Trebuie sa selectati sporul de vechime!!!"});
@@ -187,7 +188,7 @@ TEST_F(Transe, TheStabilityBonusOnlyForSchoolsAndUniversities)
     for (const auto& [tip, vizibil] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}, std::pair{3, true}}) {
         pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1, idsporfidelitate = 2").arg(tip));
         dm->tParametrii->Refresh();
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(!fTranseVechime->sporStabilitate->isHidden(), vizibil) << tip;
             EXPECT_EQ(!fTranseVechime->etichetaStabilitate->isHidden(), vizibil);
             fTranseVechime->faraStabilitateClick();  // "..." means none

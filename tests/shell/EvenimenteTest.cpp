@@ -1,4 +1,5 @@
 #include "ShellDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
@@ -11,7 +12,7 @@ void CuFereastra(TForm*& global, const std::function<void()>& actiune)
 {
     TForm fereastra(nullptr, QStringLiteral("fereastra"));
     global = &fereastra;
-    ModalHookScope scope([&](TForm&) { actiune(); });
+    ModalAsteptat scope([&](TForm&) { actiune(); });
     fereastra.ShowModal();
     global = nullptr;
 }

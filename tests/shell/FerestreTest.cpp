@@ -1,4 +1,5 @@
 #include "ShellDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
@@ -144,7 +145,7 @@ TEST_F(FereastraPrincipala, DeletingTheCompanyInUseFromTheChooserLeavesNothingBo
     auto* monitor = new TfMonitor(nullptr);
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
         monitor->j3Click();
         EXPECT_TRUE(main->Panel1->text().isEmpty());
@@ -186,7 +187,7 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
 {
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([this](TForm&) { monitor->j1Click(); });
+    ModalAsteptat hook([this](TForm&) { monitor->j1Click(); });
     EXPECT_EQ(monitor->ShowModal(), mrCancel);
     EXPECT_EQ(mesaje.Texts(), QStringList{"Doriti sa adaugati o firma noua?"});
     EXPECT_EQ(Scheme(), QStringLiteral("salarii0001,salarii0002"));
@@ -207,7 +208,7 @@ TEST_F(Monitor, ANewCompanyGetsItsFirstMonthWithTheDefaultsOfTheYear)
     pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (1, 2012, 20), (2, 2012, 21)");
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([this](TForm&) {
+    ModalAsteptat hook([this](TForm&) {
         monitor->j1Click();
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
         monitor->j2Click();
@@ -251,7 +252,7 @@ TEST_F(Monitor, DeletingTheBoundCompanyUnbindsItQuietly)
     ASSERT_TRUE(dm->tPersonal->Active());
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([this](TForm&) {
+    ModalAsteptat hook([this](TForm&) {
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
         monitor->j3Click();
         EXPECT_FALSE(FirmaLegata());
@@ -290,7 +291,7 @@ TEST_F(Monitor, AFailureLeavesNeitherRowNorSchema)
         testsupport::WriteFile(work->file("app.ini"), c.ini);
         MessageScript mesaje;
         mesaje.Answer(mrYes);
-        ModalHookScope hook([this](TForm&) { EXPECT_ANY_THROW(monitor->j1Click()); });
+        ModalAsteptat hook([this](TForm&) { EXPECT_ANY_THROW(monitor->j1Click()); });
         monitor->ShowModal();
         EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
         EXPECT_EQ(SchemeServer(), c.schemaLuata ? QStringLiteral("salarii0001,salarii0002") : QStringLiteral("salarii0001"));
@@ -311,7 +312,7 @@ TEST_F(Monitor, DeletingAskesByTheSchemaNameAndDropsTheSchema)
     pg->exec("update scheme_salarii set numefirma = 'ALTA SRL' where nume = 'salarii0002'");
     MessageScript mesaje;
     mesaje.Answer(mrNo).Answer(mrYes);
-    ModalHookScope hook([this](TForm&) {
+    ModalAsteptat hook([this](TForm&) {
         dm->tMonitor->Locate("nume", {"salarii0002"});
         monitor->j3Click();  // No
         monitor->j3Click();  // Yes
@@ -327,7 +328,7 @@ TEST_F(Monitor, ASalarizareUserMayNotDeleteACompany)
     dm->Logat = true;
     dm->DreptSalarizare = true;
     MessageScript mesaje;
-    ModalHookScope hook([this](TForm&) { monitor->j3Click(); });
+    ModalAsteptat hook([this](TForm&) { monitor->j3Click(); });
     monitor->ShowModal();
     EXPECT_EQ(mesaje.Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
     EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
@@ -337,7 +338,7 @@ TEST_F(Monitor, TheLastChoiceIsPreselectedAndKeysWork)
 {
     FirmaNoua("salarii0002", 1, 2012);
     ScrieConfigurare("id_firma", "2");
-    ModalHookScope hook([this](TForm&) {
+    ModalAsteptat hook([this](TForm&) {
         EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0002"));
         int key = Qt::Key_Return;
         monitor->dbgKeyDown(key, 0);
@@ -345,7 +346,7 @@ TEST_F(Monitor, TheLastChoiceIsPreselectedAndKeysWork)
     EXPECT_EQ(monitor->ShowModal(), mrOk);
     EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
     ScrieConfigurare("firma", "0");
-    ModalHookScope alt([this](TForm&) {
+    ModalAsteptat alt([this](TForm&) {
         EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0001"));
         int key = Qt::Key_Escape;
         monitor->dbgKeyDown(key, 0);
@@ -380,7 +381,7 @@ protected:
 
 TEST_F(Utilizatori, AddingCreatesTheRoleAsTypedWithAnEncryptedPassword)
 {
-    ModalHookScope hook([this](TForm&) {
+    ModalAsteptat hook([this](TForm&) {
         Tasta(Qt::Key_Insert);
         u->nume->setText("Ana Maria");
         u->parola->setText("p'a\"ss;");
@@ -447,12 +448,9 @@ TEST_F(Utilizatori, ThePasswordFieldsHoldOnlyWhatIsTypedForTheUserShown)
 {
     pg->exec("insert into utilizatori(nume) values ('vasile')");
     dm->tUtilizatori->Refresh();
-    u->show();
-    u->activateWindow();
-    uitest::SettleEvents();
-    ASSERT_TRUE(u->isActiveWindow());
+    uitest::ShowActive(u);
     Tasta(Qt::Key_Insert);
-    uitest::SettleEvents();
+    uitest::WaitUntil([&] { return uitest::Focused() == u->nume; });
     ASSERT_EQ(uitest::Focused(), u->nume);
     uitest::Type("ion");
     uitest::Key(Qt::Key_Return);
@@ -496,7 +494,7 @@ TEST_F(LunaPrecedenta, ListsTheSameFirmsEarlierOrLaterPeriodsByName)
         QStringList nume;
         int rezultat = 0;
         {
-            ModalHookScope hook([&](TForm&) {
+            ModalAsteptat hook([&](TForm&) {
                 for (dm->qManevra2->First(); !dm->qManevra2->Eof(); dm->qManevra2->Next())
                     nume << dm->qManevra2->FieldByName("nume").AsString();
                 int key = Qt::Key_Return;
@@ -527,7 +525,7 @@ TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
 {
     TfLogin login(nullptr);
     Nod("utilizator").SetAttribute("valoare", "");
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         EXPECT_TRUE(login.nume->text().isEmpty());
         login.nume->setText("ana");
         Tasta(login.nume, Qt::Key_Return);
@@ -537,7 +535,7 @@ TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
     });
     EXPECT_EQ(login.ShowModal(), mrOk);
     EXPECT_EQ(Nod("utilizator").Attribute("valoare"), QStringLiteral("ana"));
-    ModalHookScope renunta([&](TForm&) {
+    ModalAsteptat renunta([&](TForm&) {
         login.nume->setText("altul");
         Tasta(login.pass, Qt::Key_Escape);
     });
@@ -560,7 +558,7 @@ TEST_F(Login, TheLoginTellsWhatToTypeOnTheLocalCluster)
     for (const Caz& c : cazuri) {
         Nod("gazda").SetAttribute("valoare", c.gazda);
         Nod("port").SetAttribute("valoare", c.port);
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu) << c.gazda.toStdString() << ":" << c.port.toStdString();
             if (c.indiciu)  // whole inside the window
                 EXPECT_LT(login.indiciu->geometry().bottom(), login.height());
@@ -574,7 +572,7 @@ TEST_F(Login, TheLoginTellsWhatToTypeOnTheLocalCluster)
 TEST_F(Login, TheServerSettingsChangeOnlyThroughAccepta)
 {
     TfRetea retea(nullptr);
-    ModalHookScope hook([&](TForm&) {
+    ModalAsteptat hook([&](TForm&) {
         retea.gazda->setText("server");
         retea.port->setText("5433");
         Tasta(retea.gazda, Qt::Key_Return);
@@ -585,7 +583,7 @@ TEST_F(Login, TheServerSettingsChangeOnlyThroughAccepta)
     const QString vechi = Nod("gazda").Attribute("valoare");
     EXPECT_EQ(retea.ShowModal(), mrCancel);
     EXPECT_EQ(Nod("gazda").Attribute("valoare"), vechi);
-    ModalHookScope accepta([&](TForm&) {
+    ModalAsteptat accepta([&](TForm&) {
         retea.gazda->setText(" server.firma.ro ");
         retea.port->setText("65535");
         retea.utilizator->setText("Ana Maria");
@@ -627,7 +625,7 @@ TEST_F(Login, TheServerSettingsRefuseWhatNoConnectionCanUse)
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(std::string(c.gazda) + "|" + c.port + "|" + c.utilizator + "|" + c.baza);
         MessageScript mesaje;
-        ModalHookScope hook([&](TForm&) {
+        ModalAsteptat hook([&](TForm&) {
             retea.gazda->setText(c.gazda);
             retea.port->setText(c.port);
             retea.utilizator->setText(c.utilizator);

@@ -21,11 +21,22 @@ TEST_F(TemplateCopy, ChangesStayInTheSuitesOwnCopy)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salarii0001.sectii")), QStringLiteral("1"));
 }
 
-// The next suite starts from the template again.
+// The next suite starts from the template again: a row written in one
+// suite's copy is in no copy made after it.
 class TemplateCopyAgain : public DbSuite {};
 
 TEST_F(TemplateCopyAgain, DoesNotSeeTheRowsOfThePreviousSuite)
 {
-    PgConn db(DatabaseName());
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salarii0001.sectii")), QStringLiteral("0"));
+    const QString primul = DatabaseName();
+    PgConn(primul).exec(QStringLiteral("insert into salarii0001.sectii(denumire) values ('PRODUCTIE')"));
+    EXPECT_EQ(PgConn(primul).scalar(QStringLiteral("select count(*) from salarii0001.sectii")), QStringLiteral("1"));
+    // The suite ends and the next one starts, as the runner does it.
+    DbSuite::TearDownTestSuite();
+    DbSuite::SetUpTestSuite();
+    ASSERT_NE(DatabaseName(), primul);
+    EXPECT_EQ(PgConn(DatabaseName()).scalar(QStringLiteral("select count(*) from salarii0001.sectii")),
+              QStringLiteral("0"));
+    EXPECT_EQ(PgConn(QStringLiteral("postgres"))
+                  .scalar(QStringLiteral("select count(*) from pg_database where datname = $1"), {primul}),
+              QStringLiteral("0"));
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Functii.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Asteapta.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -119,8 +120,8 @@ TEST(TransferTot, MovesEverythingAndStopsWhenThePeerCloses)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    ASSERT_TRUE(client.waitForConnected(5000));
-    ASSERT_TRUE(server.waitForNewConnection(5000));
+    ASSERT_TRUE(client.waitForConnected(testsupport::WaitDeadlineMs));
+    ASSERT_TRUE(server.waitForNewConnection(testsupport::WaitDeadlineMs));
     QTcpSocket* peer = server.nextPendingConnection();
 
     QByteArray data(300000, '\0');

@@ -1,4 +1,5 @@
 #include "platform/core/Application.h"
+#include "tests/support/ArataModal.h"
 #include "platform/files/IniFile.h"
 #include "shell/Pornire.h"
 #include "shell/uAspect.h"
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(Pornire, ATrustedServerNeedsNoLoginAndKeepsNoRights)
 {
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         ASSERT_EQ(f.Name, QStringLiteral("fMonitor"));
         static_cast<TfMonitor&>(f).j2Click();
     });
@@ -101,7 +102,7 @@ TEST_F(Pornire, AnAlphaOutsideAByteIsRefusedAndTheWindowsStayOpaque)
     WriteFile(work->file("salarii.xml"), xml);
     AlphaFerestre = 100;
     MessageScript mesaje;
-    ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+    ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
     ASSERT_TRUE(PornesteAplicatia(fMain));
     EXPECT_EQ(AlphaFerestre, 255);  // 300 would have wrapped to 44
     EXPECT_TRUE(mesaje.Shown(QStringLiteral(
@@ -112,7 +113,7 @@ TEST_F(Pornire, AnAlphaOutsideAByteIsRefusedAndTheWindowsStayOpaque)
 TEST_F(Pornire, ALoggedInUserWithoutARowIsAnAdministrator)
 {
     Neincrezator();
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         if (f.Name == "fLogin") {
             auto& l = static_cast<TfLogin&>(f);
             EXPECT_TRUE(l.pass->hasFocus() || !l.nume->text().isEmpty());  // a stored user: the password's turn
@@ -143,7 +144,7 @@ TEST_F(Pornire, ALoggedInUserGetsTheRightsOfHisRow)
                              "insert into \"%1\".utilizatori(id, nume, administrare, salarizare, personal, guest) "
                              "values (1, '%1', true, true, true, true)")
                   .arg(qEnvironmentVariable("PGUSER")));
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         if (f.Name == "fLogin")
             static_cast<TfLogin&>(f).QuenorButton2Click();
         else
@@ -160,7 +161,7 @@ TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
     Setari(QStringLiteral("1"), DatabaseName());  // nothing listens on port 1
     MessageScript mesaje;
     mesaje.Answer(mrYes);
-    ModalHookScope hook([](TForm& f) {
+    ModalAsteptat hook([](TForm& f) {
         if (f.Name == "fRetea") {
             auto& r = static_cast<TfRetea&>(f);
             EXPECT_EQ(r.port->text(), QStringLiteral("1"));
@@ -193,14 +194,14 @@ TEST_F(Pornire, EveryRefusalEndsTheProgram)
     SetUp();
     {
         Neincrezator();
-        ModalHookScope hook([](TForm& f) { static_cast<TfLogin&>(f).QuenorButton1Click(); });
+        ModalAsteptat hook([](TForm& f) { static_cast<TfLogin&>(f).QuenorButton1Click(); });
         EXPECT_FALSE(PornesteAplicatia(fMain));
         EXPECT_EQ(hook.Shown(), QStringList{"fLogin"});
     }
     TearDown();
     SetUp();
     {
-        ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j4Click(); });
+        ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j4Click(); });
         EXPECT_FALSE(PornesteAplicatia(fMain));
         EXPECT_TRUE(fMain->PornireEsuata);
     }
@@ -211,7 +212,7 @@ TEST_F(Pornire, TheCompanyTableGainsItsColumnsOnceWithoutMessages)
     testsupport::PgConn pg(DatabaseName());
     pg.exec("alter table scheme_salarii drop column codtara; update scheme_salarii set numefirma = 'ACME'");
     MessageScript mesaje;
-    ModalHookScope hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+    ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
     ASSERT_TRUE(PornesteAplicatia(fMain));
     EXPECT_EQ(pg.scalar("select string_agg(codtara, ',') from scheme_salarii"), QStringLiteral("RO"));
     EXPECT_TRUE(mesaje.Texts().isEmpty());
@@ -239,7 +240,7 @@ TEST_F(Pornire, UnreadableConnectionSettingsAreOfferedAndTheStartUpGoesOn)
         WriteFile(work->file("salarii.xml"), xml.replace(c.inlocuit, c.cu));
         MessageScript mesaje;
         mesaje.Answer(mrYes);
-        ModalHookScope hook([](TForm& f) {
+        ModalAsteptat hook([](TForm& f) {
             if (f.Name == "fRetea") {
                 auto& r = static_cast<TfRetea&>(f);
                 r.port->setText("abc");

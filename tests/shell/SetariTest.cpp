@@ -98,15 +98,14 @@ TEST(SalariiXml, MissingOrMalformedSettingsSayWhatIsWrong)
 
 TEST(SalariiXml, TheDefaultPointsAtTheLocalClusterAndCarriesTheCompanyScript)
 {
-    const QString path = qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/salarii.xml");
+    const QString path = testsupport::BinDir() + QStringLiteral("/data/salarii.xml");
     TXMLDocument doc;
     doc.LoadFromFile(path);
     const XmlNode root = doc.DocumentElement();
     const SetariConexiune c = CitesteConexiune(root);
     EXPECT_EQ(c.gazda, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(c.bazadedate, QStringLiteral("salarii"));
-    const QString company =
-        QString::fromUtf8(ReadFile(qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/company.sql")));
+    const QString company = testsupport::DbScript(QStringLiteral("company.sql"));
     EXPECT_EQ(ScriptSchema(root), company);
     EXPECT_NO_THROW(CitesteAspect(root));
 }

@@ -1,5 +1,7 @@
 #include "tests/support/PgTest.h"
 
+#include "tests/support/Asteapta.h"
+
 #include "platform/db/SqlText.h"
 #include "shell/uUtilizatori.h"
 
@@ -148,6 +150,20 @@ QString DbPerTest::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
 QString DbSuite::DatabaseName() { return g_database; }
 
 QString DbSuite::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
+
+bool WaitForLockWaiter(int pid, const std::function<bool()>& stop)
+{
+    PgConn admin(QStringLiteral("postgres"));
+    const QStringList pidText{QString::number(pid)};
+    bool waiting = false;
+    WaitUntil([&] {
+        waiting = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where $1::int = "
+                                              "any(pg_blocking_pids(pid))"),
+                               pidText) != QLatin1String("0");
+        return waiting || stop();
+    });
+    return waiting;
+}
 
 void BuildTemplate(const QString& publicSql)
 {

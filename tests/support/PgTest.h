@@ -3,6 +3,7 @@
 // (PGHOST, PGPORT and PGUSER come from the environment).
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -22,6 +23,8 @@ public:
     PgConn& operator=(const PgConn&) = delete;
 
     PGconn* get() const { return conn_; }
+    // The server process of this connection's session.
+    int pid() const { return PQbackendPID(conn_); }
     // Runs statements; throws with the server's message on failure.
     void exec(const QString& sql);
     // The first column of the first row, as text (empty when no row).
@@ -54,6 +57,12 @@ public:
     static QString DatabaseName();
     static QString ConnInfo();
 };
+
+// Holds on until another session of the server waits for a lock that the
+// session `pid` holds (true), or `stop` says the waiting is over or the
+// deadline passed (false). A session that keeps a transaction open for
+// another workstation to run into ends it after this, never after a time.
+bool WaitForLockWaiter(int pid, const std::function<bool()>& stop);
 
 // Creates the template database from the public schema's script, which
 // also carries the company script (its one company made by the server's

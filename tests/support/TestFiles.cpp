@@ -43,10 +43,16 @@ QString SourceDir()
     return env.isEmpty() ? QStringLiteral(KELBO_SOURCE_DIR_DEFAULT) : env;
 }
 
+QString BinDir()
+{
+    const QString env = qEnvironmentVariable("KELBO_BIN_DIR");
+    return env.isEmpty() ? QStringLiteral(KELBO_BIN_DIR_DEFAULT) : env;
+}
+
 QString DbScript(const QString& file)
 {
     const bool joined = file == QLatin1String("company.sql") || file == QLatin1String("public.sql");
-    const QString path = joined ? qEnvironmentVariable("KELBO_BIN_DIR") + QStringLiteral("/data/sql/") + file
+    const QString path = joined ? BinDir() + QStringLiteral("/data/sql/") + file
                                 : SourceDir() + QStringLiteral("/db/") + file;
     return QString::fromUtf8(ReadFile(path));
 }

@@ -26,8 +26,12 @@ private:
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
 
-// The source tree (for the project's own data and SQL files).
+// The source tree (for the project's own data and SQL files) and the
+// folder of the programs built (with the files the build makes beside
+// them): the folders of this build, unless KELBO_SOURCE_DIR or
+// KELBO_BIN_DIR name others, so that a test program runs alone too.
 QString SourceDir();
+QString BinDir();
 
 // A script of db/ as the program carries it: the company schema script is
 // the one the build joins (tables, upgrade steps, calculation functions),

@@ -1,9 +1,5 @@
-// The entry of every test program: the application object (windows run on
-// the offscreen platform) and the program's formats, then the tests.
-#include "platform/core/Application.h"
-#include "platform/core/SysUtils.h"
-
-#include <gtest/gtest.h>
+// The entry of every test program.
+#include "tests/support/TestApp.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // GCC 12's LeakSanitizer misreads the thread-local block of a library loaded
@@ -12,13 +8,4 @@
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    app.Title = QStringLiteral("Salarii");
-    SetProgramFormats();
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return testsupport::RunTests(argc, argv); }

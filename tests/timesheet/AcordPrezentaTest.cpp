@@ -3,6 +3,7 @@
 // of its Access file, and the check of the piece-work employees against
 // min.dbf.
 #include "PrezentaDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/files/DbfTable.h"
 #include "timesheet/uListaCausala.h"
@@ -66,7 +67,7 @@ TEST_F(AcordPrezenta, TheSheetOverTwoMonthsTotalsEachDateAndAll)
     dm->tPersonal->Refresh();
     ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
     std::vector<TQRPage> pagini;
-    ModalHookScope hook([&](TForm& f) {
+    ModalAsteptat hook([&](TForm& f) {
         if (&f == fSelAcord) {
             // Proposed: the whole current month.
             EXPECT_EQ(SelAcord()->DeLa->date(), QDate(2012, 10, 1));
@@ -118,14 +119,14 @@ TEST_F(AcordPrezenta, ThePerCodeListingTakesTheFirstPartWithTheCodeOfTheSitesMon
 
     // The picker cancelled: arhiva stays as it was.
     {
-        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
         EXPECT_FALSE(ListeazaPeCauzal());
     }
     EXPECT_EQ(Valoare("select string_agg(marca, ',') from salarii0001.arhiva"), QStringLiteral("99"));
 
     std::vector<TQRPage> pagini;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelCausale) {
                 SelCausale()->dbg->setCurrentCell(0, 0);
                 f.SetModalResult(mrOk);
@@ -181,7 +182,7 @@ TEST_F(AcordPrezenta, PieceWorkersMissingFromMinDbfAreListedAndTheWorkTableGoes)
     }
     std::vector<TQRPage> pagini;
     {
-        ModalHookScope hook(CitesteRaport(pagini));
+        ModalAsteptat hook(CitesteRaport(pagini));
         IntrebareTrelmax()->VerificaMindbf();
     }
     ASSERT_FALSE(pagini.empty());
@@ -210,7 +211,7 @@ TEST_F(AcordPrezenta, TheTimeClockListsPickTheRowsOfTheirRule)
     for (const Caz& c : {Caz{1, "ALBU"}, Caz{2, "BALAN"}, Caz{3, "CODRU"}}) {
         std::vector<TQRPage> pagini;
         {
-            ModalHookScope hook(CitesteRaport(pagini));
+            ModalAsteptat hook(CitesteRaport(pagini));
             IntrebareTrelmax()->Listeaza(c.lista);
         }
         ASSERT_FALSE(pagini.empty());

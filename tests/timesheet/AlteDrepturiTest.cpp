@@ -2,6 +2,8 @@
 // (F12)", after which the timesheet compensates the tickets of the row just
 // saved; dropped by Esc or by closing the window.
 #include "DrepturiPontajDb.h"
+#include "tests/support/ArataModal.h"
+#include "tests/personnel/PrinHub.h"
 
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Actions.h"
@@ -104,20 +106,14 @@ TEST_F(AlteDrepturi, EscAndClosingLeaveTheStoredRowAsItWas)
 // Opened over the employee hub it starts in modify on the hub's person.
 TEST_F(AlteDrepturi, OverTheHubItStartsInModifyOnItsPerson)
 {
-    TForm hub(nullptr, QStringLiteral("fMeniuPersonal"));
-    fMeniuPersonal = &hub;
-    ModalHookScope hook([&](TForm& f) {
-        if (&f == &hub) {
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
-            fAlteDrepturi->ShowModal();
-        } else {
-            EXPECT_EQ(alte()->Caption(), QStringLiteral("Alte drepturi pentru : BALAN ION"));
-            EXPECT_TRUE(alte()->Panel1->isEnabled());
-            Scrie(alte()->Campuri[1], "70");  // "Debit luna aterioara"
-            alte()->j1Click();
-        }
+    // BALAN, "Alte &drepturi salariale".
+    const QStringList aratate = PrinHub(2, 6, [&](TForm& f) {
+        ASSERT_EQ(&f, fAlteDrepturi);
+        EXPECT_EQ(alte()->Caption(), QStringLiteral("Alte drepturi pentru : BALAN ION"));
+        EXPECT_TRUE(alte()->Panel1->isEnabled());
+        Scrie(alte()->Campuri[1], "70");  // "Debit luna aterioara"
+        alte()->j1Click();
     });
-    hub.ShowModal();
-    fMeniuPersonal = nullptr;
+    EXPECT_EQ(aratate, (QStringList{"fMeniuPersonal", "fAlteDrepturi"}));
     EXPECT_EQ(Valoare("select debit_anterior from salarii0001.salarizare where idpers = 2"), QStringLiteral("70"));
 }

@@ -93,8 +93,10 @@ protected:
     // filled by `completeaza` (which ends it with a button) and the
     // windows it opens answered by `imbricate`.
     void AdaugaCertificat(const std::function<void()>& completeaza,
-                          const std::function<void(TForm&)>& imbricate = {})
+                          const std::function<void(TForm&)>& imbricate = {},
+                          std::source_location unde = std::source_location::current())
     {
+        int completari = 0;
         PeSectie(
             1,
             [&] {
@@ -103,13 +105,18 @@ protected:
                 pontaj()->AnuleazaClick();
             },
             [&](TForm& f) {
-                if (&f == fConcediiMedicale)
+                if (&f == fConcediiMedicale) {
+                    ++completari;
                     completeaza();
-                else if (imbricate)
+                } else if (imbricate) {
                     imbricate(f);
-                else
+                } else {
                     f.SetModalResult(mrCancel);
-            });
+                }
+            },
+            unde);
+        if (completari == 0)
+            ADD_FAILURE_AT(unde.file_name(), int(unde.line())) << "the certificate screen never showed";
     }
 
     // The base row of a person as the server holds it, and its version:

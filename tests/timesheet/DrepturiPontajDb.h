@@ -44,9 +44,9 @@ protected:
                                 dm->tSalarizare});
     }
 
-    void Arata(TForm* ecran, const std::function<void()>& actiune)
+    void Arata(TForm* ecran, const std::function<void()>& actiune, std::source_location unde = std::source_location::current())
     {
-        ArataModal(ecran, actiune);
+        ArataModal(ecran, actiune, {}, unde);
     }
 
     static void Tasta(QWidget* control, int key)

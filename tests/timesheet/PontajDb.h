@@ -7,6 +7,7 @@
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 #include "timesheet/FerestrePontaj.h"
 #include "timesheet/uEsalonareCo.h"
 #include "timesheet/uPontajSalarizare.h"
@@ -58,25 +59,15 @@ protected:
     // The timesheet on a section's employees, as the settlement menu opens
     // it after the picker, running `actiune` in it and `imbricate` for the
     // windows it opens (closed with Cancel when not given).
-    void PeSectie(int sectie, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
+    void PeSectie(int sectie, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {},
+                  std::source_location unde = std::source_location::current())
     {
         ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
         dm->qSalarizare->ParamByName(QStringLiteral("idsectie")).SetValue(sectie);
         dm->qSalarizare->Refresh();
         dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectie));
         dm->tPersonal->SetFiltered(true);
-        {
-            ModalHookScope hook([&](TForm& f) {
-                if (&f == fPontajSalarizare)
-                    actiune();
-                else if (imbricate)
-                    imbricate(f);
-                else
-                    f.SetModalResult(mrCancel);
-            });
-            fPontajSalarizare->ShowModal();
-            aratate = hook.Shown();
-        }
+        aratate = ArataModal(fPontajSalarizare, actiune, imbricate, unde);
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }

@@ -3,6 +3,8 @@
 // search against the real calcul_stat, the holiday split into the next
 // month, the field rules and the meal-ticket compensation.
 #include "PontajDb.h"
+#include "tests/support/ArataModal.h"
+#include "tests/personnel/PrinHub.h"
 
 #include "db/PasiFirma.h"
 #include "shell/Actualizari.h"
@@ -21,7 +23,7 @@ TEST_F(Pontaj, FromTheSettlementMenuTheSectionsListThenEscClosesAndTheEmployeesA
     QString titlu;
     bool listaActiva = false, panouActiv = true;
     {
-        ModalHookScope hook([&](TForm& f) {
+        ModalAsteptat hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
                 fSelSectie->dbgDblClick();
@@ -45,7 +47,7 @@ TEST_F(Pontaj, FromTheSettlementMenuTheSectionsListThenEscClosesAndTheEmployeesA
     EXPECT_EQ(dm->tPersonal->Filter(), QString());
 
     // A picker that is cancelled opens nothing and leaves no filter.
-    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
     EXPECT_FALSE(ArataPeSectie(fSelSectie, fPontajSalarizare));
     EXPECT_EQ(hook.Shown(), QStringList{"fSelSectie"});
     EXPECT_FALSE(dm->tPersonal->Filtered());
@@ -53,28 +55,17 @@ TEST_F(Pontaj, FromTheSettlementMenuTheSectionsListThenEscClosesAndTheEmployeesA
 
 TEST_F(Pontaj, FromTheEmployeeHubItOpensInEditOnHisRow)
 {
-    // The hub, showing, with the timesheet opened from it.
-    TForm hub(nullptr, QStringLiteral("fMeniuPersonal"));
-    fMeniuPersonal = &hub;
+    // BALAN, "&Pontaj".
     QString titlu;
     bool panouActiv = false;
-    ModalHookScope hook([&](TForm& f) {
-        if (&f == &hub) {
-            ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
-            dm->qSalarizare->ParamByName(QStringLiteral("idsectie")).SetValue(1);
-            dm->qSalarizare->Refresh();
-            ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
-            dm->qSalarizare->Edit();
-            fPontajSalarizare->ShowModal();
-        } else if (&f == fPontajSalarizare) {
-            titlu = f.Caption();
-            panouActiv = pontaj()->panel->isEnabled();
-            pontaj()->AnuleazaClick();
-            f.SetModalResult(mrCancel);
-        }
+    const QStringList aratate = PrinHub(2, 3, [&](TForm& f) {
+        ASSERT_EQ(&f, fPontajSalarizare);
+        titlu = f.Caption();
+        panouActiv = pontaj()->panel->isEnabled();
+        pontaj()->AnuleazaClick();
+        f.SetModalResult(mrCancel);
     });
-    hub.ShowModal();
-    fMeniuPersonal = nullptr;
+    EXPECT_EQ(aratate, (QStringList{"fMeniuPersonal", "fPontajSalarizare"}));
     EXPECT_EQ(titlu, QStringLiteral("Pontaj lichidare pentru : BALAN ION"));
     EXPECT_TRUE(panouActiv);
 }
@@ -323,7 +314,7 @@ TEST_F(Pontaj, HolidaySplitThatCannotSaveThisMonthWritesNothing)
         // Typed after the calculation read the row.
         Scrie(pontaj()->OreLucrate, "1000");
         esalonare()->SumaPeZi = 250;
-        ModalHookScope hook([](TForm& f) {
+        ModalAsteptat hook([](TForm& f) {
             esalonare()->ZileCo->setText(QStringLiteral("3"));
             esalonare()->ZileCoEnter();
             TApplication::Guard([] { esalonare()->DeAcordClick(); });
@@ -351,7 +342,7 @@ TEST_F(Pontaj, HolidaySplitWithoutLeaveDaysOpensNothingAndDecemberGoesIntoJanuar
     dm->LunaCurenta = 12;
     ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {1}));
     esalonare()->SumaPeZi = 100;
-    ModalHookScope hook([](TForm&) {
+    ModalAsteptat hook([](TForm&) {
         esalonare()->ZileCo->setText(QStringLiteral("2"));
         esalonare()->ZileCoEnter();
         esalonare()->DeAcordClick();

@@ -49,22 +49,14 @@ protected:
 
     // The attendance grid of a section as the settlement menu opens it,
     // running `actiune` in it and `imbricate` for the windows it opens.
-    void PeGrila(int sectie, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {})
+    void PeGrila(int sectie, const std::function<void()>& actiune, const std::function<void(TForm&)>& imbricate = {},
+                 std::source_location unde = std::source_location::current())
     {
         ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
         extra_dm->tPrezenta->Open();
         extra_dm->tPrezenta->SetFilter(QStringLiteral("idsect = '%1' and luna  = 10  and anul  = 2012").arg(sectie));
         extra_dm->tPrezenta->SetFiltered(true);
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == fPontajPrezenta)
-                actiune();
-            else if (imbricate)
-                imbricate(f);
-            else
-                f.SetModalResult(mrCancel);
-        });
-        fPontajPrezenta->ShowModal();
-        aratate = hook.Shown();
+        aratate = ArataModal(fPontajPrezenta, actiune, imbricate, unde);
     }
 
     static TfPontajPrezenta* grila() { return PontajPrezenta(); }

@@ -3,6 +3,7 @@
 // take-over into the month rows, the meal tickets, the anomaly view, the
 // export to ore.dbf and the printed sheets.
 #include "PrezentaDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "platform/files/DbfTable.h"
 #include "timesheet/FoaiePrezenta.h"
@@ -242,7 +243,7 @@ TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompar
     ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
     std::vector<TQRPage> pagini;
     {
-        ModalHookScope hook(CitesteRaport(pagini));
+        ModalAsteptat hook(CitesteRaport(pagini));
         ListeazaFoaiePrezenta(true);
     }
     ASSERT_FALSE(pagini.empty());
@@ -270,7 +271,7 @@ TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompar
     // 16 hours of BO at 8 a day are 2 days: ALBU's certificate says 3.
     pagini.clear();
     {
-        ModalHookScope hook(CitesteRaport(pagini));
+        ModalAsteptat hook(CitesteRaport(pagini));
         ListeazaAnomaliiConcedii();
     }
     ASSERT_FALSE(pagini.empty());

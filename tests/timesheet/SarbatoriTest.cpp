@@ -3,6 +3,7 @@
 // their own length, and the closing that keeps only the holidays and the
 // weekends of the months this window showed.
 #include "ConcediiDb.h"
+#include "tests/support/ArataModal.h"
 
 #include <QCheckBox>
 
@@ -13,11 +14,7 @@ protected:
     // The window shown as the special-operations hub shows it.
     void Arata(const std::function<void(TfSarbatori&)>& actiune)
     {
-        ModalHookScope hook([&](TForm& f) {
-            ASSERT_EQ(&f, fSarbatori);
-            actiune(*calendar());
-        });
-        fSarbatori->ShowModal();
+        ArataModal(fSarbatori, [&] { actiune(*calendar()); });
     }
 
     // The boxes shown, as "box:day", the ticked ones marked with "*".

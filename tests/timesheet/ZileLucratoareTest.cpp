@@ -62,12 +62,21 @@ TEST_F(ZileLucratoareDb, AMonthNeverShownCountsTheLegalHolidaysOfItsYear)
 
 TEST_F(ZileLucratoareDb, LeapYearsCountTheirOwnFebruary)
 {
-    // 2012: Monday 27 February to Friday 2 March, through the 29th.
-    EXPECT_EQ(ZileLucratoare(QDate(2012, 2, 27), QDate(2012, 3, 2)), 5);
-    // 2013: Wednesday 27 February, Thursday 28, Friday 1 March, Saturday 2.
-    EXPECT_EQ(ZileLucratoare(QDate(2013, 2, 27), QDate(2013, 3, 2)), 3);
-    // The whole February: 2012 begins on a Wednesday, four weeks and the
-    // 29th (a Wednesday) make 21; 2013's four weeks make 20.
-    EXPECT_EQ(ZileLucratoare(QDate(2012, 2, 1), QDate(2012, 2, 29)), 21);
-    EXPECT_EQ(ZileLucratoare(QDate(2013, 2, 1), QDate(2013, 2, 28)), 20);
+    struct Caz {
+        QDate dela, panala;
+        int zile;
+    };
+    const Caz cazuri[] = {
+        // 2012: Monday 27 February to Friday 2 March, through the 29th.
+        {QDate(2012, 2, 27), QDate(2012, 3, 2), 5},
+        // 2013: Wednesday 27 February, Thursday 28, Friday 1 March, Saturday 2.
+        {QDate(2013, 2, 27), QDate(2013, 3, 2), 3},
+        // The whole February: 2012 begins on a Wednesday, four weeks and the
+        // 29th (a Wednesday) make 21.
+        {QDate(2012, 2, 1), QDate(2012, 2, 29), 21},
+        // 2013's four weeks make 20.
+        {QDate(2013, 2, 1), QDate(2013, 2, 28), 20},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(ZileLucratoare(c.dela, c.panala), c.zile) << c.dela.toString(Qt::ISODate).toStdString();
 }

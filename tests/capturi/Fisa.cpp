@@ -1,19 +1,13 @@
-// The employee card on a real screen, for a look at it: not run with the
-// others (no screen there). Under a display, from the source folder:
-//   ../shared/tools/screenshot.sh fisa.png 8 build/bin/tests_personnel
-//       --gtest_also_run_disabled_tests --gtest_filter='*ArataFisa*'
-// It shows the card of a section in modify on a real employee for ten
-// seconds.
-#include "PersonalDb.h"
+// The employee card of a section in modify on an employee with every
+// field filled.
+#include "Captura.h"
+#include "tests/personnel/PersonalDb.h"
 
 #include "components/uQuenorGrid.h"
 
-#include <QEventLoop>
-#include <QTimer>
+class CapturaFisa : public PersonalDb {};
 
-class ArataFisa : public PersonalDb {};
-
-TEST_F(ArataFisa, DISABLED_TheCardOnTheScreen)
+TEST_F(CapturaFisa, TheCard)
 {
     pg->exec("insert into salarii0001.casesanatate(id, denumire) values (1, 'CASA DE SANATATE BUCURESTI');"
              "insert into salarii0001.compartimente(id, idsectie, denumire) values (1, 1, 'STRUNGARIE');"
@@ -26,14 +20,13 @@ TEST_F(ArataFisa, DISABLED_TheCardOnTheScreen)
              "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip) values "
              "(1, 'ALBU', 'MIHAI', '5120304400017', 2), (1, 'ALBU', 'DAN', '1780201400012', 1)");
     Reciteste({dm->tPersonal, dm->tCaseAsigurari, dm->tCompartimente, dm->tCoasigurati, dm->tCor});
-    ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
-    dm->tPersonal->SetFilter(QStringLiteral("idsectie = '1'"));
-    dm->tPersonal->SetFiltered(true);
-    QTimer::singleShot(800, [] {
+    PeSectie(fPersonal, 1, [&] {
+        capturi::PeEcran(*fPersonal);
         dm->tPersonal->Locate("id", {1});
         int tasta = Qt::Key_Return;
         FisaPersonal()->dbgKeyDown(tasta, 0);
+        capturi::Salveaza(fPersonal, QStringLiteral("fisa"));
+        FisaPersonal()->navigator->Renunta();
+        fPersonal->hide();
     });
-    QTimer::singleShot(10000, [] { fPersonal->SetModalResult(mrCancel); });
-    fPersonal->ShowModal();
 }

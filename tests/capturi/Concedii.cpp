@@ -1,16 +1,11 @@
-// The certificate screen and the holidays calendar on a real screen, for a
-// look at them: not run with the others (no screen there). Under a display,
-// from the source folder:
-//   ../shared/tools/screenshot.sh certificat.png 6 build/bin/tests_timesheet
-//       --gtest_also_run_disabled_tests --gtest_filter='*ArataConcedii*Certificate*'
-// (or '*ArataConcedii*Holidays*'). Each shows its window for ten seconds.
-#include "ConcediiDb.h"
+// The medical certificate screen with a certificate computed, the holidays
+// calendar on December 2012 and the medical leave base of an employee.
+#include "Captura.h"
+#include "tests/timesheet/ConcediiDb.h"
 
-#include <QTimer>
+class CapturaConcedii : public ConcediiDb {};
 
-class ArataConcedii : public ConcediiDb {};
-
-TEST_F(ArataConcedii, DISABLED_TheCertificateOnTheScreen)
+TEST_F(CapturaConcedii, TheCertificate)
 {
     pg->exec("insert into salarii0001.bazacalcul(idpers, luna1, anul1, zc1, zl1, bazacm1, luna2, anul2, zc2, zl2, "
              "bazacm2, luna3, anul3, zc3, zl3, bazacm3, luna4, anul4, zc4, zl4, bazacm4, luna5, anul5, zc5, zl5, "
@@ -35,29 +30,27 @@ TEST_F(ArataConcedii, DISABLED_TheCertificateOnTheScreen)
     t->FieldByName("zilecma").SetAsInteger(5);
     t->FieldByName("zilecmr").SetAsInteger(0);
     t->FieldByName("zilecmru").SetAsInteger(0);
-    QTimer::singleShot(800, [] {
+    capturi::Captureaza(fConcediiMedicale, QStringLiteral("certificat"), [] {
         certificat()->PanaLaExit();
         certificat()->CalculConcediuClick();
     });
-    QTimer::singleShot(10000, [] { fConcediiMedicale->SetModalResult(mrCancel); });
-    fConcediiMedicale->ShowModal();
     t->Cancel();
 }
 
-TEST_F(ArataConcedii, DISABLED_TheHolidaysOnTheScreen)
+TEST_F(CapturaConcedii, TheHolidays)
 {
-    QTimer::singleShot(800, [] { dynamic_cast<TfSarbatori*>(fSarbatori)->AfiseazaLuna(12, 2012); });
-    QTimer::singleShot(10000, [] { fSarbatori->SetModalResult(mrCancel); });
-    fSarbatori->ShowModal();
+    capturi::Captureaza(fSarbatori, QStringLiteral("sarbatori"),
+                        [] { dynamic_cast<TfSarbatori*>(fSarbatori)->AfiseazaLuna(12, 2012); });
 }
 
-TEST_F(ArataConcedii, DISABLED_TheMedicalBaseOnTheScreen)
+TEST_F(CapturaConcedii, TheMedicalBase)
 {
     pg->exec("insert into salarii0001.bazacalcul(idpers, luna1, anul1, zc1, zl1, bazacm1, luna2, anul2, zc2, zl2, "
              "bazacm2) values (1, 9, 2012, 20, 20, 2100, 8, 2012, 21, 21, 2100)");
     Reciteste({dm->tBazaCm});
     dm->tPersonal->SetFilter(QStringLiteral("idsectie = '1'"));
     dm->tPersonal->SetFiltered(true);
-    QTimer::singleShot(10000, [] { fBazaCm->SetModalResult(mrCancel); });
-    fBazaCm->ShowModal();
+    capturi::Captureaza(fBazaCm, QStringLiteral("baza-medicale"));
+    dm->tPersonal->SetFiltered(false);
+    dm->tPersonal->SetFilter(QString());
 }

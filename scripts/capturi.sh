@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Pictures of the windows for a person to look at: builds the pictures
+# program and runs it against a throw-away database, saving one PNG a window
+# in the folder given (default: capturi/ in the current folder). Arguments
+# after the folder go to the program (for example --gtest_filter='*Pontaj*').
+#   scripts/capturi.sh [FOLDER [ARGS...]]
+set -euo pipefail
+out=$(realpath -m "${1:-capturi}")
+shift || true
+cd "$(dirname "$0")/.."
+build=${KELBO_BUILD_DIR:-$PWD/build}
+jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+./scripts/install-deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} >/dev/null
+cmake --build "$build" -j "$jobs" --target kelbo_capturi kelbo_test_template
+
+mkdir -p "$out"
+export KELBO_CAPTURI=$out LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
+./scripts/with-test-db.sh sh -c '"$1" "$2" "$3" && shift 3 && exec "$@"' sh \
+  "$build/bin/kelbo_test_template" "$PWD/db/public.sql" "$build/db/company.sql" \
+  "$build/bin/kelbo_capturi" "$@"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a command with a throw-away PostgreSQL cluster of its own, on a free
+# port, reached through PGHOST, PGPORT and PGUSER; the cluster is removed
+# afterwards whatever happens. Exits with the command's status.
+#   with-test-db.sh COMMAND [ARGS...]
+set -euo pipefail
+[ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
+scripts=$(cd "$(dirname "$0")" && pwd)
+
+pgdir=$(mktemp -d /tmp/kelbo-test-pg.XXXXXX)
+chmod 755 "$pgdir"
+cleanup() {
+  "$scripts/pg-local.sh" stop "$pgdir/data" || true
+  rm -rf "$pgdir"
+}
+trap cleanup EXIT
+
+free_port() {
+  local p
+  for _ in $(seq 1 100); do
+    p=$(( 20000 + RANDOM % 40000 ))
+    if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then
+      echo "$p"; return 0
+    fi
+  done
+  return 1
+}
+
+started=0
+for _ in 1 2 3; do
+  port=$(free_port)
+  if PG_LOCAL_THROWAWAY=1 "$scripts/pg-local.sh" start "$pgdir/data" "$port"; then
+    started=1; break
+  fi
+done
+[ "$started" = 1 ] || { echo "could not start PostgreSQL" >&2; exit 1; }
+
+export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
+unset PGDATABASE PGPASSWORD
+"$@"
