@@ -47,12 +47,6 @@ const Dala kDale[10] = {
 // apart (at 50 pixels the two fonts of 16 pixels overlap).
 constexpr int kInaltimeDala = 64;
 
-void arata(TForm* f)
-{
-    if (f)
-        f->ShowModal();
-}
-
 }  // namespace
 
 bool DalaRefuzata(int dala)
