@@ -19,13 +19,14 @@ alternation=$(IFS='|'; echo "${subsystems[*]}")
 found=0
 
 # The folder an include names ("../" steps resolved against the including
-# file's folder); empty for a system header.
+# file's folder), left in $target; no subshell for the usual include, as a
+# tree holds thousands of them.
 target_folder() {
   local file=$1 path=$2
   case $path in
     ../*|./*) path=$(realpath -m --relative-to=. "$(dirname "$file")/$path") ;;
   esac
-  echo "${path%%/*}"
+  target=${path%%/*}
 }
 
 report() {
@@ -38,7 +39,7 @@ check_folder() {
   [ -d "$folder" ] || return 0
   while IFS=: read -r file line path; do
     case $file in shell/main/*) continue ;; esac
-    target=$(target_folder "$file" "$path")
+    target_folder "$file" "$path"
     [[ $target =~ ^($alternation)$ ]] || continue
     if [ "$kind" = floor ]; then
       report "$file:$line" "the floor includes the subsystem folder $target/ ($path)"
