@@ -1,7 +1,8 @@
 #pragma once
 // What the pay-item hubs share: the rights their tiles check, the walk of
-// the sections ticked in the section picker, the month captions of their
-// statements and the swap of a shared query's text for one run.
+// the sections ticked in the section picker and the month row of their
+// statements, beside the open month's helpers of the shell.
+#include "shell/LunaDeLucru.h"
 #include <QList>
 #include <QPair>
 #include <QVariant>
@@ -41,34 +42,10 @@ std::optional<QList<int>> AlegeSectiile();
 // Positions tSectii on the section; its name ("" when it is not there).
 QString PuneSectia(int id);
 
-// "{1,2}" for a bound integer array.
-QString TablouIntregi(const QList<int>& id);
-
-// "Octombrie" + sep + "2012" for the current month.
-QString LunaAnului(const QString& sep);
-
-// The month's parameters row as the current row of tParametrii; false
-// when the month has none.
-bool LaParametriiLunii();
-
 // Opens a query on a text over the current month: its parameters :luna
 // and :anul take the current month and year.
 // `alti`: further parameters with their values.
 void DeschideLunar(TZQuery* q, const QString& text, const QList<QPair<QString, QVariant>>& alti = {});
-
-// Replaces a shared query's text for its lifetime and puts the kept text
-// back (closed) at the end, whatever way the run ends.
-class TextTemporar {
-public:
-    TextTemporar(TZQuery* q, const QString& text);
-    ~TextTemporar();
-    TextTemporar(const TextTemporar&) = delete;
-    TextTemporar& operator=(const TextTemporar&) = delete;
-
-private:
-    TZQuery* q_;
-    QString vechi_;
-};
 
 // The closing row of a small dialog: "&De acord" runs `laOk`, the other
 // button (its caption given) closes with Cancel.

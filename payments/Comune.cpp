@@ -27,31 +27,13 @@ bool VerificaDreptSalarizare()
     return false;
 }
 
-bool LaParametriiLunii()
-{
-    TZTable* p = dm->tParametrii;
-    if (!p->Active())
-        p->Open();
-    return p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
-}
 
-QString LunaAnului(const QString& sep)
-{
-    return dm->NumeLuna[size_t(std::clamp(dm->LunaCurenta, 1, 12))] + sep + QString::number(dm->AnulCurent);
-}
 
 int TipSalarizare()
 {
     return LaParametriiLunii() ? dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() : 0;
 }
 
-QString TablouIntregi(const QList<int>& id)
-{
-    QStringList t;
-    for (int v : id)
-        t << QString::number(v);
-    return u'{' + t.join(u',') + u'}';
-}
 
 QString CuSchema(const QString& sql) { return QString(sql).replace(QStringLiteral(":s."), dm->PrefixSchema); }
 
@@ -71,17 +53,7 @@ void UmpleCombo(QComboBox* c, const QString& text)
         c->setCurrentIndex(i);
 }
 
-TextTemporar::TextTemporar(TZQuery* q, const QString& text) : q_(q), vechi_(q->SQL.Text())
-{
-    q_->Close();
-    q_->SQL.SetText(text);
-}
 
-TextTemporar::~TextTemporar()
-{
-    q_->Close();
-    q_->SQL.SetText(vechi_);
-}
 
 Conventii TotaluriConventii()
 {
