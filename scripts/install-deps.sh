@@ -24,6 +24,9 @@ PACKAGES+=(xorriso)
 PACKAGES+=(shapelib)
 # The printers' tests read their PDF417 barcodes back with zxing-cpp.
 PACKAGES+=(libzxing-dev)
+# A downloaded update is started only when its Ed25519 signature verifies
+# (OpenSSL).
+PACKAGES+=(libssl-dev)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

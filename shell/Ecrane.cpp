@@ -1,7 +1,10 @@
 #include "shell/Ecrane.h"
 
 #include "platform/ui/Dialogs.h"
+#include "shell/Setari.h"
 #include "shell/udm.h"
+
+#include <QProcess>
 
 TForm* fPersonal = nullptr;
 TForm* fPersonalDrepturiBanesti = nullptr;
@@ -50,6 +53,15 @@ TForm* fOperatiiBancaDate = nullptr;
 TForm* fListe = nullptr;
 TForm* fOperatiiSpeciale = nullptr;
 TForm* fDescluna = nullptr;
+
+VerificareActualizari* ActualizareLive = nullptr;
+
+QString CheieActualizari() { return CitesteConfigurare(QStringLiteral("CheieActualizari"), QString()).trimmed(); }
+
+std::function<bool(const QString&, const QStringList&)> LansareLaIesire = [](const QString& program,
+                                                                             const QStringList& argumente) {
+    return QProcess::startDetached(program, argumente);
+};
 TForm* fModule = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;

@@ -185,7 +185,36 @@ public:
     virtual void ArataFirmaSiLuna(const QString& firma, const QString& luna) = 0;
     // Closes the program, which starts `program` with `parametri` as it goes.
     virtual void InchideSiPorneste(const QString& program, const QString& parametri) = 0;
+    // Leaves `program` to be started with `parametri` when the program ends;
+    // a `descarcat` one (fetched from the network) only if its signature
+    // still verifies then.
+    virtual void LasaLaIesire(const QString& program, const QString& parametri, bool descarcat) = 0;
+    // Ends the program (whatever was left for its end then starts).
+    virtual void InchideAplicatia() = 0;
 };
+
+// ---- the live update ------------------------------------------------------------
+
+// The background update check that the main window starts once, a second
+// after start-up: it returns at once, and what it finds is offered on the
+// GUI thread when it has ended. Set while the update window exists; null
+// means no check.
+class VerificareActualizari {
+public:
+    virtual ~VerificareActualizari() = default;
+    virtual void PornesteVerificarea() = 0;
+};
+extern VerificareActualizari* ActualizareLive;
+
+// The public key (base64 of the 32 raw bytes) that a downloaded update's
+// detached Ed25519 signature must verify against before it is started
+// (app.ini, Configurari, CheieActualizari); empty: nothing is started.
+QString CheieActualizari();
+
+// Starts, detached, the program left for the end of the program (its path,
+// its arguments as a list, no shell); true when it started. Tests put a
+// recorder here.
+extern std::function<bool(const QString& program, const QStringList& argumente)> LansareLaIesire;
 
 // The picker of another period of the same firm (fSelLunaPrecedenta), null
 // while there is none. After OK, qManevra2 stands on the chosen schema
