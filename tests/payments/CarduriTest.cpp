@@ -188,6 +188,20 @@ TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea incheiata cu succes!")));
 }
 
+TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
+{
+    // "rez" is a file of the folder, so the copy under it cannot be made:
+    // the clerk is told the save failed, never that it succeeded.
+    QTemporaryDir dir;
+    testsupport::WriteFile(dir.filePath("rez"), "altceva");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea nu poate fi efectuata!")});
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
+}
+
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
 {
     QTemporaryDir dir;
