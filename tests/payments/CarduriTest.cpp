@@ -5,6 +5,7 @@
 
 #include "payments/TransferCard.h"
 #include "components/uQuenorButton.h"
+#include "tests/support/AltaStatie.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,28 @@ TEST_F(Carduri, TransferFillsOnlyTheReceivingAccountAndDeletesBanklessRowsOfTheM
         t()->b1Click();
     }, AlegePrimaSectie);
     EXPECT_EQ(Conturi()[0], (QStringList{"10", rest, "33", "0", "0", "0", "0"}));
+}
+
+TEST_F(Carduri, TwoWorkstationsTransferringAtOnceWriteTheAmountsOnce)
+{
+    // The other workstation's transfer is under way, unsaved, when this one
+    // starts the same: this one waits for it, then writes the same amounts,
+    // never twice as much.
+    pg->exec("update salarii0001.salarizare set avans = 300 where idpers = 1");
+    payments::FeluriCard f;
+    f.lichidare = f.avans = true;
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] { payments::TransferaPeCard(f, {1}, true); });
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { payments::TransferaPeCard(f, {1}, true); }));
+    const QString rest = QString::number(RestCard());
+    ASSERT_NE(rest, QStringLiteral("0"));
+    // Row 10: the final pay once, the advance 300 (no deduction is taken
+    // from it), bonus, incentives and 13th salary 0; row 11 kept; row 12
+    // (no bank) gone; row 13 (last month) kept.
+    EXPECT_EQ(Conturi(), (QList<QStringList>{{"10", rest, "300", "0", "0", "0", "0"},
+                                             {"11", "55", "0", "0", "0", "0", "0"},
+                                             {"13", "0", "0", "0", "0", "0", "0"}}));
+    EXPECT_EQ(pg->scalar("select cardavans from salarii0001.salarizare where idpers = 1"), QStringLiteral("300"));
 }
 
 TEST_F(Carduri, TransferKeepsBanklessRowsWhenTheClerkSaysNo)
@@ -186,6 +209,20 @@ TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")), asteptat);
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez/carduri.txt")), asteptat);
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea incheiata cu succes!")));
+}
+
+TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
+{
+    // "rez" is a file of the folder, so the copy under it cannot be made:
+    // the clerk is told the save failed, never that it succeeded.
+    QTemporaryDir dir;
+    testsupport::WriteFile(dir.filePath("rez"), "altceva");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea nu poate fi efectuata!")});
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
 }
 
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
