@@ -32,7 +32,7 @@ TfOpeuri::TfOpeuri(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fOpe
 {
     fOpeuri = this;
     SetCaption(QStringLiteral("Ordin de plata / Foaie de varsamant"));
-    resize(560, 420);
+    resize(560, 330);
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     l->addLayout(f);

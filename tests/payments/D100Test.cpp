@@ -429,6 +429,8 @@ TEST_F(D100, AnOrderAddedByHandTakesTheNextNumberAndTheEditorsValues)
         },
         [&](TForm& f) {
             ASSERT_EQ(&f, fOpeuri);
+            if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+                f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/fOpeuri.png"));
             if (adaugari++ % 2 == 0) {
                 fOpeuri->DBEdit3->setText(QStringLiteral("1234.50"));
                 fOpeuri->DBEdit3->UpdateRecord();
