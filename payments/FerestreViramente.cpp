@@ -2,12 +2,16 @@
 
 #include "payments/NoteContabile.h"
 #include "payments/quNoteContabile.h"
+#include "payments/quNumarMediu.h"
+#include "payments/Diminuari.h"
 #include "payments/quViramente.h"
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
 #include "payments/uNoteVetan.h"
+#include "payments/uOpeuri.h"
+#include "payments/ud100.h"
 #include "shell/Ecrane.h"
 
 void CreeazaFerestreleViramente()
@@ -24,6 +28,12 @@ void CreeazaFerestreleViramente()
         new TfTransferPeCard(nullptr);
     if (!fNoteVetan)
         new TfNoteVetan(nullptr);
+    if (!fd100)
+        new Tfd100(nullptr);
+    if (!fOpeuri)
+        new TfOpeuri(nullptr);
+    if (!fSelData)
+        new TfSelData(nullptr);
     // The special-operations hub hosts the rebuild of the note lines.
     OperatiiNoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
 }
@@ -32,4 +42,7 @@ void DistrugeRapoarteleViramente()
 {
     delete qrViramente;
     delete qrNoteContabile;
+    delete qrBorderouOPFV;
+    delete qrCalculNumarMediu;
+    delete qrReducerilePulii;
 }
