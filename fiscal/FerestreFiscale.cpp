@@ -2,6 +2,7 @@
 
 #include "fiscal/uFiseFiscale.h"
 #include "fiscal/VerificareFise.h"
+#include "fiscal/uBorderouFiseFiscale.h"
 #include "fiscal/uActualizareFisaFiscala.h"
 #include "fiscal/uqrListareFisaFiscala.h"
 #include "shell/Ecrane.h"
@@ -10,6 +11,8 @@ void CreeazaFerestreleFiscale()
 {
     if (!fFiseFiscale)
         new TfFiseFiscale(nullptr);
+    if (!fPersoanaContact)
+        new TfPersoanaContact(nullptr);
     if (!fSelPersoane)
         new TfSelPersoane(nullptr);
     if (!fActualizareFisaFiscala)
@@ -22,6 +25,8 @@ void DistrugeFerestreleFiscale()
 {
     delete fFiseFiscale;
     delete fSelPersoane;
+    delete fPersoanaContact;
+    delete qrBorderouFiseFiscale;
     delete fActualizareFisaFiscala;
     delete fActualizareFisaFiscala2;
     delete qrListareFisaFiscala;

@@ -16,6 +16,18 @@ QString TextCelula(const TPgResult& r, int rand, int col)
     return PQgetisnull(r.get(), rand, col) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), rand, col));
 }
 
+Semnatar SemnatarDeclaratii(TZConnection& db, const QString& prefix)
+{
+    const TPgResult r = db.Execute(
+        QStringLiteral("select coalesce(p.nume, '') || ' ' || coalesce(p.prenume, ''), coalesce(p.functia, '') from "
+                       "%1responsabili r join %1personal p on r.idpers = p.id where r.declaratie = 1 order by r.id "
+                       "limit 1")
+            .arg(prefix));
+    if (PQntuples(r.get()) == 0)
+        return {};
+    return {TextCelula(r, 0, 0), TextCelula(r, 0, 1)};
+}
+
 namespace {
 
 QString cita(const QString& nume) { return u'"' + QString(nume).replace(u'"', QStringLiteral("\"\"")) + u'"'; }

@@ -28,6 +28,13 @@ extern const char* const kNumeSume[kSume];  // "vbrut", "dedu", "altded", "venit
 // A cell of a result as text, empty when NULL.
 QString TextCelula(const TPgResult& r, int rand, int col);
 
+// The signatory of the declarations (responsabili, declaration 1): his
+// name and function, empty when there is none.
+struct Semnatar {
+    QString nume, functia;
+};
+Semnatar SemnatarDeclaratii(TZConnection& db, const QString& prefix);
+
 // One employee's fiscal record, as dec210 holds it.
 struct RandDec210 {
     int idpers = 0;

@@ -90,6 +90,22 @@ QString SqlListaImpozit(const QString& prefix, bool peSectii)
 
 }  // namespace fiscal
 
+namespace {
+// A column named after its field, printing the field.
+ColoanaRaport coloana(const char* cap, const char* camp, double latime, TAlignment aliniere = taLeftJustify,
+                      bool total = false)
+{
+    ColoanaRaport c;
+    c.Cap = QString::fromLatin1(cap);
+    c.Expresie = c.Nume = QString::fromLatin1(camp);
+    c.Latime = latime;
+    c.Aliniere = aliniere;
+    if (total)
+        c.Total = QStringLiteral("SUM(%1)").arg(c.Expresie);
+    return c;
+}
+}  // namespace
+
 TqrVerificareFise::TqrVerificareFise() : RaportTabel(QStringLiteral("qrVerificareFise"), A4, poPortrait)
 {
     qrVerificareFise = this;
@@ -105,11 +121,11 @@ TqrVerificareFise::TqrVerificareFise() : RaportTabel(QStringLiteral("qrVerificar
         Eticheta(Titlu, QStringLiteral("Legenda%1").arg(++n), QString::fromLatin1(l), 0, y, 8);
         y += 5;
     }
-    Coloane({{QStringLiteral("Sectia"), QStringLiteral("sectia"), 50, {}, {}, taLeftJustify, QStringLiteral("sectia")},
-             {QStringLiteral("Nume"), QStringLiteral("nume"), 70, {}, {}, taLeftJustify, QStringLiteral("nume")},
-             {QStringLiteral("Sit1."), QStringLiteral("suma"), 15, {}, {}, taCenter, QStringLiteral("suma")},
-             {QStringLiteral("Sit2."), QStringLiteral("venit"), 15, {}, {}, taCenter, QStringLiteral("venit")},
-             {QStringLiteral("Sit.3"), QStringLiteral("negativ"), 15, {}, {}, taCenter, QStringLiteral("negativ")}},
+    Coloane({coloana("Sectia", "sectia", 50, taLeftJustify),
+             coloana("Nume", "nume", 70, taLeftJustify),
+             coloana("Sit1.", "suma", 15, taCenter),
+             coloana("Sit2.", "venit", 15, taCenter),
+             coloana("Sit.3", "negativ", 15, taCenter)},
             QStringLiteral("Nr.Crt"));
     LinieOrizontala(Rezumat, QStringLiteral("Linie"), 0, 1, BandWidth());
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
@@ -124,10 +140,9 @@ TqrCnp_eronat::TqrCnp_eronat() : RaportTabel(QStringLiteral("qrCnp_eronat"), Let
 {
     qrCnp_eronat = this;
     TitluRaport->Caption = QStringLiteral("CNP-uri incorecte");
-    Coloane({{QStringLiteral("Sectia"), QStringLiteral("denumire"), 50, {}, {}, taLeftJustify, QStringLiteral("denumire")},
-             {QStringLiteral("Nume si prenume"), QStringLiteral("nume"), 80, {}, {}, taLeftJustify,
-              QStringLiteral("nume")},
-             {QStringLiteral("CNP"), QStringLiteral("cnp"), 40, {}, {}, taLeftJustify, QStringLiteral("cnp")}},
+    Coloane({coloana("Sectia", "denumire", 50, taLeftJustify),
+             coloana("Nume si prenume", "nume", 80),
+             coloana("CNP", "cnp", 40, taLeftJustify)},
             QStringLiteral(" Nr.Crt."));
     BeforePrint = [this](TQuickRep&, bool&) { PuneFirma(); };
 }
@@ -142,16 +157,12 @@ TqrListaImpozit::TqrListaImpozit() : RaportTabel(QStringLiteral("qrListaImpozit"
     qrListaImpozit = this;
     PrintIfEmpty = true;
     TitluRaport->Caption = QStringLiteral("IMPOZIT PE SALARII");
-    auto suma = [](const char* c) { return QStringLiteral("SUM(%1)").arg(QLatin1String(c)); };
-    Coloane({{QStringLiteral("Luna"), QStringLiteral("den_luna"), 30, {}, {}, taLeftJustify, QStringLiteral("den_luna")},
-             {QStringLiteral("Anul"), QStringLiteral("anul"), 15, {}, {}, taLeftJustify, QStringLiteral("anul")},
-             {QStringLiteral("Venit brut"), QStringLiteral("tb"), 30, {}, suma("tb"), taRightJustify, QStringLiteral("tb")},
-             {QStringLiteral("Venit net"), QStringLiteral("venitnet"), 30, {}, suma("venitnet"), taRightJustify,
-              QStringLiteral("venitnet")},
-             {QStringLiteral("Venit impozabil"), QStringLiteral("venitdebaza"), 30, {}, suma("venitdebaza"),
-              taRightJustify, QStringLiteral("venitdebaza")},
-             {QStringLiteral("Impozit"), QStringLiteral("impozit"), 30, {}, suma("impozit"), taRightJustify,
-              QStringLiteral("impozit")}},
+    Coloane({coloana("Luna", "den_luna", 30, taLeftJustify),
+             coloana("Anul", "anul", 15, taLeftJustify),
+             coloana("Venit brut", "tb", 30, taRightJustify, true),
+             coloana("Venit net", "venitnet", 30, taRightJustify, true),
+             coloana("Venit impozabil", "venitdebaza", 30, taRightJustify, true),
+             coloana("Impozit", "impozit", 30, taRightJustify, true)},
             QString());
     Eticheta(Rezumat, QStringLiteral("Total"), QStringLiteral("TOTAL"), 0, 1, 8, true);
     GrupaSectie = Grupa(QStringLiteral("idsectie"), QString(), QStringLiteral("denumire"));
@@ -160,7 +171,7 @@ TqrListaImpozit::TqrListaImpozit() : RaportTabel(QStringLiteral("qrListaImpozit"
     subsol->Height = 6;
     subsol->Frame.DrawTop = true;
     for (size_t i = 2; i < Celule.size(); ++i)
-        Expresie(subsol, QStringLiteral("grupa_") + Celule[i]->Name, suma(Celule[i]->Expression.toLatin1().constData()),
+        Expresie(subsol, QStringLiteral("grupa_") + Celule[i]->Name, QStringLiteral("SUM(%1)").arg(Celule[i]->Expression),
                  Celule[i]->Left, 1, Celule[i]->Width, QString(), taRightJustify, 8)
             ->ResetAfterPrint = true;
     GrupaSectie->FooterBand = subsol;

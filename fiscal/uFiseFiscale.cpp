@@ -6,6 +6,7 @@
 #include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
 #include "fiscal/VerificareFise.h"
+#include "fiscal/uBorderouFiseFiscale.h"
 #include "fiscal/uActualizareFisaFiscala.h"
 #include "fiscal/uqrListareFisaFiscala.h"
 #include "platform/core/Application.h"
@@ -76,6 +77,8 @@ TfFiseFiscale::TfFiseFiscale(TComponent* owner)
         new TqrCnp_eronat();
     if (!qrListaImpozit)
         new TqrListaImpozit();
+    if (!qrBorderouFiseFiscale)
+        new TqrBorderouFiseFiscale();
 }
 
 TfFiseFiscale::Rulare::Rulare(TfFiseFiscale& f) : f_(f)
@@ -205,19 +208,9 @@ void TfFiseFiscale::ListeazaFisa(int idpers)
         {QByteArray::number(idpers)});
     q->rec->Caption = PQntuples(rec.get()) > 0 && QByteArray(PQgetvalue(rec.get(), 0, 0)) == "t" ? QStringLiteral("X")
                                                                                                   : QString();
-    const TPgResult semn = dm->db->ExecuteParams(
-        QStringLiteral("select p.nume, p.prenume, p.functia from %1responsabili r join %1personal p on r.idpers = p.id "
-                       "where r.declaratie = 1 order by r.id limit 1")
-            .arg(dm->PrefixSchema),
-        {});
-    if (PQntuples(semn.get()) > 0) {
-        q->numer->Caption = QString::fromUtf8(PQgetvalue(semn.get(), 0, 0)) + u' ' +
-                            QString::fromUtf8(PQgetvalue(semn.get(), 0, 1));
-        q->functie->Caption = QString::fromUtf8(PQgetvalue(semn.get(), 0, 2));
-    } else {
-        q->numer->Caption.clear();
-        q->functie->Caption.clear();
-    }
+    const Semnatar semnatar = SemnatarDeclaratii(*dm->db, dm->PrefixSchema);
+    q->numer->Caption = semnatar.nume;
+    q->functie->Caption = semnatar.functia;
     Previzualizeaza(q);
 }
 
@@ -346,4 +339,10 @@ void TfFiseFiscale::QuenorButton1Click()
     }
     ArataPeSectie(fSelSectie, fSelPersoane);
 }
-void TfFiseFiscale::QuenorButton2Click() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+void TfFiseFiscale::QuenorButton2Click()
+{
+    if (!fPersoanaContact || fPersoanaContact->ShowModal() != mrOk)
+        return;
+    PregatesteBorderoul(*qrBorderouFiseFiscale, dm->qManevra, dm->AnulCurent);
+    Previzualizeaza(qrBorderouFiseFiscale);
+}

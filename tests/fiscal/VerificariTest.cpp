@@ -83,3 +83,86 @@ TEST_F(Verificari, TaxListBySection)
     EXPECT_EQ(p[0].Texte(QStringLiteral("grupa_tb")), (QStringList{"32500", "3900"}));
     EXPECT_EQ(p[0].Text(QStringLiteral("total_tb")), QStringLiteral("36400"));
 }
+
+// ---- the summary slip ----------------------------------------------------------------
+
+#include "fiscal/uBorderouFiseFiscale.h"
+#include "shell/Setari.h"
+
+#include <QLineEdit>
+
+class Borderou : public FiscalDb {
+protected:
+    // The slip from the tile, the contact dialog answered with `tasta`
+    // after typing `text`.
+    std::vector<Previzualizare> Tipareste(const QString& text, int tasta, QString* aratat = nullptr)
+    {
+        return ArataCuPrevizualizari(hub(), [&] { hub()->QuenorButtonClick(2); }, [&](TForm& f) {
+            ASSERT_EQ(&f, fPersoanaContact);
+            if (aratat)
+                *aratat = fPersoanaContact->pers->text();
+            fPersoanaContact->pers->setText(text);
+            int k = tasta;
+            fPersoanaContact->persKeyDown(k, 0);
+        });
+    }
+};
+
+TEST_F(Borderou, CountsAndTaxesAgreeWithTheMonthRows)
+{
+    const auto p = Tipareste(QStringLiteral("POPA MIHAI"), Qt::Key_Return);
+    ASSERT_EQ(p.size(), 1u);
+    const Previzualizare& b = p[0];
+    EXPECT_EQ(b.raport, QStringLiteral("qrBorderouFiseFiscale"));
+    // Filed: ALBU, BADEA, CAZAN, ENE, GHEORGHE, the long name with their
+    // main job here, DUMA without. 2012 taxes: ALBU 12 x 352 = 4224, BADEA
+    // 3 x 110 = 330, CAZAN 4 x 110 = 440, ENE 80, GHEORGHE none, the long
+    // name -20: 5054; DUMA 2 x 90 = 180 (her 2011 row does not count).
+    EXPECT_EQ(b.Text(QStringLiteral("nr_are")), QStringLiteral("6"));
+    EXPECT_EQ(b.Text(QStringLiteral("impozit_are")), QStringLiteral("5 054"));
+    EXPECT_EQ(b.Text(QStringLiteral("nr_afara")), QStringLiteral("1"));
+    EXPECT_EQ(b.Text(QStringLiteral("impozit_afara")), QStringLiteral("180"));
+    EXPECT_EQ(b.Text(QStringLiteral("QRLabel28")), QStringLiteral("7"));
+    EXPECT_EQ(b.Text(QStringLiteral("QRLabel27")), QStringLiteral("5234"));
+    // The same sums in SQL.
+    EXPECT_EQ(pg->scalar("select sum(s.impozit) from salarii0001.salarizare s join salarii0001.personal p on "
+                         "p.id = s.idpers where p.sedepuneff and s.anul = 2012"),
+              QStringLiteral("5234"));
+    // The lines by full name; BADEA: main job and a fiscal rectification.
+    const QStringList nume = b.Texte(QStringLiteral("nume_angajat"));
+    ASSERT_EQ(nume.size(), 7);
+    EXPECT_EQ(nume[1], QStringLiteral("BADEA ION"));
+    EXPECT_EQ(b.Texte(QStringLiteral("unu"))[1], QStringLiteral("X"));
+    EXPECT_EQ(b.Texte(QStringLiteral("doi"))[1], QString());
+    EXPECT_EQ(b.Texte(QStringLiteral("trei"))[1], QStringLiteral("X"));
+    EXPECT_EQ(b.Texte(QStringLiteral("trei"))[0], QString());  // ALBU's row is not fiscal
+    EXPECT_EQ(b.Texte(QStringLiteral("doi"))[3], QStringLiteral("X"));  // DUMA
+    EXPECT_EQ(b.Texte(QStringLiteral("impozit"))[0], QStringLiteral("4224"));
+    EXPECT_EQ(b.Text(QStringLiteral("pers")), QStringLiteral("POPA MIHAI"));
+    EXPECT_EQ(b.Text(QStringLiteral("nume")), QStringLiteral("ALBU ANA"));
+    EXPECT_EQ(b.Text(QStringLiteral("functia")), QStringLiteral("DIRECTOR"));
+    EXPECT_EQ(b.Text(QStringLiteral("cui")), QStringLiteral(" 1234567 "));
+    EXPECT_EQ(b.Text(QStringLiteral("anul")), QStringLiteral("2012"));
+    // Address parts that are empty (block, staircase, floor, flat) are left out.
+    EXPECT_EQ(b.Text(QStringLiteral("adresa")), QStringLiteral("BUCURESTI BUCURESTI Str.Lunga nr.10  cod postal 030167 "
+                                                               "tel.0213456789  e-mail:office@firma.ro"));
+}
+
+TEST_F(Borderou, EscSavesTheContactAndPrintsNothingTheNextPrintingShowsIt)
+{
+    EXPECT_TRUE(Tipareste(QStringLiteral("IONESCU ANA"), Qt::Key_Escape).empty());
+    QString aratat;
+    const auto p = Tipareste(QStringLiteral("IONESCU ANA"), Qt::Key_Return, &aratat);
+    EXPECT_EQ(aratat, QStringLiteral("IONESCU ANA"));
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].Text(QStringLiteral("pers")), QStringLiteral("IONESCU ANA"));
+}
+
+TEST(GrupeDeTrei, DigitsInGroupsOfThree)
+{
+    EXPECT_EQ(fiscal::GrupeDeTrei(0), QStringLiteral("0"));
+    EXPECT_EQ(fiscal::GrupeDeTrei(999), QStringLiteral("999"));
+    EXPECT_EQ(fiscal::GrupeDeTrei(5054), QStringLiteral("5 054"));
+    EXPECT_EQ(fiscal::GrupeDeTrei(1234567), QStringLiteral("1 234 567"));
+    EXPECT_EQ(fiscal::GrupeDeTrei(-20), QStringLiteral("-20"));
+}
