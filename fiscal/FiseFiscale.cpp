@@ -4,6 +4,9 @@
 #include "platform/db/ZConnection.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -449,12 +452,9 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
 
     const QSet<QString> ff = coloaneTabel(db, prefix, QStringLiteral("ff"));
     QStringList coloane;
-    std::vector<int> indici;
     for (size_t i = 0; i < campuri().size(); ++i)
-        if (ff.contains(campuri()[i].nume)) {
+        if (ff.contains(campuri()[i].nume))
             coloane << campuri()[i].nume;
-            indici.push_back(int(i));
-        }
 
     {
         TransactionGuard tranzactie(db);
@@ -467,26 +467,28 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
                                         "tv4, tv5, tv6, tv7) values (0, $1, $2, $3, $4, '', '', '', '', '', '', '', '')")
                              .arg(prefix),
                          {firma.cui.trimmed().toUtf8(), numeFirma.toUtf8(), adresa.toUtf8(), rectif.toUtf8()});
+        // Every record in one document, read back as rows of dec210: two
+        // statements whatever the number of employees; ff gets them in
+        // their order.
+        QJsonArray randuri;
+        for (const RandDec210& r : f.randuri) {
+            const TPgParams v = valori(r);
+            QJsonObject o;
+            for (size_t i = 0; i < campuri().size(); ++i)
+                o.insert(campuri()[i].nume, v[i] ? QJsonValue(QString::fromUtf8(*v[i])) : QJsonValue());
+            randuri.append(o);
+        }
+        const QByteArray document = QJsonDocument(randuri).toJson(QJsonDocument::Compact);
         QStringList c = ColoaneDec210();
         c.removeFirst();
-        const QString inDec210 = insertCu(QStringLiteral("pg_temp.dec210"), c);
-        const QString inFf = insertCu(prefix + QStringLiteral("ff"), coloane);
-        std::vector<TPgStatement> pasi;
-        for (const RandDec210& r : f.randuri) {
-            TPgParams v = valori(r);
-            TPgParams w;
-            for (int i : indici)
-                w.push_back(v[size_t(i)]);
-            pasi.push_back({inDec210, std::move(v)});
-            pasi.push_back({inFf, std::move(w)});
-            // A long pipeline holds every row's values at once: sent in parts.
-            if (pasi.size() >= 400) {
-                db.ExecuteScript(pasi);
-                pasi.clear();
-            }
-        }
-        if (!pasi.empty())
-            db.ExecuteScript(pasi);
+        db.ExecuteParams(QStringLiteral("insert into pg_temp.dec210 (%1) select %1 from "
+                                        "json_populate_recordset(null::pg_temp.dec210, $1::json)")
+                             .arg(c.join(u',')),
+                         {document});
+        db.ExecuteParams(QStringLiteral("insert into %1ff (%2) select %2 from json_populate_recordset("
+                                        "null::pg_temp.dec210, $1::json) with ordinality as r order by r.ordinality")
+                             .arg(prefix, coloane.join(u',')),
+                         {document});
         tranzactie.Commit();
     }
     an.angajati = int(f.randuri.size());
