@@ -63,7 +63,7 @@ TqrBorderouFiseFiscale::TqrBorderouFiseFiscale() : TQuickRep(nullptr, QStringLit
     PaperSize = A4;
     Orientation = poPortrait;
     int n = 0;
-    TQRBand* t = Banda(this, rbTitle, QStringLiteral("TitleBand1"), 70);
+    TQRBand* t = Banda(this, rbTitle, QStringLiteral("TitleBand1"), 58);
     auto text = [&](TQRBand* b, const QString& s, double x, double y, double pt = 8, bool bold = false) {
         return Eticheta(b, QStringLiteral("QRLabel%1").arg(++n), s, x, y, pt, bold);
     };
@@ -102,7 +102,7 @@ TqrBorderouFiseFiscale::TqrBorderouFiseFiscale() : TQuickRep(nullptr, QStringLit
     nr->Left = xs[0];
     nr->Font.setPointSizeF(8);
     Expresie(d, QStringLiteral("cnp"), QStringLiteral("cnp"), xs[1], 0, 36, taLeftJustify, 8);
-    Expresie(d, QStringLiteral("nume_angajat"), QStringLiteral("nume"), xs[2], 0, 68, taLeftJustify, 8);
+    Expresie(d, QStringLiteral("nume_angajat"), QStringLiteral("nume_lista"), xs[2], 0, 68, taLeftJustify, 8);
     Expresie(d, QStringLiteral("unu"), QStringLiteral("unu"), xs[3], 0, 8, taCenter, 8);
     Expresie(d, QStringLiteral("doi"), QStringLiteral("doi"), xs[4], 0, 8, taCenter, 8);
     Expresie(d, QStringLiteral("trei"), QStringLiteral("trei"), xs[5], 0, 8, taCenter, 8);
@@ -177,12 +177,14 @@ void PregatesteBorderoul(TqrBorderouFiseFiscale& r, TZQuery* lista, int anul)
     r.adresa->Caption = AdresaBorderou(camp("judet"), camp("localitate"), camp("strada"), camp("nr"), camp("bloc"),
                                        camp("scara"), camp("etaj"), camp("apartament"), camp("codpostal"),
                                        camp("telefon"), camp("email"));
-    // One line per filed employee, by full name, with the year's tax; the
-    // marks of the three boxes come with the row.
+    // One line per filed employee, by full name (printed to the width of its
+    // column), with the year's tax (empty without pay rows); the marks of
+    // the three boxes come with the row.
     lista->Close();
     lista->SQL.SetText(QStringLiteral(
         "select p.id, coalesce(p.nume, '') || ' ' || coalesce(p.prenume, '') as nume, p.arefunctiedebaza, p.cnp, "
-        "(select sum(s.impozit) from %1salarizare s where s.idpers = p.id and s.anul = :anul) as impozit, "
+        "cast((select sum(s.impozit) from %1salarizare s where s.idpers = p.id and s.anul = :anul) as text) "
+        "as impozit, left(coalesce(p.nume, '') || ' ' || coalesce(p.prenume, ''), 40) as nume_lista, "
         "case when p.arefunctiedebaza then 'X' else '' end as unu, "
         "case when p.arefunctiedebaza then '' else 'X' end as doi, "
         "case when exists (select 1 from %1rectificari r where r.idpers = p.id and r.rectfiscala) then 'X' else '' "

@@ -12,6 +12,7 @@ TQRLabel* caseta(TQRBand* b, const QString& nume, double x, double y, double w, 
                  TAlignment a = taCenter)
 {
     auto* l = new TQRLabel(b, nume);
+    l->Caption.clear();
     l->Left = x;
     l->Top = y;
     l->Width = w;
@@ -94,21 +95,21 @@ TqrListareFisaFiscala::TqrListareFisaFiscala() : TQuickRep(nullptr, QStringLiter
 
     // 5. Employment.
     text(QStringLiteral("III. Date privind perioada angajarii"), 0, 77, 8, true);
-    text(QStringLiteral("Data angajarii"), 0, 82);
-    text(QStringLiteral("Ziua/ Luna/ Anul"), 22, 79, 6);
-    camp(QStringLiteral("data_angaj"), 22, 82, 25);
-    text(QStringLiteral("Data incetarii activitatii"), 60, 82);
-    text(QStringLiteral("Ziua/ Luna/ Anul"), 95, 79, 6);
-    camp(QStringLiteral("data_incet"), 95, 82, 25);
+    text(QStringLiteral("Ziua/ Luna/ Anul"), 22, 81, 6);
+    text(QStringLiteral("Data angajarii"), 0, 84.5);
+    camp(QStringLiteral("data_angaj"), 22, 84, 25);
+    text(QStringLiteral("Ziua/ Luna/ Anul"), 95, 81, 6);
+    text(QStringLiteral("Data incetarii activitatii"), 60, 84.5);
+    camp(QStringLiteral("data_incet"), 95, 84, 25);
 
     // 6. Dependants.
-    text(QStringLiteral("IV. Deduceri personale"), 0, 89, 8, true);
-    text(QStringLiteral("Persoane aflate in intretinere"), 0, 94);
+    text(QStringLiteral("IV. Deduceri personale"), 0, 91, 8, true);
+    text(QStringLiteral("Persoane aflate in intretinere"), 0, 96);
     const double xl = 62, wl = 10.5;
     for (int j = 1; j <= kLuni; ++j)
-        text(QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0')), xl + (j - 1) * wl + 3, 94, 6);
+        text(QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0')), xl + (j - 1) * wl + 3, 96, 6);
     for (int k = 1; k <= kSloturi; ++k) {
-        const double y = 98 + (k - 1) * 5;
+        const double y = 100 + (k - 1) * 5;
         text(QStringLiteral("%1.").arg(k), 0, y + 0.5);
         text(QStringLiteral("CNP/NIF"), 5, y + 0.5, 6);
         camp(QStringLiteral("cnp_%1").arg(k), 16, y, 42);
@@ -117,12 +118,12 @@ TqrListareFisaFiscala::TqrListareFisaFiscala() : TQuickRep(nullptr, QStringLiter
     }
 
     // 7. The tax, month by month.
-    text(QStringLiteral("V. Calculul impozitului pe veniturile din salarii"), 0, 141, 8, true);
-    text(QStringLiteral("- lei -"), 175, 141);
+    text(QStringLiteral("V. Calculul impozitului pe veniturile din salarii"), 0, 143, 8, true);
+    text(QStringLiteral("- lei -"), 175, 143);
     const char* const capete[6] = {"Luna", "Venit brut", "Deduceri personale", "Alte deduceri",
                                    "Venit baza de calcul", "Impozit lunar"};
     const double xc[7] = {0, 25, 58, 91, 124, 157, 190};
-    const double y0 = 146;
+    const double y0 = 148;
     for (int c = 0; c < 6; ++c) {
         TQRLabel* h = caseta(b, QStringLiteral("cap%1").arg(c), xc[c], y0, xc[c + 1] - xc[c], 7, 7);
         h->Caption = QString::fromLatin1(capete[c]);

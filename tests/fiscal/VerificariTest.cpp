@@ -138,6 +138,8 @@ TEST_F(Borderou, CountsAndTaxesAgreeWithTheMonthRows)
     EXPECT_EQ(b.Texte(QStringLiteral("trei"))[0], QString());  // ALBU's row is not fiscal
     EXPECT_EQ(b.Texte(QStringLiteral("doi"))[3], QStringLiteral("X"));  // DUMA
     EXPECT_EQ(b.Texte(QStringLiteral("impozit"))[0], QStringLiteral("4224"));
+    EXPECT_EQ(b.Texte(QStringLiteral("impozit")).value(5), QString());  // GHEORGHE: no pay rows
+    EXPECT_EQ(nume[6], (NumeLung() + u' ' + PrenumeLung()).left(40));
     EXPECT_EQ(b.Text(QStringLiteral("pers")), QStringLiteral("POPA MIHAI"));
     EXPECT_EQ(b.Text(QStringLiteral("nume")), QStringLiteral("ALBU ANA"));
     EXPECT_EQ(b.Text(QStringLiteral("functia")), QStringLiteral("DIRECTOR"));
