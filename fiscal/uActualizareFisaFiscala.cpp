@@ -160,6 +160,14 @@ void FereastraFisa::j1Click()
     CitesteAlte();
     editor_->Salveaza();
     dm->tSalarizare->Refresh();
+    if (altVenit_) {
+        // The card on screen reads the saved type of income, so that its
+        // next save is not taken for another workstation's change.
+        TZTable* p = dm->tPersonal;
+        const int id = editor_->IdPers();
+        p->Refresh();
+        p->Locate(QStringLiteral("id"), {id});
+    }
     SetModalResult(mrOk);
 }
 

@@ -226,6 +226,31 @@ TEST_F(Editoare, ThroughTheHubTheSectionTheListAndFF1)
     EXPECT_FALSE(dm->tPersonal->Filtered());
 }
 
+TEST_F(Editoare, FF2AcceptedStoresTheTypeAndTheCardReadsIt)
+{
+    ModalAsteptat hook([&](TForm& f) {
+        if (&f == fSelSectie) {
+            dm->tSectii->Locate(QStringLiteral("denumire"), {QStringLiteral("BIROU")});
+            fSelSectie->dbgDblClick();
+        } else if (&f == fSelPersoane) {
+            ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {4}));
+            int enter = Qt::Key_Return;
+            fSelPersoane->QuenorGrid1KeyDown(enter, 0);
+            // The list stands on her, with her new type.
+            EXPECT_EQ(dm->tPersonal->FieldByName(QStringLiteral("id")).AsInteger(), 4);
+            EXPECT_EQ(dm->tPersonal->FieldByName(QStringLiteral("tipvenitff2")).AsInteger(), 1);
+            f.SetModalResult(mrCancel);
+        } else if (&f == fActualizareFisaFiscala2) {
+            fActualizareFisaFiscala2->tipvenit[0]->setChecked(true);
+            fActualizareFisaFiscala2->j1Click();
+        } else {
+            f.SetModalResult(mrCancel);
+        }
+    });
+    hub()->QuenorButtonClick(1);
+    EXPECT_EQ(pg->scalar("select tipvenitff2 from salarii0001.personal where id = 4"), QStringLiteral("1"));
+}
+
 TEST_F(Editoare, FF2CancelKeepsTheTypeAndEscCloses)
 {
     ModalAsteptat hook([&](TForm& f) {
