@@ -44,6 +44,13 @@ TQRLabel* linieTitlu(RaportTabel* r, const QString& nume, double sus, bool aldin
     return l;
 }
 
+// The section its opener stands tSectii on.
+QString sectiaCurenta()
+{
+    TZTable* s = dm->tSectii;
+    return s->Active() && !s->IsEmpty() ? s->FieldByName(QStringLiteral("denumire")).AsString() : QString();
+}
+
 void subsolComun(RaportTabel* r)
 {
     r->Firma->Font.setItalic(true);
@@ -113,6 +120,7 @@ TqrStatPartial::TqrStatPartial() : RaportTabel(QStringLiteral("qrStatPartial"), 
     Rezumat->Height = 13;
     BeforePrint = [this](TQuickRep&, bool&) {
         PuneFirma();
+        denumire->Caption = sectiaCurenta();
         RanduriGrup = 0;
     };
     AfterPrint = [this](TQuickRep&) { RanduriGrup = 0; };
@@ -160,6 +168,10 @@ TqrStatPartialCumul::TqrStatPartialCumul() : RaportTabel(QStringLiteral("qrStatP
     Datal = ListatLa(Rezumat, BandWidth() - 60, 7, QStringLiteral("Listat la "));
     Datal->Name = QStringLiteral("Datal");
     Rezumat->Height = 13;
+    BeforePrint = [this](TQuickRep&, bool&) {
+        PuneFirma();
+        denumire->Caption = sectiaCurenta();
+    };
 }
 
 TqrCentralizatorPartial::TqrCentralizatorPartial(bool cumul)

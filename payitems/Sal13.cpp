@@ -666,7 +666,7 @@ struct Inchide {
 }  // namespace
 
 TfModulSal13::TfModulSal13(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModulSal13"), QStringLiteral("fModulSal13"), kDaleSal13, 4, 2)
+    : TFereastraDale(owner, QStringLiteral("fModulSal13"), QStringLiteral("fModulSal13"), kDaleSal13, 4, 4)
     , instanta_(fModulSal13, this)
 {
 }

@@ -65,8 +65,10 @@ protected:
             dialog()->AlegeFel(fel);
         });
         TZQuery* q = dm->qManevra;
-        if (dialog()->StatePeSectii())
+        if (dialog()->StatePeSectii()) {
+            dm->tSectii->Locate("id", {1});
             q->ParamByName("idsectie").SetValue(1);
+        }
         q->Open();
         TQuickRep* r = dialog()->StatePeSectii() ? dialog()->RaportStat() : dialog()->RaportCentralizator();
         r->Prepare();
@@ -90,6 +92,7 @@ TEST_F(AlteState, StatulPlatiiCuOra)
     EXPECT_EQ(Numite(p, "sumagrup"), QStringList({"700"}));
     EXPECT_EQ(Numite(p, "titlu"), QStringList({"STAT PLATA  CU ORA"}));
     EXPECT_EQ(Numite(p, "luna"), QStringList({"pentru luna Octombrie 2012"}));
+    EXPECT_EQ(Numite(p, "denumire"), QStringList({"PRODUCTIE"}));
     if (const QString dir = qEnvironmentVariable("KELBO_PDF_DIR"); !dir.isEmpty())
         qrStatPartial->ExportToPdf(dir + QStringLiteral("/stat_plata_cu_ora.pdf"));
 }
