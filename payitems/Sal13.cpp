@@ -800,7 +800,8 @@ void TfModulSal13::QuenorButton6Click()
         AsteptatiPeDurata asteptati;
         omisi = RecalculeazaSalariiBaza(luna1, luna2);
     }
-    dm->tSalarizare->Refresh();
+    if (dm->tSalarizare->Active())
+        dm->tSalarizare->Refresh();
     LaParametriiLunii();
     if (!omisi.isEmpty())
         ShowMessage(QStringLiteral("Persoanele fara ore pe zi nu au fost recalculate:\n") + omisi.join(u'\n'));
