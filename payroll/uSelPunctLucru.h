@@ -11,6 +11,7 @@ public:
 
 private:
     Instanta<TfSelPunctLucru> instanta_;
+    Instanta<TForm> alegere_;
 };
 
 extern TfSelPunctLucru* fSelPunctLucru;

@@ -63,6 +63,10 @@ std::function<bool(const QString&, const QStringList&)> LansareLaIesire = [](con
     return QProcess::startDetached(program, argumente);
 };
 TForm* fModule = nullptr;
+TForm* fModulSal13 = nullptr;
+TForm* AlegereaPunctuluiDeLucru = nullptr;
+TForm* fSectiiConventii = nullptr;
+TForm* fSelSectiiConventii = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
 TForm* fSanatate = nullptr;

@@ -90,6 +90,19 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// The module hub's 13th-salary menu and the civil-law agreements' sections
+// (their editor and their picker, after which tSectiiConventii stands on the
+// section chosen).
+extern TForm* fModulSal13;
+extern TForm* fSectiiConventii;
+extern TForm* fSelSectiiConventii;
+// The civil-law agreements (fdda): the agreement section its opener chose,
+// whose people alone it then prints.
+class EcranConventii {
+public:
+    virtual ~EcranConventii() = default;
+    virtual void AlegeSectiaConventii(int id) = 0;
+};
 // What the declarations menu opens of other parts, and the health
 // declaration of its own part.
 extern TForm* fSanatate;
@@ -273,6 +286,9 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
+// The work-point picker of the settlement menu; after OK, tPuncteLucru
+// stands on the work point chosen.
+extern TForm* AlegereaPunctuluiDeLucru;
 // The declaration 112 window, opened from the transfers screen (and the
 // declarations menu); the card hub and the bank report.
 extern TForm* fDeclUnica;

@@ -100,6 +100,12 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] {
+            CreeazaFerestreleConventii();
+            CreeazaFerestreleSal13();
+            CreeazaFerestreleAlteState();
+            CreeazaFerestreleCercetare();
+        },
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },

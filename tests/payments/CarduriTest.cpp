@@ -147,14 +147,18 @@ TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
     EXPECT_EQ(Conturi()[0][2], QStringLiteral("600"));
 }
 
-TEST_F(Carduri, ThirteenthSalaryIsNotAvailableYet)
+TEST_F(Carduri, ThirteenthSalaryNetGoesToTheReceivingAccount)
 {
+    // A 13th salary of 1000: 5, 105 and 55 of contributions, tax R(835 x 16 %) = R(133.6) = 134, net 701.
+    pg->exec("update salarii0001.salarizare set salariul13 = 1000 where idpers = 1 and luna = 10");
+    mesaje->Answer(mrNo);
     Pe(fCeTransfera, [&] {
         t()->sal13->setChecked(true);
         t()->b1Click();
     }, AlegePrimaSectie);
-    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Transferul salariului 13 nu este inca disponibil.")));
-    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "33", "77", "5", "9", "0"}));
+    EXPECT_FALSE(mesaje->Shown(QStringLiteral("Transferul salariului 13 nu este inca disponibil.")));
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "33", "77", "5", "701", "0"}));
+    EXPECT_EQ(Conturi()[1], (QStringList{"11", "55", "0", "0", "0", "0", "0"}));
 }
 
 TEST_F(Carduri, CancelAsksFirstAndZeroesOnlyTheTickedKinds)
