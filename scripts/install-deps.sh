@@ -24,6 +24,9 @@ PACKAGES+=(xorriso)
 PACKAGES+=(shapelib)
 # The printers' tests read their PDF417 barcodes back with zxing-cpp.
 PACKAGES+=(libzxing-dev)
+# The employee documents: RTF to HTML for their preview, and the desktop's
+# opener for editing a work copy in the word processor.
+PACKAGES+=(unrtf xdg-utils)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

@@ -11,6 +11,7 @@
 #include "components/dialogs/uOreAvans.h"
 #include "d112/FerestreD112.h"
 #include "declarations/FerestreDeclaratii.h"
+#include "documents/FerestreDocumente.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
+        [] { CreeazaFerestreleDocumente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is
