@@ -6,6 +6,7 @@
 #include "documents/Documente.h"
 #include "documents/uZileCM.h"
 #include "documents/uqAdeverinta.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
@@ -69,7 +70,7 @@ TfAdeverinte::TfAdeverinte(TComponent* owner) : TForm(owner, QStringLiteral("fAd
         b->setAutoDefault(false);
         h->addWidget(b);
     }
-    connect(b1, &QPushButton::clicked, this, [this] { b1Click(); });
+    connect(b1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { b1Click(); }); });
     connect(JvgButton1, &QPushButton::clicked, this, [this] { Close(); });
     for (QWidget* w : std::initializer_list<QWidget*>{salariat, venit, cm, co, medic, sanatate, b1})
         LegaTaste(w, [this](int& key, int shift) { salariatKeyDown(key, shift); });
