@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/SablonRtf.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,6 +26,8 @@ TfFisa::TfFisa(TComponent* owner) : TForm(owner, QStringLiteral("fFisa")), insta
     fisa = new QTextBrowser(this);
     fisa->setObjectName(QStringLiteral("fisa"));
     fisa->setOpenLinks(false);
+    // the printed document's own default font
+    fisa->document()->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
     v->addWidget(fisa, 1);
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));

@@ -130,26 +130,29 @@ TqAdeverintaVenit::TqAdeverintaVenit() : TqAdeverinta(QStringLiteral("qAdeverint
     venituri = Banda(this, rbSummary, QStringLiteral("venituri"), 50);
     const double x0 = 30, w[] = {15, 30, 30, 40};
     EtichetaCentrata(venituri, QStringLiteral("titlu_venituri"), QStringLiteral("Venituri realizate in ultimele 6 luni"),
-                     2, 10);
+                     6, 10);
     const char* capete[] = {"", "Anul", "Luna", "Venituri"};
     const char* prefixe[] = {"nr", "an", "luna", "venit"};
-    const double sus = 9, rand = 5.5;
+    const double sus = 13, rand = 5.5;
+    // each cell a framed box, its text kept a little inside the frame
+    const auto celula = [this](const QString& nume, const QString& text, double x, double y, double latime,
+                               bool aldine, TAlignment aliniere) {
+        auto* cadru = new TQRShape(venituri, nume + QStringLiteral("_cadru"));
+        cadru->Left = x;
+        cadru->Top = y;
+        cadru->Width = latime;
+        cadru->Height = 5.5;
+        auto* l = Eticheta(venituri, nume, text, x + 1.5, y + 0.5, 9, aldine);
+        l->AutoSize = false;
+        l->Width = latime - 3;
+        l->Alignment = aliniere;
+    };
     double x = x0;
     for (int c = 0; c < 4; ++c) {
-        auto* cap = Eticheta(venituri, QStringLiteral("cap_%1").arg(c), QString::fromLatin1(capete[c]), x, sus, 9, true);
-        cap->AutoSize = false;
-        cap->Width = w[c];
-        cap->Alignment = taCenter;
-        cap->Frame.SetAll(true);
-        for (int r = 1; r <= 6; ++r) {
-            auto* l = Eticheta(venituri, QString::fromLatin1(prefixe[c]) + QString::number(r),
-                               c == 0 ? QStringLiteral("%1.").arg(r) : QString(), x, sus + r * rand, 9);
-            l->AutoSize = false;
-            l->Width = w[c];
-            l->Height = rand;
-            l->Alignment = c == 3 ? taRightJustify : taCenter;
-            l->Frame.SetAll(true);
-        }
+        celula(QStringLiteral("cap_%1").arg(c), QString::fromLatin1(capete[c]), x, sus, w[c], true, taCenter);
+        for (int r = 1; r <= 6; ++r)
+            celula(QString::fromLatin1(prefixe[c]) + QString::number(r), c == 0 ? QStringLiteral("%1.").arg(r) : QString(),
+                   x, sus + r * rand, w[c], false, c == 3 ? taRightJustify : taCenter);
         x += w[c];
     }
 }

@@ -37,6 +37,8 @@ protected:
                     fZileCM->data->setText(data);
                     fZileCM->b->click();
                 } else {
+                    if (&d == fFisa)
+                        Poza(d);
                     d.SetModalResult(&d == fFisa ? fisa : mrCancel);
                 }
             });
@@ -268,7 +270,12 @@ TEST_F(Adeverinte, AttestationPrintsUnderTheHeaderWithBothLogos)
     EXPECT_TRUE(text.contains(QStringLiteral("ADEVERINȚĂ"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("POPESCU ȘTEFAN")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ion Director"))) << text.toStdString();
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+}
 
+TEST_F(Adeverinte, LogosThatAreNotBitmapsAreLeftOutWithAWord)
+{
+    SabloaneLivrate();
     // a logo of 10 characters is none; one that is not Base64, or not a
     // bitmap, is left out with a word to the clerk
     pg->exec("update salarii0001.parametri set sigla = '0123456789', iso = 'nu-i base64 !!' where luna = 10");

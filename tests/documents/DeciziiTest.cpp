@@ -36,7 +36,11 @@ protected:
     // Shows the window, runs `actiune` in it; the edit window answers Cancel.
     std::vector<Previzualizare> In(TForm* ecran, const std::function<void()>& actiune, int fisa = mrCancel)
     {
-        return ArataCuPrevizualizari(ecran, actiune, [fisa](TForm& d) { d.SetModalResult(&d == fFisa ? fisa : mrCancel); });
+        return ArataCuPrevizualizari(ecran, actiune, [fisa](TForm& d) {
+            if (&d == fFisa)
+                Poza(d);
+            d.SetModalResult(&d == fFisa ? fisa : mrCancel);
+        });
     }
 
     QString Sql(const QString& s) { return pg->scalar(s); }

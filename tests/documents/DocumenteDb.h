@@ -111,6 +111,15 @@ protected:
         return v;
     }
 
+    // The edit window as the clerk sees it, saved when KELBO_TEST_SHOT_DIR
+    // names a folder (for looking at it by eye).
+    static void Poza(TForm& f)
+    {
+        if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+            f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/%1_%2.png")
+                                                                          .arg(f.Name, QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    }
+
     // Positions tPersonal on the person.
     void Persoana(int id) { ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {id})); }
 

@@ -81,8 +81,10 @@ TEST_F(Venit, EightEarlierMonthsGiveTheLastSixAndTheAllowances)
     ASSERT_EQ(p.size(), 1u);
     const QStringList v = Valori("adeverintav.rtf");
     ASSERT_EQ(v.size(), 19);
-    EXPECT_EQ(v.mid(0, 12), L({"POPESCU ȘTEFAN", "Arad", "Mărășești", "1800101020011", "5", "", "", "2", "7", "ARAD",
-                               "Contabil sef", "2000"}));
+    // the net pay: the tariff and both allowances, 2000 + 200 + 500, paying
+    // no contribution nor tax
+    EXPECT_EQ(v.mid(0, 13), L({"POPESCU ȘTEFAN", "Arad", "Mărășești", "1800101020011", "5", "", "", "2", "7", "ARAD",
+                               "Contabil sef", "2000", "2700"}));
     EXPECT_EQ(v.mid(13), L({"Ion Director", "15/3/2010", "Spor conducere 200 Spor vechime 500", "01/4/2012",
                             "30/9/2012", "1850"}));
     // each allowance a paragraph of its own: its name, 16 blanks, its amount
