@@ -21,3 +21,8 @@ struct ProcessResult {
 // is refused without starting anything.
 ProcessResult RunProcess(const QString& program, const QStringList& arguments,
                          const QString& workingFolder = QString());
+
+// The same, keeping what the program writes on its standard output in
+// `output` (its error output goes where ours goes).
+ProcessResult RunProcessOutput(const QString& program, const QStringList& arguments, QByteArray& output,
+                               const QString& workingFolder = QString());

@@ -12,6 +12,7 @@
 #include "d112/FerestreD112.h"
 #include "declarations/FerestreDeclaratii.h"
 #include "fiscal/FerestreFiscale.h"
+#include "documents/FerestreDocumente.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
         [] { CreeazaFerestreleFiscale(); },
+        [] { CreeazaFerestreleDocumente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is
