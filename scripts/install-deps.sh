@@ -24,6 +24,9 @@ PACKAGES+=(xorriso)
 PACKAGES+=(shapelib)
 # The printers' tests read their PDF417 barcodes back with zxing-cpp.
 PACKAGES+=(libzxing-dev)
+# The health-insurance contract is previewed from its filled RTF through
+# unrtf's HTML (its path is a setting).
+PACKAGES+=(unrtf)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs an outside program and waits for it: by its absolute path, with its
 // arguments as a list (no shell sees them), its exit status reported.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,8 @@ struct ProcessResult {
 // is refused without starting anything.
 ProcessResult RunProcess(const QString& program, const QStringList& arguments,
                          const QString& workingFolder = QString());
+
+// The same, with what the program writes on its standard output kept in
+// `output` (its errors still go where ours go).
+ProcessResult RunProcessOutput(const QString& program, const QStringList& arguments, QByteArray& output,
+                               const QString& workingFolder = QString());
