@@ -137,8 +137,8 @@ Tqcma1::Tqcma1() : TQuickRep(nullptr, QStringLiteral("qcma1"))
     an = numit("an", 114, 26);
 
     double y = 32;
-    const double xv = 150;
-    auto linie = [&](const QString& s, const char* c, double w = 140) {
+    const double xv = 118;
+    auto linie = [&](const QString& s, const char* c, double w = 115) {
         text(s, 0, y, 7.5, false, w);
         if (c)
             val(c, xv, y);
@@ -161,22 +161,22 @@ Tqcma1::Tqcma1() : TQuickRep(nullptr, QStringLiteral("qcma1"))
           "tot_cuant_");
 
     // The groups.
-    const double xg = 185;
+    const double xg = 187, lg = 15;
     const char* const capete[] = {"Nr. Cazuri", "Total zile prestatii", "Total zile suportate de angajator",
                                   "Suma suportata de angajator", "Total zile pres. din F.N.U.A.S.S.",
                                   "Suma din F.N.U.A.S.S. pentru conc. si indemn."};
     double yg = 32;
     for (int c = 0; c < 6; ++c)
-        Caseta(t, QStringLiteral("cap%1").arg(c), F(capete[c]), xg + c * 15.5, yg, 15.5, 12, 5.5);
+        Caseta(t, QStringLiteral("cap%1").arg(c), F(capete[c]), xg + c * lg, yg, lg, 12, 5.5);
     const char* const grupe[] = {"J1.  Indemnizatii  pentru incapacitate  temporara de munca", "J2.Prevenire imbolnavire",
                                  "J3.  Sarcina si lauzie", "J4.  Ingrijire  copil bolnav",
                                  "J5. Indemnizatii  de risc maternal"};
     for (int g = 1; g <= 5; ++g) {
         const double yr = yg + 12 + (g - 1) * 6;
-        Caseta(t, QStringLiteral("grupa%1").arg(g), F(grupe[g - 1]), xg - 45, yr, 45, 6, 5.5);
+        Caseta(t, QStringLiteral("grupa%1").arg(g), F(grupe[g - 1]), xg - 35, yr, 35, 6, 5.5);
         const QString s = QString::number(g);
         auto celula = [&](const QString& col, int c) {
-            Valori.Adauga(t, col, xg + c * 15.5, yr, 15.5, 7, true, taRightJustify, 6);
+            Valori.Adauga(t, col, xg + c * lg, yr, lg, 7, true, taRightJustify, 6);
         };
         celula(F("caz_g") + s, 0);
         celula(F("zi_pre_g") + s, 1);
@@ -184,8 +184,8 @@ Tqcma1::Tqcma1() : TQuickRep(nullptr, QStringLiteral("qcma1"))
             celula(F("tot_zi_pre"), 2);
             celula(F("tot_sum"), 3);
         } else {
-            Caseta(t, QStringLiteral("zero_a%1").arg(g), QStringLiteral("0"), xg + 2 * 15.5, yr, 15.5, 6, 7);
-            Caseta(t, QStringLiteral("zero_b%1").arg(g), QStringLiteral("0"), xg + 3 * 15.5, yr, 15.5, 6, 7);
+            Caseta(t, QStringLiteral("zero_a%1").arg(g), QStringLiteral("0"), xg + 2 * lg, yr, lg, 6, 7);
+            Caseta(t, QStringLiteral("zero_b%1").arg(g), QStringLiteral("0"), xg + 3 * lg, yr, lg, 6, 7);
         }
         celula(F("zi_fn_g") + s, 4);
         celula(F("fn_g") + s, 5);
@@ -193,7 +193,7 @@ Tqcma1::Tqcma1() : TQuickRep(nullptr, QStringLiteral("qcma1"))
 
     y = 84;
     text(QStringLiteral("K. Total suma de recuperat de la F.N.U.A.S.S. pentru  concedii din luna/lunile anterioare ______"),
-         0, y, 7.5, false, 140);
+         0, y, 7.5, false, 115);
     linieK = Valori.Adauga(t, F("linieK"), xv, y, 30, 8, true, taRightJustify);
     y += 5;
     linie(QStringLiteral("L. Total  suma recuperata de angajator din contributia lunii curente ______"), "compensat");

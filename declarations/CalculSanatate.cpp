@@ -585,8 +585,11 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         probleme << QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): %1")
                         .arg(sociiFaraCasa.join(F(", ")));
 
-    // The statements, in one transaction.
+    // The statements, in one transaction; a second workstation computing at
+    // once waits for this one and then replaces its rows (never adds to
+    // them).
     std::vector<Instructiune> s;
+    s.push_back({F("select pg_advisory_xact_lock(hashtext($1))"), {dm->PrefixSchema + F("declaratie_sanatate")}});
     for (const char* t : {"a3a", "a3b", "a3c", "cm1", "cm2"})
         s.push_back({QStringLiteral("delete from :s.%1").arg(F(t)), {}});
     s.push_back({F("drop table if exists tabela_an1"), {}});

@@ -306,7 +306,8 @@ void ArataContract(FelContract fel, int idCasa)
     r->Paragrafe->ParamByName(QStringLiteral("text")).SetValue(text.join(u'\n'));
     r->Paragrafe->Open();
     if (fel != FelContract::Contract) {
-        static_cast<TQRLabel*>(r->Text->Printables().front())->Caption = text.join(u'\n');
+        // A blank line keeps the text off the heading row under it.
+        static_cast<TQRLabel*>(r->Text->Printables().front())->Caption = text.join(u'\n') + u'\n';
         r->Randuri->Close();
         r->Randuri->SQL.SetText(fel == FelContract::Anexa1
                                     ? QStringLiteral("select * from tabela_an1 where idcas = :casa")

@@ -6,6 +6,7 @@
 #include "SanatateDb.h"
 #include "declarations/CalculSanatate.h"
 #include "platform/core/Exceptions.h"
+#include "tests/support/AltaStatie.h"
 
 TEST_F(Sanatate, AnnexesOfTwoHousesWorkedByHand)
 {
@@ -188,6 +189,19 @@ TEST_F(Sanatate, NoSeatHouseIsReported)
     EXPECT_TRUE(probleme[0].contains(QStringLiteral("sediului"))) << probleme[0].toStdString();
     EXPECT_EQ(Rows("select coalesce(cas_ang, '-'), coalesce(adr_jud, '-') from salarii0001.cm1"),
               QList<QStringList>{R({"", ""})});
+}
+
+// Two workstations computing at once, the second before the first has
+// saved: it waits, then replaces the first one's rows.
+TEST_F(Sanatate, TwoWorkstationsAtOnceLeaveOneDeclaration)
+{
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([] { CalculDeclaratieSanatate(OptiuniSanatate{}); });
+    EXPECT_TRUE(alta.DupaCeAsteapta([] { CalculDeclaratieSanatate(OptiuniSanatate{}); }));
+    EXPECT_EQ(pg->rows("select (select count(*) from salarii0001.a3a), (select count(*) from salarii0001.a3b), "
+                       "(select count(*) from salarii0001.a3c), (select count(*) from salarii0001.cm1), "
+                       "(select count(*) from salarii0001.cm2)"),
+              QList<QStringList>{R({"11", "3", "2", "1", "3"})});
 }
 
 TEST_F(Sanatate, BadPersonalCodeWritesNothing)
