@@ -325,6 +325,23 @@ void ArataContract(FelContract fel, int idCasa)
     r->Randuri->Close();
 }
 
+void EditeazaSablon(FelContract fel)
+{
+    const QString program =
+        CitesteConfigurare(QStringLiteral("xdg_open"), QStringLiteral("/usr/bin/xdg-open")).trimmed();
+    const QString sablon = SablonContract(fel);
+    if (program.isEmpty() || !QFileInfo(program).isAbsolute() || !QFileInfo::exists(program)) {
+        ShowMessage(QStringLiteral("Programul \"%1\" care deschide documentele nu este instalat (app.ini, sectiunea "
+                                   "[Configurari], cheia xdg_open). Sablonul este %2.")
+                        .arg(program, sablon));
+        return;
+    }
+    const ProcessResult r = RunProcess(program, {sablon});
+    if (!r.Succeeded())
+        ShowMessage(QStringLiteral("Sablonul %1 nu a putut fi deschis (%2).")
+                        .arg(sablon, r.error.isEmpty() ? QString::number(r.exitCode) : r.error));
+}
+
 void DistrugeContracte()
 {
     delete qContractSanatate;

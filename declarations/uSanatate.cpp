@@ -1,5 +1,6 @@
 #include "declarations/uSanatate.h"
 
+#include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
 #include "declarations/AnexeSanatate.h"
 #include "declarations/CalculSanatate.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -179,6 +181,12 @@ TfSanatate::TfSanatate(TComponent* owner)
     Contract1 = buton("Anexa1 - contract", contract);
     Contract2 = buton("Anexa2 - contract", contract);
     SalveazaContract = buton("Salveaza - contract", contract);
+    Sabloane = buton("Sabloane contract", contract);
+    auto* meniu = new QMenu(Sabloane);
+    meniu->addAction(QStringLiteral("CONTRACT_DE_ASIGURARI.rtf"), this, [] { EditeazaSablon(FelContract::Contract); });
+    meniu->addAction(QStringLiteral("Anexa1.rtf"), this, [] { EditeazaSablon(FelContract::Anexa1); });
+    meniu->addAction(QStringLiteral("Anexa2.rtf"), this, [] { EditeazaSablon(FelContract::Anexa2); });
+    Sabloane->setMenu(meniu);
     Internet = buton("&Internet", contract);
     Internet->setEnabled(false);
     contract->addStretch();
@@ -216,6 +224,32 @@ TfSanatate::TfSanatate(TComponent* owner)
 
     new NavigareCampuri(this, {Esdta, Esdla, Esvta, Esvla, Virat, SalveazaSume}, [] {}, [this] { RenuntaSume(); });
     new NavigareCampuri(this, {Enrop, Edataop, Evalop, Tippl, SalveazaOP}, [] {}, [this] { RenuntaOP(); });
+    // The grids' keys: the houses' Enter corrects the amounts; the orders'
+    // Ins, Enter and Del add, change and delete; Enter on the house list
+    // goes to the prints; Esc closes the screen.
+    auto* taste = new RutareTaste(this, [this](int& key, int) {
+        QWidget* w = focusWidget();
+        const bool enter = EsteEnter(key);
+        if (key == Qt::Key_Escape) {
+            Close();
+        } else if (w == dbgCase && enter) {
+            ModificaSumeClick();
+        } else if (w == dbgOP && (enter || key == Qt::Key_Insert || key == Qt::Key_Delete)) {
+            if (key == Qt::Key_Insert)
+                AdaugaOPClick();
+            else if (key == Qt::Key_Delete)
+                StergeOPClick();
+            else
+                ModificaOPClick();
+        } else if (w == CasaDeclaratie && enter) {
+            Toate->setFocus();
+        } else {
+            return;
+        }
+        key = 0;
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{dbgCase, dbgOP, CasaDeclaratie})
+        taste->Adauga(w);
     resize(1000, 640);
     SeteazaStare(Stare::Rasfoire);
     CreeazaAnexeSanatate();
@@ -301,7 +335,7 @@ void TfSanatate::SeteazaStare(Stare s)
     cb->setEnabled(rasfoire);
     ESuma->setEnabled(rasfoire);
     for (QWidget* w : std::initializer_list<QWidget*>{Anexa3a, Anexa3b, Anexa3c, Concedii1, Concedii2, Toate, j13,
-                                                       Contract, Contract1, Contract2, SalveazaContract})
+                                                       Contract, Contract1, Contract2, SalveazaContract, Sabloane})
         w->setEnabled(rasfoire);
 }
 

@@ -49,6 +49,7 @@ public:
 
     QPushButton *Anexa3a, *Anexa3b, *Anexa3c, *Concedii1, *Concedii2, *Toate, *j13;
     QPushButton *Contract, *Contract1, *Contract2, *SalveazaContract, *Internet;
+    QPushButton* Sabloane;  // the three templates, each opened to be edited
 
     Stare StareEcran() const { return stare_; }
     // The house chosen (its id), 0 when there is none.

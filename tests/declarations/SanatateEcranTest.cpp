@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -181,6 +182,19 @@ TEST_F(SanatateEcran, PaymentOrdersOfTheMonth)
     });
     EXPECT_EQ(pg->rows("select nrop, dataop, valop, tippl, luna, anul from salarii0001.opsanatate where nrop = '102'"),
               QList<QStringList>{R({"102", "2012-10-26", "136.50", "CIM", "10", "2012"})});
+    // Ins on the grid of orders adds one, Esc on its fields gives it up.
+    Pe(s(), [&] {
+        auto tasta = [](QWidget* w, Qt::Key k) {
+            w->setFocus();
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        tasta(s()->dbgOP, Qt::Key_Insert);
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::EditareOP);
+        tasta(s()->Enrop, Qt::Key_Escape);
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::Rasfoire);
+    });
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.opsanatate"), QStringLiteral("4"));
     // Deleting needs both answers: Cancel at the second keeps it.
     Pe(s(), [&] {
         mesaje->Answer(mrOk).Answer(mrCancel);
@@ -351,4 +365,19 @@ TEST_F(SanatateEcran, WithoutUnrtfTheFilledCopyIsStillWritten)
     EXPECT_TRUE(p.empty());
     EXPECT_FALSE(mesaje->Texts().filter(QStringLiteral("Programul unrtf")).isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(FisierContract(FelContract::Anexa2)));
+}
+
+TEST_F(SanatateEcran, ATemplateOpensInTheWordProcessor)
+{
+    // A stand-in for xdg-open that records what it was given.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("xdg-open"));
+    const QString jurnal = dir.filePath(QStringLiteral("argv.txt"));
+    testsupport::WriteFile(program, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(jurnal).toUtf8());
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ScrieConfigurare(QStringLiteral("xdg_open"), program);
+    EditeazaSablon(FelContract::Anexa1);
+    ScrieConfigurare(QStringLiteral("xdg_open"), QStringLiteral("/usr/bin/xdg-open"));
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(jurnal)), SablonContract(FelContract::Anexa1) + u'\n');
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
 }
