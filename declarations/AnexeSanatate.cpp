@@ -50,6 +50,33 @@ void UmpleAntet(TqAnexaSanatate* r)
 
 TqAnexaSanatate* Anexa3(const QString& nume, TPrinterOrientation o) { return new TqAnexaSanatate(nume, o); }
 
+// A column of an annex: a text on the left, or an amount on the right with
+// its total under it.
+ColoanaRaport ColoanaText(const char* cap, const char* camp, double latime)
+{
+    ColoanaRaport c;
+    c.Cap = F(cap);
+    c.Expresie = F(camp);
+    c.Latime = latime;
+    return c;
+}
+
+ColoanaRaport ColoanaSuma(const char* cap, const char* camp, double latime, bool total = true)
+{
+    ColoanaRaport c = ColoanaText(cap, camp, latime);
+    if (total)
+        c.Total = QStringLiteral("SUM(%1)").arg(F(camp));
+    c.Aliniere = taRightJustify;
+    return c;
+}
+
+// A caption over a pair of columns, under the heading.
+void Grup(TqAnexaSanatate* r, const QString& nume, const QString& text, double x)
+{
+    r->Titlu->Height = 52;
+    Eticheta(r->Titlu, nume, text, x, 47, 8, true);
+}
+
 }  // namespace
 
 TqAnexaSanatate::TqAnexaSanatate(const QString& nume, TPrinterOrientation orientare)
@@ -384,14 +411,10 @@ void CreeazaAnexeSanatate()
         qa3a->Antet({QStringLiteral("Anexa Nr.2a) "), QStringLiteral("la normele metodologice")}, QStringLiteral("LISTA*"),
                     QStringLiteral("Nominala cuprinzand persoanele  asigurate  pentru care se plateste contributia  de "
                                    "asigurari sociale de sanatate"));
-        qa3a->Coloane({{F("CNP"), F("cnp"), 32},
-                       {F("Nume"), F("nume"), 45},
-                       {F("Prenume"), F("prenume"), 45},
-                       {F("Categoria de asigurat"), F("cat"), 32},
-                       {F("Suma datorata"), F("sdl"), 30, {}, F("SUM(sdl)"), taRightJustify},
-                       {F("Suma totala virata"), F("svl"), 30, {}, F("SUM(svl)"), taRightJustify},
-                       {F("Data angajarii"), F("ang"), 28, {}, {}, taRightJustify},
-                       {F("Data plecarii"), F("pl"), 28, {}, {}, taRightJustify}});
+        qa3a->Coloane({ColoanaText("CNP", "cnp", 32), ColoanaText("Nume", "nume", 45),
+                       ColoanaText("Prenume", "prenume", 45), ColoanaText("Categoria de asigurat", "cat", 32),
+                       ColoanaSuma("Suma datorata", "sdl", 30), ColoanaSuma("Suma totala virata", "svl", 30),
+                       ColoanaSuma("Data angajarii", "ang", 28, false), ColoanaSuma("Data plecarii", "pl", 28, false)});
         Eticheta(qa3a->Rezumat, QStringLiteral("ttotal"), QStringLiteral("TOTAL"), 12, 1, 8, true);
         Eticheta(qa3a->Rezumat, QStringLiteral("treprezentant"), QStringLiteral("REPREZENTANT  LEGAL,"), 200, 6, 8, true);
         qa3a->rep = Eticheta(qa3a->Rezumat, QStringLiteral("rep"), QString(), 200, 11, 8);
@@ -410,12 +433,10 @@ void CreeazaAnexeSanatate()
         qa3b->Antet({QStringLiteral("Anexa Nr.2b) la normele metodologice")}, QStringLiteral("LISTA*"),
                     QStringLiteral("Nominala cuprinzand  persoanele aflate  in inregistrarea asiguratilor pentru care se "
                                    "plateste  contributia  de asigurari sociale de sanatate"));
-        qa3b->Coloane({{F("CNP angajat"), F("cnp"), 32},
-                       {F("CNP"), F("cnpc"), 32},
-                       {F("Nume"), F("numec"), 45},
-                       {F("Prenume"), F("prenumec"), 45},
-                       {F("Tip**"), F("tipc"), 15}});
-        Eticheta(qa3b->CapTabel, QStringLiteral("tcoasigurate"), QStringLiteral("Persoane co-asigurate"), 80, -4, 7);
+        qa3b->Coloane({ColoanaText("CNP angajat", "cnp", 32), ColoanaText("CNP", "cnpc", 32),
+                       ColoanaText("Nume", "numec", 45), ColoanaText("Prenume", "prenumec", 45),
+                       ColoanaText("Tip**", "tipc", 15)});
+        Grup(qa3b, QStringLiteral("tcoasigurate"), QStringLiteral("Persoane co-asigurate"), 75);
         qa3b->SubsolPagina->Height = 26;
         Text(qa3b->SubsolPagina, QStringLiteral("nota1"),
              QStringLiteral("*Se va depune lunar la casele de asigurari de sanatate , in termen de 15 de zile de la "
@@ -433,12 +454,11 @@ void CreeazaAnexeSanatate()
         qa3c = Anexa3(QStringLiteral("qa3c"), poLandscape);
         qa3c->Antet({QStringLiteral("Anexa Nr.2c) la normele metodologice")}, QStringLiteral("CENTRALIZATOR*"),
                     QStringLiteral("referitor la obligatiile de plata ale angajatorului la FNUASS"));
-        qa3c->Coloane({{F("Casa de asigurari de sanatate **"), F("cas_asig"), 60},
-                       {F("Contributie angajator: Suma datorata"), F("sdla"), 50, {}, F("SUM(sdla)"), taRightJustify},
-                       {F("Suma totala virata"), F("svta"), 40, {}, F("SUM(svta)"), taRightJustify},
-                       {F("Contributie asigurati: Suma datorata"), F("sdl_asig"), 50, {}, F("SUM(sdl_asig)"),
-                        taRightJustify},
-                       {F("Suma totala virata"), F("svt_asig"), 40, {}, F("SUM(svt_asig)"), taRightJustify}});
+        qa3c->Coloane({ColoanaText("Casa de asigurari de sanatate **", "cas_asig", 60),
+                       ColoanaSuma("Suma datorata", "sdla", 45), ColoanaSuma("Suma totala virata", "svta", 45),
+                       ColoanaSuma("Suma datorata", "sdl_asig", 45), ColoanaSuma("Suma totala virata", "svt_asig", 45)});
+        Grup(qa3c, QStringLiteral("tangajator"), QStringLiteral("Contributie angajator"), 100);
+        Grup(qa3c, QStringLiteral("tasigurati"), QStringLiteral("Contributie asigurati"), 190);
         Eticheta(qa3c->Rezumat, QStringLiteral("ttotal"), QStringLiteral("TOTAL"), 12, 1, 8, true);
         Eticheta(qa3c->Rezumat, QStringLiteral("treprezentant"), QStringLiteral("REPREZENTANT  LEGAL,"), 200, 6, 8, true);
         qa3c->rep = Eticheta(qa3c->Rezumat, QStringLiteral("rep"), QString(), 200, 11, 8);

@@ -4,6 +4,7 @@
 // shapelib and dbfdump, the contract filled from its RTF template and read
 // back through unrtf, and the amount of earlier months kept at closing.
 #include "SanatateDb.h"
+#include "components/uQuenorGrid.h"
 #include "declarations/AnexeSanatate.h"
 #include "declarations/ContractSanatate.h"
 #include "declarations/uSanatate.h"
