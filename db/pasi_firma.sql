@@ -287,3 +287,11 @@ FROM (VALUES
     ('CALARASI', '51'), ('GIURGIU', '52')
 ) AS c(nume, cod)
 WHERE upper(j.nume) = c.nume AND coalesce(j.cod, '') = '';
+
+--@pas 12
+-- A health-contribution payment order belongs to a month: each month's pl
+-- file holds that month's orders. Orders typed before carry no month; the
+-- next save of the health declaration gives them its month, so they are
+-- listed once.
+ALTER TABLE :schema.opsanatate ADD COLUMN IF NOT EXISTS luna integer;
+ALTER TABLE :schema.opsanatate ADD COLUMN IF NOT EXISTS anul integer;
