@@ -51,7 +51,7 @@ public:
 extern TqContractSanatate *qContractSanatate, *qrAnexa1, *qrAnexa2;
 
 // Opens the kind's template in the desktop's word processor (app.ini
-// [Configurari] xdg_open, /usr/bin/xdg-open by default); the next fill
+// [Configurari] xdg-open, /usr/bin/xdg-open by default); the next fill
 // reads it again. A program missing or failing is told.
 void EditeazaSablon(FelContract fel);
 
