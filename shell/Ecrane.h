@@ -74,6 +74,11 @@ struct EcraneSetari {
     TForm* TranseVechime = nullptr;
     TForm* Configurari = nullptr;
     TForm* AspectTematici = nullptr;
+    // The catalogues the module hub opens.
+    TForm* Grila = nullptr;
+    TForm* Functii = nullptr;
+    TForm* TrepteIerarhice = nullptr;
+    TForm* Localitati = nullptr;
 };
 extern EcraneSetari FerestreDeSetari;
 
@@ -90,6 +95,21 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// What else the module hub opens of other parts: the 13th salary, the
+// civil-agreement sections and their picker, the deduction picker.
+extern TForm* fModulSal13;
+extern TForm* fSectiiConventii;
+extern TForm* fSelSectiiConventii;
+extern TForm* SelectorRetineri;
+
+// The module hub (fModule): the civil-agreement section chosen there last
+// (0 while none was), which the civil-agreement window filters by when
+// sections are in use.
+class EcranModule {
+public:
+    virtual ~EcranModule() = default;
+    virtual int IdSectieConventii() const = 0;
+};
 // What the declarations menu opens of other parts, and the health
 // declaration of its own part.
 extern TForm* fSanatate;
