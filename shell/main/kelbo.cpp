@@ -11,6 +11,7 @@
 #include "components/dialogs/uOreAvans.h"
 #include "d112/FerestreD112.h"
 #include "declarations/FerestreDeclaratii.h"
+#include "modules/FerestreModule.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
         [] { new TfOperatiiSpeciale(nullptr); },
+        [] { CreeazaFerestreleModule(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
