@@ -54,7 +54,7 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
 {
     SetCaption(QStringLiteral("Preluare date"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(600, 700);
+    setFixedSize(600, 730);
     KeyPreview = true;
     tabel = std::make_unique<TDbfTable>(nullptr, QStringLiteral("tabel"));
     tabel->ReadOnly = true;
@@ -70,7 +70,7 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
 
     panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setGeometry(0, 40, 600, 610);
+    panel->setGeometry(0, 40, 600, 640);
     const auto eticheta = [this](const char* text, int x, int y, int w) {
         auto* e = new QLabel(QString::fromLatin1(text), panel);
         e->setGeometry(x, y, w, 20);
@@ -90,7 +90,7 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
     tinta[0] = sursa[0] = nullptr;
     for (int k = 1; k <= 17; ++k) {
         // Rows 11 to 17 stand below a separator and their own headings.
-        const int y = 74 + (k - 1) * 26 + (k > 10 ? 46 : 0);
+        const int y = 74 + (k - 1) * 26 + (k > 10 ? 70 : 0);
         cb[k] = new QCheckBox(panel);
         cb[k]->setObjectName(k <= 10 ? QStringLiteral("cb%1").arg(k)
                                      : k <= 15 ? QStringLiteral("cbc%1").arg(k - 10) : QStringLiteral("cbsc%1").arg(k - 15));
@@ -117,23 +117,25 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
     }
     JvXPButton2 = ButonDialog(this, QStringLiteral("JvXPButton2"), QStringLiteral("Preluare date"), 0, 0, 200);
     JvXPButton2->setParent(panel);
-    JvXPButton2->setGeometry(200, 74 + 10 * 26, 200, 32);
+    JvXPButton2->setGeometry(200, 74 + 10 * 26 + 4, 200, 32);
+    JvXPButton2->show();
     JvXPButton2->OnClick = [this] { JvXPButton2Click(); };
     auto* separator = new QFrame(panel);
     separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(10, 74 + 10 * 26 + 36, 560, 4);
-    eticheta("Se preia in:", 40, 74 + 10 * 26 + 42, 200);
-    eticheta("Campul preluat:", 300, 74 + 10 * 26 + 42, 200);
+    separator->setGeometry(10, 74 + 10 * 26 + 42, 560, 4);
+    eticheta("Se preia in:", 40, 74 + 10 * 26 + 48, 200);
+    eticheta("Campul preluat:", 300, 74 + 10 * 26 + 48, 200);
     JvXPButton3 = ButonDialog(this, QStringLiteral("JvXPButton3"), QStringLiteral("Preluare date conventii dda"), 0, 0, 260);
     JvXPButton3->setParent(panel);
-    JvXPButton3->setGeometry(170, 74 + 17 * 26 + 52, 260, 32);
+    JvXPButton3->setGeometry(170, 74 + 17 * 26 + 78, 260, 32);
+    JvXPButton3->show();
     JvXPButton3->OnClick = [this] { JvXPButton3Click(); };
     panel->hide();
 
-    j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("Inchide"), 490, 656, 100);
+    j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("Inchide"), 490, 686, 100);
     j4->OnClick = [this] { Close(); };
     pb1 = new QProgressBar(this);
-    pb1->setGeometry(0, 684, 600, 16);
+    pb1->setGeometry(0, 714, 600, 16);
     pb1->hide();
     od1 = [this] { return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.dbf)")); };
 }
