@@ -116,9 +116,9 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
         }
     }
     JvXPButton2 = ButonDialog(this, QStringLiteral("JvXPButton2"), QStringLiteral("Preluare date"), 0, 0, 200);
-    JvXPButton2->setParent(panel);
-    JvXPButton2->setGeometry(200, 74 + 10 * 26 + 4, 200, 32);
-    JvXPButton2->show();
+    // The tiles draw over a form, so they stand on the window, over the
+    // panel, and show and hide with it.
+    JvXPButton2->move(200, panel->y() + 74 + 10 * 26 + 4);
     JvXPButton2->OnClick = [this] { JvXPButton2Click(); };
     auto* separator = new QFrame(panel);
     separator->setFrameShape(QFrame::HLine);
@@ -126,11 +126,9 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
     eticheta("Se preia in:", 40, 74 + 10 * 26 + 48, 200);
     eticheta("Campul preluat:", 300, 74 + 10 * 26 + 48, 200);
     JvXPButton3 = ButonDialog(this, QStringLiteral("JvXPButton3"), QStringLiteral("Preluare date conventii dda"), 0, 0, 260);
-    JvXPButton3->setParent(panel);
-    JvXPButton3->setGeometry(170, 74 + 17 * 26 + 78, 260, 32);
-    JvXPButton3->show();
+    JvXPButton3->move(170, panel->y() + 74 + 17 * 26 + 78);
     JvXPButton3->OnClick = [this] { JvXPButton3Click(); };
-    panel->hide();
+    ArataHarta(false);
 
     j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("Inchide"), 490, 686, 100);
     j4->OnClick = [this] { Close(); };
@@ -145,9 +143,16 @@ TfPreluareDateExterne::~TfPreluareDateExterne() = default;
 void TfPreluareDateExterne::FormShow()
 {
     TDialogKelbo::FormShow();
-    panel->hide();
+    ArataHarta(false);
     Cale->setText(CitesteConfigurare(QStringLiteral("CalePreluare"), QString::fromLatin1(kCaleImplicita)));
-    panel->setVisible(Deschide(Cale->text()));
+    ArataHarta(Deschide(Cale->text()));
+}
+
+void TfPreluareDateExterne::ArataHarta(bool vizibil)
+{
+    panel->setVisible(vizibil);
+    JvXPButton2->setVisible(vizibil);
+    JvXPButton3->setVisible(vizibil);
 }
 
 void TfPreluareDateExterne::FormClose(TCloseAction& action)
@@ -170,7 +175,7 @@ void TfPreluareDateExterne::JvXPButton1Click()
     if (cale.isEmpty())
         return;
     Cale->setText(cale);
-    panel->setVisible(Deschide(cale));
+    ArataHarta(Deschide(cale));
 }
 
 bool TfPreluareDateExterne::Deschide(const QString& cale)

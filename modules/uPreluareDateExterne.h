@@ -48,6 +48,8 @@ public:
     void JvXPButton3Click();  // "Preluare date conventii dda"
 
 private:
+    // The map and its two run buttons.
+    void ArataHarta(bool vizibil);
     void CitesteHarta();
     void SalveazaHarta(int dela, int panala, bool cuCale);
     Instanta<TfPreluareDateExterne> instanta_;
