@@ -3,7 +3,6 @@
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
-using namespace payroll;
 
 TfSelPunctLucru* fSelPunctLucru = nullptr;
 

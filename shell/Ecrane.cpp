@@ -69,6 +69,7 @@ TForm* fSectiiConventii = nullptr;
 TForm* fSelSectiiConventii = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
+TForm* SelectorRetineri = nullptr;
 TForm* fSanatate = nullptr;
 TForm* fFiseFiscale = nullptr;
 TForm* fCumulFirme = nullptr;

@@ -74,6 +74,11 @@ struct EcraneSetari {
     TForm* TranseVechime = nullptr;
     TForm* Configurari = nullptr;
     TForm* AspectTematici = nullptr;
+    // The catalogues the module hub opens.
+    TForm* Grila = nullptr;
+    TForm* Functii = nullptr;
+    TForm* TrepteIerarhice = nullptr;
+    TForm* Localitati = nullptr;
 };
 extern EcraneSetari FerestreDeSetari;
 
@@ -102,6 +107,17 @@ class EcranConventii {
 public:
     virtual ~EcranConventii() = default;
     virtual void AlegeSectiaConventii(int id) = 0;
+};
+// The deduction picker, which the module hub opens too.
+extern TForm* SelectorRetineri;
+
+// The module hub (fModule): the civil-agreement section chosen there last
+// (0 while none was), which the civil-agreement window filters by when
+// sections are in use.
+class EcranModule {
+public:
+    virtual ~EcranModule() = default;
+    virtual int IdSectieConventii() const = 0;
 };
 // What the declarations menu opens of other parts, and the health
 // declaration of its own part.

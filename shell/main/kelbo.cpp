@@ -13,6 +13,7 @@
 #include "declarations/FerestreDeclaratii.h"
 #include "fiscal/FerestreFiscale.h"
 #include "documents/FerestreDocumente.h"
+#include "modules/FerestreModule.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleFiscale(); },
         [] { CreeazaFerestreleDocumente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
+        [] { CreeazaFerestreleModule(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
