@@ -2,9 +2,26 @@
 
 #include "monthchange/uDescluna.h"
 #include "shell/Ecrane.h"
+#include "shell/udm.h"
 
 void CreeazaFerestreleLunii()
 {
     if (!fDescluna)
         new TfDescluna(nullptr);
+}
+
+void monthchange::ArataPerioadaFirmei()
+{
+    TZTable* parametri = dm->tParametrii;
+    if (parametri->State() == dsBrowse || parametri->State() == dsInactive) {
+        parametri->Close();
+        parametri->Open();
+        parametri->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+    }
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
+        const QString firma = dm->tMonitor->Active() && !dm->tMonitor->IsEmpty()
+                                  ? dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString()
+                                  : QString();
+        principal->ArataFirmaSiLuna(firma, dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
+    }
 }

@@ -215,6 +215,17 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // (which it says).
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
 
+// tPersonal without a filter when this goes, however the work ends; in
+// between PeSectia shows only the employees of one section.
+class FiltruPersonal {
+public:
+    FiltruPersonal() = default;
+    ~FiltruPersonal();
+    FiltruPersonal(const FiltruPersonal&) = delete;
+    FiltruPersonal& operator=(const FiltruPersonal&) = delete;
+    void PeSectia(int idsectie);
+};
+
 // The allowance hours (fOreSporuri): whether the person of the current
 // qSalarizare row has, this month, the allowance of the current tSporuri
 // row (tPersoaneSporuri then stands on his line).
