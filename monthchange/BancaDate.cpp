@@ -1,6 +1,7 @@
 #include "monthchange/BancaDate.h"
 
 #include "components/uBzip2.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "platform/sys/Process.h"
 #include "shell/Functii.h"
@@ -29,8 +30,6 @@ const QRegularExpression& SchemaFirma()
 
 // What pg_dump writes last when a dump is whole.
 const QByteArray kDumpComplet("-- PostgreSQL database dump complete");
-
-QString Quote(const QString& id) { return u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 }  // namespace
 
@@ -603,7 +602,7 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         // takes them all at once), only as the clerk's rights allow.
         QStringList tabele;
         for (auto it = catalog.tabele.cbegin(); it != catalog.tabele.cend(); ++it)
-            tabele << Quote(schema) + u'.' + Quote(QString::fromUtf8(it.key()));
+            tabele << QuoteIdent(schema) + u'.' + QuoteIdent(QString::fromUtf8(it.key()));
         tabele.sort();
         if (!tabele.isEmpty())
             db.Execute(QStringLiteral("TRUNCATE TABLE ") + tabele.join(QStringLiteral(", ")));

@@ -1,6 +1,7 @@
 #include "monthchange/FerestreLuna.h"
 
 #include "monthchange/uDescluna.h"
+#include "monthchange/uIntegritate.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -8,6 +9,8 @@ void CreeazaFerestreleLunii()
 {
     if (!fDescluna)
         new TfDescluna(nullptr);
+    if (!fIntegritate)
+        new TfIntegritate(nullptr);
 }
 
 void monthchange::ArataPerioadaFirmei()

@@ -1,5 +1,7 @@
 #include "monthchange/OperatiiFirma.h"
 
+#include "monthchange/NumeTabel.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "shell/LunaDeLucru.h"
 
@@ -8,8 +10,6 @@
 namespace monthchange {
 
 namespace {
-
-QString Tabel(const QString& schema, const char* tabel) { return schema + u'.' + QLatin1String(tabel); }
 
 QByteArray Tablou(const QList<qint64>& v)
 {
@@ -75,7 +75,7 @@ QStringList RecalculeazaVechimea(TZConnection& db, const QString& schema, int lu
     TransactionGuard tr(db);
     const TPgResult r = db.Execute(QStringLiteral("select id, dataangajarii, coalesce(nume, '') || ' ' || "
                                                   "coalesce(prenume, '') from %1 order by nume, prenume, id for update")
-                                       .arg(Tabel(schema, "personal")));
+                                       .arg(TabelFirma(schema, "personal")));
     QList<qint64> id, ani, luni;
     QStringList sarite;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -95,7 +95,7 @@ QStringList RecalculeazaVechimea(TZConnection& db, const QString& schema, int lu
         db.ExecuteParams(QStringLiteral("update %1 p set vechime_aa = v.ani, vechime_ll = v.luni "
                                         "from unnest($1::integer[], $2::integer[], $3::integer[]) as v(id, ani, luni) "
                                         "where p.id = v.id")
-                             .arg(Tabel(schema, "personal")),
+                             .arg(TabelFirma(schema, "personal")),
                          {Tablou(id), Tablou(ani), Tablou(luni)});
     tr.Commit();
     return sarite;
@@ -107,7 +107,7 @@ RezultatSporVechime RecalculeazaSporulDeVechime(TZConnection& db, const QString&
     TransactionGuard tr(db);
     const TPgResult p = db.ExecuteParams(
         QStringLiteral("select coalesce(idsporvechime, 0) from %1 where luna = $1 and anul = $2 order by id limit 1")
-            .arg(Tabel(schema, "parametri")),
+            .arg(TabelFirma(schema, "parametri")),
         {QByteArray::number(luna), QByteArray::number(anul)});
     if (PQntuples(p.get()) == 0)
         return RezultatSporVechime::FaraParametri;
@@ -123,7 +123,7 @@ RezultatSporVechime RecalculeazaSporulDeVechime(TZConnection& db, const QString&
                        "and p.vechime_aa < t.panala order by t.id limit 1) b "
                        "where b.procvech > 0 "
                        "on conflict (idpers, luna, anul, idspor) do update set procent = excluded.procent")
-            .arg(Tabel(schema, "persoanesporuri"), Tabel(schema, "personal"), Tabel(schema, "transev")),
+            .arg(TabelFirma(schema, "persoanesporuri"), TabelFirma(schema, "personal"), TabelFirma(schema, "transev")),
         {QByteArray::number(luna), QByteArray::number(anul), spor});
     if (persoane)
         *persoane = RowsAffectedOf(r);
@@ -140,7 +140,7 @@ int IndexeazaSalarii(TZConnection& db, const QString& schema, int luna, int anul
     const TPgResult r = db.ExecuteParams(
         QStringLiteral("select id, coalesce(tarifar, 0)::bigint, coalesce(bazaplora, 0)::bigint from %1 "
                        "where luna = $1 and anul = $2 and idpers = any($3::integer[]) order by id for update")
-            .arg(Tabel(schema, "salarizare")),
+            .arg(TabelFirma(schema, "salarizare")),
         {QByteArray::number(luna), QByteArray::number(anul), TablouIntregi(idpers).toUtf8()});
     QList<qint64> id, tarifar, baza;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -153,7 +153,7 @@ int IndexeazaSalarii(TZConnection& db, const QString& schema, int luna, int anul
         db.ExecuteParams(QStringLiteral("update %1 s set tarifar = v.t, bazaplora = v.b "
                                         "from unnest($1::integer[], $2::bigint[], $3::bigint[]) as v(id, t, b) "
                                         "where s.id = v.id")
-                             .arg(Tabel(schema, "salarizare")),
+                             .arg(TabelFirma(schema, "salarizare")),
                          {Tablou(id), Tablou(tarifar), Tablou(baza)});
     tr.Commit();
     return int(id.size());

@@ -40,6 +40,7 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
+TForm* fIntegritate = nullptr;
 LucrulNotelorContabile OperatiiNoteContabile;
 EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;

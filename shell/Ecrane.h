@@ -51,6 +51,9 @@ extern TForm* fActualizare_CentreCost;
 extern TForm* fRepartizare_CentruCost;
 // The calendar of legal holidays, opened by the special-operations hub.
 extern TForm* fSarbatori;
+// The data check and repair ("Verificare/corectare date"), opened by the
+// takeover module's "Corectare date".
+extern TForm* fIntegritate;
 
 // The accounting notes' work that the special-operations hub hosts: the
 // rebuild of the note lines, their configuration and the note kinds; set

@@ -1,5 +1,6 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "monthchange/operatiispeciale.h"
+#include "monthchange/uIntegritate.h"
 #include "settings/FerestreParametri.h"
 #include "settings/aspectTematici.h"
 #include "settings/uConfigurari.h"
@@ -11,6 +12,7 @@
 #include "settings/uZile.h"
 #include "shell/uUtilizatori.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
 
@@ -226,4 +228,36 @@ TEST_F(OperatiiSpeciale, TheAutomaticBackupGoesIntoTheBackupFolder)
     EXPECT_EQ(SalvareLaDeschidereLuna->SalvareBancaDate(true), SalvareAutomata::Renuntata);
     EXPECT_EQ(mesaje->Texts().last(),
               QStringLiteral("SALVARE DATE\nFisierul %1 exista!\nDoriti sa-l suprascrieti?").arg(cale));
+}
+
+// The repair dialog: each question asked first, the administrators only,
+// the school preset silent outside May 2011, Escape on a button closes.
+TEST_F(OperatiiSpeciale, TheRepairDialogAsksFirstAndIsForAdministrators)
+{
+    TfIntegritate integritate(nullptr);
+    ASSERT_EQ(fIntegritate, &integritate);
+    pg->exec("insert into salarii0001.persoane_note(id, idpers, idnota, procent) values (1, 1, 1, 80), (2, 1, 2, 80)");
+    mesaje->Answer(mrCancel);
+    integritate.JvXPButton[1]->click();
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Doriti corectarea campurilor nume din salarizare?"));
+    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("160"));
+    mesaje->Answer(mrOk);
+    integritate.JvXPButton[1]->click();
+    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("100"));
+
+    const int inainte = int(mesaje->Texts().size());
+    integritate.JvXPButton[7]->click();  // October 2012: not the preset's month
+    EXPECT_EQ(int(mesaje->Texts().size()), inainte);
+
+    dm->Logat = true;
+    dm->DreptAdministrare = false;
+    integritate.JvXPButton[6]->click();
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    dm->Logat = false;
+
+    ModalAsteptat inchide([&](TForm&) {
+        int key = Qt::Key_Escape;
+        integritate.JvXPButton1KeyDown(key, 0);
+    });
+    EXPECT_EQ(integritate.ShowModal(), mrCancel);
 }
