@@ -95,7 +95,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
     pb->setTextVisible(false);
     pb->setRange(0, 100);
     pb->hide();
-    pb->setGeometry(0, height() - 22, width(), 18);
+    pb->setGeometry(8, height() - 26, width() - 16, 18);
     if (!fProcentIndexare)
         new TfProcentIndexare(this);
     DialogSalvare = [this](QString& fisier) {
@@ -122,6 +122,13 @@ TfOperatiiSpeciale::~TfOperatiiSpeciale()
         fOperatiiSpeciale = nullptr;
     if (SalvareLaDeschidereLuna == this)
         SalvareLaDeschidereLuna = nullptr;
+}
+
+void TfOperatiiSpeciale::resizeEvent(QResizeEvent* e)
+{
+    TFereastraDale::resizeEvent(e);
+    // Along the bottom edge, under the last row of tiles.
+    pb->setGeometry(8, height() - 26, width() - 16, 18);
 }
 
 bool TfOperatiiSpeciale::RefuzatDeDrepturi(int dala)

@@ -40,6 +40,9 @@ public:
     // Whether the compressor first shows its countdown window (not in tests).
     bool NumaratoareCompresie = true;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     // The hub disabled and its keys suspended while a backup or restore
     // runs; both given back however it ends.

@@ -39,7 +39,7 @@ TfIntegritate::TfIntegritate(TComponent* owner) : TDialogKelbo(owner, QStringLit
         b->setObjectName(QStringLiteral("JvXPButton%1").arg(i));
         QFont f = b->font();
         f.setBold(true);
-        f.setPixelSize(i == 7 ? 11 : 13);
+        f.setPixelSize(i == 7 ? 11 : 12);
         b->setFont(f);
         b->setAutoDefault(false);
         b->setGeometry(5, 5 + (i - 1) * 40, 249, 35);
