@@ -265,6 +265,8 @@ struct Insert {
     QByteArray valori;  // "(...)" as written
 };
 
+int CitesteValori(const char* p, qsizetype n, qsizetype& i, Insert& ins);
+
 // Parses `s` (the whole statement, its line breaks inside quoted values
 // included). 1: parsed; 0: not an INSERT of that form; -1: the text ends
 // inside a quoted value (the statement goes on on the next line).
@@ -283,6 +285,12 @@ int CitesteInsert(const QByteArray& s, Insert& ins)
     if (!Sare(p, n, i, "("))
         return 0;
     const qsizetype c0 = i;
+    // The rows of a table repeat its column list: read once.
+    const qsizetype l = ins.coloane.size();
+    if (l > 0 && n - c0 > l && p[c0 + l] == ')' && memcmp(p + c0, ins.coloane.constData(), size_t(l)) == 0) {
+        i = c0 + l + 1;
+        return CitesteValori(p, n, i, ins);
+    }
     ins.numeColoane.clear();
     QByteArray col;
     for (;;) {
@@ -298,6 +306,12 @@ int CitesteInsert(const QByteArray& s, Insert& ins)
         return 0;
     }
     ins.coloane = QByteArray(p + c0, i - 1 - c0);
+    return CitesteValori(p, n, i, ins);
+}
+
+// "VALUES (...);" to the end of the statement, one value a column.
+int CitesteValori(const char* p, qsizetype n, qsizetype& i, Insert& ins)
+{
     Spatii(p, n, i);
     if (!Sare(p, n, i, "VALUES"))
         return 0;
@@ -612,6 +626,7 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         qsizetype ultimProgres = 0;
         int loturiVazute = 0;
         Insert ins;
+        QByteArray tabelVerificat, coloaneVerificate;
         // Line 3 begins with the "--" that the backup put before the dump.
         while (i < n) {
             const qsizetype inceput = ++nrLinie;
@@ -637,16 +652,21 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                 // company has none).
                 if (ins.tabel == "utilizatori" || ins.tabel == "sarbatori")
                     continue;
-                const auto tab = catalog.tabele.constFind(ins.tabel);
-                if (tab == catalog.tabele.cend())
-                    throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
-                                    .arg(QString::fromUtf8(ins.tabel))
-                                    .arg(inceput)};
-                for (const QByteArray& col : ins.numeColoane)
-                    if (!tab->contains(col))
-                        throw Refuz{QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
-                                        .arg(QString::fromUtf8(ins.tabel), QString::fromUtf8(col))
+                if (ins.tabel != tabelVerificat || ins.coloane != coloaneVerificate) {
+                    const auto tab = catalog.tabele.constFind(ins.tabel);
+                    if (tab == catalog.tabele.cend())
+                        throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
+                                        .arg(QString::fromUtf8(ins.tabel))
                                         .arg(inceput)};
+                    for (const QByteArray& col : ins.numeColoane)
+                        if (!tab->contains(col))
+                            throw Refuz{
+                                QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
+                                    .arg(QString::fromUtf8(ins.tabel), QString::fromUtf8(col))
+                                    .arg(inceput)};
+                    tabelVerificat = ins.tabel;
+                    coloaneVerificate = ins.coloane;
+                }
                 reluare->Adauga(ins, inceput);
                 // After each request sent, and every megabyte read.
                 if (progres && (i - ultimProgres > (1 << 20) || reluare->Loturi() != loturiVazute)) {
