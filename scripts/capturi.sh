@@ -17,6 +17,6 @@ cmake --build "$build" -j "$jobs" --target kelbo_capturi kelbo_test_template
 
 mkdir -p "$out"
 export KELBO_CAPTURI=$out LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
-./scripts/with-test-db.sh sh -c '"$1" "$2" "$3" && shift 3 && exec "$@"' sh \
-  "$build/bin/kelbo_test_template" "$PWD/db/public.sql" "$build/db/company.sql" \
+./scripts/with-test-db.sh sh -c '"$1" "$2" && shift 2 && exec "$@"' sh \
+  "$build/bin/kelbo_test_template" "$build/db/public.sql" \
   "$build/bin/kelbo_capturi" "$@"

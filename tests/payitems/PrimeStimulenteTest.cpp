@@ -4,7 +4,7 @@
 // person, Esc giving the row up, and the premium's gross from a wanted net,
 // from the rates or against the person's whole month; then the month's
 // calculation and the bonus statement agree with what the screen wrote.
-#include "AvansDb.h"
+#include "PrimeStimulenteDb.h"
 
 #include "components/uQuenorGrid.h"
 #include "payitems/uPrime.h"
@@ -36,81 +36,6 @@ public:
 };
 
 }  // namespace
-
-class PrimeStimulente : public AvansDb {
-protected:
-    void SetUp() override
-    {
-        AvansDb::SetUp();
-        new TfLichidare(nullptr);
-        CreeazaFerestreleSume();
-        // The month's rates; everyone pays every contribution and the tax
-        // and works the whole month (21 days of 8 hours).
-        pg->exec("update salarii0001.parametri set salminim = 700, salmediu = 2117, procentsomajangajat = 0.5, "
-                 "procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, deducerepersonala = 0 "
-                 "where luna = 10 and anul = 2012;"
-                 "update salarii0001.personal set orenormale = 8, platestesomaj = true, platestecas = true, "
-                 "platestecass = true, platesteimpozit = true, arefunctiedebaza = true, pensionar = false, "
-                 "handicapat = false, norma_inegala = false, inacord = false, bonus_dublu = false, functia = 'MUNCITOR';"
-                 "update salarii0001.salarizare set orelucrate = 168");
-        Reciteste({dm->tPersonal, dm->tParametrii, dm->tSalarizare});
-        dm->tParametrii->Locate("luna;anul", {10, 2012});
-        dm->StimulenteAvans = dm->PrimeAvans = false;
-    }
-    void TearDown() override
-    {
-        delete fStimulente;
-        delete fPrime;
-        delete fLichidare;
-        AvansDb::TearDown();
-    }
-
-    static void Apasa(QWidget* control, int key)
-    {
-        QKeyEvent apasare(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(control, &apasare);
-    }
-    static void Scrie(TDBEdit* e, const QString& text)
-    {
-        e->setText(text);
-        e->UpdateRecord();
-    }
-    static TfStimulente* stimulente() { return static_cast<TfStimulente*>(fStimulente); }
-    static TfPrime* prime() { return static_cast<TfPrime*>(fPrime); }
-
-    // A tile of the settlement menu on section 1 (PRODUCTIE: ALBU, BALAN),
-    // `inEcran` run in the screen it opens.
-    QStringList DinLichidare(const char* tasta, TForm* ecran, const std::function<void()>& inEcran)
-    {
-        ModalHookScope hook([&](TForm& f) {
-            if (&f == fLichidare)
-                static_cast<TfLichidare*>(fLichidare)->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(QLatin1String(tasta)))->Execute();
-            else if (&f == fSelSectie) {
-                dm->tSectii->Locate("id", {1});
-                static_cast<TfSelSectie&>(f).dbgDblClick();
-            } else if (&f == ecran)
-                inEcran();
-            else
-                f.SetModalResult(mrCancel);
-        });
-        fLichidare->ShowModal();
-        return hook.Shown();
-    }
-
-    QString Rand(int idpers, const char* coloane)
-    {
-        return Valoare(QStringLiteral("select concat_ws(' ', %1) from salarii0001.salarizare where idpers = %2 and luna = 10")
-                           .arg(QLatin1String(coloane))
-                           .arg(idpers));
-    }
-    static QString Campuri(const payitems::TEcranSuma* f)
-    {
-        QStringList t;
-        for (TDBEdit* e : f->Campuri)
-            t << e->text();
-        return t.join(u' ');
-    }
-};
 
 TEST_F(PrimeStimulente, BonusesScreenFromTheSettlementMenu)
 {
@@ -304,59 +229,4 @@ TEST_F(PrimeStimulente, OverTheEmployeeHubThePremiumsStartInEditOnItsPerson)
     hub.ShowModal();
     fMeniuPersonal = nullptr;
     EXPECT_EQ(Rand(2, "primabruta"), QStringLiteral("120"));
-}
-
-// The two screens on a real display, opened from the settlement menu, for a
-// look at them: not run with the others (no display there). Under a
-// display, with the database of test.sh, from the source folder:
-//   ../shared/tools/screenshot.sh stimulente.png 7 build/bin/tests_payitems
-//       --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bonuses*'
-// Each stays ten seconds in edit on BALAN with the amounts worked out.
-class PrimeStimulentePeEcran : public PrimeStimulente {
-protected:
-    void DinLichidarePeEcran(const char* tasta, TForm* ecran, const std::function<void()>& inEcran)
-    {
-        QTimer::singleShot(800, [tasta] {
-            static_cast<TfLichidare*>(fLichidare)
-                ->ActionList1->Find(QStringLiteral("QuenorButton%1Action").arg(QLatin1String(tasta)))
-                ->Execute();
-        });
-        QTimer::singleShot(1600, [] {
-            dm->tSectii->Locate("id", {1});
-            static_cast<TfSelSectie*>(fSelSectie)->dbgDblClick();
-        });
-        QTimer::singleShot(2400, inEcran);
-        QTimer::singleShot(12000, [ecran] { ecran->SetModalResult(mrCancel); });
-        QTimer::singleShot(12500, [] { fLichidare->SetModalResult(mrCancel); });
-        fLichidare->ShowModal();
-    }
-};
-
-TEST_F(PrimeStimulentePeEcran, DISABLED_BonusesOnTheScreen)
-{
-    dm->StimulenteAvans = true;
-    DinLichidarePeEcran("10", fStimulente, [] {
-        TfStimulente* f = stimulente();
-        dm->qSalarizare->Locate("idpers", {2});
-        int enter = Qt::Key_Return;
-        f->dbgKeyDown(enter, 0);
-        f->DBEdit28->setText(QStringLiteral("1000"));
-        f->DBEdit28->UpdateRecord();
-        f->DBEdit28->OnExit();
-    });
-}
-
-TEST_F(PrimeStimulentePeEcran, DISABLED_PremiumsOnTheScreen)
-{
-    dm->PrimeAvans = true;
-    DinLichidarePeEcran("11", fPrime, [] {
-        TfPrime* f = prime();
-        dm->qSalarizare->Locate("idpers", {2});
-        int enter = Qt::Key_Return;
-        f->dbgKeyDown(enter, 0);
-        f->Edit1->setText(QStringLiteral("701"));
-        f->Edit1->setFocus();
-        f->CautaBrutDinNet();
-        f->Edit1->setText(QStringLiteral("701"));
-    });
 }
