@@ -51,6 +51,9 @@ extern TForm* fActualizare_CentreCost;
 extern TForm* fRepartizare_CentruCost;
 // The calendar of legal holidays, opened by the special-operations hub.
 extern TForm* fSarbatori;
+// The data check and repair ("Verificare/corectare date"), opened by the
+// takeover module's "Corectare date".
+extern TForm* fIntegritate;
 
 // The accounting notes' work that the special-operations hub hosts: the
 // rebuild of the note lines, their configuration and the note kinds; set
@@ -272,6 +275,17 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // when no section was chosen, or when the screen is not in this version
 // (which it says).
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
+
+// tPersonal without a filter when this goes, however the work ends; in
+// between PeSectia shows only the employees of one section.
+class FiltruPersonal {
+public:
+    FiltruPersonal() = default;
+    ~FiltruPersonal();
+    FiltruPersonal(const FiltruPersonal&) = delete;
+    FiltruPersonal& operator=(const FiltruPersonal&) = delete;
+    void PeSectia(int idsectie);
+};
 
 // The allowance hours (fOreSporuri): whether the person of the current
 // qSalarizare row has, this month, the allowance of the current tSporuri
