@@ -2,7 +2,6 @@
 
 #include "modules/uModule.h"
 #include "modules/uPreluareDateExterne.h"
-#include "modules/uSelSectiiConventii.h"
 #include "modules/uselcampuri.h"
 
 void CreeazaFerestreleModule()
@@ -11,8 +10,6 @@ void CreeazaFerestreleModule()
         new TfModule(nullptr);
     if (!fselcampuri)
         new Tfselcampuri(nullptr);
-    if (!fSelSectiiConventii)
-        new TfSelSectiiConventii(nullptr);
     if (!fPreluareDateExterne)
         new TfPreluareDateExterne(nullptr);
 }
@@ -21,6 +18,5 @@ void DistrugeFerestreleModule()
 {
     delete fModule;
     delete fselcampuri;
-    delete fSelSectiiConventii;
     delete fPreluareDateExterne;
 }

@@ -14,6 +14,7 @@
 //   3 CAZAN DAN     marca 59, BIROU, 3000 lei, 168 h; no card account, no
 //                   locality; CAR 80 lei
 //   4 DUMA EVA      marca 60, PASIVI (departed), 900 lei in her month row
+#include "payitems/Conventii.h"
 #include "modules/FerestreModule.h"
 #include "modules/uModule.h"
 #include "payroll/uSelRetineri.h"
@@ -72,6 +73,8 @@ protected:
         Reciteste({dm->tSectii, dm->tPersonal, dm->tSalarizare, dm->tParametrii, dm->tRetineri, dm->tSporuri});
         dm->tParametrii->Locate("luna;anul", {10, 2012});
         new TfSelRetineri(nullptr);
+        // The agreement sections' picker, as the pay items create it.
+        new TfSelSectiiConventii(nullptr);
         CreeazaFerestreleModule();
     }
 
@@ -80,6 +83,7 @@ protected:
         TBrowseForFolderDialog::DialogHook = nullptr;
         DistrugeFerestreleModule();
         delete fSelRetineri;
+        delete fSelSectiiConventii;
         dm->Trelmax = false;
         SetariDb::TearDown();
     }

@@ -16,6 +16,7 @@
 
 #include "components/uQuenorButton.h"
 
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
