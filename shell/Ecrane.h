@@ -62,9 +62,9 @@ struct LucrulNotelorContabile {
 };
 extern LucrulNotelorContabile OperatiiNoteContabile;
 
-// The settings windows that the special-operations hub opens as they are:
-// each window points its field here while it lives (the settings part keeps
-// its own typed instances besides).
+// The settings windows that the special-operations hub (and the card hub,
+// the banks) opens as they are: each window points its field here while it
+// lives (the settings part keeps its own typed instances besides).
 struct EcraneSetari {
     TForm* InstalareAplicatie = nullptr;  // "Date Societate"
     TForm* Parametrii = nullptr;
@@ -74,6 +74,7 @@ struct EcraneSetari {
     TForm* TranseVechime = nullptr;
     TForm* Configurari = nullptr;
     TForm* AspectTematici = nullptr;
+    TForm* Banci = nullptr;  // "Banci pentru carduri"
 };
 extern EcraneSetari FerestreDeSetari;
 
