@@ -7,6 +7,7 @@
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
+#include "payments/uNote.h"
 #include "payments/uNoteVetan.h"
 #include "shell/Ecrane.h"
 
@@ -24,8 +25,12 @@ void CreeazaFerestreleViramente()
         new TfTransferPeCard(nullptr);
     if (!fNoteVetan)
         new TfNoteVetan(nullptr);
-    // The special-operations hub hosts the rebuild of the note lines.
+    if (!fNote)
+        new TfNote(nullptr);
+    // The special-operations hub hosts the rebuild of the note lines and
+    // their configuration.
     OperatiiNoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
+    OperatiiNoteContabile.Configurare = [] { payments::ConfigurareNoteContabile(); };
 }
 
 void DistrugeRapoarteleViramente()

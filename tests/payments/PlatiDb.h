@@ -65,6 +65,7 @@ protected:
         delete fCareLaBanca;
         delete fTransferPeCard;
         delete fNoteVetan;
+        delete fNote;
         delete fCereSectii;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;
