@@ -127,6 +127,8 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     PGconn* c = ConecteazaBench(baza);
     ExecutaBench(c, QStringLiteral("set client_min_messages to warning"));
     ExecutaBench(c, citeste(QStringLiteral(KELBO_SOURCE_DIR "/db/public.sql")));
+    // The script keeps its own session to the server's schemas only.
+    ExecutaBench(c, QStringLiteral("reset search_path"));
     ExecutaBench(c, QStringLiteral("insert into scheme_salarii(id, nume, numefirma, luna, anul) "
                                    "values (1, 'salarii0001', 'BENCH', 12, 2012)"));
     ExecutaBench(c, InlocuiesteText(citeste(QStringLiteral(KELBO_DB_COMPANY)), QStringLiteral(":schema"),

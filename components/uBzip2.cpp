@@ -301,6 +301,12 @@ void Tbzip2::Comprima(QIODevice& input, QIODevice& output)
         }
     } forget{this};
 
+    if (!Numaratoare) {
+        compress();
+        if (error_)
+            std::rethrow_exception(std::exchange(error_, nullptr));
+        return;
+    }
     tmL->SetInterval(1000);
     tm->SetInterval(kBzCountdownSeconds * 1000);
     placeWindow(120);

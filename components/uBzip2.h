@@ -53,6 +53,10 @@ public:
     QColor Culoare() const { return culoare_; }
     void SetCuloare(const QColor& value);
 
+    // Whether Comprima first shows its window with the countdown; false
+    // compresses at once, without a window (work no one watches).
+    bool Numaratoare = true;
+
     // Compresses the whole input, from its beginning, into the output at its
     // position; returns once done and the window has closed. Raises
     // EBzip2Error on any error, after cleaning up.

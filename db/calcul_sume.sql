@@ -203,7 +203,8 @@ $generare$;
 -- (suma_separata, at the month's rates and with the person's switches as the
 -- month's statement applies them): the premium (p_fel 'prima'), the vacation
 -- premium ('vacanta', only the rows that have one) or the bonus
--- ('stimulente', taxed whatever the tax switch, with no minimum of 1 leu).
+-- ('stimulente', taxed whatever the tax switch, with no minimum of 1 leu) or
+-- the 13th salary ('sal13', only the rows that have one, no minimum of 1 leu).
 -- card is what the person's card accounts of the month with a bank received
 -- of it, all of them added (sumaprima, sumastimulent; none for the vacation
 -- premium).
@@ -215,20 +216,20 @@ LANGUAGE sql STABLE AS $$
     SELECT c.idpers, c.idsectie, c.marca, c.nume, c.prenume, c.functia, c.suma, x.somaj, x.cas, x.cass, x.impozit,
            x.neta, coalesce(b.suma, 0)
     FROM (SELECT c.*, CASE p_fel WHEN 'vacanta' THEN c.primavacanta WHEN 'stimulente' THEN c.stimulente
-                                 ELSE c.primabruta END AS suma
+                                 WHEN 'sal13' THEN c.salariul13 ELSE c.primabruta END AS suma
           FROM :schema.calcul_stat(p_idsectie, p_luna, p_anul, 0, 0, 1) c) c
     CROSS JOIN :schema.parametri_luna(p_luna, p_anul) pr
     CROSS JOIN LATERAL :schema.suma_separata(c.suma, coalesce(pr.procentsomajangajat, 0),
                                              coalesce(pr.procentcasangajat, 0), coalesce(pr.procentcassangajat, 0),
                                              coalesce(pr.procentimpozit, 0), c.platestesomaj, c.platestecas,
                                              c.platestecass, c.platesteimpozit OR p_fel = 'stimulente',
-                                             p_fel <> 'stimulente') x
+                                             p_fel NOT IN ('stimulente', 'sal13')) x
     LEFT JOIN (SELECT q.idpers, sum(CASE p_fel WHEN 'stimulente' THEN q.sumastimulent WHEN 'prima' THEN q.sumaprima
-                                                ELSE 0 END) AS suma
+                                                WHEN 'sal13' THEN q.sumasal13 ELSE 0 END) AS suma
                FROM :schema.conturilabanci q
                WHERE q.luna = p_luna AND q.anul = p_anul AND q.idbanca IS NOT NULL
                GROUP BY q.idpers) b ON b.idpers = c.idpers
-    WHERE p_fel <> 'vacanta' OR c.suma <> 0
+    WHERE p_fel NOT IN ('vacanta', 'sal13') OR c.suma <> 0
 $$;
 
 -- The same summed by section, for the persons who have the amount.

@@ -2087,32 +2087,8 @@ CREATE INDEX justificari_idpers_idx ON :schema.justificari (idpers);
 CREATE INDEX personal_idsectie_idx ON :schema.personal (idsectie);
 CREATE INDEX parametri_luna_anul_idx ON :schema.parametri (luna, anul);
 
--- Built-in attendance codes, in the order in which the repair tool puts them back.
-INSERT INTO :schema.causale (denumire, prescurtare) VALUES
-    ('Timp lucrat', 'LUC'),
-    ('Odihna', 'CO'),
-    ('Ore noapte', 'NP'),
-    ('Invoire retribuita', 'IR'),
-    ('Invoire neretribuita', 'IN'),
-    ('Suplimentare', 'SP'),
-    ('Suplimentare neplatite', 'NPL'),
-    ('Ore Sambata/Duminica', 'OSD'),
-    ('Stop productie', 'STP'),
-    ('Ore sarbatoare', 'SRB'),
-    ('Ore nelucrate', 'NL'),
-    ('Medicale', 'BO'),
-    ('Lehuzie', 'MT'),
-    ('Crestere copil', 'CC'),
-    ('Accident de munca', 'AM'),
-    ('Libera decizie interna', 'LI'),
-    ('Libera', 'L'),
-    ('Weekend', 'S'),
-    ('Weekend', 'D'),
-    ('Libera platita', 'ZL'),
-    ('Sarb.lucratoare', 'SL'),
-    ('Somaj tehnic', 'ST'),
-    ('CFS', 'CFS'),
-    ('Nemotivate', 'N');
+-- The built-in attendance codes are put by repunere_causale()
+-- (db/pasi_firma.sql), which a new company runs with its script.
 
 -- The configurable payslips' standard lines are put by
 -- repunere_corespondente() (db/pasi_firma.sql), which a new company runs with

@@ -287,3 +287,60 @@ FROM (VALUES
     ('CALARASI', '51'), ('GIURGIU', '52')
 ) AS c(nume, cod)
 WHERE upper(j.nume) = c.nume AND coalesce(j.cod, '') = '';
+
+--@pas 12
+-- A health-contribution payment order belongs to a month: each month's pl
+-- file holds that month's orders. Orders typed before carry no month; the
+-- next save of the health declaration gives them its month, so they are
+-- listed once.
+ALTER TABLE :schema.opsanatate ADD COLUMN IF NOT EXISTS luna integer;
+ALTER TABLE :schema.opsanatate ADD COLUMN IF NOT EXISTS anul integer;
+
+--@pas 13
+-- The built-in attendance codes, in their order: repunere_causale() puts them
+-- back in place of whatever the table holds (the repair tool); a company
+-- whose table is empty gets them now.
+CREATE OR REPLACE FUNCTION :schema.repunere_causale() RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    n integer;
+BEGIN
+    DELETE FROM :schema.causale;
+    INSERT INTO :schema.causale (denumire, prescurtare)
+    SELECT c.denumire, c.prescurtare
+    FROM (VALUES
+        (1, 'Timp lucrat', 'LUC'),
+        (2, 'Odihna', 'CO'),
+        (3, 'Ore noapte', 'NP'),
+        (4, 'Invoire retribuita', 'IR'),
+        (5, 'Invoire neretribuita', 'IN'),
+        (6, 'Suplimentare', 'SP'),
+        (7, 'Suplimentare neplatite', 'NPL'),
+        (8, 'Ore Sambata/Duminica', 'OSD'),
+        (9, 'Stop productie', 'STP'),
+        (10, 'Ore sarbatoare', 'SRB'),
+        (11, 'Ore nelucrate', 'NL'),
+        (12, 'Medicale', 'BO'),
+        (13, 'Lehuzie', 'MT'),
+        (14, 'Crestere copil', 'CC'),
+        (15, 'Accident de munca', 'AM'),
+        (16, 'Libera decizie interna', 'LI'),
+        (17, 'Libera', 'L'),
+        (18, 'Weekend', 'S'),
+        (19, 'Weekend', 'D'),
+        (20, 'Libera platita', 'ZL'),
+        (21, 'Sarb.lucratoare', 'SL'),
+        (22, 'Somaj tehnic', 'ST'),
+        (23, 'CFS', 'CFS'),
+        (24, 'Nemotivate', 'N')) AS c(nr, denumire, prescurtare)
+    ORDER BY c.nr;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$$;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM :schema.causale) THEN
+        PERFORM :schema.repunere_causale();
+    END IF;
+END $$;

@@ -1,5 +1,7 @@
 #include "declarations/FerestreDeclaratii.h"
 
+#include "declarations/AnexeSanatate.h"
+#include "declarations/ContractSanatate.h"
 #include "declarations/qlunff.h"
 #include "declarations/quCap1.h"
 #include "declarations/quCap2.h"
@@ -9,6 +11,7 @@
 #include "declarations/uPersRec.h"
 #include "declarations/uRaportari.h"
 #include "declarations/uRectificativa.h"
+#include "declarations/uSanatate.h"
 #include "declarations/uSomaj.h"
 #include "declarations/uqrAnexa11.h"
 #include "declarations/uqrAnexa12.h"
@@ -30,6 +33,8 @@ void CreeazaFerestreleDeclaratii()
         new TfRectificativa(nullptr);
     if (!fConcediiRectificate)
         new TfConcediiRectificate(nullptr);
+    if (!fSanatate)
+        new TfSanatate(nullptr);
 }
 
 void DistrugeFerestreleDeclaratii()
@@ -41,6 +46,9 @@ void DistrugeFerestreleDeclaratii()
     delete fPersRec;
     delete fRectificativa;
     delete fConcediiRectificate;
+    delete fSanatate;
+    DistrugeAnexeSanatate();
+    DistrugeContracte();
     delete qCap1;
     delete qCap2;
     delete qrAnexa11;

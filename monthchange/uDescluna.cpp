@@ -1,6 +1,7 @@
 #include "monthchange/uDescluna.h"
 
 #include "components/uAsteptati.h"
+#include "monthchange/FerestreLuna.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
@@ -196,18 +197,4 @@ void TfDescluna::j1Click()
     SetModalResult(mrCancel);
 }
 
-void TfDescluna::Curatenie()
-{
-    TZTable* parametri = dm->tParametrii;
-    if (parametri->State() == dsBrowse || parametri->State() == dsInactive) {
-        parametri->Close();
-        parametri->Open();
-        parametri->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
-    }
-    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
-        const QString firma = dm->tMonitor->Active() && !dm->tMonitor->IsEmpty()
-                                  ? dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString()
-                                  : QString();
-        principal->ArataFirmaSiLuna(firma, dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
-    }
-}
+void TfDescluna::Curatenie() { monthchange::ArataPerioadaFirmei(); }

@@ -1,6 +1,9 @@
 #include "payitems/FerestrePlati.h"
 
 #include "payitems/AjutorSocial.h"
+#include "payitems/AlteState.h"
+#include "payitems/Conventii.h"
+#include "payitems/Sal13.h"
 #include "payitems/RapoarteAvans.h"
 #include "payitems/RapoarteListe.h"
 #include "payitems/uActualizareAvans.h"
@@ -77,4 +80,6 @@ void DistrugeRapoartelePlati()
     sterge(qListaPersonal, qrStatMedicale, qrConcediiMedicale, qrAngajatiPlecati, qrListaVechime);
     DistrugeRapoarteleSume();
     sterge(qrFluturasPrime, qrFluturasStimulente, qListaConcedii);
+    sterge(qrStat_dda, qrFlut_dda, qrDesfasurator, qrStatSal13, qrFluturasSal13, qrCentralizator_sal13);
+    sterge(qrStatPartial, qrStatPartialCumul, qrCentralizatorPartial, qrCentralizatorPartialCumul);
 }

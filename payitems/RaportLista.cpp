@@ -96,24 +96,29 @@ TqrFluturasSume::TqrFluturasSume(const QString& nume, TDataSet* date, const std:
         RaportTabel::Expresie(d, s.Nume, s.Expresie, x, 25, lat - 1, s.Masca, taRightJustify, 9);
         x += lat;
     }
-    auto* imagine = new TQRImage(d, QStringLiteral("foarfeca"));
-    imagine->Picture = Foarfeca();
-    imagine->Top = 35.5;
-    imagine->Width = 5;
-    imagine->Height = 3.5;
-    imagine->Stretch = true;
-    auto* decupati = RaportTabel::Eticheta(d, QStringLiteral("decupati"), QStringLiteral("Decupati aici"), 6, 36, 6);
-    decupati->Font.setItalic(true);
-    auto* taiere = new TQRShape(d, QStringLiteral("taiere"));
-    taiere->Shape = qrsHorLine;
-    taiere->Left = 22;
-    taiere->Top = 35.5;
-    taiere->Height = 4;
-    taiere->Width = latime - 22;
+    payitems::LinieDecupare(d, 35.5);
     BeforePrint = [this](TQuickRep&, bool&) {
         TZTable* m = dm->tMonitor;
         Firma->Caption = m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("numefirma")).AsString() : QString();
     };
+}
+
+void payitems::LinieDecupare(TQRBand* d, double sus)
+{
+    auto* imagine = new TQRImage(d, QStringLiteral("foarfeca"));
+    imagine->Picture = Foarfeca();
+    imagine->Top = sus;
+    imagine->Width = 5;
+    imagine->Height = 3.5;
+    imagine->Stretch = true;
+    auto* decupati = RaportTabel::Eticheta(d, QStringLiteral("decupati"), QStringLiteral("Decupati aici"), 6, sus + 0.5, 6);
+    decupati->Font.setItalic(true);
+    auto* taiere = new TQRShape(d, QStringLiteral("taiere"));
+    taiere->Shape = qrsHorLine;
+    taiere->Left = 22;
+    taiere->Top = sus;
+    taiere->Height = 4;
+    taiere->Width = d->ParentReport()->BandWidth() - 22;
 }
 
 void payitems::BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3)

@@ -51,5 +51,8 @@ namespace payitems {
 // The signature block of a statement's summary: the certification line and
 // the three lines of signatures under it, from `sus` mm down.
 void BlocSemnaturi(TQRBand* banda, double sus, TQRLabel*& certifica, TQRLabel*& l1, TQRLabel*& l2, TQRLabel*& l3);
+// The end of a payslip, `sus` mm down its band: the scissors, "Decupati
+// aici" and the line to cut along, across the band.
+void LinieDecupare(TQRBand* banda, double sus);
 
 }  // namespace payitems

@@ -133,7 +133,7 @@ TqrStatSume::TqrStatSume(const QString& nume, const QString& titluRaport, TDataS
         Firma->Caption = m->Active() && !m->IsEmpty() ? m->FieldByName(QStringLiteral("numefirma")).AsString() : QString();
     };
     Rezumat->BeforePrint = [this](TQRBand&, bool&) {
-        FillSignatureBand(QRLabel12, QRLabel13, QRLabel14, certifica, 130, SursaCertificare::FisierTextStat,
+        FillSignatureBand(QRLabel12, QRLabel13, QRLabel14, certifica, LatimeSemnaturi, SursaCertificare::FisierTextStat,
                           TestCertificare::NeGol);
     };
 }

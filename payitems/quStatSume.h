@@ -35,6 +35,8 @@ public:
     TQRLabel *certifica, *QRLabel12, *QRLabel13, *QRLabel14;
     TQRSysData *NrCrt, *Datal;
     std::vector<TQRExpr*> Celule, Totaluri;
+    // The width of the signature lines, in characters.
+    int LatimeSemnaturi = 130;
 
 protected:
     // The bottom of the signatures, where a summary goes on.

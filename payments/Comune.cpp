@@ -19,13 +19,6 @@
 
 namespace payments {
 
-bool VerificaDreptSalarizare()
-{
-    if (!dm->Logat || ((dm->DreptAdministrare || dm->DreptSalarizare) && !dm->DreptGuest))
-        return true;
-    ShowMessage(QString::fromLatin1(kFaraDrepturi));
-    return false;
-}
 
 
 

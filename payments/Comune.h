@@ -12,10 +12,6 @@ class TZQuery;
 
 namespace payments {
 
-inline const char* const kFaraDrepturi = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
-
-// The payroll right (or no login), else the refusal shown; false then.
-bool VerificaDreptSalarizare();
 // The month's pay type (parametri.tipsalarizare), 0 without a row.
 int TipSalarizare();
 // The statement with the company schema's prefix where it says ":s.".

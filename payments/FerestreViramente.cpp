@@ -2,6 +2,8 @@
 
 #include "payments/NoteContabile.h"
 #include "payments/quNoteContabile.h"
+#include "payments/quNumarMediu.h"
+#include "payments/Diminuari.h"
 #include "payments/quViramente.h"
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
@@ -9,6 +11,8 @@
 #include "payments/uTransferPeCard.h"
 #include "payments/uNote.h"
 #include "payments/uNoteVetan.h"
+#include "payments/uOpeuri.h"
+#include "payments/ud100.h"
 #include "shell/Ecrane.h"
 
 void CreeazaFerestreleViramente()
@@ -25,6 +29,12 @@ void CreeazaFerestreleViramente()
         new TfTransferPeCard(nullptr);
     if (!fNoteVetan)
         new TfNoteVetan(nullptr);
+    if (!fd100)
+        new Tfd100(nullptr);
+    if (!fOpeuri)
+        new TfOpeuri(nullptr);
+    if (!fSelData)
+        new TfSelData(nullptr);
     if (!fNote)
         new TfNote(nullptr);
     // The special-operations hub hosts the rebuild of the note lines and
@@ -37,4 +47,7 @@ void DistrugeRapoarteleViramente()
 {
     delete qrViramente;
     delete qrNoteContabile;
+    delete qrBorderouOPFV;
+    delete qrCalculNumarMediu;
+    delete qrReducerilePulii;
 }

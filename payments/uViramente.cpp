@@ -4,8 +4,11 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
+#include "payments/Diminuari.h"
 #include "payments/NotaDefalcata.h"
+#include "payments/quNumarMediu.h"
 #include "payments/quViramente.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace payments;
@@ -148,7 +152,7 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     cadru(QStringLiteral("Centru de cost"), DBLookupComboBox2);
     nr_mediu = new QLineEdit(QStringLiteral("0"), this);
     JvXPButton3 = new QPushButton(QStringLiteral("Calculeaza!"), this);
-    JvXPButton3->setEnabled(false);  // the average headcount is not built here
+    JvXPButton3->setAutoDefault(false);
     cadru(QStringLiteral("Nr.mediu salariati(Ordin590)"), nr_mediu, JvXPButton3);
     auto buton = [&](const char* text) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
@@ -158,7 +162,6 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     };
     j1 = buton("Afiseaza lista &viramente");
     JvXPButton6 = buton("Afiseaza &viramente diminuari (Ordin 1933/2010)");
-    JvXPButton6->setEnabled(false);
     j3 = buton("&Afiseaza nota contabila");
     JvXPButton5 = buton("&Transfer - clasificatii bugetare");
     j4 = buton("Afiseaza situatie recapitulativa");
@@ -177,6 +180,9 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
     connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(j2, &QPushButton::clicked, this, [this] { Close(); });
+    connect(JvXPButton6, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton6Click(); }); });
+    connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });
+    connect(nr_mediu, &QLineEdit::editingFinished, this, [this] { TApplication::Guard([this] { nr_mediuExit(); }); });
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
     if (!qrViramente)
         new TqrViramente();
@@ -658,4 +664,87 @@ bool TfViramente::CalculNotaContabila()
     if (dm->tNote->Active())
         dm->tNote->Refresh();
     return true;
+}
+
+namespace {
+
+// The open month's parameters row, or the clerk told that it is missing:
+// nothing is computed at rates of 0.
+bool ParametriiLuniiSauMesaj()
+{
+    if (LaParametriiLunii())
+        return true;
+    ShowMessage(QStringLiteral("Luna %1 nu are parametri ! Completati parametrii lunii.")
+                    .arg(LunaAnului(QStringLiteral(" "))));
+    return false;
+}
+
+}  // namespace
+
+void TfViramente::JvXPButton3Click()
+{
+    const QList<int> sectii = jclb->IdBifate();
+    if (sectii.isEmpty()) {
+        ShowMessage(QStringLiteral("Selecteaza sectiile !"));
+        return;
+    }
+    if (!ParametriiLuniiSauMesaj())
+        return;
+    NumarMediu n;
+    {
+        AsteptatiPeDurata asteapta;
+        n = CalculeazaNumarMediu(sectii, dm->Trelmax);
+    }
+    nr_mediu->setText(n.Text());
+    TZTable* p = dm->tParametrii;
+    p->Edit();
+    p->FieldByName(F("nr_mediu")).SetAsCurrency(Currency::FromString(n.Text().trimmed()));
+    p->Post();
+    if (MessageBox(QStringLiteral("Doriti listare calcul numar mediu ?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) !=
+        IDOK)
+        return;
+    if (!qrCalculNumarMediu)
+        new TqrCalculNumarMediu;
+    qrCalculNumarMediu->ValoriZilnice = n;
+    qrCalculNumarMediu->QRLabel32->Caption = dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent);
+    qrCalculNumarMediu->QRLabel34->Caption = n.Text();
+    Previzualizeaza(qrCalculNumarMediu);
+}
+
+void TfViramente::JvXPButton6Click()
+{
+    if (!ParametriiLuniiSauMesaj())
+        return;
+    Diminuari d;
+    {
+        AsteptatiPeDurata asteapta;
+        if (!CalculeazaDiminuari(jclb->IdBifate(), d))
+            return;
+    }
+    if (!qrReducerilePulii)
+        new TqrReducerilePulii;
+    qrReducerilePulii->Pune(d);
+    Previzualizeaza(qrReducerilePulii);
+}
+
+void TfViramente::nr_mediuExit()
+{
+    if (!LaParametriiLunii())
+        return;
+    TZTable* p = dm->tParametrii;
+    const Currency vechi = p->FieldByName(F("nr_mediu")).AsCurrency();
+    // The clerk's decimal comma or a point; three decimals at most.
+    const QString text = nr_mediu->text().trimmed().replace(u',', u'.');
+    static const QRegularExpression numar(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{0,3})?$"));
+    if (!numar.match(text).hasMatch()) {
+        ShowMessage(QStringLiteral("Introduceti o valoare numerica!!!"));
+        nr_mediu->setText(vechi.ToString());
+        return;
+    }
+    const Currency nou = Currency::FromString(text);
+    if (nou == vechi)
+        return;
+    p->Edit();
+    p->FieldByName(F("nr_mediu")).SetAsCurrency(nou);
+    p->Post();
 }

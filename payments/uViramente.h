@@ -43,6 +43,15 @@ public:
     void JvXPButton1Click();
     void JvXPButton2Click();
     void jclbKeyDown(int& key, int shift);
+    // "Calculeaza!": the average headcount of the ticked sections, kept in
+    // the month's parameters row, and its day-by-day list when asked.
+    void JvXPButton3Click();
+    // A headcount typed by hand, kept when the edit is left; one that is
+    // not a number is refused and the kept value shown again.
+    void nr_mediuExit();
+    // "Afiseaza viramente diminuari": the contributions on the pay
+    // reductions of the ticked sections.
+    void JvXPButton6Click();
 
     // The computation over the ticked sections; mode 1 the list, 0 the
     // plain note, 3 the cumulation record. False (after a message) when

@@ -2,7 +2,6 @@
 
 #include "shell/udm.h"
 
-using namespace payroll;
 
 TfSelRetineri* fSelRetineri = nullptr;
 

@@ -24,6 +24,13 @@ PACKAGES+=(xorriso)
 PACKAGES+=(shapelib)
 # The printers' tests read their PDF417 barcodes back with zxing-cpp.
 PACKAGES+=(libzxing-dev)
+# A downloaded update is started only when its Ed25519 signature verifies
+# (OpenSSL).
+PACKAGES+=(libssl-dev)
+# The employee documents and the health-insurance contract: RTF to HTML for
+# their preview, and the desktop's opener for editing a work copy or a
+# template in the word processor (both paths are settings).
+PACKAGES+=(unrtf xdg-utils)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

@@ -2,6 +2,7 @@
 // The localities catalogue: places with their county, which the personnel
 // screens pick (the locality of residence).
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 
 class TDBLookupComboBox;
@@ -16,6 +17,7 @@ public:
 
 private:
     Instanta<TfActualizareLocalitati> instanta_;
+    Instanta<TForm> ecran_{FerestreDeSetari.Localitati, this};
 };
 
 extern TfActualizareLocalitati* fActualizareLocalitati;

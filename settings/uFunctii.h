@@ -1,6 +1,7 @@
 #pragma once
 // The public functions with their hierarchical grade and reference salary.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 
 class TDBCheckBox;
@@ -22,6 +23,7 @@ protected:
 
 private:
     Instanta<TfFunctii> instanta_;
+    Instanta<TForm> ecran_{FerestreDeSetari.Functii, this};
 };
 
 extern TfFunctii* fFunctii;

@@ -3,6 +3,7 @@
 // grid's columns (grade or seniority band, studies, staff type, norm,
 // coefficient and sum ranges, reference salary, order).
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 
 class QLabel;
@@ -25,6 +26,7 @@ protected:
 
 private:
     Instanta<TfGrila> instanta_;
+    Instanta<TForm> ecran_{FerestreDeSetari.Grila, this};
 };
 
 extern TfGrila* fGrila;

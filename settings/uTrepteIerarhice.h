@@ -2,6 +2,7 @@
 // The hierarchical grades that functions and salary-grid rows name by
 // id_treapta.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 
 class TfTrepteIerarhice : public TfEditorCatalog {
@@ -12,6 +13,7 @@ public:
 
 private:
     Instanta<TfTrepteIerarhice> instanta_;
+    Instanta<TForm> ecran_{FerestreDeSetari.TrepteIerarhice, this};
 };
 
 extern TfTrepteIerarhice* fTrepteIerarhice;

@@ -1,7 +1,10 @@
 #include "shell/Ecrane.h"
 
 #include "platform/ui/Dialogs.h"
+#include "shell/Setari.h"
 #include "shell/udm.h"
+
+#include <QProcess>
 
 TForm* fPersonal = nullptr;
 TForm* fPersonalDrepturiBanesti = nullptr;
@@ -40,6 +43,7 @@ TForm* fAdeverinte = nullptr;
 TForm* fActualizare_CentreCost = nullptr;
 TForm* fRepartizare_CentruCost = nullptr;
 TForm* fSarbatori = nullptr;
+TForm* fIntegritate = nullptr;
 LucrulNotelorContabile OperatiiNoteContabile;
 EcraneSetari FerestreDeSetari;
 TForm* fAvans = nullptr;
@@ -50,9 +54,23 @@ TForm* fOperatiiBancaDate = nullptr;
 TForm* fListe = nullptr;
 TForm* fOperatiiSpeciale = nullptr;
 TForm* fDescluna = nullptr;
+
+VerificareActualizari* ActualizareLive = nullptr;
+
+QString CheieActualizari() { return CitesteConfigurare(QStringLiteral("CheieActualizari"), QString()).trimmed(); }
+
+std::function<bool(const QString&, const QStringList&)> LansareLaIesire = [](const QString& program,
+                                                                             const QStringList& argumente) {
+    return QProcess::startDetached(program, argumente);
+};
 TForm* fModule = nullptr;
+TForm* fModulSal13 = nullptr;
+TForm* AlegereaPunctuluiDeLucru = nullptr;
+TForm* fSectiiConventii = nullptr;
+TForm* fSelSectiiConventii = nullptr;
 TForm* fTicheteEcran = nullptr;
 TForm* fModulAjutorSocial = nullptr;
+TForm* SelectorRetineri = nullptr;
 TForm* fSanatate = nullptr;
 TForm* fFiseFiscale = nullptr;
 TForm* fCumulFirme = nullptr;
@@ -80,26 +98,28 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
     alege(dm->sqManera2, QStringLiteral("varchar"));
 }
 
+FiltruPersonal::~FiltruPersonal()
+{
+    dm->tPersonal->SetFiltered(false);
+    dm->tPersonal->SetFilter(QString());
+}
+
+void FiltruPersonal::PeSectia(int idsectie)
+{
+    dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(idsectie));
+    dm->tPersonal->SetFiltered(true);
+}
+
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste)
 {
-    TZTable* personal = dm->tPersonal;
-    struct FaraFiltru {
-        TZTable* t;
-        ~FaraFiltru()
-        {
-            t->SetFiltered(false);
-            t->SetFilter(QString());
-        }
-    } faraFiltru{personal};
+    FiltruPersonal filtru;
     if (!ecran) {
         ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
         return false;
     }
     if (!selectie || selectie->ShowModal() != mrOk)
         return false;
-    personal->SetFilter(
-        QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
-    personal->SetFiltered(true);
+    filtru.PeSectia(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger());
     if (pregateste)
         pregateste();
     ecran->ShowModal();

@@ -51,6 +51,9 @@ extern TForm* fActualizare_CentreCost;
 extern TForm* fRepartizare_CentruCost;
 // The calendar of legal holidays, opened by the special-operations hub.
 extern TForm* fSarbatori;
+// The data check and repair ("Verificare/corectare date"), opened by the
+// takeover module's "Corectare date".
+extern TForm* fIntegritate;
 
 // The accounting notes' work that the special-operations hub hosts: the
 // rebuild of the note lines, their configuration and the note kinds; set
@@ -74,6 +77,11 @@ struct EcraneSetari {
     TForm* TranseVechime = nullptr;
     TForm* Configurari = nullptr;
     TForm* AspectTematici = nullptr;
+    // The catalogues the module hub opens.
+    TForm* Grila = nullptr;
+    TForm* Functii = nullptr;
+    TForm* TrepteIerarhice = nullptr;
+    TForm* Localitati = nullptr;
     TForm* Banci = nullptr;  // "Banci pentru carduri"
 };
 extern EcraneSetari FerestreDeSetari;
@@ -91,6 +99,30 @@ extern TForm* fModule;
 // Hubs that the module hub opens: meal tickets and social aid.
 extern TForm* fTicheteEcran;
 extern TForm* fModulAjutorSocial;
+// The module hub's 13th-salary menu and the civil-law agreements' sections
+// (their editor and their picker, after which tSectiiConventii stands on the
+// section chosen).
+extern TForm* fModulSal13;
+extern TForm* fSectiiConventii;
+extern TForm* fSelSectiiConventii;
+// The civil-law agreements (fdda): the agreement section its opener chose,
+// whose people alone it then prints.
+class EcranConventii {
+public:
+    virtual ~EcranConventii() = default;
+    virtual void AlegeSectiaConventii(int id) = 0;
+};
+// The deduction picker, which the module hub opens too.
+extern TForm* SelectorRetineri;
+
+// The module hub (fModule): the civil-agreement section chosen there last
+// (0 while none was), which the civil-agreement window filters by when
+// sections are in use.
+class EcranModule {
+public:
+    virtual ~EcranModule() = default;
+    virtual int IdSectieConventii() const = 0;
+};
 // What the declarations menu opens of other parts, and the health
 // declaration of its own part.
 extern TForm* fSanatate;
@@ -186,7 +218,36 @@ public:
     virtual void ArataFirmaSiLuna(const QString& firma, const QString& luna) = 0;
     // Closes the program, which starts `program` with `parametri` as it goes.
     virtual void InchideSiPorneste(const QString& program, const QString& parametri) = 0;
+    // Leaves `program` to be started with `parametri` when the program ends;
+    // a `descarcat` one (fetched from the network) only if its signature
+    // still verifies then.
+    virtual void LasaLaIesire(const QString& program, const QString& parametri, bool descarcat) = 0;
+    // Ends the program (whatever was left for its end then starts).
+    virtual void InchideAplicatia() = 0;
 };
+
+// ---- the live update ------------------------------------------------------------
+
+// The background update check that the main window starts once, a second
+// after start-up: it returns at once, and what it finds is offered on the
+// GUI thread when it has ended. Set while the update window exists; null
+// means no check.
+class VerificareActualizari {
+public:
+    virtual ~VerificareActualizari() = default;
+    virtual void PornesteVerificarea() = 0;
+};
+extern VerificareActualizari* ActualizareLive;
+
+// The public key (base64 of the 32 raw bytes) that a downloaded update's
+// detached Ed25519 signature must verify against before it is started
+// (app.ini, Configurari, CheieActualizari); empty: nothing is started.
+QString CheieActualizari();
+
+// Starts, detached, the program left for the end of the program (its path,
+// its arguments as a list, no shell); true when it started. Tests put a
+// recorder here.
+extern std::function<bool(const QString& program, const QStringList& argumente)> LansareLaIesire;
 
 // The picker of another period of the same firm (fSelLunaPrecedenta), null
 // while there is none. After OK, qManevra2 stands on the chosen schema
@@ -215,6 +276,17 @@ void ListaFunctiiFisei(int tipSalarizare, const std::function<void(TDataSource*,
 // when no section was chosen, or when the screen is not in this version
 // (which it says).
 bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& pregateste = {});
+
+// tPersonal without a filter when this goes, however the work ends; in
+// between PeSectia shows only the employees of one section.
+class FiltruPersonal {
+public:
+    FiltruPersonal() = default;
+    ~FiltruPersonal();
+    FiltruPersonal(const FiltruPersonal&) = delete;
+    FiltruPersonal& operator=(const FiltruPersonal&) = delete;
+    void PeSectia(int idsectie);
+};
 
 // The allowance hours (fOreSporuri): whether the person of the current
 // qSalarizare row has, this month, the allowance of the current tSporuri
@@ -245,6 +317,9 @@ extern TForm* fViramente;
 extern TForm* fStimulente;
 extern TForm* fcumulsialtele;
 extern TForm* fAlteState;
+// The work-point picker of the settlement menu; after OK, tPuncteLucru
+// stands on the work point chosen.
+extern TForm* AlegereaPunctuluiDeLucru;
 // The declaration 112 window, opened from the transfers screen (and the
 // declarations menu); the card hub and the bank report.
 extern TForm* fDeclUnica;

@@ -62,15 +62,21 @@ int64_t NetPentruBrut(const DateNetBrut& d, int64_t X)
 RezultatNetBrut CautaBrut(const DateNetBrut& d, int64_t tinta, int64_t valoareTastata,
                           const std::function<void()>& pas)
 {
+    return CautaBrutDupa([&d](int64_t X) { return NetPentruBrut(d, X); }, tinta, 2 * valoareTastata, 1000, pas);
+}
+
+RezultatNetBrut CautaBrutDupa(const std::function<int64_t(int64_t)>& netPentru, int64_t tinta, int64_t start,
+                              int maxIteratii, const std::function<void()>& pas)
+{
     RezultatNetBrut r;
-    r.brut = 2 * valoareTastata;
+    r.brut = start;
     int64_t salt = 1000;
     bool ultimaInSus = true;
-    while (r.iteratii < 1000) {
+    while (r.iteratii < maxIteratii) {
         ++r.iteratii;
         if (pas)
             pas();
-        const int64_t net = NetPentruBrut(d, r.brut);
+        const int64_t net = netPentru(r.brut);
         if (net == tinta) {
             r.gasit = true;
             break;

@@ -56,6 +56,11 @@ struct RezultatNetBrut {
 RezultatNetBrut CautaBrut(const DateNetBrut& d, int64_t tinta, int64_t valoareTastata,
                           const std::function<void()>& pas = {});
 
+// The same search over any rule of the net (`net` of a candidate gross),
+// from `start`, at most `maxIteratii` times.
+RezultatNetBrut CautaBrutDupa(const std::function<int64_t(int64_t)>& net, int64_t tinta, int64_t start,
+                              int maxIteratii, const std::function<void()>& pas = {});
+
 // Whether a found gross is written: above 0, or any for "Adaos net" when
 // negative additions are allowed (AdaosNegativ).
 bool SeScrieBrutul(VariantaNetBrut varianta, int64_t brut, bool adaosNegativ);

@@ -3,6 +3,7 @@
 #include "components/uQuenorButton.h"
 #include "platform/core/Application.h"
 #include "platform/core/SysUtils.h"
+#include "platform/sys/Semnatura.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
+#include <cstdio>
 
 TfMain* fMain = nullptr;
 
@@ -138,11 +140,19 @@ TfMain::~TfMain()
 {
     if (BanerPrincipal == matrix)
         BanerPrincipal = nullptr;
-    // A program the live update left to run when the program ends, started
-    // by its path with its arguments, no shell.
-    if (!ProgramLaIesire.trimmed().isEmpty()) {
-        QThread::msleep(100);
-        QProcess::startDetached(ProgramLaIesire.trimmed(), QProcess::splitCommand(ParametriLaIesire));
+    // A program left to run when the program ends, started by its path with
+    // its arguments, no shell; a downloaded one only when its signature still
+    // verifies (nobody changed it since it was downloaded).
+    const QString program = ProgramLaIesire.trimmed();
+    if (!program.isEmpty()) {
+        if (!ProgramDescarcat || FisierSemnatValid(program, CheieActualizari())) {
+            QThread::msleep(100);
+            LansareLaIesire(program, QProcess::splitCommand(ParametriLaIesire));
+        } else {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("Actualizarea din \"%1\" nu a fost pornita: semnatura ei nu se "
+                                                   "verifica.").arg(program)));
+        }
     }
     if (fMain == this)
         fMain = nullptr;
@@ -240,8 +250,8 @@ void TfMain::matrixClick()
 void TfMain::liveupdatetmTimer()
 {
     liveupdatetm->SetEnabled(false);
-    // The update check of the month change and maintenance part runs here
-    // once it is built.
+    if (ActualizareLive)
+        ActualizareLive->PornesteVerificarea();
 }
 
 void TfMain::Panel1DblClick()
@@ -279,7 +289,13 @@ void TfMain::ArataFirmaSiLuna(const QString& firma, const QString& luna)
 
 void TfMain::InchideSiPorneste(const QString& program, const QString& parametri)
 {
+    LasaLaIesire(program, parametri, false);
+    Inchide();
+}
+
+void TfMain::LasaLaIesire(const QString& program, const QString& parametri, bool descarcat)
+{
     ProgramLaIesire = program;
     ParametriLaIesire = parametri;
-    Inchide();
+    ProgramDescarcat = descarcat;
 }

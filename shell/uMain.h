@@ -31,7 +31,8 @@ public:
     bool PornireEsuata = false;
     QString ProgramLaIesire;
     QString ParametriLaIesire;
-    bool ActualizareDisponibila = false;
+    // ProgramLaIesire was downloaded: its signature is checked before it starts.
+    bool ProgramDescarcat = false;
 
     void FormKeyDown(int& key, int shift) override;
     void FormResize();
@@ -45,6 +46,8 @@ public:
 
     void ArataFirmaSiLuna(const QString& firma, const QString& luna) override;
     void InchideSiPorneste(const QString& program, const QString& parametri) override;
+    void LasaLaIesire(const QString& program, const QString& parametri, bool descarcat) override;
+    void InchideAplicatia() override { Inchide(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -2,7 +2,7 @@
 // The choice of one code of the time clock ("Sel. causale"): its codes and
 // descriptions, the chosen one the current line.
 #include "shell/uAspect.h"
-#include "timesheet/uTrelmax_dm.h"
+#include "shell/uTrelmax_dm.h"
 
 class QTableWidget;
 
@@ -13,11 +13,11 @@ public:
     ~TfSelCausale() override;
 
     QTableWidget* dbg;
-    std::vector<timesheet::Causala> Causali;
+    std::vector<Causala> Causali;
 
     void FormShow() override;
     // The code of the current line; empty when none.
-    timesheet::Causala Aleasa() const;
+    Causala Aleasa() const;
 };
 
 extern TForm* fSelCausale;

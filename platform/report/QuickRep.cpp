@@ -218,6 +218,23 @@ struct TQRLayout {
         side(f.DrawRight, box.topRight(), box.bottomRight());
     }
 
+    // Whether the band holds a printable that breaks across pages.
+    static bool Breaks(TQRBand& band)
+    {
+        for (TQRPrintable* p : band.Printables())
+            if (p->Enabled && p->Visible && p->BreaksAcrossPages())
+                return true;
+        return false;
+    }
+
+    static bool Continues(TQRBand& band)
+    {
+        for (TQRPrintable* p : band.Printables())
+            if (p->Enabled && p->Visible && p->Continues())
+                return true;
+        return false;
+    }
+
     // Body bands break to a new page when they do not fit; the bands of the
     // page's top and bottom do not.
     bool PrintBand(TQRBand* band, bool body, const std::function<void()>& beforeEmit = {})
@@ -232,13 +249,16 @@ struct TQRLayout {
                 band->AfterPrint(*band, false);
             return false;
         }
+        rep.spaceLeft_ = body ? bodyBottom - y : 1e9;
         double height = Measure(*band);
         if (body) {
             const bool somethingOnPage = y > bodyTop + kFitTolerance;
-            const bool overflow = y + height > bodyBottom + kFitTolerance;
+            // a band that breaks across pages fills the rest of this one
+            const bool overflow = y + height > bodyBottom + kFitTolerance && !Breaks(*band);
             if (rep.newPageRequested_ || (somethingOnPage && (band->ForceNewPage || overflow))) {
                 rep.newPageRequested_ = false;
                 NewPage();
+                rep.spaceLeft_ = bodyBottom - y;
                 height = Measure(*band);  // page numbers and the like changed
             }
         }
@@ -246,6 +266,14 @@ struct TQRLayout {
             beforeEmit();
         Emit(*band, height);
         y += height;
+        while (body && Continues(*band)) {
+            NewPage();
+            rep.spaceLeft_ = bodyBottom - y;
+            height = Measure(*band);
+            Emit(*band, height);
+            y += height;
+        }
+        rep.spaceLeft_ = 1e9;
         if (band->AfterPrint)
             band->AfterPrint(*band, true);
         if (auto it = children.find(band); it != children.end())

@@ -86,6 +86,10 @@ protected:
     virtual double PrintHeight(TQuickRep& report) { return Height; }
     // Adds its items, with the band's corner at origin (mm on the paper).
     virtual void Print(TQuickRep& report, QPointF origin, double bandHeight, TQRPage& page) = 0;
+    // After printing in a body band: true when part of it is left for the
+    // next page (the band then prints again there).
+    virtual bool Continues() const { return false; }
+    virtual bool BreaksAcrossPages() const { return false; }
     void PrintFrame(QRectF box, TQRPage& page) const;
 };
 
@@ -345,6 +349,9 @@ public:
     QDateTime PrintedAt() const { return printedAt_; }
     // A new page before the next band (from a band's BeforePrint).
     void NewPage() { newPageRequested_ = true; }
+    // While measuring a body band: the height (mm) left for it on the page;
+    // printables that break across pages take no more than this.
+    double SpaceLeft() const { return spaceLeft_; }
 
     // The printer settings of this report, kept from one print to the next.
     // On a machine without a printer they start on a PDF file
@@ -402,6 +409,7 @@ private:
     int detailNumber_ = 0;
     QDateTime printedAt_;
     bool newPageRequested_ = false;
+    double spaceLeft_ = 1e9;
     std::unique_ptr<QPrinter> printer_;
     bool printerChosen_ = false;  // the print dialog was accepted once
     QString defaultPdf_;          // the PDF it started on, without a printer

@@ -1,8 +1,11 @@
 #pragma once
 // Runs an outside program and waits for it: by its absolute path, with its
 // arguments as a list (no shell sees them), its exit status reported.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct ProcessResult {
     // False when the program could not be started (missing, not executable).
@@ -12,6 +15,8 @@ struct ProcessResult {
     int exitCode = -1;
     // The system's reason when it could not be started or did not end well.
     QString error;
+    // What it wrote to its standard error, when RunProcessOptions kept it.
+    QByteArray standardError;
 
     bool Succeeded() const { return started && exitedNormally && exitCode == 0; }
 };
@@ -21,3 +26,24 @@ struct ProcessResult {
 // is refused without starting anything.
 ProcessResult RunProcess(const QString& program, const QStringList& arguments,
                          const QString& workingFolder = QString());
+
+// The same, keeping what the program writes on its standard output in
+// `output` (its error output goes where ours goes).
+ProcessResult RunProcessOutput(const QString& program, const QStringList& arguments, QByteArray& output,
+                               const QString& workingFolder = QString());
+
+// How RunProcessWith runs the program beyond its path and arguments.
+struct ProcessOptions {
+    QString workingFolder;
+    // Variables added to the child's environment only ("NAME=value"): a
+    // password travels here, never on the command line.
+    QStringList environment;
+    // The child's standard output appended to this file; its standard
+    // error kept apart in ProcessResult::standardError.
+    QString standardOutputFile;
+    // Called about every 100 ms while the child runs (the caller keeps its
+    // window alive).
+    std::function<void()> whileWaiting;
+};
+
+ProcessResult RunProcessWith(const QString& program, const QStringList& arguments, const ProcessOptions& options);

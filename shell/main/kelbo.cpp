@@ -11,6 +11,9 @@
 #include "components/dialogs/uOreAvans.h"
 #include "d112/FerestreD112.h"
 #include "declarations/FerestreDeclaratii.h"
+#include "fiscal/FerestreFiscale.h"
+#include "documents/FerestreDocumente.h"
+#include "modules/FerestreModule.h"
 #include "monthchange/operatiispeciale.h"
 #include "payitems/FerestrePlati.h"
 #include "payments/FerestreViramente.h"
@@ -99,11 +102,20 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleListe(); },
         [] { CreeazaFerestreleSume(); },
         [] { CreeazaFerestreleAjutorSocial(); },
+        [] {
+            CreeazaFerestreleConventii();
+            CreeazaFerestreleSal13();
+            CreeazaFerestreleAlteState();
+            CreeazaFerestreleCercetare();
+        },
         [] { CreeazaFerestreleLunii(); },
         [] { CreeazaFerestreleD112(); },
         [] { CreeazaFerestreleViramente(); },
         [] { CreeazaFerestreleDeclaratii(); },
+        [] { CreeazaFerestreleFiscale(); },
+        [] { CreeazaFerestreleDocumente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
+        [] { CreeazaFerestreleModule(); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -201,6 +201,28 @@ TEST_F(D112Generator, FiecarePersoanaSiFiecareTotal)
     EXPECT_EQ(f.Primul("angajatorF2").At("F2_id"), "1");
     EXPECT_EQ(f.Primul("angajatorF2").Lei("F2_suma"), impozit2 + 5);
 
+    // Each payroll person's element, section A or the B4 that sums his
+    // section-B rows, against his own rows of both companies.
+    for (int i : asigurati) {
+        if (i == conv)
+            continue;
+        const QString cnp = f.elemente[i].At("cnpAsig");
+        const QString unde = QStringLiteral(" from %1 where cnp = '%2'").arg(Stat(), cnp);
+        const QList<int> a = copii(i, "asiguratA");
+        const QList<int> b4 = copii(i, "asiguratB4");
+        // One of the two, never both; a B4 once per person.
+        ASSERT_EQ(a.size() + b4.size(), 1) << cnp.toStdString();
+        const ElementXml& e = f.elemente[a.isEmpty() ? b4[0] : a[0]];
+        auto lei = [&](const char* inA, const char* inB4) { return e.Lei(a.isEmpty() ? inB4 : inA); };
+        EXPECT_EQ(lei("A_14", "B4_8"), Lei(*pg, "select sum(cas)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(lei("A_12", "B4_6"), Lei(*pg, "select sum(cass)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(lei("A_10", "B4_4"), Lei(*pg, "select sum(somaj)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(lei("A_9", "B4_3"), Lei(*pg, "select sum(baza_somaj)" + unde)) << cnp.toStdString();
+        EXPECT_EQ(lei("A_13", "B4_5"),
+                  Lei(*pg, "select coalesce(sum(baza_cas - plusbazacas) filter (where platestecas), 0)" + unde))
+            << cnp.toStdString();
+    }
+
     // A second run gives the same work-point tax, not twice as much.
     Ruleaza();
     EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 1"), impozit1);
@@ -329,4 +351,32 @@ TEST_F(D112Generator, AnularileDosaruluiNuStricaDeclaratiaAnterioara)
     EXPECT_EQ(testsupport::ReadFile(prima.fisier), inainte);
     EXPECT_EQ(QDir(work->file("d112")).entryList(QDir::Files | QDir::Hidden),
               QStringList({QFileInfo(prima.fisier).fileName()}));
+}
+
+TEST_F(D112Generator, CasaNegasitaLipsesteSiEsteSemnalata)
+{
+    // The pensioner's house is gone and no house is the company's seat: both
+    // attributes are left out and the clerk is told, instead of taking the
+    // row the table happens to stand on.
+    pg->exec(QStringLiteral("update personal set idcasaasigurari = 99 where cnp = '%1'")
+                 .arg(QString::fromLatin1(CnpPensionar)));
+    pg->exec("update casesanatate set sediu = false");
+    const RezultatRulare rez = Ruleaza();
+    const FisierXml f = CitesteXml(rez.fisier);
+    ASSERT_TRUE(f.eroare.isEmpty()) << f.eroare.toStdString();
+    EXPECT_EQ(f.Primul("angajator").At("casaAng"), "<none>");
+    for (int i : f.Toate("asigurat")) {
+        const ElementXml& e = f.elemente[i];
+        if (e.At("cnpAsig") == CnpPensionar)
+            EXPECT_EQ(e.At("casaSn"), "<none>");
+        else if (e.At("cnpAsig") == CnpDoar2)  // declared from the cumulated company, with its own house
+            EXPECT_EQ(e.At("casaSn"), "BH");
+        else if (e.At("cnpAsig") != CnpConventie)
+            EXPECT_EQ(e.At("casaSn"), "CJ") << e.At("cnpAsig").toStdString();
+    }
+    const QStringList casa = rez.avertismente.filter("casa de sanatate 99 nu exista");
+    ASSERT_EQ(casa.size(), 1) << rez.avertismente.join('\n').toStdString();
+    EXPECT_TRUE(casa[0].contains("VECHI")) << casa[0].toStdString();
+    EXPECT_TRUE(casa[0].contains(CnpPensionar)) << casa[0].toStdString();
+    EXPECT_EQ(rez.avertismente.filter("casaAng").size(), 1) << rez.avertismente.join('\n').toStdString();
 }

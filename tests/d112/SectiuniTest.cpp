@@ -339,6 +339,47 @@ TEST(D112SectiuneaB, GrupeDiferitePastreazaValorileAnterioare)
     EXPECT_EQ(d.at("asiguratB1", "B1_1", 0), "1");
 }
 
+TEST(D112SectiuneaB, B2PastreazaToateCeleSaseValoriAleGrupelor)
+{
+    // Rows of one person in groups 1, 2, normal, then 1 and 2 again: each
+    // row raises its own group's days and base; the other groups' pairs stay.
+    struct Pas {
+        int grupa;
+        int indcs;
+        long long ore;  // hours worked at 8 a day
+        long long brut;
+        // B2_1, B2_2 ... B2_7 after the row ("<none>": not written yet)
+        std::array<const char*, 7> b2;
+    };
+    const Pas pasi[] = {
+        {1, 7, 80, 900, {"7", "<none>", "<none>", "10", "<none>", "<none>", "900"}},
+        {2, 0, 72, 700, {"7", "<none>", "9", "10", "<none>", "700", "900"}},
+        {3, 0, 88, 1100, {"7", "11", "9", "10", "1100", "700", "900"}},
+        // group 1 again: 10 + 5 days, 900 + 500; its own indcs
+        {1, 5, 40, 500, {"5", "11", "9", "15", "1100", "700", "1400"}},
+        // group 2 again: 9 + 15 days capped at 21, 700 + 1500
+        {2, 0, 120, 1500, {"5", "11", "21", "15", "1100", "2200", "1400"}},
+    };
+    Doc d;
+    Totaluri t;
+    for (const Pas& p : pasi) {
+        RandPlata r = Angajat();
+        r.grupamunca = p.grupa;
+        r.indcs = p.indcs;
+        r.orelucrate = p.ore;
+        r.salbrut = p.brut;
+        ScrieSectiuneaB(d.asigurat, r, Ctx(), t);
+        ASSERT_EQ(d.copii("asiguratB2").size(), 1);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(d.at("asiguratB2", QStringLiteral("B2_%1").arg(i + 1)), p.b2[size_t(i)])
+                << "group " << p.grupa << ", " << p.ore << " hours, B2_" << i + 1;
+    }
+    // B4 has no groups: days min(10 + 9 + 11 + 5 + 15, 21); pension bases
+    // 900 + 700 + 1100 + 500 + 1500 = 4700.
+    EXPECT_EQ(d.at("asiguratB4", "B4_1"), "21");
+    EXPECT_EQ(d.at("asiguratB4", "B4_5"), "4700");
+}
+
 TEST(D112SectiuneaB, ConversiaDinSectiuneaA)
 {
     Doc d;

@@ -66,6 +66,8 @@ TEST_F(Raportari, KeysOpenTheirDeclarations)
     EXPECT_EQ(Tasta(QKeySequence(QKeyCombination(Qt::KeypadModifier, Qt::Key_4))), QStringList{QStringLiteral("fDecItm")});
     EXPECT_EQ(Tasta(QKeySequence(Qt::Key_1)), QStringList{QStringLiteral("fSomaj")});
     EXPECT_EQ(Tasta(QKeySequence(Qt::Key_2)), QStringList{QStringLiteral("fPensii")});
+    // 3 the health declaration.
+    EXPECT_EQ(Tasta(QKeySequence(Qt::Key_3)), QStringList{QStringLiteral("fSanatate")});
     // 7, 8: the cumulation and the D100 screen, through their pointers.
     TForm cumul(nullptr, QStringLiteral("fCumulFirme"));
     TForm d100(nullptr, QStringLiteral("fd100"));
@@ -80,9 +82,9 @@ TEST_F(Raportari, KeysOpenTheirDeclarations)
 
 TEST_F(Raportari, AMissingWindowSaysItIsNotAvailable)
 {
-    for (const auto& k : {Qt::Key_3, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9})
+    for (const auto& k : {Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9})
         EXPECT_TRUE(Tasta(QKeySequence(k)).isEmpty()) << k;
-    EXPECT_EQ(mesaje->Texts(), QStringList(5, QString::fromLatin1(kPrelucrareIndisponibila)));
+    EXPECT_EQ(mesaje->Texts(), QStringList(4, QString::fromLatin1(kPrelucrareIndisponibila)));
 }
 
 TEST_F(Raportari, F11OpensTheEmployeeHubOnlyWithThePersonnelRight)

@@ -1,5 +1,6 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "monthchange/operatiispeciale.h"
+#include "monthchange/uIntegritate.h"
 #include "settings/FerestreParametri.h"
 #include "settings/aspectTematici.h"
 #include "settings/uConfigurari.h"
@@ -11,10 +12,13 @@
 #include "settings/uZile.h"
 #include "shell/uUtilizatori.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -58,19 +62,21 @@ TEST_F(OperatiiSpeciale, EachTileOpensItsWindowOrSaysItIsNotAvailable)
     struct Caz {
         int dala;
         const char* caption;
-        const char* fereastra;  // nullptr: not in this version
+        const char* fereastra;  // nullptr: not in this version; "": an operation of the hub's own
     } cazuri[] = {
         {1, "Date Societate", "fInstalareAplicatie"}, {2, "Parametrii aplicatiei", "fParametrii"},
         {3, "Case de sanatate", "fCaseSanatate"},      {4, "Zile lucratoare", "fZile"},
         {5, "Utilizatori aplicatie", "fUtilizatori"},  {6, "Transe vechime", "fTranseVechime"},
-        {7, "Procent vechime", nullptr},              {8, "Configurare note contabile", nullptr},
+        {7, "Procent vechime", ""},                   {8, "Configurare note contabile", nullptr},
         {9, "Configurari aplicatie", "fConfigurari"},  {10, "Aspecte si Tematici", "fAspectTematici"},
-        {11, "Restaurare banca date", nullptr},        {12, "Initializare note contabile", nullptr},
-        {13, "Indexare salarii", nullptr},             {14, "Sarbatori legale", "fSarbatori"},
-        {15, "Tipuri note contabile", nullptr},        {16, "Salvare banca date", nullptr},
+        {11, "Restaurare banca date", ""},             {12, "Initializare note contabile", nullptr},
+        {13, "Indexare salarii", ""},                  {14, "Sarbatori legale", "fSarbatori"},
+        {15, "Tipuri note contabile", nullptr},        {16, "Salvare banca date", ""},
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(hub->QuenorButton[size_t(c.dala)]->Caption(), QString::fromLatin1(c.caption)) << c.dala;
+        if (c.fereastra && !*c.fereastra)
+            continue;
         const int inainte = int(mesaje->Texts().size());
         const QStringList aratate = Deschide(c.dala);
         if (c.fereastra) {
@@ -83,20 +89,39 @@ TEST_F(OperatiiSpeciale, EachTileOpensItsWindowOrSaysItIsNotAvailable)
     }
 }
 
-TEST_F(OperatiiSpeciale, TheSalarizareRightBarsUsersRestoreAndIndexationOnly)
+// Rights are restrictions: users and restore need the administration
+// right, seniority and indexation are barred to those kept from the
+// payroll; a user who did not log in is refused nothing.
+TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
 {
-    dm->Logat = true;
-    dm->DreptSalarizare = true;
-    const QString refuz = QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
-    for (int dala : {5, 11, 13}) {
-        const int inainte = int(mesaje->Texts().size());
-        EXPECT_TRUE(Deschide(dala).isEmpty()) << dala;
-        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{refuz}) << dala;
+    struct Caz {
+        bool logat, administrare, salarizare;
+        std::vector<int> refuzate;
+    } cazuri[] = {
+        {true, true, false, {}},
+        {true, false, false, {5, 11}},
+        {true, true, true, {7, 11, 13}},
+        {true, false, true, {5, 7, 11, 13}},
+        {false, false, true, {}},
+    };
+    for (const Caz& c : cazuri) {
+        dm->Logat = c.logat;
+        dm->DreptAdministrare = c.administrare;
+        dm->DreptSalarizare = c.salarizare;
+        std::vector<int> refuzate;
+        for (int dala = 1; dala <= 16; ++dala)
+            if (TfOperatiiSpeciale::RefuzatDeDrepturi(dala))
+                refuzate.push_back(dala);
+        EXPECT_EQ(refuzate, c.refuzate) << c.logat << c.administrare << c.salarizare;
     }
+    dm->Logat = true;
+    dm->DreptAdministrare = false;
+    dm->DreptSalarizare = false;
+    const int inainte = int(mesaje->Texts().size());
+    EXPECT_TRUE(Deschide(5).isEmpty());
+    EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
     EXPECT_EQ(Deschide(1), QStringList{"fInstalareAplicatie"});
-    // Without a login (a trusted server) nothing is refused.
     dm->Logat = false;
-    EXPECT_EQ(Deschide(5), QStringList{"fUtilizatori"});
 }
 
 TEST_F(OperatiiSpeciale, KeysPressTheirTilesF11OpensTheEmployeeHubEscapeCloses)
@@ -138,4 +163,101 @@ TEST_F(OperatiiSpeciale, TheHubFillsTheScreenTheFirstTimeItShows)
     hub->ShowModal();
     ASSERT_FALSE(vazuta.isNull()) << "the hub never showed";
     EXPECT_EQ(vazuta, hub->screen()->availableGeometry());
+}
+
+// The backup and the restore from their tiles: the file proposed by the
+// company's name and month, the questions, the company brought back with
+// the month of the archive, the hub usable again.
+TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
+{
+    hub->NumaratoareCompresie = false;
+    pg->exec("update scheme_salarii set numefirma = 'ALFA SRL' where nume = 'salarii0001';"
+             "insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    dm->tMonitor->Refresh();
+    QString propus;
+    const QString arhiva = QDir::current().filePath(QStringLiteral("copie.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        propus = fisier;
+        fisier = arhiva;
+        return true;
+    };
+    hub->ActionList1->Find("QuenorButton16Action")->Execute();  // "B"
+    EXPECT_EQ(propus, QStringLiteral("salarizare-ALFA SRL-10-2012.kelbo"));
+    ASSERT_TRUE(QFileInfo::exists(arhiva));
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+
+    // Later work, and a month moved on.
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
+             "update scheme_salarii set luna = 11 where nume = 'salarii0001';"
+             "insert into salarii0001.parametri(luna, anul, tipsalarizare) values (11, 2012, 0)");
+    hub->DialogDeschidere = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    // "Apasati NO pentru a continua!!!" answered Yes: nothing happens.
+    mesaje->Answer(mrYes).Answer(mrYes);
+    hub->ActionList1->Find("QuenorButton11Action")->Execute();  // "C"
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("2"));
+
+    mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
+    hub->ActionList1->Find("QuenorButton11Action")->Execute();
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Restaurarea s-a incheiat cu succes!!!"));
+    EXPECT_EQ(pg->scalar("select string_agg(denumire, ',') from salarii0001.sectii"), QStringLiteral("BIROU"));
+    EXPECT_EQ(pg->scalar("select luna from scheme_salarii where nume = 'salarii0001'"), QStringLiteral("10"));
+    EXPECT_EQ(dm->LunaCurenta, 10);
+    EXPECT_EQ(dm->tParametrii->FieldByName("luna").AsInteger(), 10);
+    EXPECT_TRUE(hub->isEnabled());
+    EXPECT_FALSE(hub->ActionList1->Suspended);
+    EXPECT_EQ(mesaje->Unanswered(), 0);
+}
+
+// The month change's backup: into the Backup folder of the working folder,
+// without a word when it is written; a second one of the month asks first.
+TEST_F(OperatiiSpeciale, TheAutomaticBackupGoesIntoTheBackupFolder)
+{
+    hub->NumaratoareCompresie = false;
+    pg->exec("update scheme_salarii set numefirma = 'ALFA/SRL' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    ASSERT_EQ(SalvareLaDeschidereLuna, hub);
+    const int inainte = int(mesaje->Texts().size());
+    EXPECT_EQ(SalvareLaDeschidereLuna->SalvareBancaDate(true), SalvareAutomata::Salvata);
+    EXPECT_EQ(int(mesaje->Texts().size()), inainte);
+    const QString cale = QDir::current().filePath(QStringLiteral("Backup/salarizare-ALFA_SRL-10-2012.kelbo"));
+    EXPECT_TRUE(QFileInfo::exists(cale));
+    mesaje->Answer(mrNo);
+    EXPECT_EQ(SalvareLaDeschidereLuna->SalvareBancaDate(true), SalvareAutomata::Renuntata);
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("SALVARE DATE\nFisierul %1 exista!\nDoriti sa-l suprascrieti?").arg(cale));
+}
+
+// The repair dialog: each question asked first, the administrators only,
+// the school preset silent outside May 2011, Escape on a button closes.
+TEST_F(OperatiiSpeciale, TheRepairDialogAsksFirstAndIsForAdministrators)
+{
+    TfIntegritate integritate(nullptr);
+    ASSERT_EQ(fIntegritate, &integritate);
+    pg->exec("insert into salarii0001.persoane_note(id, idpers, idnota, procent) values (1, 1, 1, 80), (2, 1, 2, 80)");
+    mesaje->Answer(mrCancel);
+    integritate.JvXPButton[1]->click();
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Doriti corectarea campurilor nume din salarizare?"));
+    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("160"));
+    mesaje->Answer(mrOk);
+    integritate.JvXPButton[1]->click();
+    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("100"));
+
+    const int inainte = int(mesaje->Texts().size());
+    integritate.JvXPButton[7]->click();  // October 2012: not the preset's month
+    EXPECT_EQ(int(mesaje->Texts().size()), inainte);
+
+    dm->Logat = true;
+    dm->DreptAdministrare = false;
+    integritate.JvXPButton[6]->click();
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    dm->Logat = false;
+
+    ModalAsteptat inchide([&](TForm&) {
+        int key = Qt::Key_Escape;
+        integritate.JvXPButton1KeyDown(key, 0);
+    });
+    EXPECT_EQ(integritate.ShowModal(), mrCancel);
 }

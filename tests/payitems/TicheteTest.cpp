@@ -4,6 +4,7 @@
 
 #include "tests/support/AltaStatie.h"
 
+#include "components/uQuenorGrid.h"
 #include "payitems/SeriiTichete.h"
 #include "payitems/quListaTichete.h"
 #include "payitems/uTichete.h"

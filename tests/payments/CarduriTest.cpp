@@ -7,6 +7,7 @@
 #include "components/uQuenorButton.h"
 #include "settings/uActualizareBanci.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/AltaStatie.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,28 @@ TEST_F(Carduri, TransferFillsOnlyTheReceivingAccountAndDeletesBanklessRowsOfTheM
     EXPECT_EQ(Conturi()[0], (QStringList{"10", rest, "33", "0", "0", "0", "0"}));
 }
 
+TEST_F(Carduri, TwoWorkstationsTransferringAtOnceWriteTheAmountsOnce)
+{
+    // The other workstation's transfer is under way, unsaved, when this one
+    // starts the same: this one waits for it, then writes the same amounts,
+    // never twice as much.
+    pg->exec("update salarii0001.salarizare set avans = 300 where idpers = 1");
+    payments::FeluriCard f;
+    f.lichidare = f.avans = true;
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] { payments::TransferaPeCard(f, {1}, true); });
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { payments::TransferaPeCard(f, {1}, true); }));
+    const QString rest = QString::number(RestCard());
+    ASSERT_NE(rest, QStringLiteral("0"));
+    // Row 10: the final pay once, the advance 300 (no deduction is taken
+    // from it), bonus, incentives and 13th salary 0; row 11 kept; row 12
+    // (no bank) gone; row 13 (last month) kept.
+    EXPECT_EQ(Conturi(), (QList<QStringList>{{"10", rest, "300", "0", "0", "0", "0"},
+                                             {"11", "55", "0", "0", "0", "0", "0"},
+                                             {"13", "0", "0", "0", "0", "0", "0"}}));
+    EXPECT_EQ(pg->scalar("select cardavans from salarii0001.salarizare where idpers = 1"), QStringLiteral("300"));
+}
+
 TEST_F(Carduri, TransferKeepsBanklessRowsWhenTheClerkSaysNo)
 {
     mesaje->Answer(mrNo);
@@ -126,14 +149,18 @@ TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
     EXPECT_EQ(Conturi()[0][2], QStringLiteral("600"));
 }
 
-TEST_F(Carduri, ThirteenthSalaryIsNotAvailableYet)
+TEST_F(Carduri, ThirteenthSalaryNetGoesToTheReceivingAccount)
 {
+    // A 13th salary of 1000: 5, 105 and 55 of contributions, tax R(835 x 16 %) = R(133.6) = 134, net 701.
+    pg->exec("update salarii0001.salarizare set salariul13 = 1000 where idpers = 1 and luna = 10");
+    mesaje->Answer(mrNo);
     Pe(fCeTransfera, [&] {
         t()->sal13->setChecked(true);
         t()->b1Click();
     }, AlegePrimaSectie);
-    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Transferul salariului 13 nu este inca disponibil.")));
-    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "33", "77", "5", "9", "0"}));
+    EXPECT_FALSE(mesaje->Shown(QStringLiteral("Transferul salariului 13 nu este inca disponibil.")));
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "33", "77", "5", "701", "0"}));
+    EXPECT_EQ(Conturi()[1], (QStringList{"11", "55", "0", "0", "0", "0", "0"}));
 }
 
 TEST_F(Carduri, CancelAsksFirstAndZeroesOnlyTheTickedKinds)
@@ -188,6 +215,20 @@ TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")), asteptat);
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez/carduri.txt")), asteptat);
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea incheiata cu succes!")));
+}
+
+TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
+{
+    // "rez" is a file of the folder, so the copy under it cannot be made:
+    // the clerk is told the save failed, never that it succeeded.
+    QTemporaryDir dir;
+    testsupport::WriteFile(dir.filePath("rez"), "altceva");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea nu poate fi efectuata!")});
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
 }
 
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)

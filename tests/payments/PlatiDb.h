@@ -14,6 +14,8 @@
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
 #include "payments/uNoteVetan.h"
+#include "payments/uOpeuri.h"
+#include "payments/ud100.h"
 #include "payments/uViramente.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
@@ -66,6 +68,9 @@ protected:
         delete fTransferPeCard;
         delete fNoteVetan;
         delete fNote;
+        delete fd100;
+        delete fOpeuri;
+        delete fSelData;
         delete fCereSectii;
         delete fQuenorPreview;
         fQuenorPreview = nullptr;

@@ -19,7 +19,7 @@
 #include "timesheet/uSelCausale.h"
 #include "timesheet/uSelOperatie.h"
 #include "timesheet/uStatAcord.h"
-#include "timesheet/uTrelmax_dm.h"
+#include "shell/uTrelmax_dm.h"
 
 #include <memory>
 

@@ -7,8 +7,6 @@
 class TDataSource;
 class TDBGrid;
 
-namespace payroll {
-
 class TSelectieGrila : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -23,5 +21,3 @@ protected:
     // Whether the show moves the catalogue to its first row.
     bool LaPrimulRand = false;
 };
-
-}  // namespace payroll

@@ -2,7 +2,8 @@
 // The outside time clock's database (an Access file, read only): its daily
 // results per employee (risultati: the employee number, the site, the date
 // and ten parts of the day, each a code and its minutes) and its codes
-// (causali). The file is named by app.ini [Configurari] Risultati, default
+// (causali). The attendance screens and the module hub's import read it.
+// The file is named by app.ini [Configurari] Risultati, default
 // "Prezenta.mdb", and is only ever opened as a file.
 #include "platform/core/Component.h"
 
@@ -13,14 +14,13 @@
 #include <memory>
 #include <vector>
 
-namespace timesheet {
-
 struct RandRisultati {
     QString codicemecca;  // the employee number (marca)
     QString sedeappa;     // the site
     QDate data;
     std::array<QString, 10> causale;
     std::array<QString, 10> risultato;  // minutes, as stored
+    QString codprofilo;                 // the work profile; empty where the table has none
 };
 
 struct Causala {
@@ -68,5 +68,3 @@ public:
 };
 
 extern TTrelmax_dm* Trelmax_dm;
-
-}  // namespace timesheet

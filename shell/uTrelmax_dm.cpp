@@ -1,4 +1,4 @@
-#include "timesheet/uTrelmax_dm.h"
+#include "shell/uTrelmax_dm.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
@@ -8,16 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <mdbtools.h>
-
-namespace timesheet {
 
 namespace {
 
 
 // The rows of one table, the named columns of each as text.
+// A column of `optionale` that the table lacks reads as empty text.
 std::vector<std::vector<QString>> citesteTabel(MdbHandle* mdb, const QString& fisier, const char* tabel,
-                                               const std::vector<QString>& coloane)
+                                               const std::vector<QString>& coloane,
+                                               const std::vector<QString>& optionale = {})
 {
     QByteArray numeTabel(tabel);
     MdbTableDef* t = mdb_read_table_by_name(mdb, numeTabel.data(), MDB_TABLE);
@@ -33,8 +34,11 @@ std::vector<std::vector<QString>> citesteTabel(MdbHandle* mdb, const QString& fi
     std::vector<int> lungimi(coloane.size());
     for (size_t i = 0; i < coloane.size(); ++i) {
         QByteArray nume = coloane[i].toUtf8();
-        if (mdb_bind_column_by_name(t, nume.data(), buffere[i].data(), &lungimi[i]) < 0)
+        if (mdb_bind_column_by_name(t, nume.data(), buffere[i].data(), &lungimi[i]) < 0) {
+            if (std::find(optionale.begin(), optionale.end(), coloane[i]) != optionale.end())
+                continue;
             throw Exception(QStringLiteral("Tabela %1 din %2 nu are coloana %3.").arg(QString::fromUtf8(tabel), fisier, coloane[i]));
+        }
     }
     std::vector<std::vector<QString>> randuri;
     while (mdb_fetch_row(t)) {
@@ -76,8 +80,9 @@ public:
             coloane.push_back(QStringLiteral("causale_%1").arg(i));
         for (int i = 0; i < 10; ++i)
             coloane.push_back(QStringLiteral("risultato_%1").arg(i));
+        coloane.push_back(QStringLiteral("CODPROFILO"));
         std::vector<RandRisultati> rez;
-        for (const auto& r : citesteTabel(mdb_, cale_, "risultati", coloane)) {
+        for (const auto& r : citesteTabel(mdb_, cale_, "risultati", coloane, {QStringLiteral("CODPROFILO")})) {
             RandRisultati x;
             x.codicemecca = r[0];
             x.sedeappa = r[1];
@@ -86,6 +91,7 @@ public:
                 x.causale[i] = r[3 + i];
                 x.risultato[i] = r[13 + i];
             }
+            x.codprofilo = r[23];
             rez.push_back(std::move(x));
         }
         return rez;
@@ -152,5 +158,3 @@ std::vector<TTrelmax_dm::Minute> TTrelmax_dm::MinutePeCauzal(const QDate& incepu
     }
     return rez;
 }
-
-}  // namespace timesheet

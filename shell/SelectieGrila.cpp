@@ -1,12 +1,10 @@
-#include "payroll/SelectieGrila.h"
+#include "shell/SelectieGrila.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QVBoxLayout>
-
-namespace payroll {
 
 TSelectieGrila::TSelectieGrila(TComponent* owner, const QString& name, TDataSource* sursa, int latime)
     : TDialogKelbo(owner, name)
@@ -32,5 +30,3 @@ void TSelectieGrila::FormShow()
 
 void TSelectieGrila::DBGrid1KeyDown(int& key, int)
 { TasteAlegere(key); }
-
-}  // namespace payroll

@@ -1,0 +1,161 @@
+// The backup archive of a company of 10,000 employees x 12 months beside
+// "pg_dump -n schema | bzip2" run by hand, and its restore beside
+// "psql -f" of the same dump; each run once. The last lines give the
+// ratios, and how much of the backup the compression takes (what a parallel
+// bzip2 could win at most).
+//
+// Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER and
+// pg_dump, psql and bzip2 on the PATH; makes the database kelbo_bench_banca
+// there (dropped and made again on each run).
+#include "bench/GeneratorFirma.h"
+#include "components/uBzip2.h"
+#include "monthchange/BancaDate.h"
+#include "platform/db/ZConnection.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+const char* const kBaza = "kelbo_bench_banca";
+QTemporaryDir* g_dosar = nullptr;
+double g_comprimare = 0;  // ms of the compression alone
+
+QString Fisier(const char* nume) { return g_dosar->filePath(QString::fromLatin1(nume)); }
+
+TZConnection& Conexiune()
+{
+    static TZConnection db;
+    if (!db.Connected()) {
+        db.Database = QString::fromLatin1(kBaza);
+        db.Connect();
+    }
+    return db;
+}
+
+void Shell(const QString& comanda)
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), comanda});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(comanda), p.readAllStandardError().constData());
+}
+
+void BM_PgDumpBzip2(benchmark::State& state)
+{
+    for (auto _ : state)
+        Shell(QStringLiteral("pg_dump -n salarii0001 %1 | bzip2 > %2").arg(QLatin1String(kBaza), Fisier("manual.sql.bz2")));
+}
+
+void BM_Salvare(benchmark::State& state)
+{
+    Tbzip2 bz(nullptr);
+    bz.Numaratoare = false;
+    bz.SetBufferSize(150);
+    bz.SetBlockSize(1);
+    const monthchange::ConexiuneDump c{QStandardPaths::findExecutable(QStringLiteral("pg_dump")), {}, 0, {}, {},
+                                       QString::fromLatin1(kBaza)};
+    for (auto _ : state) {
+        const QString e = monthchange::ScrieArhiva(Conexiune(), QStringLiteral("salarii0001"), 1, c,
+                                                   Fisier("firma.kelbo"), bz);
+        if (!e.isEmpty())
+            state.SkipWithError(qPrintable(e));
+    }
+    state.counters["MB"] = double(QFileInfo(Fisier("firma.kelbo")).size()) / 1e6;
+}
+
+void BM_PsqlF(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Conexiune().Execute(QStringLiteral("select 1"));
+        Shell(QStringLiteral("psql -q %1 -c \"do \\$\\$ declare t text; begin for t in select tablename from pg_tables "
+                             "where schemaname = 'salarii0001' loop execute 'truncate salarii0001.' || t; end loop; "
+                             "end \\$\\$\"")
+                  .arg(QLatin1String(kBaza)));
+        state.ResumeTiming();
+        Shell(QStringLiteral("psql -q -X %1 -f %2 > /dev/null").arg(QLatin1String(kBaza), Fisier("dump.sql")));
+    }
+}
+
+void BM_Restaurare(benchmark::State& state)
+{
+    Tbzip2 bz(nullptr);
+    for (auto _ : state) {
+        const monthchange::RezultatRestaurare r =
+            monthchange::RestaureazaArhiva(Conexiune(), QStringLiteral("salarii0001"), 1, Fisier("firma.kelbo"), bz);
+        if (!r.reusit)
+            state.SkipWithError(qPrintable(r.mesaj));
+    }
+}
+
+// The dump of the archive alone (its two header lines dropped), for psql, and
+// the time its compression takes on its own.
+void PregatesteDump()
+{
+    Tbzip2 bz(nullptr);
+    QFile in(Fisier("firma.kelbo"));
+    in.open(QIODevice::ReadOnly);
+    QBuffer text;
+    text.open(QIODevice::ReadWrite);
+    bz.Decomprima(in, text);
+    QByteArray t = text.data();
+    t = t.mid(t.indexOf('\n', t.indexOf('\n') + 1) + 1);
+    QFile out(Fisier("dump.sql"));
+    out.open(QIODevice::WriteOnly);
+    out.write(t);
+    out.close();
+
+    Tbzip2 c(nullptr);
+    c.Numaratoare = false;
+    c.SetBufferSize(150);
+    c.SetBlockSize(1);
+    QBuffer sursa;
+    sursa.setData(t);
+    sursa.open(QIODevice::ReadOnly);
+    QBuffer tinta;
+    tinta.open(QIODevice::WriteOnly);
+    QElapsedTimer ceas;
+    ceas.start();
+    c.Comprima(sursa, tinta);
+    g_comprimare = double(ceas.elapsed());
+    std::printf("dump %.1f MB, compressed alone in %.0f ms\n", double(t.size()) / 1e6, g_comprimare);
+}
+
+double Ruleaza(const char* nume, void (*f)(benchmark::State&), RaportTimpi& raport)
+{
+    benchmark::RegisterBenchmark(nume, f)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    benchmark::ClearRegisteredBenchmarks();
+    return raport.timpi[std::string(nume) + "/iterations:1/real_time"];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    AplicatieBench aplicatie(argc, argv);
+    QTemporaryDir dosar;
+    g_dosar = &dosar;
+    PregatesteBazaBench(kBaza, FirmaMare());
+    RaportTimpi raport;
+    const double manual = Ruleaza("PgDumpBzip2/10000", BM_PgDumpBzip2, raport);
+    const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
+    PregatesteDump();
+    const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
+    const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
+    if (manual > 0 && salvare > 0)
+        std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times (compression %.0f%% of the backup)\n", salvare,
+                    manual, salvare / manual, 100.0 * g_comprimare / salvare);
+    if (psql > 0 && restaurare > 0)
+        std::printf("restore %.0f ms, psql -f %.0f ms: %.2f times\n", restaurare, psql, restaurare / psql);
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "declarations/FisiereSanatate.h"
+
+#include "declarations/Comune.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/ZTable.h"
+#include "shell/Declaratii.h"
+#include "shell/DeclaratiiSanatate.h"
+#include "shell/udm.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace declarations {
+
+namespace {
+
+QString CodFiscalPentruNume()
+{
+    const QString cui = dm->tMonitor->FieldByName(F("cui")).AsString().trimmed();
+    static const QRegularExpression bun(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!bun.match(cui).hasMatch())
+        throw Exception(QStringLiteral("Codul fiscal al firmei \"%1\" nu poate intra in numele fisierelor: "
+                                       "completati-l (doar litere si cifre) in datele firmei.")
+                            .arg(cui));
+    return cui;
+}
+
+QString SufixLuna()
+{
+    return QStringLiteral("_%1%2_%3.dbf")
+        .arg(dm->LunaCurenta, 2, 10, QLatin1Char('0'))
+        .arg(dm->AnulCurent % 100, 2, 10, QLatin1Char('0'))
+        .arg(CodFiscalPentruNume());
+}
+
+// The fields of a2 that its rows cannot take, one line each ("campul X la
+// NUME"): tried on a scratch file before anything is written.
+QStringList CampuriRefuzate(const std::vector<QHash<QString, QString>>& randuri)
+{
+    QStringList refuzate;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Exception(QStringLiteral("Nu pot crea un fisier temporar: %1").arg(dir.errorString()));
+    TDbfTable t;
+    t.SetFilePath(dir.filePath(QStringLiteral("a2.dbf")));
+    t.CreateTable(StructuraConcediiA2());
+    t.Open();
+    for (const auto& rand : randuri) {
+        t.Append();
+        for (int i = 0; i < t.FieldCount(); ++i) {
+            TDbfField& c = t.Fields(i);
+            const auto v = rand.constFind(c.FieldName().toLower());
+            if (v == rand.cend())
+                continue;
+            try {
+                c.SetAsString(*v, TDbfTextFit::Cut);
+            } catch (const Exception&) {
+                refuzate << QStringLiteral("campul%1 la %2").arg(c.FieldName(), rand.value(F("nume_asig")));
+            }
+        }
+        t.Cancel();
+    }
+    t.Close();
+    return refuzate;
+}
+
+}  // namespace
+
+QStringList NumeFisiereSanatate()
+{
+    const QString sufix = SufixLuna();
+    QStringList n;
+    for (const char* p : {"1a", "1b", "1c", "a1", "a2", "pl"})
+        n << F(p) + sufix;
+    return n;
+}
+
+QStringList NumeFisiereContract()
+{
+    const QString sufix = F("_") + CodFiscalPentruNume() + F(".dbf");
+    return {F("ca1") + sufix, F("ca2") + sufix, F("contr") + sufix};
+}
+
+void ScrieFisiereSanatate(const QString& folder, int idCasa)
+{
+    const QStringList nume = NumeFisiereSanatate();
+    const QVariantHash casa{{F("casa"), idCasa}};
+    const auto a2 = Randuri(F("select * from :s.cm2 order by nr_crt, id"));
+    const QStringList refuzate = CampuriRefuzate(a2);
+    if (!refuzate.isEmpty())
+        throw Exception(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:\n%1").arg(refuzate.join(u'\n')));
+
+    const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
+    const QVariantHash perioada{{F("luna"), luna}, {F("anul"), anul}};
+    auto pl = Randuri(F("select id, nrop, dataop, valop, tippl from :s.opsanatate where (luna = :luna and anul = :anul) "
+                        "or luna is null order by id"),
+                      perioada);
+    const QString cui = dm->tMonitor->FieldByName(F("cui")).AsString().trimmed();
+    QVariantList faraLuna;
+    for (auto& r : pl) {
+        r.insert(F("an"), QString::number(anul));
+        r.insert(F("ln"), QString::number(luna));
+        r.insert(F("cui"), cui);
+    }
+    for (const auto& r : Randuri(F("select id from :s.opsanatate where luna is null order by id")))
+        faraLuna << r.value(F("id")).toInt();
+
+    ScrieFisiereDbf(
+        folder,
+        {{nume[0], Structura3A(), Randuri(F("select * from :s.a3a where idcasaasigurari = :casa order by id"), casa)},
+         {nume[1], Structura3B(), Randuri(F("select * from :s.a3b where idcasaasigurari = :casa order by id"), casa)},
+         {nume[2], Structura3C(), Randuri(F("select * from :s.a3c order by id"))},
+         {nume[3], StructuraConcediiA1(), Randuri(F("select * from :s.cm1 order by id"))},
+         {nume[4], StructuraConcediiA2(), a2},
+         {nume[5], StructuraPlatiSanatate(), pl}});
+    // The orders typed before they had a month now belong to this one.
+    std::vector<Instructiune> s;
+    for (const QVariant& id : faraLuna)
+        s.push_back({F("update :s.opsanatate set luna = $2, anul = $3 where id = $1 and luna is null"), {id, luna, anul}});
+    RuleazaInTranzactie(s);
+}
+
+void ScrieFisiereContract(const QString& folder, int idCasa)
+{
+    const QStringList nume = NumeFisiereContract();
+    const QVariantHash casa{{F("casa"), idCasa}};
+    TZTable* m = dm->tMonitor;
+    auto firma = [m](const char* c) { return m->FieldByName(F(c)).AsString(); };
+    // The company's code as stored.
+    auto a1 = Randuri(F("select * from tabela_an1 where idcas = :casa"), casa);
+    auto a2 = Randuri(F("select * from tabela_an2 where idcas = :casa"), casa);
+    for (auto& r : a1)
+        r.insert(F("cui"), firma("cui"));
+    for (auto& r : a2)
+        r.insert(F("cui"), firma("cui"));
+    QHash<QString, QString> c = {{F("den_ang"), firma("numefirma")},
+                                 {F("cui"), firma("cui")},
+                                 {F("reg_com"), firma("registrucomertului")},
+                                 {F("nrpers_a1"), QString::number(a1.size())},
+                                 {F("nrpers_a2"), QString::number(a2.size())},
+                                 {F("adr_loc"), firma("localitate")},
+                                 {F("adr_str"), firma("strada")},
+                                 {F("adr_nr"), firma("nr")},
+                                 {F("adr_bl"), firma("bloc")},
+                                 {F("adr_sc"), firma("scara")},
+                                 {F("adr_et"), firma("etaj")},
+                                 {F("adr_ap"), firma("apartament")},
+                                 {F("adr_tel"), firma("telefon")},
+                                 {F("adr_jud"), firma("judet")},
+                                 {F("e_mail"), firma("email")},
+                                 {F("tip"), F("0")}};
+    if (!m->FieldByName(F("sector")).IsNull())
+        c.insert(F("adr_sect"), QString::number(m->FieldByName(F("sector")).AsInteger()));
+    ScrieFisiereDbf(folder, {{nume[0], StructuraContractA1(), a1},
+                             {nume[1], StructuraContractA2(), a2},
+                             {nume[2], StructuraContract(), {c}}});
+}
+
+}  // namespace declarations

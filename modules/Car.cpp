@@ -1,0 +1,109 @@
+#include "modules/Car.h"
+
+#include "modules/Blocare.h"
+#include "platform/db/ZConnection.h"
+#include "platform/db/ZQuery.h"
+#include "shell/udm.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace modules {
+
+QByteArray FisierCar(int idRetinere)
+{
+    TZQuery q(nullptr, QStringLiteral("qCar"));
+    q.Connection = dm->db;
+    // The amount withheld, rounded to whole lei, half up.
+    q.SQL.SetText(QStringLiteral("select marca, nume, prenume, round(sumastat)::text as suma from "
+                                 "%1calcul_borderou_retinere(:luna, :anul, :idretinere, false, false)")
+                      .arg(dm->PrefixSchema));
+    q.ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
+    q.ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
+    q.ParamByName(QStringLiteral("idretinere")).SetValue(idRetinere);
+    q.Open();
+    static const QRegularExpression intreg(QStringLiteral("^-?[0-9]+$"));
+    QByteArray fisier;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString marca = q.FieldByName(QStringLiteral("marca")).AsString().trimmed();
+        const QString suma = q.FieldByName(QStringLiteral("suma")).AsString();
+        const QString cine = QStringLiteral("%1 %2").arg(q.FieldByName(QStringLiteral("nume")).AsString(),
+                                                         q.FieldByName(QStringLiteral("prenume")).AsString());
+        // The fund's program reads the columns by position: a marca or an
+        // amount that is not a number or is wider than its columns would
+        // shift or cut the other's.
+        if (!intreg.match(marca).hasMatch() || QString::number(marca.toLongLong()).size() > 6)
+            throw std::runtime_error(
+                QStringLiteral("Marca \"%1\" a salariatului %2 nu este un numar de cel mult 6 cifre !").arg(marca, cine)
+                    .toStdString());
+        if (!intreg.match(suma).hasMatch() || suma.size() > 8)
+            throw std::runtime_error(
+                QStringLiteral("Suma %1 a salariatului %2 nu incape in 8 caractere !").arg(suma, cine).toStdString());
+        fisier += QStringLiteral("%1%2\r\n").arg(marca.toLongLong(), 6).arg(suma, 8).toLatin1();
+    }
+    return fisier;
+}
+
+bool CitesteCar(const QByteArray& continut, std::vector<LinieCar>& linii, QString& eroare)
+{
+    linii.clear();
+    static const QRegularExpression numar(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QList<QByteArray> randuri = continut.split('\n');
+    for (int i = 0; i < randuri.size(); ++i) {
+        QByteArray r = randuri[i];
+        if (r.endsWith('\r'))
+            r.chop(1);
+        if (r.trimmed().isEmpty())
+            continue;
+        const QString text = QString::fromLatin1(r);
+        LinieCar l;
+        l.numar = i + 1;
+        l.marca = text.left(6).trimmed();
+        l.suma = text.mid(6, 8).trimmed();
+        if (l.marca.isEmpty()) {
+            eroare = QStringLiteral("Linia %1 nu are marca !").arg(l.numar);
+            return false;
+        }
+        // Numbers only, 14 columns at most: a longer line is not the fund's.
+        if (text.size() > 14 || !numar.match(l.suma).hasMatch()) {
+            eroare = QStringLiteral("Linia %1 (marca %2) nu are o suma valida in coloanele 7-14 !").arg(l.numar).arg(l.marca);
+            return false;
+        }
+        linii.push_back(l);
+    }
+    return true;
+}
+
+RezultatImportCar ImportaCar(const std::vector<LinieCar>& linii, int idRetinere)
+{
+    RezultatImportCar rez;
+    rez.citite = int(linii.size());
+    TZConnection& db = *dm->db;
+    TransactionGuard tranzactie(db);
+    AsteaptaAltImport(db, "car");
+    const QString p = dm->PrefixSchema;
+    for (const LinieCar& l : linii) {
+        TZQuery q(nullptr, QStringLiteral("qCarPersoana"));
+        q.Connection = dm->db;
+        q.SQL.SetText(QStringLiteral("select id from %1personal where marca = :marca order by id limit 1").arg(p));
+        q.ParamByName(QStringLiteral("marca")).SetValue(l.marca);
+        q.Open();
+        const int id = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("id")).AsInteger();
+        q.Close();
+        if (id == 0) {
+            rez.negasite << l.marca;
+            continue;
+        }
+        db.Exec(QStringLiteral("delete from %1persoaneretineri where idpers = $1 and luna = $2 and anul = $3 "
+                               "and idretinere = $4").arg(p),
+                {id, dm->LunaCurenta, dm->AnulCurent, idRetinere});
+        db.Exec(QStringLiteral("insert into %1persoaneretineri (idpers, luna, anul, idretinere, procent, suma) "
+                               "values ($1, $2, $3, $4, 0, $5::numeric)").arg(p),
+                {id, dm->LunaCurenta, dm->AnulCurent, idRetinere, l.suma});
+        ++rez.scrise;
+    }
+    tranzactie.Commit();
+    return rez;
+}
+
+}  // namespace modules

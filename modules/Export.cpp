@@ -1,0 +1,484 @@
+#include "modules/Export.h"
+
+#include "platform/core/TextCodec.h"
+#include "platform/db/ZQuery.h"
+#include "platform/files/IniFile.h"
+#include "platform/sys/System.h"
+#include "shell/LunaDeLucru.h"
+#include "shell/udm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace modules {
+
+namespace {
+
+// An export.ini larger than this is not one the program made.
+constexpr qint64 kMarimeMaximaIni = 1 << 20;
+
+std::unique_ptr<TIniFile> DeschideIni(const QString& cale)
+{
+    const QFileInfo f(cale);
+    if (f.exists() && f.size() > kMarimeMaximaIni)
+        throw std::runtime_error(
+            QStringLiteral("Fisierul %1 este prea mare pentru un fisier de configurare !").arg(cale).toStdString());
+    return std::make_unique<TIniFile>(cale);
+}
+
+// A query of its own on the company connection, so that no shared cursor
+// moves under the screens showing it.
+struct Interogare {
+    TZQuery q{nullptr, QStringLiteral("qExport")};
+    explicit Interogare(const QString& sql)
+    {
+        q.Connection = dm->db;
+        q.SQL.SetText(sql.arg(dm->PrefixSchema));
+    }
+    Interogare& operator()(const QString& nume, const QVariant& v)
+    {
+        q.ParamByName(nume).SetValue(v);
+        return *this;
+    }
+    TZQuery& Deschide()
+    {
+        q.Open();
+        return q;
+    }
+    QString Text(const char* camp) const { return q.FieldByName(QString::fromLatin1(camp)).AsString(); }
+    int Intreg(const char* camp) const { return q.FieldByName(QString::fromLatin1(camp)).AsInteger(); }
+};
+
+struct Sectie {
+    int id = 0, tip = 0;
+    QString denumire;
+};
+
+// The sections in the catalogue's order (by name).
+std::vector<Sectie> Sectii()
+{
+    std::vector<Sectie> v;
+    Interogare s(QStringLiteral("select id, denumire, coalesce(tip, 0) as tip from %1sectii order by denumire, id"));
+    for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next())
+        v.push_back({s.Intreg("id"), s.Intreg("tip"), s.Text("denumire")});
+    return v;
+}
+
+// The names of a catalogue in the catalogue's order.
+QStringList Denumiri(const QString& sql)
+{
+    QStringList v;
+    Interogare s(sql);
+    for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next())
+        v << s.Text("denumire");
+    return v;
+}
+
+// What the bonus and deduction calculations of one person take, as the
+// server's exact texts (null as an empty optional).
+struct Argumente {
+    int idpers = 0;
+    QStringList valori;
+};
+
+QString Tablou(const QList<QString>& v)
+{
+    QStringList l;
+    for (const QString& s : v)
+        l << (s.isNull() ? QStringLiteral("NULL") : s);
+    return u'{' + l.join(u',') + u'}';
+}
+
+// The rows a calculation (calcul_sporuri, calcul_retineri) gives each
+// person, by the row's name: its fields as text.
+using Linii = QHash<int, QHash<QString, QStringList>>;
+
+Linii Calculeaza(const std::vector<Argumente>& args, const QString& apel, const QStringList& tipuri,
+                 const QStringList& campuri)
+{
+    Linii rez;
+    if (args.empty())
+        return rez;
+    // One call of the server for every person at once: the arguments go in
+    // as arrays, unnested side by side.
+    QStringList unnest{QStringLiteral(":idpers::int[]")}, coloane{QStringLiteral("idpers")};
+    for (int k = 0; k < tipuri.size(); ++k) {
+        unnest << QStringLiteral(":a%1::%2[]").arg(k).arg(tipuri[k]);
+        coloane << QStringLiteral("a%1").arg(k);
+    }
+    Interogare s(QStringLiteral("select t.idpers as idpers_, c.* from unnest(%2) as t(%3) cross join lateral %4 as c")
+                     .arg(unnest.join(u','), coloane.join(u','), apel));
+    QList<int> id;
+    std::vector<QList<QString>> valori(size_t(tipuri.size()));
+    for (const Argumente& a : args) {
+        id << a.idpers;
+        for (int k = 0; k < tipuri.size(); ++k)
+            valori[size_t(k)] << a.valori[k];
+    }
+    s(QStringLiteral("idpers"), TablouIntregi(id));
+    for (int k = 0; k < tipuri.size(); ++k)
+        s(QStringLiteral("a%1").arg(k), Tablou(valori[size_t(k)]));
+    s(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
+    for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
+        QStringList f;
+        for (const QString& c : campuri)
+            f << q.FieldByName(c).AsString();
+        auto& p = rez[q.FieldByName(QStringLiteral("idpers_")).AsInteger()];
+        const QString den = q.FieldByName(QStringLiteral("denumire")).AsString();
+        if (!p.contains(den))
+            p.insert(den, f);
+    }
+    return rez;
+}
+
+struct Adresa {
+    QString text, localitate, judet;
+    bool areLocalitate = false;
+};
+
+}  // namespace
+
+QString ExportIniProgram() { return ProgramDataFolder() + QStringLiteral("export.ini"); }
+QString ExportIniAles() { return QDir::current().absoluteFilePath(QStringLiteral("export.ini")); }
+
+AlegereExport CitesteAlegerea()
+{
+    const auto program = DeschideIni(ExportIniProgram());
+    const bool areAles = QFileInfo::exists(ExportIniAles());
+    const auto ales = areAles ? DeschideIni(ExportIniAles()) : nullptr;
+    const TIniFile& valori = areAles ? *ales : *program;
+    AlegereExport a;
+    for (int i = 1; i <= kCheiExport; ++i) {
+        const QString cheie = QStringLiteral("c%1").arg(i);
+        const QString nume = program->ReadString(QStringLiteral("Configurari"), cheie, QString());
+        if (valori.ReadString(QStringLiteral("Valori"), cheie, QString()) == u"1" && !nume.isEmpty()) {
+            a.coloane << nume;
+            a.capete << program->ReadString(QStringLiteral("Denumiri"), cheie, QString());
+        }
+    }
+    const auto comutator = [&](const char* cheie) {
+        return valori.ReadString(QStringLiteral("Valori"), QString::fromLatin1(cheie), QStringLiteral("0")) == u"1";
+    };
+    a.plecati = comutator("plecati");
+    a.sporuri = comutator("sporuri");
+    a.retineri = comutator("retineri");
+    a.cont = comutator("cont");
+    return a;
+}
+
+QString Camp(const QString& valoare)
+{
+    QString v = valoare;
+    for (QChar& c : v)
+        if (c == u';' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return v;
+}
+
+QByteArray TextExport(const QStringList& linii)
+{
+    QString text;
+    for (const QString& l : linii)
+        text += l + QStringLiteral("\r\n");
+    return EncodeText(text, CodePage::Windows1250);
+}
+
+QStringList LiniiSalarizare(const AlegereExport& alegere)
+{
+    const QString luna = QString::number(dm->LunaCurenta), an = QString::number(dm->AnulCurent);
+    const QStringList sporuri = alegere.sporuri
+        ? Denumiri(QStringLiteral("select denumire from %1sporuri order by denumire, id")) : QStringList();
+    const QStringList retineri = alegere.retineri
+        ? Denumiri(QStringLiteral("select denumire from %1retineri order by id")) : QStringList();
+
+    QString cap = QStringLiteral("sectia;");
+    for (const QString& c : alegere.capete)
+        cap += Camp(c) + u';';
+    for (const QString& s : sporuri)
+        cap += QStringLiteral("%1_pr;%1_suma;%1_ore;").arg(Camp(s));
+    for (const QString& r : retineri)
+        cap += QStringLiteral("%1_pr;%1_suma;").arg(Camp(r));
+    if (alegere.cont)
+        cap += QStringLiteral("contul;banca;");
+    cap += QStringLiteral("nr_intretinuti;adresa;localitate;judet;");
+
+    // The rows of every section exported, in the sections' order: the
+    // statement of an active section, the month rows of a passive one. The
+    // columns wanted beyond the chosen ones are read as the server's text.
+    struct Rand {
+        QString sectie;
+        QStringList alese;
+        int idpers = 0;
+    };
+    std::vector<Rand> randuri;
+    std::vector<Argumente> argSporuri, argRetineri;
+    const auto argumente = [](const char* id, const char* st, const char* orepezi, const char* tarifar) {
+        return QStringLiteral(
+                   "%1 as x_idpers, %2.orelucrate::text as x_orelucrate, %3::text as x_orepezi, %2.%4::text as x_tarifar, "
+                   "%2.baza2009::text as x_baza2009, %2.sumaacord::text as x_sumaacord, %2.salnet::text as x_salnet, "
+                   "%2.salbaza::text as x_salbaza, (%2.salbrut - %2.suma_cmu - %2.suma_cma - %2.suma_cmr)::text as x_salbrut, ")
+            .arg(QString::fromLatin1(id), QString::fromLatin1(st), QString::fromLatin1(orepezi), QString::fromLatin1(tarifar));
+    };
+    for (const Sectie& sec : Sectii()) {
+        QString sql;
+        if (sec.tip != 0)
+            sql = QStringLiteral("select ") + argumente("ca.idpers", "ca", "ca.orepezi", "tarifarut")
+                + QStringLiteral("ca.sumaoresuplim as sumaoresuplimentare, ca.pensieocupationala as pensiiocupationale, "
+                                 "%1 as luna, %2 as anul, (ca.sporuri1+ca.sporuri2) as sporuri, ca.*, p.*, "
+                                 "ca.sporuri1 as spor1, ca.sporuri2 as spor2 "
+                                 "from %3calcul_stat(:sectie, :luna, :anul, 0, :ordonare, 1) with ordinality as ca "
+                                 "join %3personal as p on ca.idpers = p.id order by ca.ordinality")
+                      .arg(luna, an, QStringLiteral("%1"));
+        else if (alegere.plecati)
+            sql = QStringLiteral("select ") + argumente("p.id", "s", "p.orepezi", "tarifar")
+                + QStringLiteral("(s.spor1+s.spor2) as sporuri, s.tarifar as tarifarut, p.*, s.* "
+                                 "from %1personal as p join %1salarizare as s on s.idpers = p.id "
+                                 "where s.luna = :luna and s.anul = :anul and p.idsectie = :sectie order by p.id");
+        else
+            continue;
+        Interogare s(sql);
+        s(QStringLiteral("sectie"), sec.id)(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
+        if (sec.tip != 0)
+            s(QStringLiteral("ordonare"), dm->SortareListe);
+        TZQuery& q = s.Deschide();
+        std::vector<TField*> campuri;
+        for (const QString& c : alegere.coloane) {
+            TField* f = q.FindField(c);
+            if (!f) {
+                // The name as export.ini holds it, its control bytes shown.
+                QString nume = c;
+                for (QChar& x : nume)
+                    if (x.unicode() < 0x20)
+                        x = u'?';
+                throw std::runtime_error(
+                    QStringLiteral("Coloana \"%1\" aleasa in export.ini nu se afla in datele sectiei %2 !")
+                        .arg(nume, sec.denumire).toStdString());
+            }
+            campuri.push_back(f);
+        }
+        for (; !q.Eof(); q.Next()) {
+            Rand r;
+            r.sectie = sec.denumire;
+            r.idpers = s.Intreg("x_idpers");
+            for (TField* f : campuri)
+                r.alese << f->AsString();
+            const auto text = [&](const char* c) {
+                TField& f = q.FieldByName(QString::fromLatin1(c));
+                return f.IsNull() ? QString() : f.AsString();
+            };
+            argSporuri.push_back({r.idpers, {text("x_orelucrate"), text("x_orepezi"), text("x_tarifar"),
+                                             text("x_baza2009"), text("x_sumaacord")}});
+            argRetineri.push_back({r.idpers, {text("x_salnet"), text("x_tarifar"), text("x_salbaza"),
+                                              text("x_salbrut"), text("x_salnet")}});
+            randuri.push_back(std::move(r));
+        }
+    }
+
+    const Linii sp = alegere.sporuri
+        ? Calculeaza(argSporuri, QStringLiteral("%1calcul_sporuri(t.idpers, :luna, :anul, t.a0, t.a1, t.a2, t.a3, t.a4)"),
+                     {QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
+                      QStringLiteral("numeric"), QStringLiteral("numeric")},
+                     {QStringLiteral("procent"), QStringLiteral("sumastat"), QStringLiteral("nrore")})
+        : Linii();
+    const Linii rt = alegere.retineri
+        ? Calculeaza(argRetineri,
+                     QStringLiteral("%1calcul_retineri(t.idpers, :luna, :anul, t.a0, t.a1, t.a2, t.a3, t.a4, 0, true, false)"),
+                     {QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
+                      QStringLiteral("numeric"), QStringLiteral("numeric")},
+                     {QStringLiteral("procent"), QStringLiteral("sumastat")})
+        : Linii();
+
+    // The first card account of the month (by its row's id), the
+    // dependants, the address.
+    QHash<int, QStringList> conturi;
+    if (alegere.cont) {
+        Interogare c(QStringLiteral("select distinct on (cb.idpers) cb.idpers, cb.simbol as nr_cont, b.denumire "
+                                    "from %1conturilabanci as cb join %1banci as b on cb.idbanca = b.id "
+                                    "where cb.luna = :luna and cb.anul = :anul order by cb.idpers, cb.id"));
+        c(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
+        for (TZQuery& q = c.Deschide(); !q.Eof(); q.Next())
+            conturi.insert(c.Intreg("idpers"), {c.Text("nr_cont"), c.Text("denumire")});
+    }
+    QHash<int, int> intretinuti;
+    {
+        Interogare c(QStringLiteral("select idpers, count(id) as nr from %1coasigurati group by idpers"));
+        for (TZQuery& q = c.Deschide(); !q.Eof(); q.Next())
+            intretinuti.insert(c.Intreg("idpers"), c.Intreg("nr"));
+    }
+    QHash<int, Adresa> adrese;
+    {
+        Interogare c(QStringLiteral(
+            "select p.id, p.strada, p.nr, p.bloc, p.scara, p.etaj, p.ap, p.sector, p.codpostal, l.id as idloc, "
+            "l.nume as localitate, j.nume as judet from %1personal as p left join %1localitati as l on l.id = p.idlocalitate "
+            "left join %1judete as j on j.id = l.idjudet"));
+        for (TZQuery& q = c.Deschide(); !q.Eof(); q.Next()) {
+            Adresa a;
+            a.text = QStringLiteral("Str. ") + c.Text("strada");
+            const auto parte = [&](const char* eticheta, const char* camp) {
+                const QString v = c.Text(camp);
+                if (!v.isEmpty())
+                    a.text += QString::fromLatin1(eticheta) + v;
+            };
+            parte(" nr. ", "nr");
+            parte(" bloc ", "bloc");
+            parte(" scara ", "scara");
+            parte(" et. ", "etaj");
+            parte(" ap. ", "ap");
+            // The sector only when it is a number above 0; the text is
+            // written as typed.
+            bool ok = false;
+            const QString sector = c.Text("sector");
+            const int nrSector = sector.trimmed().toInt(&ok);
+            if (ok && nrSector > 0)
+                a.text += QStringLiteral(" sector ") + sector;
+            parte(" cod postal ", "codpostal");
+            a.areLocalitate = !q.FieldByName(QStringLiteral("idloc")).IsNull();
+            a.localitate = c.Text("localitate");
+            a.judet = c.Text("judet");
+            adrese.insert(c.Intreg("id"), a);
+        }
+    }
+
+    QStringList linii{cap};
+    linii.reserve(int(randuri.size()) + 1);
+    for (const Rand& r : randuri) {
+        QString l = Camp(r.sectie) + u';';
+        for (const QString& v : r.alese)
+            l += Camp(v) + u';';
+        const auto spp = sp.value(r.idpers);
+        for (const QString& s : sporuri) {
+            const auto it = spp.constFind(s);
+            l += it == spp.constEnd() ? QStringLiteral(";;;")
+                                      : QStringLiteral("%1;%2;%3;").arg(Camp(it->at(0)), Camp(it->at(1)), Camp(it->at(2)));
+        }
+        const auto rtp = rt.value(r.idpers);
+        for (const QString& s : retineri) {
+            const auto it = rtp.constFind(s);
+            l += it == rtp.constEnd() ? QStringLiteral(";;") : QStringLiteral("%1;%2;").arg(Camp(it->at(0)), Camp(it->at(1)));
+        }
+        if (alegere.cont) {
+            const auto it = conturi.constFind(r.idpers);
+            l += it == conturi.constEnd() ? QStringLiteral(";;")
+                                          : QStringLiteral("%1;%2;").arg(Camp(it->at(0)), Camp(it->at(1)));
+        }
+        l += QString::number(intretinuti.value(r.idpers)) + u';';
+        const auto a = adrese.constFind(r.idpers);
+        if (a == adrese.constEnd())
+            l += QStringLiteral(";;;");
+        else
+            l += Camp(a->text) + u';' + (a->areLocalitate ? Camp(a->localitate) + u';' + Camp(a->judet) + u';'
+                                                          : QStringLiteral(";;"));
+        linii << l;
+    }
+    return linii;
+}
+
+namespace {
+
+// The 21 figures of a month: captions, the month row's columns, the
+// statement's columns (the overtime figure sums two columns).
+struct Cifra {
+    const char* eticheta;
+    const char* sal;
+    const char* stat;
+};
+const Cifra kCifre[21] = {
+    {"ore lucrate_%1;", "orelucrate", "orelucrate"},
+    {"minute acord_%1;", "min_acord", "min_acord"},
+    {"minute regie_%1;", "min_regie", "min_regie"},
+    {"zile odihna_%1;", "zileco", "zileco"},
+    {"zile medical unitate_%1;", "zilecmu", "zilecmu"},
+    {"zile medical asig_%1;", "zilecmbfunass", "zilecmbfunass"},
+    {"zile sarcina_%1;", "zile_cml", "zile_cml"},
+    {"ore suplimentare_%1;", "coalesce(%1.oresup1, 0) + coalesce(%1.oresup2, 0)", nullptr},
+    {"ore sd_%1;", "oresd", "oresd"},
+    {"zile libere platite_%1;", "zlp", "zlp"},
+    {"suma odihna_%1;", "sumaco", "sumaco"},
+    {"suma medical unitate_%1;", "suma_cmu", "suma_cmu"},
+    {"suma medical asigurari_%1;", "suma_cma", "suma_cma"},
+    {"suma sarcina_%1;", "suma_cml", "suma_cml"},
+    {"suma ore suplimantare_%1;", "sumaoresuplimentare", "sumaoresuplim"},
+    {"suma ore sd_%1;", "sumaoresd", "sumaoresd"},
+    // The month rows keep no amount of the paid free days: 0 for the
+    // closed months.
+    {"suma zlp_%1;", "-", "suma_zlp"},
+    {"suma prime_%1;", "primabruta", "primabruta"},
+    {"suma brut_%1;", "salbrut", "salbrut"},
+    {"numar_tichete_%1;", "numartichete", "numartichete"},
+    {"net_%1;", "salnet", "salnet"},
+};
+
+// The figures of one source as whole numbers (a null reads 0, a fraction
+// is cut), joined into the month's text.
+QString Cifre(bool dinStat, const QString& alias)
+{
+    QStringList v;
+    for (const Cifra& c : kCifre) {
+        const QString col = QString::fromLatin1(dinStat || !c.stat ? (c.stat ? c.stat : c.sal) : c.sal);
+        if (!c.stat)
+            v << QStringLiteral("(%1)::bigint::text").arg(col.arg(alias));
+        else if (col == u"-")
+            v << QStringLiteral("'0'");
+        else
+            v << QStringLiteral("coalesce(trunc(%1.%2::numeric), 0)::bigint::text").arg(alias, col);
+    }
+    return v.join(QStringLiteral(" || ';' || "));
+}
+
+}  // namespace
+
+QStringList LiniiSalarizareCumulat()
+{
+    const int luna = dm->LunaCurenta;
+    QString cap = QStringLiteral("sectia;nume;cnp;marca;functia;");
+    for (int m = 1; m <= luna; ++m)
+        for (const Cifra& c : kCifre)
+            cap += QString::fromLatin1(c.eticheta).arg(m);
+    static const QString zero = QStringLiteral("0;").repeated(21);
+
+    // The earlier months from the month rows, the open month from the
+    // statement of every person at once: one figure text per person and
+    // month.
+    QHash<int, QHash<int, QString>> luni;
+    {
+        Interogare s(QStringLiteral("select s.idpers, s.luna, ") + Cifre(false, QStringLiteral("s"))
+                     + QStringLiteral(" || ';' as cifre from %1salarizare as s where s.anul = :anul and s.luna >= 1 "
+                                      "and s.luna < :luna"));
+        s(QStringLiteral("anul"), dm->AnulCurent)(QStringLiteral("luna"), luna);
+        for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next())
+            luni[s.Intreg("idpers")].insert(s.Intreg("luna"), s.Text("cifre"));
+    }
+    {
+        Interogare s(QStringLiteral("select ca.idpers, ") + Cifre(true, QStringLiteral("ca"))
+                     + QStringLiteral(" || ';' as cifre from %1calcul_stat(0, :luna, :anul, 0, 0, 1) as ca"));
+        s(QStringLiteral("anul"), dm->AnulCurent)(QStringLiteral("luna"), luna);
+        for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
+            auto& p = luni[s.Intreg("idpers")];
+            if (!p.contains(luna))
+                p.insert(luna, s.Text("cifre"));
+        }
+    }
+
+    QStringList linii{cap};
+    const auto blanc = [](const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : Camp(v); };
+    for (const Sectie& sec : Sectii()) {
+        Interogare s(QStringLiteral("select id, nume, prenume, cnp, marca, functia from %1personal as p "
+                                    "where p.idsectie = :sectie order by p.id"));
+        s(QStringLiteral("sectie"), sec.id);
+        for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
+            QString l = Camp(sec.denumire) + u';' + Camp(s.Text("nume") + u' ' + s.Text("prenume")) + u';'
+                + blanc(s.Text("cnp")) + u';' + blanc(s.Text("marca")) + u';' + blanc(s.Text("functia")) + u';';
+            const auto p = luni.value(s.Intreg("id"));
+            for (int m = 1; m <= luna; ++m)
+                l += p.value(m, zero);
+            linii << l;
+        }
+    }
+    return linii;
+}
+
+}  // namespace modules

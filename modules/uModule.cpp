@@ -1,0 +1,338 @@
+#include "modules/uModule.h"
+
+#include "components/uAsteptati.h"
+#include "components/uQuenorButton.h"
+#include "modules/Car.h"
+#include "modules/Export.h"
+#include "modules/MinDbf.h"
+#include "modules/Prezenta.h"
+#include "modules/uPreluareDateExterne.h"
+#include "modules/uselcampuri.h"
+#include "platform/db/ZTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FolderDialog.h"
+#include "shell/LunaDeLucru.h"
+#include "shell/ScriereAtomica.h"
+#include "shell/Setari.h"
+#include "shell/uTrelmax_dm.h"
+#include "shell/udm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QProgressBar>
+#include <stdexcept>
+
+namespace {
+
+// Tile i is button i; the keys in four rows of five, in key order.
+const std::vector<DalaFereastra> kDale = {
+    {"2", "Tichete", 0, 1},
+    {"9", "Preluare min.dbf", 1, 2},
+    {"3", "Export baza de date", 0, 2},
+    {"8", "Nomenclator functii", 1, 1},
+    {"7", "Carduri", 1, 0},
+    {"B", "Preluare prezenta", 1, 4},
+    {"A", "Import date", 1, 3},
+    {"1", "Ajutor social", 0, 0},
+    {"6", "Salariul 13", 0, 4},
+    {"5", "Preluari", 0, 3},
+    {"C", "Localitati", 2, 0},
+    {"D", "Export cumulat", 2, 1},
+    {"E", "Conventii Cod Civil", 2, 2},
+    {"G", "Interfata CAR-Export", 2, 4},
+    {"H", "Interfata CAR-Import", 3, 0},
+    {"F", "Sectii conventii", 2, 3},
+    {"I", "Centre de cost", 3, 1},
+    {"J", "Fisa venituri conventii", 3, 2},
+};
+
+const char* const kEroareSalvare = "Eroare la salvarea fisierului !!!";
+
+// Runs `lucru` with the tiles of `hub` disabled; they come back however
+// the work ends.
+class Ocupare {
+public:
+    explicit Ocupare(const std::function<void(bool)>& ocupa) : ocupa_(ocupa) { ocupa_(true); }
+    ~Ocupare() { ocupa_(false); }
+    Ocupare(const Ocupare&) = delete;
+    Ocupare& operator=(const Ocupare&) = delete;
+
+private:
+    std::function<void(bool)> ocupa_;
+};
+
+// The deduction kind chosen in the deduction picker; 0 when it was
+// cancelled or is not in this version (which it says).
+int AlegeRetinerea()
+{
+    if (!SelectorRetineri) {
+        ArataFereastra(nullptr);
+        return 0;
+    }
+    if (SelectorRetineri->ShowModal() != mrOk || dm->tRetineri->IsEmpty())
+        return 0;
+    return dm->tRetineri->FieldByName(QStringLiteral("id")).AsInteger();
+}
+
+}  // namespace
+
+TfModule::TfModule(TComponent* owner)
+    : TFereastraDale(owner, QStringLiteral("fModule"), QStringLiteral("Module"), kDale, 5, 4)
+    , instanta_(fModule, this)
+{
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setRange(0, 100);
+    pb->setTextVisible(false);
+    pb->hide();
+    bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
+    od = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.txt"));
+    };
+}
+
+void TfModule::FormShow()
+{
+    TFereastraDale::FormShow();
+    // The customer's switch gives the two tiles their captions; their
+    // handlers test the same switch.
+    QuenorButton[2]->SetCaption(dm->Trelmax ? QStringLiteral("Preluare min.dbf") : QStringLiteral("-"));
+    QuenorButton[6]->SetCaption(dm->Trelmax ? QStringLiteral("Preluare prezenta") : QStringLiteral("Tipuri personal"));
+    pb->setGeometry(0, height() - 18, width(), 18);
+}
+
+void TfModule::FormKeyDown(int& key, int shift)
+{
+    // No closing while an import runs.
+    if (ocupat_ && key == Qt::Key_Escape) {
+        key = 0;
+        return;
+    }
+    TFereastraDale::FormKeyDown(key, shift);
+}
+
+void TfModule::Ocupat(bool ocupat)
+{
+    ocupat_ = ocupat;
+    for (size_t i = 1; i < QuenorButton.size(); ++i)
+        QuenorButton[i]->setEnabled(!ocupat);
+}
+
+void TfModule::QuenorButtonClick(int i)
+{
+    using Dala = void (TfModule::*)();
+    static const Dala dale[] = {
+        &TfModule::QuenorButton1Click,  &TfModule::QuenorButton2Click,  &TfModule::QuenorButton3Click,
+        &TfModule::QuenorButton4Click,  &TfModule::QuenorButton5Click,  &TfModule::QuenorButton6Click,
+        &TfModule::QuenorButton7Click,  &TfModule::QuenorButton8Click,  &TfModule::QuenorButton9Click,
+        &TfModule::QuenorButton10Click, &TfModule::QuenorButton11Click, &TfModule::QuenorButton12Click,
+        &TfModule::QuenorButton13Click, &TfModule::QuenorButton14Click, &TfModule::QuenorButton15Click,
+        &TfModule::QuenorButton16Click, &TfModule::QuenorButton17Click, &TfModule::QuenorButton18Click};
+    if (ocupat_ || i < 1 || i > 18)
+        return;
+    (this->*dale[i - 1])();
+}
+
+void TfModule::QuenorButton1Click() { ArataFereastra(fTicheteEcran); }
+
+void TfModule::QuenorButton2Click()
+{
+    if (!dm->Trelmax)
+        return;
+    if (!VerificaDreptSalarizare())
+        return;
+    if (MessageDlg(QStringLiteral("Preluati din min.dbf ?"), mtConfirmation, mbYesNo) != mrYes)
+        return;
+    const bool recalculeaza = MessageDlg(QStringLiteral("Calculati randament ?"), mtConfirmation, mbYesNo) == mrYes;
+    Ocupare o([this](bool b) { Ocupat(b); });
+    modules::RezultatMinDbf r;
+    try {
+        AsteptatiPeDurata asteptati;
+        r = modules::ImportaMinDbf(CitesteConfigurare(QStringLiteral("Mindbf"), QString()), recalculeaza);
+    }
+    catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    QString mesaj = QStringLiteral("Inregistrari citite: %1\nSalariati actualizati: %2").arg(r.citite).arg(r.scrise);
+    if (!r.sarite.isEmpty())
+        mesaj += QStringLiteral("\nInregistrari sarite: %1").arg(r.sarite.join(QStringLiteral("; ")));
+    ShowMessage(mesaj);
+}
+
+void TfModule::ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut)
+{
+    if (!bffd1->Execute(this))
+        return;
+    const QString cale = QDir(bffd1->Directory).filePath(fisier);
+    QByteArray text;
+    try {
+        AsteptatiPeDurata asteptati;
+        text = continut();
+    }
+    catch (const std::exception& e) {
+        MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    try {
+        ScrieAtomic(cale, text);
+    }
+    catch (const std::exception&) {
+        MessageBox(QString::fromLatin1(kEroareSalvare), QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
+    }
+}
+
+void TfModule::QuenorButton3Click()
+{
+    if (!fselcampuri) {
+        ArataFereastra(nullptr);
+        return;
+    }
+    if (fselcampuri->ShowModal() != mrOk)
+        return;
+    ScrieInDosar(QStringLiteral("salarizare.txt"),
+                 [] { return modules::TextExport(modules::LiniiSalarizare(modules::CitesteAlegerea())); });
+}
+
+void TfModule::QuenorButton4Click()
+{
+    // Schools, hospitals and their kind 6 keep their functions in the grid.
+    const int tip = LaParametriiLunii() ? dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() : 0;
+    ArataFereastra(tip == 1 || tip == 2 || tip == 6 ? FerestreDeSetari.Grila : FerestreDeSetari.Functii);
+}
+
+void TfModule::QuenorButton5Click() { ArataFereastra(fCarduri); }
+
+void TfModule::QuenorButton6Click()
+{
+    if (!dm->Trelmax) {
+        ArataFereastra(FerestreDeSetari.TrepteIerarhice);
+        return;
+    }
+    if (!VerificaDreptSalarizare())
+        return;
+    if (MessageDlg(QStringLiteral("Preluati prezenta?"), mtConfirmation, mbYesNo) != mrYes)
+        return;
+    Ocupare o([this](bool b) { Ocupat(b); });
+    // The time clock's database is read whole before anything here
+    // changes: a failed connection or a bad result loses nothing.
+    std::unique_ptr<TTrelmax_dm> propriu;
+    TTrelmax_dm* baza = Trelmax_dm ? Trelmax_dm : (propriu = std::make_unique<TTrelmax_dm>(nullptr)).get();
+    if (!baza->ConecteazaPrezenta())
+        return;
+    struct Deconectare {
+        TTrelmax_dm* b;
+        ~Deconectare() { b->Deconecteaza(); }
+    } deconectare{baza};
+    modules::RezultatPrezenta r;
+    try {
+        AsteptatiPeDurata asteptati;
+        r = modules::ImportaPrezenta(*baza->con);
+    }
+    catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Prezenta nu a fost preluata: %1\nNu s-a modificat nimic.").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    QString mesaj = QStringLiteral("Rezultate citite: %1\nSalariati preluati: %2").arg(r.citite).arg(r.scrise);
+    if (!r.sarite.isEmpty())
+        mesaj += QStringLiteral("\nSalariati sariti: %1").arg(r.sarite.join(QStringLiteral("; ")));
+    ShowMessage(mesaj);
+}
+
+void TfModule::QuenorButton7Click() { ArataFereastra(fPreluareDateExterne); }
+void TfModule::QuenorButton8Click() { ArataFereastra(fModulAjutorSocial); }
+void TfModule::QuenorButton9Click() { ArataFereastra(fModulSal13); }
+void TfModule::QuenorButton10Click() { ArataFereastra(fModulPreluari); }
+void TfModule::QuenorButton11Click() { ArataFereastra(FerestreDeSetari.Localitati); }
+
+void TfModule::QuenorButton12Click()
+{
+    ScrieInDosar(QStringLiteral("salarizare_cumulat.txt"),
+                 [] { return modules::TextExport(modules::LiniiSalarizareCumulat()); });
+}
+
+void TfModule::QuenorButton13Click()
+{
+    TZTable* sectii = dm->tSectiiConventii;
+    TZTable* dda = dm->tdda;
+    if (!sectii->Active())
+        sectii->Open();
+    const bool cuSectii = !sectii->IsEmpty() && LaParametriiLunii()
+        && dm->tParametrii->FieldByName(QStringLiteral("folosescsectiiconventii")).AsBoolean();
+    if (!cuSectii) {
+        dda->SetFilter(QString());
+        dda->SetFiltered(false);
+        ArataFereastra(fdda);
+        return;
+    }
+    if (!fSelSectiiConventii) {
+        ArataFereastra(nullptr);
+        return;
+    }
+    if (fSelSectiiConventii->ShowModal() != mrOk || sectii->IsEmpty())
+        return;
+    const int id = sectii->FieldByName(QStringLiteral("id")).AsInteger();
+    dda->SetFilter(QStringLiteral("idsectie = %1").arg(id));
+    dda->SetFiltered(true);
+    IdSectieConventiiAles = id;
+    // The agreements print only the chosen section's people.
+    if (auto* conventii = Ofera<EcranConventii>(fdda))
+        conventii->AlegeSectiaConventii(id);
+    // The list comes back whole however the window ends.
+    struct Nefiltrat {
+        TZTable* t;
+        ~Nefiltrat()
+        {
+            t->SetFilter(QString());
+            t->SetFiltered(false);
+        }
+    } nefiltrat{dda};
+    ArataFereastra(fdda);
+}
+
+void TfModule::QuenorButton14Click()
+{
+    const int retinere = AlegeRetinerea();
+    if (retinere == 0)
+        return;
+    ScrieInDosar(QStringLiteral("wok.ret"), [retinere] { return modules::FisierCar(retinere); });
+}
+
+void TfModule::QuenorButton15Click()
+{
+    if (!VerificaDreptSalarizare())
+        return;
+    const int retinere = AlegeRetinerea();
+    if (retinere == 0)
+        return;
+    const QString cale = od ? od() : QString();
+    if (cale.isEmpty())
+        return;
+    // A file of the fund is a few kilobytes; a larger one is not its.
+    QFile f(cale);
+    constexpr qint64 kMaxim = 4 << 20;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxim) {
+        ShowMessage(QStringLiteral("Fisierul %1 nu poate fi citit !").arg(cale));
+        return;
+    }
+    std::vector<modules::LinieCar> linii;
+    QString eroare;
+    if (!modules::CitesteCar(f.readAll(), linii, eroare)) {
+        ShowMessage(eroare + QStringLiteral("\nNu s-a preluat nimic."));
+        return;
+    }
+    modules::RezultatImportCar r;
+    {
+        AsteptatiPeDurata asteptati;
+        r = modules::ImportaCar(linii, retinere);
+    }
+    QString mesaj = QStringLiteral("Linii citite: %1\nRetineri scrise: %2").arg(r.citite).arg(r.scrise);
+    if (!r.negasite.isEmpty())
+        mesaj += QStringLiteral("\nLinii sarite (marca inexistenta): %1").arg(r.negasite.join(QStringLiteral(", ")));
+    ShowMessage(mesaj);
+}
+
+void TfModule::QuenorButton16Click() { ArataFereastra(fSectiiConventii); }
+void TfModule::QuenorButton17Click() { ArataFereastra(fActualizare_CentreCost); }
+void TfModule::QuenorButton18Click() {}

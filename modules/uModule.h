@@ -1,0 +1,67 @@
+#pragma once
+// The module hub ("Module" of the main window): eighteen tiles to the
+// occasional work: the windows of other parts (social aid, meal tickets,
+// takeovers, the 13th salary, cards, the catalogues, the civil agreements
+// and their sections, cost centres), the payroll text exports, the
+// mutual-aid fund's files and the imports. The customer switch "Trelmax"
+// turns two tiles into the time-clock and piece-work imports.
+#include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
+#include "shell/FereastraDale.h"
+
+#include <QString>
+#include <functional>
+
+class QProgressBar;
+class TBrowseForFolderDialog;
+
+class TfModule : public TFereastraDale, public EcranModule {
+    Q_OBJECT
+public:
+    explicit TfModule(TComponent* owner = nullptr);
+
+    QProgressBar* pb;
+    TBrowseForFolderDialog* bffd1;
+    // The file-open dialog of the mutual-aid import ("*.txt"): the path
+    // chosen, empty when cancelled. Tests put an answer here.
+    std::function<QString()> od;
+
+    // The civil-agreement section chosen last through "Conventii Cod Civil".
+    int IdSectieConventiiAles = 0;
+    int IdSectieConventii() const override { return IdSectieConventiiAles; }
+
+    void FormShow() override;
+    void FormKeyDown(int& key, int shift) override;
+    void QuenorButtonClick(int i) override;
+
+    // ---- the tiles, by button (key in brackets) ----
+    void QuenorButton1Click();   // [2] "Tichete"
+    void QuenorButton2Click();   // [9] "Preluare min.dbf" / "-"
+    void QuenorButton3Click();   // [3] "Export baza de date"
+    void QuenorButton4Click();   // [8] "Nomenclator functii"
+    void QuenorButton5Click();   // [7] "Carduri"
+    void QuenorButton6Click();   // [B] "Preluare prezenta" / "Tipuri personal"
+    void QuenorButton7Click();   // [A] "Import date"
+    void QuenorButton8Click();   // [1] "Ajutor social"
+    void QuenorButton9Click();   // [6] "Salariul 13"
+    void QuenorButton10Click();  // [5] "Preluari"
+    void QuenorButton11Click();  // [C] "Localitati"
+    void QuenorButton12Click();  // [D] "Export cumulat"
+    void QuenorButton13Click();  // [E] "Conventii Cod Civil"
+    void QuenorButton14Click();  // [G] "Interfata CAR-Export"
+    void QuenorButton15Click();  // [H] "Interfata CAR-Import"
+    void QuenorButton16Click();  // [F] "Sectii conventii"
+    void QuenorButton17Click();  // [I] "Centre de cost"
+    void QuenorButton18Click();  // [J] "Fisa venituri conventii"
+
+private:
+    // The tiles are disabled while work that lets the message loop run is
+    // under way, so that no second run starts inside the first.
+    void Ocupat(bool ocupat);
+    // Writes `linii` into `fisier` of the folder chosen, the earlier file
+    // replaced only by a complete one.
+    void ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut);
+
+    bool ocupat_ = false;
+    Instanta<TForm> instanta_;
+};

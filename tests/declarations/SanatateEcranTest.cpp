@@ -1,0 +1,382 @@
+// The health declaration screen on the fixture of SanatateDb: the house
+// amounts corrected, the payment orders of the month, the five prints, the
+// six dBase files of a house and the contract's files read back with
+// shapelib and dbfdump, the contract filled from its RTF template and read
+// back through unrtf, and the amount of earlier months kept at closing.
+#include "SanatateDb.h"
+#include "components/uQuenorGrid.h"
+#include "declarations/AnexeSanatate.h"
+#include "declarations/ContractSanatate.h"
+#include "declarations/uSanatate.h"
+#include "platform/sys/System.h"
+#include "shell/Ecrane.h"
+#include "shell/Setari.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+class SanatateEcran : public Sanatate {
+protected:
+    void SetUp() override
+    {
+        Sanatate::SetUp();
+        // The contract's templates beside the program, as they ship.
+        QDir().mkpath(ProgramDataFolder());
+        for (const char* n : {"CONTRACT_DE_ASIGURARI.rtf", "Anexa1.rtf", "Anexa2.rtf"}) {
+            QFile::remove(ProgramDataFolder() + QString::fromLatin1(n));
+            ASSERT_TRUE(QFile::copy(testsupport::SourceDir() + QStringLiteral("/data/") + QString::fromLatin1(n),
+                                    ProgramDataFolder() + QString::fromLatin1(n)));
+        }
+    }
+
+    TfSanatate* s() { return static_cast<TfSanatate*>(fSanatate); }
+
+    // The orders: one of October 2012, one of September, one typed before
+    // orders had a month.
+    void Ordine()
+    {
+        pg->exec("insert into salarii0001.opsanatate(nrop, dataop, valop, tippl, luna, anul) values "
+                 "('101', '2012-10-25', 382, 'CU', 10, 2012), ('91', '2012-09-25', 300, 'CU', 9, 2012);"
+                 "insert into salarii0001.opsanatate(nrop, dataop, valop, tippl) values ('77', '2012-08-20', 12.5, 'CA')");
+    }
+};
+
+TEST_F(SanatateEcran, SavesTheSixFilesOfTheChosenHouse)
+{
+    Ordine();
+    QTemporaryDir dir;
+    s()->AlegeFolder = [&] { return dir.path(); };
+    Pe(s(), [&] {
+        s()->AlegeCasa(2);
+        s()->j13Click();
+    });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!"))) << mesaje->Texts().join(u'\n').toStdString();
+    auto cale = [&](const char* n) { return dir.filePath(QString::fromLatin1(n)); };
+    // House OPS only: FILIP CT 44, BADEA CM and S 39, DUMA SS and S 61, POP
+    // TAS 28; nothing paid over.
+    const CitireDbf a = CitesteDbf(cale("1a_1012_1234567.dbf"));
+    ASSERT_EQ(a.inregistrari.size(), 6);
+    EXPECT_EQ(a.nume, R({"LN", "AN", "CF", "RJ", "RN", "RA", "NUME", "PRENUME", "CNP", "CAT", "ANG", "PL", "SDL", "SVL",
+                         "NREP", "PREP"}));
+    QStringList categorii, sume;
+    for (int i = 0; i < 6; ++i) {
+        categorii << a.Valoare(i, QStringLiteral("NUME")) + u' ' + a.Valoare(i, QStringLiteral("CAT"));
+        sume << a.Valoare(i, QStringLiteral("SDL")) + u'/' + a.Valoare(i, QStringLiteral("SVL"));
+    }
+    EXPECT_EQ(categorii, R({"FILIP CT", "BADEA CM", "BADEA S", "DUMA SS", "DUMA S", "POP TAS"}));
+    EXPECT_EQ(sume, R({"44/0", "0/0", "39/0", "0/0", "61/0", "28/0"}));
+    EXPECT_EQ(a.Valoare(0, QStringLiteral("CNP")), QStringLiteral("1700606123451"));
+    EXPECT_EQ(a.Valoare(5, QStringLiteral("ANG")), QStringLiteral("20120101"));
+    const CitireDbf b = CitesteDbf(cale("1b_1012_1234567.dbf"));
+    ASSERT_EQ(b.inregistrari.size(), 2);
+    EXPECT_EQ(b.Valoare(1, QStringLiteral("NUMEC")), QStringLiteral("POP"));
+    // Every house in 1c, the medical-leave rows whole.
+    EXPECT_EQ(CitesteDbf(cale("1c_1012_1234567.dbf")).inregistrari.size(), 2);
+    const CitireDbf a1 = CitesteDbf(cale("a1_1012_1234567.dbf"));
+    ASSERT_EQ(a1.inregistrari.size(), 1);
+    EXPECT_EQ(a1.Valoare(0, QStringLiteral("TOT_RECUP")), QStringLiteral("707"));
+    EXPECT_EQ(a1.Valoare(0, QStringLiteral("DATA_LICHI")), QStringLiteral("20121110"));
+    const CitireDbf a2 = CitesteDbf(cale("a2_1012_1234567.dbf"));
+    ASSERT_EQ(a2.inregistrari.size(), 3);
+    EXPECT_EQ(a2.Valoare(0, QStringLiteral("MZBCI")), QStringLiteral("100.5000"));
+    // October's order and the one without a month, which now is October's.
+    const CitireDbf pl = CitesteDbf(cale("pl_1012_1234567.dbf"));
+    EXPECT_EQ(pl.nume, R({"NROP", "DATAOP", "VALOP", "TIPPL", "AN", "LN", "CUI"}));
+    EXPECT_EQ(pl.inregistrari, (QList<QStringList>{R({"101", "20121025", "382.00", "CU", "2012", "10", "1234567"}),
+                                                   R({"77", "20120820", "12.50", "CA", "2012", "10", "1234567"})}));
+    EXPECT_EQ(pg->rows("select nrop, luna, anul from salarii0001.opsanatate order by id"),
+              (QList<QStringList>{R({"101", "10", "2012"}), R({"91", "9", "2012"}), R({"77", "10", "2012"})}));
+    EXPECT_TRUE(Dbfdump(cale("1a_1012_1234567.dbf")).contains(QStringLiteral("FILIP")));
+    EXPECT_TRUE(Dbfdump(cale("a2_1012_1234567.dbf"), true).contains(QStringLiteral("ZI_BZ_CALC")));
+    // Only the six files, no temporary one left.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+TEST_F(SanatateEcran, AnotherHousesFilesAreReplacedOnlyWhenTheClerkSaysSo)
+{
+    QTemporaryDir dir;
+    s()->AlegeFolder = [&] { return dir.path(); };
+    const QString a = dir.filePath(QStringLiteral("1a_1012_1234567.dbf"));
+    Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->j13Click();
+        // House OPS into the same folder: refused, house B's files stay.
+        mesaje->Answer(mrNo);
+        s()->AlegeCasa(2);
+        s()->j13Click();
+    });
+    EXPECT_EQ(CitesteDbf(a).Valoare(0, QStringLiteral("NUME")), QStringLiteral("CAZAN"));
+    Pe(s(), [&] {
+        mesaje->Answer(mrYes);
+        s()->AlegeCasa(2);
+        s()->j13Click();
+    });
+    EXPECT_EQ(CitesteDbf(a).Valoare(0, QStringLiteral("NUME")), QStringLiteral("FILIP"));
+}
+
+TEST_F(SanatateEcran, AMedicalLeaveFieldThatCannotBeCopiedStopsTheSave)
+{
+    // Five thousand days of base do not fit the three digits of ZI_BZ_CALC.
+    pg->exec("update salarii0001.concediimedicale set zi_bz_calc = 5000 where numar in ('111', '221')");
+    QTemporaryDir dir;
+    s()->AlegeFolder = [&] { return dir.path(); };
+    Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->j13Click();
+    });
+    EXPECT_FALSE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!")));
+    const QString mesaj = mesaje->Texts().filter(QStringLiteral("Eroare la salvarea declaratiei")).value(0);
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("campulZI_BZ_CALC la ALBU ANA"))) << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("campulZI_BZ_CALC la BADEA ION"))) << mesaj.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(SanatateEcran, CorrectedAmountsAndThePaidTick)
+{
+    Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->ModificaSumeClick();
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::EditareSume);
+        EXPECT_FALSE(s()->j13->isEnabled());
+        s()->Esdla->setText(QStringLiteral("700"));
+        s()->Esdta->setText(QStringLiteral("100"));
+        s()->Esvla->setText(QStringLiteral("650"));
+        s()->Esvta->setText(QStringLiteral("0"));
+        s()->Virat->setChecked(false);
+        s()->SalveazaSumeClick();
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::Rasfoire);
+    });
+    // 700 + 100 due, 650 paid; the insured persons' payment gone with the
+    // tick, in the rows and on the house.
+    EXPECT_EQ(pg->rows("select sdla, svta, svt_asig from salarii0001.a3c where cas_asig = 'B'"),
+              QList<QStringList>{R({"800", "650", "0"})});
+    EXPECT_EQ(pg->scalar("select svt_asig from salarii0001.casesanatate where id = 1"), QStringLiteral("0"));
+    Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->ModificaSumeClick();
+        s()->Virat->setChecked(true);
+        s()->SalveazaSumeClick();
+    });
+    // Shown again: the amounts are computed anew (refresh) and the tick
+    // brings the payment back: 165 + 116 + 116.
+    EXPECT_EQ(pg->rows("select svt_asig from salarii0001.a3c where cas_asig = 'B'"), QList<QStringList>{R({"397"})});
+}
+
+TEST_F(SanatateEcran, PaymentOrdersOfTheMonth)
+{
+    Ordine();
+    Pe(s(), [&] {
+        s()->AdaugaOPClick();
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::EditareOP);
+        s()->Enrop->setText(QStringLiteral("102"));
+        s()->Edataop->setText(QStringLiteral("26/10/2012"));
+        s()->Evalop->setText(QStringLiteral("136,5"));
+        s()->Tippl->setCurrentIndex(s()->Tippl->findData(QStringLiteral("CIM")));
+        s()->SalveazaOPClick();
+    });
+    EXPECT_EQ(pg->rows("select nrop, dataop, valop, tippl, luna, anul from salarii0001.opsanatate where nrop = '102'"),
+              QList<QStringList>{R({"102", "2012-10-26", "136.50", "CIM", "10", "2012"})});
+    // Ins on the grid of orders adds one, Esc on its fields gives it up.
+    Pe(s(), [&] {
+        auto tasta = [](QWidget* w, Qt::Key k) {
+            w->setFocus();
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        tasta(s()->dbgOP, Qt::Key_Insert);
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::EditareOP);
+        tasta(s()->Enrop, Qt::Key_Escape);
+        EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::Rasfoire);
+    });
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.opsanatate"), QStringLiteral("4"));
+    // Deleting needs both answers: Cancel at the second keeps it.
+    Pe(s(), [&] {
+        mesaje->Answer(mrOk).Answer(mrCancel);
+        s()->StergeOPClick();
+    });
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.opsanatate"), QStringLiteral("4"));
+    Pe(s(), [&] {
+        mesaje->Answer(mrOk).Answer(mrOk);
+        s()->StergeOPClick();
+    });
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.opsanatate"), QStringLiteral("3"));
+}
+
+TEST_F(SanatateEcran, FivePrints)
+{
+    std::vector<Previzualizare> p = Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->ToateClick();
+        // The medical-leave annexes leave the screen on the seat's house.
+        s()->AlegeCasa(2);
+        s()->Concedii2Click();
+        EXPECT_EQ(s()->CasaAleasa(), 1);
+    });
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[0].raport, QStringLiteral("qa3a"));
+    // House B: CAZAN CM, S; ENE S; ALBU CM, S; the totals 397 and 397.
+    EXPECT_EQ(p[0].Texte(QStringLiteral("col1")), R({"CAZAN", "CAZAN", "ENE", "ALBU", "ALBU"}));
+    EXPECT_EQ(p[0].Text(QStringLiteral("total_col4")), QStringLiteral("397"));
+    EXPECT_EQ(p[0].Text(QStringLiteral("total_col5")), QStringLiteral("397"));
+    EXPECT_EQ(p[0].Text(QStringLiteral("numefirma")), QStringLiteral("S.C. FIRMA TEST S.R.L."));
+    EXPECT_EQ(p[0].Text(QStringLiteral("registru")), QStringLiteral("J40/1234/2005"));
+    EXPECT_EQ(p[0].Text(QStringLiteral("rep")), QStringLiteral("ALBU  ANA"));
+    EXPECT_EQ(p[1].raport, QStringLiteral("qa3b"));
+    EXPECT_EQ(p[1].Texte(QStringLiteral("col2")), R({"ALBU"}));
+    EXPECT_EQ(p[2].raport, QStringLiteral("qa3c"));
+    // 382 + 136, 382 + 136, 397 + 172, 397 + 0.
+    EXPECT_EQ(p[2].Text(QStringLiteral("total_col1")), QStringLiteral("518"));
+    EXPECT_EQ(p[2].Text(QStringLiteral("total_col3")), QStringLiteral("569"));
+    EXPECT_EQ(p[2].Text(QStringLiteral("total_col4")), QStringLiteral("397"));
+    EXPECT_EQ(p[3].raport, QStringLiteral("qcma1"));
+    EXPECT_EQ(p[3].Text(QStringLiteral("tot_recup")), QStringLiteral("707"));
+    EXPECT_EQ(p[3].Text(QStringLiteral("linieK")), QStringLiteral("0"));
+    EXPECT_EQ(p[3].Text(QStringLiteral("bifinit")), QStringLiteral("X"));
+    EXPECT_EQ(p[3].Text(QStringLiteral("bifrec")), QString());
+    EXPECT_EQ(p[3].Text(QStringLiteral("casa")), QStringLiteral("CAS MUNICIPIU"));
+    EXPECT_EQ((QStringList{p[3].Text(QStringLiteral("zi")), p[3].Text(QStringLiteral("luna")),
+                           p[3].Text(QStringLiteral("an"))}),
+              R({"10", "11", "2012"}));
+    EXPECT_EQ(p[4].raport, QStringLiteral("qcma2"));
+    // ALBU prescribed in the ambulatory, BADEA by the family doctor, DUMA in
+    // hospital.
+    EXPECT_EQ(p[4].Texte(QStringLiteral("l3")), R({"X", "", ""}));
+    EXPECT_EQ(p[4].Texte(QStringLiteral("l1")), R({"", "X", ""}));
+    EXPECT_EQ(p[4].Texte(QStringLiteral("l2")), R({"", "", "X"}));
+    EXPECT_EQ(p[4].Texte(QStringLiteral("nume_asig")), R({"ALBU ANA", "BADEA ION", "DUMA EVA"}));
+}
+
+TEST_F(SanatateEcran, TheAmountOfEarlierMonthsIsKeptAtClosing)
+{
+    Pe(s(), [&] { s()->ESuma->setText(QStringLiteral("250")); });
+    EXPECT_EQ(pg->scalar("select cciant from salarii0001.parametri where luna = 10 and anul = 2012"),
+              QStringLiteral("250"));
+    // Shown again it starts from it; a text that is not a whole number is
+    // refused and the amount stays.
+    Pe(s(), [&] {
+        EXPECT_EQ(s()->ESuma->text(), QStringLiteral("250"));
+        s()->ESuma->setText(QStringLiteral("12a"));
+    });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Introduceti doar valori intregi !!!")));
+    EXPECT_EQ(pg->scalar("select cciant from salarii0001.parametri where luna = 10 and anul = 2012"),
+              QStringLiteral("250"));
+    // Line K carries it: 250 + 800 - 93 = 957 to recover.
+    std::vector<Previzualizare> p = Pe(s(), [&] { s()->Concedii1Click(); });
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].Text(QStringLiteral("linieK")), QStringLiteral("250"));
+    EXPECT_EQ(p[0].Text(QStringLiteral("tot_recup")), QStringLiteral("957"));
+}
+
+TEST(Rtf, PlaceholdersFilledInOnePassAndEscaped)
+{
+    const QByteArray sablon = "{\\rtf1 v01 and v02, v01 again, v99 unknown}";
+    const QByteArray r = UmpleSablon(sablon, {{QStringLiteral("v01"), QStringLiteral("A{b}\\c v02")},
+                                              {QStringLiteral("v02"), QString::fromUtf8("\xc5\xa2" "ara")}});
+    // The value that holds "v02" keeps it; T-cedilla (U+0162 = 354) as
+    // \u354 with the code page's "?" (\'3f) for readers without Unicode.
+    EXPECT_EQ(r, QByteArray("{\\rtf1 A\\{b\\}\\\\c v02 and \\u354\\'3fara, A\\{b\\}\\\\c v02 again, v99 unknown}"));
+}
+
+TEST_F(SanatateEcran, ContractFilledAndReadBackByUnrtf)
+{
+    SchimbaFirma(QStringLiteral("numefirma = E'MIC {SRL} \\\\ \u021aARA', directorgeneral = 'POPESCU ION', "
+                                "localitate = 'CLUJ'"));
+    pg->exec("update salarii0001.casesanatate set oras = 'BUCURESTI', strada = 'Calea Calarasilor', nr = '248', "
+             "telefon = '021', fax = '022', reprezentant = 'IONESCU', executiv = 'MARIN', juridic = 'DOBRE', "
+             "nr_contract = '5', data_contract = '1980-01-01' where id = 1");
+    std::vector<Previzualizare> p = Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->ContractClick();
+        s()->Contract1Click();
+    });
+    // Read back independently: unrtf's text of the filled copy holds the
+    // company name once per place the template has it, escaped correctly.
+    QProcess u;
+    u.start(QStringLiteral("/usr/bin/unrtf"), {QStringLiteral("--html"), FisierContract(FelContract::Contract)});
+    ASSERT_TRUE(u.waitForFinished(30000));
+    QTextDocument html;
+    html.setHtml(QString::fromUtf8(u.readAllStandardOutput()));
+    const QString text = html.toPlainText();
+    const QString firma = QStringLiteral("MIC {SRL} \\ \u021aARA");
+    // The template names the company twice (the parties and the signatures).
+    EXPECT_EQ(text.count(firma), 2) << text.toStdString();
+    for (const char* v : {"CLUJ", "POPESCU ION", "Calea Calarasilor", "IONESCU", "MARIN", "DOBRE"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(v))) << v;
+    EXPECT_FALSE(text.contains(QStringLiteral("v01")));
+    // The previews: the contract's paragraphs; annex 1 with house B's four
+    // employees.
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].raport, QStringLiteral("qContractSanatate"));
+    QString tiparit = p[0].Texte(QStringLiteral("linie")).join(u' ');
+    tiparit.replace(u'\n', u' ');
+    EXPECT_TRUE(tiparit.contains(firma)) << tiparit.toStdString();
+    EXPECT_EQ(p[1].raport, QStringLiteral("qrAnexa1"));
+    EXPECT_EQ(p[1].Texte(QStringLiteral("numele")).size(), 4);
+    EXPECT_TRUE(p[1].Text(QStringLiteral("rich")).contains(QStringLiteral("CAS MUNICIPIU")));
+    // A contract number too short gives 14 blanks, a date before 1990 10;
+    // a date after it its short text; none at all 11 blanks.
+    QHash<QString, QString> v = ValoriContract(1);
+    EXPECT_EQ(v.value(QStringLiteral("v09")), QString(14, u' '));
+    EXPECT_EQ(v.value(QStringLiteral("v10")), QString(10, u' '));
+    pg->exec("update salarii0001.casesanatate set nr_contract = '1234', data_contract = '2011-03-05' where id = 1");
+    v = ValoriContract(1);
+    EXPECT_EQ(v.value(QStringLiteral("v09")), QStringLiteral("1234"));
+    EXPECT_EQ(v.value(QStringLiteral("v10")), QStringLiteral("5/3/2011"));
+    pg->exec("update salarii0001.casesanatate set data_contract = null where id = 1");
+    EXPECT_EQ(ValoriContract(1).value(QStringLiteral("v10")), QString(11, u' '));
+}
+
+TEST_F(SanatateEcran, ContractFilesOfTheHouse)
+{
+    QTemporaryDir dir;
+    s()->AlegeFolder = [&] { return dir.path(); };
+    Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->SalveazaContractClick();
+    });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!")));
+    const CitireDbf a1 = CitesteDbf(dir.filePath(QStringLiteral("ca1_1234567.dbf")));
+    EXPECT_EQ(a1.inregistrari.size(), 4);
+    // The company's code as stored, blanks and all (cut to the field).
+    EXPECT_EQ(a1.Valoare(0, QStringLiteral("CUI")), QStringLiteral("1234567"));
+    const CitireDbf a2 = CitesteDbf(dir.filePath(QStringLiteral("ca2_1234567.dbf")));
+    EXPECT_EQ(a2.inregistrari.size(), 2);
+    const CitireDbf c = CitesteDbf(dir.filePath(QStringLiteral("contr_1234567.dbf")));
+    ASSERT_EQ(c.inregistrari.size(), 1);
+    EXPECT_EQ(c.Valoare(0, QStringLiteral("NRPERS_A1")), QStringLiteral("4"));
+    EXPECT_EQ(c.Valoare(0, QStringLiteral("NRPERS_A2")), QStringLiteral("2"));
+    EXPECT_EQ(c.Valoare(0, QStringLiteral("ADR_JUD")), QStringLiteral("BUCURESTI"));
+}
+
+TEST_F(SanatateEcran, WithoutUnrtfTheFilledCopyIsStillWritten)
+{
+    QFile::remove(FisierContract(FelContract::Anexa2));
+    ScrieConfigurare(QStringLiteral("unrtf"), QStringLiteral("/nu/exista/unrtf"));
+    std::vector<Previzualizare> p = Pe(s(), [&] { s()->Contract2Click(); });
+    ScrieConfigurare(QStringLiteral("unrtf"), QStringLiteral("/usr/bin/unrtf"));
+    EXPECT_TRUE(p.empty());
+    EXPECT_FALSE(mesaje->Texts().filter(QStringLiteral("programul /nu/exista/unrtf nu este instalat")).isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(FisierContract(FelContract::Anexa2)));
+}
+
+TEST_F(SanatateEcran, ATemplateOpensInTheWordProcessor)
+{
+    // A stand-in for xdg-open that records what it was given.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("xdg-open"));
+    const QString jurnal = dir.filePath(QStringLiteral("argv.txt"));
+    testsupport::WriteFile(program, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(jurnal).toUtf8());
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ScrieConfigurare(QStringLiteral("xdg-open"), program);
+    EditeazaSablon(FelContract::Anexa1);
+    ScrieConfigurare(QStringLiteral("xdg-open"), QStringLiteral("/usr/bin/xdg-open"));
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(jurnal)), SablonContract(FelContract::Anexa1) + u'\n');
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+}

@@ -1,0 +1,146 @@
+// The mutual-aid fund's files: "wok.ret" read back as bytes written here
+// from its layout, the import checked whole before one transaction, and
+// hostile files refused with a message.
+#include "ModuleDb.h"
+#include "modules/Car.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class Car : public ModuleDb {
+protected:
+    void SetUp() override
+    {
+        ModuleDb::SetUp();
+        QDir().mkpath(work->file("iesire"));
+        Dosar(work->file("iesire"));
+    }
+
+    // The deduction picker answers with the CAR (id 1).
+    void AlegeCar(TForm& f)
+    {
+        if (&f == fSelRetineri) {
+            ASSERT_TRUE(dm->tRetineri->Locate("id", {1}));
+            f.SetModalResult(mrOk);
+        } else
+            f.SetModalResult(mrCancel);
+    }
+
+    QStringList Import(const QByteArray& continut)
+    {
+        WriteFile(work->file("car.txt"), continut);
+        hub()->od = [this] { return work->file("car.txt"); };
+        mesaje = std::make_unique<MessageScript>();
+        Tasta(QKeySequence(Qt::Key_H), [this](TForm& f) { AlegeCar(f); });
+        return mesaje->Texts();
+    }
+
+    QList<QStringList> Retineri()
+    {
+        return pg->rows("select idpers, trim_scale(procent)::text, trim_scale(suma)::text from "
+                        "salarii0001.persoaneretineri where idretinere = 1 and luna = 10 and anul = 2012 "
+                        "order by idpers, id");
+    }
+};
+
+TEST_F(Car, TheExportWritesMarcaAndAmountInFixedColumns)
+{
+    EXPECT_EQ(Tasta(QKeySequence(Qt::Key_G), [this](TForm& f) { AlegeCar(f); }), QStringList{"fSelRetineri"});
+    // ALBU (marca 57) owes 150 lei, CAZAN (59) 80: "%6d%8d", CR LF; the
+    // lines in the order of the deduction list, compared as a set.
+    const QByteArray b = ReadFile(work->file("iesire/wok.ret"));
+    QList<QByteArray> linii = b.split('\n');
+    ASSERT_EQ(linii.takeLast(), QByteArray());
+    std::sort(linii.begin(), linii.end());
+    EXPECT_EQ(linii, (QList<QByteArray>{"    57     150\r", "    59      80\r"}));
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+}
+
+TEST_F(Car, AMarcaThatIsNoNumberOrTooWideIsRefusedNamingThePerson)
+{
+    for (const char* marca : {"A57", "1234567"}) {
+        pg->exec(QStringLiteral("update salarii0001.personal set marca = '%1' where id = 1").arg(marca));
+        mesaje = std::make_unique<MessageScript>();
+        Tasta(QKeySequence(Qt::Key_G), [this](TForm& f) { AlegeCar(f); });
+        EXPECT_FALSE(QFile::exists(work->file("iesire/wok.ret"))) << marca;
+        ASSERT_EQ(mesaje->Texts().size(), 1);
+        EXPECT_TRUE(mesaje->Texts()[0].contains("ALBU ANA")) << mesaje->Texts()[0].toStdString();
+    }
+}
+
+TEST_F(Car, EscInThePickerEndsBeforeAnythingElse)
+{
+    int fisiere = 0;
+    hub()->od = [&] {
+        ++fisiere;
+        return QString();
+    };
+    EXPECT_EQ(Tasta(QKeySequence(Qt::Key_H)), QStringList{"fSelRetineri"});
+    EXPECT_EQ(Tasta(QKeySequence(Qt::Key_G)), QStringList{"fSelRetineri"});
+    EXPECT_EQ(fisiere, 0);
+    EXPECT_FALSE(QFile::exists(work->file("iesire/wok.ret")));
+}
+
+TEST_F(Car, TheImportSetsEachAmountOnceHoweverOftenItRuns)
+{
+    // 57 gets 200, 59 gets 90.5, 999 is nobody; twice: one row each.
+    const QByteArray fisier = "    57     200\r\n    59    90.5\r\n   999      10\r\n";
+    for (int i = 0; i < 2; ++i) {
+        const QStringList m = Import(fisier);
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_EQ(m[0], "Linii citite: 3\nRetineri scrise: 2\nLinii sarite (marca inexistenta): 999");
+        EXPECT_EQ(Retineri(), (QList<QStringList>{{"1", "0", "200"}, {"3", "0", "91"}}));
+    }
+}
+
+TEST_F(Car, AMarcaStoredWithZerosIsNotFound)
+{
+    pg->exec("update salarii0001.personal set marca = '057' where id = 1");
+    EXPECT_EQ(Import("    57     200\r\n"),
+              QStringList{"Linii citite: 1\nRetineri scrise: 0\nLinii sarite (marca inexistenta): 57"});
+    EXPECT_EQ(Retineri(), (QList<QStringList>{{"1", "0", "150"}, {"3", "0", "80"}}));
+}
+
+TEST_F(Car, ABadLineChangesNothingAndIsNamed)
+{
+    struct Caz {
+        QByteArray fisier;
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {"    57     200\r\n    59     8O0\r\n", "Linia 2 (marca 59) nu are o suma valida in coloanele 7-14 !"},
+        {"    57     200\r\n    59\r\n", "Linia 2 (marca 59) nu are o suma valida in coloanele 7-14 !"},
+        {"    57     200\r\n          15\r\n", "Linia 2 nu are marca !"},
+        {"    57     200    7\r\n", "Linia 1 (marca 57) nu are o suma valida in coloanele 7-14 !"},
+        {"    57    -200\r\n", "Linia 1 (marca 57) nu are o suma valida in coloanele 7-14 !"},
+        {QByteArray("\x00\x01\xff\xfe binar", 11), "Linia 1 (marca"},
+    };
+    for (const Caz& c : cazuri) {
+        const QStringList m = Import(c.fisier);
+        ASSERT_EQ(m.size(), 1) << c.mesaj;
+        EXPECT_TRUE(m[0].startsWith(QString::fromLatin1(c.mesaj))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].endsWith("Nu s-a preluat nimic.")) << m[0].toStdString();
+        EXPECT_EQ(Retineri(), (QList<QStringList>{{"1", "0", "150"}, {"3", "0", "80"}}));
+    }
+}
+
+TEST_F(Car, EmptyAndHugeFiles)
+{
+    EXPECT_EQ(Import(""), QStringList{"Linii citite: 0\nRetineri scrise: 0"});
+    const QStringList m = Import(QByteArray(5 << 20, '1'));
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("nu poate fi citit"));
+    EXPECT_EQ(Retineri(), (QList<QStringList>{{"1", "0", "150"}, {"3", "0", "80"}}));
+}
+
+TEST_F(Car, APersonnelClerkIsRefusedTheImport)
+{
+    dm->Logat = true;
+    dm->DreptPersonal = true;
+    EXPECT_TRUE(Tasta(QKeySequence(Qt::Key_H)).isEmpty());
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+    dm->Logat = dm->DreptPersonal = false;
+}

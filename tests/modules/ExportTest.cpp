@@ -1,0 +1,274 @@
+// The payroll exports: the column choice of export.ini, "salarizare.txt"
+// and "salarizare_cumulat.txt" read back by a reader written here from
+// their layouts (Windows-1250, CR LF, fields ended by ";") and compared
+// with the calculation functions' figures in SQL.
+#include "ModuleDb.h"
+#include "modules/Export.h"
+#include "modules/uselcampuri.h"
+#include "platform/core/TextCodec.h"
+#include "platform/files/IniFile.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class Export : public ModuleDb {
+protected:
+    void SetUp() override
+    {
+        ModuleDb::SetUp();
+        QDir().mkpath(work->file("data"));
+        QDir().mkpath(work->file("iesire"));
+        // The columns offered: five of the statement and personnel, one
+        // that only the statement has, one caption without a column.
+        WriteFile(work->file("data/export.ini"),
+                  "[Configurari]\r\nc1=nume\r\nc2=marca\r\nc3=salbrut\r\nc4=salnet\r\nc5=cas\r\n"
+                  "c6=drnete\r\nc8=\r\n"
+                  "[Denumiri]\r\nc1=Nume\r\nc2=Marca\r\nc3=Brut\r\nc4=Net\r\nc5=CAS\r\nc6=DrNete\r\nc8=Gol\r\n"
+                  "[Valori]\r\n");
+        Dosar(work->file("iesire"));
+    }
+
+    // Runs the export with the columns ticked (by their line in the
+    // window) and the switches given.
+    void Exporta(const QList<int>& randuri, bool plecati, bool sporuri, bool retineri, bool cont, int rezultat = mrOk)
+    {
+        Tasta(QKeySequence(Qt::Key_3), [&](TForm& f) {
+            ASSERT_EQ(&f, fselcampuri);
+            QListWidget* l = fselcampuri->jclb;
+            for (int i = 0; i < l->count(); ++i)
+                l->item(i)->setCheckState(randuri.contains(i) ? Qt::Checked : Qt::Unchecked);
+            fselcampuri->CheckBox1->setChecked(plecati);
+            fselcampuri->CheckBox2->setChecked(sporuri);
+            fselcampuri->CheckBox3->setChecked(retineri);
+            fselcampuri->CheckBox4->setChecked(cont);
+            if (rezultat == mrOk)
+                fselcampuri->JvXPButton1Click();
+            else
+                f.SetModalResult(rezultat);
+        });
+    }
+
+    // The file as its reader takes it: Windows-1250 lines, each ended by
+    // CR LF, split into fields at ";" (every line ends with one, so the
+    // last piece is empty).
+    QList<QStringList> Citeste(const QString& nume)
+    {
+        const QByteArray b = ReadFile(work->file("iesire/" + nume));
+        EXPECT_TRUE(b.endsWith("\r\n"));
+        QList<QStringList> linii;
+        const QString text = DecodeText(b, CodePage::Windows1250);
+        QStringList randuri = text.split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(randuri.last().isEmpty());
+        randuri.removeLast();
+        for (const QString& r : randuri) {
+            EXPECT_FALSE(r.contains(u'\n') || r.contains(u'\r'));
+            QStringList campuri = r.split(u';');
+            EXPECT_TRUE(campuri.last().isEmpty()) << r.toStdString();
+            campuri.removeLast();
+            linii << campuri;
+        }
+        return linii;
+    }
+};
+
+TEST_F(Export, TheWindowOffersTheCaptionsAndSavesOnlyOnOk)
+{
+    QStringList oferite;
+    Exporta({}, false, false, false, false, mrCancel);
+    // Cancelled: nothing written, no choice saved.
+    EXPECT_FALSE(QFile::exists(work->file("iesire/salarizare.txt")));
+    EXPECT_FALSE(QFile::exists(work->file("export.ini")));
+    for (int i = 0; i < fselcampuri->jclb->count(); ++i)
+        oferite << fselcampuri->jclb->item(i)->text();
+    EXPECT_EQ(oferite, (QStringList{"Nume", "Marca", "Brut", "Net", "CAS", "DrNete", "Gol"}));
+    // OK: the choice goes to the working folder's copy, the program's stays.
+    Exporta({0, 1}, false, true, false, true);
+    TIniFile ales(work->file("export.ini"));
+    EXPECT_EQ(ales.ReadString("Valori", "c1", ""), "1");
+    EXPECT_EQ(ales.ReadString("Valori", "c2", ""), "1");
+    EXPECT_EQ(ales.ReadString("Valori", "c3", ""), "0");
+    EXPECT_EQ(ales.ReadString("Valori", "sporuri", ""), "1");
+    EXPECT_EQ(ales.ReadString("Valori", "retineri", ""), "0");
+    EXPECT_EQ(ales.ReadString("Valori", "cont", ""), "1");
+    EXPECT_EQ(TIniFile(work->file("data/export.ini")).ReadString("Valori", "c1", "none"), "none");
+    // Shown again: the choice comes back.
+    ModalHookScope hook([&](TForm& f) {
+        EXPECT_EQ(fselcampuri->jclb->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(fselcampuri->jclb->item(2)->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(fselcampuri->CheckBox2->isChecked());
+        EXPECT_FALSE(fselcampuri->CheckBox1->isChecked());
+        f.SetModalResult(mrCancel);
+    });
+    fselcampuri->ShowModal();
+    EXPECT_EQ(hook.Shown(), QStringList{"fselcampuri"});
+}
+
+TEST_F(Export, NothingChosenGivesTheSectionTheDependantsAndTheAddress)
+{
+    Exporta({}, false, false, false, false);
+    // Sections by name, the passive one left out; in a section the
+    // statement's order (by name). ALBU: "Str. ", the street, " nr. 10",
+    // " sector " and the sector as typed (" 2": two blanks); POP;ESCU: no
+    // street, sector 0 and no locality; the ";" of his name never counts
+    // here, as the name is not chosen.
+    EXPECT_EQ(Citeste("salarizare.txt"),
+              (QList<QStringList>{R({"sectia", "nr_intretinuti", "adresa", "localitate", "judet"}),
+                                  R({"BIROU", "0", "Str. Scurta", "", ""}),
+                                  R({"PRODUCTIE", "0", "Str. Lunga nr. 10 sector  2", "ROSU", "ILFOV"}),
+                                  R({"PRODUCTIE", "2", "Str. ", "", ""})}));
+}
+
+TEST_F(Export, ChosenColumnsBonusesDeductionsAndAccountsMatchTheCalculations)
+{
+    Exporta({0, 1, 2, 3, 4}, false, true, true, true);
+    const QList<QStringList> linii = Citeste("salarizare.txt");
+    ASSERT_EQ(linii.size(), 4);
+    const QStringList cap = R({"sectia", "Nume", "Marca", "Brut", "Net", "CAS", "NOAPTE_pr", "NOAPTE_suma",
+                               "NOAPTE_ore", "VECHIME_pr", "VECHIME_suma", "VECHIME_ore", "CAR_pr", "CAR_suma",
+                               "POPRIRE_pr", "POPRIRE_suma", "contul", "banca", "nr_intretinuti", "adresa",
+                               "localitate", "judet"});
+    EXPECT_EQ(linii[0], cap);
+    // Every line has the header's columns: a ";" in a name shifts none.
+    for (const QStringList& l : linii)
+        EXPECT_EQ(l.size(), cap.size()) << l.join(u'|').toStdString();
+    // The same figures from the calculation functions, section by section
+    // in the statement's order, with the person's first card account (by
+    // its row) and his dependants.
+    const QList<QStringList> asteptat = pg->rows(
+        "select s.denumire, replace(ca.nume, ';', ' '), ca.marca, trim_scale(ca.salbrut)::text, "
+        "trim_scale(ca.salnet)::text, trim_scale(ca.cas)::text, "
+        "coalesce(trim_scale(n.procent)::text, ''), coalesce(trim_scale(n.sumastat)::text, ''), coalesce(n.nrore::text, ''), "
+        "coalesce(trim_scale(v.procent)::text, ''), coalesce(trim_scale(v.sumastat)::text, ''), coalesce(v.nrore::text, ''), "
+        "coalesce(trim_scale(c.procent)::text, ''), coalesce(trim_scale(c.sumastat)::text, ''), "
+        "coalesce(trim_scale(r.procent)::text, ''), coalesce(trim_scale(r.sumastat)::text, ''), "
+        "coalesce((select simbol from salarii0001.conturilabanci cb where cb.idpers = ca.idpers and luna = 10 "
+        "and anul = 2012 order by cb.id limit 1), ''), "
+        "coalesce((select b.denumire from salarii0001.conturilabanci cb join salarii0001.banci b on b.id = cb.idbanca "
+        "where cb.idpers = ca.idpers and luna = 10 and anul = 2012 order by cb.id limit 1), ''), "
+        "(select count(*) from salarii0001.coasigurati where idpers = ca.idpers)::text "
+        "from salarii0001.sectii s cross join lateral salarii0001.calcul_stat(s.id, 10, 2012, 0, 1, 1) with ordinality ca "
+        "left join lateral (select * from salarii0001.calcul_sporuri(ca.idpers, 10, 2012, ca.orelucrate, ca.orepezi, "
+        "ca.tarifarut, ca.baza2009, ca.sumaacord) where denumire = 'NOAPTE') n on true "
+        "left join lateral (select * from salarii0001.calcul_sporuri(ca.idpers, 10, 2012, ca.orelucrate, ca.orepezi, "
+        "ca.tarifarut, ca.baza2009, ca.sumaacord) where denumire = 'VECHIME') v on true "
+        "left join lateral (select * from salarii0001.calcul_retineri(ca.idpers, 10, 2012, ca.salnet, ca.tarifarut, "
+        "ca.salbaza, ca.salbrut - ca.suma_cmu - ca.suma_cma - ca.suma_cmr, ca.salnet, 0, true, false) "
+        "where denumire = 'CAR') c on true "
+        "left join lateral (select * from salarii0001.calcul_retineri(ca.idpers, 10, 2012, ca.salnet, ca.tarifarut, "
+        "ca.salbaza, ca.salbrut - ca.suma_cmu - ca.suma_cma - ca.suma_cmr, ca.salnet, 0, true, false) "
+        "where denumire = 'POPRIRE') r on true "
+        "where s.tip <> 0 order by s.denumire, ca.ordinality");
+    ASSERT_EQ(asteptat.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(linii[i + 1].mid(0, 19), asteptat[i]) << i;
+    // The fixture's own facts, so that the comparison is not of empties:
+    // ALBU's 10 % seniority, her 150 lei CAR and BRD account; POP;ESCU's
+    // first account is BCR, he has two dependants; CAZAN has no account.
+    EXPECT_EQ(linii[2][1], "ALBU");
+    EXPECT_EQ(linii[2][9], "10");
+    EXPECT_EQ(linii[2][13], "150");
+    EXPECT_EQ(linii[2].mid(16, 2), R({"RO01BRDE", "BRD"}));
+    EXPECT_EQ(linii[3][1], "POP ESCU");
+    EXPECT_EQ(linii[3].mid(16, 3), R({"RO02RNCB", "BCR", "2"}));
+    EXPECT_EQ(linii[1].mid(16, 2), R({"", ""}));
+    EXPECT_EQ(linii[1].mid(6, 3), R({"", "", ""}));
+    // The statement's gross pay of ALBU is her 2100 lei and 10 % (210).
+    EXPECT_EQ(linii[2][3], "2310");
+}
+
+TEST_F(Export, ThePassiveSectionComesFromItsMonthRows)
+{
+    Exporta({0, 1, 2}, true, false, false, false);
+    const QList<QStringList> linii = Citeste("salarizare.txt");
+    ASSERT_EQ(linii.size(), 5);
+    // PASIVI sorts between BIROU and PRODUCTIE; DUMA's gross from her row.
+    EXPECT_EQ(linii[2], R({"PASIVI", "DUMA", "60", "900", "0", "Str. ", "", ""}));
+}
+
+TEST_F(Export, AColumnTheRowsLackStopsTheExportAndKeepsTheEarlierFile)
+{
+    WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
+    // The net rights are only the statement's: the passive rows lack them.
+    Exporta({0, 5}, true, false, false, false);
+    EXPECT_EQ(ReadFile(work->file("iesire/salarizare.txt")), "vechi\r\n");
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_TRUE(mesaje->Texts()[0].contains("drnete")) << mesaje->Texts()[0].toStdString();
+    EXPECT_TRUE(mesaje->Texts()[0].contains("PASIVI"));
+}
+
+TEST_F(Export, AHostileExportIniGivesAMessage)
+{
+    // Too large to be a settings file.
+    WriteFile(work->file("data/export.ini"), QByteArray(2 << 20, 'x'));
+    Exporta({}, false, false, false, false);
+    EXPECT_FALSE(QFile::exists(work->file("iesire/salarizare.txt")));
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_TRUE(mesaje->Texts()[0].contains("prea mare"));
+    // Bytes of no text, a truncated section, keys of wrong types: read as
+    // what they say, nothing offered that has no caption.
+    mesaje = std::make_unique<MessageScript>();
+    WriteFile(work->file("data/export.ini"), QByteArray("[Configurari]\r\nc1=\xff\xfe\x00zz\r\nc2=nume\r\n[Denumiri\r\nc2=Nume", 44));
+    WriteFile(work->file("export.ini"), "[Valori]\r\nc1=1\r\nc2=da\r\nplecati=xyz\r\n");
+    // The column of c1, chosen, has no name the rows know: said, no file.
+    Exporta({}, false, false, false, false);
+    EXPECT_FALSE(QFile::exists(work->file("iesire/salarizare.txt")));
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_TRUE(mesaje->Texts()[0].contains("nu se afla")) << mesaje->Texts()[0].toStdString();
+}
+
+TEST_F(Export, TheCumulatedExportTakesEarlierMonthsFromTheRowsAndOctoberFromTheStatement)
+{
+    // ALBU in September: 160 h, overtime 2 + 3 hours, 2000 gross, 1500 net;
+    // POP;ESCU has no earlier row; CAZAN's marca empty.
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul, orelucrate, oresup1, oresup2, salbrut, salnet, "
+             "sumaoresuplimentare, numartichete) values (1, 9, 2012, 160, 2, 3, 2000, 1500, 75, 20);"
+             "update salarii0001.personal set marca = '' where id = 3");
+    Tasta(QKeySequence(Qt::Key_D));
+    const QList<QStringList> linii = Citeste("salarizare_cumulat.txt");
+    ASSERT_EQ(linii.size(), 5);
+    ASSERT_EQ(linii[0].size(), 5 + 21 * 10);
+    EXPECT_EQ(linii[0].mid(0, 7), R({"sectia", "nume", "cnp", "marca", "functia", "ore lucrate_1", "minute acord_1"}));
+    EXPECT_EQ(linii[0].mid(5 + 21 * 9, 21),
+              R({"ore lucrate_10", "minute acord_10", "minute regie_10", "zile odihna_10", "zile medical unitate_10",
+                 "zile medical asig_10", "zile sarcina_10", "ore suplimentare_10", "ore sd_10", "zile libere platite_10",
+                 "suma odihna_10", "suma medical unitate_10", "suma medical asigurari_10", "suma sarcina_10",
+                 "suma ore suplimantare_10", "suma ore sd_10", "suma zlp_10", "suma prime_10", "suma brut_10",
+                 "numar_tichete_10", "net_10"}));
+    for (const QStringList& l : linii)
+        EXPECT_EQ(l.size(), 5 + 21 * 10);
+    // Sections by name, every employee (the departed included), by id.
+    EXPECT_EQ(linii[1].mid(0, 5), R({"BIROU", "CAZAN DAN", "1750303123458", " ", " "}));
+    EXPECT_EQ(linii[2].mid(0, 5), R({"PASIVI", "DUMA EVA", "2850404123459", "60", " "}));
+    EXPECT_EQ(linii[3].mid(0, 5), R({"PRODUCTIE", "ALBU ANA", "2800101123456", "57", "DIRECTOR"}));
+    EXPECT_EQ(linii[4].mid(0, 2), R({"PRODUCTIE", "POP ESCU ION"}));
+    // January to August: 21 zeros each. September: 160 h, 2 + 3 = 5
+    // overtime hours, 75 lei overtime, 2000 gross, 20 tickets, 1500 net.
+    const QStringList zero(21 * 8, QStringLiteral("0"));
+    EXPECT_EQ(linii[3].mid(5, 21 * 8), zero);
+    EXPECT_EQ(linii[3].mid(5 + 21 * 8, 21),
+              R({"160", "0", "0", "0", "0", "0", "0", "5", "0", "0", "0", "0", "0", "0", "75", "0", "0", "0", "2000",
+                 "20", "1500"}));
+    EXPECT_EQ(linii[4].mid(5 + 21 * 8, 21), QStringList(21, "0"));
+    // October from the statement of each person.
+    for (int i = 1; i <= 4; ++i) {
+        const QList<QStringList> stat = pg->rows(
+            QStringLiteral("select ca.orelucrate, ca.salbrut::bigint, ca.salnet::bigint, "
+                           "(ca.oresup1 + ca.oresup2) from salarii0001.personal p cross join lateral "
+                           "salarii0001.calcul_stat(-1, 10, 2012, p.id, 0, 1) ca where p.cnp = '%1'")
+                .arg(linii[i][2]));
+        const QStringList oct = linii[i].mid(5 + 21 * 9, 21);
+        if (stat.isEmpty()) {
+            EXPECT_EQ(oct, QStringList(21, "0")) << i;
+            continue;
+        }
+        EXPECT_EQ((QStringList{oct[0], oct[18], oct[20], oct[7]}), stat[0]) << i;
+    }
+    // ALBU's October: 168 h, 2100 lei and her 10 % (210) gross.
+    EXPECT_EQ(linii[3][5 + 21 * 9], "168");
+    EXPECT_EQ(linii[3][5 + 21 * 9 + 18], "2310");
+}
