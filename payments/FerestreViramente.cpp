@@ -9,6 +9,7 @@
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"
+#include "payments/uNote.h"
 #include "payments/uNoteVetan.h"
 #include "payments/uOpeuri.h"
 #include "payments/ud100.h"
@@ -34,8 +35,12 @@ void CreeazaFerestreleViramente()
         new TfOpeuri(nullptr);
     if (!fSelData)
         new TfSelData(nullptr);
-    // The special-operations hub hosts the rebuild of the note lines.
+    if (!fNote)
+        new TfNote(nullptr);
+    // The special-operations hub hosts the rebuild of the note lines and
+    // their configuration.
     OperatiiNoteContabile.Initializare = [] { payments::InitializareNoteContabile(); };
+    OperatiiNoteContabile.Configurare = [] { payments::ConfigurareNoteContabile(); };
 }
 
 void DistrugeRapoarteleViramente()

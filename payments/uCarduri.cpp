@@ -177,7 +177,7 @@ void TfCarduri::QuenorButtonClick(int i)
     }
 }
 
-void TfCarduri::QuenorButton1Click() { ArataFereastra(nullptr); }
+void TfCarduri::QuenorButton1Click() { ArataFereastra(FerestreDeSetari.Banci); }
 
 void TfCarduri::QuenorButton2Click() { ArataFereastra(fCeTransfera); }
 

@@ -186,7 +186,7 @@ void TfCareLaBanca::FormShow()
     rg1[0]->setChecked(true);
     rg1[0]->setFocus();
     data->setDate(QDate::currentDate());
-    if (TipSalarizare() != 3) {
+    if (payments::TipSalarizare() != 3) {
         surse->setVisible(false);
         surse->setChecked(false);
     }
@@ -218,7 +218,7 @@ void TfCareLaBanca::PregatesteRaportarea()
                                "s.suma_card != 0 and b.id = p.idbanca order by p.nume, p.id")
                     .arg(com, s);
     } else {
-        const bool plora = TipSalarizare() == 3;
+        const bool plora = payments::TipSalarizare() == 3;
         lista = QStringLiteral("select (p.nume || ' ' || p.prenume) as nume, p.cnp as cnp, p.marca, p.idsectie, "
                                "b.cont_banca as conventie, %1 as suma, %2 as comision, c.simbol as cont, c.idbanca, "
                                "c.nr_cont from %3personal as p, %3conturilabanci as c, %3sectii as sect, %3banci as b "

@@ -446,7 +446,7 @@ void TfViramente::j1Click()
     r->Pune(F("cma"), e.TotalCMAsigurari);
     r->Pune(F("spor"), e.TotalSporuri);
     r->Pune(F("penalizari"), e.TotalPenalizari);
-    const bool plOra = TipSalarizare() == 1;
+    const bool plOra = payments::TipSalarizare() == 1;
     if (!plOra)
         e.TotalPlataCuOra = e.TotalCumul = 0;
     r->Pune(F("pl_ora"), e.TotalPlataCuOra);

@@ -1,6 +1,7 @@
 #pragma once
 // The banks that pay salaries onto cards, with the format of their file.
 #include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 
 class TDBComboBox;
@@ -15,6 +16,7 @@ public:
 
 private:
     Instanta<TfActualizareBanciForm> instanta_;
+    Instanta<TForm> ecran_{FerestreDeSetari.Banci, this};
 };
 
 extern TfActualizareBanciForm* fActualizareBanciForm;

@@ -65,9 +65,9 @@ struct LucrulNotelorContabile {
 };
 extern LucrulNotelorContabile OperatiiNoteContabile;
 
-// The settings windows that the special-operations hub opens as they are:
-// each window points its field here while it lives (the settings part keeps
-// its own typed instances besides).
+// The settings windows that the special-operations hub (and the card hub,
+// the banks) opens as they are: each window points its field here while it
+// lives (the settings part keeps its own typed instances besides).
 struct EcraneSetari {
     TForm* InstalareAplicatie = nullptr;  // "Date Societate"
     TForm* Parametrii = nullptr;
@@ -82,6 +82,7 @@ struct EcraneSetari {
     TForm* Functii = nullptr;
     TForm* TrepteIerarhice = nullptr;
     TForm* Localitati = nullptr;
+    TForm* Banci = nullptr;  // "Banci pentru carduri"
 };
 extern EcraneSetari FerestreDeSetari;
 

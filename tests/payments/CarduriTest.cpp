@@ -5,6 +5,8 @@
 
 #include "payments/TransferCard.h"
 #include "components/uQuenorButton.h"
+#include "settings/uActualizareBanci.h"
+#include "tests/support/ArataModal.h"
 #include "tests/support/AltaStatie.h"
 
 #include <QCheckBox>
@@ -294,6 +296,34 @@ TEST_F(Carduri, HubOpensTheTransferAndTheBankReport)
         aratate = hook.Shown();
     }
     EXPECT_EQ(aratate, (QStringList{"fCarduri", "fCeTransfera", "fCareLaBanca"}));
+}
+
+TEST_F(Carduri, BanksTileOpensTheBanksCatalogueOrSaysItIsNotThere)
+{
+    auto* hub = static_cast<TfCarduri*>(fCarduri);
+    EXPECT_EQ(hub->QuenorButton[1]->Caption(), QStringLiteral("Banci"));
+    {
+        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        hub->QuenorButtonClick(1);
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
+    EXPECT_EQ(mesaje->Texts().last(), QString::fromLatin1(kPrelucrareIndisponibila));
+    Reciteste({dm->tBanci});
+    auto* banci = new TfActualizareBanciForm(nullptr);
+    QStringList randuri;
+    {
+        ModalAsteptat hook([&](TForm& f) {
+            // The catalogue lists the company's banks.
+            for (dm->tBanci->First(); !dm->tBanci->Eof(); dm->tBanci->Next())
+                randuri << dm->tBanci->FieldByName(QStringLiteral("denumire")).AsString();
+            f.SetModalResult(mrCancel);
+        });
+        hub->QuenorButtonClick(1);
+        EXPECT_EQ(hook.Shown(), QStringList{"fActualizareBanciForm"});
+    }
+    EXPECT_EQ(randuri, QStringList{"BANCA UNU"});
+    delete banci;
+    EXPECT_EQ(FerestreDeSetari.Banci, nullptr);
 }
 
 TEST_F(Carduri, HubAndTransferNeedThePayrollRight)

@@ -1,10 +1,14 @@
 // The rebuild of the accounting note's lines: plain and split, the budget
 // lines from the accounting schema named in app.ini, and a rebuild that
-// fails leaving everything as it was.
+// fails leaving everything as it was; the line editor.
 #include "PlatiDb.h"
 
+#include "monthchange/operatiispeciale.h"
 #include "payments/NoteContabile.h"
+#include "payments/uNote.h"
+#include "platform/ui/DbControls.h"
 #include "shell/Setari.h"
+#include "tests/support/ArataModal.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -119,4 +123,169 @@ TEST_F(NoteConfig, NoteKindsAddedChangedAndDeletedWithTheirShares)
               (QList<QStringList>{{"A", "Activ A"}, {"C", "Activ C"}, {"D", "Activ D"}}));
     EXPECT_EQ(pg->rows("select idnota, procent from salarii0001.persoane_note order by idnota"),
               (QList<QStringList>{{"1", "60.000"}}));
+}
+
+// The line editor, opened as the special-operations hub's tile does.
+class NoteLinii : public NoteConfig {
+protected:
+    void SetUp() override
+    {
+        NoteConfig::SetUp();
+        hub = new TfOperatiiSpeciale(nullptr);
+    }
+    void TearDown() override
+    {
+        delete hub;
+        NoteConfig::TearDown();
+    }
+    TfNote* n() { return static_cast<TfNote*>(fNote); }
+    // The list as the clerk sees it: label, debit, credit.
+    QList<QStringList> Lista()
+    {
+        QList<QStringList> r;
+        TZQuery* q = dm->qNote;
+        for (q->First(); !q->Eof(); q->Next())
+            r << QStringList{q->FieldByName(QStringLiteral("den_nota")).AsString(),
+                             q->FieldByName(QStringLiteral("contd")).AsString(),
+                             q->FieldByName(QStringLiteral("contc")).AsString()};
+        return r;
+    }
+    void Tasta(int tasta)
+    {
+        int key = tasta;
+        n()->QuenorGrid1KeyDown(key, 0);
+    }
+    void AlegeObligatia(const QString& nume)
+    {
+        const int i = n()->cb->findText(nume);
+        ASSERT_GE(i, 0) << nume.toStdString();
+        n()->cb->setCurrentIndex(i);
+        emit n()->cb->activated(i);
+        int enter = Qt::Key_Return;
+        n()->cbKeyDown(enter, 0);
+    }
+    // Runs `actiune` in the editor the hub's tile 8 shows.
+    void InEditor(const std::function<void()>& actiune)
+    {
+        ModalAsteptat hook([&](TForm& f) {
+            if (&f == fNote) {
+                actiune();
+                if (qEnvironmentVariableIsSet("KELBO_TEST_SHOT_DIR"))
+                    f.grab().save(qEnvironmentVariable("KELBO_TEST_SHOT_DIR") + QStringLiteral("/fNote.png"));
+            }
+            f.SetModalResult(mrCancel);
+        });
+        hub->QuenorButtonClick(8);
+        EXPECT_EQ(hook.Shown().value(0), QStringLiteral("fNote"));
+    }
+    QList<QStringList> Linii_()
+    {
+        return pg->rows("select id_oblig, coalesce(id_sectie::text, 'null'), contd, contc, suma from "
+                        "salarii0001.note_cont order by id");
+    }
+    TfOperatiiSpeciale* hub = nullptr;
+};
+
+TEST_F(NoteLinii, PlainNoteLineAddedWithTheObligationsAccountsChangedAndDeleted)
+{
+    Parametri(false, false, 1);
+    InEditor([&] {
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O1", "x", "y"}}));
+        // Insert: O3's accounts copied by Enter in the lookup, an amount typed.
+        Tasta(Qt::Key_Insert);
+        EXPECT_TRUE(n()->panel->isEnabled());
+        AlegeObligatia(QStringLiteral("O3"));
+        EXPECT_EQ(n()->DBEdit2->text(), QStringLiteral("645"));
+        EXPECT_EQ(n()->DBEdit1->text(), QStringLiteral("431"));
+        n()->DBEdit3->setText(QStringLiteral("1234"));
+        n()->navigator->ApasaButon(3);
+        EXPECT_FALSE(n()->panel->isEnabled());
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O1", "x", "y"}, {"O3", "645", "431"}}));
+        // Enter on the first line: its credit account changed.
+        dm->qNote->First();
+        Tasta(Qt::Key_Return);
+        EXPECT_EQ(n()->DBEdit2->text(), QStringLiteral("x"));
+        n()->DBEdit1->setText(QStringLiteral("4311"));
+        n()->navigator->ApasaButon(3);
+    });
+    // The added line is a company-level line (-1), which the plain note fills.
+    EXPECT_EQ(Linii_(), (QList<QStringList>{{"1", "-1", "x", "4311", "77"}, {"3", "-1", "645", "431", "1234"}}));
+    InEditor([&] {
+        // Delete on the second line: the first "no" keeps it, two OKs delete it.
+        dm->qNote->Last();
+        mesaje->Answer(mrCancel);
+        Tasta(Qt::Key_Delete);
+        mesaje->Answer(mrOk);
+        mesaje->Answer(mrOk);
+        Tasta(Qt::Key_Delete);
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O1", "x", "4311"}}));
+    });
+    EXPECT_EQ(Linii_(), (QList<QStringList>{{"1", "-1", "x", "4311", "77"}}));
+}
+
+TEST_F(NoteLinii, LineWithoutObligationOrWithABadAmountIsRefusedAndKeptForCorrection)
+{
+    Parametri(false, false, 1);
+    InEditor([&] {
+        Tasta(Qt::Key_Insert);
+        n()->DBEdit2->setText(QStringLiteral("421"));
+        n()->navigator->ApasaButon(3);
+        EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Atentie! Campul \"Obligatie\" nu este completat!"));
+        EXPECT_TRUE(n()->panel->isEnabled());
+        AlegeObligatia(QStringLiteral("O2"));
+        n()->DBEdit3->setText(QStringLiteral("12a"));
+        const int inainte = int(mesaje->Texts().size());
+        n()->navigator->ApasaButon(3);
+        EXPECT_EQ(int(mesaje->Texts().size()), inainte + 1);
+        EXPECT_TRUE(n()->panel->isEnabled());
+        n()->DBEdit3->setText(QStringLiteral("12"));
+        n()->navigator->ApasaButon(3);
+        EXPECT_FALSE(n()->panel->isEnabled());
+    });
+    EXPECT_EQ(Linii_(), (QList<QStringList>{{"1", "-1", "x", "y", "77"}, {"2", "-1", "423", "431", "12"}}));
+}
+
+TEST_F(NoteLinii, SplitNoteListsTheLinesOfAKindAndALineDeletedElsewhereIsNotReplacedByAnother)
+{
+    Parametri(true, false, 0);
+    pg->exec("insert into salarii0001.note_cont(id_oblig, id_sectie, contd, contc, suma) values "
+             "(2, 1, '423', '431', 0), (2, 2, '423', '431', 0), (3, 2, '645', '431', 0)");
+    InEditor([&] {
+        // The plain line (-1) names no kind: not listed.
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O2 A", "423", "431"}, {"O2 B", "423", "431"}, {"O3 B", "645", "431"}}));
+        // Another workstation deletes "O2 B" while it is under the cursor.
+        dm->qNote->First();
+        dm->qNote->Next();
+        pg->exec("delete from salarii0001.note_cont where id_oblig = 2 and id_sectie = 2");
+        const QString sters = QStringLiteral("Linia a fost stearsa de pe alt calculator. Lista a fost recitita.");
+        int inainte = int(mesaje->Texts().size());
+        Tasta(Qt::Key_Delete);  // no confirmation asked: nothing else is deleted
+        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{sters});
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O2 A", "423", "431"}, {"O3 B", "645", "431"}}));
+        // Nor is another line put in edit in place of one deleted elsewhere.
+        dm->qNote->Last();
+        pg->exec("delete from salarii0001.note_cont where id_oblig = 3 and id_sectie = 2");
+        inainte = int(mesaje->Texts().size());
+        Tasta(Qt::Key_Return);
+        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{sters});
+        EXPECT_FALSE(n()->panel->isEnabled());
+        EXPECT_EQ(dm->tNote->State(), dsBrowse);
+        EXPECT_EQ(Lista(), (QList<QStringList>{{"O2 A", "423", "431"}}));
+    });
+    EXPECT_EQ(pg->rows("select id_oblig, id_sectie, contd, contc, suma from salarii0001.note_cont order by id"),
+              (QList<QStringList>{{"1", "-1", "x", "y", "77"}, {"2", "1", "423", "431", "0"}}));
+}
+
+TEST_F(NoteLinii, EditorNeedsThePayrollRight)
+{
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = false;
+    dm->DreptGuest = true;
+    {
+        ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+        hub->QuenorButtonClick(8);
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    dm->Logat = false;
 }

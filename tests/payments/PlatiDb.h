@@ -67,6 +67,7 @@ protected:
         delete fCareLaBanca;
         delete fTransferPeCard;
         delete fNoteVetan;
+        delete fNote;
         delete fd100;
         delete fOpeuri;
         delete fSelData;
