@@ -9,6 +9,7 @@
 #include "shell/Actualizari.h"
 #include "shell/Ecrane.h"
 #include "shell/ListeNationale.h"
+#include "shell/PreluareInCurs.h"
 #include "shell/Setari.h"
 #include "shell/ValoriImplicite.h"
 #include "shell/uSelSectie.h"
@@ -288,7 +289,7 @@ void TfParametrii::inchideClick()
 void TfParametrii::JvXPButton4Click()
 {
     TZTable* p = parametrii_fereastra::parametri();
-    const bool preluare = EsteActiva(fModulPreluari);
+    const bool preluare = PreluareInDesfasurare();
     if (preluare) {
         parametrii_fereastra::editeaza();
     } else if (MessageBox(QStringLiteral("Doriti incarcarea valorilor implicite?"), QStringLiteral("ATENTIE!"),

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/PreluareInCurs.h"
 
 
 namespace {
@@ -466,7 +467,7 @@ void Tdm::tPersonalAfterInsert(TDataSet&)
                           "norma_inegala"})
         tPersonal->FieldByName(QString::fromLatin1(c)).SetAsBoolean(false);
     MarcaPropusa.clear();
-    if (EsteActiva(fModulPreluari))
+    if (PreluareInDesfasurare())
         return;
     MarcaPropusa = PropuneMarca();
     if (!MarcaPropusa.isEmpty())

@@ -8,6 +8,7 @@
 #include "platform/ui/DbControls.h"
 #include "shell/ValoriImplicite.h"
 #include "shell/Ecrane.h"
+#include "shell/PreluareInCurs.h"
 #include "tests/platform_ui/UiTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -166,19 +167,32 @@ TEST_F(Parametrii, ValoriImpliciteFillsSavesAndRunsTheParamsScriptAfter)
 
 TEST_F(Parametrii, TheTakeoverRunsTheDefaultsWithoutAskingAndKeepsTheRowInBrowse)
 {
+    {
+        // No window of the takeover is in front (a message box of the run
+        // may be): the run's flag alone decides.
+        PreluareInCurs preluare;
+        fParametrii->JvXPButton4Click();
+    }
+    EXPECT_TRUE(mesaje->Texts().isEmpty());
+    EXPECT_EQ(Parametru("zilelucratoare"), QStringLiteral("21"));  // no row for the month
+    EXPECT_EQ(Parametru("procentimpozit"), QStringLiteral("16.000"));
+    EXPECT_EQ(dm->tParametrii->State(), dsBrowse);
+    EXPECT_EQ(dm->tParametrii->FieldByName("luna").AsInteger(), 10);
+}
+
+TEST_F(Parametrii, TheTakeoverWindowInFrontWithoutARunStillAsks)
+{
     TForm preluari(nullptr, QStringLiteral("fModulPreluari"));
     fModulPreluari = &preluari;
+    mesaje->Answer(mrNo);
     ModalAsteptat hook([&](TForm& f) {
         if (&f == &preluari)
             fParametrii->JvXPButton4Click();
     });
     preluari.ShowModal();
     fModulPreluari = nullptr;
-    EXPECT_TRUE(mesaje->Texts().isEmpty());
-    EXPECT_EQ(Parametru("zilelucratoare"), QStringLiteral("21"));  // no row for the month
-    EXPECT_EQ(Parametru("procentimpozit"), QStringLiteral("16.000"));
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Doriti incarcarea valorilor implicite?")});
     EXPECT_EQ(dm->tParametrii->State(), dsBrowse);
-    EXPECT_EQ(dm->tParametrii->FieldByName("luna").AsInteger(), 10);
 }
 
 TEST_F(Parametrii, ASavedRowReopensWithTheSameValuesToTheLastDecimal)

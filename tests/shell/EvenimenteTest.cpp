@@ -3,6 +3,7 @@
 
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
+#include "shell/PreluareInCurs.h"
 
 namespace {
 
@@ -114,6 +115,25 @@ TEST_F(Evenimente, ANewPersonGetsDefaultsTheNextMarcaAndHisRowsInOneStatement)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.bazacalcul where idpers = 4"), QStringLiteral("1"));
     // Empty booleans of a saved person become false.
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.personal where id = 4 and handicapat is null"), QStringLiteral("0"));
+}
+
+// During a takeover the run numbers its people itself: a new row gets its
+// defaults and no marca, whichever window is in front.
+TEST_F(Evenimente, DuringATakeoverANewPersonGetsNoMarca)
+{
+    {
+        PreluareInCurs preluare;
+        dm->tPersonal->Append();
+        EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QString());
+        EXPECT_EQ(dm->tPersonal->FieldByName("orepezi").AsInteger(), 8);
+        dm->tPersonal->Cancel();
+    }
+    // Its window in front without a run changes nothing: 12 + 1.
+    CuFereastra(fModulPreluari, [] {
+        dm->tPersonal->Append();
+        EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("13"));
+        dm->tPersonal->Cancel();
+    });
 }
 
 // A marca that is a word stops no proposal: it is passed over, and the
