@@ -32,6 +32,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
+#include "takeover/uModulPreluari.h"
 #include "payroll/FerestreCentralizatoare.h"
 #include "timesheet/FerestreConcedii.h"
 #include "timesheet/FerestrePontaj.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
         [] { CreeazaFerestreleDocumente(); },
         [] { new TfOperatiiSpeciale(nullptr); },
         [] { CreeazaFerestreleModule(); },
+        [] { new TfModulPreluari(nullptr); },
     });
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.

@@ -1,0 +1,62 @@
+#pragma once
+// The takeover window ("Preluari" of the module hub): eighteen tiles, each
+// pressed by its key (a digit on either keyboard): the takeovers from the
+// DOS programs KELBO and Melsin, and the other takeovers, preset bonus
+// schemes and corrections; four tiles of other editions do nothing. While
+// a takeover runs the tiles and keys are disabled and Escape does not
+// close the window.
+#include "platform/ui/Instanta.h"
+#include "shell/Ecrane.h"
+#include "shell/FereastraDale.h"
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class TBrowseForFolderDialog;
+
+namespace takeover {
+enum class ProgramDos;
+}
+
+class TfModulPreluari : public TFereastraDale {
+    Q_OBJECT
+public:
+    explicit TfModulPreluari(TComponent* owner = nullptr);
+
+    QProgressBar* pb;
+    QLabel* nume;  // the progress line of the takeovers that write one
+    TBrowseForFolderDialog* bffd1;
+    // What a completed takeover does after "Aplicatia trebuie repornita.":
+    // ends the program. Tests put a recorder here.
+    std::function<void()> LaSfarsit;
+
+    void FormShow() override;
+    void FormKeyDown(int& key, int shift) override;
+    void QuenorButtonClick(int i) override;
+    bool Ocupat() const { return ocupat_; }
+
+    void QuenorButton2Click();  // [1] "Preluare KELBO "
+    void QuenorButton6Click();  // [2] "Preluare SALARII"
+
+private:
+    void RuleazaPreluareDos(takeover::ProgramDos program);
+    void SeteazaOcupat(bool ocupat);
+
+    // The other tiles, each on its own until its work is in this version.
+    void QuenorButton1Click();   // [3] "Preluare KELBO SCOLI-Quirna"
+    void QuenorButton3Click();   // [4] "Preluare din FF"
+    void QuenorButton5Click();   // [5] "Incarca schema sporuri invatamant"
+    void QuenorButton9Click();   // [C] "Verifica preluare CM"
+    void QuenorButton11Click();  // [7] "Incarca schema KELBO CAR"
+    void QuenorButton12Click();  // [B] "Incarca schema KELBO spitale"
+    void QuenorButton13Click();  // [9] "Incarca schema sporuri buget"
+    void QuenorButton14Click();  // [D] "Corectare date"
+    void QuenorButton15Click();  // [E] "Preluare luna precedenta"
+    void QuenorButton16Click();  // [F] "FF &arhiva"
+    void QuenorButton17Click();  // [H] "Validare sporuri 2010"
+    void ct();                   // [J] "Validare Salbaza 2009"
+
+    bool ocupat_ = false;
+    Instanta<TForm> instanta_;
+};
