@@ -72,6 +72,7 @@ TfModulPreluari::TfModulPreluari(TComponent* owner)
     pb->setRange(0, 100);
     pb->setTextVisible(false);
     pb->hide();
+    setMinimumWidth(800);
     nume = new QLabel(this);
     nume->setObjectName(QStringLiteral("nume"));
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
@@ -84,7 +85,30 @@ TfModulPreluari::TfModulPreluari(TComponent* owner)
 void TfModulPreluari::FormShow()
 {
     TFereastraDale::FormShow();
-    // Under the top band, across the whole width.
+    AsazaPeLatime();
+}
+
+void TfModulPreluari::resizeEvent(QResizeEvent* e)
+{
+    TFereastraDale::resizeEvent(e);
+    AsazaPeLatime();
+}
+
+void TfModulPreluari::AsazaPeLatime()
+{
+    // Five columns of tiles as wide as the longest caption do not fit the
+    // clerks' smallest screen: the tiles narrow to what the width allows
+    // (the longest caption still fits 1366 pixels), with the spare width
+    // between the columns.
+    constexpr int kColoane = 5, kMargine = 28, kMinimIntre = 12;
+    const int natural = QuenorButton[1]->width();
+    const int latime = std::min(natural, (width() - 2 * kMargine - (kColoane - 1) * kMinimIntre) / kColoane);
+    const int intre = (width() - 2 * kMargine - kColoane * latime) / (kColoane - 1);
+    for (size_t i = 1; i < QuenorButton.size(); ++i) {
+        QuenorButton[i]->resize(latime, QuenorButton[i]->height());
+        QuenorButton[i]->move(kMargine + kDale[i - 1].coloana * (latime + intre), QuenorButton[i]->y());
+    }
+    // Under the top band, across the whole width; the progress line at the bottom left.
     pb->setGeometry(0, 24, width(), 5);
     nume->setGeometry(8, height() - 24, width() / 2, 20);
 }

@@ -39,9 +39,13 @@ public:
     void QuenorButton2Click();  // [1] "Preluare KELBO "
     void QuenorButton6Click();  // [2] "Preluare SALARII"
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void RuleazaPreluareDos(takeover::ProgramDos program);
     void SeteazaOcupat(bool ocupat);
+    void AsazaPeLatime();
 
     // The other tiles, each on its own until its work is in this version.
     void QuenorButton1Click();   // [3] "Preluare KELBO SCOLI-Quirna"
