@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -128,7 +129,26 @@ QByteArray OctetiText(const QByteArray& r, int offset, int latime)
     return b;
 }
 
-QString DinCp852(const QByteArray& octeti) { return DecodeText(octeti, CodePage::Cp852); }
+QString DinCp852(const QByteArray& octeti)
+{
+    // The code page's upper half, asked of the converter once: a takeover
+    // decodes tens of thousands of short fields.
+    static const std::array<char16_t, 128> tabel = [] {
+        std::array<char16_t, 128> t{};
+        for (int i = 0; i < 128; ++i) {
+            const QString c = DecodeText(QByteArray(1, char(0x80 + i)), CodePage::Cp852);
+            t[size_t(i)] = c.size() == 1 ? c[0].unicode() : u'?';
+        }
+        return t;
+    }();
+    QString s(octeti.size(), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < octeti.size(); ++i) {
+        const auto b = static_cast<unsigned char>(octeti[i]);
+        d[i] = b < 0x80 ? QChar(char16_t(b)) : QChar(tabel[b - 0x80]);
+    }
+    return s;
+}
 
 QString Text(const QByteArray& r, int offset, int latime) { return DinCp852(OctetiText(r, offset, latime)); }
 
