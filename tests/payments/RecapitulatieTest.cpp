@@ -279,3 +279,32 @@ TEST_F(RecapitulatieLunii, TheWholeCompanyAndAMonthWithoutParameters)
     EXPECT_TRUE(p.empty());
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Luna Octombrie 2012 nu are parametri ! Completati parametrii lunii.")));
 }
+
+TEST(RecapitulatieRanduri, OtherRightsAreWhatTheGrossHoldsBesidesItsPrintedLines)
+{
+    // A gross of 3000: salary worked 2000, holiday pay 400, differences
+    // 300, the 15 % raise 50 and other gross rights 350, less a penalty of
+    // 100. "Alte drepturi" is 3000 - 2000 - 400 - 300 + 100 = 400: the
+    // raise and the other rights (the differences have their own line).
+    payments::Recapitulatie r;
+    const std::pair<const char*, int> sume[] = {{"salbrut", 3000}, {"seflucrat", 2000}, {"sumaco", 400},
+                                                {"diferente", 300}, {"majorari_15", 50}, {"penalizari_suma", 100}};
+    for (const auto& [c, v] : sume)
+        r.sume.insert(QString::fromLatin1(c), Currency(v));
+    auto alte = [](const std::vector<payments::LinieRecapitulatie>& l) {
+        for (const payments::LinieRecapitulatie& x : l)
+            if (x.eticheta == QStringLiteral("Alte drepturi"))
+                return x.valori;
+        return std::array<std::optional<Currency>, 6>{};
+    };
+    const auto linii = payments::LiniiRecapitulatie(r, {}, false);
+    EXPECT_EQ(linii.size(), 53u);
+    const auto a = alte(linii);
+    EXPECT_EQ(a[0], Currency(400));
+    EXPECT_EQ(a[2], Currency(400));
+    EXPECT_EQ(a[5], Currency(0));
+    // Hidden for the split May 2011 payroll: no value in the first three.
+    const auto h = alte(payments::LiniiRecapitulatie(r, {}, true));
+    EXPECT_FALSE(h[0] || h[1] || h[2]);
+    EXPECT_EQ(h[3], Currency(0));
+}
