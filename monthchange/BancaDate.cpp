@@ -604,6 +604,8 @@ public:
         ++loturi_;
         linieEroare_ = linieLot_;
         db_.Execute(QString::fromUtf8(lot_));
+        // What fails after the replay is no request of the archive's.
+        linieEroare_ = 0;
         lot_.clear();
     }
 
