@@ -85,7 +85,8 @@ public:
     void Opreste()
     {
         for (auto& f : lucru_)
-            f.wait();
+            if (f.valid())
+                f.wait();
         lucru_.clear();
     }
 
@@ -94,8 +95,9 @@ private:
 
     void ScrieUna()
     {
-        const QByteArray z = lucru_.front().get();
+        std::future<QByteArray> urmatoarea = std::move(lucru_.front());
         lucru_.pop_front();
+        const QByteArray z = urmatoarea.get();
         if (arhiva_.write(z) != z.size())
             throw std::runtime_error(arhiva_.errorString().toStdString());
     }
