@@ -74,6 +74,9 @@ int main(int argc, char** argv)
     dm->PrefixSchema = QStringLiteral("salarii0002.");
     dm->LunaCurenta = 1;
     dm->AnulCurent = 2013;
+    // The program's session warmed as the statement's is (its first call of
+    // the function plans it).
+    takeover::CopiazaLuna(QStringLiteral("salarii0001"), 12, 2012);
     AlaturiDeCalculStat(BM_CalculStat, "LunaPrecedenta", BM_LunaPrecedenta, 3, "previous-month copy");
     std::printf("pay rows: %s, leave bases holding December 2012: %s\n",
                 ExecutaBench(g_conexiune,

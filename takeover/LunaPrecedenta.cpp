@@ -152,31 +152,25 @@ RezultatLunaPrecedenta CopiazaLuna(const QString& schemaAleasa, int luna, int an
         "coalesce(s.zile_crestere_copil, 0) as zcc, round(coalesce(s.bazaco, 0)) as bazaco from "
         "pg_temp.sursa_luna_precedenta s where %1) x")
                                 .arg(potrivit);
-    QString niciunul;
+    // One pass: each window's first slot holding M/Y (k), the slot's three
+    // columns set and the others kept; and the holiday-pay base of the month
+    // 1, 2 or 3 months before the open one, counted across the year end.
+    QStringList cazuri, atribuiriBaze;
     for (int k = 1; k <= 12; ++k) {
-        const QString slot = QStringLiteral("b.luna%1 = $1 and b.anul%1 = $2").arg(k);
-        rez.bazeScrise += lucru::Executa(QStringLiteral("update %1 b set bazacm%2 = v.baza, zl%2 = $3::integer, zc%2 = v.d "
-                                                        "from (%3) v where b.idpers = v.idpers and %4%5")
-                                             .arg(baze)
-                                             .arg(k)
-                                             .arg(valori, slot, niciunul),
-                                         {luna, anul, zile, minim});
-        niciunul += QStringLiteral(" and not (b.luna%1 = $1 and b.anul%1 = $2)").arg(k);
+        cazuri << QStringLiteral("when b2.luna%1 = $1 and b2.anul%1 = $2 then %1").arg(k);
+        atribuiriBaze << QStringLiteral("bazacm%1 = case when x.k = %1 then x.baza else b.bazacm%1 end, zl%1 = case when "
+                                        "x.k = %1 then $3::integer else b.zl%1 end, zc%1 = case when x.k = %1 then x.d "
+                                        "else b.zc%1 end")
+                             .arg(k);
     }
-    // The holiday-pay base of the month 1, 2 or 3 months before the open one,
-    // counted across the year end.
     const int departe = (dm->AnulCurent * 12 + dm->LunaCurenta) - (anul * 12 + luna);
-    if (departe >= 1 && departe <= 3) {
-        QStringList oricare;
-        for (int k = 1; k <= 12; ++k)
-            oricare << QStringLiteral("(b.luna%1 = $1 and b.anul%1 = $2)").arg(k);
-        lucru::Executa(QStringLiteral("update %1 b set bazaco%2 = v.bazaco, zco%2 = $3::integer from (%3) v where b.idpers = "
-                                      "v.idpers and (%4)")
-                           .arg(baze)
-                           .arg(departe)
-                           .arg(valori, oricare.join(QStringLiteral(" or "))),
-                       {luna, anul, zile, minim});
-    }
+    if (departe >= 1 && departe <= 3)
+        atribuiriBaze << QStringLiteral("bazaco%1 = x.bazaco, zco%1 = $3::integer").arg(departe);
+    rez.bazeScrise = lucru::Executa(
+        QStringLiteral("update %1 b set %2 from (select b2.id as idb, v.*, case %3 end as k from %1 b2 join (%4) v on "
+                       "v.idpers = b2.idpers) x where b.id = x.idb and x.k is not null")
+            .arg(baze, atribuiriBaze.join(QStringLiteral(", ")), cazuri.join(u' '), valori),
+        {luna, anul, zile, minim});
     tranzactie.Commit();
     return rez;
 }
