@@ -6,6 +6,7 @@
 #include "shell/udm.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -144,6 +145,13 @@ void TerminaProgramul()
     ShowMessage(QStringLiteral("Aplicatia trebuie repornita."));
     if (SfarsitProgram)
         SfarsitProgram();
+}
+
+AlegereFisier DialogDeschidere(const QString& filtru)
+{
+    return [filtru](QWidget* parinte, const QString& propus) {
+        return QFileDialog::getOpenFileName(parinte, QString(), propus, filtru);
+    };
 }
 
 void ProceseazaMesaje() { QCoreApplication::processEvents(); }

@@ -86,6 +86,9 @@ extern std::function<void()> SfarsitProgram;
 // The window's file chooser: the file chosen starting from the one
 // offered; empty when cancelled.
 using AlegereFisier = std::function<QString(QWidget* parinte, const QString& propus)>;
+// The open-file dialog with that filter ("*.dbf", "*.csv"), as the window's
+// chooser when no test stands in for it.
+AlegereFisier DialogDeschidere(const QString& filtru);
 
 // Lets the window repaint (the progress) while a run goes on.
 void ProceseazaMesaje();

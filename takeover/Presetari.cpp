@@ -6,6 +6,7 @@
 #include "shell/udm.h"
 #include "takeover/LucruPreluare.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace takeover {
@@ -28,6 +29,23 @@ std::vector<SporPresetat> SporuriPeBaza2(const char* spor2, const std::vector<co
     for (const char* d : altele)
         v.push_back({id++, d, false, 2, true, false, false});
     return v;
+}
+
+// Moves the table's id sequence until the next id it gives is above `n`.
+void MutaSecventa(const QString& tabel, int n)
+{
+    const auto secventa =
+        lucru::Scalar(QStringLiteral("select pg_get_serial_sequence($1, 'id')"), {lucru::Tabel(tabel)});
+    if (!secventa)
+        return;
+    // The server's own quoted name of the sequence.
+    const int pozitie = lucru::Scalar(QStringLiteral("select case when is_called then last_value else last_value - 1 end "
+                                                     "from %1")
+                                          .arg(secventa->toString()))
+                            ->toInt();
+    if (pozitie < n)
+        lucru::Executa(QStringLiteral("select nextval($1::regclass) from generate_series(1, $2)"),
+                       {secventa->toString(), n - pozitie});
 }
 
 void Incarca(QWidget* fereastra, const SchemaSporuri& s)
@@ -90,9 +108,20 @@ void Incarca(QWidget* fereastra, const SchemaSporuri& s)
                                           "apare, prioritate, dinavans) values (1, 'Sindicat', true, 0, false, true, "
                                           "true, 0, false)")
                                .arg(lucru::Tabel(QStringLiteral("retineri"))));
-        // The tables were empty, so every sequence goes on after the highest
-        // fixed id; the search path is not touched.
-        lucru::Executa(QStringLiteral("select public.aliniaza_secvente_firma($1)"), {lucru::Schema()});
+        // Each table's id sequence goes on past the highest fixed id; it is
+        // only ever moved forward (by nextval, which a clerk may call), and
+        // the search path is not touched.
+        auto maxim = [](const auto& randuri) {
+            int n = 0;
+            for (const auto& r : randuri)
+                n = std::max(n, r.id);
+            return n;
+        };
+        MutaSecventa(QStringLiteral("sporuri"), maxim(s.sporuri));
+        MutaSecventa(QStringLiteral("bazesporuri"), maxim(s.baze));
+        MutaSecventa(QStringLiteral("bazelasporuri"), maxim(s.sporuriInBaze));
+        if (s.sindicat)
+            MutaSecventa(QStringLiteral("retineri"), 1);
         tranzactie.Commit();
     }
     catch (const std::exception& e) {

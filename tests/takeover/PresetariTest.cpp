@@ -185,3 +185,17 @@ TEST_F(Presetari, CancelWritesNothingAndASecondLoadIsRefused)
     EXPECT_TRUE(mesaje->Shown("Daca doriti  configurarea trebuie  sa stergeti sporurile deja existente!!"));
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sporuri"), "8");
 }
+
+TEST_F(Presetari, ASequenceAlreadyPastTheFixedIdsIsNeverMovedBack)
+{
+    // Bonuses deleted by hand earlier left the sequence at 40: the next
+    // bonus gets 41 (no id of a deleted row is handed out again); the
+    // bases' sequences, at their start, move to 1 past the fixed ids.
+    pg->exec("delete from salarii0001.sporuri; select setval('salarii0001.sporuri_id_seq', 40);"
+             "select setval('salarii0001.bazesporuri_id_seq', 1, false), "
+             "setval('salarii0001.bazelasporuri_id_seq', 1, false), setval('salarii0001.retineri_id_seq', 1, false)");
+    Tip(0);
+    mesaje->Answer(mrOk);
+    takeover::IncarcaSchemaCar(fereastra.get());
+    EXPECT_EQ(UrmatoareleId(), "41 2 2 1");
+}
