@@ -245,7 +245,8 @@ TEST(PreluareFFText, NamesAddressesAndNumbers)
     for (const auto& n : numere) {
         qint64 v = -99;
         EXPECT_EQ(takeover::IntregPar(n.text, v), n.bun) << n.text;
-        if (n.bun)
+        if (n.bun) {
             EXPECT_EQ(v, n.valoare) << n.text;
+        }
     }
 }
