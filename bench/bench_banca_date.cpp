@@ -130,15 +130,6 @@ int main(int argc, char** argv)
     QTemporaryDir dosar;
     g_dosar = &dosar;
     PregatesteBazaBench(kBaza, FirmaMare());
-    // The company belongs to the program's owner role, as a company made by
-    // the program does: the restore's sequence step runs with its rights.
-    PGconn* c = ConecteazaBench(kBaza);
-    ExecutaBench(c, QStringLiteral("do $$ declare t regclass; begin "
-                                   "alter schema salarii0001 owner to kelbo_owner; "
-                                   "for t in select k.oid from pg_class k where k.relnamespace = "
-                                   "'salarii0001'::regnamespace and k.relkind = 'r' loop "
-                                   "execute format('alter table %s owner to kelbo_owner', t); end loop; end $$"));
-    PQfinish(c);
     RaportTimpi raport;
     const double manual = Ruleaza("PgDumpBzip2/10000", BM_PgDumpBzip2, raport);
     const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
