@@ -37,7 +37,8 @@ void UmpleCombo(QComboBox* c, const QString& text)
     const int ales = c->currentData().toInt();
     c->clear();
     TZQuery* q = dm->qManevra;
-    TextTemporar t(q, text.arg(dm->PrefixSchema));
+    // A public catalogue has no company schema to put in.
+    TextTemporar t(q, text.contains(QLatin1String("%1")) ? text.arg(dm->PrefixSchema) : text);
     q->Open();
     for (q->First(); !q->Eof(); q->Next())
         c->addItem(q->FieldByName(QStringLiteral("denumire")).AsString(), q->FieldByName(QStringLiteral("id")).AsInteger());
