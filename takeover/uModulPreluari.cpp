@@ -9,7 +9,13 @@
 #include "shell/PreluareInCurs.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
+#include "takeover/Corectii.h"
+#include "takeover/LucruPreluare.h"
+#include "takeover/LunaPrecedenta.h"
 #include "takeover/PreluareDos.h"
+#include "takeover/PreluareFF.h"
+#include "takeover/PreluareScoli.h"
+#include "takeover/Presetari.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,8 +83,8 @@ TfModulPreluari::TfModulPreluari(TComponent* owner)
     nume->setObjectName(QStringLiteral("nume"));
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
     LaSfarsit = [] {
-        if (auto* p = Ofera<EcranPrincipal>(FereastraPrincipala()))
-            p->InchideAplicatia();
+        if (takeover::lucru::SfarsitProgram)
+            takeover::lucru::SfarsitProgram();
     };
 }
 
@@ -131,39 +137,51 @@ void TfModulPreluari::SeteazaOcupat(bool ocupat)
 
 void TfModulPreluari::QuenorButtonClick(int i)
 {
-    using Dala = void (TfModulPreluari::*)();
-    static const Dala dale[] = {
-        &TfModulPreluari::QuenorButton1Click,  &TfModulPreluari::QuenorButton2Click,
-        &TfModulPreluari::QuenorButton3Click,  nullptr,
-        &TfModulPreluari::QuenorButton5Click,  &TfModulPreluari::QuenorButton6Click,
-        nullptr,                               nullptr,
-        &TfModulPreluari::QuenorButton9Click,  nullptr,
-        &TfModulPreluari::QuenorButton11Click, &TfModulPreluari::QuenorButton12Click,
-        &TfModulPreluari::QuenorButton13Click, &TfModulPreluari::QuenorButton14Click,
-        &TfModulPreluari::QuenorButton15Click, &TfModulPreluari::QuenorButton16Click,
-        &TfModulPreluari::QuenorButton17Click, &TfModulPreluari::ct};
+    if (ocupat_)
+        return;
     // "Preluare KELBO - CAR", "... buget (Kalvor)", "... - spitale" and
     // "Venit brut arhiva" do nothing.
-    if (ocupat_ || i < 1 || i > 18 || !dale[i - 1])
-        return;
-    (this->*dale[i - 1])();
+    switch (i) {
+    case 1: QuenorButton1Click(); break;
+    case 2: QuenorButton2Click(); break;
+    case 3: QuenorButton3Click(); break;
+    case 5: QuenorButton5Click(); break;
+    case 6: QuenorButton6Click(); break;
+    case 9: QuenorButton9Click(); break;
+    case 11: QuenorButton11Click(); break;
+    case 12: QuenorButton12Click(); break;
+    case 13: QuenorButton13Click(); break;
+    case 14: QuenorButton14Click(); break;
+    case 15: QuenorButton15Click(); break;
+    case 16: QuenorButton16Click(); break;
+    case 17: QuenorButton17Click(); break;
+    case 18: ct(); break;
+    default: break;
+    }
 }
 
 void TfModulPreluari::QuenorButton2Click() { RuleazaPreluareDos(ProgramDos::Kelbo); }
 void TfModulPreluari::QuenorButton6Click() { RuleazaPreluareDos(ProgramDos::Melsin); }
 
-void TfModulPreluari::QuenorButton1Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton3Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton5Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton9Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton11Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton12Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton13Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton14Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton15Click() { Indisponibila(); }
+void TfModulPreluari::QuenorButton1Click()
+{
+    takeover::PreluareScoli(this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere CSV (*.csv);;Toate (*)")));
+}
+void TfModulPreluari::QuenorButton3Click()
+{
+    takeover::PreluareDinFF(this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere dBase (*.dbf);;Toate (*)")));
+}
+void TfModulPreluari::QuenorButton5Click() { takeover::IncarcaSchemaInvatamant(this); }
+void TfModulPreluari::QuenorButton9Click() { takeover::VerificaPreluareCm(this); }
+void TfModulPreluari::QuenorButton11Click() { takeover::IncarcaSchemaCar(this); }
+void TfModulPreluari::QuenorButton12Click() { takeover::IncarcaSchemaSpitale(this); }
+void TfModulPreluari::QuenorButton13Click() { takeover::IncarcaSchemaBuget(this); }
+void TfModulPreluari::QuenorButton14Click() { takeover::CorectareDate(this); }
+void TfModulPreluari::QuenorButton15Click() { takeover::PreluareLunaPrecedenta(this); }
+// The school edition's archives are not read by this version.
 void TfModulPreluari::QuenorButton16Click() { Indisponibila(); }
-void TfModulPreluari::QuenorButton17Click() { Indisponibila(); }
-void TfModulPreluari::ct() { Indisponibila(); }
+void TfModulPreluari::QuenorButton17Click() { takeover::ValidareSporuri2010(this); }
+void TfModulPreluari::ct() { takeover::ValidareSalbaza2009(this); }
 
 void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
 {
