@@ -4,7 +4,7 @@
 #include "payments/quNoteContabile.h"
 #include "payments/quNumarMediu.h"
 #include "payments/Diminuari.h"
-#include "payments/quViramente.h"
+#include "shell/quViramente.h"
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
