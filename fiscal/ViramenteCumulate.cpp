@@ -128,6 +128,15 @@ ListaViramenteCumulate ListaViramente(const CoteViramente& c, const QHash<QStrin
         T(x, QString());
     for (const char* x : {"plafon", "QRLabel45"})
         Arata(x, false);
+    // The lines without a figure here are left out whole (caption, "=" and
+    // value), the agreements' block and the bracketed indicators too.
+    for (const char* x : {"ajutor_deces", "QRLabel121", "QRLabel118", "c5", "QRLabel123", "penalizari", "nrcv", "cv1",
+                          "cv2", "cv3", "cv4", "cv5"})
+        for (const char* prefix : {"", "t_", "e_"})
+            Arata(qPrintable(QString::fromLatin1(prefix) + QString::fromLatin1(x)), false);
+    for (const char* x : {"sca1", "sca2"})
+        for (const char* prefix : {"", "d_", "i_", "n_"})
+            Arata(qPrintable(QString::fromLatin1(prefix) + QString::fromLatin1(x)), false);
     Arata("stim", false);
     Arata("t_stim", false);
     l.total = n;

@@ -23,7 +23,7 @@ TfDirectoareCumul::TfDirectoareCumul(TComponent* owner)
 {
     if (auto* g = dynamic_cast<TDBGrid*>(dbg))
         g->SetColumns({TColumn{QStringLiteral("denumire1"), QStringLiteral("denumire1"), 180},
-                       TColumn{QStringLiteral("denumire"), QStringLiteral("denumire"), 420}});
+                       TColumn{QStringLiteral("denumire"), QStringLiteral("denumire"), 432}});
     QFont bold = panel->font();
     bold.setBold(true);
     panel->setFont(bold);
