@@ -132,10 +132,10 @@ void BM_ShapelibCopy(benchmark::State& state)
                     for (size_t k = 0; k < campuri.size(); ++k) {
                         if (k)
                             bloc += '\t';
-                        if (DBFIsAttributeNULL(d, r, campuri[k]))
-                            bloc += "\\N";
-                        else
-                            bloc += QByteArray(DBFReadStringAttribute(d, r, campuri[k])).trimmed();
+                        const QByteArray v = DBFIsAttributeNULL(d, r, campuri[k])
+                                                 ? QByteArray()
+                                                 : QByteArray(DBFReadStringAttribute(d, r, campuri[k])).trimmed();
+                        bloc += v.isEmpty() ? QByteArray("\\N") : v;
                     }
                     bloc += '\n';
                 }

@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -37,19 +34,42 @@ struct FisierCitit {
 // stored digits (never through a double), dates as ISO text.
 std::optional<QString> TextCamp(const TDbfField& c)
 {
-    if (c.IsNull())
-        return std::nullopt;
     switch (c.FieldType()) {
     case 'N':
-    case 'F': return c.AsCurrency().ToString();
+    case 'F': {
+        if (c.Decimals() == 0 && c.DataType() != ftFloat) {
+            // A whole number reads as its digits, once.
+            const QString t = c.AsString();
+            if (t.isEmpty())
+                return std::nullopt;
+            bool cifre = true;
+            for (qsizetype i = t.startsWith(u'-') ? 1 : 0; i < t.size() && cifre; ++i)
+                cifre = t[i].isDigit();
+            if (cifre)
+                return t;
+        }
+        if (c.IsNull())
+            return std::nullopt;
+        return c.AsCurrency().ToString();
+    }
     case 'D': {
+        if (c.IsNull())
+            return std::nullopt;
         const QDate d = c.AsDate();
         if (!d.isValid())
             throw Exception(QStringLiteral("campul %1 nu tine o data: \"%2\"").arg(c.FieldName(), c.AsString()));
         return d.toString(Qt::ISODate);
     }
-    case 'L': return c.AsBoolean() ? L1("true") : L1("false");
-    default: return c.AsString();
+    case 'L':
+        if (c.IsNull())
+            return std::nullopt;
+        return c.AsBoolean() ? L1("true") : L1("false");
+    default: {
+        const QString t = c.AsString();
+        if (t.isEmpty())
+            return std::nullopt;
+        return t;
+    }
     }
 }
 
@@ -72,6 +92,31 @@ qint64 R(const Exact& x) { return x.Rotunjit(); }
 Exact Procent(qint64 baza, Currency procent) { return Exact(baza) * Exact(procent) / Exact(100); }
 
 void Pune(RandCumul& r, const char* camp, qint64 v) { r.insert(L1(camp), QString::number(v)); }
+
+// Rows into a table through COPY on the connection's own session (inside
+// its transaction); the server's refusal is raised.
+void CopiazaInTabel(TZConnection& db, const QString& sql, const QByteArray& date)
+{
+    PGconn* c = db.Handle();
+    if (!c)
+        throw Exception(QStringLiteral("Nu exista conexiune la baza de date."));
+    auto eroare = [c] { return QString::fromUtf8(PQerrorMessage(c)).trimmed(); };
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool copiere = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    if (!copiere)
+        throw Exception(eroare());
+    bool bun = PQputCopyData(c, date.constData(), int(date.size())) == 1;
+    bun = PQputCopyEnd(c, bun ? nullptr : "oprit") == 1 && bun;
+    QString motiv;
+    while (PGresult* x = PQgetResult(c)) {
+        if (PQresultStatus(x) != PGRES_COMMAND_OK && motiv.isEmpty())
+            motiv = QString::fromUtf8(PQresultErrorMessage(x)).trimmed();
+        PQclear(x);
+    }
+    if (!bun || !motiv.isEmpty())
+        throw Exception(motiv.isEmpty() ? eroare() : motiv);
+}
 
 [[noreturn]] void Eroare(const QString& folder, const QString& fisier, const QString& motiv)
 {
@@ -227,9 +272,12 @@ void CumulDeclaratii::CitesteColoane()
         if (nume != L1("id"))
             coloane_[tabel].push_back({nume, fel});
     }
-    for (const QString& t : TabeleCumul())
+    for (const QString& t : TabeleCumul()) {
         if (coloane_[t].empty())
             throw Exception(QStringLiteral("Tabela %1 a firmei nu exista.").arg(t));
+        for (size_t i = 0; i < coloane_[t].size(); ++i)
+            index_[t].insert(coloane_[t][i].nume, int(i));
+    }
 }
 
 const std::vector<CumulDeclaratii::Coloana>& CumulDeclaratii::Coloane(const QString& tabel) const
@@ -239,11 +287,11 @@ const std::vector<CumulDeclaratii::Coloana>& CumulDeclaratii::Coloane(const QStr
 
 const CumulDeclaratii::Coloana* CumulDeclaratii::Gaseste(const QString& tabel, const QString& coloana) const
 {
-    const QString c = coloana.toLower();
-    for (const Coloana& k : Coloane(tabel))
-        if (k.nume == c)
-            return &k;
-    return nullptr;
+    const auto& index = index_.at(tabel);
+    auto it = index.constFind(coloana);
+    if (it == index.cend())
+        it = index.constFind(coloana.toLower());
+    return it == index.cend() ? nullptr : &Coloane(tabel)[size_t(*it)];
 }
 
 namespace {
@@ -529,17 +577,30 @@ void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
         QStringList nume;
         for (const Coloana& c : Coloane(tabel))
             nume << c.nume;
-        QJsonArray randuri;
+        // One COPY of the table's rows, as text.
+        QByteArray date;
         for (const RandCumul& r : it->second) {
-            QJsonObject o;
-            for (auto v = r.cbegin(); v != r.cend(); ++v)
-                o.insert(v.key(), v.value());
-            randuri.append(o);
+            for (size_t k = 0; k < nume.size(); ++k) {
+                if (k)
+                    date += '\t';
+                const auto v = r.constFind(nume[qsizetype(k)]);
+                if (v == r.cend()) {
+                    date += "\\N";
+                    continue;
+                }
+                for (const char ch : v->toUtf8()) {
+                    switch (ch) {
+                    case '\\': date += "\\\\"; break;
+                    case '\t': date += "\\t"; break;
+                    case '\n': date += "\\n"; break;
+                    case '\r': date += "\\r"; break;
+                    default: date += ch;
+                    }
+                }
+            }
+            date += '\n';
         }
-        const QString lista = nume.join(L1(", "));
-        db_.Exec(L1("insert into %1%2 (%3) select %3 from json_populate_recordset(null::%1%2, $1::json)")
-                     .arg(prefix_, tabel, lista),
-                 {QString::fromUtf8(QJsonDocument(randuri).toJson(QJsonDocument::Compact))});
+        CopiazaInTabel(db_, L1("copy %1%2 (%3) from stdin").arg(prefix_, tabel, nume.join(L1(", "))), date);
     }
     tr.Commit();
     if (std::rename(QFile::encodeName(tmp->fileName()).constData(), QFile::encodeName(caleViramente).constData()) != 0)

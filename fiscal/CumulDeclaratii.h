@@ -89,6 +89,7 @@ private:
     QString prefix_;
     ParametriCumul p_;
     std::map<QString, std::vector<Coloana>> coloane_;
+    std::map<QString, QHash<QString, int>> index_;
 };
 
 }  // namespace fiscal
