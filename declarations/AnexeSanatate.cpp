@@ -490,7 +490,7 @@ void ArataAnexa3a(int idCasa)
 {
     CreeazaAnexeSanatate();
     UmpleAntet(qa3a);
-    DeschideRanduri(qa3a->Randuri, F("select * from :s.a3a where idcasaasigurari = :casa order by id"), {{F("casa"), idCasa}});
+    DeschideRanduri(qa3a->Randuri, F("select * from :s.a3a where idcasaasigurari = :casa or :casa <= 0 order by id"), {{F("casa"), idCasa}});
     Previzualizeaza(qa3a);
     qa3a->Randuri->Close();
 }
@@ -501,7 +501,7 @@ void ArataAnexa3b(int idCasa)
     UmpleAntet(qa3b);
     const auto s = SemnatarDeclaratii();
     qa3b->rep->Caption = s ? s->nume + F("  ") + s->prenume : F("  ");
-    DeschideRanduri(qa3b->Randuri, F("select * from :s.a3b where idcasaasigurari = :casa order by id"), {{F("casa"), idCasa}});
+    DeschideRanduri(qa3b->Randuri, F("select * from :s.a3b where idcasaasigurari = :casa or :casa <= 0 order by id"), {{F("casa"), idCasa}});
     Previzualizeaza(qa3b);
     qa3b->Randuri->Close();
 }

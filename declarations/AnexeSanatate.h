@@ -50,7 +50,8 @@ extern Tqcma2* qcma2;
 void CreeazaAnexeSanatate();
 void DistrugeAnexeSanatate();
 
-// Each prepares its report and shows it.
+// Each prepares its report and shows it (3A and 3B of every house for a
+// house id of 0, as a cumulation leaves them).
 void ArataAnexa3a(int idCasa);
 void ArataAnexa3b(int idCasa);
 void ArataAnexa3c();

@@ -35,10 +35,20 @@ void CreeazaFerestreleDeclaratii()
         new TfConcediiRectificate(nullptr);
     if (!fSanatate)
         new TfSanatate(nullptr);
+    TiparireAnexe.Anexa3a = [] { ArataAnexa3a(0); };
+    TiparireAnexe.Anexa3b = [] { ArataAnexa3b(0); };
+    TiparireAnexe.Anexa3c = [] { ArataAnexa3c(); };
+    TiparireAnexe.Concedii1 = [](qint64 anterior) { ArataConcedii1(anterior); };
+    TiparireAnexe.Concedii2 = [] { ArataConcedii2(false); };
+    TiparireAnexe.Pensii1 = [] { declarations::ListeazaAnexa11(false); };
+    TiparireAnexe.Pensii2 = [] { declarations::ListeazaAnexa12(false); };
+    TiparireAnexe.Somaj1 = [] { declarations::ListeazaCap1(); };
+    TiparireAnexe.Somaj2 = [] { declarations::ListeazaCap2(); };
 }
 
 void DistrugeFerestreleDeclaratii()
 {
+    TiparireAnexe = {};
     delete fRaportari;
     delete fSomaj;
     delete fPensii;

@@ -7,30 +7,17 @@
 #include "shell/DeclaratiiSanatate.h"
 #include "shell/udm.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace declarations {
 
 namespace {
 
-QString CodFiscalPentruNume()
-{
-    const QString cui = dm->tMonitor->FieldByName(F("cui")).AsString().trimmed();
-    static const QRegularExpression bun(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (!bun.match(cui).hasMatch())
-        throw Exception(QStringLiteral("Codul fiscal al firmei \"%1\" nu poate intra in numele fisierelor: "
-                                       "completati-l (doar litere si cifre) in datele firmei.")
-                            .arg(cui));
-    return cui;
-}
+QString CodFiscalPentruNume() { return CodFiscalInNumeFisiere(dm->tMonitor->FieldByName(F("cui")).AsString()); }
 
 QString SufixLuna()
 {
-    return QStringLiteral("_%1%2_%3.dbf")
-        .arg(dm->LunaCurenta, 2, 10, QLatin1Char('0'))
-        .arg(dm->AnulCurent % 100, 2, 10, QLatin1Char('0'))
-        .arg(CodFiscalPentruNume());
+    return SufixFisiereSanatate(dm->LunaCurenta, dm->AnulCurent, dm->tMonitor->FieldByName(F("cui")).AsString());
 }
 
 // The fields of a2 that its rows cannot take, one line each ("campul X la

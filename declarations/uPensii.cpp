@@ -147,17 +147,14 @@ void TfPensii::FormShow()
 
 void TfPensii::Calculeaza() { CalculeazaPensii(OptiuniPensiiProgram(Fel(), cb->isChecked())); }
 
-void TfPensii::JvXPButton1Click()
+void declarations::ListeazaAnexa11(bool rectificativa)
 {
-    if (!TEcranDeclaratie::Calculeaza([this] { Calculeaza(); }))
-        return;
     TZQuery randuri(nullptr, QStringLiteral("qA11Randuri"));
     randuri.Connection = dm->db;
     randuri.SQL.SetText(CuSchema(F("select * from :s.a11 order by id")));
     randuri.Open();
-    const bool rect = cb->isChecked() && Fel() != FelPensii::Conventii;
-    qrAnexa11->bifainit->Visible = !rect;
-    qrAnexa11->bifa->Visible = rect;
+    qrAnexa11->bifainit->Visible = !rectificativa;
+    qrAnexa11->bifa->Visible = rectificativa;
     QHash<QString, QString> a12 = RandulA12();
     // An employer that is a person prints its personal code as its tax code.
     a12.insert(F("cod"), Coduri(dm->tMonitor->FieldByName(F("cui")).AsString()).persoana ? a12.value(F("cnpa"))
@@ -166,6 +163,32 @@ void TfPensii::JvXPButton1Click()
     qrAnexa11->DataSet = &randuri;
     Previzualizeaza(qrAnexa11);
     qrAnexa11->DataSet = nullptr;
+}
+
+void declarations::ListeazaAnexa12(bool rectificativa)
+{
+    if (const auto s = SemnatarDeclaratii()) {
+        qrAnexa12->numesemn->Caption = s->nume;
+        qrAnexa12->prenumesemn->Caption = s->prenume;
+        qrAnexa12->functiesemn->Caption = s->functia;
+    }
+    const QHash<QString, QString> a12 = RandulA12();
+    if (a12.isEmpty())
+        return;
+    qrAnexa12->bifinit->Visible = !rectificativa;
+    qrAnexa12->bifrec->Visible = rectificativa;
+    const bool datorat = a12.value(F("datorat")).toInt() > 0;
+    qrAnexa12->bifda->Visible = datorat;
+    qrAnexa12->bifnu->Visible = !datorat;
+    qrAnexa12->Valori.Umple(a12);
+    Previzualizeaza(qrAnexa12);
+}
+
+void TfPensii::JvXPButton1Click()
+{
+    if (!TEcranDeclaratie::Calculeaza([this] { Calculeaza(); }))
+        return;
+    ListeazaAnexa11(cb->isChecked() && Fel() != FelPensii::Conventii);
     ReiaEditarea();
 }
 
@@ -173,22 +196,7 @@ void TfPensii::JvXPButton2Click()
 {
     if (!TEcranDeclaratie::Calculeaza([this] { Calculeaza(); }))
         return;
-    if (const auto s = SemnatarDeclaratii()) {
-        qrAnexa12->numesemn->Caption = s->nume;
-        qrAnexa12->prenumesemn->Caption = s->prenume;
-        qrAnexa12->functiesemn->Caption = s->functia;
-    }
-    const QHash<QString, QString> a12 = RandulA12();
-    if (!a12.isEmpty()) {
-        const bool rect = cb->isChecked() && Fel() != FelPensii::Conventii;
-        qrAnexa12->bifinit->Visible = !rect;
-        qrAnexa12->bifrec->Visible = rect;
-        const bool datorat = a12.value(F("datorat")).toInt() > 0;
-        qrAnexa12->bifda->Visible = datorat;
-        qrAnexa12->bifnu->Visible = !datorat;
-        qrAnexa12->Valori.Umple(a12);
-        Previzualizeaza(qrAnexa12);
-    }
+    ListeazaAnexa12(cb->isChecked() && Fel() != FelPensii::Conventii);
     ReiaEditarea();
 }
 

@@ -36,3 +36,13 @@ public:
 };
 
 extern TfPensii* fPensii;
+
+namespace declarations {
+
+// The printed annexes 1.1 (a11 under the month's a12 row) and 1.2 (that
+// row), as the work tables stand; the multi-company cumulation prints them
+// too.
+void ListeazaAnexa11(bool rectificativa);
+void ListeazaAnexa12(bool rectificativa);
+
+}  // namespace declarations

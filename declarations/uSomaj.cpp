@@ -149,10 +149,8 @@ void TfSomaj::CalculDeclaratieSomaj()
                                         [this](const QString& nume) { Label1->setText(nume); });
 }
 
-void TfSomaj::JvXPButton1Click()
+void declarations::ListeazaCap1()
 {
-    if (!Calculeaza([this] { CalculDeclaratieSomaj(); }))
-        return;
     TZQuery linii(nullptr, QStringLiteral("qCap1Linii"));
     linii.Connection = dm->db;
     linii.SQL.SetText(CuSchema(F("select * from :s.cap1 order by id")));
@@ -161,6 +159,25 @@ void TfSomaj::JvXPButton1Click()
     qCap1->Antet.Umple(RandulCap2());
     Previzualizeaza(qCap1);
     qCap1->DataSet = nullptr;
+}
+
+void declarations::ListeazaCap2()
+{
+    const QHash<QString, QString> r = RandulCap2();
+    if (r.isEmpty())
+        return;
+    qCap2->Valori.Umple(r);
+    qCap2->Valori[F("tcad")]->Caption = QString::number(r.value(F("cad1")).toLongLong() + r.value(F("cad2")).toLongLong());
+    qCap2->Valori[F("iban")]->Caption = dm->tMonitor->FieldByName(F("c1")).AsString();
+    qCap2->Valori[F("banca")]->Caption = dm->tMonitor->FieldByName(F("b1")).AsString();
+    Previzualizeaza(qCap2);
+}
+
+void TfSomaj::JvXPButton1Click()
+{
+    if (!Calculeaza([this] { CalculDeclaratieSomaj(); }))
+        return;
+    ListeazaCap1();
     ReiaEditarea();
 }
 
@@ -168,15 +185,7 @@ void TfSomaj::JvXPButton2Click()
 {
     if (!Calculeaza([this] { CalculDeclaratieSomaj(); }))
         return;
-    const QHash<QString, QString> r = RandulCap2();
-    if (!r.isEmpty()) {
-        qCap2->Valori.Umple(r);
-        qCap2->Valori[F("tcad")]->Caption =
-            QString::number(r.value(F("cad1")).toLongLong() + r.value(F("cad2")).toLongLong());
-        qCap2->Valori[F("iban")]->Caption = dm->tMonitor->FieldByName(F("c1")).AsString();
-        qCap2->Valori[F("banca")]->Caption = dm->tMonitor->FieldByName(F("b1")).AsString();
-        Previzualizeaza(qCap2);
-    }
+    ListeazaCap2();
     ReiaEditarea();
 }
 

@@ -32,3 +32,12 @@ public:
 };
 
 extern TfSomaj* fSomaj;
+
+namespace declarations {
+
+// Chapters 1 (cap1 under the month's cap2 row) and 2 (that row), as the
+// work tables stand; the multi-company cumulation prints them too.
+void ListeazaCap1();
+void ListeazaCap2();
+
+}  // namespace declarations

@@ -1,5 +1,7 @@
 #include "fiscal/FerestreFiscale.h"
 
+#include "fiscal/uCumulFirme.h"
+#include "fiscal/uDirectoareCumul.h"
 #include "fiscal/uFiseFiscale.h"
 #include "fiscal/VerificareFise.h"
 #include "fiscal/uBorderouFiseFiscale.h"
@@ -19,6 +21,10 @@ void CreeazaFerestreleFiscale()
         new TfActualizareFisaFiscala(nullptr);
     if (!fActualizareFisaFiscala2)
         new TfActualizareFisaFiscala2(nullptr);
+    if (!fDirectoareCumul)
+        new TfDirectoareCumul(nullptr);
+    if (!fCumulFirme)
+        new TfCumulFirme(nullptr);
 }
 
 void DistrugeFerestreleFiscale()
@@ -33,4 +39,6 @@ void DistrugeFerestreleFiscale()
     delete qrVerificareFise;
     delete qrCnp_eronat;
     delete qrListaImpozit;
+    delete fDirectoareCumul;
+    delete fCumulFirme;
 }

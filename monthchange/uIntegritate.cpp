@@ -124,7 +124,10 @@ void TfIntegritate::JvXPButton5Click()
 
 void TfIntegritate::JvXPButton6Click()
 {
-    Repara([] { monthchange::StergeDirectoare(*dm->db, Schema()); });
+    Repara([] {
+        if (Intreaba("Doriti stergerea tuturor directoarelor de cumul?"))
+            monthchange::StergeDirectoare(*dm->db, Schema());
+    });
 }
 
 void TfIntegritate::JvXPButton7Click()

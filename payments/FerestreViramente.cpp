@@ -5,7 +5,7 @@
 #include "payments/quNumarMediu.h"
 #include "payments/Diminuari.h"
 #include "payments/Recapitulatie.h"
-#include "payments/quViramente.h"
+#include "shell/quViramente.h"
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"

@@ -8,13 +8,14 @@
 #include "payments/NotaDefalcata.h"
 #include "payments/Recapitulatie.h"
 #include "payments/quNumarMediu.h"
-#include "payments/quViramente.h"
+#include "shell/quViramente.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/files/DbfTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Declaratii.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -531,10 +532,7 @@ void TfViramente::ScrieCumulare(const RezultatViramente& r)
         {"CAS_ANG", t.CasSal}, {"SAN_ANG", t.CassSal}, {"IMP_ANG", t.ImpozitSal}, {"CAS_COL", t.CasCol},
         {"SAN_COL", t.CassCol}, {"IMP_COL", t.ImpozitCol}, {"CARD_LICH", c.lichidare}, {"CARD_PRIMA", c.prima},
         {"CARD_AVANS", c.avans}, {"CARD_S13", c.sal13}, {"RETINERI", retineri}};
-    std::vector<TDbfFieldDef> def;
-    for (const auto& [n, val] : campuri)
-        def.push_back({F(n), 'N', 15, 0});
-    v->CreateTable(def);
+    v->CreateTable(StructuraViramente());
     v->Open();
     v->Append();
     for (const auto& [n, val] : campuri)

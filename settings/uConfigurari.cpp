@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 TfConfigurari* fConfigurari = nullptr;
-TForm* fDirectoareCumul = nullptr;
 bool TfConfigurari::ListaSchemeIndisponibila = false;
 
 namespace settings::configurari {

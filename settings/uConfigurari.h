@@ -63,6 +63,3 @@ private:
 };
 
 extern TfConfigurari* fConfigurari;
-// The folders of the multi-company cumulation (set by that window when it
-// exists).
-extern TForm* fDirectoareCumul;

@@ -148,6 +148,22 @@ const std::vector<TDbfFieldDef>& StructuraA12()
     return s;
 }
 
+const std::vector<TDbfFieldDef>& StructuraViramente()
+{
+    static const std::vector<TDbfFieldDef> s = [] {
+        std::vector<TDbfFieldDef> v;
+        for (const char* n :
+             {"SAL_INCADR", "ODIHNA",    "CMU",       "CMA",       "PRIME",     "SPORURI",    "ALTE_DR",   "PLO",
+              "CUMUL",      "BAZASOMAJ1", "BAZASOMAJ2", "BAZAGAR",  "BAZACAS1",  "BAZACAS2",   "BAZACAS3",  "PLUSBAZA1",
+              "PLUSBAZA2",  "PLUSBAZA3", "BAZASANATA", "BAZAFAMBP", "SUMACMR",  "SUMACMRU",   "BAZACCI",   "PRESTATII",
+              "BAZAHANDIC", "BAZAITM",   "SOM_ANG",   "CAS_ANG",   "SAN_ANG",   "IMP_ANG",    "CAS_COL",   "SAN_COL",
+              "IMP_COL",    "CARD_LICH", "CARD_PRIMA", "CARD_AVANS", "CARD_S13", "RETINERI"})
+            v.push_back(N(n, 15));
+        return v;
+    }();
+    return s;
+}
+
 void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere)
 {
     // Every file is made in full first; only then do they replace their

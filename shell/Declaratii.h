@@ -25,6 +25,9 @@ const std::vector<TDbfFieldDef>& StructuraCap1();
 const std::vector<TDbfFieldDef>& StructuraCap2();
 const std::vector<TDbfFieldDef>& StructuraA11();
 const std::vector<TDbfFieldDef>& StructuraA12();
+// The month's transfer totals that a payroll saves for the multi-company
+// cumulation (viramente.dbf): one record of whole lei, field by field.
+const std::vector<TDbfFieldDef>& StructuraViramente();
 
 // One file to write: its name in the folder, its layout and its records,
 // each a value by lower-case field name in PostgreSQL's text form (a field

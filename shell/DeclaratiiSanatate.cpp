@@ -1,5 +1,9 @@
 #include "shell/DeclaratiiSanatate.h"
 
+#include "platform/core/Exceptions.h"
+
+#include <QRegularExpression>
+
 namespace {
 
 TDbfFieldDef NumericSanatate(const char* n, int w, int d = 0) { return {QString::fromLatin1(n), 'N', w, d}; }
@@ -138,4 +142,23 @@ const std::vector<TDbfFieldDef>& StructuraContract()
         TextSanatate("ADR_TEL", 15),      TextSanatate("ADR_JUD", 20), NumericSanatate("ADR_SECT", 2),
         TextSanatate("E_MAIL", 45),       NumericSanatate("TIP", 1)};
     return s;
+}
+
+QString CodFiscalInNumeFisiere(const QString& cui)
+{
+    const QString t = cui.trimmed();
+    static const QRegularExpression bun(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!bun.match(t).hasMatch())
+        throw Exception(QStringLiteral("Codul fiscal al firmei \"%1\" nu poate intra in numele fisierelor: "
+                                       "completati-l (doar litere si cifre) in datele firmei.")
+                            .arg(t));
+    return t;
+}
+
+QString SufixFisiereSanatate(int luna, int anul, const QString& cui)
+{
+    return QStringLiteral("_%1%2_%3.dbf")
+        .arg(luna, 2, 10, QLatin1Char('0'))
+        .arg(anul % 100, 2, 10, QLatin1Char('0'))
+        .arg(CodFiscalInNumeFisiere(cui));
 }

@@ -7,7 +7,15 @@
 // column names, as the files are filled by name.
 #include "platform/files/DbfTable.h"
 
+#include <QString>
 #include <vector>
+
+// The tax code as it goes into the files' names, trimmed; throws Exception
+// when it holds anything but letters and digits (it goes into a path).
+QString CodFiscalInNumeFisiere(const QString& cui);
+// "_MMYY_<tax code>.dbf", the suffix of the month's health files
+// ("1a", "1b", "1c", "a1", "a2", "pl" before it).
+QString SufixFisiereSanatate(int luna, int anul, const QString& cui);
 
 const std::vector<TDbfFieldDef>& Structura3A();
 const std::vector<TDbfFieldDef>& Structura3B();

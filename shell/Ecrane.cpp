@@ -74,6 +74,8 @@ TForm* SelectorRetineri = nullptr;
 TForm* fSanatate = nullptr;
 TForm* fFiseFiscale = nullptr;
 TForm* fCumulFirme = nullptr;
+TForm* fDirectoareCumul = nullptr;
+AnexeDeclaratii TiparireAnexe;
 
 EditoareCatalog AdaugaInCatalog;
 

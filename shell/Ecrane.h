@@ -128,6 +128,21 @@ public:
 extern TForm* fSanatate;
 extern TForm* fFiseFiscale;
 extern TForm* fCumulFirme;
+// The folders of the multi-company cumulation, which the settings window
+// opens.
+extern TForm* fDirectoareCumul;
+
+// The printed annexes of the declarations, which the multi-company
+// cumulation prints from the same work tables; set by the declarations
+// part while its reports exist (an empty one: not in this version).
+struct AnexeDeclaratii {
+    std::function<void()> Anexa3a, Anexa3b, Anexa3c;  // every row of a3a, a3b, a3c
+    std::function<void(qint64 sumaAnterioara)> Concedii1;
+    std::function<void()> Concedii2;
+    std::function<void()> Pensii1, Pensii2;  // a11 under the month's a12 row; that row
+    std::function<void()> Somaj1, Somaj2;    // cap1 under the month's cap2 row; that row
+};
+extern AnexeDeclaratii TiparireAnexe;
 
 // Whether the logged-in user is refused tile i (1..9) of the main window:
 // rights are restrictions, and a user who did not log in is refused nothing.

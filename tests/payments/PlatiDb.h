@@ -9,7 +9,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
 #include "payments/FerestreViramente.h"
-#include "payments/quViramente.h"
+#include "shell/quViramente.h"
 #include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
 #include "payments/uTransferPeCard.h"

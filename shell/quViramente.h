@@ -6,6 +6,7 @@
 #include "platform/report/QuickRep.h"
 
 #include <QHash>
+#include <optional>
 
 class TqrViramente : public TQuickRep {
 public:
@@ -20,6 +21,10 @@ public:
 
     int TotalRetineriTiparite = 0;
     int TotalReportat = 0;
+    // A list without deduction rows (the cumulation of several payrolls)
+    // gives their total here: no detail line prints, "TOTAL RETINERI"
+    // shows it, and TotalReportat already holds it.
+    std::optional<long long> RetineriDate;
 
 private:
     TQRLabel* Eticheta(TQRBand* b, const QString& nume, const QString& text, double x, double y, bool dreapta = false,

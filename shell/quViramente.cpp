@@ -1,4 +1,4 @@
-#include "payments/quViramente.h"
+#include "shell/quViramente.h"
 
 #include "platform/db/ZQuery.h"
 #include "shell/BenziRaport.h"
@@ -153,7 +153,11 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
     Expresie(d, QStringLiteral("QRDBText1"), QStringLiteral("denumire"), 0, 0, 100, taLeftJustify, 9);
     TQRExpr* tot = Expresie(d, QStringLiteral("QRDBText3"), QStringLiteral("total"), 128, 0, 20, taRightJustify, 9);
     (void)tot;
-    d->BeforePrint = [this](TQRBand&, bool&) {
+    d->BeforePrint = [this](TQRBand&, bool& tipareste) {
+        if (RetineriDate) {
+            tipareste = false;
+            return;
+        }
         TotalRetineriTiparite += dm->qManevra->FieldByName(QStringLiteral("total")).AsInteger();
     };
 
@@ -184,7 +188,7 @@ TqrViramente::TqrViramente() : TQuickRep(nullptr, QStringLiteral("qrViramente"))
         datal->Enabled = dm->DataPeListe;
     };
     s->BeforePrint = [this](TQRBand&, bool&) {
-        Pune(QStringLiteral("TRETINERI"), TotalRetineriTiparite);
+        Pune(QStringLiteral("TRETINERI"), RetineriDate ? *RetineriDate : TotalRetineriTiparite);
         Pune(QStringLiteral("TGENERAL"), TotalRetineriTiparite + TotalReportat);
     };
 }

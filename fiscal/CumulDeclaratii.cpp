@@ -1,0 +1,611 @@
+#include "fiscal/CumulDeclaratii.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/ZConnection.h"
+#include "platform/files/DbfTable.h"
+#include "shell/Declaratii.h"
+#include "shell/DeclaratiiSanatate.h"
+#include "shell/Exact.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace fiscal {
+
+namespace {
+
+QString L1(const char* s) { return QString::fromLatin1(s); }
+
+// One file of one folder, read whole: its field names (upper case, in the
+// file's order) and its rows.
+struct FisierCitit {
+    QStringList campuri;
+    std::vector<RandCumul> randuri;
+};
+
+// The value of a field in PostgreSQL's text form: numbers from their
+// stored digits (never through a double), dates as ISO text.
+std::optional<QString> TextCamp(const TDbfField& c)
+{
+    switch (c.FieldType()) {
+    case 'N':
+    case 'F': {
+        if (c.Decimals() == 0 && c.DataType() != ftFloat) {
+            // A whole number reads as its digits, once.
+            const QString t = c.AsString();
+            if (t.isEmpty())
+                return std::nullopt;
+            bool cifre = true;
+            for (qsizetype i = t.startsWith(u'-') ? 1 : 0; i < t.size() && cifre; ++i)
+                cifre = t[i].isDigit();
+            if (cifre)
+                return t;
+        }
+        if (c.IsNull())
+            return std::nullopt;
+        return c.AsCurrency().ToString();
+    }
+    case 'D': {
+        if (c.IsNull())
+            return std::nullopt;
+        const QDate d = c.AsDate();
+        if (!d.isValid())
+            throw Exception(QStringLiteral("campul %1 nu tine o data: \"%2\"").arg(c.FieldName(), c.AsString()));
+        return d.toString(Qt::ISODate);
+    }
+    case 'L':
+        if (c.IsNull())
+            return std::nullopt;
+        return c.AsBoolean() ? L1("true") : L1("false");
+    default: {
+        const QString t = c.AsString();
+        if (t.isEmpty())
+            return std::nullopt;
+        return t;
+    }
+    }
+}
+
+Currency Numar(const QString& text, const QString& camp)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    try {
+        return Currency::FromString(text.trimmed());
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("campul %1 nu tine un numar: \"%2\"").arg(camp.toUpper(), text));
+    }
+}
+
+qint64 Intreg(const QString& text, const QString& camp) { return Exact(Numar(text, camp)).Rotunjit(); }
+qint64 Intreg(const RandCumul& r, const char* camp) { return Intreg(r.value(L1(camp)), L1(camp)); }
+
+// R(x): a half and more goes up.
+qint64 R(const Exact& x) { return x.Rotunjit(); }
+Exact Procent(qint64 baza, Currency procent) { return Exact(baza) * Exact(procent) / Exact(100); }
+
+void Pune(RandCumul& r, const char* camp, qint64 v) { r.insert(L1(camp), QString::number(v)); }
+
+// Rows into a table through COPY on the connection's own session (inside
+// its transaction); the server's refusal is raised.
+void CopiazaInTabel(TZConnection& db, const QString& sql, const QByteArray& date)
+{
+    PGconn* c = db.Handle();
+    if (!c)
+        throw Exception(QStringLiteral("Nu exista conexiune la baza de date."));
+    auto eroare = [c] { return QString::fromUtf8(PQerrorMessage(c)).trimmed(); };
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool copiere = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    if (!copiere)
+        throw Exception(eroare());
+    bool bun = PQputCopyData(c, date.constData(), int(date.size())) == 1;
+    bun = PQputCopyEnd(c, bun ? nullptr : "oprit") == 1 && bun;
+    QString motiv;
+    while (PGresult* x = PQgetResult(c)) {
+        if (PQresultStatus(x) != PGRES_COMMAND_OK && motiv.isEmpty())
+            motiv = QString::fromUtf8(PQresultErrorMessage(x)).trimmed();
+        PQclear(x);
+    }
+    if (!bun || !motiv.isEmpty())
+        throw Exception(motiv.isEmpty() ? eroare() : motiv);
+}
+
+[[noreturn]] void Eroare(const QString& folder, const QString& fisier, const QString& motiv)
+{
+    throw Exception(QStringLiteral("Directorul \"%1\", fisierul %2: %3").arg(folder, fisier, motiv));
+}
+
+FisierCitit CitesteFisier(const QString& folder, const QString& nume,
+                          const std::function<void(const QString&, int, int)>& progres)
+{
+    TDbfTable t;
+    t.DatabaseName = folder;
+    t.TableName = nume;
+    t.ReadOnly = true;
+    if (!QFileInfo(folder).isDir() || !t.Exists())
+        throw Exception(QStringLiteral("Nu se pot deschide %1 din directorul \"%2\" (fisierul lipseste).").arg(nume, folder));
+    FisierCitit f;
+    try {
+        t.Open();
+        f.campuri = t.FieldNames();
+        for (QString& c : f.campuri)
+            c = c.toUpper();
+        const int n = t.RecordCount();
+        f.randuri.reserve(size_t(n));
+        int i = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            RandCumul r;
+            for (int k = 0; k < t.FieldCount(); ++k) {
+                const TDbfField& c = t.Fields(k);
+                try {
+                    if (auto v = TextCamp(c))
+                        r.insert(c.FieldName().toLower(), *v);
+                } catch (const std::exception& e) {
+                    throw Exception(QStringLiteral("randul %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what())));
+                }
+            }
+            f.randuri.push_back(std::move(r));
+            ++i;
+            if (progres)
+                progres(nume, i, n);
+        }
+        t.Close();
+    } catch (const std::exception& e) {
+        Eroare(folder, nume, QString::fromUtf8(e.what()));
+    }
+    return f;
+}
+
+}  // namespace
+
+const QStringList& TabeleCumul()
+{
+    static const QStringList t = {L1("a3a"), L1("a3b"), L1("a3c"),  L1("cm1"), L1("cm2"),
+                                  L1("a11"), L1("a12"), L1("cap1"), L1("cap2")};
+    return t;
+}
+
+QStringList FisiereCumul(const ParametriCumul& p)
+{
+    const QString s = SufixFisiereSanatate(p.luna, p.anul, p.cui);
+    return {L1("1a") + s,    L1("1b") + s,    L1("1c") + s,   L1("a2") + s,   L1("a1") + s,
+            L1("a11.dbf"),   L1("a12.dbf"),   L1("cap1.dbf"), L1("cap2.dbf"), L1("viramente.dbf")};
+}
+
+void SumarConcedii(RandCumul& cm1, const ParametriCumul& p)
+{
+    const Currency pc = p.procentcci;
+    qint64 f = 0;
+    if (p.anul > 2007 || (p.anul == 2007 && p.luna >= 8)) {
+        f = R(Procent(Intreg(cm1, "faambp"), pc));
+        Pune(cm1, "c_faambp", f);
+    }
+    const qint64 brut = Intreg(cm1, "tot_sal_br");
+    qint64 c = R(Procent(brut, pc));
+    if (brut != 0 && c == 0)
+        c = 1;
+    Pune(cm1, "tot_contri", c);
+    Pune(cm1, "fond_contr", c + f);
+    const qint64 t = c + f, a = Intreg(cm1, "tot_anter"), q = Intreg(cm1, "tot_cuant_");
+    if (q < t) {
+        const qint64 comp = std::min(t - q, a);
+        Pune(cm1, "compensat", comp);
+        Pune(cm1, "tot_virat", t - q - comp);
+        Pune(cm1, "tot_recup", a - comp);
+    } else {
+        Pune(cm1, "compensat", 0);
+        Pune(cm1, "tot_virat", 0);
+        Pune(cm1, "tot_recup", a + q - t);
+    }
+}
+
+void SumarPensii(RandCumul& a12, const ParametriCumul& p)
+{
+    auto dec = [&a12](const char* c) { return Exact(Numar(a12.value(L1(c)), L1(c))); };
+    const Exact pr(100);
+    const qint64 casan = R(dec("fsn") * Exact(p.procentcasangajator) / pr + dec("fsd") * Exact(p.procentcasgrupa2) / pr +
+                           dec("fss") * Exact(p.procentcasgrupa1) / pr);
+    Pune(a12, "casan", casan);
+    Pune(a12, "casvir", casan + Intreg(a12, "casan_cm") - Intreg(a12, "bass"));
+    Pune(a12, "caambp", R(Procent(Intreg(a12, "fsn") + Intreg(a12, "fsd") + Intreg(a12, "fss"), p.procentfambp)));
+}
+
+void SumarSomaj(RandCumul& cap2, const ParametriCumul& p)
+{
+    const qint64 cad1 = R(Procent(Intreg(cap2, "fs1"), p.procentsomajangajator));
+    const qint64 cad2 = R(Procent(Intreg(cap2, "fs2"), p.procentsomajangajator));
+    Pune(cap2, "cad1", cad1);
+    Pune(cap2, "cad2", cad2);
+    Pune(cap2, "tcad", cad1 + cad2);
+    const qint64 d = cad1 + cad2 - Intreg(cap2, "ssrr");
+    if (d >= 1) {
+        Pune(cap2, "rp", d);
+        Pune(cap2, "ri", 0);
+    } else {
+        qint64 ri = 0;
+        for (const char* c : {"sub80res", "sc80144res", "sub85res", "sc85144res", "sub58res", "sub116res", "red9394res",
+                              "sub17ares", "sub17bres"})
+            ri += Intreg(cap2, c);
+        Pune(cap2, "rp", 0);
+        Pune(cap2, "ri", ri);
+    }
+}
+
+CumulDeclaratii::CumulDeclaratii(TZConnection& db, QString prefixSchema, ParametriCumul p)
+    : db_(db), prefix_(std::move(prefixSchema)), p_(std::move(p))
+{
+}
+
+void CumulDeclaratii::CitesteColoane()
+{
+    if (!coloane_.empty())
+        return;
+    QString schema = prefix_;
+    if (schema.endsWith(u'.'))
+        schema.chop(1);
+    const TPgResult r = db_.ExecuteParams(
+        L1("select table_name, column_name, data_type, coalesce(numeric_scale, 0) from information_schema.columns "
+          "where table_schema = $1 and table_name = any($2::text[]) order by table_name, ordinal_position"),
+        {schema.toUtf8(), (L1("{") + TabeleCumul().join(u',') + L1("}")).toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const QString tabel = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        const QString nume = QString::fromUtf8(PQgetvalue(r.get(), i, 1));
+        const QByteArray tip = PQgetvalue(r.get(), i, 2);
+        const int scala = QByteArray(PQgetvalue(r.get(), i, 3)).toInt();
+        char fel = 't';
+        if (tip == "integer" || tip == "bigint" || tip == "smallint" || (tip == "numeric" && scala == 0))
+            fel = 'i';
+        else if (tip == "numeric" || tip == "double precision" || tip == "real")
+            fel = 'd';
+        else if (tip == "date")
+            fel = 'D';
+        else if (tip == "boolean")
+            fel = 'b';
+        if (nume != L1("id"))
+            coloane_[tabel].push_back({nume, fel});
+    }
+    for (const QString& t : TabeleCumul()) {
+        if (coloane_[t].empty())
+            throw Exception(QStringLiteral("Tabela %1 a firmei nu exista.").arg(t));
+        for (size_t i = 0; i < coloane_[t].size(); ++i)
+            index_[t].insert(coloane_[t][i].nume, int(i));
+    }
+}
+
+const std::vector<CumulDeclaratii::Coloana>& CumulDeclaratii::Coloane(const QString& tabel) const
+{
+    return coloane_.at(tabel);
+}
+
+const CumulDeclaratii::Coloana* CumulDeclaratii::Gaseste(const QString& tabel, const QString& coloana) const
+{
+    const auto& index = index_.at(tabel);
+    auto it = index.constFind(coloana);
+    if (it == index.cend())
+        it = index.constFind(coloana.toLower());
+    return it == index.cend() ? nullptr : &Coloane(tabel)[size_t(*it)];
+}
+
+namespace {
+
+// A file value as the target column takes it: a whole-number column gets
+// the rounded number, a date column a date; refused with the field's name.
+QString PentruColoana(char fel, const QString& camp, const QString& v)
+{
+    switch (fel) {
+    case 'i': return QString::number(Intreg(v, camp));
+    case 'd': return Numar(v, camp).ToString();
+    case 'D': {
+        QDate d = QDate::fromString(v.trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            d = QDate::fromString(v.trimmed(), L1("yyyyMMdd"));
+        if (!d.isValid())
+            throw Exception(QStringLiteral("campul %1 nu tine o data: \"%2\"").arg(camp.toUpper(), v));
+        return d.toString(Qt::ISODate);
+    }
+    case 'b': {
+        const QString t = v.trimmed().toLower();
+        if (t == L1("true") || t == L1("t") || t == L1("1") || t == L1("y"))
+            return L1("true");
+        if (t == L1("false") || t == L1("f") || t == L1("0") || t == L1("n"))
+            return L1("false");
+        throw Exception(QStringLiteral("campul %1 nu tine o valoare logica: \"%2\"").arg(camp.toUpper(), v));
+    }
+    default: return v;
+    }
+}
+
+// The sum of two values of a column, as whole numbers or as decimals.
+QString Suma(char fel, const QString& camp, const QString& a, const QString& b)
+{
+    if (fel == 'i')
+        return QString::number(Intreg(a, camp) + Intreg(b, camp));
+    return (Numar(a, camp) + Numar(b, camp)).ToString();
+}
+
+}  // namespace
+
+SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
+{
+    if (foldere.isEmpty())
+        throw Exception(QStringLiteral("Stabiliti directoarele!"));
+    CitesteColoane();
+    const QStringList fisiere = FisiereCumul(p_);
+    SetCumulat set;
+    std::vector<int> randuriFolder(size_t(foldere.size()), 0);
+
+    // Copy by name: the file's columns that the table has, each converted
+    // to the column's kind; the rest of the file is left aside.
+    auto dupaNume = [this](const QString& tabel, const RandCumul& sursa, bool toateColoanele) {
+        RandCumul r;
+        for (auto it = sursa.cbegin(); it != sursa.cend(); ++it) {
+            const Coloana* c = Gaseste(tabel, it.key());
+            if (!c) {
+                if (toateColoanele)
+                    throw Exception(QStringLiteral("tabela %1 nu are coloana %2").arg(tabel, it.key().toUpper()));
+                continue;
+            }
+            r.insert(c->nume, PentruColoana(c->fel, c->nume, it.value()));
+        }
+        return r;
+    };
+
+    // Adds the file row's columns at the given positions into the row.
+    auto adunaPozitii = [this](const QString& tabel, RandCumul& tinta, const FisierCitit& f, const RandCumul& sursa,
+                               const std::function<bool(int)>& pozitie, bool doarNumere) {
+        for (int k = 0; k < f.campuri.size(); ++k) {
+            if (!pozitie(k))
+                continue;
+            const Coloana* c = Gaseste(tabel, f.campuri[k]);
+            if (!c || (c->fel != 'i' && c->fel != 'd')) {
+                if (doarNumere || !c)
+                    continue;
+                throw Exception(QStringLiteral("coloana %1 a tabelei %2 nu este numerica").arg(c->nume, tabel));
+            }
+            tinta.insert(c->nume, Suma(c->fel, c->nume, tinta.value(c->nume), sursa.value(f.campuri[k].toLower())));
+        }
+    };
+
+    const QStringList obligatorii1c = {L1("cas_asig"), L1("an"), L1("ln"),   L1("cf"),   L1("rj"),       L1("rn"),
+                                       L1("ra"),       L1("nrep"), L1("prep"), L1("sdla"), L1("svta"), L1("sdl_asig"),
+                                       L1("svt_asig")};
+    const QSet<QString> layoutViramente = [] {
+        QSet<QString> s;
+        for (const TDbfFieldDef& d : StructuraViramente())
+            s.insert(d.Name.toUpper());
+        return s;
+    }();
+    for (const TDbfFieldDef& d : StructuraViramente())
+        set.viramente.insert(d.Name.toUpper(), 0);
+
+    for (int fi = 0; fi < fisiere.size(); ++fi) {
+        const QString& fisier = fisiere[fi];
+        for (int di = 0; di < foldere.size(); ++di) {
+            const QString& folder = foldere[di];
+            const bool primul = di == 0;
+            FisierCitit f = CitesteFisier(folder, fisier, Progres);
+            randuriFolder[size_t(di)] += int(f.randuri.size());
+            try {
+                switch (fi) {
+                case 0:
+                case 1:
+                case 3: {  // 1a, 1b, a2: appended
+                    const QString tabel = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : L1("cm2");
+                    for (const RandCumul& s : f.randuri) {
+                        RandCumul r = dupaNume(tabel, s, false);
+                        if (fi == 3)
+                            r.insert(L1("den_ang"), p_.numeFirma);
+                        set.tabele[tabel].push_back(std::move(r));
+                    }
+                    break;
+                }
+                case 2: {  // 1c: merged by insurance house
+                    for (const QString& c : obligatorii1c)
+                        if (!f.campuri.contains(c.toUpper()))
+                            throw Exception(QStringLiteral("lipseste coloana %1").arg(c.toUpper()));
+                    auto& a3c = set.tabele[L1("a3c")];
+                    for (const RandCumul& s : f.randuri) {
+                        if (primul) {
+                            a3c.push_back(dupaNume(L1("a3c"), s, false));
+                            continue;
+                        }
+                        const QString casa = s.value(L1("cas_asig"));
+                        RandCumul* r = nullptr;
+                        for (RandCumul& x : a3c)
+                            if (x.value(L1("cas_asig")).compare(casa, Qt::CaseInsensitive) == 0) {
+                                r = &x;
+                                break;
+                            }
+                        if (!r) {
+                            RandCumul nou;
+                            for (const char* c : {"an", "ln"})
+                                if (s.contains(L1(c)))
+                                    nou.insert(L1(c), QString::number(Intreg(s, c)));
+                            for (const char* c : {"cf", "rj", "rn", "ra", "nrep", "prep", "cas_asig"})
+                                if (s.contains(L1(c)))
+                                    nou.insert(L1(c), s.value(L1(c)));
+                            a3c.push_back(std::move(nou));
+                            r = &a3c.back();
+                        }
+                        for (const char* c : {"sdla", "svta", "sdl_asig", "svt_asig"})
+                            r->insert(L1(c), Suma('d', L1(c), r->value(L1(c)), s.value(L1(c))));
+                    }
+                    break;
+                }
+                case 4: {  // a1: one row of sums
+                    auto& cm1 = set.tabele[L1("cm1")];
+                    if (!primul && f.campuri.size() < 38)
+                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 38").arg(f.campuri.size()));
+                    for (const RandCumul& s : f.randuri) {
+                        if (primul || cm1.empty()) {
+                            RandCumul r = dupaNume(L1("cm1"), s, false);
+                            if (const auto d = DataLichidarii())
+                                r.insert(L1("data_lichi"), d->toString(Qt::ISODate));
+                            cm1.push_back(std::move(r));
+                            continue;
+                        }
+                        adunaPozitii(L1("cm1"), cm1.back(), f, s, [](int k) { return k >= 7 && k <= 37; }, false);
+                    }
+                    break;
+                }
+                case 5:  // a11: appended, every column of the file in the table
+                    for (const RandCumul& s : f.randuri)
+                        set.tabele[L1("a11")].push_back(dupaNume(L1("a11"), s, true));
+                    break;
+                case 6: {  // a12: one row of sums
+                    auto& a12 = set.tabele[L1("a12")];
+                    auto pozitie = [](int k) {
+                        return (k >= 10 && k <= 20) || k == 34 || (k >= 47 && k <= 69) || k == 72 || (k >= 74 && k <= 99);
+                    };
+                    for (const RandCumul& s : f.randuri) {
+                        if (primul || a12.empty()) {
+                            a12.push_back(dupaNume(L1("a12"), s, false));
+                            continue;
+                        }
+                        adunaPozitii(L1("a12"), a12.back(), f, s, pozitie, false);
+                        RandCumul& r = a12.back();
+                        r.insert(L1("datorat"), L1("1"));
+                        r.insert(L1("codcaen"), p_.caen);
+                        r.insert(L1("pcambp"), p_.procentfambp.ToString());
+                    }
+                    break;
+                }
+                case 7:  // cap1: appended, the month of a file that calls it LD into ln
+                    for (const RandCumul& s : f.randuri) {
+                        RandCumul r = dupaNume(L1("cap1"), s, false);
+                        if (!r.contains(L1("ln")) && s.contains(L1("ld")))
+                            r.insert(L1("ln"), QString::number(Intreg(s, "ld")));
+                        set.tabele[L1("cap1")].push_back(std::move(r));
+                    }
+                    if (!f.campuri.contains(L1("LN")) && !f.campuri.contains(L1("LD")))
+                        throw Exception(QStringLiteral("lipseste coloana lunii (LN sau LD)"));
+                    break;
+                case 8: {  // cap2: one row of sums
+                    auto& cap2 = set.tabele[L1("cap2")];
+                    if (!primul && f.campuri.size() < 54)
+                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 54").arg(f.campuri.size()));
+                    for (const RandCumul& s : f.randuri) {
+                        if (primul || cap2.empty()) {
+                            cap2.push_back(dupaNume(L1("cap2"), s, false));
+                            continue;
+                        }
+                        adunaPozitii(L1("cap2"), cap2.back(), f, s, [](int k) { return k >= 23 && k <= 53; }, true);
+                    }
+                    break;
+                }
+                case 9: {  // viramente.dbf: the first row of every folder, by name
+                    for (const QString& c : f.campuri)
+                        if (c != L1("ID") && !layoutViramente.contains(c))
+                            throw Exception(QStringLiteral("coloana %1 nu este a totalurilor de viramente").arg(c));
+                    if (f.randuri.empty())
+                        break;
+                    const RandCumul& s = f.randuri.front();
+                    for (const QString& c : f.campuri)
+                        if (c != L1("ID"))
+                            set.viramente[c] += Intreg(s.value(c.toLower()), c);
+                    break;
+                }
+                }
+            } catch (const Exception& e) {
+                if (e.Message.startsWith(L1("Directorul ")))
+                    throw;
+                Eroare(folder, fisier, e.Message);
+            }
+        }
+    }
+    if (!set.tabele[L1("cm1")].empty())
+        SumarConcedii(set.tabele[L1("cm1")].back(), p_);
+    if (!set.tabele[L1("a12")].empty())
+        SumarPensii(set.tabele[L1("a12")].back(), p_);
+    if (!set.tabele[L1("cap2")].empty())
+        SumarSomaj(set.tabele[L1("cap2")].back(), p_);
+    for (int di = 0; di < foldere.size(); ++di)
+        set.citite.emplace_back(foldere[di], randuriFolder[size_t(di)]);
+    return set;
+}
+
+std::optional<QDate> CumulDeclaratii::DataLichidarii() const
+{
+    if (!p_.ziuaLichidarii)
+        return std::nullopt;
+    int luna = p_.luna, anul = p_.anul;
+    if (!p_.lichidareInLuna && ++luna > 12) {
+        luna = 1;
+        ++anul;
+    }
+    const QDate d(anul, luna, *p_.ziuaLichidarii);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
+{
+    CitesteColoane();
+    // The transfer totals are made whole first, beside their target.
+    const QString folderVir = QFileInfo(caleViramente).absolutePath();
+    QDir().mkpath(folderVir);
+    auto tmp = std::make_unique<QTemporaryFile>(QDir(folderVir).filePath(L1(".kelbo-XXXXXX.dbf")));
+    if (!tmp->open())
+        throw Exception(QStringLiteral("Nu pot scrie in directorul \"%1\": %2").arg(folderVir, tmp->errorString()));
+    tmp->close();
+    {
+        TDbfTable t;
+        t.SetFilePath(tmp->fileName());
+        t.CreateTable(StructuraViramente());
+        t.Open();
+        t.Append();
+        for (int i = 0; i < t.FieldCount(); ++i)
+            t.Fields(i).SetAsLargeInt(set.viramente.value(t.Fields(i).FieldName().toUpper(), 0));
+        t.Post();
+        t.Close();
+    }
+
+    TransactionGuard tr(db_);
+    for (const QString& tabel : TabeleCumul())
+        db_.Exec(L1("delete from %1%2").arg(prefix_, tabel), {});
+    for (const QString& tabel : TabeleCumul()) {
+        const auto it = set.tabele.find(tabel);
+        if (it == set.tabele.end() || it->second.empty())
+            continue;
+        QStringList nume;
+        for (const Coloana& c : Coloane(tabel))
+            nume << c.nume;
+        // One COPY of the table's rows, as text.
+        QByteArray date;
+        for (const RandCumul& r : it->second) {
+            for (size_t k = 0; k < nume.size(); ++k) {
+                if (k)
+                    date += '\t';
+                const auto v = r.constFind(nume[qsizetype(k)]);
+                if (v == r.cend()) {
+                    date += "\\N";
+                    continue;
+                }
+                for (const char ch : v->toUtf8()) {
+                    switch (ch) {
+                    case '\\': date += "\\\\"; break;
+                    case '\t': date += "\\t"; break;
+                    case '\n': date += "\\n"; break;
+                    case '\r': date += "\\r"; break;
+                    default: date += ch;
+                    }
+                }
+            }
+            date += '\n';
+        }
+        CopiazaInTabel(db_, L1("copy %1%2 (%3) from stdin").arg(prefix_, tabel, nume.join(L1(", "))), date);
+    }
+    tr.Commit();
+    if (std::rename(QFile::encodeName(tmp->fileName()).constData(), QFile::encodeName(caleViramente).constData()) != 0)
+        throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi scris").arg(caleViramente));
+    tmp->setAutoRemove(false);
+}
+
+}  // namespace fiscal
