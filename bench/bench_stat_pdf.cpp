@@ -97,17 +97,11 @@ void citesteTextele()
     uitaPaginile();
 }
 
-// Nothing of a preparation stays with the report: it is laid out again over
-// no rows.
+// Nothing of a preparation stays: the sheet is made again, not prepared.
 void uitaPaginile()
 {
-    TZQuery* q = extra_dm->qCalcul;
-    const int sectia = q->ParamByName(QStringLiteral("idsectie")).AsInteger();
-    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(-1);
-    q->Open();
-    qrStatLichidare->Prepare();
-    q->Close();
-    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(sectia);
+    delete qrStatLichidare;
+    new TqrStatLichidare(nullptr);
 }
 
 void BM_QPdfWriterGol(benchmark::State& state)
