@@ -187,14 +187,29 @@ void BM_StatTiparitPdf(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // --fara-baza: the sheet alone, each export in a process of its own (with
+    // --benchmark_filter), so that its peak memory is its own.
+    bool faraBaza = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--fara-baza") {
+            faraBaza = true;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     AplicatieBench app(argc, argv);
     QTemporaryDir dir;
     g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
     if (!DeschideStatulBench(kBaza, 10000, dir.path()))
         return 1;
-    citesteTextele();
     RaportTimpi raport;
-    benchmark::RegisterBenchmark("QPdfWriterGol/10000", BM_QPdfWriterGol)->Unit(benchmark::kMillisecond)->Iterations(1);
+    if (!faraBaza) {
+        citesteTextele();
+        benchmark::RegisterBenchmark("QPdfWriterGol/10000", BM_QPdfWriterGol)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     benchmark::RegisterBenchmark("StatPdf/10000", BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("StatPregatitApoiPdf/10000", BM_StatPregatitApoiPdf)
         ->Unit(benchmark::kMillisecond)
