@@ -126,15 +126,15 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     PQfinish(admin);
     PGconn* c = ConecteazaBench(baza);
     ExecutaBench(c, QStringLiteral("set client_min_messages to warning"));
-    // The script as built, with the functions that make and upgrade the
-    // companies.
+    // The public script the build writes: with the functions that make and
+    // upgrade the companies, which the program looks for on choosing one.
     ExecutaBench(c, citeste(QStringLiteral(KELBO_DB_PUBLIC)));
     // The script keeps its own session to the server's schemas only.
     ExecutaBench(c, QStringLiteral("reset search_path"));
-    // Made as the company chooser makes one, owned by the schemas' owner.
-    if (ExecutaBench(c, QStringLiteral("select public.firma_noua(12, 2012)")) != "salarii0001")
-        throw std::runtime_error("the company is not salarii0001");
-    ExecutaBench(c, QStringLiteral("update public.scheme_salarii set numefirma = 'BENCH' where nume = 'salarii0001'"));
+    // Made as the program makes a company (owned by the server's owner role,
+    // with its calculation functions), the first of the database.
+    ExecutaBench(c, QStringLiteral("select public.firma_noua(12, 2012)"));
+    ExecutaBench(c, QStringLiteral("update scheme_salarii set numefirma = 'BENCH' where nume = 'salarii0001'"));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
     if (!ajustari.isEmpty())
         ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari + QStringLiteral("analyze"));

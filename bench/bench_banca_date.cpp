@@ -1,8 +1,7 @@
 // The backup archive of a company of 10,000 employees x 12 months beside
 // "pg_dump -n schema | bzip2" run by hand, and its restore beside
 // "psql -f" of the same dump; each run once. The last lines give the
-// ratios, and how much of the backup the compression takes (what a parallel
-// bzip2 could win at most).
+// ratios.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER and
 // pg_dump, psql and bzip2 on the PATH; makes the database kelbo_bench_banca
@@ -14,7 +13,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,7 +24,6 @@ namespace {
 
 const char* const kBaza = "kelbo_bench_banca";
 QTemporaryDir* g_dosar = nullptr;
-double g_comprimare = 0;  // ms of the compression alone
 
 QString Fisier(const char* nume) { return g_dosar->filePath(QString::fromLatin1(nume)); }
 
@@ -114,20 +111,7 @@ void PregatesteDump()
     out.write(t);
     out.close();
 
-    Tbzip2 c(nullptr);
-    c.Numaratoare = false;
-    c.SetBufferSize(150);
-    c.SetBlockSize(1);
-    QBuffer sursa;
-    sursa.setData(t);
-    sursa.open(QIODevice::ReadOnly);
-    QBuffer tinta;
-    tinta.open(QIODevice::WriteOnly);
-    QElapsedTimer ceas;
-    ceas.start();
-    c.Comprima(sursa, tinta);
-    g_comprimare = double(ceas.elapsed());
-    std::printf("dump %.1f MB, compressed alone in %.0f ms\n", double(t.size()) / 1e6, g_comprimare);
+    std::printf("dump %.1f MB of text\n", double(t.size()) / 1e6);
 }
 
 double Ruleaza(const char* nume, void (*f)(benchmark::State&), RaportTimpi& raport)
@@ -153,8 +137,7 @@ int main(int argc, char** argv)
     const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
     const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
     if (manual > 0 && salvare > 0)
-        std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times (compression %.0f%% of the backup)\n", salvare,
-                    manual, salvare / manual, 100.0 * g_comprimare / salvare);
+        std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times\n", salvare, manual, salvare / manual);
     if (psql > 0 && restaurare > 0)
         std::printf("restore %.0f ms, psql -f %.0f ms: %.2f times\n", restaurare, psql, restaurare / psql);
     return 0;

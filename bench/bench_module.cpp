@@ -10,6 +10,7 @@
 #include "bench/GeneratorFirma.h"
 #include "modules/Export.h"
 #include "platform/db/ZTable.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Legare.h"
 #include "shell/udm.h"
 
@@ -83,9 +84,17 @@ int main(int argc, char** argv)
     DeschideModululDate(kBaza, folder.path());
     dm->tMonitor->Open();
     dm->tMonitor->First();
-    if (!AlegeFirma()) {
-        std::fprintf(stderr, "no company\n");
-        return 1;
+    {
+        // A message on choosing the company (an upgrade step's notice) is
+        // printed instead of waiting for a click nobody gives.
+        MessageScript mesaje;
+        const bool aleasa = AlegeFirma();
+        for (const QString& t : mesaje.Texts())
+            std::fprintf(stderr, "message: %s\n", qPrintable(t));
+        if (!aleasa) {
+            std::fprintf(stderr, "no company\n");
+            return 1;
+        }
     }
     IncalzesteCalculStat(g_conexiune);
     benchmark::RegisterBenchmark("CalculStat/2000", BM_CalculStat)->Unit(benchmark::kMillisecond)->Iterations(3);

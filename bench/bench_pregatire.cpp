@@ -2,7 +2,8 @@
 // 20 sections: every attendance row of the month made anew and every
 // person-month row brought to the norm, in one transaction; beside it the
 // customer's piece-work variant with one employee in ten paid by
-// piece-work (their efficiency bonus reads the payroll of each of them).
+// piece-work (their efficiency bonus reads the payroll of each of them, section
+// by section); the last line gives the ratio of the two.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_pregatire there (dropped and made again on each run).
@@ -48,7 +49,10 @@ int main(int argc, char** argv)
     MarimeFirma m;
     m.angajati = 10000;
     m.luni = 3;
+    // The rates of 2012: the piece-work bonus reads the payroll, which is not
+    // computed without them.
     PregatesteBazaBench(kBaza, m,
+                        Cote2012Bench() +
                         QStringLiteral("update parametri set zilelucratoare = 21, prag_randament = 95, "
                                        "valoare_minut_acord = 0.25;"
                                        "update personal set inacord = id % 10 = 0, tipcadru = 3;"));
@@ -79,7 +83,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("InitializarePontajAcord/10000", BM_InitializarePontajAcord)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    const double simpla = raport.timpi["InitializarePontaj/10000/iterations:3"];
+    const double acord = raport.timpi["InitializarePontajAcord/10000/iterations:3"];
+    if (simpla > 0 && acord > 0)
+        std::printf("with piece-work %.1f ms, the plain initialisation %.1f ms: %.2f times\n", acord, simpla,
+                    acord / simpla);
     benchmark::Shutdown();
     delete dm;
     return 0;

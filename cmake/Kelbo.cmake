@@ -27,9 +27,14 @@ function(kelbo_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  # Sanitized code runs about three times slower.
+  set(_limita 900)
+  if(KELBO_SANITIZE)
+    set(_limita 2700)
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TIMEOUT 900)
+    TIMEOUT ${_limita})
   if(ARG_DATABASE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()

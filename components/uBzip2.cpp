@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -122,6 +123,25 @@ private:
     }
 
     std::vector<std::pair<void*, size_t>> used_, free_;
+};
+
+// A compressing stream begun at a block size, ended however its scope is
+// left (not begun: an error raised, nothing to end).
+class BzCompressing {
+public:
+    BzCompressing(const TBzip2Api& bz, bz_stream& s, int blockSize) : bz_(bz), s_(s)
+    {
+        const int rc = Tbzip2::CodEroareBzip(bz.bzCompressInit(&s, blockSize, 0, 0));
+        if (rc != BZ_OK)
+            bzRaise(QStringLiteral("comprimare"), rc);
+    }
+    ~BzCompressing() { bz_.bzCompressEnd(&s_); }
+    BzCompressing(const BzCompressing&) = delete;
+    BzCompressing& operator=(const BzCompressing&) = delete;
+
+private:
+    const TBzip2Api& bz_;
+    bz_stream& s_;
 };
 
 // The window is repainted and the user's input taken now and then, not
@@ -284,11 +304,13 @@ void Tbzip2::setProgressRange(qint64 size)
 
 void Tbzip2::setProgress(qint64 position) { pb->setValue(int(position >> progressShift_)); }
 
-void Tbzip2::Comprima(QIODevice& input, QIODevice& output)
+void Tbzip2::Comprima(QIODevice& input, QIODevice& output) { run(&input, &output); }
+
+void Tbzip2::run(QIODevice* input, QIODevice* output)
 {
     api();
-    input_ = &input;
-    output_ = &output;
+    input_ = input;
+    output_ = output;
     compressed_ = false;
     error_ = nullptr;
     struct Forget {
@@ -307,6 +329,17 @@ void Tbzip2::Comprima(QIODevice& input, QIODevice& output)
             std::rethrow_exception(std::exchange(error_, nullptr));
         return;
     }
+    countdown();
+    // The window has no way to be closed by the user; should it close some
+    // other way before its time, the compression is still owed.
+    if (!compressed_)
+        compress();
+    if (error_)
+        std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+void Tbzip2::countdown()
+{
     tmL->SetInterval(1000);
     tm->SetInterval(kBzCountdownSeconds * 1000);
     placeWindow(120);
@@ -325,12 +358,48 @@ void Tbzip2::Comprima(QIODevice& input, QIODevice& output)
     tmL->SetEnabled(true);
     lb->setText(bzCountdownText(kBzCountdownSeconds));
     forma->ShowModal();
-    // The window has no way to be closed by the user; should it close some
-    // other way before its time, the compression is still owed.
-    if (!compressed_)
-        compress();
-    if (error_)
-        std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+// With no input the end of the countdown only closes the window.
+void Tbzip2::Numara() { run(nullptr, nullptr); }
+
+QByteArray Tbzip2::ComprimaBloc(const char* data, qsizetype size) const
+{
+    const TBzip2Api& bz = api();
+    const QString what = QStringLiteral("comprimare");
+    bz_stream s{};
+    const BzCompressing begun(bz, s, blockSize_);
+    int rc = BZ_OK;
+    // bzip2's own bound: the input plus 1 % and 600 bytes.
+    QByteArray out;
+    out.resize(size + size / 100 + 600);
+    qsizetype written = 0;
+    qsizetype taken = 0;
+    for (;;) {
+        // avail_in/avail_out are unsigned int: large inputs go in slices.
+        const qsizetype in = std::min<qsizetype>(size - taken, 1 << 30);
+        s.next_in = const_cast<char*>(data + taken);
+        s.avail_in = unsigned(in);
+        if (out.size() - written < 4096)
+            out.resize(out.size() * 2);
+        const qsizetype room = std::min<qsizetype>(out.size() - written, 1 << 30);
+        s.next_out = out.data() + written;
+        s.avail_out = unsigned(room);
+        const bool last = taken + in == size;
+        rc = CodEroareBzip(bz.bzCompress(&s, last ? BZ_FINISH : BZ_RUN));
+        taken += in - qsizetype(s.avail_in);
+        const qsizetype produced = room - qsizetype(s.avail_out);
+        written += produced;
+        if (rc == BZ_STREAM_END)
+            break;
+        if (rc != BZ_RUN_OK && rc != BZ_FINISH_OK)
+            bzRaise(what, rc);
+        // Neither taking input nor giving output would repeat forever.
+        if (produced == 0 && in - qsizetype(s.avail_in) == 0 && s.avail_out > 0)
+            bzRaise(what, 5);
+    }
+    out.resize(written);
+    return out;
 }
 
 void Tbzip2::tmLTimer()
@@ -397,14 +466,8 @@ void Tbzip2::compress()
         pool.Serve(strm_);
         BzPump pump;
         const QString what = QStringLiteral("comprimare");
-        int rc = CodEroareBzip(bz.bzCompressInit(&strm_, blockSize_, 0, 0));
-        if (rc != BZ_OK)
-            bzRaise(what, rc);
-        struct End {
-            const TBzip2Api& bz;
-            bz_stream* s;
-            ~End() { bz.bzCompressEnd(s); }
-        } end{bz, &strm_};
+        const BzCompressing begun(bz, strm_, blockSize_);
+        int rc = BZ_OK;
         const qint64 size = input.size();
         setProgressRange(size);
 

@@ -61,6 +61,15 @@ public:
     // position; returns once done and the window has closed. Raises
     // EBzip2Error on any error, after cleaning up.
     void Comprima(QIODevice& input, QIODevice& output);
+    // For a caller that compresses in pieces with ComprimaBloc: the window's
+    // countdown (when Numaratoare), after which the block size is the one the
+    // user left; returns at once otherwise.
+    void Numara();
+    // `size` bytes as one whole bzip2 stream at the block size. Uses nothing
+    // else of the component, so several threads may call it at once; the
+    // streams written one after another make an archive that Decomprima and
+    // the bzip2 command read whole. Raises EBzip2Error.
+    QByteArray ComprimaBloc(const char* data, qsizetype size) const;
     // Decompresses the whole input, from its beginning, into the output at
     // its position: every bzip2 stream in it, one after another (as parallel
     // compressors write them). A damaged, foreign or cut archive, or bytes
@@ -97,6 +106,8 @@ public:
 
 private:
     void buildWindow();
+    void countdown();
+    void run(QIODevice* input, QIODevice* output);
     void placeWindow(int height);
     void tmTimer();
     void tmLTimer();

@@ -369,16 +369,18 @@ $$;
 -- withheld from the advance (p_avans true) or from the settlement (false),
 -- one row per line, with what the rules need to value it for its person
 -- (retinere_suma, retinere_baza) and its place in the order in which the
--- person's deductions are taken (ordine: by priority, then kind, then line).
+-- person's deductions are taken (ordine: by priority, then kind, then line;
+-- a key of the line alone, so that a person's lines are read without the
+-- others').
 DROP FUNCTION IF EXISTS :schema.linii_retineri(integer, integer, boolean);
 CREATE OR REPLACE FUNCTION :schema.linii_retineri(p_luna integer, p_anul integer, p_avans boolean)
 RETURNS TABLE (idpers integer, id integer, denumire text, procent numeric, suma numeric, einprocent boolean,
-               seaplicala integer, prioritate integer, dreptnet boolean, edesindicat boolean, ordine bigint)
+               seaplicala integer, prioritate integer, dreptnet boolean, edesindicat boolean, ordine integer[])
 LANGUAGE sql STABLE AS $$
     SELECT pr.idpers, r.id, r.denumire, coalesce(pr.procent, 0), coalesce(pr.suma, 0),
            coalesce(r.einprocent, false), coalesce(r.seaplicala, 3), coalesce(r.prioritate, 0),
            coalesce(r.dreptnet, false), coalesce(r.edesindicat, false),
-           row_number() OVER (PARTITION BY pr.idpers ORDER BY coalesce(r.prioritate, 0), r.id, pr.id)
+           ARRAY[coalesce(r.prioritate, 0), r.id, pr.id]
     FROM :schema.persoaneretineri pr
     JOIN :schema.retineri r ON r.id = pr.idretinere
     WHERE pr.luna = p_luna AND pr.anul = p_anul AND coalesce(r.dinavans, false) = p_avans
@@ -387,6 +389,440 @@ $$;
 -- ---------------------------------------------------------------------------
 -- The payroll statement of a month
 -- ---------------------------------------------------------------------------
+
+-- The month rows of one person and those of a section, as sets the planner
+-- takes to be of the size of each (an array's elements alone would count as
+-- ten): each way of asking gets a plan made for its size, made once.
+-- STRICT keeps them from being written out in their caller.
+CREATE OR REPLACE FUNCTION :schema.randuri_persoanei(p_sids integer[]) RETURNS TABLE (sid integer)
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 1
+AS $$ SELECT unnest(p_sids) $$;
+CREATE OR REPLACE FUNCTION :schema.randuri_sectiei(p_sids integer[]) RETURNS TABLE (sid integer)
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 500
+AS $$ SELECT unnest(p_sids) $$;
+
+-- The rows of calcul_stat: every month row of the month (p_mod 0), or the
+-- rows p_sids of one person (1) or of a section (2), computed with the
+-- month's rates pr and its p_zile working days, ordered as p_ordonare asks.
+-- A SQL function so that it is written out in the statement of its caller,
+-- where p_mod is a constant: each caller's statement gets the plan of its
+-- own kind of rows. Only the columns the stages need go up through them; the
+-- month row's and the person's other columns are read at the end.
+DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
+                                                    :schema.parametri);
+CREATE OR REPLACE FUNCTION :schema.calcul_stat_randuri(p_luna integer, p_anul integer, p_mod integer,
+                                                       p_sids integer[], p_ordonare integer, p_zile integer,
+                                                       pr :schema.parametri)
+RETURNS TABLE (
+    nume text, prenume text, marca text, functia text, cnp text,
+    orelucrate integer, orenemotivate integer, oreinvoire integer, orenoapte integer, orestopproductie integer,
+    ziledelegatie integer, orenormale integer, orepezi numeric, zileco integer, zilecmu integer,
+    zilecmbfunass integer, zilecmfambp integer, zileconeefectuat integer, zilecmriscu integer, zilecfs integer,
+    zlp integer, tarifar numeric, baza2009 numeric, seflucrat numeric, salbazalucrat numeric,
+    sumaoresuplim numeric, sumanoapte numeric, primabruta numeric, salariul13 numeric, sumastopproducetie numeric,
+    sumaco numeric, suma_cmu numeric, suma_cma numeric, suma_cmr numeric, drepturibrute numeric,
+    sporuri1 numeric, sporuri2 numeric, sumaacord numeric, diferente numeric, numartichete integer,
+    participarelaprofit numeric, primaneimpozabila numeric, ajutordeces numeric, ajutorunitate numeric,
+    diferentediurna numeric, salbrut numeric, somaj numeric, cas numeric, cass numeric,
+    pensieocupationala numeric, venitnet numeric, deducere numeric, venitdebaza numeric, impozit numeric,
+    salnet numeric, primaneta numeric, salariul13net numeric, avans numeric, zi_avans integer,
+    avansco numeric, cardlichidare numeric, cardavans numeric, cardavansco numeric, cardprime numeric,
+    cardsalariul13 numeric, startco date, sfarsitco date, zilecmneplatit integer, zilecmfarasomaj integer,
+    oresup1 integer, oresup2 integer, retineri numeric, drnete numeric, restplata numeric,
+    salbaza numeric, bazaco numeric, idpers integer, idcasaasigurari integer, pensionar boolean,
+    efunctionarpublic boolean, platestesomaj boolean, platestecas boolean, platestecass boolean,
+    platesteimpozit boolean, arefunctiedebaza boolean, tipcadru integer, integrare boolean,
+    dataangajarii date, dataplecarii date, zilenel integer, grupamunca integer, cassperantd numeric,
+    cassperantv numeric, handicapat boolean, idsectie integer, suma_cmru numeric, oresd integer,
+    sumaoresd numeric, stimulente numeric, stimulente_somaj numeric, stimulente_cas numeric,
+    stimulente_sanatate numeric, stimulente_impozit numeric, stimulente_nete numeric,
+    penalizari_procent numeric, penalizari_suma numeric, indcs integer, debit_impozit numeric,
+    prima_somaj numeric, prima_cas numeric, prima_sanatate numeric, prima_impozit numeric,
+    primavacanta numeric, primavacantaacordata numeric, zile_cml integer, suma_cml numeric,
+    oreplora integer, sumaplora numeric, orecumul integer, sumacumul numeric, oregarda1 integer,
+    oregarda2 integer, sumagarda1 numeric, sumagarda2 numeric, sumacercetare numeric, oremasterat integer,
+    sumamasterat numeric, orepsiho integer, sumapsiho numeric, venituriproprii numeric,
+    indprofconsultanti numeric, valoarecuponpensie numeric, prima8 numeric, prima10 numeric,
+    sumacursuri numeric, profesorconsultant boolean, sumacercetareacordata numeric,
+    sumacursuriacordata numeric, luna integer, anul integer,
+    activitatiproprii numeric, baza_cas numeric, baza_sanatate numeric, baza_somaj numeric, bonus numeric,
+    brutfaramedicale numeric, cs_st boolean, debit_anterior numeric, debit_urmator numeric, gratuitati numeric,
+    id_centru_cost integer, majorare_15 numeric, min_acord integer, min_pauza integer, min_regie integer,
+    norma_somaj numeric, ore_invoire_retribuite integer, orel329 integer, orelucrate_regie integer,
+    orenorma integer, plateste_cci boolean, plateste_fambp boolean, plateste_garantare boolean,
+    plusbazacas numeric, restplata_cu_card numeric, scutireog6 numeric, sindicat numeric,
+    suma_ingrijire_copil numeric, suma_majorare_15 numeric, suma_min_acord numeric, suma_min_pauza numeric,
+    suma_min_regie numeric, suma_st numeric, suma_tichete_compensate numeric, suma_zlp numeric,
+    surplus_co numeric, tarifarut numeric, tasca integer, tichete_cadou numeric,
+    tichete_cadou_salariati numeric, tip_asigurat integer, tip_contract integer, valoare_tichete numeric,
+    zile_crestere_copil integer, zile_st integer, zilecc integer, normalunii integer, ore_penalizate integer,
+    penalizarilabaza boolean,
+    somaj_angajator numeric, cas_angajator numeric, cass_angajator numeric, fambp_angajator numeric,
+    cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
+LANGUAGE sql STABLE AS $$
+WITH m AS MATERIALIZED (
+    -- The month's rows asked for, with what the allowance lines need.
+    SELECT r.* FROM :schema.randuri_luna(p_luna, p_anul, 0, 0, p_zile) r WHERE p_mod = 0
+    UNION ALL
+    SELECT r.* FROM :schema.randuri_persoanei(p_sids) a JOIN :schema.randuri_luna(p_luna, p_anul, 0, 0, p_zile) r
+        ON r.sid = a.sid
+    WHERE p_mod = 1
+    UNION ALL
+    SELECT r.* FROM :schema.randuri_sectiei(p_sids) a JOIN :schema.randuri_luna(p_luna, p_anul, 0, 0, p_zile) r
+        ON r.sid = a.sid
+    WHERE p_mod = 2
+), sp AS (
+    -- The allowances: paid for the hours (sporuri1 the permanent ones,
+    -- sporuri2 the others) and for the whole month.
+    SELECT v.sid,
+           sum(v.sumastat) FILTER (WHERE v.permanent) AS sporuri1,
+           sum(v.sumastat) FILTER (WHERE NOT v.permanent) AS sporuri2,
+           sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
+           sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
+           sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
+    FROM (SELECT m.sid, l.permanent, l.intralaco, x.sumastat, x.sumai
+          FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+          CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar,
+                                                 l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
+          OFFSET 0) v
+    GROUP BY v.sid
+), rl AS (
+    -- The month's deduction and net-right lines of each person, in the
+    -- order they are taken.
+    SELECT l.idpers, array_agg(l.id ORDER BY l.ordine) AS id, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
+           array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
+           array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
+           array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
+           array_agg(l.edesindicat ORDER BY l.ordine) AS edesindicat
+    FROM :schema.linii_retineri(p_luna, p_anul, false) l
+    WHERE l.idpers IN (SELECT m.idpers FROM m)
+    GROUP BY l.idpers
+), cm AS (
+    -- The month's medical certificates; maternity (code 08) is kept apart.
+    SELECT q.idpers,
+           sum(coalesce(q.zilecmu, 0))::integer AS zilecmu,
+           coalesce(sum(q.zilecma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::integer AS zilecma,
+           sum(coalesce(q.zilecmr, 0))::integer AS zilecmr,
+           sum(coalesce(q.zilecmru, 0))::integer AS zilecmru,
+           coalesce(sum(q.zilecma) FILTER (WHERE q.cod = '08'), 0)::integer AS zile_cml,
+           sum(coalesce(q.sumacmu, 0))::numeric AS sumacmu,
+           coalesce(sum(q.sumacma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::numeric AS sumacma,
+           sum(coalesce(q.sumacmr, 0))::numeric AS sumacmr,
+           sum(coalesce(q.sumacmru, 0))::numeric AS sumacmru,
+           coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '08'), 0)::numeric AS sumacml,
+           coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '09'), 0)::numeric AS ingrijire_copil
+    FROM :schema.concediimedicale q
+    WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
+    GROUP BY q.idpers
+), co AS (
+    SELECT q.idpers, count(*) AS persoane
+    FROM :schema.coasigurati q
+    WHERE q.esteinintretinere AND q.idpers IN (SELECT m.idpers FROM m)
+    GROUP BY q.idpers
+), cb AS (
+    SELECT DISTINCT q.idpers
+    FROM :schema.conturilabanci q
+    WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
+)
+-- Each stage of the calculation is a projection over the one below, with
+-- the few of the month row's columns that the stages read; the statement
+-- reads the rest from the month row and the person at the end.
+SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
+       coalesce(s.orelucrate, 0), coalesce(s.orenemotivate, 0), coalesce(s.oreinvoire, 0),
+       coalesce(s.orenoapte, 0), coalesce(s.orestopproductie, 0),
+       coalesce(s.ziledelegatie, 0), coalesce(p.orenormale, 0), x.z_orepezi, coalesce(s.zileco, 0),
+       x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(s.zileconeefectuat, 0), x.z_zilecmriscu,
+       coalesce(s.zilecfs, 0),
+       coalesce(s.zlp, 0), x.z_tarifar, coalesce(s.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
+       x.a_sumaoresuplim, x.a_sumanoapte, coalesce(s.primabruta, 0), coalesce(s.salariul13, 0),
+       x.a_sumastopproducetie,
+       x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(s.drepturibrute, 0),
+       x.z_sporuri1, x.z_sporuri2, coalesce(s.sumaacord, 0), coalesce(s.diferente, 0),
+       coalesce(s.numartichete, 0),
+       coalesce(s.participarelaprofit, 0), coalesce(s.primaneimpozabila, 0), coalesce(s.ajutordeces, 0),
+       coalesce(s.ajutorunitate, 0),
+       coalesce(s.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
+       coalesce(s.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
+       x.n_salnet, coalesce(s.primaneta, 0), coalesce(s.salariul13net, 0), coalesce(s.avans, 0),
+       coalesce(s.zi_avans, 0),
+       coalesce(s.avansco, 0), coalesce(s.cardlichidare, 0), coalesce(s.cardavans, 0),
+       coalesce(s.cardavansco, 0), coalesce(s.cardprime, 0),
+       coalesce(s.cardsalariul13, 0), s.startco, s.sfarsitco, coalesce(s.zilecmneplatit, 0),
+       coalesce(s.zilecmfarasomaj, 0),
+       coalesce(s.oresup1, 0), coalesce(s.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
+       x.f_de_plata - coalesce(s.cardlichidare, 0),
+       x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, s.idpers,
+       p.idcasaasigurari, x.p_pensionar,
+       x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
+       x.p_platesteimpozit, x.p_arefunctiedebaza, p.tipcadru, p.integrare,
+       p.dataangajarii, p.dataplecarii, coalesce(s.zilenel, 0), p.grupamunca,
+       coalesce(s.cassperantd, 0),
+       coalesce(s.cassperantv, 0), x.p_handicapat, p.idsectie, x.z_suma_cmru, coalesce(s.oresd, 0),
+       x.a_sumaoresd, coalesce(s.stimulente, 0), coalesce(s.stimulente_somaj, 0),
+       coalesce(s.stimulente_cas, 0),
+       coalesce(s.stimulente_sanatate, 0), coalesce(s.stimulente_impozit, 0),
+       coalesce(s.stimulente_nete, 0),
+       coalesce(s.penalizari_procent, 0), x.b_penalizari, p.indcs, coalesce(s.debit_impozit, 0),
+       coalesce(s.prima_somaj, 0), coalesce(s.prima_cas, 0), coalesce(s.prima_sanatate, 0),
+       coalesce(s.prima_impozit, 0),
+       coalesce(s.primavacanta, 0), coalesce(s.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
+       coalesce(s.oreplora, 0), coalesce(s.sumaplora, 0), coalesce(s.orecumul, 0), coalesce(s.sumacumul, 0),
+       coalesce(s.oregarda1, 0),
+       coalesce(s.oregarda2, 0), coalesce(s.sumagarda1, 0), coalesce(s.sumagarda2, 0),
+       coalesce(s.sumacercetare, 0), coalesce(s.oremasterat, 0),
+       coalesce(s.sumamasterat, 0), coalesce(s.orepsiho, 0), coalesce(s.sumapsiho, 0),
+       coalesce(s.venituriproprii, 0),
+       coalesce(s.indprofconsultanti, 0), coalesce(s.valoarecuponpensie, 0), coalesce(s.prima8, 0),
+       coalesce(s.prima10, 0),
+       coalesce(s.sumacursuri, 0), coalesce(s.profesorconsultant, false),
+       coalesce(s.sumacercetareacordata, 0),
+       coalesce(s.sumacursuriacordata, 0), s.luna, s.anul,
+       coalesce(s.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
+       coalesce(s.bonus, 0),
+       x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(s.debit_anterior, 0),
+       x.f_de_plata - x.f_rest, coalesce(s.gratuitati, 0),
+       p.id_centru_cost, coalesce(s.majorare_15, 0), coalesce(s.min_acord, 0), coalesce(s.min_pauza, 0),
+       coalesce(s.min_regie, 0),
+       -- The hours of the month insured for unemployment: worked, paid
+       -- leave of absence, production stop, and the days of holiday, paid
+       -- free days and sick leave the employer pays, at the contract's
+       -- hours a day.
+       trunc(coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) + coalesce(s.orestopproductie, 0)
+             + x.z_orepezi * (coalesce(s.zileco, 0) + coalesce(s.zlp, 0) + x.z_zilecmu + x.z_zilecmriscu)),
+       coalesce(s.ore_invoire_retribuite, 0), coalesce(s.orel329, 0),
+       coalesce(s.orelucrate_regie, 0),
+       coalesce(p.orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
+       x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
+       coalesce(s.scutireog6, 0), x.f_retinute[3],
+       x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(s.suma_min_acord, 0), x.a_suma_min_pauza,
+       coalesce(s.suma_min_regie, 0), coalesce(s.suma_st, 0), coalesce(s.suma_tichete_compensate, 0),
+       x.a_suma_zlp,
+       x.a_surplus_co, x.z_tarifar, p.tasca, coalesce(s.tichete_cadou, 0),
+       coalesce(s.tichete_cadou_salariati, 0), p.tip_asigurat, p.tip_contract, x.a_valoare_tichete,
+       coalesce(s.zile_crestere_copil, 0), coalesce(s.zile_st, 0), coalesce(s.zile_crestere_copil, 0),
+       coalesce(s.normalunii, 0), coalesce(s.ore_penalizate, 0), coalesce(s.penalizarilabaza, false),
+       -- The employer's contributions on the person's bases, before the
+       -- ceilings and minimums that the declarations apply to the company.
+       CASE WHEN p.tasca = 2 THEN 0
+            ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
+       :schema.contributie(x.k_baza_cas, coalesce(CASE p.grupamunca WHEN 1 THEN pr.procentcasgrupa1
+                                                                      WHEN 2 THEN pr.procentcasgrupa2
+                                                                      ELSE pr.procentcasangajator END, 0)),
+       :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
+       CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
+       CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
+       CASE WHEN x.p_plateste_garantare
+            THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
+       :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
+FROM (
+SELECT f.*,
+       -- What is left to pay: with restplata_pozitiv a negative rest
+       -- becomes next month's debt instead; the card takes the whole rest
+       -- of a person with a card account this month.
+       CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
+FROM (
+SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
+FROM (
+SELECT n.*,
+       -- The deductions take, in their order, what they ask while what is
+       -- left for them lasts; the net rights are added whole. Taken,
+       -- net rights, union dues.
+       CASE WHEN n.r_suma IS NULL THEN ARRAY[0, 0, 0]::numeric[] ELSE (
+           SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
+                        coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
+                        coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
+           FROM :schema.retineri_luate(n.r_id, n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala,
+                                       n.r_dreptnet, n.r_edesindicat, n.n_net_retineri, n.z_tarifar,
+                                       n.z_salbaza, n.b_brut, n.n_salnet) q)
+       END AS f_retinute
+FROM (
+SELECT v.*,
+       -- The net pay: the net income less the tax, with the net of the
+       -- incentives (taxed by themselves) and a technical-unemployment
+       -- allowance that bears nothing. What is left for the deductions
+       -- leaves out what was paid during the month; before them, the
+       -- rest takes a debt carried in and adds a death aid.
+       v.n_salnet - v.z_platite AS n_net_retineri,
+       v.n_salnet - v.z_platite - coalesce(v.debit_anterior, 0) + coalesce(v.ajutordeces, 0) AS n_rest
+FROM (
+SELECT v1.*,
+       v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
+           + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
+FROM (
+SELECT d.*,
+       -- The taxable base and the tax.
+       :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza,
+       CASE WHEN d.p_platesteimpozit
+            THEN :schema.impozit_salariu(:schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete),
+                                         coalesce(pr.procentimpozit, 0), coalesce(d.debit_impozit, 0))
+            ELSE 0 END AS v_impozit
+FROM (
+SELECT t.*,
+       :schema.deducere_personala(t.p_arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t.z_persoane,
+                                  t.b_brut + t.a_valoare_tichete, t.t_venitnet) AS d_deducere
+FROM (
+SELECT t0.*, t0.b_brut - t0.t_somaj - t0.t_cas - t0.t_cass AS t_venitnet
+FROM (
+SELECT k.*,
+       -- The employee's contributions on their bases: the gross without
+       -- sick pay, the pension base taking it back up to its ceiling.
+       :schema.contributie(k.k_baza_somaj, coalesce(pr.procentsomajangajat, 0)) AS t_somaj,
+       :schema.contributie(k.k_baza_cas, coalesce(pr.procentcasangajat, 0)) AS t_cas,
+       :schema.contributie(k.k_baza_sanatate, coalesce(pr.procentcassangajat, 0)) AS t_cass
+FROM (
+SELECT b.*,
+       CASE WHEN b.p_platestesomaj THEN b.b_baza ELSE 0 END AS k_baza_somaj,
+       CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_baza + b.a_medicale, coalesce(pr.salmediu, 0))
+            ELSE 0 END AS k_baza_cas,
+       CASE WHEN b.p_platestecass THEN b.b_baza ELSE 0 END AS k_baza_sanatate
+FROM (
+SELECT b0.*, b0.g_brut_inainte - b0.b_penalizari AS b_brut,
+       b0.g_brut_inainte - b0.b_penalizari - b0.a_medicale AS b_baza
+FROM (
+SELECT g.*,
+       -- The penalty: an amount entered, or the percent of the tariff (of
+       -- the gross when asked) for the penalised hours or the whole month.
+       CASE WHEN coalesce(g.penalizari_suma, 0) <> 0 THEN g.penalizari_suma
+            WHEN coalesce(g.penalizari_procent, 0) = 0 THEN 0
+            WHEN coalesce(g.ore_penalizate, 0) > 0 THEN :schema.contributie(
+                :schema.proportie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                  g.ore_penalizate, g.z_norma), g.penalizari_procent)
+            ELSE :schema.contributie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
+                                     g.penalizari_procent)
+       END AS b_penalizari
+FROM (
+SELECT a.*,
+       -- The gross before penalties.
+       CASE WHEN pr.acord THEN 0 ELSE a.a_seflucrat END + a.z_sporuri1 + a.z_sporuri2
+           + a.a_sumaoresuplim + a.a_sumanoapte + a.a_sumaoresd + a.a_sumastopproducetie
+           + a.a_sumaco + a.a_suma_zlp + a.a_medicale + a.z_suma_cmru + a.a_suma_min_pauza
+           + a.a_suma_majorare_15 + a.z_sume_brute + CASE WHEN a.z_cs_st THEN coalesce(a.suma_st, 0) ELSE 0 END
+           AS g_brut_inainte
+FROM (
+SELECT z.*,
+       -- The amounts of the month; an amount entered wins over the one computed.
+       :schema.rotunjire(:schema.proportie(z.z_tarifar, z.z_ore_platite, z.z_norma)) AS a_seflucrat,
+       :schema.rotunjire(:schema.proportie(z.z_salbaza, z.z_ore_platite, z.z_norma)) AS a_salbazalucrat,
+       CASE WHEN coalesce(z.sumaoresuplimentare, 0) <> 0 THEN z.sumaoresuplimentare
+            ELSE :schema.rotunjire(:schema.proportie(
+                     CASE WHEN pr.suplimlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                     coalesce(z.oresup1, 0) * coalesce(pr.procentoresup1, 0)
+                         + coalesce(z.oresup2, 0) * coalesce(pr.procentoresup2, 0),
+                     z.z_norma) * 0.01) END AS a_sumaoresuplim,
+       CASE WHEN coalesce(z.sumanoapte, 0) <> 0 THEN z.sumanoapte
+            ELSE :schema.rotunjire(:schema.proportie(
+                     CASE WHEN pr.noaptelabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                     coalesce(z.orenoapte, 0) * coalesce(pr.procentoranoapte, 0), z.z_norma) * 0.01)
+       END AS a_sumanoapte,
+       CASE WHEN coalesce(z.sumaoresd, 0) <> 0 THEN z.sumaoresd
+            ELSE :schema.rotunjire(:schema.proportie(
+                     CASE WHEN pr.sdlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
+                     coalesce(z.oresd, 0) * coalesce(pr.procentoresd, 0), z.z_norma) * 0.01)
+       END AS a_sumaoresd,
+       CASE WHEN coalesce(z.sumastopproducetie, 0) <> 0 THEN z.sumastopproducetie
+            WHEN coalesce(pr.valoareorastop, 0) > 0
+                THEN :schema.rotunjire(coalesce(z.orestopproductie, 0) * pr.valoareorastop)
+            ELSE :schema.rotunjire(:schema.proportie(z.z_tarifar,
+                     coalesce(z.orestopproductie, 0) * coalesce(pr.procentorastop, 0), z.z_norma) * 0.01)
+       END AS a_sumastopproducetie,
+       :schema.rotunjire(:schema.proportie(z.z_tarifar, coalesce(z.zlp, 0) * z.z_orepezi, z.z_norma))
+           AS a_suma_zlp,
+       -- Holiday pay by the day: the tariff with the allowances that enter
+       -- it, or the average of the last three months when that is higher.
+       CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN z.sumaco
+            ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+       END AS a_sumaco,
+       CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN coalesce(z.surplus_co, 0)
+            ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
+                 - :schema.rotunjire(coalesce(z.zileco, 0) * z.z_co_zi_baza)
+       END AS a_surplus_co,
+       CASE WHEN coalesce(z.min_pauza, 0) > 0
+            THEN :schema.rotunjire(:schema.proportie(z.z_salbaza, z.min_pauza, 60 * z.z_orepezi * p_zile))
+            ELSE 0 END AS a_suma_min_pauza,
+       CASE WHEN coalesce(z.suma_majorare_15, 0) <> 0 THEN z.suma_majorare_15
+            ELSE :schema.contributie(z.z_tarifar, coalesce(z.majorare_15, 0)) END AS a_suma_majorare_15,
+       :schema.rotunjire(coalesce(z.numartichete, 0) * coalesce(pr.tichetnet, 0)) AS a_valoare_tichete,
+       -- Sick pay is outside the bases of the contributions; the pension
+       -- base takes it back.
+       z.z_suma_cmu + z.z_suma_cma + z.z_suma_cml + z.z_suma_cmr AS a_medicale
+FROM (
+SELECT s.id AS sid, s.orenoapte, s.orestopproductie, s.zileco, s.numartichete, s.ajutordeces, s.sumaco,
+       s.debit_impozit, s.zlp, s.surplus_co, s.suma_st, s.debit_anterior, s.ore_penalizate, s.majorare_15,
+       s.suma_majorare_15, s.oresup1, s.oresup2, s.oresd, s.sumaoresuplimentare, s.sumaoresd,
+       s.stimulente_nete, s.penalizari_procent, s.penalizari_suma, s.penalizarilabaza, s.sumanoapte,
+       s.sumastopproducetie, s.min_pauza,
+       :schema.norma_lunii(p.norma_inegala, s.normalunii, p_zile, p.orepezi) AS z_norma,
+       coalesce(s.tarifar, 0)::numeric AS z_tarifar, coalesce(p.orepezi, 0) AS z_orepezi,
+       -- The person's columns as the calculation applies them: a switch
+       -- left empty counts as a new employee's; a pensioner pays no
+       -- unemployment contribution and a disabled person no income tax.
+       coalesce(p.efunctionarpublic, false) AS p_efunctionarpublic,
+       coalesce(p.pensionar, false) AS p_pensionar, coalesce(p.handicapat, false) AS p_handicapat,
+       coalesce(p.platestesomaj, true) AND NOT coalesce(p.pensionar, false) AS p_platestesomaj,
+       coalesce(p.platestecas, true) AS p_platestecas, coalesce(p.platestecass, true) AS p_platestecass,
+       coalesce(p.platesteimpozit, true) AND NOT coalesce(p.handicapat, false) AS p_platesteimpozit,
+       coalesce(p.arefunctiedebaza, true) AS p_arefunctiedebaza,
+       coalesce(p.plateste_cci, true) AS p_plateste_cci, coalesce(p.plateste_fambp, true) AS p_plateste_fambp,
+       coalesce(p.plateste_garantare, true) AS p_plateste_garantare,
+       coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) AS z_ore_platite,
+       coalesce(sp.sporuri1, 0) AS z_sporuri1, coalesce(sp.sporuri2, 0) AS z_sporuri2,
+       coalesce(s.tarifar, 0) + coalesce(sp.permanente, 0) AS z_salbaza, coalesce(sp.lucrat_co, 0) AS z_lucrat_co,
+       coalesce(s.cs_st, false) AS z_cs_st, coalesce(co.persoane, 0) AS z_persoane,
+       cb.idpers IS NOT NULL AS z_card,
+       -- Days and amounts of medical leave come from the month's
+       -- certificates; without any, from the row itself.
+       coalesce(cm.zilecmu, s.zilecmu, 0) AS z_zilecmu,
+       coalesce(cm.zilecma, s.zilecmbfunass, 0) AS z_zilecmbfunass,
+       coalesce(cm.zilecmr, s.zilecmfambp, 0) AS z_zilecmfambp,
+       coalesce(cm.zilecmru, s.zilecmriscu, 0) AS z_zilecmriscu,
+       coalesce(cm.zile_cml, s.zile_cml, 0) AS z_zile_cml,
+       coalesce(cm.sumacmu, s.suma_cmu, 0) AS z_suma_cmu,
+       coalesce(cm.sumacma, s.suma_cma, 0) AS z_suma_cma,
+       coalesce(cm.sumacmr, s.suma_cmr, 0) AS z_suma_cmr,
+       coalesce(cm.sumacmru, s.suma_cmru, 0) AS z_suma_cmru,
+       coalesce(cm.sumacml, s.suma_cml, 0) AS z_suma_cml,
+       coalesce(cm.ingrijire_copil, 0) AS z_suma_ingrijire_copil,
+       CASE WHEN p_zile > 0 THEN (coalesce(s.tarifar, 0) + coalesce(sp.luna_co, 0)) / p_zile ELSE 0 END
+           AS z_co_zi_baza,
+       CASE WHEN coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0) > 0
+            THEN (coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
+                 / (coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0))
+            ELSE 0 END AS z_co_zi_medie,
+       -- The amounts entered that go into the gross as they are.
+       coalesce(s.sumaacord, 0) + coalesce(s.salariul13, 0) + coalesce(s.primabruta, 0)
+           + coalesce(s.primavacanta, 0) + coalesce(s.drepturibrute, 0) + coalesce(s.participarelaprofit, 0)
+           + coalesce(s.diferente, 0) + coalesce(s.diferentediurna, 0) + coalesce(s.ajutorunitate, 0)
+           + coalesce(s.prima8, 0) + coalesce(s.bonus, 0) + coalesce(s.suma_min_acord, 0)
+           + coalesce(s.suma_min_regie, 0) + coalesce(s.sumaplora, 0) + coalesce(s.sumacumul, 0)
+           + coalesce(s.sumagarda1, 0) + coalesce(s.sumagarda2, 0) + coalesce(s.sumamasterat, 0)
+           + coalesce(s.sumapsiho, 0) + coalesce(s.sumacercetare, 0) + coalesce(s.sumacursuri, 0)
+           AS z_sume_brute,
+       -- What was paid during the month.
+       coalesce(s.avans, 0) + coalesce(s.avansco, 0) + coalesce(s.primaneta, 0)
+           + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
+           + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
+           + coalesce(s.salariul13net, 0) AS z_platite,
+       rl.id AS r_id, rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
+       rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
+FROM m
+JOIN :schema.salarizare s ON s.id = m.sid
+JOIN :schema.personal p ON p.id = s.idpers
+LEFT JOIN sp ON sp.sid = s.id
+LEFT JOIN rl ON rl.idpers = s.idpers
+LEFT JOIN cm ON cm.idpers = s.idpers
+LEFT JOIN co ON co.idpers = s.idpers
+LEFT JOIN cb ON cb.idpers = s.idpers
+LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
+WHERE s.luna = p_luna AND s.anul = p_anul
+OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
+OFFSET 0) v1 OFFSET 0) v OFFSET 0) n OFFSET 0) r OFFSET 0) f OFFSET 0) x
+JOIN :schema.salarizare s ON s.id = x.sid
+JOIN :schema.personal p ON p.id = s.idpers
+ORDER BY CASE WHEN p_ordonare = 1 THEN p.ordine END,
+         CASE WHEN p_ordonare = 2 AND p.marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(p.marca)::bigint END,
+         CASE WHEN p_ordonare = 2 THEN p.marca END,
+         p.nume, p.prenume, s.idpers
+$$;
 
 -- One row per person-month row of the month: of the whole company (section
 -- 0), of one section, or of the one person p_idpers (section -1), with the
@@ -397,9 +833,10 @@ $$;
 -- later: the month change copies the columns that share a name with
 -- salarizare from the second column on, so each of them holds the value of
 -- that column for the month. JIT is off: compiling this query costs far more
--- than running it. Each call is planned for its own arguments, so that the
--- one person's statement reads that person's rows alone. The month's lines of
--- a large company are grouped in memory rather than on disk.
+-- than running it. Planning it costs more than computing one person, so its
+-- plans are made once per connection and kept (generic plans): one for the
+-- whole company, one for a section and one for a person, each statement
+-- below with its own, the rows asked for being chosen first by their indexes.
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
@@ -451,367 +888,28 @@ RETURNS TABLE (
     cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
 LANGUAGE plpgsql STABLE
 SET jit = off
-SET plan_cache_mode = force_custom_plan
-SET work_mem = '64MB'
+SET plan_cache_mode = force_generic_plan
 AS $$
-#variable_conflict use_column
 DECLARE
     pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
     v_zile integer := coalesce(pr.zilelucratoare, 0);
+    v_sids integer[];
 BEGIN
     PERFORM :schema.verifica_sporuri(p_luna, p_anul, p_idsectie, p_idpers);
-    RETURN QUERY
-    WITH m AS MATERIALIZED (
-        -- The month's rows asked for, with what the allowance lines need.
-        SELECT * FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers, v_zile)
-    ), sp AS (
-        -- The allowances: paid for the hours (sporuri1 the permanent ones,
-        -- sporuri2 the others) and for the whole month.
-        SELECT v.sid,
-               sum(v.sumastat) FILTER (WHERE v.permanent) AS sporuri1,
-               sum(v.sumastat) FILTER (WHERE NOT v.permanent) AS sporuri2,
-               sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
-               sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
-               sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
-        FROM (SELECT m.sid, l.permanent, l.intralaco, x.sumastat, x.sumai
-              FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
-              CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar,
-                                                     l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
-              OFFSET 0) v
-        GROUP BY v.sid
-    ), rl AS (
-        -- The month's deduction and net-right lines of each person, in the
-        -- order they are taken.
-        SELECT l.idpers, array_agg(l.id ORDER BY l.ordine) AS id, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
-               array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
-               array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
-               array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
-               array_agg(l.edesindicat ORDER BY l.ordine) AS edesindicat
-        FROM :schema.linii_retineri(p_luna, p_anul, false) l
-        WHERE l.idpers IN (SELECT m.idpers FROM m)
-        GROUP BY l.idpers
-    ), cm AS (
-        -- The month's medical certificates; maternity (code 08) is kept apart.
-        SELECT q.idpers,
-               sum(coalesce(q.zilecmu, 0))::integer AS zilecmu,
-               coalesce(sum(q.zilecma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::integer AS zilecma,
-               sum(coalesce(q.zilecmr, 0))::integer AS zilecmr,
-               sum(coalesce(q.zilecmru, 0))::integer AS zilecmru,
-               coalesce(sum(q.zilecma) FILTER (WHERE q.cod = '08'), 0)::integer AS zile_cml,
-               sum(coalesce(q.sumacmu, 0))::numeric AS sumacmu,
-               coalesce(sum(q.sumacma) FILTER (WHERE q.cod IS DISTINCT FROM '08'), 0)::numeric AS sumacma,
-               sum(coalesce(q.sumacmr, 0))::numeric AS sumacmr,
-               sum(coalesce(q.sumacmru, 0))::numeric AS sumacmru,
-               coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '08'), 0)::numeric AS sumacml,
-               coalesce(sum(q.sumacma) FILTER (WHERE q.cod = '09'), 0)::numeric AS ingrijire_copil
-        FROM :schema.concediimedicale q
-        WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
-        GROUP BY q.idpers
-    ), co AS (
-        SELECT q.idpers, count(*) AS persoane
-        FROM :schema.coasigurati q
-        WHERE q.esteinintretinere AND q.idpers IN (SELECT m.idpers FROM m)
-        GROUP BY q.idpers
-    ), cb AS (
-        SELECT DISTINCT q.idpers
-        FROM :schema.conturilabanci q
-        WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
-    )
-    -- Each stage of the calculation is a projection over the one below; the
-    -- month row's own columns come up through them to the statement.
-    SELECT x.p_nume, x.p_prenume, x.p_marca, x.p_functia, x.p_cnp,
-           coalesce(x.orelucrate, 0), coalesce(x.orenemotivate, 0), coalesce(x.oreinvoire, 0),
-           coalesce(x.orenoapte, 0), coalesce(x.orestopproductie, 0),
-           coalesce(x.ziledelegatie, 0), coalesce(x.p_orenormale, 0), x.z_orepezi, coalesce(x.zileco, 0),
-           x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(x.zileconeefectuat, 0), x.z_zilecmriscu,
-           coalesce(x.zilecfs, 0),
-           coalesce(x.zlp, 0), x.z_tarifar, coalesce(x.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
-           x.a_sumaoresuplim, x.a_sumanoapte, coalesce(x.primabruta, 0), coalesce(x.salariul13, 0),
-           x.a_sumastopproducetie,
-           x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(x.drepturibrute, 0),
-           x.z_sporuri1, x.z_sporuri2, coalesce(x.sumaacord, 0), coalesce(x.diferente, 0),
-           coalesce(x.numartichete, 0),
-           coalesce(x.participarelaprofit, 0), coalesce(x.primaneimpozabila, 0), coalesce(x.ajutordeces, 0),
-           coalesce(x.ajutorunitate, 0),
-           coalesce(x.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
-           coalesce(x.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
-           x.n_salnet, coalesce(x.primaneta, 0), coalesce(x.salariul13net, 0), coalesce(x.avans, 0),
-           coalesce(x.zi_avans, 0),
-           coalesce(x.avansco, 0), coalesce(x.cardlichidare, 0), coalesce(x.cardavans, 0),
-           coalesce(x.cardavansco, 0), coalesce(x.cardprime, 0),
-           coalesce(x.cardsalariul13, 0), x.startco, x.sfarsitco, coalesce(x.zilecmneplatit, 0),
-           coalesce(x.zilecmfarasomaj, 0),
-           coalesce(x.oresup1, 0), coalesce(x.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
-           x.f_de_plata - coalesce(x.cardlichidare, 0),
-           x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, x.idpers,
-           x.p_idcasaasigurari, x.p_pensionar,
-           x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
-           x.p_platesteimpozit, x.p_arefunctiedebaza, x.p_tipcadru, x.p_integrare,
-           x.p_dataangajarii, x.p_dataplecarii, coalesce(x.zilenel, 0), x.p_grupamunca,
-           coalesce(x.cassperantd, 0),
-           coalesce(x.cassperantv, 0), x.p_handicapat, x.p_idsectie, x.z_suma_cmru, coalesce(x.oresd, 0),
-           x.a_sumaoresd, coalesce(x.stimulente, 0), coalesce(x.stimulente_somaj, 0),
-           coalesce(x.stimulente_cas, 0),
-           coalesce(x.stimulente_sanatate, 0), coalesce(x.stimulente_impozit, 0),
-           coalesce(x.stimulente_nete, 0),
-           coalesce(x.penalizari_procent, 0), x.b_penalizari, x.p_indcs, coalesce(x.debit_impozit, 0),
-           coalesce(x.prima_somaj, 0), coalesce(x.prima_cas, 0), coalesce(x.prima_sanatate, 0),
-           coalesce(x.prima_impozit, 0),
-           coalesce(x.primavacanta, 0), coalesce(x.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
-           coalesce(x.oreplora, 0), coalesce(x.sumaplora, 0), coalesce(x.orecumul, 0), coalesce(x.sumacumul, 0),
-           coalesce(x.oregarda1, 0),
-           coalesce(x.oregarda2, 0), coalesce(x.sumagarda1, 0), coalesce(x.sumagarda2, 0),
-           coalesce(x.sumacercetare, 0), coalesce(x.oremasterat, 0),
-           coalesce(x.sumamasterat, 0), coalesce(x.orepsiho, 0), coalesce(x.sumapsiho, 0),
-           coalesce(x.venituriproprii, 0),
-           coalesce(x.indprofconsultanti, 0), coalesce(x.valoarecuponpensie, 0), coalesce(x.prima8, 0),
-           coalesce(x.prima10, 0),
-           coalesce(x.sumacursuri, 0), coalesce(x.profesorconsultant, false),
-           coalesce(x.sumacercetareacordata, 0),
-           coalesce(x.sumacursuriacordata, 0), x.luna, x.anul,
-           coalesce(x.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
-           coalesce(x.bonus, 0),
-           x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(x.debit_anterior, 0),
-           x.f_de_plata - x.f_rest, coalesce(x.gratuitati, 0),
-           x.p_id_centru_cost, coalesce(x.majorare_15, 0), coalesce(x.min_acord, 0), coalesce(x.min_pauza, 0),
-           coalesce(x.min_regie, 0),
-           -- The hours of the month insured for unemployment: worked, paid
-           -- leave of absence, production stop, and the days of holiday, paid
-           -- free days and sick leave the employer pays, at the contract's
-           -- hours a day.
-           trunc(coalesce(x.orelucrate, 0) + coalesce(x.ore_invoire_retribuite, 0) + coalesce(x.orestopproductie, 0)
-                 + x.z_orepezi * (coalesce(x.zileco, 0) + coalesce(x.zlp, 0) + x.z_zilecmu + x.z_zilecmriscu)),
-           coalesce(x.ore_invoire_retribuite, 0), coalesce(x.orel329, 0),
-           coalesce(x.orelucrate_regie, 0),
-           coalesce(x.p_orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
-           x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
-           coalesce(x.scutireog6, 0), x.f_retinute[3],
-           x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(x.suma_min_acord, 0), x.a_suma_min_pauza,
-           coalesce(x.suma_min_regie, 0), coalesce(x.suma_st, 0), coalesce(x.suma_tichete_compensate, 0),
-           x.a_suma_zlp,
-           x.a_surplus_co, x.z_tarifar, x.p_tasca, coalesce(x.tichete_cadou, 0),
-           coalesce(x.tichete_cadou_salariati, 0), x.p_tip_asigurat, x.p_tip_contract, x.a_valoare_tichete,
-           coalesce(x.zile_crestere_copil, 0), coalesce(x.zile_st, 0), coalesce(x.zile_crestere_copil, 0),
-           coalesce(x.normalunii, 0), coalesce(x.ore_penalizate, 0), coalesce(x.penalizarilabaza, false),
-           -- The employer's contributions on the person's bases, before the
-           -- ceilings and minimums that the declarations apply to the company.
-           CASE WHEN x.p_tasca = 2 THEN 0
-                ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
-           :schema.contributie(x.k_baza_cas, coalesce(CASE x.p_grupamunca WHEN 1 THEN pr.procentcasgrupa1
-                                                                          WHEN 2 THEN pr.procentcasgrupa2
-                                                                          ELSE pr.procentcasangajator END, 0)),
-           :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
-           CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
-           CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
-           CASE WHEN x.p_plateste_garantare
-                THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
-           :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
-    FROM (
-    SELECT f.*,
-           -- What is left to pay: with restplata_pozitiv a negative rest
-           -- becomes next month's debt instead; the card takes the whole rest
-           -- of a person with a card account this month.
-           CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
-    FROM (
-    SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
-    FROM (
-    SELECT n.*,
-           -- The deductions take, in their order, what they ask while what is
-           -- left for them lasts; the net rights are added whole. Taken,
-           -- net rights, union dues.
-           CASE WHEN n.r_suma IS NULL THEN ARRAY[0, 0, 0]::numeric[] ELSE (
-               SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
-                            coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
-                            coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
-               FROM :schema.retineri_luate(n.r_id, n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala,
-                                           n.r_dreptnet, n.r_edesindicat, n.n_net_retineri, n.z_tarifar,
-                                           n.z_salbaza, n.b_brut, n.n_salnet) q)
-           END AS f_retinute
-    FROM (
-    SELECT v.*,
-           -- The net pay: the net income less the tax, with the net of the
-           -- incentives (taxed by themselves) and a technical-unemployment
-           -- allowance that bears nothing. What is left for the deductions
-           -- leaves out what was paid during the month; before them, the
-           -- rest takes a debt carried in and adds a death aid.
-           v.n_salnet - v.z_platite AS n_net_retineri,
-           v.n_salnet - v.z_platite - coalesce(v.debit_anterior, 0) + coalesce(v.ajutordeces, 0) AS n_rest
-    FROM (
-    SELECT v1.*,
-           v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
-               + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
-    FROM (
-    SELECT d.*,
-           -- The taxable base and the tax.
-           :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza,
-           CASE WHEN d.p_platesteimpozit
-                THEN :schema.impozit_salariu(:schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete),
-                                             coalesce(pr.procentimpozit, 0), coalesce(d.debit_impozit, 0))
-                ELSE 0 END AS v_impozit
-    FROM (
-    SELECT t.*,
-           :schema.deducere_personala(t.p_arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t.z_persoane,
-                                      t.b_brut + t.a_valoare_tichete, t.t_venitnet) AS d_deducere
-    FROM (
-    SELECT t0.*, t0.b_brut - t0.t_somaj - t0.t_cas - t0.t_cass AS t_venitnet
-    FROM (
-    SELECT k.*,
-           -- The employee's contributions on their bases: the gross without
-           -- sick pay, the pension base taking it back up to its ceiling.
-           :schema.contributie(k.k_baza_somaj, coalesce(pr.procentsomajangajat, 0)) AS t_somaj,
-           :schema.contributie(k.k_baza_cas, coalesce(pr.procentcasangajat, 0)) AS t_cas,
-           :schema.contributie(k.k_baza_sanatate, coalesce(pr.procentcassangajat, 0)) AS t_cass
-    FROM (
-    SELECT b.*,
-           CASE WHEN b.p_platestesomaj THEN b.b_baza ELSE 0 END AS k_baza_somaj,
-           CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_baza + b.a_medicale, coalesce(pr.salmediu, 0))
-                ELSE 0 END AS k_baza_cas,
-           CASE WHEN b.p_platestecass THEN b.b_baza ELSE 0 END AS k_baza_sanatate
-    FROM (
-    SELECT b0.*, b0.g_brut_inainte - b0.b_penalizari AS b_brut,
-           b0.g_brut_inainte - b0.b_penalizari - b0.a_medicale AS b_baza
-    FROM (
-    SELECT g.*,
-           -- The penalty: an amount entered, or the percent of the tariff (of
-           -- the gross when asked) for the penalised hours or the whole month.
-           CASE WHEN coalesce(g.penalizari_suma, 0) <> 0 THEN g.penalizari_suma
-                WHEN coalesce(g.penalizari_procent, 0) = 0 THEN 0
-                WHEN coalesce(g.ore_penalizate, 0) > 0 THEN :schema.contributie(
-                    :schema.proportie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
-                                      g.ore_penalizate, g.z_norma), g.penalizari_procent)
-                ELSE :schema.contributie(CASE WHEN g.penalizarilabaza THEN g.g_brut_inainte ELSE g.z_tarifar END,
-                                         g.penalizari_procent)
-           END AS b_penalizari
-    FROM (
-    SELECT a.*,
-           -- The gross before penalties.
-           CASE WHEN pr.acord THEN 0 ELSE a.a_seflucrat END + a.z_sporuri1 + a.z_sporuri2
-               + a.a_sumaoresuplim + a.a_sumanoapte + a.a_sumaoresd + a.a_sumastopproducetie
-               + a.a_sumaco + a.a_suma_zlp + a.a_medicale + a.z_suma_cmru + a.a_suma_min_pauza
-               + a.a_suma_majorare_15 + a.z_sume_brute + CASE WHEN a.z_cs_st THEN coalesce(a.suma_st, 0) ELSE 0 END
-               AS g_brut_inainte
-    FROM (
-    SELECT z.*,
-           -- The amounts of the month; an amount entered wins over the one computed.
-           :schema.rotunjire(:schema.proportie(z.z_tarifar, z.z_ore_platite, z.z_norma)) AS a_seflucrat,
-           :schema.rotunjire(:schema.proportie(z.z_salbaza, z.z_ore_platite, z.z_norma)) AS a_salbazalucrat,
-           CASE WHEN coalesce(z.sumaoresuplimentare, 0) <> 0 THEN z.sumaoresuplimentare
-                ELSE :schema.rotunjire(:schema.proportie(
-                         CASE WHEN pr.suplimlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
-                         coalesce(z.oresup1, 0) * coalesce(pr.procentoresup1, 0)
-                             + coalesce(z.oresup2, 0) * coalesce(pr.procentoresup2, 0),
-                         z.z_norma) * 0.01) END AS a_sumaoresuplim,
-           CASE WHEN coalesce(z.sumanoapte, 0) <> 0 THEN z.sumanoapte
-                ELSE :schema.rotunjire(:schema.proportie(
-                         CASE WHEN pr.noaptelabaza THEN z.z_salbaza ELSE z.z_tarifar END,
-                         coalesce(z.orenoapte, 0) * coalesce(pr.procentoranoapte, 0), z.z_norma) * 0.01)
-           END AS a_sumanoapte,
-           CASE WHEN coalesce(z.sumaoresd, 0) <> 0 THEN z.sumaoresd
-                ELSE :schema.rotunjire(:schema.proportie(
-                         CASE WHEN pr.sdlabaza THEN z.z_salbaza ELSE z.z_tarifar END,
-                         coalesce(z.oresd, 0) * coalesce(pr.procentoresd, 0), z.z_norma) * 0.01)
-           END AS a_sumaoresd,
-           CASE WHEN coalesce(z.sumastopproducetie, 0) <> 0 THEN z.sumastopproducetie
-                WHEN coalesce(pr.valoareorastop, 0) > 0
-                    THEN :schema.rotunjire(coalesce(z.orestopproductie, 0) * pr.valoareorastop)
-                ELSE :schema.rotunjire(:schema.proportie(z.z_tarifar,
-                         coalesce(z.orestopproductie, 0) * coalesce(pr.procentorastop, 0), z.z_norma) * 0.01)
-           END AS a_sumastopproducetie,
-           :schema.rotunjire(:schema.proportie(z.z_tarifar, coalesce(z.zlp, 0) * z.z_orepezi, z.z_norma))
-               AS a_suma_zlp,
-           -- Holiday pay by the day: the tariff with the allowances that enter
-           -- it, or the average of the last three months when that is higher.
-           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN z.sumaco
-                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
-           END AS a_sumaco,
-           CASE WHEN coalesce(z.sumaco, 0) <> 0 THEN coalesce(z.surplus_co, 0)
-                ELSE :schema.rotunjire(coalesce(z.zileco, 0) * greatest(z.z_co_zi_baza, z.z_co_zi_medie))
-                     - :schema.rotunjire(coalesce(z.zileco, 0) * z.z_co_zi_baza)
-           END AS a_surplus_co,
-           CASE WHEN coalesce(z.min_pauza, 0) > 0
-                THEN :schema.rotunjire(:schema.proportie(z.z_salbaza, z.min_pauza, 60 * z.z_orepezi * v_zile))
-                ELSE 0 END AS a_suma_min_pauza,
-           CASE WHEN coalesce(z.suma_majorare_15, 0) <> 0 THEN z.suma_majorare_15
-                ELSE :schema.contributie(z.z_tarifar, coalesce(z.majorare_15, 0)) END AS a_suma_majorare_15,
-           :schema.rotunjire(coalesce(z.numartichete, 0) * coalesce(pr.tichetnet, 0)) AS a_valoare_tichete,
-           -- Sick pay is outside the bases of the contributions; the pension
-           -- base takes it back.
-           z.z_suma_cmu + z.z_suma_cma + z.z_suma_cml + z.z_suma_cmr AS a_medicale
-    FROM (
-    SELECT s.*, :schema.norma_lunii(p.norma_inegala, s.normalunii, v_zile, p.orepezi) AS z_norma,
-           coalesce(s.tarifar, 0)::numeric AS z_tarifar, coalesce(p.orepezi, 0) AS z_orepezi,
-           -- The person's columns as the calculation applies them: a switch
-           -- left empty counts as a new employee's; a pensioner pays no
-           -- unemployment contribution and a disabled person no income tax.
-           p.nume AS p_nume, p.prenume AS p_prenume, p.marca AS p_marca, p.functia AS p_functia, p.cnp AS p_cnp,
-           p.ordine AS p_ordine, p.idsectie AS p_idsectie, p.orenormale AS p_orenormale,
-           p.idcasaasigurari AS p_idcasaasigurari, p.tipcadru AS p_tipcadru, p.integrare AS p_integrare,
-           p.dataangajarii AS p_dataangajarii, p.dataplecarii AS p_dataplecarii, p.grupamunca AS p_grupamunca,
-           p.indcs AS p_indcs, p.tasca AS p_tasca, p.tip_asigurat AS p_tip_asigurat,
-           p.tip_contract AS p_tip_contract, p.id_centru_cost AS p_id_centru_cost,
-           coalesce(p.efunctionarpublic, false) AS p_efunctionarpublic,
-           coalesce(p.pensionar, false) AS p_pensionar, coalesce(p.handicapat, false) AS p_handicapat,
-           coalesce(p.platestesomaj, true) AND NOT coalesce(p.pensionar, false) AS p_platestesomaj,
-           coalesce(p.platestecas, true) AS p_platestecas, coalesce(p.platestecass, true) AS p_platestecass,
-           coalesce(p.platesteimpozit, true) AND NOT coalesce(p.handicapat, false) AS p_platesteimpozit,
-           coalesce(p.arefunctiedebaza, true) AS p_arefunctiedebaza,
-           coalesce(p.plateste_cci, true) AS p_plateste_cci, coalesce(p.plateste_fambp, true) AS p_plateste_fambp,
-           coalesce(p.plateste_garantare, true) AS p_plateste_garantare,
-           coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) AS z_ore_platite,
-           coalesce(sp.sporuri1, 0) AS z_sporuri1, coalesce(sp.sporuri2, 0) AS z_sporuri2,
-           coalesce(s.tarifar, 0) + coalesce(sp.permanente, 0) AS z_salbaza, coalesce(sp.lucrat_co, 0) AS z_lucrat_co,
-           coalesce(s.cs_st, false) AS z_cs_st, coalesce(co.persoane, 0) AS z_persoane,
-           cb.idpers IS NOT NULL AS z_card,
-           -- Days and amounts of medical leave come from the month's
-           -- certificates; without any, from the row itself.
-           coalesce(cm.zilecmu, s.zilecmu, 0) AS z_zilecmu,
-           coalesce(cm.zilecma, s.zilecmbfunass, 0) AS z_zilecmbfunass,
-           coalesce(cm.zilecmr, s.zilecmfambp, 0) AS z_zilecmfambp,
-           coalesce(cm.zilecmru, s.zilecmriscu, 0) AS z_zilecmriscu,
-           coalesce(cm.zile_cml, s.zile_cml, 0) AS z_zile_cml,
-           coalesce(cm.sumacmu, s.suma_cmu, 0) AS z_suma_cmu,
-           coalesce(cm.sumacma, s.suma_cma, 0) AS z_suma_cma,
-           coalesce(cm.sumacmr, s.suma_cmr, 0) AS z_suma_cmr,
-           coalesce(cm.sumacmru, s.suma_cmru, 0) AS z_suma_cmru,
-           coalesce(cm.sumacml, s.suma_cml, 0) AS z_suma_cml,
-           coalesce(cm.ingrijire_copil, 0) AS z_suma_ingrijire_copil,
-           CASE WHEN v_zile > 0 THEN (coalesce(s.tarifar, 0) + coalesce(sp.luna_co, 0)) / v_zile ELSE 0 END
-               AS z_co_zi_baza,
-           CASE WHEN coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0) > 0
-                THEN (coalesce(bc.bazaco1, 0) + coalesce(bc.bazaco2, 0) + coalesce(bc.bazaco3, 0))::numeric
-                     / (coalesce(bc.zco1, 0) + coalesce(bc.zco2, 0) + coalesce(bc.zco3, 0))
-                ELSE 0 END AS z_co_zi_medie,
-           -- The amounts entered that go into the gross as they are.
-           coalesce(s.sumaacord, 0) + coalesce(s.salariul13, 0) + coalesce(s.primabruta, 0)
-               + coalesce(s.primavacanta, 0) + coalesce(s.drepturibrute, 0) + coalesce(s.participarelaprofit, 0)
-               + coalesce(s.diferente, 0) + coalesce(s.diferentediurna, 0) + coalesce(s.ajutorunitate, 0)
-               + coalesce(s.prima8, 0) + coalesce(s.bonus, 0) + coalesce(s.suma_min_acord, 0)
-               + coalesce(s.suma_min_regie, 0) + coalesce(s.sumaplora, 0) + coalesce(s.sumacumul, 0)
-               + coalesce(s.sumagarda1, 0) + coalesce(s.sumagarda2, 0) + coalesce(s.sumamasterat, 0)
-               + coalesce(s.sumapsiho, 0) + coalesce(s.sumacercetare, 0) + coalesce(s.sumacursuri, 0)
-               AS z_sume_brute,
-           -- What was paid during the month.
-           coalesce(s.avans, 0) + coalesce(s.avansco, 0) + coalesce(s.primaneta, 0)
-               + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
-               + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
-               + coalesce(s.salariul13net, 0) AS z_platite,
-           rl.id AS r_id, rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
-           rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
-    FROM :schema.salarizare s
-    JOIN :schema.personal p ON p.id = s.idpers
-    LEFT JOIN sp ON sp.sid = s.id
-    LEFT JOIN rl ON rl.idpers = s.idpers
-    LEFT JOIN cm ON cm.idpers = s.idpers
-    LEFT JOIN co ON co.idpers = s.idpers
-    LEFT JOIN cb ON cb.idpers = s.idpers
-    LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
-    WHERE s.luna = p_luna AND s.anul = p_anul AND :schema.in_selectie(p_idsectie, p_idpers, p.id, p.idsectie)
-    OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
-    OFFSET 0) v1 OFFSET 0) v OFFSET 0) n OFFSET 0) r OFFSET 0) f OFFSET 0) x
-    ORDER BY CASE WHEN p_ordonare = 1 THEN x.p_ordine END,
-             CASE WHEN p_ordonare = 2 AND x.p_marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(x.p_marca)::bigint END,
-             CASE WHEN p_ordonare = 2 THEN x.p_marca END,
-             x.p_nume, x.p_prenume, x.idpers;
+    IF p_idsectie = 0 AND p_idpers = 0 THEN
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 0, NULL, p_ordonare, v_zile, pr);
+    ELSIF p_idsectie NOT IN (-1, 0) AND p_idpers = 0 THEN
+        -- A section (in_selectie): its people's rows of the month.
+        v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+                        WHERE p.idsectie = p_idsectie AND s.luna = p_luna AND s.anul = p_anul);
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr);
+    ELSE
+        -- One person (in_selectie), of the section given when one is.
+        v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+                        WHERE s.idpers = p_idpers AND s.luna = p_luna AND s.anul = p_anul
+                          AND (p_idsectie IN (-1, 0) OR p.idsectie = p_idsectie));
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 1, v_sids, p_ordonare, v_zile, pr);
+    END IF;
 END
 $$;
 

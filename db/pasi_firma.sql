@@ -344,3 +344,10 @@ BEGIN
         PERFORM :schema.repunere_causale();
     END IF;
 END $$;
+
+--@pas 14
+-- An allowance line with a negative percent, amount or number of hours stops
+-- the month's calculation: every calculation looks for one, among the few
+-- such lines rather than among all the month's lines.
+CREATE INDEX IF NOT EXISTS persoanesporuri_negative_idx ON :schema.persoanesporuri (anul, luna)
+    WHERE procent < 0 OR suma < 0 OR nrore < 0;

@@ -36,14 +36,18 @@ TfRaportari::TfRaportari(TComponent* owner)
 
 void TfRaportari::QuenorButtonClick(int i)
 {
-    using Dala = void (TfRaportari::*)();
-    static const Dala dale[] = {&TfRaportari::QuenorButton1Click, &TfRaportari::QuenorButton2Click,
-                                &TfRaportari::QuenorButton3Click, &TfRaportari::QuenorButton4Click,
-                                &TfRaportari::QuenorButton5Click, &TfRaportari::QuenorButton6Click,
-                                &TfRaportari::QuenorButton7Click, &TfRaportari::QuenorButton8Click,
-                                &TfRaportari::QuenorButton9Click};
-    if (i >= 1 && i <= 9)
-        (this->*dale[i - 1])();
+    switch (i) {
+    case 1: QuenorButton1Click(); break;
+    case 2: QuenorButton2Click(); break;
+    case 3: QuenorButton3Click(); break;
+    case 4: QuenorButton4Click(); break;
+    case 5: QuenorButton5Click(); break;
+    case 6: QuenorButton6Click(); break;
+    case 7: QuenorButton7Click(); break;
+    case 8: QuenorButton8Click(); break;
+    case 9: QuenorButton9Click(); break;
+    default: break;
+    }
 }
 
 void TfRaportari::Action1Execute()

@@ -100,14 +100,19 @@ void TfFiseFiscale::QuenorButtonClick(int i)
 {
     if (ocupat_)
         return;
-    using Dala = void (TfFiseFiscale::*)();
-    static const Dala dale[] = {&TfFiseFiscale::QuenorButton1Click, &TfFiseFiscale::QuenorButton2Click,
-                                &TfFiseFiscale::QuenorButton3Click, &TfFiseFiscale::QuenorButton4Click,
-                                &TfFiseFiscale::QuenorButton5Click, &TfFiseFiscale::QuenorButton6Click,
-                                &TfFiseFiscale::QuenorButton7Click, &TfFiseFiscale::QuenorButton8Click};
-    if (i >= 1 && i <= 8) {
-        Rulare rulare(*this);
-        (this->*dale[i - 1])();
+    if (i < 1 || i > 8)
+        return;
+    Rulare rulare(*this);
+    switch (i) {
+    case 1: QuenorButton1Click(); break;
+    case 2: QuenorButton2Click(); break;
+    case 3: QuenorButton3Click(); break;
+    case 4: QuenorButton4Click(); break;
+    case 5: QuenorButton5Click(); break;
+    case 6: QuenorButton6Click(); break;
+    case 7: QuenorButton7Click(); break;
+    case 8: QuenorButton8Click(); break;
+    default: break;
     }
 }
 

@@ -121,17 +121,29 @@ void TfModule::Ocupat(bool ocupat)
 
 void TfModule::QuenorButtonClick(int i)
 {
-    using Dala = void (TfModule::*)();
-    static const Dala dale[] = {
-        &TfModule::QuenorButton1Click,  &TfModule::QuenorButton2Click,  &TfModule::QuenorButton3Click,
-        &TfModule::QuenorButton4Click,  &TfModule::QuenorButton5Click,  &TfModule::QuenorButton6Click,
-        &TfModule::QuenorButton7Click,  &TfModule::QuenorButton8Click,  &TfModule::QuenorButton9Click,
-        &TfModule::QuenorButton10Click, &TfModule::QuenorButton11Click, &TfModule::QuenorButton12Click,
-        &TfModule::QuenorButton13Click, &TfModule::QuenorButton14Click, &TfModule::QuenorButton15Click,
-        &TfModule::QuenorButton16Click, &TfModule::QuenorButton17Click, &TfModule::QuenorButton18Click};
-    if (ocupat_ || i < 1 || i > 18)
+    if (ocupat_)
         return;
-    (this->*dale[i - 1])();
+    switch (i) {
+    case 1: QuenorButton1Click(); break;
+    case 2: QuenorButton2Click(); break;
+    case 3: QuenorButton3Click(); break;
+    case 4: QuenorButton4Click(); break;
+    case 5: QuenorButton5Click(); break;
+    case 6: QuenorButton6Click(); break;
+    case 7: QuenorButton7Click(); break;
+    case 8: QuenorButton8Click(); break;
+    case 9: QuenorButton9Click(); break;
+    case 10: QuenorButton10Click(); break;
+    case 11: QuenorButton11Click(); break;
+    case 12: QuenorButton12Click(); break;
+    case 13: QuenorButton13Click(); break;
+    case 14: QuenorButton14Click(); break;
+    case 15: QuenorButton15Click(); break;
+    case 16: QuenorButton16Click(); break;
+    case 17: QuenorButton17Click(); break;
+    case 18: QuenorButton18Click(); break;
+    default: break;
+    }
 }
 
 void TfModule::QuenorButton1Click() { ArataFereastra(fTicheteEcran); }

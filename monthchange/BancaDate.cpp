@@ -17,6 +17,12 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
+
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <stdexcept>
 
 namespace monthchange {
 
@@ -30,6 +36,87 @@ const QRegularExpression& SchemaFirma()
 
 // What pg_dump writes last when a dump is whole.
 const QByteArray kDumpComplet("-- PostgreSQL database dump complete");
+
+// Rows of one INSERT in the dump.
+constexpr int kRanduriPeInsert = 1000;
+
+// Follows a text file while another program writes it and compresses it in
+// pieces, each one bzip2 stream, on several threads at once; the streams
+// reach the archive in the text's order. Memory stays bounded: a few pieces
+// a thread at most are in hand.
+class ComprimareInParalel {
+public:
+    ComprimareInParalel(const Tbzip2& compresor, const QString& text, QIODevice& arhiva)
+        : compresor_(compresor), text_(text), arhiva_(arhiva),
+          fire_(std::max(1, QThread::idealThreadCount()))
+    {
+        deschisa_ = text_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ComprimareInParalel() { Opreste(); }
+
+    bool Deschisa() const { return deschisa_; }
+
+    // Compresses the whole pieces written so far; `sfarsit`: the text is
+    // complete, its last piece goes too and every stream is written.
+    // Raises on an error of bzip2, of reading or of writing.
+    void Urmeaza(bool sfarsit)
+    {
+        ScrieGata(false);
+        for (;;) {
+            const qint64 ramas = text_.size() - text_.pos();
+            if (ramas <= 0 || (!sfarsit && ramas < kBucata))
+                break;
+            // Not too many pieces in hand: wait for the oldest.
+            while (qsizetype(lucru_.size()) >= 2 * fire_)
+                ScrieUna();
+            QByteArray bucata = text_.read(std::min(ramas, kBucata));
+            if (bucata.isEmpty())
+                throw std::runtime_error("citirea fisierului temporar a esuat");
+            lucru_.push_back(std::async(std::launch::async, [this, b = std::move(bucata)] {
+                return compresor_.ComprimaBloc(b.constData(), b.size());
+            }));
+            ScrieGata(false);
+        }
+        if (sfarsit)
+            ScrieGata(true);
+    }
+
+    // Waits for the pieces in hand and drops them (a failed backup).
+    void Opreste()
+    {
+        for (auto& f : lucru_)
+            if (f.valid())
+                f.wait();
+        lucru_.clear();
+    }
+
+private:
+    static constexpr qint64 kBucata = 4 * 1024 * 1024;
+
+    void ScrieUna()
+    {
+        std::future<QByteArray> urmatoarea = std::move(lucru_.front());
+        lucru_.pop_front();
+        const QByteArray z = urmatoarea.get();
+        if (arhiva_.write(z) != z.size())
+            throw std::runtime_error(arhiva_.errorString().toStdString());
+    }
+
+    // The finished streams at the front (all of them when `tot`).
+    void ScrieGata(bool tot)
+    {
+        while (!lucru_.empty()
+               && (tot || lucru_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            ScrieUna();
+    }
+
+    const Tbzip2& compresor_;
+    QFile text_;
+    QIODevice& arhiva_;
+    const int fire_;
+    bool deschisa_ = false;
+    std::deque<std::future<QByteArray>> lucru_;
+};
 
 }  // namespace
 
@@ -111,16 +198,41 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     if (text.write(AntetArhiva(schema, valori)) < 0 || !text.flush())
         return QStringLiteral("Nu pot scrie fisierul temporar: %1").arg(text.errorString());
 
+    // The block size is chosen (the countdown) before the dump begins: the
+    // text is compressed while pg_dump still writes it.
+    compresor.Numara();
+    QSaveFile arhiva(cale);
+    if (!arhiva.open(QIODevice::WriteOnly))
+        return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
+    ComprimareInParalel comprimare(compresor, text.fileName(), arhiva);
+    if (!comprimare.Deschisa())
+        return QStringLiteral("Nu pot citi fisierul temporar: %1").arg(text.fileName());
+
     ProcessOptions o;
     o.standardOutputFile = text.fileName();
-    o.whileWaiting = asteptare;
+    QString eroareComprimare;
+    o.whileWaiting = [&] {
+        if (eroareComprimare.isEmpty()) {
+            try {
+                comprimare.Urmeaza(false);
+            } catch (const std::exception& e) {
+                // Told once pg_dump has ended: it is not left half way.
+                eroareComprimare = QString::fromUtf8(e.what());
+            }
+        }
+        if (asteptare)
+            asteptare();
+    };
     // The database name goes through the environment: on the command line a
     // name holding "=" would be read as connection options.
     o.environment << QStringLiteral("PGDATABASE=") + c.baza;
     if (!c.parola.isEmpty())
         o.environment << QStringLiteral("PGPASSWORD=") + c.parola;
-    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--column-inserts"), QStringLiteral("--no-owner"),
-                     QStringLiteral("--no-password"), QStringLiteral("--encoding=UTF8"),
+    // Rows go a thousand to an INSERT: the column list is written once for
+    // them, not once a row.
+    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--column-inserts"),
+                     QStringLiteral("--rows-per-insert=") + QString::number(kRanduriPeInsert),
+                     QStringLiteral("--no-owner"), QStringLiteral("--no-password"), QStringLiteral("--encoding=UTF8"),
                      QStringLiteral("--schema=") + schema};
     if (!c.gazda.isEmpty())
         a << QStringLiteral("--host=") + c.gazda;
@@ -130,31 +242,34 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         a << QStringLiteral("--username=") + c.utilizator;
     const ProcessResult p = RunProcessWith(c.pgDump, a, o);
     const QString stderrText = QString::fromLocal8Bit(p.standardError).trimmed();
+    auto renunta = [&](const QString& mesaj) {
+        comprimare.Opreste();
+        arhiva.cancelWriting();
+        return mesaj;
+    };
     if (!p.started)
-        return QStringLiteral("Programul %1 nu a putut fi pornit: %2.").arg(c.pgDump, p.error);
+        return renunta(QStringLiteral("Programul %1 nu a putut fi pornit: %2.").arg(c.pgDump, p.error));
     if (!p.exitedNormally)
-        return QStringLiteral("Programul %1 s-a oprit neasteptat: %2.").arg(c.pgDump, p.error);
+        return renunta(QStringLiteral("Programul %1 s-a oprit neasteptat: %2.").arg(c.pgDump, p.error));
     if (p.exitCode != 0)
-        return QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
-            .arg(c.pgDump)
-            .arg(p.exitCode)
-            .arg(stderrText.left(2000));
+        return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
+                           .arg(c.pgDump)
+                           .arg(p.exitCode)
+                           .arg(stderrText.left(2000)));
 
     // A plausible dump: it ends as pg_dump ends a whole one.
     const qint64 marime = text.size();
     if (!text.seek(std::max<qint64>(0, marime - 1024)))
-        return QStringLiteral("Nu pot citi fisierul temporar: %1").arg(text.errorString());
+        return renunta(QStringLiteral("Nu pot citi fisierul temporar: %1").arg(text.errorString()));
     if (!text.read(1024).contains(kDumpComplet))
-        return QStringLiteral("Programul %1 nu a scris o salvare completa a datelor.").arg(c.pgDump);
+        return renunta(QStringLiteral("Programul %1 nu a scris o salvare completa a datelor.").arg(c.pgDump));
 
-    QSaveFile arhiva(cale);
-    if (!arhiva.open(QIODevice::WriteOnly))
-        return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
     try {
-        compresor.Comprima(text, arhiva);
+        if (!eroareComprimare.isEmpty())
+            throw std::runtime_error(eroareComprimare.toStdString());
+        comprimare.Urmeaza(true);
     } catch (const std::exception& e) {
-        arhiva.cancelWriting();
-        return QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what()));
+        return renunta(QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what())));
     }
     if (!arhiva.commit())
         return QStringLiteral("Nu pot scrie fisierul %1: %2").arg(cale, arhiva.errorString());
@@ -257,75 +372,73 @@ int Valoare(const char* p, qsizetype n, qsizetype& i)
     return i > s ? 1 : 0;
 }
 
-// An INSERT of one row as pg_dump writes it with column names.
+// An INSERT as pg_dump writes it with column names: one row
+// ("VALUES (...);") or several ("VALUES\n\t(...),\n\t(...);").
 struct Insert {
     QByteArray schema, tabel;
     QByteArray coloane;  // the column list as written, between its parentheses
     QList<QByteArray> numeColoane;
-    QByteArray valori;  // "(...)" as written
+    QByteArray valori;  // the current row, "(...)" as written
 };
 
-int CitesteValori(const char* p, qsizetype n, qsizetype& i, Insert& ins);
-
-// Parses `s` (the whole statement, its line breaks inside quoted values
-// included). 1: parsed; 0: not an INSERT of that form; -1: the text ends
-// inside a quoted value (the statement goes on on the next line).
-int CitesteInsert(const QByteArray& s, Insert& ins)
+// Spaces, tabs and line breaks (between the rows of an INSERT).
+void Albe(const char* p, qsizetype n, qsizetype& i)
 {
-    const char* p = s.constData();
-    qsizetype n = s.size();
-    while (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\r' || p[n - 1] == ' '))
-        --n;
-    qsizetype i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
+        ++i;
+}
+
+// "INSERT INTO schema.table (columns) VALUES" from `i`, which it leaves
+// after VALUES; false when the text is not of that form.
+bool CitesteAntetInsert(const char* p, qsizetype n, qsizetype& i, Insert& ins)
+{
     if (!Sare(p, n, i, "INSERT INTO "))
-        return 0;
+        return false;
     if (!Identificator(p, n, i, ins.schema) || !Sare(p, n, i, ".") || !Identificator(p, n, i, ins.tabel))
-        return 0;
+        return false;
     Spatii(p, n, i);
     if (!Sare(p, n, i, "("))
-        return 0;
+        return false;
     const qsizetype c0 = i;
-    // The rows of a table repeat its column list: read once.
+    // The INSERTs of a table repeat its column list: read once.
     const qsizetype l = ins.coloane.size();
     if (l > 0 && n - c0 > l && p[c0 + l] == ')' && memcmp(p + c0, ins.coloane.constData(), size_t(l)) == 0) {
         i = c0 + l + 1;
-        return CitesteValori(p, n, i, ins);
+    } else {
+        ins.numeColoane.clear();
+        QByteArray col;
+        for (;;) {
+            Spatii(p, n, i);
+            if (!Identificator(p, n, i, col))
+                return false;
+            ins.numeColoane << col;
+            Spatii(p, n, i);
+            if (Sare(p, n, i, ","))
+                continue;
+            if (Sare(p, n, i, ")"))
+                break;
+            return false;
+        }
+        ins.coloane = QByteArray(p + c0, i - 1 - c0);
     }
-    ins.numeColoane.clear();
-    QByteArray col;
-    for (;;) {
-        Spatii(p, n, i);
-        if (!Identificator(p, n, i, col))
-            return 0;
-        ins.numeColoane << col;
-        Spatii(p, n, i);
-        if (Sare(p, n, i, ","))
-            continue;
-        if (Sare(p, n, i, ")"))
-            break;
-        return 0;
-    }
-    ins.coloane = QByteArray(p + c0, i - 1 - c0);
-    return CitesteValori(p, n, i, ins);
+    Spatii(p, n, i);
+    return Sare(p, n, i, "VALUES");
 }
 
-// "VALUES (...);" to the end of the statement, one value a column.
-int CitesteValori(const char* p, qsizetype n, qsizetype& i, Insert& ins)
+// The next row of an INSERT, from `i` (after VALUES or after the comma of
+// the row before): "(...)" with a literal value a column, then "," (another
+// row follows: 2) or ";" ending the statement and its line (1; `i` is left
+// at the next line). 0: anything else, the text cut inside a value included.
+int CitesteRand(const char* p, qsizetype n, qsizetype& i, Insert& ins)
 {
-    Spatii(p, n, i);
-    if (!Sare(p, n, i, "VALUES"))
-        return 0;
-    Spatii(p, n, i);
+    Albe(p, n, i);
     const qsizetype v0 = i;
     if (!Sare(p, n, i, "("))
         return 0;
     int numar = 0;
     for (;;) {
         Spatii(p, n, i);
-        const int v = Valoare(p, n, i);
-        if (v < 0)
-            return -1;
-        if (v == 0)
+        if (Valoare(p, n, i) != 1)
             return 0;
         ++numar;
         Spatii(p, n, i);
@@ -335,9 +448,21 @@ int CitesteValori(const char* p, qsizetype n, qsizetype& i, Insert& ins)
             break;
         return 0;
     }
-    ins.valori = QByteArray(p + v0, i - v0);
-    if (!Sare(p, n, i, ";") || i != n || numar != ins.numeColoane.size())
+    if (numar != ins.numeColoane.size())
         return 0;
+    ins.valori = QByteArray::fromRawData(p + v0, i - v0);
+    Spatii(p, n, i);
+    if (Sare(p, n, i, ","))
+        return 2;
+    if (!Sare(p, n, i, ";"))
+        return 0;
+    // Nothing else on the line of the ";".
+    while (i < n && (p[i] == ' ' || p[i] == '\r'))
+        ++i;
+    if (i < n && p[i] != '\n')
+        return 0;
+    if (i < n)
+        ++i;
     return 1;
 }
 
@@ -481,6 +606,8 @@ public:
         ++loturi_;
         linieEroare_ = linieLot_;
         db_.Execute(QString::fromUtf8(lot_));
+        // What fails after the replay is no request of the archive's.
+        linieEroare_ = 0;
         lot_.clear();
     }
 
@@ -629,20 +756,18 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         QByteArray tabelVerificat, coloaneVerificate;
         // Line 3 begins with the "--" that the backup put before the dump.
         while (i < n) {
+            const qsizetype inceputLinie = i;
             const qsizetype inceput = ++nrLinie;
             QByteArray linie = Linie(p, n, i);
             const QByteArray t = linie.trimmed();
             if (t.isEmpty() || t.startsWith("--"))
                 continue;
             if (t.startsWith("INSERT INTO ")) {
-                // A quoted value may hold line breaks: the statement goes on.
-                QByteArray s = linie;
-                int r;
-                while ((r = CitesteInsert(s, ins)) < 0 && i < n) {
-                    s += Linie(p, n, i);
-                    ++nrLinie;
-                }
-                if (r != 1)
+                // The statement, read in place from the beginning of its
+                // line: its rows may run over many lines, and so may a
+                // quoted value.
+                qsizetype j = inceputLinie;
+                if (!CitesteAntetInsert(p, n, j, ins))
                     throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(inceput).arg(Scurt(t))};
                 if (ins.schema != sursa)
                     throw Refuz{QStringLiteral("Linia %1 a arhivei scrie in alta schema (%2).")
@@ -650,9 +775,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                                     .arg(QString::fromUtf8(ins.schema))};
                 // Rows of the public tables never go back (a dump of the
                 // company has none).
-                if (ins.tabel == "utilizatori" || ins.tabel == "sarbatori")
-                    continue;
-                if (ins.tabel != tabelVerificat || ins.coloane != coloaneVerificate) {
+                const bool sarit = ins.tabel == "utilizatori" || ins.tabel == "sarbatori";
+                if (!sarit && (ins.tabel != tabelVerificat || ins.coloane != coloaneVerificate)) {
                     const auto tab = catalog.tabele.constFind(ins.tabel);
                     if (tab == catalog.tabele.cend())
                         throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
@@ -667,7 +791,34 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                     tabelVerificat = ins.tabel;
                     coloaneVerificate = ins.coloane;
                 }
-                reluare->Adauga(ins, inceput);
+                // Line numbers follow the rows: `numarat` is where the
+                // line `linieCurenta` was last counted to.
+                qsizetype numarat = inceputLinie, linieCurenta = inceput;
+                auto linieLa = [&](qsizetype poz) {
+                    linieCurenta += std::count(p + numarat, p + poz, '\n');
+                    numarat = poz;
+                    return linieCurenta;
+                };
+                for (;;) {
+                    const qsizetype r0 = j;
+                    const int r = CitesteRand(p, n, j, ins);
+                    if (r == 0) {
+                        qsizetype k = r0;
+                        Albe(p, n, k);
+                        const qsizetype linieRand = linieLa(k);
+                        const QByteArray rand = Linie(p, n, k);
+                        throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2")
+                                        .arg(linieRand)
+                                        .arg(Scurt(linieRand == inceput ? t : rand.trimmed()))};
+                    }
+                    if (!sarit)
+                        reluare->Adauga(ins, linieLa(ins.valori.constData() - p));
+                    if (r == 1)
+                        break;
+                }
+                // The last line read is the one of the ";".
+                nrLinie = linieLa(j) - (j > 0 && p[j - 1] == '\n' ? 1 : 0);
+                i = j;
                 // After each request sent, and every megabyte read.
                 if (progres && (i - ultimProgres > (1 << 20) || reluare->Loturi() != loturiVazute)) {
                     ultimProgres = i;

@@ -1,7 +1,8 @@
 #pragma once
 // The backup archive of one company and its restore, without a window: the
-// archive is one bzip2 stream of a schema line, the company-row statement
-// and pg_dump's data-only SQL of the company schema. A restore reads the
+// archive is bzip2 (one stream or several, one after another) of a schema
+// line, the company-row statement and pg_dump's data-only SQL of the
+// company schema. A restore reads the
 // archive as data, never as a script: only the dump's own kinds of lines are
 // accepted, and the company is emptied and refilled in one transaction.
 #include <QByteArray>
@@ -44,7 +45,7 @@ QByteArray AntetArhiva(const QString& schema, const QStringList& valori);
 
 // Writes the archive of the company (schema, id) to `cale`: the company row
 // read from the server, pg_dump's output (its standard error kept apart),
-// compressed by `compresor`. The file is replaced only by a complete
+// compressed with `compresor`'s block size while pg_dump writes it. The file is replaced only by a complete
 // archive. Empty on success, else what went wrong. `asteptare` runs while
 // pg_dump works.
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& conexiune,

@@ -4,6 +4,7 @@
 #include "payments/quNoteContabile.h"
 #include "payments/quNumarMediu.h"
 #include "payments/Diminuari.h"
+#include "payments/Recapitulatie.h"
 #include "payments/quViramente.h"
 #include "payments/uViramente.h"
 #include "payments/uCareLaBanca.h"
@@ -50,4 +51,5 @@ void DistrugeRapoarteleViramente()
     delete qrBorderouOPFV;
     delete qrCalculNumarMediu;
     delete qrReducerilePulii;
+    delete qrRecapitulatie;
 }

@@ -272,6 +272,50 @@ QString IbanTrezorerie(int codTrezorerie, const QString& contBugetar)
     return QStringLiteral("RO%1").arg(98 - rest, 2, 10, QChar(u'0')) + bban;
 }
 
+int GenereazaOrdineTrezorerie(int ultim, int zi, const Trezorerie& trezorerie)
+{
+    TZConnection& db = *dm->db;
+    auto total = [&db](const char* t) {
+        const TPgResult r = db.Execute(
+            CuSchema(QStringLiteral("select coalesce(sum(d.suma_plata), 0) from :s.%1 as d").arg(QString::fromLatin1(t))));
+        return QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
+    };
+    struct Document {
+        long long suma;
+        const char* beneficiar;
+        QString cont;
+        const char* explicatie;
+    };
+    // Both documents or neither.
+    TransactionGuard tranzactie(db);
+    // One generation of the company's month at a time: a second workstation
+    // waits here, then finds the first one's numbers taken.
+    BlocheazaLunaFirmei(QStringLiteral("opeuri"));
+    const TPgResult maxim = db.ExecuteParams(
+        CuSchema(QStringLiteral("select coalesce(max(case when trim(numar) ~ '^[0-9]{1,9}$' then trim(numar)::bigint end), 0) "
+                                "from :s.opeuri where luna = $1 and an = $2")),
+        {QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent)});
+    ultim = std::max<long long>(ultim, QByteArray(PQgetvalue(maxim.get(), 0, 0)).toLongLong());
+    const Document documente[] = {
+        {total("d100"), "Bugetul de Stat", ContBugetStat, "Sume incasate pt.BS in contul unic in curs de distribuire"},
+        {total("d102"), "BUG.ASIG.SOC.DE STAT SI FD.SPE", ContBugetAsigurari,
+         "Disponibil al BAS si BFS in curs de distribuire"},
+    };
+    for (const Document& d : documente) {
+        if (d.suma == 0)
+            continue;
+        ++ultim;
+        db.Exec(CuSchema(QStringLiteral(
+                    "insert into :s.opeuri(numar, zi, luna, an, suma, beneficiar, iban, bic, banca, explicatie, fv) "
+                    "values ($1, $2, $3, $4, $5, $6, $7, 'TREZROBU', $8, $9, false)")),
+                {QString::number(ultim), zi, dm->LunaCurenta, dm->AnulCurent, QString::number(d.suma),
+                 QString::fromLatin1(d.beneficiar), IbanTrezorerie(trezorerie.cod, d.cont), trezorerie.denumire,
+                 QString::fromLatin1(d.explicatie)});
+    }
+    tranzactie.Commit();
+    return ultim;
+}
+
 QString GrupInLitere(const QString& grup, int gen)
 {
     static const char* const fem[] = {"", "una", "doua", "trei", "patru", "cinci", "sase", "sapte", "opt", "noua"};

@@ -97,6 +97,20 @@ inline const QString ContBugetStat = QStringLiteral("20470101XX");
 inline const QString ContBugetAsigurari = QStringLiteral("5502XXXXXX");
 QString IbanTrezorerie(int codTrezorerie, const QString& contBugetar);
 
+// The treasury the two generated orders are paid to.
+struct Trezorerie {
+    int cod = 0;
+    QString denumire;
+};
+
+// The month's two treasury orders, to the state budget (the D100 amounts to
+// pay) and to the social insurance budget (D102), each only when it has
+// something to pay, numbered after `ultim`, both in one transaction. Two
+// workstations generating at once take turns: the numbers continue after the
+// highest the month's orders hold when the generation starts, even when
+// `ultim` (read before) is lower. Returns the last number given.
+int GenereazaOrdineTrezorerie(int ultim, int zi, const Trezorerie& trezorerie);
+
 // One group of three characters (hundreds, tens, units; a blank counts as
 // 0) in words; gender 1 for units, 2 for thousands, 3 for millions.
 QString GrupInLitere(const QString& grup, int gen);

@@ -6,6 +6,7 @@
 #include "payments/Comune.h"
 #include "payments/Diminuari.h"
 #include "payments/NotaDefalcata.h"
+#include "payments/Recapitulatie.h"
 #include "payments/quNumarMediu.h"
 #include "payments/quViramente.h"
 #include "platform/core/Application.h"
@@ -165,7 +166,6 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     j3 = buton("&Afiseaza nota contabila");
     JvXPButton5 = buton("&Transfer - clasificatii bugetare");
     j4 = buton("Afiseaza situatie recapitulativa");
-    j4->setEnabled(false);
     JvXPButton1 = buton("Declaratie unica 112");
     JvXPButton2 = buton("Salveaza pentru cumulare");
     dreapta->addStretch();
@@ -181,6 +181,7 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(j2, &QPushButton::clicked, this, [this] { Close(); });
     connect(JvXPButton6, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton6Click(); }); });
+    connect(j4, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j4Click(); }); });
     connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });
     connect(nr_mediu, &QLineEdit::editingFinished, this, [this] { TApplication::Guard([this] { nr_mediuExit(); }); });
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
@@ -725,6 +726,52 @@ void TfViramente::JvXPButton6Click()
         new TqrReducerilePulii;
     qrReducerilePulii->Pune(d);
     Previzualizeaza(qrReducerilePulii);
+}
+
+void TfViramente::j4Click()
+{
+    int idsursa = -1;
+    QString sursa;
+    const int o = Optiune();
+    if (o == 3) {
+        // The work point chosen in the combo, whether or not its sections
+        // were ticked; none chosen is not the whole company.
+        const QVariant punct = DBLookupComboBox1->currentData();
+        if (!punct.isValid()) {
+            ShowMessage(QStringLiteral("Selectati punctul de lucru !"));
+            return;
+        }
+        idsursa = punct.toInt();
+        sursa = DBLookupComboBox1->currentText();
+    } else if (o != 0) {
+        ShowMessage(QStringLiteral("Selectati <<Toate sectiile>> sau <<Punct de lucru/sursa finantare>> !"));
+        return;
+    }
+    if (!ParametriiLuniiSauMesaj())
+        return;
+    std::vector<LinieRecapitulatie> linii;
+    {
+        AsteptatiPeDurata asteapta;
+        const Recapitulatie r = CitesteRecapitulatie(idsursa);
+        QStringList banci;
+        const TPgResult b = dm->db->Execute(CuSchema(QStringLiteral("select denumire from :s.banci order by id limit 3")));
+        for (int i = 0; i < PQntuples(b.get()); ++i)
+            banci << QString::fromUtf8(PQgetvalue(b.get(), i, 0));
+        TZTable* p = dm->tParametrii;
+        // The May 2011 payroll of a company split in two parts (the other
+        // part's schema named) by hourly pay leaves its other rights out.
+        const bool faraAlteDrepturi = p->FieldByName(F("schemacealalta")).AsString().trimmed().size() > 10 &&
+                                      dm->LunaCurenta == 5 && dm->AnulCurent == 2011 &&
+                                      p->FieldByName(F("tipsalarizare")).AsInteger() == 1;
+        linii = LiniiRecapitulatie(r, banci, faraAlteDrepturi);
+    }
+    if (!qrRecapitulatie)
+        new TqrRecapitulatie;
+    qrRecapitulatie->sursa->Caption = sursa;
+    qrRecapitulatie->QRLabel2->Caption =
+        dm->NumeLuna[size_t(dm->LunaCurenta)] + QStringLiteral(" - ") + QString::number(dm->AnulCurent);
+    qrRecapitulatie->Pune(linii);
+    Previzualizeaza(qrRecapitulatie);
 }
 
 void TfViramente::nr_mediuExit()

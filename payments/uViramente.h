@@ -1,7 +1,7 @@
 #pragma once
 // The month's transfers screen ("Viramente"): the clerk ticks sections and
-// asks for the transfers list, the accounting note, the copy for the
-// multi-company cumulation or the declaration 112 window.
+// asks for the transfers list, the accounting note, the recapitulation, the
+// copy for the multi-company cumulation or the declaration 112 window.
 #include "payments/Viramente.h"
 #include "platform/ui/Form.h"
 
@@ -49,6 +49,10 @@ public:
     // A headcount typed by hand, kept when the edit is left; one that is
     // not a number is refused and the kept value shown again.
     void nr_mediuExit();
+    // "Afiseaza situatie recapitulativa": the month's recapitulation of the
+    // whole company or of the chosen work point (the ticked sections play
+    // no part).
+    void j4Click();
     // "Afiseaza viramente diminuari": the contributions on the pay
     // reductions of the ticked sections.
     void JvXPButton6Click();

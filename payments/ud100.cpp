@@ -597,38 +597,10 @@ void Tfd100::generareClick()
         ShowMessage(QStringLiteral("Selectati trezoreria!"));
         return;
     }
-    const int codTrez = QByteArray(PQgetvalue(trez.get(), 0, 0)).toInt();
-    const QByteArray banca = QByteArray(PQgetvalue(trez.get(), 0, 1));
-    auto total = [](const char* t) {
-        const TPgResult r = dm->db->Execute(
-            CuSchema(QStringLiteral("select coalesce(sum(d.suma_plata), 0) from :s.%1 as d").arg(QString::fromLatin1(t))));
-        return QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
-    };
-    const long long stat = total("d100"), asigurari = total("d102");
-    struct Document {
-        long long suma;
-        const char* beneficiar;
-        QString cont;
-        const char* explicatie;
-    };
-    const Document documente[] = {
-        {stat, "Bugetul de Stat", ContBugetStat, "Sume incasate pt.BS in contul unic in curs de distribuire"},
-        {asigurari, "BUG.ASIG.SOC.DE STAT SI FD.SPE", ContBugetAsigurari, "Disponibil al BAS si BFS in curs de distribuire"},
-    };
-    // Both documents or neither.
-    TransactionGuard tranzactie(*dm->db);
-    for (const Document& d : documente) {
-        if (d.suma == 0)
-            continue;
-        ++ultim;
-        dm->db->Exec(CuSchema(QStringLiteral(
-                         "insert into :s.opeuri(numar, zi, luna, an, suma, beneficiar, iban, bic, banca, explicatie, fv) "
-                         "values ($1, $2, $3, $4, $5, $6, $7, 'TREZROBU', $8, $9, false)")),
-                     {QString::number(ultim), zi, dm->LunaCurenta, dm->AnulCurent, QString::number(d.suma),
-                      QString::fromLatin1(d.beneficiar), IbanTrezorerie(codTrez, d.cont), QString::fromUtf8(banca),
-                      QString::fromLatin1(d.explicatie)});
-    }
-    tranzactie.Commit();
+    Trezorerie t;
+    t.cod = QByteArray(PQgetvalue(trez.get(), 0, 0)).toInt();
+    t.denumire = QString::fromUtf8(PQgetvalue(trez.get(), 0, 1));
+    ultim = GenereazaOrdineTrezorerie(ultim, zi, t);
     dm->topeuri->Refresh();
     Edit1->setText(QString::number(ultim));
 }

@@ -10,6 +10,8 @@
 #include "payroll/uqrFlutNorvila.h"
 #include "payroll/uqrFluturasLichidare.h"
 
+#include <initializer_list>
+
 void CreeazaFerestreleCentralizatoare()
 {
     new TfIntrebare(nullptr);
@@ -21,4 +23,14 @@ void CreeazaFerestreleCentralizatoare()
     new TqrFluturasLichidare(nullptr);
     new TqrFlutNorvila(nullptr);
     new TqrFlutFeltrana(nullptr);
+}
+
+void DistrugeFerestreleCentralizatoare()
+{
+    for (TComponent* c : std::initializer_list<TComponent*>{fIntrebare, fSelRetineri, fSelPunctLucru})
+        delete c;
+    for (TComponent* c : std::initializer_list<TComponent*>{qrCentralizatorLichidare, qrDetaliiSporuri,
+                                                            qrBorderouRetineri, qrFluturasLichidare, qrFlutNorvila,
+                                                            qrFlutFeltrana})
+        delete c;
 }

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QStandardPaths>
+#include <future>
 #include <gtest/gtest.h>
 
 using testsupport::TempWorkDir;
@@ -369,6 +370,52 @@ TEST(Bzip2, ArchivesAreThoseOfTheBzip2Command)
     // The command's to ours.
     for (const char* level : {"-1", "-9"})
         EXPECT_EQ(Decompress(bz, Bzip2Command({"-c", level}, data)), data) << level;
+}
+
+// Pieces compressed on several threads at once and written one after
+// another: the bzip2 command tests and reads the whole (every stream), and
+// so does the wrapper; the countdown before them leaves the block size the
+// user chose.
+TEST(Bzip2, PiecesCompressedOnThreadsMakeOneArchive)
+{
+    Tbzip2 bz;
+    bool hooked = false;
+    ModalAsteptat hook([&](TForm& f) {
+        hooked = true;
+        EXPECT_EQ(&f, bz.forma);
+        EXPECT_EQ(bz.lb->text(), QStringLiteral("10 sec pana incep ......"));
+        bz.trBlock->setValue(3);
+        bz.tm->OnTimer();
+    });
+    bz.Numara();
+    EXPECT_TRUE(hooked);
+    EXPECT_FALSE(bz.forma->Showing());
+    EXPECT_EQ(bz.BlockSize(), 3);
+
+    // Pieces of unequal length (the last short, one empty), noise among them.
+    const QList<QByteArray> pieces = {Text(900'000), Noise(70'000), QByteArray(), Text(1'300'000).mid(11),
+                                      QByteArray("x")};
+    std::vector<std::future<QByteArray>> work;
+    for (const QByteArray& piece : pieces)
+        work.push_back(std::async(std::launch::async, [&bz, &piece] { return bz.ComprimaBloc(piece.constData(), piece.size()); }));
+    QByteArray archive, data;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray stream = work[size_t(i)].get();
+        EXPECT_TRUE(stream.startsWith("BZh3")) << i;
+        archive += stream;
+        data += pieces[i];
+    }
+    EXPECT_EQ(Bzip2Command({"-t"}, archive), QByteArray());
+    EXPECT_EQ(Bzip2Command({"-dc"}, archive), data);
+    EXPECT_EQ(Decompress(bz, archive), data);
+    // Cut inside its last stream, the archive is refused.
+    DecompressRefused(bz, archive.left(archive.size() - 10), -7,
+                      "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)");
+    // Without the countdown, no window.
+    Tbzip2 quiet;
+    quiet.Numaratoare = false;
+    quiet.Numara();
+    EXPECT_FALSE(quiet.forma->Showing());
 }
 
 TEST(Bzip2, AMissingLibraryIsSaidAndNothingIsCalled)

@@ -2,9 +2,11 @@
 // the round trip into the same and into another company, the refusals that
 // change nothing, a connection lost half way, and the failures of the dump.
 #include "BancaDateFixture.h"
+#include "tests/support/Asteapta.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace banca_test;
@@ -12,6 +14,18 @@ using namespace banca_test;
 namespace {
 
 QString Schema2(testsupport::PgConn& pg) { return pg.scalar(QStringLiteral("select public.firma_noua(1, 2011)")); }
+
+// The bzip2 command's standard output (it must end well).
+QByteArray Bzip2Comanda(const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("bzip2")), argumente);
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(testsupport::WaitDeadlineMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
 
 }  // namespace
 
@@ -65,6 +79,10 @@ TEST_F(BancaDateDb, ACompanyComesBackRowForRowIntoItselfAndIntoAnother)
     EXPECT_TRUE(linii[1].endsWith("' where id = \r"));
     EXPECT_TRUE(linii[2].startsWith("--"));
     EXPECT_FALSE(text.contains("pg_dump:"));  // nothing of standard error
+    // The three rows of a table in one INSERT, one row a line.
+    EXPECT_TRUE(text.contains("INSERT INTO salarii0001.sectii (id, denumire"));
+    EXPECT_TRUE(text.contains("VALUES\n\t(1007, "));
+    EXPECT_TRUE(text.contains("),\n\t(2007, "));
 
     // Changed after the backup: rows gone, rows added, the company row.
     pg->exec("delete from salarii0001.personal where id = 1007; insert into salarii0001.sectii(denumire) values "
@@ -166,6 +184,17 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
         {"a foreign sequence", {}, cuLinie("SELECT pg_catalog.setval('public.scheme_salarii_id_seq', 1, true);"),
          "Linia "},
         {"strings read otherwise", {}, cuLinie("SET standard_conforming_strings = off;"), "Linia "},
+        // INSERTs of several rows: a call in a later row, a statement after
+        // the last row, a row short of a value.
+        {"a call in the second row", {},
+         cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a'),\n\t(10, pg_sleep(1)::text);"),
+         "Linia "},
+        {"a statement after the rows", {},
+         cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a'),\n\t(10, 'b'); DELETE FROM "
+                 "salarii0001.personal;"),
+         "Linia "},
+        {"a row short of a value", {},
+         cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a'),\n\t(10);"), "Linia "},
     };
     int k = 0;
     for (const Caz& c : cazuri) {
@@ -185,6 +214,47 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
     const int linie = int(text.left(dupa).count('\n')) + 1;
     EXPECT_TRUE(Restaureaza(dir.file(QStringLiteral("drop.kelbo")))
                     .mesaj.startsWith(QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE").arg(linie)));
+    // In an INSERT of several rows, the line of the row (a quoted line break
+    // in the first row: the bad row is three lines below the INSERT), and
+    // the lines after it still counted.
+    Comprima(cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a\nb'),\n\t(10, now());"),
+             dir.file(QStringLiteral("rand.kelbo")));
+    EXPECT_EQ(Restaureaza(dir.file(QStringLiteral("rand.kelbo"))).mesaj,
+              QStringLiteral("Linia %1 a arhivei nu este permisa: (10, now());").arg(linie + 3));
+    Comprima(cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a\nb'),\n\t(10, 'c');\nDROP "
+                     "TABLE salarii0001.personal;"),
+             dir.file(QStringLiteral("dupa.kelbo")));
+    EXPECT_TRUE(Restaureaza(dir.file(QStringLiteral("dupa.kelbo")))
+                    .mesaj.startsWith(QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE").arg(linie + 4)));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+}
+
+// Archives written before the rows went a thousand to an INSERT (one row
+// each) restore as they did.
+TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    testsupport::TempWorkDir dir;
+    // pg_dump as the earlier backup ran it: without --rows-per-insert.
+    const QString vechi = dir.file(QStringLiteral("pg_dump_vechi"));
+    testsupport::WriteFile(vechi, ("#!/bin/sh\nfor a; do shift; case \"$a\" in --rows-per-insert=*) ;; *) set -- \"$@\" "
+                                   "\"$a\";; esac; done\nexec '" +
+                                   QStandardPaths::findExecutable("pg_dump") + "' \"$@\"\n")
+                                      .toUtf8());
+    QFile::setPermissions(vechi, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString arhiva = dir.file(QStringLiteral("vechi.kelbo"));
+    ASSERT_EQ(monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
+                                       Dump(vechi), arhiva, *bz),
+              QString());
+    const QByteArray text = Decomprima(arhiva);
+    EXPECT_TRUE(text.contains("INSERT INTO salarii0001.sectii (id, denumire"));
+    EXPECT_FALSE(text.contains("VALUES\n"));
+    pg->exec("delete from salarii0001.personal where id = 1007; update scheme_salarii set luna = 7 where nume = "
+             "'salarii0001'");
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
 }
 
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
@@ -195,6 +265,13 @@ TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
     testsupport::TempWorkDir dir;
     const QString arhiva = dir.file(QStringLiteral("mare.kelbo"));
     ASSERT_EQ(Salveaza(arhiva), QString());
+    // About 12 MB of text: pieces compressed apart, one bzip2 stream each
+    // (a stream header and its first block's mark), which the bzip2 command
+    // tests and reads whole.
+    const QByteArray comprimat = testsupport::ReadFile(arhiva);
+    EXPECT_GE(comprimat.count(QByteArray("BZh") + char('0' + bz->BlockSize()) + "\x31\x41\x59\x26\x53\x59"), 3);
+    EXPECT_EQ(Bzip2Comanda({QStringLiteral("-t"), arhiva}), QByteArray());
+    EXPECT_EQ(Bzip2Comanda({QStringLiteral("-dc"), arhiva}), Decomprima(arhiva));
     pg->exec("delete from salarii0001.personal where id > 10; update scheme_salarii set luna = 9 where nume = "
              "'salarii0001'");
     const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
@@ -252,8 +329,8 @@ TEST_F(BancaDateDb, AFailedDumpLeavesNoArchiveAndKeepsAnEarlierOne)
     EXPECT_EQ(testsupport::ReadFile(dir.file(QStringLiteral("parola"))), QByteArray("parola functionar\n"));
     const QByteArray argv = testsupport::ReadFile(dir.file(QStringLiteral("argv")));
     EXPECT_FALSE(argv.contains("parola"));
-    EXPECT_TRUE(argv.contains("--data-only --column-inserts --no-owner --no-password --encoding=UTF8 "
-                              "--schema=salarii0001"));
+    EXPECT_TRUE(argv.contains("--data-only --column-inserts --rows-per-insert=1000 --no-owner --no-password "
+                              "--encoding=UTF8 --schema=salarii0001"));
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.kelbo*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("firma.kelbo")});
 }

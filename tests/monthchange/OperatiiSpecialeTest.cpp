@@ -1,6 +1,7 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "monthchange/operatiispeciale.h"
 #include "monthchange/uIntegritate.h"
+#include "monthchange/uProcentIndexare.h"
 #include "settings/FerestreParametri.h"
 #include "settings/aspectTematici.h"
 #include "settings/uConfigurari.h"
@@ -14,12 +15,16 @@
 #include "tests/settings/SetariDb.h"
 #include "tests/support/ArataModal.h"
 
+#include "components/dialogs/uCereSalariat.h"
+#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorButton.h"
 
 #include <QPushButton>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -261,4 +266,83 @@ TEST_F(OperatiiSpeciale, TheRepairDialogAsksFirstAndIsForAdministrators)
         integritate.JvXPButton1KeyDown(key, 0);
     });
     EXPECT_EQ(integritate.ShowModal(), mrCancel);
+}
+
+// The indexation from its tile: the percent typed in its dialog and Enter
+// (Escape gives up), the grid question, then two sections (all their
+// people) or one section and the people ticked in it; only the month's rows
+// of those people change.
+TEST_F(OperatiiSpeciale, IndexationOfSectionsOrOfChosenPeople)
+{
+    // The pickers as the start-up makes them, when the fixture has not.
+    std::unique_ptr<TfCereSectii> sectiiNoi(fCereSectii ? nullptr : new TfCereSectii(nullptr));
+    std::unique_ptr<TfCereSalariat> salariatiNoi(fCereSalariat ? nullptr : new TfCereSalariat(nullptr));
+    ASSERT_TRUE(fProcentIndexare);
+    pg->exec("set search_path = salarii0001, public;"
+             "insert into sectii(id, denumire, tip) values (1, 'ATELIER', 1), (2, 'BIROU', 1), (3, 'PASIVI', 0);"
+             "insert into personal(id, nume, prenume, idsectie) values (1, 'ALBU', 'A', 1), (2, 'BALAN', 'B', 1),"
+             " (3, 'CODRU', 'C', 2), (4, 'DOBRE', 'D', 3);"
+             "insert into salarizare(idpers, luna, anul, tarifar, bazaplora) values (1, 10, 2012, 1000, 40),"
+             " (2, 10, 2012, 1001, 0), (3, 10, 2012, 999, 10), (4, 10, 2012, 500, 5), (1, 9, 2012, 1000, 40);");
+    dm->tSectii->Refresh();
+    dm->tPersonal->Refresh();
+    auto tasta = [](QWidget* w, int key) {
+        QKeyEvent apasa(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &apasa);
+    };
+    // The percent typed and the key pressed; the sections and people
+    // ticked by their lines; the dialogs seen, in order.
+    auto ruleaza = [&](const char* procent, int key, const QList<int>& sectii, const QList<int>& persoane) {
+        QStringList vazute;
+        ModalAsteptat hook([&](TForm& f) {
+            vazute << f.Name;
+            if (&f == fProcentIndexare) {
+                EXPECT_EQ(fProcentIndexare->Edit1->text(), QStringLiteral("0"));
+                fProcentIndexare->Edit1->setText(QString::fromLatin1(procent));
+                tasta(fProcentIndexare->Edit1, key);
+            } else if (&f == fCereSectii) {
+                for (int linie : sectii)
+                    fCereSectii->jclb->SetBifat(linie, true);
+                f.SetModalResult(mrOk);
+            } else if (&f == fCereSalariat) {
+                for (int linie : persoane)
+                    fCereSalariat->jclb->SetBifat(linie, true);
+                f.SetModalResult(mrOk);
+            }
+        });
+        hub->ActionList1->Find("QuenorButton13Action")->Execute();  // "D"
+        return vazute;
+    };
+    const QString randuri = QStringLiteral(
+        "select string_agg(idpers || ':' || luna || ':' || tarifar || ':' || bazaplora, ' ' order by idpers, luna) "
+        "from salarii0001.salarizare");
+    const QString initial = QStringLiteral("1:9:1000:40 1:10:1000:40 2:10:1001:0 3:10:999:10 4:10:500:5");
+
+    // Escape: nothing asked after, nothing changed.
+    EXPECT_EQ(ruleaza("5", Qt::Key_Escape, {}, {}), QStringList{"fProcentIndexare"});
+    EXPECT_EQ(pg->scalar(randuri), initial);
+
+    // Both listed sections (PASIVI, of type 0, is not listed) at 5 %, the
+    // grid too; each raise rounded up to a whole leu:
+    // 1000 + 50 = 1050; 1001 + 50.05 -> 1052; 999 + 49.95 -> 1049;
+    // grid 40 + 2 = 42, 10 + 0.5 -> 11, 0 stays 0; DOBRE (PASIVI) and
+    // September untouched.
+    mesaje->Answer(mrYes);
+    EXPECT_EQ(ruleaza("5", Qt::Key_Return, {0, 1}, {}), (QStringList{"fProcentIndexare", "fCereSectii"}));
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Indexati si baza pt. plata cu ora (grila)?"));
+    EXPECT_EQ(pg->scalar(randuri), QStringLiteral("1:9:1000:40 1:10:1050:42 2:10:1052:0 3:10:1049:11 4:10:500:5"));
+
+    // ATELIER alone: its people to choose from, BALAN (the second) ticked;
+    // 10 % without the grid: 1052 + 105.2 -> 1158.
+    mesaje->Answer(mrNo);
+    EXPECT_EQ(ruleaza("10", Qt::Key_Enter, {0}, {1}),
+              (QStringList{"fProcentIndexare", "fCereSectii", "fCereSalariat"}));
+    EXPECT_EQ(pg->scalar(randuri), QStringLiteral("1:9:1000:40 1:10:1050:42 2:10:1158:0 3:10:1049:11 4:10:500:5"));
+
+    // A percent out of range: said, and the dialog closes as given up.
+    const int inainte = int(mesaje->Texts().size());
+    EXPECT_EQ(ruleaza("100,5", Qt::Key_Return, {0, 1}, {}), QStringList{"fProcentIndexare"});
+    EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{"Valoare erontata !"});
+    EXPECT_EQ(pg->scalar(randuri), QStringLiteral("1:9:1000:40 1:10:1050:42 2:10:1158:0 3:10:1049:11 4:10:500:5"));
+    EXPECT_EQ(mesaje->Unanswered(), 0);
 }

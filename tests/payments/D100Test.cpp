@@ -13,6 +13,7 @@
 #include "platform/ui/FolderDialog.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
+#include "tests/support/AltaStatie.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCalendarWidget>
@@ -381,6 +382,35 @@ TEST_F(D100, GenerationMakesTheTwoTreasuryOrdersInOneGo)
     // The choice of treasury stays with the month.
     EXPECT_EQ(pg->scalar("select idtrez from salarii0001.parametri where luna = 10 and anul = 2012"),
               QStringLiteral("901"));
+}
+
+TEST_F(D100, TwoWorkstationsGeneratingFromTheSameLastNumberNeverShareANumber)
+{
+    mesaje->Answer(mrOk).Answer(mrOk);
+    w()->Button2Click();
+    w()->Button1Click();
+    pg->exec("update salarii0001.d100 set suma_plata = 1000 where rand = '07';"
+             "update salarii0001.d102 set suma_plata = 900 where rand = '04';"
+             "insert into salarii0001.opeuri(numar, zi, luna, an, suma) values ('4', 1, 10, 2012, 1)");
+    const Trezorerie cluj{7, QStringLiteral("Trezoreria Cluj")};
+    // Both read "Ultimul OP" 4 before either generated. The other one's
+    // orders stay unsaved until this one waits for them.
+    testsupport::AltaStatie alta(DatabaseName());
+    int aAltuia = 0, aAcesteia = 0;
+    alta.Lucreaza([&] { aAltuia = GenereazaOrdineTrezorerie(4, 25, cluj); });
+    EXPECT_EQ(aAltuia, 6);  // 5 and 6
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] { aAcesteia = GenereazaOrdineTrezorerie(4, 26, cluj); }))
+        << "the second generation did not wait for the first";
+    // This one continues after the other's 6: 7 and 8.
+    EXPECT_EQ(aAcesteia, 8);
+    EXPECT_EQ(pg->rows("select numar, zi, suma from salarii0001.opeuri order by numar::int"),
+              (QList<QStringList>{{"4", "1", "1.00"},
+                                  {"5", "25", "1000.00"},
+                                  {"6", "25", "900.00"},
+                                  {"7", "26", "1000.00"},
+                                  {"8", "26", "900.00"}}));
+    // A last number typed above the month's highest is kept: 20 gives 21, 22.
+    EXPECT_EQ(GenereazaOrdineTrezorerie(20, 27, cluj), 22);
 }
 
 TEST_F(D100, AMonthWithNothingToPayGeneratesNothing)

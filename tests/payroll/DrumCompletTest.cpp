@@ -65,6 +65,7 @@ protected:
                                                       fParametrii, fInstalareAplicatie, fPersonalDrepturiBanesti,
                                                       fPersoanaRetineri, fProcentSpor, fCereSalariat})
             delete f;
+        DistrugeFerestreleCentralizatoare();
         dm->DetaliiFluturas = false;
         AdaugaInCatalog = EditoareCatalog();
         RepornireAplicatie = RepornesteAplicatia;

@@ -81,13 +81,9 @@ protected:
 
     void TearDown() override
     {
-        for (TComponent* c : std::initializer_list<TComponent*>{fIntrebare, fSelRetineri, fSelPunctLucru, fCereSalariat,
-                                                                fCereSectii})
-            delete c;
-        for (TComponent* c : std::initializer_list<TComponent*>{qrCentralizatorLichidare, qrDetaliiSporuri,
-                                                                qrBorderouRetineri, qrFluturasLichidare,
-                                                                qrFlutNorvila, qrFlutFeltrana})
-            delete c;
+        delete fCereSalariat;
+        delete fCereSectii;
+        DistrugeFerestreleCentralizatoare();
         delete fQuenorPreview;
         fQuenorPreview = nullptr;
         FirmaLegataDb::TearDown();
