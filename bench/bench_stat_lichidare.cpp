@@ -6,6 +6,7 @@
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_stat there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
+#include "bench/StatBench.h"
 #include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
@@ -79,32 +80,11 @@ void BM_StatPdfCuDetalii(benchmark::State& state) { statulCaPdf(state, true); }
 int main(int argc, char** argv)
 {
     AplicatieBench app(argc, argv);
-    MarimeFirma m;
-    m.angajati = 1000;
-    m.luni = 2;
-    m.sectii = 1;
-    m.sporuriPeLuna = 3;
-    m.retineriPeLuna = 2;
-    PregatesteBazaBench(kBaza, m,
-                        Cote2012Bench() + QStringLiteral(
-                                "update parametri set tipsalarizare = 0;"
-                                "update sporuri set modcalcul = 0, permanent = id <= 6;"
-                                "update retineri set dinavans = false;"));
     QTemporaryDir dir;
     g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
-    DeschideModululDate(kBaza, dir.path());
-    dm->tMonitor->Open();
-    dm->tMonitor->First();
-    if (!AlegeFirma()) {
-        std::fprintf(stderr, "no company\n");
+    if (!DeschideStatulBench(kBaza, 1000, dir.path()))
         return 1;
-    }
-    dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
-    dm->tSectii->First();
-    new TqrStatLichidare(nullptr);
     TZQuery* q = extra_dm->qCalcul;
-    q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger());
-    q->ParamByName(QStringLiteral("ordonare")).SetAsInteger(0);
     // Warm the server's caches and the function's plan before measuring.
     q->Open();
     q->Close();

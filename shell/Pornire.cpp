@@ -27,8 +27,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +58,24 @@ std::vector<std::function<void()>>& ferestreInregistrate()
     return v;
 }
 
+// Those not created yet: they are made once the main window is on the
+// screen, a group at a time while the program is idle, and all at once as
+// soon as the clerk asks the main window for anything.
+std::deque<std::function<void()>>& ferestreAmanate()
+{
+    static std::deque<std::function<void()>> v;
+    return v;
+}
+
+// The windows the settings' hints were given to.
+QSet<QString>& ferestreCuPonturi()
+{
+    static QSet<QString> v;
+    return v;
+}
+
+void aplicaPonturile();
+
 // The looks and the hints of the settings document.
 void aplicaAspectul(TfMain* main)
 {
@@ -76,13 +97,23 @@ void aplicaAspectul(TfMain* main)
         }
     }
     BanerPrincipal = main->matrix;
+    ferestreCuPonturi().clear();
+    aplicaPonturile();
+}
 
+// The hints and the font of the settings on the windows that exist and have
+// not had them yet.
+void aplicaPonturile()
+{
+    const XmlNode r = RadacinaSetari;
     const XmlNode font = NodSetare(r, {QStringLiteral("aspect"), QStringLiteral("fonttexte")});
     for (const XmlNode& n : NodSetare(r, {QStringLiteral("aplicatie")}).ChildNodes()) {
-        TApplication::ProcessMessages();
+        if (ferestreCuPonturi().contains(n.NodeName()))
+            continue;
         auto* fereastra = dynamic_cast<TForm*>(Application->FindComponent(n.NodeName()));
         if (!fereastra)
             continue;
+        ferestreCuPonturi().insert(n.NodeName());
         fereastra->setToolTip(n.Attribute(QStringLiteral("pont")));
         if (!font.IsNull()) {
             const SetariAspect a = CitesteAspect(r);
@@ -215,6 +246,36 @@ void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori)
     v.insert(v.end(), creatori.begin(), creatori.end());
 }
 
+namespace {
+
+bool creeazaUrmatoarele()
+{
+    auto& v = ferestreAmanate();
+    if (v.empty())
+        return false;
+    const std::function<void()> creeaza = std::move(v.front());
+    v.pop_front();
+    creeaza();
+    if (DocumentSetari.Active())
+        aplicaPonturile();
+    return true;
+}
+
+// One group now, the next when the program is idle again.
+void creeazaInTimpulLiber()
+{
+    if (creeazaUrmatoarele() && !ferestreAmanate().empty())
+        QTimer::singleShot(0, [] { TApplication::Guard([] { creeazaInTimpulLiber(); }); });
+}
+
+}  // namespace
+
+void CreeazaFerestreleAmanate()
+{
+    while (creeazaUrmatoarele()) {
+    }
+}
+
 QString CalePgHba()
 {
     // run.sh names the data folder of the cluster it started; without it,
@@ -265,8 +326,10 @@ void CreeazaFerestrele()
     dm->VersiuneMajora = ProgramVersionMajor();
     dm->VersiuneMinora = ProgramVersionMinor();
     // The bar ends at 136 of its 141 steps, whatever the number of windows.
+    // The start-up makes its own windows; those of the other parts wait for
+    // the main window.
     std::vector<std::function<void()>> toate(std::begin(kFerestre), std::end(kFerestre));
-    toate.insert(toate.end(), ferestreInregistrate().begin(), ferestreInregistrate().end());
+    ferestreAmanate().assign(ferestreInregistrate().begin(), ferestreInregistrate().end());
     const int n = int(toate.size());
     int facut = 0;
     for (int i = 0; i < n; ++i) {
@@ -380,5 +443,6 @@ bool PornesteAplicatia(TfMain* main)
     main->FormResize();
     main->liveupdatetm->SetEnabled(true);
     main->ActionList1->Suspended = false;
+    QTimer::singleShot(0, [] { TApplication::Guard([] { creeazaInTimpulLiber(); }); });
     return true;
 }

@@ -9,11 +9,17 @@
 
 class TfMain;
 
-// Creates the start-up window, the data modules and the windows.
+// Creates the start-up window, the data modules and the start-up's own
+// windows.
 void CreeazaFerestrele();
-// Adds windows of the parts above the shell, created after its own, in
-// the order given (the program registers them before the start-up).
+// Adds windows of the parts above the shell, in the order given (the
+// program registers them before the start-up). They are created after the
+// start-up, once the main window shows: a group at a time while the program
+// is idle, the rest at once when the main window is first asked for
+// anything.
 void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori);
+// Creates, now, the registered windows not created yet.
+void CreeazaFerestreleAmanate();
 
 // The main window's first showing. False when the login, the connection or
 // the company choice was refused: the program ends.

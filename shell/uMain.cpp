@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
+#include "shell/Pornire.h"
 #include "shell/Setari.h"
 #include "shell/uAspect.h"
 #include "shell/uMonitor.h"
@@ -221,6 +222,7 @@ void TfMain::FormKeyDown(int& key, int)
 
 void TfMain::QuenorButtonClick(int i)
 {
+    CreeazaFerestreleAmanate();
     if (DalaRefuzata(i)) {
         ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
         return;
@@ -239,7 +241,11 @@ void TfMain::QuenorButtonClick(int i)
     ArataFereastra(*kDale[i].fereastra);
 }
 
-void TfMain::Action2Execute() { ArataFereastra(fMeniuPersonal); }
+void TfMain::Action2Execute()
+{
+    CreeazaFerestreleAmanate();
+    ArataFereastra(fMeniuPersonal);
+}
 
 void TfMain::matrixClick()
 {
@@ -250,12 +256,14 @@ void TfMain::matrixClick()
 void TfMain::liveupdatetmTimer()
 {
     liveupdatetm->SetEnabled(false);
+    CreeazaFerestreleAmanate();
     if (ActualizareLive)
         ActualizareLive->PornesteVerificarea();
 }
 
 void TfMain::Panel1DblClick()
 {
+    CreeazaFerestreleAmanate();
     if (SchimbaFirma([] { return fMonitor->ShowModal(); })) {
         Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
         Panel2->setText(dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));

@@ -88,10 +88,27 @@ QFont deviceFont(const QFont& font, const QPaintDevice* device, double pixelsPer
     return f;
 }
 
-void paintText(QPainter& painter, const TQRPageItem& item, double k)
+// The painter's font and pen of the texts drawn last: a page sets mostly the
+// same ones again, which a new font would look up again each time.
+struct TextState {
+    QFont font;
+    bool fontSet = false;
+    QColor color;
+    bool penSet = false;  // lines and shapes set pens of their own
+};
+
+void paintText(QPainter& painter, const TQRPageItem& item, double k, TextState& last)
 {
-    painter.setFont(deviceFont(item.Font, painter.device(), k));
-    painter.setPen(item.Color);
+    if (!last.fontSet || last.font != item.Font) {
+        painter.setFont(deviceFont(item.Font, painter.device(), k));
+        last.font = item.Font;
+        last.fontSet = true;
+    }
+    if (!last.penSet || last.color != item.Color) {
+        painter.setPen(item.Color);
+        last.color = item.Color;
+        last.penSet = true;
+    }
     const int align = item.Alignment == taRightJustify ? Qt::AlignRight
                       : item.Alignment == taCenter     ? Qt::AlignHCenter
                                                        : Qt::AlignLeft;
@@ -112,9 +129,12 @@ void PaintQRPage(QPainter& painter, const TQRPage& page, double k)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextState last;
     for (const TQRPageItem& item : page.Items) {
+        if (item.Kind != TQRItemKind::Text)
+            last.penSet = false;
         switch (item.Kind) {
-        case TQRItemKind::Text: paintText(painter, item, k); break;
+        case TQRItemKind::Text: paintText(painter, item, k, last); break;
         case TQRItemKind::Line:
             painter.setPen(qrPen(item, k));
             painter.drawLine(QLineF(item.Rect.topLeft() * k, item.Rect.bottomRight() * k));

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -157,7 +158,7 @@ struct TQRLayout {
         return values;
     }
 
-    TQRPage& Current() { return rep.pages_.back(); }
+    TQRPage& Current() { return rep.layoutPages_->back(); }
 
     double FooterReserve() const
     {
@@ -284,10 +285,11 @@ struct TQRLayout {
 
     void StartPage()
     {
+        rep.HandOverPages();
         TQRPage page;
-        page.Number = int(rep.pages_.size()) + 1;
+        page.Number = rep.PageCount() + 1;
         page.Size = paper;
-        rep.pages_.push_back(std::move(page));
+        rep.layoutPages_->push_back(std::move(page));
         rep.pageNumber_ = Current().Number;
         y = rep.TopMargin;
         bodyTop = y;
@@ -485,8 +487,39 @@ TField* TQuickRep::FindExpressionField(const QString& name) const
 void TQuickRep::Prepare()
 {
     pages_.clear();
-    pageCountItems_.clear();
     prepared_ = false;
+    RunLayout({});
+}
+
+void TQuickRep::HandOverPages()
+{
+    // A page waiting for the page count stays, and so do the ones after it.
+    if (!pageSink_ || !pageCountItems_.empty())
+        return;
+    for (const TQRPage& page : *layoutPages_)
+        pageSink_(page);
+    handedOver_ += int(layoutPages_->size());
+    layoutPages_->clear();
+}
+
+void TQuickRep::RunLayout(const std::function<void(const TQRPage&)>& sink)
+{
+    // Streamed pages are laid out apart from the prepared ones, which stay.
+    std::vector<TQRPage> streamed;
+    pageCountItems_.clear();
+    pageSink_ = sink;
+    handedOver_ = 0;
+    layoutPages_ = sink ? &streamed : &pages_;
+    struct Back {
+        TQuickRep& rep;
+        ~Back()
+        {
+            rep.pageSink_ = nullptr;
+            rep.layoutPages_ = &rep.pages_;
+            rep.handedOver_ = 0;
+            rep.pageCountItems_.clear();
+        }
+    } back{*this};
     pageNumber_ = 0;
     detailNumber_ = 0;
     newPageRequested_ = false;
@@ -495,7 +528,7 @@ void TQuickRep::Prepare()
     if (BeforePrint)
         BeforePrint(*this, print);
     if (!print) {
-        prepared_ = true;
+        prepared_ = prepared_ || !sink;
         return;
     }
     if (DataSet && !DataSet->Active())
@@ -523,26 +556,26 @@ void TQuickRep::Prepare()
     try {
         TQRLayout(*this).Run();
         FillPageCounts();
-    } catch (...) {
-        pages_.clear();
         pageCountItems_.clear();
+        HandOverPages();
+    } catch (...) {
+        layoutPages_->clear();
         throw;
     }
-    pageCountItems_.clear();
-    prepared_ = true;
+    prepared_ = prepared_ || !sink;
     if (AfterPrint)
         AfterPrint(*this);
 }
 
 void TQuickRep::AddPageCountItem(TQRSysData* data, QPointF origin)
 {
-    if (pages_.empty() || pages_.back().Items.empty())
+    if (layoutPages_->empty() || layoutPages_->back().Items.empty())
         return;
     // The text is the last text item the printable added (a frame may follow).
-    auto& items = pages_.back().Items;
+    auto& items = layoutPages_->back().Items;
     for (size_t i = items.size(); i-- > 0;)
         if (items[i].Kind == TQRItemKind::Text && items[i].Name == data->Name) {
-            pageCountItems_.push_back({pages_.size() - 1, i, data, origin, pageNumber_});
+            pageCountItems_.push_back({layoutPages_->size() - 1, i, data, origin, pageNumber_});
             return;
         }
 }
@@ -550,7 +583,7 @@ void TQuickRep::AddPageCountItem(TQRSysData* data, QPointF origin)
 void TQuickRep::FillPageCounts()
 {
     for (const PageCountItem& p : pageCountItems_) {
-        TQRPageItem& item = pages_[p.page].Items[p.item];
+        TQRPageItem& item = (*layoutPages_)[p.page].Items[p.item];
         const TQRPageItem laid = p.data->LayOut(p.data->TextFor(*this, p.pageNumber, PageCount()), p.origin);
         item.Text = laid.Text;
         item.Rect = laid.Rect;
@@ -600,15 +633,82 @@ bool TQuickRep::PrinterSetup()
     return accepted;
 }
 
+// Pages drawn one after the other on a printer or a PDF file, the painter
+// begun with the first.
+class TQuickRep::PageDrawer {
+public:
+    PageDrawer(TQuickRep& report, QPrinter& printer) : device_(printer)
+    {
+        // The paper is the report's; margins are part of the laid-out pages.
+        printer.setFullPage(true);
+        printer.setPageLayout(reportPageLayout(report));
+        if (!report.ReportTitle.isEmpty())
+            printer.setDocName(report.ReportTitle);
+        if (!painter_.begin(&printer))
+            throw Exception(
+                QStringLiteral("Tiparirea nu poate incepe pe imprimanta \"%1\"")
+                    .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
+        pixelsPerMm_ = printer.resolution() / 25.4;
+    }
+    PageDrawer(TQuickRep& report, QPdfWriter& writer, const QString& fileName) : device_(writer)
+    {
+        writer.setResolution(qrmeasure::Resolution);
+        writer.setPageLayout(reportPageLayout(report));
+        writer.setTitle(report.ReportTitle);
+        writer.setCreator(QStringLiteral("kelbo"));
+        if (!painter_.begin(&writer))
+            throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+        pixelsPerMm_ = writer.resolution() / 25.4;
+    }
+    ~PageDrawer() { painter_.end(); }
+    PageDrawer(const PageDrawer&) = delete;
+    PageDrawer& operator=(const PageDrawer&) = delete;
+
+    void Draw(const TQRPage& page)
+    {
+        if (!first_)
+            device_.newPage();
+        first_ = false;
+        PaintQRPage(painter_, page, pixelsPerMm_);
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    double pixelsPerMm_ = 1;
+    bool first_ = true;
+};
+
 void TQuickRep::Print()
 {
-    Prepare();
     QPrinter& printer = Printer();
     // Nothing chosen yet on a machine without a printer: the clerk sees
     // where the print goes before it is written.
     if (OfferDefaultPdf() && !PrinterSetup())
         return;
-    Print(printer);
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    if (copies > 1) {
+        // Each copy draws the pages again: they are kept for it.
+        Prepare();
+        Print(printer);
+        return;
+    }
+    // Laid out again straight onto the printer, page by page; the pages a
+    // preview holds stay as they are.
+    int from = 1;
+    int to = 0;  // to the last
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage();
+        to = printer.toPage() > 0 ? printer.toPage() : 0;
+    }
+    std::optional<PageDrawer> drawer;
+    RunLayout([&](const TQRPage& page) {
+        if (page.Number < from || (to > 0 && page.Number > to))
+            return;
+        if (!drawer)
+            drawer.emplace(*this, printer);
+        drawer->Draw(page);
+    });
 }
 
 void TQuickRep::Print(QPrinter& printer)
@@ -630,44 +730,23 @@ void TQuickRep::DrawPages(QPrinter& printer, int fromPage, int toPage, int copie
 {
     if (fromPage > toPage)
         return;
-    // The paper is the report's; margins are part of the laid-out pages.
-    printer.setFullPage(true);
-    printer.setPageLayout(reportPageLayout(*this));
-    if (!ReportTitle.isEmpty())
-        printer.setDocName(ReportTitle);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Exception(QStringLiteral("Tiparirea nu poate incepe pe imprimanta \"%1\"")
-                            .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
-    const double pixelsPerMm = printer.resolution() / 25.4;
-    bool firstPage = true;
+    PageDrawer drawer(*this, printer);
     for (int copy = 0; copy < copies; ++copy)
-        for (int n = fromPage; n <= toPage; ++n) {
-            if (!firstPage)
-                printer.newPage();
-            firstPage = false;
-            PaintQRPage(painter, Page(n), pixelsPerMm);
-        }
-    painter.end();
+        for (int n = fromPage; n <= toPage; ++n)
+            drawer.Draw(Page(n));
 }
 
 void TQuickRep::ExportToPdf(const QString& fileName)
 {
-    if (!prepared_)
-        Prepare();
     QPdfWriter writer(fileName);
-    writer.setResolution(qrmeasure::Resolution);
-    writer.setPageLayout(reportPageLayout(*this));
-    writer.setTitle(ReportTitle);
-    writer.setCreator(QStringLiteral("kelbo"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
-    const double pixelsPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        PaintQRPage(painter, pages_[i], pixelsPerMm);
+    if (prepared_) {
+        PageDrawer drawer(*this, writer, fileName);
+        for (const TQRPage& page : pages_)
+            drawer.Draw(page);
+        return;
     }
-    painter.end();
+    // Not prepared: laid out straight into the file, page by page, keeping
+    // none.
+    PageDrawer drawer(*this, writer, fileName);
+    RunLayout([&](const TQRPage& page) { drawer.Draw(page); });
 }

@@ -334,7 +334,9 @@ public:
     // when closed and left on the row it was on.
     void Prepare();
     bool Prepared() const { return prepared_; }
-    int PageCount() const { return int(pages_.size()); }
+    // The pages prepared; while a run lays pages out, the pages laid out
+    // so far.
+    int PageCount() const { return handedOver_ + int(layoutPages_->size()); }
     const std::vector<TQRPage>& Pages() const { return pages_; }
     const TQRPage& Page(int number) const { return pages_.at(size_t(number - 1)); }
 
@@ -360,13 +362,15 @@ public:
     // The print dialog on Printer() (printer, copies, page range); false
     // when cancelled. What was chosen stays for the next prints.
     bool PrinterSetup();
-    // Prepares again and prints on Printer(), without a dialog; when the
-    // machine has no printer and nothing was chosen yet, the print dialog
-    // comes first (cancelling it prints nothing).
+    // Lays the report out again and prints on Printer(), without a dialog,
+    // page by page as each is laid out (the pages a preview holds stay);
+    // when the machine has no printer and nothing was chosen yet, the print
+    // dialog comes first (cancelling it prints nothing).
     void Print();
     // The prepared pages on that printer (its page range and copies).
     void Print(QPrinter& printer);
-    // The prepared pages (prepared now when they are not) as a PDF file.
+    // The prepared pages as a PDF file; when the report is not prepared, it
+    // is laid out straight into the file, page by page, and keeps no page.
     void ExportToPdf(const QString& fileName);
 
     // Tests put their own print dialog here: it gets the printer and says
@@ -383,7 +387,13 @@ public:
 private:
     friend struct TQRLayout;
     friend class TQRSysData;
+    class PageDrawer;
     void DrawPages(QPrinter& printer, int fromPage, int toPage, int copies);
+    // Lays the report out from the first row: into the prepared pages
+    // without a sink; with one, each page goes to the sink once it is done
+    // (and its page count known) and is not kept.
+    void RunLayout(const std::function<void(const TQRPage&)>& sink);
+    void HandOverPages();
     // Points the printer at the default PDF while nothing was chosen on a
     // machine without a printer; true when it did.
     bool OfferDefaultPdf();
@@ -404,6 +414,11 @@ private:
     std::vector<TDataSet*> runDataSets_;  // all of them, fixed for a run
     std::vector<PageCountItem> pageCountItems_;
     std::vector<TQRPage> pages_;
+    // Where the run lays its pages out, what it hands them to, and how many
+    // it has handed over.
+    std::vector<TQRPage>* layoutPages_ = &pages_;
+    std::function<void(const TQRPage&)> pageSink_;
+    int handedOver_ = 0;
     bool prepared_ = false;
     int pageNumber_ = 0;
     int detailNumber_ = 0;

@@ -4,60 +4,12 @@
 #include "platform/report/QRPage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
-#include "components/dialogs/uCerePerioada.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
-#include "components/dialogs/uCereValoare.h"
-#include "components/dialogs/uOreAvans.h"
-#include "d112/FerestreD112.h"
-#include "declarations/FerestreDeclaratii.h"
-#include "fiscal/FerestreFiscale.h"
-#include "documents/FerestreDocumente.h"
-#include "modules/FerestreModule.h"
-#include "monthchange/operatiispeciale.h"
-#include "payitems/FerestrePlati.h"
-#include "payments/FerestreViramente.h"
-#include "personnel/FerestreOrganizare.h"
-#include "personnel/FerestreDrepturi.h"
-#include "personnel/FerestreFise.h"
-#include "personnel/FerestrePersonal.h"
-#include "payroll/FerestreLichidare.h"
-#include "settings/FerestreParametri.h"
-#include "settings/FerestreSetari.h"
-#include "settings/uActualizareBanci.h"
-#include "settings/uActualizareLocalitati.h"
-#include "settings/uCaseSanatate.h"
-#include "settings/uFunctii.h"
-#include "settings/uGrila.h"
-#include "shell/Ecrane.h"
 #include "shell/Pornire.h"
+#include "shell/main/FerestreleProgramului.h"
 #include "shell/uMain.h"
-#include "takeover/uModulPreluari.h"
-#include "payroll/FerestreCentralizatoare.h"
-#include "timesheet/FerestreConcedii.h"
-#include "timesheet/FerestrePontaj.h"
-#include "timesheet/FerestrePrezenta.h"
-#include "timesheet/uAlteDrepturi.h"
-#include "timesheet/uOreSporuri.h"
-#include "payroll/PregatireMeniu.h"
-#include "monthchange/FerestreLuna.h"
 
 #include <QTimer>
 #include <cstdio>
-
-namespace {
-
-// The catalogue editors that the screens of other parts open to add a name.
-void LeagaEditoareleCataloagelor()
-{
-    AdaugaInCatalog.CaseSanatate = AdaugaPrin<TfCaseSanatate>(fCaseSanatate);
-    AdaugaInCatalog.Functii = AdaugaPrin<TfFunctii>(fFunctii);
-    AdaugaInCatalog.Grila = AdaugaPrin<TfGrila>(fGrila);
-    AdaugaInCatalog.Localitati = AdaugaPrin<TfActualizareLocalitati>(fActualizareLocalitati);
-    AdaugaInCatalog.Banci = AdaugaPrin<TfActualizareBanciForm>(fActualizareBanciForm);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,52 +25,7 @@ int main(int argc, char** argv)
     InstallExceptionDisplay();
     InstallRomanianQtTexts();
     new TfMain(nullptr);
-    InregistreazaFerestre({
-        [] { new TfCereSalariat(nullptr); },
-        [] { new TfCereSectii(nullptr); },
-        [] { new TfOreAvans(nullptr); },
-        [] { new TfCerePerioada(nullptr); },
-        [] { new TfCereValoare(nullptr); },
-        [] { CreeazaFerestreleSetari(); },
-        [] { CreeazaFerestreleParametri(); },
-        [] {
-            LeagaEditoareleCataloagelor();
-            CreeazaFerestrelePersonal();
-        },
-        [] { CreeazaFerestrelePontaj(); },
-        [] { CreeazaFerestrelePrezenta(); },
-        [] { CreeazaFerestreleOrganizarii(); },
-        [] { CreeazaFerestreleDrepturi(); },
-        [] { CreeazaFerestreleFise(); },
-        [] {
-            new TfOreSporuri(nullptr);
-            new TfAlteDrepturi(nullptr);
-        },
-        [] { CreeazaFerestreleConcedii(); },
-        [] { CreeazaFerestreleLichidare(); },
-        [] { CreeazaFerestreleCentralizatoare(); },
-        [] { CreeazaFerestrelePregatire(); },
-        [] { CreeazaFerestreleAvans(); },
-        [] { CreeazaFerestreleTichete(); },
-        [] { CreeazaFerestreleListe(); },
-        [] { CreeazaFerestreleSume(); },
-        [] { CreeazaFerestreleAjutorSocial(); },
-        [] {
-            CreeazaFerestreleConventii();
-            CreeazaFerestreleSal13();
-            CreeazaFerestreleAlteState();
-            CreeazaFerestreleCercetare();
-        },
-        [] { CreeazaFerestreleLunii(); },
-        [] { CreeazaFerestreleD112(); },
-        [] { CreeazaFerestreleViramente(); },
-        [] { CreeazaFerestreleDeclaratii(); },
-        [] { CreeazaFerestreleFiscale(); },
-        [] { CreeazaFerestreleDocumente(); },
-        [] { new TfOperatiiSpeciale(nullptr); },
-        [] { CreeazaFerestreleModule(); },
-        [] { new TfModulPreluari(nullptr); },
-    });
+    InregistreazaFerestreleProgramului();
     // The start-up runs inside the message loop, before the main window is
     // on the screen; a refusal ends the program.
     QTimer::singleShot(0, [] {

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -450,4 +451,75 @@ TEST(ReportWrap, AWordWiderThanTheLineIsCutAtTheLongestStartThatFits)
     }
     // A line too narrow for one letter still takes one letter a line.
     EXPECT_EQ(qrmeasure::WrapText(font, QStringLiteral("mmm"), 0.1), (QStringList{"m", "m", "m"}));
+}
+
+namespace {
+
+// The text of each page of a PDF, as poppler's pdftotext reads it.
+QStringList pdfPageTexts(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+// A report not prepared is written to PDF as it is laid out and keeps no
+// page; "N din M" still gets the final count.
+TEST_F(QuickRepTest, AnExportOfAReportNotPreparedKeepsNoPage)
+{
+    TqrExemplu report(&qPersoane);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("raport.pdf"));
+    report.ExportToPdf(pdf);
+    EXPECT_FALSE(report.Prepared());
+    EXPECT_EQ(report.PageCount(), 0);
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Pagina: %1").arg(i + 1))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("%1 din 3").arg(i + 1))) << i;
+    }
+    // Without the page count the pages go out one by one: the same three.
+    report.dinN->Enabled = false;
+    report.ExportToPdf(pdf);
+    const QStringList fara = pdfPageTexts(pdf);
+    ASSERT_EQ(fara.size(), 3);
+    EXPECT_TRUE(fara[2].contains(QStringLiteral("Pagina: 3")));
+    EXPECT_FALSE(fara[2].contains(QStringLiteral("din 3")));
+}
+
+// The print lays the report out again straight onto the printer, its page
+// range applied; the pages a preview holds stay as they were.
+TEST_F(QuickRepTest, ThePrintGoesPageByPageAndLeavesThePreviewsPages)
+{
+    TqrExemplu report(&qPersoane);
+    report.Prepare();
+    ASSERT_EQ(report.PageCount(), 3);
+    const QStringList inainte = report.Page(2).Texts();
+    QTemporaryDir dir;
+    const auto instalate = TQuickRep::InstalledPrinters;
+    TQuickRep::InstalledPrinters = [] { return QStringList{QStringLiteral("imprimanta")}; };
+    QPrinter& printer = report.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("tiparit.pdf")));
+    report.Print();
+    EXPECT_EQ(pdfPageTexts(printer.outputFileName()).size(), 3);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    report.Print();
+    const QStringList pages = pdfPageTexts(printer.outputFileName());
+    TQuickRep::InstalledPrinters = instalate;
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("2 din 3")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("3 din 3")));
+    EXPECT_TRUE(report.Prepared());
+    EXPECT_EQ(report.PageCount(), 3);
+    EXPECT_EQ(report.Page(2).Texts(), inainte);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 #include "tests/support/ArataModal.h"
 #include "platform/files/IniFile.h"
+#include "shell/Ecrane.h"
 #include "shell/Pornire.h"
 #include "shell/uAspect.h"
 #include "shell/uLogin.h"
@@ -364,4 +365,75 @@ TEST_F(Pornire, ClickingTheChoosersButtonGoesOnInsteadOfEndingTheProgram)
     EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
     EXPECT_EQ(oprire.opriri, 0);
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+namespace {
+
+// A window of another part, registered for the start-up: it counts how many
+// times it was made and lets go of its tile's pointer when it goes.
+struct FereastraInregistrata : TForm {
+    static inline int facute = 0;
+    FereastraInregistrata() : TForm(nullptr, QStringLiteral("fProba"))
+    {
+        ++facute;
+        fModule = this;
+    }
+    ~FereastraInregistrata() override
+    {
+        if (fModule == this)
+            fModule = nullptr;
+    }
+};
+
+void inregistreazaFereastraDeProba()
+{
+    static bool inregistrata = false;
+    if (!inregistrata)
+        InregistreazaFerestre({[] { new FereastraInregistrata; }});
+    inregistrata = true;
+    FereastraInregistrata::facute = 0;
+}
+
+}  // namespace
+
+class PornireAmanata : public Pornire {
+protected:
+    void SetUp() override
+    {
+        Pornire::SetUp();
+        QByteArray xml = testsupport::ReadFile(work->file("salarii.xml"));
+        xml.replace("<fMain ", "<fProba pont=\"Fereastra de proba\"/><fMain ");
+        WriteFile(work->file("salarii.xml"), xml);
+        inregistreazaFereastraDeProba();
+        ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+        ASSERT_TRUE(PornesteAplicatia(fMain));
+    }
+};
+
+// The windows of the other parts are not made by the start-up; a tile asked
+// for before the program was ever idle finds its window made, with the
+// settings' hint, and opens it; nothing is made twice.
+TEST_F(PornireAmanata, ATileAskedAtOnceFindsItsWindowMade)
+{
+    EXPECT_EQ(FereastraInregistrata::facute, 0);
+    EXPECT_EQ(fModule, nullptr);
+    ModalHookScope hook([](TForm&) {});
+    fMain->QuenorButtonClick(9);
+    EXPECT_EQ(FereastraInregistrata::facute, 1);
+    EXPECT_EQ(hook.Shown(), QStringList{"fProba"});
+    ASSERT_NE(fModule, nullptr);
+    EXPECT_EQ(fModule->toolTip(), QStringLiteral("Fereastra de proba"));
+    QCoreApplication::processEvents();
+    fMain->QuenorButtonClick(9);
+    EXPECT_EQ(FereastraInregistrata::facute, 1);
+}
+
+// Left alone, the program makes them once the main window shows.
+TEST_F(PornireAmanata, TheWindowsAreMadeWhileTheProgramIsIdle)
+{
+    EXPECT_EQ(FereastraInregistrata::facute, 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FereastraInregistrata::facute > 0; }, 10000));
+    EXPECT_EQ(FereastraInregistrata::facute, 1);
+    ASSERT_NE(fModule, nullptr);
+    EXPECT_EQ(fModule->toolTip(), QStringLiteral("Fereastra de proba"));
 }
