@@ -1107,6 +1107,7 @@ void TDbfTable::CheckBrowseMode()
 void TDbfTable::First()
 {
     CheckBrowseMode();
+    blockCount_ = 0;  // a new pass reads the file afresh
     MoveTo(view_.empty() ? -1 : 0);
     bof_ = true;
     eof_ = view_.empty();
