@@ -3,14 +3,16 @@
 // the bonuses, deductions and card accounts, and "salarizare_cumulat.txt"
 // of the twelve months, each made whole in memory, beside the month's
 // payroll statement (calcul_stat(0, ...)) alone brought to the client: in
-// each of seven rounds the three run one after the other, and the last line
-// gives the best of each and their ratios to the statement, with the load
-// average before and after.
+// each of seven rounds they run one after the other (the statement on a
+// connection of its own and on the exports' one), and the last lines give
+// the best of each and their ratios to the statement, with the load average
+// before and after.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_module there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "modules/Export.h"
+#include "platform/db/ZConnection.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Legare.h"
@@ -30,9 +32,9 @@ const char* const kBaza = "kelbo_bench_module";
 constexpr int kRunde = 7;
 PGconn* g_conexiune = nullptr;
 
-int CalculStat()
+int CalculStat(PGconn* c)
 {
-    PGresult* r = PQexec(g_conexiune, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)");
+    PGresult* r = PQexec(c, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)");
     const int randuri = PQntuples(r);
     PQclear(r);
     return randuri;
@@ -52,7 +54,7 @@ modules::AlegereExport Alegerea()
 // one after the other, so that the load of the machine weighs on all three
 // alike.
 struct Cele {
-    double stat = 1e300, exportul = 1e300, cumulat = 1e300;
+    double stat = 1e300, statProgram = 1e300, exportul = 1e300, cumulat = 1e300;
 };
 Cele g_cele;
 // --scrie=FOLDER: the files of the last round are written there, so that
@@ -71,7 +73,9 @@ void BM_Alternat(benchmark::State& state)
     int linii = 0, randuri = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        randuri = CalculStat();
+        randuri = CalculStat(g_conexiune);
+        const auto t0p = std::chrono::steady_clock::now();
+        CalculStat(dm->db->Handle());
         const auto t1 = std::chrono::steady_clock::now();
         const QStringList l = modules::LiniiSalarizare(a);
         octeti = modules::TextExport(l).size();
@@ -84,7 +88,8 @@ void BM_Alternat(benchmark::State& state)
             if (f.open(QIODevice::WriteOnly))
                 f.write(modules::TextExport(l));
         }
-        g_cele.stat = std::min(g_cele.stat, Ms(t0, t1));
+        g_cele.stat = std::min(g_cele.stat, Ms(t0, t0p));
+        g_cele.statProgram = std::min(g_cele.statProgram, Ms(t0p, t1));
         g_cele.exportul = std::min(g_cele.exportul, Ms(t1, t2));
         g_cele.cumulat = std::min(g_cele.cumulat, Ms(t2, t3));
     }
@@ -146,6 +151,9 @@ int main(int argc, char** argv)
                 "salarizare_cumulat.txt %.1f ms: %.2f times\n",
                 kRunde, g_cele.stat, g_cele.exportul, g_cele.exportul / g_cele.stat, g_cele.cumulat,
                 g_cele.cumulat / g_cele.stat);
+    std::printf("calcul_stat on the exports' own connection %.1f ms: salarizare.txt %.2f times, "
+                "salarizare_cumulat.txt %.2f times\n",
+                g_cele.statProgram, g_cele.exportul / g_cele.statProgram, g_cele.cumulat / g_cele.statProgram);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
     return 0;
