@@ -32,6 +32,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -184,33 +186,40 @@ int main(int argc, char** argv)
     // The children show their windows on no screen either.
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    const int n = 7;
-    benchmark::RegisterBenchmark("QtGol", BM_QtGol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n);
-    benchmark::RegisterBenchmark("PornireFirmaGoala", BM_PornireFirmaGoala)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(n);
-    benchmark::RegisterBenchmark("PornireFirma/1000x60", BM_PornireFirma1000x60)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(n);
-    benchmark::RegisterBenchmark("PornireToateFirmaGoala", BM_PornireToateFirmaGoala)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(n);
-    benchmark::RegisterBenchmark("PornireToateFirma/1000x60", BM_PornireToateFirma1000x60)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(n);
+    // In rounds, each round starting every program once, so that the
+    // machine's load falls alike on each; the best of the rounds counts.
+    const int runde = 7;
+    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
+        {"QtGol", BM_QtGol},
+        {"PornireFirmaGoala", BM_PornireFirmaGoala},
+        {"PornireFirma/1000x60", BM_PornireFirma1000x60},
+        {"PornireToateFirmaGoala", BM_PornireToateFirmaGoala},
+        {"PornireToateFirma/1000x60", BM_PornireToateFirma1000x60},
+    };
+    for (int r = 1; r <= runde; ++r)
+        for (const auto& [nume, functie] : programe)
+            benchmark::RegisterBenchmark((std::string(nume) + "/round:" + std::to_string(r)).c_str(), functie)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const std::string sufix = "/iterations:" + std::to_string(n) + "/manual_time";
-    const double gol = raport.timpi["QtGol" + sufix];
+    const auto celMaiBun = [&](const char* nume) {
+        double t = 0;
+        for (int r = 1; r <= runde; ++r) {
+            const double x =
+                raport.timpi[std::string(nume) + "/round:" + std::to_string(r) + "/iterations:1/manual_time"];
+            if (x > 0 && (t == 0 || x < t))
+                t = x;
+        }
+        return t;
+    };
+    const double gol = celMaiBun("QtGol");
     for (const char* nume :
          {"PornireFirmaGoala", "PornireFirma/1000x60", "PornireToateFirmaGoala", "PornireToateFirma/1000x60"}) {
-        const double t = raport.timpi[std::string(nume) + sufix];
+        const double t = celMaiBun(nume);
         if (gol > 0 && t > 0)
-            std::printf("%s %.1f ms, bare Qt %.1f ms: %.2f times\n", nume, t, gol, t / gol);
+            std::printf("%s %.1f ms, bare Qt %.1f ms: %.2f times (best of %d rounds)\n", nume, t, gol, t / gol, runde);
     }
     double incarcare[3] = {};
     if (getloadavg(incarcare, 3) == 3)

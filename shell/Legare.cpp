@@ -12,6 +12,8 @@
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"
 
+#include <QSet>
+
 namespace {
 
 QString leaga(const QString& text)
@@ -26,16 +28,36 @@ QString leagaTabel(const QString& nume)
     return InlocuiesteText(nume, QStringLiteral(":schema."), dm->PrefixSchema, false);
 }
 
-void deschideTabel(TZTable* t)
+// The bound names of `tabele` that the clerk can read: a table missing
+// from an older schema stays closed (the screen that needs it meets the
+// closed table), the others open when first used.
+QSet<QString> tabeleCitibile(const std::vector<TZTable*>& tabele)
 {
-    if (t->Tag == 2)
-        return;
-    // A table missing from an older schema stays closed; the screen that
-    // needs it meets the closed table.
-    try {
-        t->Open();
-    } catch (const Exception&) {
-    }
+    QStringList nume;
+    for (const TZTable* t : tabele)
+        if (const QString sql = TableNameToSql(t->TableName()); !sql.isEmpty())
+            nume << sql;
+    QSet<QString> citibile;
+    if (nume.isEmpty())
+        return citibile;
+    const TPgResult r = dm->db->ExecuteParams(
+        QStringLiteral("select t from unnest(string_to_array($1, chr(10))) t "
+                       "where to_regclass(t) is not null and has_table_privilege(to_regclass(t), 'select')"),
+        {nume.join(u'\n').toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        citibile.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    return citibile;
+}
+
+// A table is read when a screen or the program first uses it, not when the
+// company is chosen: choosing a large company reads nothing it does not
+// show, and a table first used later holds the rows as they are then.
+void deschideLaFolosire(const std::vector<TZTable*>& tabele)
+{
+    const QSet<QString> citibile = tabeleCitibile(tabele);
+    for (TZTable* t : tabele)
+        if (citibile.contains(TableNameToSql(t->TableName())))
+            t->OpenWhenUsed();
 }
 
 // The message of a dataset that failed to open while binding again.
@@ -49,13 +71,15 @@ void raporteaza(const TComponent* c, const QString& text)
 void LeagaModulDate(TComponent* modul)
 {
     TrateazaConflicte(modul);
+    std::vector<TZTable*> deDeschis;
     for (TComponent* c : std::vector<TComponent*>(modul->ComponentList())) {
         TApplication::ProcessMessages();
         if (auto* t = dynamic_cast<TZTable*>(c)) {
             if (!dm->TexteSalvate)
                 dm->TableTexts.push_back({t, t->TableName()});
             t->SetTableName(leagaTabel(t->TableName()));
-            deschideTabel(t);
+            if (t->Tag != 2 && !t->Active())
+                deDeschis.push_back(t);
         } else if (auto* q = dynamic_cast<TZQuery*>(c)) {
             if (!dm->TexteSalvate)
                 dm->SqlTextQrys.push_back({q, q->SQL.Text()});
@@ -76,6 +100,7 @@ void LeagaModulDate(TComponent* modul)
             u->InsertSQL.SetText(leaga(u->InsertSQL.Text()));
         }
     }
+    deschideLaFolosire(deDeschis);
 }
 
 QString TextSalarizareLuna()
@@ -202,17 +227,20 @@ void RestaureazaTexte()
 
 void LeagaDinNou()
 {
+    std::vector<TZTable*> tabele;
     for (const auto& e : dm->TableTexts) {
         e.tabel->Close();
         e.tabel->SetTableName(leagaTabel(e.nume));
         // A table without a name is opened by its screen once it names it.
-        if (e.tabel->Tag == 2 || e.nume.isEmpty())
-            continue;
-        try {
-            e.tabel->Open();
-        } catch (const Exception&) {
-            raporteaza(e.tabel, e.tabel->TableName());
-        }
+        if (e.tabel->Tag != 2 && !e.nume.isEmpty())
+            tabele.push_back(e.tabel);
+    }
+    const QSet<QString> citibile = tabeleCitibile(tabele);
+    for (TZTable* t : tabele) {
+        if (citibile.contains(TableNameToSql(t->TableName())))
+            t->OpenWhenUsed();
+        else
+            raporteaza(t, t->TableName());
     }
     auto deschide = [](TZAbstractQuery* q, const QString& text, bool deschis) {
         q->Close();

@@ -52,6 +52,7 @@ TZConnection& TDataSet::RequireConnection() const
 
 void TDataSet::CheckActive() const
 {
+    OpenIfPending();
     if (!active_)
         Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
@@ -62,6 +63,7 @@ void TDataSet::Open()
 {
     if (active_)
         return;
+    pendingOpen_ = false;
     Fire(BeforeOpen);
     LoadResult(ExecuteSelect(), false);
     try {
@@ -83,6 +85,11 @@ void TDataSet::Open()
 
 void TDataSet::Close()
 {
+    if (pendingOpen_) {
+        pendingOpen_ = false;
+        Notify(TDataEvent::DataSetChanged);
+        return;
+    }
     if (!active_)
         return;
     Fire(BeforeClose);
@@ -91,6 +98,13 @@ void TDataSet::Close()
     SetState(dsInactive);
     Notify(TDataEvent::DataSetChanged);
     Fire(AfterClose);
+}
+
+void TDataSet::OpenWhenUsed()
+{
+    if (active_ || pendingOpen_)
+        return;
+    pendingOpen_ = true;
 }
 
 void TDataSet::SetActive(bool active)
@@ -103,6 +117,11 @@ void TDataSet::SetActive(bool active)
 
 void TDataSet::Refresh()
 {
+    // Not read yet: the first read is the refresh.
+    if (pendingOpen_) {
+        Open();
+        return;
+    }
     CheckActive();
     CheckBrowseMode();
     Fire(BeforeRefresh);
@@ -149,11 +168,11 @@ void TDataSet::Refresh()
     Fire(AfterRefresh);
 }
 
-void TDataSet::LoadResult(TPgResult result, bool keepFields)
+void TDataSet::LoadResult(TPgRows rows, bool keepFields)
 {
     const int oldColumns = store_.Columns();
-    store_.Reset(result);
-    result_ = std::move(result);
+    store_.Reset(rows.result, std::move(rows.copied));
+    result_ = std::move(rows.result);
     ++load_;
     baseTable_.reset();
     baseTableKnown_ = false;
@@ -212,12 +231,21 @@ void TDataSet::Unload()
 
 // ---- navigation ----
 
-bool TDataSet::IsEmpty() const { return view_.empty() && state_ != dsInsert; }
+bool TDataSet::IsEmpty() const
+{
+    OpenIfPending();
+    return view_.empty() && state_ != dsInsert;
+}
 
-int TDataSet::RecordCount() const { return active_ ? int(view_.size()) : 0; }
+int TDataSet::RecordCount() const
+{
+    OpenIfPending();
+    return active_ ? int(view_.size()) : 0;
+}
 
 int TDataSet::RecNo() const
 {
+    OpenIfPending();
     if (!active_)
         return 0;
     if (state_ == dsInsert)
@@ -287,6 +315,7 @@ int TDataSet::MoveBy(int distance)
 
 TField& TDataSet::Fields(int index) const
 {
+    OpenIfPending();
     if (index < 0 || index >= FieldCount())
         Error(QStringLiteral("List index out of bounds (%1)").arg(index));
     return *fields_[size_t(index)];
@@ -294,6 +323,7 @@ TField& TDataSet::Fields(int index) const
 
 TField* TDataSet::FindField(const QString& name) const
 {
+    OpenIfPending();
     // Names are mostly asked for as they are kept (lower case): no copy then.
     auto it = fieldIndex_.constFind(name);
     if (it == fieldIndex_.cend())
@@ -311,6 +341,7 @@ TField& TDataSet::FieldByName(const QString& name) const
 
 QStringList TDataSet::FieldNames() const
 {
+    OpenIfPending();
     QStringList names;
     for (const auto& f : fields_)
         names << f->name_;

@@ -62,9 +62,24 @@ public:
     QStringList NotWrittenFields;
 
     // ---- state and navigation ----
-    TDataSetState State() const { return state_; }
-    bool Active() const { return active_; }
+    // A dataset whose opening waits for its first use counts as open and
+    // browsing.
+    TDataSetState State() const { return pendingOpen_ ? dsBrowse : state_; }
+    bool Active() const { return active_ || pendingOpen_; }
     void Open();
+    // Opens the dataset when it is first used rather than now, so that it
+    // reads the rows as they are then: until then it counts as open and
+    // holds nothing; whatever reads, moves or edits it, its fields or its
+    // records opens it first (its open events fire then). Close, a new
+    // table name or a new text drop the wish quietly.
+    void OpenWhenUsed();
+    bool OpenPending() const { return pendingOpen_; }
+    // Opens now a dataset whose opening waits for its first use.
+    void OpenIfPending() const
+    {
+        if (pendingOpen_)
+            const_cast<TDataSet*>(this)->Open();
+    }
     void Close();
     void SetActive(bool active);
     // Runs the statement again and stays on the same record (by primary
@@ -80,11 +95,23 @@ public:
     void Next() { MoveBy(1); }
     void Prior() { MoveBy(-1); }
     int MoveBy(int distance);
-    bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
+    bool Eof() const
+    {
+        OpenIfPending();
+        return eof_;
+    }
+    bool Bof() const
+    {
+        OpenIfPending();
+        return bof_;
+    }
 
     // ---- fields ----
-    int FieldCount() const { return int(fields_.size()); }
+    int FieldCount() const
+    {
+        OpenIfPending();
+        return int(fields_.size());
+    }
     TField& Fields(int index) const;
     // Case-insensitive; raises "<Name>: Field '<name>' not found".
     TField& FieldByName(const QString& name) const;
@@ -166,7 +193,7 @@ public:
 
 protected:
     // The statement's result for Open and Refresh.
-    virtual TPgResult ExecuteSelect() = 0;
+    virtual TPgRows ExecuteSelect() = 0;
     // False for datasets that are never written (read-only queries).
     virtual bool WritableKind() const { return true; }
     // The master data source moved or reopened.
@@ -189,7 +216,7 @@ private:
     TCell RecordCell(int record, int column) const { return store_.Cell(record, column); }
     int CurrentRecord() const { return pos_ >= 0 ? view_[size_t(pos_)] : -1; }
     void SetFieldCell(TField& field, TPgParam text);
-    void LoadResult(TPgResult result, bool keepFields);
+    void LoadResult(TPgRows rows, bool keepFields);
     void Unload();
     void CreateFields(const TPgResult& result);
     std::vector<TField*> FieldList(const QString& names) const;
@@ -256,6 +283,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool active_ = false;
+    bool pendingOpen_ = false;
     TDataSetState state_ = dsInactive;
     quint64 load_ = 0;
 

@@ -105,6 +105,7 @@ void TDataSet::SetFieldCell(TField& field, TPgParam text)
 
 bool TDataSet::CanModify()
 {
+    OpenIfPending();
     if (!active_ || !WritableKind())
         return false;
     return updateObject_ || BaseTable();

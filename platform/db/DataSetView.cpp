@@ -295,6 +295,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, 
 
 TBookmark TDataSet::GetBookmark() const
 {
+    OpenIfPending();
     if (!active_ || pos_ < 0)
         return {};
     return {CurrentRecord(), load_};
@@ -302,6 +303,7 @@ TBookmark TDataSet::GetBookmark() const
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
 {
+    OpenIfPending();
     return active_ && !bookmark.IsNull() && bookmark.load == load_ && ViewPosition(bookmark.record) >= 0;
 }
 

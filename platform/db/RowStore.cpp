@@ -1,12 +1,16 @@
 #include "platform/db/RowStore.h"
 
-void TRowStore::Reset(std::shared_ptr<PGresult> result)
+void TRowStore::Reset(std::shared_ptr<PGresult> result, std::shared_ptr<const TCopiedRows> copied)
 {
     Clear();
     result_ = std::move(result);
     if (result_ && PQresultStatus(result_.get()) == PGRES_TUPLES_OK) {
         baseRows_ = PQntuples(result_.get());
         columns_ = PQnfields(result_.get());
+        if (copied && copied->Columns() == columns_) {
+            copied_ = std::move(copied);
+            baseRows_ = copied_->Rows();
+        }
     }
     total_ = baseRows_;
 }
@@ -14,6 +18,7 @@ void TRowStore::Reset(std::shared_ptr<PGresult> result)
 void TRowStore::Clear()
 {
     result_.reset();
+    copied_.reset();
     baseRows_ = columns_ = total_ = 0;
     overlay_.clear();
     removed_.clear();

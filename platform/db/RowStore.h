@@ -1,7 +1,9 @@
 #pragma once
-// The records of an open dataset: the server's result, read in place, plus
-// the records changed or added since it was fetched. Record numbers are
+// The records of an open dataset: the server's result (or the rows COPY
+// sent), read in place, plus the records changed or added since they were
+// fetched. Record numbers are
 // stable for the life of the result; the result's rows come first.
+#include "platform/db/CopyRows.h"
 #include "platform/db/PgText.h"
 
 #include <libpq-fe.h>
@@ -11,7 +13,9 @@
 
 class TRowStore {
 public:
-    void Reset(std::shared_ptr<PGresult> result);
+    // `copied`, when given, holds the rows; `result` then only describes
+    // the columns.
+    void Reset(std::shared_ptr<PGresult> result, std::shared_ptr<const TCopiedRows> copied = {});
     void Clear();
 
     int Columns() const { return columns_; }
@@ -26,6 +30,8 @@ public:
         }
         if (record >= baseRows_)
             return {};
+        if (copied_)
+            return copied_->Cell(record, column);
         PGresult* r = result_.get();
         if (PQgetisnull(r, record, column))
             return {};
@@ -40,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<PGresult> result_;
+    std::shared_ptr<const TCopiedRows> copied_;
     int baseRows_ = 0;
     int columns_ = 0;
     int total_ = 0;

@@ -61,7 +61,7 @@ void TZAbstractQuery::CopyMasterValues()
     }
 }
 
-TPgResult TZAbstractQuery::ExecuteSelect()
+TPgRows TZAbstractQuery::ExecuteSelect()
 {
     CopyMasterValues();
     TPgResult result = Run();
@@ -77,7 +77,8 @@ void TZAbstractQuery::ExecSQL()
 
 void TZAbstractQuery::MasterChanged()
 {
-    if (!Active())
+    // A query not read yet reads the master's values when it is.
+    if (!Active() || OpenPending())
         return;
     DisableControls();
     try {

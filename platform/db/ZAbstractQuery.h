@@ -35,7 +35,7 @@ protected:
     // To be called when ParsesParams changes.
     void SqlChanged();
 
-    TPgResult ExecuteSelect() override;
+    TPgRows ExecuteSelect() override;
     void MasterChanged() override;
 
 private:

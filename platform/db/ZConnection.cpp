@@ -336,6 +336,55 @@ TPgResult TZConnection::ExecuteParams(const QString& sql, const TPgParams& param
     });
 }
 
+TPgRows TZConnection::ExecuteTable(const QString& sqlName)
+{
+    const QByteArray text = withoutNul(QStringLiteral("select * from %1 limit 0; copy (select * from %1) to stdout")
+                                           .arg(sqlName)
+                                           .toUtf8());
+    std::shared_ptr<TCopiedRows> rows;
+    bool malformed = false;
+    TPgResult description = Run([&](PGconn* conn) -> PGresult* {
+        if (!PQsendQuery(conn, text.constData()))
+            return nullptr;
+        PGresult* kept = nullptr;
+        bool error = false, ended = false;
+        while (PGresult* r = PQgetResult(conn)) {
+            const ExecStatusType status = PQresultStatus(r);
+            ended = ended || (kept && !error && status == PGRES_COMMAND_OK);
+            if (status == PGRES_COPY_OUT) {
+                PQclear(r);
+                char* line = nullptr;
+                int n;
+                while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
+                    if (rows && !malformed)
+                        malformed = !rows->AddLine(line, n);
+                    PQfreemem(line);
+                }
+                continue;
+            }
+            if (!error && (failed(r) || (!kept && status == PGRES_TUPLES_OK))) {
+                // The description, or the first error in its place.
+                error = failed(r);
+                PQclear(kept);
+                kept = r;
+                if (!error)
+                    rows = std::make_shared<TCopiedRows>(PQnfields(r));
+                continue;
+            }
+            PQclear(r);
+        }
+        // Rows cut short without an error (the connection gone) are no rows.
+        if (kept && !error && !ended) {
+            PQclear(kept);
+            return nullptr;
+        }
+        return kept;
+    });
+    if (malformed)
+        throw EZSQLException(QStringLiteral("The rows of %1 could not be read").arg(sqlName));
+    return {std::move(description), std::move(rows)};
+}
+
 TPgResult TZConnection::ExecuteScript(const std::vector<TPgStatement>& statements)
 {
     if (statements.size() == 1)

@@ -3,6 +3,7 @@
 // their statements through it; it also keeps what they need to know of the
 // tables they write (names, columns, primary keys), looked up once.
 #include "platform/core/Component.h"
+#include "platform/db/CopyRows.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/PgText.h"
 #include "platform/db/SqlText.h"
@@ -17,6 +18,14 @@ class TDataSet;
 
 // A result shared by the datasets that read it, freed with the last one.
 using TPgResult = std::shared_ptr<PGresult>;
+
+// What a dataset reads: a result with its rows, or, for a whole table, the
+// result describing its columns and the rows COPY sent.
+struct TPgRows {
+    TPgRows(TPgResult r = {}, std::shared_ptr<const TCopiedRows> c = {}) : result(std::move(r)), copied(std::move(c)) {}
+    TPgResult result;
+    std::shared_ptr<const TCopiedRows> copied;
+};
 
 // Rows touched by the statement of a result ("UPDATE 3" -> 3).
 int RowsAffectedOf(const TPgResult& result);
@@ -85,6 +94,11 @@ public:
     // one implicit transaction (unless the script's own BEGIN/COMMIT say
     // otherwise), stopping at the first error. The last statement's result.
     TPgResult ExecuteScript(const std::vector<TPgStatement>& statements);
+    // Every row of a table or view (its name as SQL) as "select *" gives
+    // them, read by the server's COPY: the columns are described once and
+    // each value is sent and kept as text once, without a result's
+    // per-row bookkeeping. Both in one statement's snapshot of the columns.
+    TPgRows ExecuteTable(const QString& sqlName);
 
     // Explicit transactions; a second StartTransaction is an error. A
     // transaction whose connection broke stays open here until it is

@@ -12,7 +12,7 @@ void TZTable::SetTableName(const QString& tableName)
     tableName_ = tableName;
 }
 
-TPgResult TZTable::ExecuteSelect()
+TPgRows TZTable::ExecuteSelect()
 {
     if (tableName_.trimmed().isEmpty())
         Error(QStringLiteral("Table name is not set"));
@@ -20,5 +20,5 @@ TPgResult TZTable::ExecuteSelect()
     const QString sqlName = TableNameToSql(tableName_);
     if (sqlName.isEmpty())
         Error(QStringLiteral("Invalid table name '%1'").arg(tableName_));
-    return RequireConnection().Execute(QStringLiteral("select * from ") + sqlName);
+    return RequireConnection().ExecuteTable(sqlName);
 }

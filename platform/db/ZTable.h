@@ -1,6 +1,7 @@
 #pragma once
 // A dataset over a whole table: "select * from" its TableName, which is
-// "table" or "schema.table" of plain names and nothing else.
+// "table" or "schema.table" of plain names and nothing else; its rows come
+// by COPY.
 #include "platform/db/DataSet.h"
 
 class TZTable : public TDataSet {
@@ -12,7 +13,7 @@ public:
     void SetTableName(const QString& tableName);
 
 protected:
-    TPgResult ExecuteSelect() override;
+    TPgRows ExecuteSelect() override;
 
 private:
     QString tableName_;

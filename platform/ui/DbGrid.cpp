@@ -65,6 +65,10 @@ void TDBGridModel::SetColumns(std::vector<TColumn> columns)
 // or gained or lost a record.
 void TDBGridModel::reload()
 {
+    // A dataset that opens when first used opens before the reset, not
+    // inside it (its opening announces itself to this model too).
+    if (const TDataSet* ds = DataSet(); ds && source_->Enabled())
+        ds->OpenIfPending();
     beginResetModel();
     shown_.clear();
     rows_ = 0;
