@@ -913,6 +913,37 @@ BEGIN
 END
 $$;
 
+-- The base salary (salbaza) calcul_stat gives the persons p_idpers of the
+-- sections p_sectii, computed at once for them alone, as calcul_stat of each
+-- section in turn would give it: the month's rates and the allowance lines of
+-- every section are checked first, in that order, with the same errors. One
+-- row per person of those sections who has a month row, of his first month
+-- row by id. A few persons of many sections cost what they are, not what
+-- their sections are.
+CREATE OR REPLACE FUNCTION :schema.salbaza_persoanelor(p_luna integer, p_anul integer, p_sectii integer[],
+                                                       p_idpers integer[])
+RETURNS TABLE (idpers integer, salbaza numeric)
+LANGUAGE plpgsql STABLE
+SET jit = off
+SET plan_cache_mode = force_generic_plan
+AS $$
+DECLARE
+    pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
+    v_sectie integer;
+    v_sids integer[];
+BEGIN
+    FOREACH v_sectie IN ARRAY coalesce(p_sectii, ARRAY[]::integer[]) LOOP
+        PERFORM :schema.verifica_sporuri(p_luna, p_anul, v_sectie, 0);
+    END LOOP;
+    v_sids := ARRAY(SELECT min(s.id) FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+                    WHERE s.idpers = ANY (p_idpers) AND p.idsectie = ANY (p_sectii)
+                      AND s.luna = p_luna AND s.anul = p_anul
+                    GROUP BY s.idpers);
+    RETURN QUERY SELECT c.idpers, c.salbaza
+                 FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
+END
+$$;
+
 -- ---------------------------------------------------------------------------
 -- Small functions the program calls
 -- ---------------------------------------------------------------------------
