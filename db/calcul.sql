@@ -179,8 +179,9 @@ RETURN CASE WHEN dreptnet THEN suma ELSE greatest(0, least(suma, net - luate_ina
 
 -- A person's deduction and net-right lines taken in their order (the arrays
 -- hold the lines in that order): what each asks of its base and what it
--- takes of the net given. Every function that takes deductions takes them
--- here.
+-- takes of the net given. The functions that take one person's deductions
+-- take them here; calcul_stat takes every row's at once by the same rules
+-- and the same running sum.
 DROP FUNCTION IF EXISTS :schema.retineri_luate(integer[], boolean[], numeric[], numeric[], integer[], boolean[],
                                                boolean[], numeric, numeric, numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION :schema.retineri_luate(p_id integer[], p_einprocent boolean[], p_procent numeric[],
