@@ -104,16 +104,6 @@ void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
 void TfLichidare::QuenorButton3Click() { ArataFereastra(fViramente); }
 
-void TfLichidare::FormKeyDown(int& key, int shift)
-{
-    if (key == Qt::Key_K && shift == 0) {
-        key = 0;
-        ArataFereastra(fCarduri);
-        return;
-    }
-    TFereastraDale::FormKeyDown(key, shift);
-}
-
 void TfLichidare::QuenorButton5Click() { StatLichidare(); }
 
 void TfLichidare::QuenorButton11Click()

@@ -17,7 +17,6 @@ public:
     void FormShow() override;
     void QuenorButtonClick(int i) override;
     // K opens the card hub (amounts to the cards and the bank files).
-    void FormKeyDown(int& key, int shift) override;
 
     // ---- the tiles, by button (key in brackets) ----
     void QuenorButton1Click();   // [1] "Pontaj lichidare"

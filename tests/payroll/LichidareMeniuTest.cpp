@@ -4,7 +4,6 @@
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorButton.h"
-#include "payments/uCarduri.h"
 #include "payments/uViramente.h"
 #include "personnel/uPersoanaRetineri.h"
 #include "shell/Ecrane.h"
@@ -226,24 +225,4 @@ TEST_F(LichidareMeniu, IntrebareaStatuluiPastreazaAlegereaSiEscAnuleaza)
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 1);
     fIntrebareStat->SetItemIndex(0);
     EXPECT_EQ(fIntrebareStat->ItemIndex(), 0);
-}
-
-TEST_F(LichidareMeniu, TastaKDeschideCardurileSauSpuneCaNuSuntDisponibile)
-{
-    // Without the card hub the key says the work is not available; with one
-    // it opens it.
-    TForm* vechi = fCarduri;
-    fCarduri = nullptr;
-    int k = Qt::Key_K;
-    meniu()->FormKeyDown(k, 0);
-    EXPECT_EQ(k, 0);
-    EXPECT_TRUE(mesaje->Shown(QString::fromLatin1(kPrelucrareIndisponibila)));
-    std::unique_ptr<TForm> hub(new TfCarduri(nullptr));
-    ModalAsteptat hook([](TForm& f) { f.SetModalResult(mrCancel); });
-    k = Qt::Key_K;
-    meniu()->FormKeyDown(k, 0);
-    EXPECT_EQ(k, 0);
-    EXPECT_EQ(hook.Shown(), QStringList{QStringLiteral("fCarduri")});
-    hub.reset();
-    fCarduri = vechi;
 }
