@@ -15,9 +15,22 @@ namespace takeover {
 
 QString MesajNuPotDeschide(const QString& cale) { return QStringLiteral("Nu pot deschide ") + cale + QStringLiteral(" !"); }
 
+QString MesajNimicPreluat() { return QStringLiteral("\nNu s-a preluat nimic."); }
+
+void CereInregistrariIntregi(const DosRecordFile& f, int marime)
+{
+    if (f.Lungime() % marime != 0)
+        throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, nu un numar intreg de inregistrari de %3 "
+                                            "octeti: este taiat sau nu este al programului ales !")
+                                 .arg(f.Cale())
+                                 .arg(f.Lungime())
+                                 .arg(marime) +
+                             MesajNimicPreluat());
+}
+
 namespace {
 
-const QString kNimic = QStringLiteral("\nNu s-a preluat nimic.");
+const QString kNimic = MesajNimicPreluat();
 
 // Leading and trailing blanks and control characters off.
 QString Taie(const QString& s)
@@ -289,13 +302,8 @@ QStringList PreluareDos::Verifica()
     for (const Fisier& f : fisiere) {
         if (!f.f->Deschide(d.dosar, QString::fromLatin1(f.nume)))
             throw EroarePreluare(MesajNuPotDeschide(f.f->Cale()));
-        if (f.marime > 0 && f.f->Lungime() % f.marime != 0)
-            throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, nu un numar intreg de inregistrari de %3 "
-                                                "octeti: este taiat sau nu este al programului ales !")
-                                     .arg(f.f->Cale())
-                                     .arg(f.f->Lungime())
-                                     .arg(f.marime) +
-                                 kNimic);
+        if (f.marime > 0)
+            CereInregistrariIntregi(*f.f, f.marime);
         if (f.minim > 0 && f.f->Lungime() < f.minim)
             throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, mai putin decat cei %3 ai inregistrarii "
                                                 "firmei: este taiat !")

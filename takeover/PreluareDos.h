@@ -30,6 +30,11 @@ public:
 
 // "Nu pot deschide <path> !"
 QString MesajNuPotDeschide(const QString& cale);
+// The last line of the message of a run that changed nothing.
+QString MesajNimicPreluat();
+// Raises EroarePreluare naming the file when it does not hold whole
+// records of `marime` bytes (cut short, or not the program's file).
+void CereInregistrariIntregi(const DosRecordFile& f, int marime);
 
 // The hire and leaving dates of the personnel: KELBO takes a text of
 // exactly 10 characters whose year (characters 7-10) is not 0; Melsin a

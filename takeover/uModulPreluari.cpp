@@ -1,5 +1,6 @@
 #include "takeover/uModulPreluari.h"
 
+#include "components/dialogs/uCereValoare.h"
 #include "components/uQuenorButton.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ZTable.h"
@@ -9,6 +10,7 @@
 #include "shell/PreluareInCurs.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
+#include "takeover/ArhiveScoli.h"
 #include "takeover/Corectii.h"
 #include "takeover/LucruPreluare.h"
 #include "takeover/LunaPrecedenta.h"
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <memory>
+#include <optional>
 
 using takeover::ProgramDos;
 
@@ -65,7 +69,28 @@ private:
     std::function<void(bool)> ocupa_;
 };
 
-void Indisponibila() { ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila)); }
+// The month up to which the archives are read, asked in the value
+// dialog's month mode; none when the dialog is closed otherwise. The
+// dialog's modes are put back as they were for its other users.
+std::optional<int> LunaPreluarii()
+{
+    std::unique_ptr<TfCereValoare> propriu;
+    if (!fCereValoare)
+        propriu = std::make_unique<TfCereValoare>(nullptr);
+    TfCereValoare* f = fCereValoare;
+    const int concediu = f->ZileConcediu, preluare = f->LunaPreluare;
+    const bool lucrate = f->ZileLucrate;
+    f->ZileConcediu = 0;
+    f->ZileLucrate = false;
+    f->LunaPreluare = 1;
+    const int raspuns = f->ShowModal();
+    f->ZileConcediu = concediu;
+    f->ZileLucrate = lucrate;
+    f->LunaPreluare = preluare;
+    if (raspuns != mrOk || f->ValoareIntrodusa < 1 || f->ValoareIntrodusa > 12)
+        return std::nullopt;
+    return f->ValoareIntrodusa;
+}
 
 }  // namespace
 
@@ -178,10 +203,85 @@ void TfModulPreluari::QuenorButton12Click() { takeover::IncarcaSchemaSpitale(thi
 void TfModulPreluari::QuenorButton13Click() { takeover::IncarcaSchemaBuget(this); }
 void TfModulPreluari::QuenorButton14Click() { takeover::CorectareDate(this); }
 void TfModulPreluari::QuenorButton15Click() { takeover::PreluareLunaPrecedenta(this); }
-// The school edition's archives are not read by this version.
-void TfModulPreluari::QuenorButton16Click() { Indisponibila(); }
 void TfModulPreluari::QuenorButton17Click() { takeover::ValidareSporuri2010(this); }
 void TfModulPreluari::ct() { takeover::ValidareSalbaza2009(this); }
+
+void TfModulPreluari::QuenorButton16Click()
+{
+    if (ocupat_)
+        return;
+    if (MessageBox(QStringLiteral("Doriti PRELUAREA arhivalor si a fiselor fiscale din KELBO scoli-QUIRNA - Brevanta (DOS)?"),
+                   kAtentie, MB_OKCANCEL) != IDOK)
+        return;
+    if (MessageBox(QStringLiteral("Se vor sterge datele arhivelor din schema curenta !!!"), kAtentie, MB_OKCANCEL) != IDOK)
+        return;
+    bffd1->Directory = CitesteConfigurare(QString::fromLatin1(kCheieDosarArhive), QDir::homePath());
+    if (!bffd1->Execute(this))
+        return;
+    const QString dosar = bffd1->Directory;
+    ScrieConfigurare(QString::fromLatin1(kCheieDosarArhive), dosar);
+    const std::optional<int> luna = LunaPreluarii();
+    if (!luna)
+        return;
+
+    // Every file is read and checked before any row changes; a month
+    // whose archive is not there is named before the run.
+    takeover::ArhiveScoli arhive(dosar, *luna);
+    QStringList lipsa;
+    try {
+        lipsa = arhive.Verifica();
+    }
+    catch (const takeover::EroarePreluare& e) {
+        MessageBox(e.Mesaj(), kAtentie, MB_OK);
+        return;
+    }
+    if (!lipsa.isEmpty() &&
+        MessageBox(QStringLiteral("Lipsesc arhivele:\n%1\nLunile lor vor primi doar datele din fisa fiscala. "
+                                  "Continuati preluarea?")
+                       .arg(lipsa.join(u'\n')),
+                   kAtentie, MB_OKCANCEL) != IDOK)
+        return;
+
+    const QString schema = dm->tMonitor->FieldByName(QStringLiteral("nume")).AsString();
+    const int anul = dm->AnulCurent;
+    takeover::SumarArhive sumar;
+    {
+        Ocupare ocupare([this](bool o) { SeteazaOcupat(o); });
+        PreluareInCurs inCurs;
+        pb->setRange(0, 1);
+        pb->setValue(0);
+        pb->show();
+        repaint();
+        auto sfarsit = [this] {
+            pb->hide();
+            nume->clear();
+        };
+        try {
+            sumar = arhive.Scrie(*dm->db, schema, anul, [this](int facuti, int total, const QString& angajat) {
+                nume->setText(angajat);
+                pb->setRange(0, std::max(1, total));
+                pb->setValue(facuti);
+                QCoreApplication::processEvents();
+            });
+        }
+        catch (const takeover::EroarePreluare& e) {
+            sfarsit();
+            MessageBox(e.Mesaj(), kAtentie, MB_OK);
+            return;
+        }
+        sfarsit();
+    }
+    QString text = QStringLiteral("Preluarea s-a incheiat: %1 salariati, lunile 1 - %2 din %3.")
+                       .arg(sumar.angajati)
+                       .arg(*luna)
+                       .arg(anul);
+    if (!sumar.observatii.isEmpty())
+        text += QStringLiteral("\nNepreluati:\n") + sumar.observatii.join(u'\n');
+    ShowMessage(text);
+    ShowMessage(QStringLiteral("Aplicatia trebuie repornita."));
+    if (LaSfarsit)
+        LaSfarsit();
+}
 
 void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
 {

@@ -36,8 +36,13 @@ public:
     void QuenorButtonClick(int i) override;
     bool Ocupat() const { return ocupat_; }
 
-    void QuenorButton2Click();  // [1] "Preluare KELBO "
-    void QuenorButton6Click();  // [2] "Preluare SALARII"
+    void QuenorButton2Click();   // [1] "Preluare KELBO "
+    void QuenorButton6Click();   // [2] "Preluare SALARII"
+    void QuenorButton16Click();  // [F] "FF &arhiva"
+
+    // The setting of the folder of the school edition's archives (the
+    // home folder at first).
+    static constexpr const char* kCheieDosarArhive = "DosarArhiveScoli";
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -47,7 +52,7 @@ private:
     void SeteazaOcupat(bool ocupat);
     void AsazaPeLatime();
 
-    // The other tiles, each on its own until its work is in this version.
+    // The other tiles.
     void QuenorButton1Click();   // [3] "Preluare KELBO SCOLI-Quirna"
     void QuenorButton3Click();   // [4] "Preluare din FF"
     void QuenorButton5Click();   // [5] "Incarca schema sporuri invatamant"
@@ -57,7 +62,6 @@ private:
     void QuenorButton13Click();  // [9] "Incarca schema sporuri buget"
     void QuenorButton14Click();  // [D] "Corectare date"
     void QuenorButton15Click();  // [E] "Preluare luna precedenta"
-    void QuenorButton16Click();  // [F] "FF &arhiva"
     void QuenorButton17Click();  // [H] "Validare sporuri 2010"
     void ct();                   // [J] "Validare Salbaza 2009"
 

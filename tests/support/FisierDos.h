@@ -356,4 +356,44 @@ inline void ScrieMelsin(const QString& d, const Firma& f)
     Scrie(d, "persspor.sat", ps);
 }
 
+// ---- the school edition's archives ------------------------------------------
+
+// One month of a person's archive record: the base salary and the four
+// gross parts.
+struct LunaArhivaScoli {
+    int32_t salbaza = 0;
+    std::array<int32_t, 4> brut{};  // at 559, 672, 676, 707
+};
+// One month's block of the fiscal sheet.
+struct FiscalScoli {
+    int32_t venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0;
+};
+
+// personal.dat (963): the employee number at 5 (16 bits), the person key at 731.
+inline Inregistrare PersonalScoli(int marca, int32_t cheie) { return Inregistrare(963).I16(5, marca).I32(731, cheie); }
+
+// ff1.dat (1346): the person key at 148; month m's block at 128 + 78·m
+// holds the net income (+0), the deduction (+4), the taxable base (+12)
+// and the tax (+16).
+inline Inregistrare Ff1Scoli(int32_t cheie, const std::array<FiscalScoli, 12>& luni)
+{
+    Inregistrare r(1346);
+    r.I32(148, cheie);
+    for (int m = 1; m <= 12; ++m) {
+        const FiscalScoli& l = luni[size_t(m - 1)];
+        const int o = 128 + 78 * m;
+        r.I32(o, l.venitnet).I32(o + 4, l.deducere).I32(o + 12, l.venitdebaza).I32(o + 16, l.impozit);
+    }
+    return r;
+}
+
+// A month's archive, arhivaMM.dat (963): the base salary at 647, the gross
+// parts, the person key at 731.
+inline Inregistrare ArhivaScoli(int32_t cheie, const LunaArhivaScoli& l)
+{
+    return Inregistrare(963)
+        .I32(559, l.brut[0]).I32(647, l.salbaza).I32(672, l.brut[1]).I32(676, l.brut[2]).I32(707, l.brut[3])
+        .I32(731, cheie);
+}
+
 }  // namespace fisierdos

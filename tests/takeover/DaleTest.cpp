@@ -1,6 +1,6 @@
 // The takeover window's tiles reach their own work: each asks its own first
-// question (answered Cancel, so nothing changes), "FF arhiva" says it is not
-// available, and the four tiles of other editions do nothing.
+// question (answered Cancel, so nothing changes), and the four tiles of other
+// editions do nothing.
 #include "AlteOperatiiDb.h"
 #include "shell/Ecrane.h"
 #include "takeover/uModulPreluari.h"
@@ -35,15 +35,13 @@ TEST_F(DaleTakeover, EachTileAsksItsOwnQuestion)
         {11, "Doriti configurarea automata a schemei de calcul sporuri CAR?"},
         {12, "Doriti configurarea automata a schemei de calcul sporuri - spitale?"},
         {13, "Doriti configurarea automata a schemei de calcul sporuri - buget?"},
-        {16, kPrelucrareIndisponibila},
+        {16, "Doriti PRELUAREA arhivalor si a fiselor fiscale din KELBO scoli-QUIRNA - Brevanta (DOS)?"},
         {18, "Doriti preluarea salariului din 2009?"},
     };
     const QString inainte = Copie({"sporuri", "bazesporuri", "bazelasporuri", "personal", "salarizare"});
     for (const auto& c : cazuri) {
         const int deja = int(mesaje->Texts().size());
-        const bool intrebare = QString::fromUtf8(c.intrebare) != QLatin1String(kPrelucrareIndisponibila);
-        if (intrebare)
-            mesaje->Answer(mrCancel);
+        mesaje->Answer(mrCancel);
         hub->QuenorButtonClick(c.dala);
         const QStringList spuse = mesaje->Texts().mid(deja);
         ASSERT_FALSE(spuse.isEmpty()) << "tile " << c.dala << " said nothing";

@@ -59,8 +59,11 @@ protected:
     }
 
     // Presses `k` with the window shown, as its shortcut does; `pe` runs
-    // after the key, while the window is still shown. The window must show.
-    void Tasta(const QKeySequence& k, const std::function<void()>& pe = {})
+    // after the key, while the window is still shown; `imbricate` answers
+    // the windows the key opens (closed with Cancel when it is not given).
+    // The window must show.
+    void Tasta(const QKeySequence& k, const std::function<void()>& pe = {},
+               const std::function<void(TForm&)>& imbricate = {})
     {
         TAction* actiune = nullptr;
         for (int i = 0; i < fereastra->ActionList1->ComponentCount(); ++i)
@@ -69,8 +72,11 @@ protected:
         ASSERT_TRUE(actiune) << k.toString().toStdString();
         bool aratata = false;
         ModalHookScope hook([&](TForm& f) {
-            if (&f != fereastra)
+            if (&f != fereastra) {
+                if (imbricate)
+                    imbricate(f);
                 return;
+            }
             aratata = true;
             actiune->Execute();
             if (pe)
