@@ -1,6 +1,8 @@
 #include "modules/Export.h"
 
 #include "platform/core/TextCodec.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/System.h"
@@ -97,38 +99,40 @@ QString Tablou(const QList<QString>& v)
 // person, by the row's name: its fields as text.
 using Linii = QHash<int, QHash<QString, QStringList>>;
 
-Linii Calculeaza(const std::vector<Argumente>& args, const QString& apel, const QStringList& tipuri,
-                 const QStringList& campuri)
+// The lines of every person at once, from the server's set-wise form of the
+// calculation (`functie`, given the month, the persons and their arguments as
+// arrays side by side), in the order the calculation gives them (`ordine`
+// within a person): the first row of a name counts.
+Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, const QStringList& campuri,
+                 const QString& ordine)
 {
     Linii rez;
     if (args.empty())
         return rez;
-    // One call of the server for every person at once: the arguments go in
-    // as arrays, unnested side by side.
-    QStringList unnest{QStringLiteral(":idpers::int[]")}, coloane{QStringLiteral("idpers")};
-    for (int k = 0; k < tipuri.size(); ++k) {
-        unnest << QStringLiteral(":a%1::%2[]").arg(k).arg(tipuri[k]);
-        coloane << QStringLiteral("a%1").arg(k);
-    }
-    Interogare s(QStringLiteral("select t.idpers as idpers_, c.* from unnest(%2) as t(%3) cross join lateral %4 as c")
-                     .arg(unnest.join(u','), coloane.join(u','), apel));
+    QStringList tablouri{QStringLiteral(":idpers::int[]")};
+    const int nr = int(args.front().valori.size());
+    for (int k = 0; k < nr; ++k)
+        tablouri << QStringLiteral(":a%1::numeric[]").arg(k);
+    Interogare s(QStringLiteral("select c.idpers, c.denumire, c.%2 from %1%3(:luna, :anul, %4) as c order by c.i, %5")
+                     .arg(QStringLiteral("%1"), campuri.join(QStringLiteral(", c.")), functie, tablouri.join(u','),
+                          ordine));
     QList<int> id;
-    std::vector<QList<QString>> valori(size_t(tipuri.size()));
+    std::vector<QList<QString>> valori(static_cast<size_t>(nr));
     for (const Argumente& a : args) {
         id << a.idpers;
-        for (int k = 0; k < tipuri.size(); ++k)
+        for (int k = 0; k < nr; ++k)
             valori[size_t(k)] << a.valori[k];
     }
     s(QStringLiteral("idpers"), TablouIntregi(id));
-    for (int k = 0; k < tipuri.size(); ++k)
+    for (int k = 0; k < nr; ++k)
         s(QStringLiteral("a%1").arg(k), Tablou(valori[size_t(k)]));
     s(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
     for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
         QStringList f;
         for (const QString& c : campuri)
             f << q.FieldByName(c).AsString();
-        auto& p = rez[q.FieldByName(QStringLiteral("idpers_")).AsInteger()];
-        const QString den = q.FieldByName(QStringLiteral("denumire")).AsString();
+        auto& p = rez[s.Intreg("idpers")];
+        const QString den = s.Text("denumire");
         if (!p.contains(den))
             p.insert(den, f);
     }
@@ -213,38 +217,29 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
         QString sectie;
         QStringList alese;
         int idpers = 0;
+        QStringList sporuri, retineri;  // the arguments of their calculations
     };
     std::vector<Rand> randuri;
-    std::vector<Argumente> argSporuri, argRetineri;
     const auto argumente = [](const char* id, const char* st, const char* orepezi, const char* tarifar) {
         return QStringLiteral(
                    "%1 as x_idpers, %2.orelucrate::text as x_orelucrate, %3::text as x_orepezi, %2.%4::text as x_tarifar, "
-                   "%2.baza2009::text as x_baza2009, %2.sumaacord::text as x_sumaacord, %2.salnet::text as x_salnet, "
-                   "%2.salbaza::text as x_salbaza, (%2.salbrut - %2.suma_cmu - %2.suma_cma - %2.suma_cmr)::text as x_salbrut, ")
+                   "%2.salnet::text as x_salnet, %2.salbaza::text as x_salbaza, "
+                   "(%2.salbrut - %2.suma_cmu - %2.suma_cma - %2.suma_cmr)::text as x_salbrut, ")
             .arg(QString::fromLatin1(id), QString::fromLatin1(st), QString::fromLatin1(orepezi), QString::fromLatin1(tarifar));
     };
-    for (const Sectie& sec : Sectii()) {
-        QString sql;
-        if (sec.tip != 0)
-            sql = QStringLiteral("select ") + argumente("ca.idpers", "ca", "ca.orepezi", "tarifarut")
-                + QStringLiteral("ca.sumaoresuplim as sumaoresuplimentare, ca.pensieocupationala as pensiiocupationale, "
-                                 "%1 as luna, %2 as anul, (ca.sporuri1+ca.sporuri2) as sporuri, ca.*, p.*, "
-                                 "ca.sporuri1 as spor1, ca.sporuri2 as spor2 "
-                                 "from %3calcul_stat(:sectie, :luna, :anul, 0, :ordonare, 1) with ordinality as ca "
-                                 "join %3personal as p on ca.idpers = p.id order by ca.ordinality")
-                      .arg(luna, an, QStringLiteral("%1"));
-        else if (alegere.plecati)
-            sql = QStringLiteral("select ") + argumente("p.id", "s", "p.orepezi", "tarifar")
-                + QStringLiteral("(s.spor1+s.spor2) as sporuri, s.tarifar as tarifarut, p.*, s.* "
-                                 "from %1personal as p join %1salarizare as s on s.idpers = p.id "
-                                 "where s.luna = :luna and s.anul = :anul and p.idsectie = :sectie order by p.id");
-        else
-            continue;
-        Interogare s(sql);
-        s(QStringLiteral("sectie"), sec.id)(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
-        if (sec.tip != 0)
-            s(QStringLiteral("ordonare"), dm->SortareListe);
-        TZQuery& q = s.Deschide();
+    // The statement's rows of one section (`sectie`) or of the whole company
+    // narrowed to the sections `sectii`, in the statement's order.
+    const auto stat = [&](const QString& sectie, const QString& filtru) {
+        return QStringLiteral("select ") + argumente("ca.idpers", "ca", "ca.orepezi", "tarifarut")
+            + QStringLiteral("p.idsectie as x_idsectie, ca.sumaoresuplim as sumaoresuplimentare, "
+                             "ca.pensieocupationala as pensiiocupationale, %1 as luna, %2 as anul, "
+                             "(ca.sporuri1+ca.sporuri2) as sporuri, ca.*, p.*, ca.sporuri1 as spor1, ca.sporuri2 as spor2 "
+                             "from %3calcul_stat(%4, :luna, :anul, 0, :ordonare, 1) with ordinality as ca "
+                             "join %3personal as p on ca.idpers = p.id %5order by ca.ordinality")
+                  .arg(luna, an, QStringLiteral("%1"), sectie, filtru);
+    };
+    // The chosen columns in a section's rows; one they lack stops the export.
+    const auto alese = [&](TZQuery& q, const Sectie& sec) {
         std::vector<TField*> campuri;
         for (const QString& c : alegere.coloane) {
             TField* f = q.FindField(c);
@@ -260,36 +255,103 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
             }
             campuri.push_back(f);
         }
-        for (; !q.Eof(); q.Next()) {
-            Rand r;
-            r.sectie = sec.denumire;
-            r.idpers = s.Intreg("x_idpers");
-            for (TField* f : campuri)
-                r.alese << f->AsString();
-            const auto text = [&](const char* c) {
-                TField& f = q.FieldByName(QString::fromLatin1(c));
-                return f.IsNull() ? QString() : f.AsString();
-            };
-            argSporuri.push_back({r.idpers, {text("x_orelucrate"), text("x_orepezi"), text("x_tarifar"),
-                                             text("x_baza2009"), text("x_sumaacord")}});
-            argRetineri.push_back({r.idpers, {text("x_salnet"), text("x_tarifar"), text("x_salbaza"),
-                                              text("x_salbrut"), text("x_salnet")}});
-            randuri.push_back(std::move(r));
+        return campuri;
+    };
+    const auto rand = [](Interogare& s, const std::vector<TField*>& campuri, const QString& sectie) {
+        Rand r;
+        r.sectie = sectie;
+        r.idpers = s.Intreg("x_idpers");
+        for (TField* f : campuri)
+            r.alese << f->AsString();
+        const auto text = [&](const char* c) {
+            TField& f = s.q.FieldByName(QString::fromLatin1(c));
+            return f.IsNull() ? QString() : f.AsString();
+        };
+        r.sporuri = {text("x_orelucrate"), text("x_orepezi"), text("x_tarifar")};
+        r.retineri = {text("x_salnet"), text("x_tarifar"), text("x_salbaza"), text("x_salbrut"), text("x_salnet")};
+        return r;
+    };
+
+    // The active sections' rows come from one statement of the company, cut
+    // by section: a person's place in it does not depend on his section, so
+    // each section gets its rows in the order its own statement gives them.
+    // When that statement fails (a negative allowance line of someone outside
+    // the exported sections stops it), the sections are computed one by one
+    // as the screens do, so the export stops or goes on as they do.
+    const std::vector<Sectie> sectii = Sectii();
+    QList<int> active;
+    for (const Sectie& sec : sectii)
+        if (sec.tip != 0)
+            active << sec.id;
+    std::unique_ptr<Interogare> firma;
+    QHash<int, std::vector<Rand>> peSectie;
+    bool citita = false, sectiePeSectie = false;
+    for (const Sectie& sec : sectii) {
+        if (sec.tip != 0 && !sectiePeSectie) {
+            if (!firma) {
+                firma = std::make_unique<Interogare>(
+                    stat(QStringLiteral("0"), QStringLiteral("where p.idsectie = any(:sectii::int[]) ")));
+                (*firma)(QStringLiteral("sectii"), TablouIntregi(active))(QStringLiteral("luna"), dm->LunaCurenta)(
+                    QStringLiteral("anul"), dm->AnulCurent)(QStringLiteral("ordonare"), dm->SortareListe);
+                try {
+                    firma->Deschide();
+                } catch (const EConnectionLost&) {
+                    throw;
+                } catch (const EZSQLException&) {
+                    if (dm->db->InTransaction())
+                        throw;
+                    sectiePeSectie = true;
+                }
+            }
+            if (!sectiePeSectie) {
+                const std::vector<TField*> campuri = alese(firma->q, sec);
+                if (!citita) {
+                    citita = true;
+                    for (TZQuery& q = firma->q; !q.Eof(); q.Next()) {
+                        const int idsectie = firma->Intreg("x_idsectie");
+                        peSectie[idsectie].push_back(rand(*firma, campuri, QString()));
+                    }
+                }
+                for (Rand& r : peSectie[sec.id]) {
+                    r.sectie = sec.denumire;
+                    randuri.push_back(std::move(r));
+                }
+                continue;
+            }
         }
+        QString sql;
+        if (sec.tip != 0)
+            sql = stat(QStringLiteral(":sectie"), QString());
+        else if (alegere.plecati)
+            sql = QStringLiteral("select ") + argumente("p.id", "s", "p.orepezi", "tarifar")
+                + QStringLiteral("(s.spor1+s.spor2) as sporuri, s.tarifar as tarifarut, p.*, s.* "
+                                 "from %1personal as p join %1salarizare as s on s.idpers = p.id "
+                                 "where s.luna = :luna and s.anul = :anul and p.idsectie = :sectie order by p.id");
+        else
+            continue;
+        Interogare s(sql);
+        s(QStringLiteral("sectie"), sec.id)(QStringLiteral("luna"), dm->LunaCurenta)(QStringLiteral("anul"), dm->AnulCurent);
+        if (sec.tip != 0)
+            s(QStringLiteral("ordonare"), dm->SortareListe);
+        TZQuery& q = s.Deschide();
+        const std::vector<TField*> campuri = alese(q, sec);
+        for (; !q.Eof(); q.Next())
+            randuri.push_back(rand(s, campuri, sec.denumire));
     }
 
+    std::vector<Argumente> argSporuri, argRetineri;
+    for (const Rand& r : randuri) {
+        argSporuri.push_back({r.idpers, r.sporuri});
+        argRetineri.push_back({r.idpers, r.retineri});
+    }
     const Linii sp = alegere.sporuri
-        ? Calculeaza(argSporuri, QStringLiteral("%1calcul_sporuri(t.idpers, :luna, :anul, t.a0, t.a1, t.a2, t.a3, t.a4)"),
-                     {QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
-                      QStringLiteral("numeric"), QStringLiteral("numeric")},
-                     {QStringLiteral("procent"), QStringLiteral("sumastat"), QStringLiteral("nrore")})
+        ? Calculeaza(argSporuri, QStringLiteral("sporuri_persoane_date"),
+                     {QStringLiteral("procent"), QStringLiteral("sumastat"), QStringLiteral("nrore")},
+                     QStringLiteral("c.denumire, c.id"))
         : Linii();
     const Linii rt = alegere.retineri
-        ? Calculeaza(argRetineri,
-                     QStringLiteral("%1calcul_retineri(t.idpers, :luna, :anul, t.a0, t.a1, t.a2, t.a3, t.a4, 0, true, false)"),
-                     {QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
-                      QStringLiteral("numeric"), QStringLiteral("numeric")},
-                     {QStringLiteral("procent"), QStringLiteral("sumastat")})
+        ? Calculeaza(argRetineri, QStringLiteral("retineri_persoane_date"),
+                     {QStringLiteral("procent"), QStringLiteral("sumastat")}, QStringLiteral("c.ordine"))
         : Linii();
 
     // The first card account of the month (by its row's id), the

@@ -272,3 +272,163 @@ TEST_F(Export, TheCumulatedExportTakesEarlierMonthsFromTheRowsAndOctoberFromTheS
     EXPECT_EQ(linii[3][5 + 21 * 9], "168");
     EXPECT_EQ(linii[3][5 + 21 * 9 + 18], "2310");
 }
+
+// Two more persons: ALBU ANA again, in BIROU (the same name as the first,
+// another section), and ZETA, in no section; both with an October row.
+// The list order by `ordine`: ZETA 0, the two ALBU 1, CAZAN 2, POP;ESCU 3.
+class ExportOrdine : public Export {
+protected:
+    void SetUp() override
+    {
+        Export::SetUp();
+        sortare = dm->SortareListe;
+        dm->SortareListe = 1;
+        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+                 "platestesomaj, platestecas, platestecass, platesteimpozit, arefunctiedebaza, pensionar, handicapat, "
+                 "grupamunca, plateste_cci, plateste_fambp, plateste_garantare, tasca, efunctionarpublic) values "
+                 "(5, 'ALBU', 'ANA', '61', 3, '2800101123457', 8, 8, true, true, true, true, true, false, false, 3, "
+                 "true, true, true, 1, false),"
+                 "(6, 'ZETA', 'ION', '62', null, '1800101123458', 8, 8, true, true, true, true, true, false, false, 3, "
+                 "true, true, true, 1, false);"
+                 "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, orelucrate, zile_st, suma_st, salbrut, "
+                 "salnet, salbaza, suma_cmu, suma_cma, suma_cmr) values (5, 10, 2012, 1500, 168, 0, 0, 0, 0, 0, 0, 0, 0), "
+                 "(6, 10, 2012, 1200, 168, 0, 0, 0, 0, 0, 0, 0, 0);"
+                 "update salarii0001.personal set ordine = case id when 6 then 0 when 1 then 1 when 5 then 1 "
+                 "when 3 then 2 when 2 then 3 end;"
+                 "select setval('salarii0001.personal_id_seq', 6)");
+    }
+    void TearDown() override
+    {
+        dm->SortareListe = sortare;
+        Export::TearDown();
+    }
+
+    // Section, name and marca of every line after the header.
+    QList<QStringList> Persoane()
+    {
+        QList<QStringList> v;
+        const QList<QStringList> linii = Citeste("salarizare.txt");
+        for (int i = 1; i < linii.size(); ++i)
+            v << linii[i].mid(0, 3);
+        return v;
+    }
+
+    // The same from each active section's own statement, in its order.
+    QList<QStringList> DinStatulSectiilor()
+    {
+        return pg->rows("select s.denumire, replace(ca.nume, ';', ' '), ca.marca from salarii0001.sectii s "
+                        "cross join lateral salarii0001.calcul_stat(s.id, 10, 2012, 0, 1, 1) with ordinality ca "
+                        "where s.tip <> 0 order by s.denumire, ca.ordinality");
+    }
+
+    uint8_t sortare = 0;
+};
+
+TEST_F(ExportOrdine, EachSectionKeepsTheOrderOfItsOwnStatement)
+{
+    Exporta({0, 1}, false, true, true, false);
+    // BIROU: the second ALBU (ordine 1) before CAZAN (2); PRODUCTIE: the
+    // first ALBU (1) before POP;ESCU (3). ZETA, in no section, and the
+    // passive DUMA are in no line.
+    const QList<QStringList> asteptat{R({"BIROU", "ALBU", "61"}), R({"BIROU", "CAZAN", "59"}),
+                                      R({"PRODUCTIE", "ALBU", "57"}), R({"PRODUCTIE", "POP ESCU", "58"})};
+    EXPECT_EQ(Persoane(), asteptat);
+    EXPECT_EQ(DinStatulSectiilor(), asteptat);
+    // Each ALBU has his own lines: the first her 10 % seniority (210 lei of
+    // 2100) and CAR 150, the second none of them.
+    const QList<QStringList> linii = Citeste("salarizare.txt");
+    ASSERT_EQ(linii.size(), 5);
+    EXPECT_EQ(linii[3].mid(6, 3), R({"10", "210", "0"}));
+    EXPECT_EQ(linii[3].mid(9, 2), R({"0", "150"}));
+    EXPECT_EQ(linii[1].mid(3, 10), QStringList(10, QString()));
+}
+
+TEST_F(ExportOrdine, ANegativeAllowanceOutsideTheExportedSectionsStopsNothing)
+{
+    // DUMA (passive) and ZETA (no section) have a negative allowance line:
+    // the company's statement refuses the month, the sections' own do not.
+    pg->exec("insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(4, 2, 10, 2012, -5, 0, 0), (6, 2, 10, 2012, 0, -10, 0)");
+    EXPECT_THROW(pg->rows("select * from salarii0001.calcul_stat(0, 10, 2012, 0, 1, 1)"), std::runtime_error);
+    Exporta({0, 1}, false, false, false, false);
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Persoane(), DinStatulSectiilor());
+    EXPECT_EQ(Persoane().size(), 4);
+}
+
+TEST_F(ExportOrdine, ANegativeAllowanceInAnExportedSectionStopsTheExport)
+{
+    WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
+    pg->exec("insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(3, 2, 10, 2012, -5, 0, 0)");
+    Exporta({0, 1}, false, false, false, false);
+    EXPECT_EQ(ReadFile(work->file("iesire/salarizare.txt")), "vechi\r\n");
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_TRUE(mesaje->Texts()[0].contains("CAZAN")) << mesaje->Texts()[0].toStdString();
+}
+
+// The allowance and deduction lines of many persons in one statement are
+// those of each person's own calculation with the same values.
+TEST_F(Export, TheLinesOfManyPersonsAreThoseOfEachPersonsCalculation)
+{
+    // POP;ESCU has an unequal norm of 160 hours and a NOAPTE line of 320 lei
+    // (no percent); ALBU also 20 % POPRIRE (of the tariff) and a deduction
+    // taken from the advance, which the settlement's lines leave out.
+    pg->exec("update salarii0001.personal set norma_inegala = true where id = 2;"
+             "update salarii0001.salarizare set normalunii = 160 where idpers = 2;"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(2, 2, 10, 2012, 0, 320, 0);"
+             "insert into salarii0001.retineri(id, denumire, seaplicala, einprocent, prioritate, dreptnet, dinavans) "
+             "values (3, 'AVANS', 0, false, 0, false, true);"
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) values "
+             "(1, 2, 10, 2012, 20, 0), (1, 3, 10, 2012, 0, 500)");
+    // One element a call: the person, the hours, the hours a day, the
+    // tariff.
+    const QString sporuri = "'{1,1,2,1,3,99}'::int[], '{168,42,80,NULL,168,8}'::numeric[], "
+                            "'{8,4,8,NULL,8,8}'::numeric[], '{2100,2100,1000,NULL,3000,100}'::numeric[]";
+    const QList<QStringList> multe = pg->rows(
+        "select i::text, idpers::text, id::text, denumire, trim_scale(procent)::text, nrore::text, "
+        "trim_scale(sumastat)::text, trim_scale(sumai)::text, permanent::text "
+        "from salarii0001.sporuri_persoane_date(10, 2012, " + sporuri + ") order by i, denumire, id");
+    const QList<QStringList> fiecare = pg->rows(
+        "select t.i::text, t.idpers::text, c.id::text, c.denumire, trim_scale(c.procent)::text, c.nrore::text, "
+        "trim_scale(c.sumastat)::text, trim_scale(c.sumai)::text, c.permanent::text "
+        "from unnest(" + sporuri + ") with ordinality as t(idpers, ore, orepezi, tarifar, i) "
+        "cross join lateral salarii0001.calcul_sporuri(t.idpers, 10, 2012, t.ore, t.orepezi, t.tarifar, 0, 0) c "
+        "order by t.i, c.denumire, c.id");
+    EXPECT_EQ(multe, fiecare);
+    // 1: 10 % of 2100 = 210 for 168 of 21 x 8 = 168 hours: 210. 2: 4 hours
+    // a day, a norm of 84: R(210 x 42 / 84) = 105. 3: R(320 x 80 / 160) =
+    // 160 on the unequal norm. 4: no tariff, no norm: 0. CAZAN (5) and a
+    // person who does not exist (6): no lines.
+    EXPECT_EQ(multe, (QList<QStringList>{R({"1", "1", "1", "VECHIME", "10", "0", "210", "210", "true"}),
+                                         R({"2", "1", "1", "VECHIME", "10", "0", "105", "210", "true"}),
+                                         R({"3", "2", "2", "NOAPTE", "0", "0", "160", "320", "false"}),
+                                         R({"4", "1", "1", "VECHIME", "10", "0", "0", "0", "true"})}));
+
+    // One element a call: the person, the net, the tariff (also given as the
+    // base salary and the gross), the net salary.
+    const QString id = "'{1,1,1,3}'::int[]", net = "'{1000,300,NULL,50}'::numeric[]",
+                  tarif = "'{2100,2100,NULL,3000}'::numeric[]";
+    const QList<QStringList> multeR = pg->rows(
+        "select i::text, idpers::text, denumire, trim_scale(procent)::text, trim_scale(suma)::text, "
+        "trim_scale(sumastat)::text from salarii0001.retineri_persoane_date(10, 2012, " + id + ", " + net + ", " + tarif
+        + ", " + tarif + ", " + tarif + ", " + net + ") order by i, ordine");
+    const QList<QStringList> fiecareR = pg->rows(
+        "select t.i::text, t.idpers::text, c.denumire, trim_scale(c.procent)::text, trim_scale(c.suma)::text, "
+        "trim_scale(c.sumastat)::text from unnest(" + id + ", " + net + ", " + tarif + ") with ordinality "
+        "as t(idpers, net, tarifar, i) "
+        "cross join lateral salarii0001.calcul_retineri(t.idpers, 10, 2012, t.net, t.tarifar, t.tarifar, t.tarifar, "
+        "t.net, 0, true, false) c order by t.i");
+    EXPECT_EQ(multeR, fiecareR);
+    // CAR (priority 1) asks 150, POPRIRE 20 % of 2100 = 420. A net of 1000
+    // gives both; 300 gives CAR 150 and the 150 left; nothing given takes
+    // nothing (20 % of 0 asked). CAZAN's CAR 80 takes his net of 50.
+    EXPECT_EQ(multeR, (QList<QStringList>{R({"1", "1", "CAR", "0", "150", "150"}),
+                                          R({"1", "1", "POPRIRE", "20", "420", "420"}),
+                                          R({"2", "1", "CAR", "0", "150", "150"}),
+                                          R({"2", "1", "POPRIRE", "20", "420", "150"}),
+                                          R({"3", "1", "CAR", "0", "150", "0"}),
+                                          R({"3", "1", "POPRIRE", "20", "0", "0"}),
+                                          R({"4", "3", "CAR", "0", "80", "50"})}));
+}
