@@ -152,6 +152,13 @@ void BM_ShapelibCopy(benchmark::State& state)
     }
 }
 
+// The load average of the last minute, as /proc tells it.
+double Incarcare()
+{
+    QFile f(L("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,14 +179,31 @@ int main(int argc, char** argv)
         g_foldere << d;
     }
     g_viramente = date.filePath(L("Data/viramente.dbf"));
-    benchmark::RegisterBenchmark("ShapelibCopy/5x2000", BM_ShapelibCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("Cumul/5x2000", BM_Cumul)->Unit(benchmark::kMillisecond)->Iterations(3);
+    // The baseline and the cumulation take turns, one run each per round,
+    // so that both meet the same load; the best of the rounds is compared.
+    const int runde = qEnvironmentVariableIsSet("KELBO_BENCH_RUNDE") ? qEnvironmentVariableIntValue("KELBO_BENCH_RUNDE") : 7;
+    for (int r = 1; r <= runde; ++r) {
+        benchmark::RegisterBenchmark(("ShapelibCopy/5x2000/" + std::to_string(r)).c_str(), BM_ShapelibCopy)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("Cumul/5x2000/" + std::to_string(r)).c_str(), BM_Cumul)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    const double inainte = Incarcare();
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const double copy = raport.timpi["ShapelibCopy/5x2000/iterations:3"];
-    const double cumul = raport.timpi["Cumul/5x2000/iterations:3"];
+    const double dupa = Incarcare();
+    double copy = 0, cumul = 0;
+    for (const auto& [nume, timp] : raport.timpi) {
+        double& cel = nume.rfind("Cumul/", 0) == 0 ? cumul : copy;
+        if (cel == 0 || timp < cel)
+            cel = timp;
+    }
     if (copy > 0 && cumul > 0)
-        std::printf("cumulation %.1f ms, shapelib + COPY %.1f ms: %.2f times\n", cumul, copy, cumul / copy);
+        std::printf("best of %d interleaved rounds: cumulation %.1f ms, shapelib + COPY %.1f ms: %.2f times "
+                    "(load %.2f before, %.2f after)\n",
+                    runde, cumul, copy, cumul / copy, inainte, dupa);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -23,16 +24,9 @@ namespace {
 
 QString L1(const char* s) { return QString::fromLatin1(s); }
 
-// One file of one folder, read whole: its field names (upper case, in the
-// file's order) and its rows.
-struct FisierCitit {
-    QStringList campuri;
-    std::vector<RandCumul> randuri;
-};
-
 // The value of a field in PostgreSQL's text form: numbers from their
 // stored digits (never through a double), dates as ISO text.
-std::optional<QString> TextCamp(const TDbfField& c)
+std::optional<QString> TextCampLent(const TDbfField& c)
 {
     switch (c.FieldType()) {
     case 'N':
@@ -73,6 +67,68 @@ std::optional<QString> TextCamp(const TDbfField& c)
     }
 }
 
+bool Gol(QByteArrayView b)
+{
+    for (char c : b)
+        if (c != ' ' && c != '\0')
+            return false;
+    return true;
+}
+
+bool Cifre(QByteArrayView b)
+{
+    for (char c : b)
+        if (c < '0' || c > '9')
+            return false;
+    return !b.isEmpty();
+}
+
+// The same text as TextCampLent, decoded once from the stored bytes for
+// the usual cases (whole numbers, texts, dates); anything else goes the
+// long way. A null text for a blank field.
+QString TextCamp(const TDbfField& c, CodePage cp)
+{
+    const QByteArrayView b = c.Stored();
+    switch (c.FieldType()) {
+    case 'N':
+    case 'F': {
+        const QByteArrayView t = b.trimmed();
+        if (t.isEmpty() || t.front() == '*')
+            return {};
+        if (c.Decimals() == 0 && c.DataType() != ftFloat && Cifre(t.front() == '-' ? t.sliced(1) : t)) {
+            qint64 v = 0;
+            const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (r.ec == std::errc() && r.ptr == t.data() + t.size())
+                return QString::number(v);
+        }
+        break;
+    }
+    case 'D':
+        if (Gol(b) || b == "00000000")
+            return {};
+        if (b.size() == 8 && Cifre(b)) {
+            const int y = int(b.sliced(0, 4).toInt()), m = int(b.sliced(4, 2).toInt()), d = int(b.sliced(6, 2).toInt());
+            if (QDate::isValid(y, m, d))
+                return QString::fromLatin1(b.sliced(0, 4)) + u'-' + QString::fromLatin1(b.sliced(4, 2)) + u'-' +
+                       QString::fromLatin1(b.sliced(6, 2));
+        }
+        break;
+    case 'L': break;
+    default: {
+        if (Gol(b))
+            return {};
+        QString s = DecodeText(QByteArray::fromRawData(b.data(), b.size()), cp);
+        qsizetype end = s.size();
+        while (end > 0 && (s[end - 1] == u' ' || s[end - 1] == QChar(0)))
+            --end;
+        s.truncate(end);
+        return s;
+    }
+    }
+    const auto v = TextCampLent(c);
+    return v ? *v : QString();
+}
+
 Currency Numar(const QString& text, const QString& camp)
 {
     if (text.trimmed().isEmpty())
@@ -95,7 +151,7 @@ void Pune(RandCumul& r, const char* camp, qint64 v) { r.insert(L1(camp), QString
 
 // Rows into a table through COPY on the connection's own session (inside
 // its transaction); the server's refusal is raised.
-void CopiazaInTabel(TZConnection& db, const QString& sql, const QByteArray& date)
+void CopiazaInTabel(TZConnection& db, const QString& sql, const TextCopiere& text)
 {
     PGconn* c = db.Handle();
     if (!c)
@@ -106,7 +162,10 @@ void CopiazaInTabel(TZConnection& db, const QString& sql, const QByteArray& date
     PQclear(r);
     if (!copiere)
         throw Exception(eroare());
-    bool bun = PQputCopyData(c, date.constData(), int(date.size())) == 1;
+    bool bun = true;
+    text.Trimite([c, &bun](const QByteArray& date) {
+        bun = bun && PQputCopyData(c, date.constData(), int(date.size())) == 1;
+    });
     bun = PQputCopyEnd(c, bun ? nullptr : "oprit") == 1 && bun;
     QString motiv;
     while (PGresult* x = PQgetResult(c)) {
@@ -123,8 +182,15 @@ void CopiazaInTabel(TZConnection& db, const QString& sql, const QByteArray& date
     throw Exception(QStringLiteral("Directorul \"%1\", fisierul %2: %3").arg(folder, fisier, motiv));
 }
 
-FisierCitit CitesteFisier(const QString& folder, const QString& nume,
-                          const std::function<void(const QString&, int, int)>& progres)
+// One file of one folder, read record by record in the table's blocks
+// (never held whole): its field names (upper case, in the file's order) go
+// to `antet`, then each record's values by field (PostgreSQL's text form,
+// a null text for a blank field) to `rand`. A fault raises a message naming
+// the folder and the file. Returns the number of records.
+int CitesteFisier(const QString& folder, const QString& nume,
+                  const std::function<void(const QString&, int, int)>& progres,
+                  const std::function<void(const QStringList&)>& antet,
+                  const std::function<void(const std::vector<QString>&)>& rand)
 {
     TDbfTable t;
     t.DatabaseName = folder;
@@ -132,27 +198,24 @@ FisierCitit CitesteFisier(const QString& folder, const QString& nume,
     t.ReadOnly = true;
     if (!QFileInfo(folder).isDir() || !t.Exists())
         throw Exception(QStringLiteral("Nu se pot deschide %1 din directorul \"%2\" (fisierul lipseste).").arg(nume, folder));
-    FisierCitit f;
+    int i = 0;
     try {
         t.Open();
-        f.campuri = t.FieldNames();
-        for (QString& c : f.campuri)
+        QStringList campuri = t.FieldNames();
+        for (QString& c : campuri)
             c = c.toUpper();
+        antet(campuri);
         const int n = t.RecordCount();
-        f.randuri.reserve(size_t(n));
-        int i = 0;
+        std::vector<QString> valori(size_t(t.FieldCount()));
         for (t.First(); !t.Eof(); t.Next()) {
-            RandCumul r;
             for (int k = 0; k < t.FieldCount(); ++k) {
-                const TDbfField& c = t.Fields(k);
                 try {
-                    if (auto v = TextCamp(c))
-                        r.insert(c.FieldName().toLower(), *v);
+                    valori[size_t(k)] = TextCamp(t.Fields(k), t.CodePage);
                 } catch (const std::exception& e) {
                     throw Exception(QStringLiteral("randul %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what())));
                 }
             }
-            f.randuri.push_back(std::move(r));
+            rand(valori);
             ++i;
             if (progres)
                 progres(nume, i, n);
@@ -161,10 +224,63 @@ FisierCitit CitesteFisier(const QString& folder, const QString& nume,
     } catch (const std::exception& e) {
         Eroare(folder, nume, QString::fromUtf8(e.what()));
     }
-    return f;
+    return i;
+}
+
+// A value into COPY's text form.
+void AdaugaCopiere(QByteArray& date, const QString& v)
+{
+    const QByteArray u = v.toUtf8();
+    for (const char ch : u) {
+        switch (ch) {
+        case '\\': date += "\\\\"; break;
+        case '\t': date += "\\t"; break;
+        case '\n': date += "\\n"; break;
+        case '\r': date += "\\r"; break;
+        default: date += ch;
+        }
+    }
 }
 
 }  // namespace
+
+// Past this much the COPY text goes on into its temporary file.
+constexpr qsizetype kCopiereInMemorie = 4 * 1024 * 1024;
+constexpr qint64 kBucataCopiere = 256 * 1024;
+
+void TextCopiere::Adauga(const QByteArray& randuri)
+{
+    memorie_ += randuri;
+    if (memorie_.size() < kCopiereInMemorie)
+        return;
+    if (!fisier_) {
+        fisier_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(L1("kelbo-cumul-XXXXXX")));
+        if (!fisier_->open()) {
+            const QString motiv = fisier_->errorString();
+            fisier_.reset();
+            throw Exception(QStringLiteral("Nu pot scrie un fisier temporar in \"%1\": %2").arg(QDir::tempPath(), motiv));
+        }
+    }
+    if (fisier_->write(memorie_) != memorie_.size())
+        throw Exception(QStringLiteral("Nu pot scrie fisierul temporar \"%1\": %2").arg(fisier_->fileName(), fisier_->errorString()));
+    memorie_.clear();
+}
+
+void TextCopiere::Trimite(const std::function<void(const QByteArray&)>& bucata) const
+{
+    if (fisier_) {
+        if (!fisier_->flush() || !fisier_->seek(0))
+            throw Exception(QStringLiteral("Nu pot citi fisierul temporar \"%1\": %2").arg(fisier_->fileName(), fisier_->errorString()));
+        while (!fisier_->atEnd()) {
+            const QByteArray b = fisier_->read(kBucataCopiere);
+            if (b.isEmpty())
+                throw Exception(QStringLiteral("Nu pot citi fisierul temporar \"%1\": %2").arg(fisier_->fileName(), fisier_->errorString()));
+            bucata(b);
+        }
+    }
+    if (!memorie_.isEmpty())
+        bucata(memorie_);
+}
 
 const QStringList& TabeleCumul()
 {
@@ -323,6 +439,30 @@ QString PentruColoana(char fel, const QString& camp, const QString& v)
     }
 }
 
+// Whole numbers as their canonical digits (no more than a Currency holds)
+// and ISO dates are already in the column's form.
+QString PentruColoanaRapid(char fel, const QString& camp, const QString& v)
+{
+    if (fel == 't')
+        return v;
+    if (fel == 'i') {
+        const qsizetype semn = v.startsWith(u'-') ? 1 : 0, n = v.size() - semn;
+        bool canonic = n >= 1 && n <= 14 && (n == 1 || v[semn] != u'0') && !(semn && v == L1("-0"));
+        for (qsizetype i = semn; i < v.size() && canonic; ++i)
+            canonic = v[i] >= u'0' && v[i] <= u'9';
+        if (canonic)
+            return v;
+    }
+    if (fel == 'D' && v.size() == 10 && v[4] == u'-' && v[7] == u'-') {
+        bool cifre = true;
+        for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+            cifre = cifre && v[i] >= u'0' && v[i] <= u'9';
+        if (cifre && QDate::isValid(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt()))
+            return v;
+    }
+    return PentruColoana(fel, camp, v);
+}
+
 // The sum of two values of a column, as whole numbers or as decimals.
 QString Suma(char fel, const QString& camp, const QString& a, const QString& b)
 {
@@ -359,18 +499,18 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
     };
 
     // Adds the file row's columns at the given positions into the row.
-    auto adunaPozitii = [this](const QString& tabel, RandCumul& tinta, const FisierCitit& f, const RandCumul& sursa,
+    auto adunaPozitii = [this](const QString& tabel, RandCumul& tinta, const QStringList& campuri, const RandCumul& sursa,
                                const std::function<bool(int)>& pozitie, bool doarNumere) {
-        for (int k = 0; k < f.campuri.size(); ++k) {
+        for (int k = 0; k < campuri.size(); ++k) {
             if (!pozitie(k))
                 continue;
-            const Coloana* c = Gaseste(tabel, f.campuri[k]);
+            const Coloana* c = Gaseste(tabel, campuri[k]);
             if (!c || (c->fel != 'i' && c->fel != 'd')) {
                 if (doarNumere || !c)
                     continue;
                 throw Exception(QStringLiteral("coloana %1 a tabelei %2 nu este numerica").arg(c->nume, tabel));
             }
-            tinta.insert(c->nume, Suma(c->fel, c->nume, tinta.value(c->nume), sursa.value(f.campuri[k].toLower())));
+            tinta.insert(c->nume, Suma(c->fel, c->nume, tinta.value(c->nume), sursa.value(campuri[k].toLower())));
         }
     };
 
@@ -388,137 +528,200 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
 
     for (int fi = 0; fi < fisiere.size(); ++fi) {
         const QString& fisier = fisiere[fi];
+        // The appended files go straight into the COPY text of their table.
+        const QString adaugat = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : fi == 3 ? L1("cm2") : fi == 5 ? L1("a11")
+                                : fi == 7 ? L1("cap1") : QString();
         for (int di = 0; di < foldere.size(); ++di) {
             const QString& folder = foldere[di];
             const bool primul = di == 0;
-            FisierCitit f = CitesteFisier(folder, fisier, Progres);
-            randuriFolder[size_t(di)] += int(f.randuri.size());
-            try {
+            QStringList campuri, mici;
+            // For each column of the appended table, the file's fields of
+            // its name (the last one holding a value counts, as by name).
+            std::vector<std::vector<int>> dinFisier;
+            std::vector<char> mapat;
+            std::vector<int> campuriLd;
+            int coloanaDenAng = -1, coloanaLn = -1;
+            auto antet = [&](const QStringList& c) {
+                campuri = c;
+                mici.clear();
+                for (const QString& x : c)
+                    mici << x.toLower();
+                switch (fi) {
+                case 2:
+                    for (const QString& x : obligatorii1c)
+                        if (!campuri.contains(x.toUpper()))
+                            throw Exception(QStringLiteral("lipseste coloana %1").arg(x.toUpper()));
+                    break;
+                case 4:
+                    if (!primul && campuri.size() < 38)
+                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 38").arg(campuri.size()));
+                    break;
+                case 7:
+                    if (!campuri.contains(L1("LN")) && !campuri.contains(L1("LD")))
+                        throw Exception(QStringLiteral("lipseste coloana lunii (LN sau LD)"));
+                    break;
+                case 8:
+                    if (!primul && campuri.size() < 54)
+                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 54").arg(campuri.size()));
+                    break;
+                case 9:
+                    for (const QString& x : campuri)
+                        if (x != L1("ID") && !layoutViramente.contains(x))
+                            throw Exception(QStringLiteral("coloana %1 nu este a totalurilor de viramente").arg(x));
+                    break;
+                }
+                if (adaugat.isEmpty())
+                    return;
+                const auto& coloane = Coloane(adaugat);
+                dinFisier.assign(coloane.size(), {});
+                mapat.assign(size_t(mici.size()), 0);
+                for (int k = 0; k < mici.size(); ++k) {
+                    if (const Coloana* col = Gaseste(adaugat, mici[k])) {
+                        dinFisier[size_t(col - coloane.data())].push_back(k);
+                        mapat[size_t(k)] = 1;
+                    }
+                    if (mici[k] == L1("ld"))
+                        campuriLd.push_back(k);
+                }
+                for (size_t i = 0; i < coloane.size(); ++i) {
+                    if (fi == 3 && coloane[i].nume == L1("den_ang"))
+                        coloanaDenAng = int(i);
+                    if (fi == 7 && coloane[i].nume == L1("ln"))
+                        coloanaLn = int(i);
+                }
+            };
+            // The file's row by name, as the rules below take it.
+            auto dupaCamp = [&mici](const std::vector<QString>& v) {
+                RandCumul r;
+                for (size_t k = 0; k < v.size(); ++k)
+                    if (!v[k].isNull())
+                        r.insert(mici[qsizetype(k)], v[k]);
+                return r;
+            };
+            bool primulRand = true;
+            QByteArray date;
+            auto rand = [&](const std::vector<QString>& v) {
                 switch (fi) {
                 case 0:
                 case 1:
-                case 3: {  // 1a, 1b, a2: appended
-                    const QString tabel = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : L1("cm2");
-                    for (const RandCumul& s : f.randuri) {
-                        RandCumul r = dupaNume(tabel, s, false);
-                        if (fi == 3)
-                            r.insert(L1("den_ang"), p_.numeFirma);
-                        set.tabele[tabel].push_back(std::move(r));
+                case 3:
+                case 5:
+                case 7: {  // 1a, 1b, a2, a11, cap1: appended, each column converted to its kind
+                    if (fi == 5)  // a11: every field of the file in the table
+                        for (size_t k = 0; k < v.size(); ++k)
+                            if (!mapat[k] && !v[k].isNull())
+                                throw Exception(
+                                    QStringLiteral("tabela %1 nu are coloana %2").arg(adaugat, campuri[qsizetype(k)]));
+                    const auto& coloane = Coloane(adaugat);
+                    date.clear();
+                    for (size_t i = 0; i < coloane.size(); ++i) {
+                        if (i)
+                            date += '\t';
+                        if (int(i) == coloanaDenAng) {  // a2: the company's name in every row
+                            AdaugaCopiere(date, p_.numeFirma);
+                            continue;
+                        }
+                        QString x;
+                        for (int k : dinFisier[i])
+                            if (!v[size_t(k)].isNull())
+                                x = v[size_t(k)];
+                        if (!x.isNull()) {
+                            x = PentruColoanaRapid(coloane[i].fel, coloane[i].nume, x);
+                        } else if (int(i) == coloanaLn) {  // cap1: the month of a file that calls it LD
+                            for (int k : campuriLd)
+                                if (!v[size_t(k)].isNull())
+                                    x = QString::number(Intreg(v[size_t(k)], L1("ld")));
+                        }
+                        if (x.isNull())
+                            date += "\\N";
+                        else
+                            AdaugaCopiere(date, x);
                     }
+                    date += '\n';
+                    set.copiere[adaugat].Adauga(date);
                     break;
                 }
                 case 2: {  // 1c: merged by insurance house
-                    for (const QString& c : obligatorii1c)
-                        if (!f.campuri.contains(c.toUpper()))
-                            throw Exception(QStringLiteral("lipseste coloana %1").arg(c.toUpper()));
+                    const RandCumul s = dupaCamp(v);
                     auto& a3c = set.tabele[L1("a3c")];
-                    for (const RandCumul& s : f.randuri) {
-                        if (primul) {
-                            a3c.push_back(dupaNume(L1("a3c"), s, false));
-                            continue;
-                        }
-                        const QString casa = s.value(L1("cas_asig"));
-                        RandCumul* r = nullptr;
-                        for (RandCumul& x : a3c)
-                            if (x.value(L1("cas_asig")).compare(casa, Qt::CaseInsensitive) == 0) {
-                                r = &x;
-                                break;
-                            }
-                        if (!r) {
-                            RandCumul nou;
-                            for (const char* c : {"an", "ln"})
-                                if (s.contains(L1(c)))
-                                    nou.insert(L1(c), QString::number(Intreg(s, c)));
-                            for (const char* c : {"cf", "rj", "rn", "ra", "nrep", "prep", "cas_asig"})
-                                if (s.contains(L1(c)))
-                                    nou.insert(L1(c), s.value(L1(c)));
-                            a3c.push_back(std::move(nou));
-                            r = &a3c.back();
-                        }
-                        for (const char* c : {"sdla", "svta", "sdl_asig", "svt_asig"})
-                            r->insert(L1(c), Suma('d', L1(c), r->value(L1(c)), s.value(L1(c))));
+                    if (primul) {
+                        a3c.push_back(dupaNume(L1("a3c"), s, false));
+                        break;
                     }
+                    const QString casa = s.value(L1("cas_asig"));
+                    RandCumul* r = nullptr;
+                    for (RandCumul& x : a3c)
+                        if (x.value(L1("cas_asig")).compare(casa, Qt::CaseInsensitive) == 0) {
+                            r = &x;
+                            break;
+                        }
+                    if (!r) {
+                        RandCumul nou;
+                        for (const char* c : {"an", "ln"})
+                            if (s.contains(L1(c)))
+                                nou.insert(L1(c), QString::number(Intreg(s, c)));
+                        for (const char* c : {"cf", "rj", "rn", "ra", "nrep", "prep", "cas_asig"})
+                            if (s.contains(L1(c)))
+                                nou.insert(L1(c), s.value(L1(c)));
+                        a3c.push_back(std::move(nou));
+                        r = &a3c.back();
+                    }
+                    for (const char* c : {"sdla", "svta", "sdl_asig", "svt_asig"})
+                        r->insert(L1(c), Suma('d', L1(c), r->value(L1(c)), s.value(L1(c))));
                     break;
                 }
                 case 4: {  // a1: one row of sums
+                    const RandCumul s = dupaCamp(v);
                     auto& cm1 = set.tabele[L1("cm1")];
-                    if (!primul && f.campuri.size() < 38)
-                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 38").arg(f.campuri.size()));
-                    for (const RandCumul& s : f.randuri) {
-                        if (primul || cm1.empty()) {
-                            RandCumul r = dupaNume(L1("cm1"), s, false);
-                            if (const auto d = DataLichidarii())
-                                r.insert(L1("data_lichi"), d->toString(Qt::ISODate));
-                            cm1.push_back(std::move(r));
-                            continue;
-                        }
-                        adunaPozitii(L1("cm1"), cm1.back(), f, s, [](int k) { return k >= 7 && k <= 37; }, false);
+                    if (primul || cm1.empty()) {
+                        RandCumul r = dupaNume(L1("cm1"), s, false);
+                        if (const auto d = DataLichidarii())
+                            r.insert(L1("data_lichi"), d->toString(Qt::ISODate));
+                        cm1.push_back(std::move(r));
+                        break;
                     }
+                    adunaPozitii(L1("cm1"), cm1.back(), campuri, s, [](int k) { return k >= 7 && k <= 37; }, false);
                     break;
                 }
-                case 5:  // a11: appended, every column of the file in the table
-                    for (const RandCumul& s : f.randuri)
-                        set.tabele[L1("a11")].push_back(dupaNume(L1("a11"), s, true));
-                    break;
                 case 6: {  // a12: one row of sums
+                    const RandCumul s = dupaCamp(v);
                     auto& a12 = set.tabele[L1("a12")];
                     auto pozitie = [](int k) {
                         return (k >= 10 && k <= 20) || k == 34 || (k >= 47 && k <= 69) || k == 72 || (k >= 74 && k <= 99);
                     };
-                    for (const RandCumul& s : f.randuri) {
-                        if (primul || a12.empty()) {
-                            a12.push_back(dupaNume(L1("a12"), s, false));
-                            continue;
-                        }
-                        adunaPozitii(L1("a12"), a12.back(), f, s, pozitie, false);
-                        RandCumul& r = a12.back();
-                        r.insert(L1("datorat"), L1("1"));
-                        r.insert(L1("codcaen"), p_.caen);
-                        r.insert(L1("pcambp"), p_.procentfambp.ToString());
+                    if (primul || a12.empty()) {
+                        a12.push_back(dupaNume(L1("a12"), s, false));
+                        break;
                     }
+                    adunaPozitii(L1("a12"), a12.back(), campuri, s, pozitie, false);
+                    RandCumul& r = a12.back();
+                    r.insert(L1("datorat"), L1("1"));
+                    r.insert(L1("codcaen"), p_.caen);
+                    r.insert(L1("pcambp"), p_.procentfambp.ToString());
                     break;
                 }
-                case 7:  // cap1: appended, the month of a file that calls it LD into ln
-                    for (const RandCumul& s : f.randuri) {
-                        RandCumul r = dupaNume(L1("cap1"), s, false);
-                        if (!r.contains(L1("ln")) && s.contains(L1("ld")))
-                            r.insert(L1("ln"), QString::number(Intreg(s, "ld")));
-                        set.tabele[L1("cap1")].push_back(std::move(r));
-                    }
-                    if (!f.campuri.contains(L1("LN")) && !f.campuri.contains(L1("LD")))
-                        throw Exception(QStringLiteral("lipseste coloana lunii (LN sau LD)"));
-                    break;
                 case 8: {  // cap2: one row of sums
+                    const RandCumul s = dupaCamp(v);
                     auto& cap2 = set.tabele[L1("cap2")];
-                    if (!primul && f.campuri.size() < 54)
-                        throw Exception(QStringLiteral("are %1 coloane in loc de cel putin 54").arg(f.campuri.size()));
-                    for (const RandCumul& s : f.randuri) {
-                        if (primul || cap2.empty()) {
-                            cap2.push_back(dupaNume(L1("cap2"), s, false));
-                            continue;
-                        }
-                        adunaPozitii(L1("cap2"), cap2.back(), f, s, [](int k) { return k >= 23 && k <= 53; }, true);
+                    if (primul || cap2.empty()) {
+                        cap2.push_back(dupaNume(L1("cap2"), s, false));
+                        break;
                     }
+                    adunaPozitii(L1("cap2"), cap2.back(), campuri, s, [](int k) { return k >= 23 && k <= 53; }, true);
                     break;
                 }
                 case 9: {  // viramente.dbf: the first row of every folder, by name
-                    for (const QString& c : f.campuri)
-                        if (c != L1("ID") && !layoutViramente.contains(c))
-                            throw Exception(QStringLiteral("coloana %1 nu este a totalurilor de viramente").arg(c));
-                    if (f.randuri.empty())
+                    if (!primulRand)
                         break;
-                    const RandCumul& s = f.randuri.front();
-                    for (const QString& c : f.campuri)
-                        if (c != L1("ID"))
-                            set.viramente[c] += Intreg(s.value(c.toLower()), c);
+                    for (int k = 0; k < campuri.size(); ++k)
+                        if (campuri[k] != L1("ID"))
+                            set.viramente[campuri[k]] += Intreg(v[size_t(k)], campuri[k]);
                     break;
                 }
                 }
-            } catch (const Exception& e) {
-                if (e.Message.startsWith(L1("Directorul ")))
-                    throw;
-                Eroare(folder, fisier, e.Message);
-            }
+                primulRand = false;
+            };
+            randuriFolder[size_t(di)] += CitesteFisier(folder, fisier, Progres, antet, rand);
         }
     }
     if (!set.tabele[L1("cm1")].empty())
@@ -571,36 +774,35 @@ void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
     for (const QString& tabel : TabeleCumul())
         db_.Exec(L1("delete from %1%2").arg(prefix_, tabel), {});
     for (const QString& tabel : TabeleCumul()) {
-        const auto it = set.tabele.find(tabel);
-        if (it == set.tabele.end() || it->second.empty())
-            continue;
         QStringList nume;
         for (const Coloana& c : Coloane(tabel))
             nume << c.nume;
+        const QString copiere = L1("copy %1%2 (%3) from stdin").arg(prefix_, tabel, nume.join(L1(", ")));
+        if (const auto gata = set.copiere.find(tabel); gata != set.copiere.end()) {
+            if (!gata->second.Gol())
+                CopiazaInTabel(db_, copiere, gata->second);
+            continue;
+        }
+        const auto it = set.tabele.find(tabel);
+        if (it == set.tabele.end() || it->second.empty())
+            continue;
         // One COPY of the table's rows, as text.
+        TextCopiere text;
         QByteArray date;
         for (const RandCumul& r : it->second) {
-            for (size_t k = 0; k < nume.size(); ++k) {
+            for (qsizetype k = 0; k < nume.size(); ++k) {
                 if (k)
                     date += '\t';
-                const auto v = r.constFind(nume[qsizetype(k)]);
-                if (v == r.cend()) {
+                const auto v = r.constFind(nume[k]);
+                if (v == r.cend())
                     date += "\\N";
-                    continue;
-                }
-                for (const char ch : v->toUtf8()) {
-                    switch (ch) {
-                    case '\\': date += "\\\\"; break;
-                    case '\t': date += "\\t"; break;
-                    case '\n': date += "\\n"; break;
-                    case '\r': date += "\\r"; break;
-                    default: date += ch;
-                    }
-                }
+                else
+                    AdaugaCopiere(date, *v);
             }
             date += '\n';
         }
-        CopiazaInTabel(db_, L1("copy %1%2 (%3) from stdin").arg(prefix_, tabel, nume.join(L1(", "))), date);
+        text.Adauga(date);
+        CopiazaInTabel(db_, copiere, text);
     }
     tr.Commit();
     if (std::rename(QFile::encodeName(tmp->fileName()).constData(), QFile::encodeName(caleViramente).constData()) != 0)

@@ -8,12 +8,15 @@
 // commit). Nothing here needs a window.
 #include "platform/core/Currency.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,10 +41,28 @@ struct ParametriCumul {
     QString caen;
 };
 
-// The cumulated set before it is written: the rows of each work table in
-// their order, and the summed transfer totals by upper-case field name.
+// The COPY text of a table's rows, in their order: kept in memory up to a
+// few megabytes, the rest in a temporary file, so that a folder's file of
+// any size is never held whole.
+class TextCopiere {
+public:
+    void Adauga(const QByteArray& randuri);
+    bool Gol() const { return memorie_.isEmpty() && !fisier_; }
+    // Hands the text over in pieces, in order.
+    void Trimite(const std::function<void(const QByteArray&)>& bucata) const;
+
+private:
+    QByteArray memorie_;
+    std::unique_ptr<QTemporaryFile> fisier_;
+};
+
+// The cumulated set before it is written: the rows of the work tables that
+// are merged or summed, the rows of the appended ones (a3a, a3b, cm2, a11,
+// cap1) already as COPY text in their order, and the summed transfer
+// totals by upper-case field name.
 struct SetCumulat {
     std::map<QString, std::vector<RandCumul>> tabele;
+    std::map<QString, TextCopiere> copiere;
     QHash<QString, qint64> viramente;
     // The rows read from each folder, in the folders' order (a folder
     // listed twice appears twice).

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -345,6 +346,14 @@ QByteArray TDbfField::RawOf(const QByteArray& record) const
 }
 
 QByteArray TDbfField::Raw() const { return RawOf(table_->buffer_); }
+
+QByteArrayView TDbfField::Stored() const
+{
+    const QByteArray& record = table_->buffer_;
+    if (record.size() < offset_ + def_.Width)
+        return {};
+    return QByteArrayView(record.constData() + offset_, def_.Width);
+}
 
 TDbValue TDbfField::ValueOf(const QByteArray& record) const
 {
@@ -970,6 +979,8 @@ void TDbfTable::CloseHandle()
     buffer_.clear();
     modified_ = false;
     readOnlyOpen_ = false;
+    block_.clear();
+    blockFirst_ = blockCount_ = 0;
     recordLength_ = 0;
     languageDriver_ = 0;
 }
@@ -997,8 +1008,32 @@ int TDbfTable::RecNo() const
     return pos_ + 1;
 }
 
+// A table open read-only reads its records in blocks of this size at
+// most: a pass over the file is a few large reads, not a seek per record,
+// and a file of any size is never held whole.
+constexpr int kReadBlockBytes = 256 * 1024;
+
+const char* TDbfTable::RecordData(int record) const
+{
+    if (record < blockFirst_ || record >= blockFirst_ + blockCount_) {
+        DBFHandle h = H(handle_);
+        const int count = std::max(1, std::min(kReadBlockBytes / std::max(recordLength_, 1), h->nRecords - record));
+        blockFirst_ = record;
+        blockCount_ = 0;
+        block_.resize(qsizetype(count) * recordLength_);
+        const SAOffset at = SAOffset(h->nHeaderLength) + SAOffset(record) * SAOffset(recordLength_);
+        if (record < 0 || record >= h->nRecords || h->sHooks.FSeek(h->fp, at, SEEK_SET) != 0 ||
+            h->sHooks.FRead(block_.data(), SAOffset(recordLength_), SAOffset(count), h->fp) != SAOffset(count))
+            Error(QStringLiteral("Nu pot citi inregistrarea %1 din tabela %2").arg(record + 1).arg(TableLabel()));
+        blockCount_ = count;
+    }
+    return block_.constData() + qsizetype(record - blockFirst_) * recordLength_;
+}
+
 QByteArray TDbfTable::ReadRecord(int record) const
 {
+    if (readOnlyOpen_)
+        return QByteArray(RecordData(record), recordLength_);
     tLastError.clear();
     const char* p = DBFReadTuple(H(handle_), record);
     if (!p)
@@ -1039,9 +1074,17 @@ void TDbfTable::RebuildView()
 {
     view_.clear();
     const int count = DBFGetRecordCount(H(handle_));
-    for (int r = 0; r < count; ++r)
-        if (Visible(r, ReadRecord(r)))
+    // Each pass reads the file afresh.
+    blockCount_ = 0;
+    for (int r = 0; r < count; ++r) {
+        if (readOnlyOpen_) {
+            // The block's bytes in place, no copy per record.
+            if (Visible(r, QByteArray::fromRawData(RecordData(r), recordLength_)))
+                view_.push_back(r);
+        } else if (Visible(r, ReadRecord(r))) {
             view_.push_back(r);
+        }
+    }
 }
 
 void TDbfTable::MoveTo(int position)
@@ -1064,6 +1107,7 @@ void TDbfTable::CheckBrowseMode()
 void TDbfTable::First()
 {
     CheckBrowseMode();
+    blockCount_ = 0;  // a new pass reads the file afresh
     MoveTo(view_.empty() ? -1 : 0);
     bof_ = true;
     eof_ = view_.empty();

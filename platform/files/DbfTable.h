@@ -77,6 +77,10 @@ public:
     // an invalid QVariant for NULL.
     QVariant AsVariant() const;
     QVariant Value() const { return AsVariant(); }
+    // The current record's bytes of the field as stored, for a reader that
+    // decodes each value once itself; empty when the record is shorter
+    // (blank). Valid until the table moves.
+    QByteArrayView Stored() const;
 
     // Setting needs the table in Edit or Append state. An invalid date or
     // an empty text makes a field other than C blank.
@@ -219,6 +223,8 @@ private:
     void CheckWritable() const;
     void CheckBrowseMode();
     QByteArray ReadRecord(int record) const;
+    // A read-only table's record, in its block (valid until the next call).
+    const char* RecordData(int record) const;
     void WriteRecord(int record, const QByteArray& bytes);
     void LoadCurrent();
     void RebuildView();
@@ -243,6 +249,9 @@ private:
     QByteArray buffer_;  // the current record, or the one being edited
     bool modified_ = false;
     bool readOnlyOpen_ = false;
+    mutable QByteArray block_;  // records read at once (read-only tables)
+    mutable int blockFirst_ = 0;
+    mutable int blockCount_ = 0;
 
     QString filter_;
     bool filtered_ = false;

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace testcumulfereastra {
@@ -183,6 +184,59 @@ TEST_F(CumulFereastraTest, ARunAsksBeforeReplacingTheCompanysSetAndEndsWithASumm
         EXPECT_FALSE(f->b_salvare->isEnabled());
         EXPECT_TRUE(f->b_vir->isEnabled());
     });
+}
+
+TEST_F(CumulFereastraTest, ASecondPressDuringARunDoesNothing)
+{
+    Directoare({a, b});
+    bool folderCerut = false;
+    TBrowseForFolderDialog::DialogHook = [&folderCerut](QString&) {
+        folderCerut = true;
+        return false;
+    };
+    // A timer of the message loop that the run turns for its progress bar:
+    // it acts once, at the first turn inside the run.
+    bool inTimpulRularii = false;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (!f->Ocupat() || inTimpulRularii)
+            return;
+        inTimpulRularii = true;
+        t.stop();
+        EXPECT_FALSE(f->pb->isHidden());
+        for (QPushButton* x : {f->j1, f->b_salvare, f->b_vir, f->JvXPButton3})
+            EXPECT_FALSE(x->isEnabled()) << x->objectName().toStdString();
+        for (const fiscal::BaraCumul* x : {&f->sanatate, &f->pensii, &f->somaj}) {
+            EXPECT_FALSE(x->isEnabled());
+            for (const QPushButton* e : x->elemente)
+                EXPECT_FALSE(e->isEnabled()) << e->text().toStdString();
+        }
+        // The handlers themselves refuse a second press.
+        f->j1Click();
+        f->b_salvareClick();
+        f->b_virClick();
+        f->JvXPButton3Click();
+        emit f->pensii.elemente[0]->clicked();
+        EXPECT_TRUE(f->Showing());
+        EXPECT_EQ(f->ModalResult(), mrNone);
+    });
+    const auto previzualizari = ArataCuPrevizualizari(f, [&] {
+        t.start();
+        f->j1->click();
+        t.stop();
+        EXPECT_TRUE(f->j1->isEnabled());
+        EXPECT_TRUE(f->b_salvare->isEnabled());
+    });
+    TBrowseForFolderDialog::DialogHook = nullptr;
+    ASSERT_TRUE(inTimpulRularii) << "the run never let the message loop turn";
+    EXPECT_FALSE(folderCerut);
+    EXPECT_TRUE(previzualizari.empty());
+    // One run, one summary; nothing else said (no list, no annex).
+    const QStringList m = mesaje->Texts();
+    ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
+    EXPECT_TRUE(m[0].startsWith(S("Cumulare incheiata"))) << m[0].toStdString();
+    EXPECT_EQ(pg->scalar(S("select count(*) from salarii0001.a3a")), S("3"));
 }
 
 TEST_F(CumulFereastraTest, TheGroupsListOfTransfers)

@@ -22,6 +22,31 @@ using fiscal::CumulDeclaratii;
 using fiscal::ParametriCumul;
 using fiscal::RandCumul;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizat = true;  // freed memory is held back on purpose
+#else
+constexpr bool kSanitizat = false;
+#endif
+
+// A line of /proc/self/status, in kB.
+qint64 MemorieKb(const char* cheie)
+{
+    QFile f(S("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(cheie))
+            return l.mid(qsizetype(qstrlen(cheie))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts the peak of the resident memory (VmHWM) again from now.
+bool ResetareVarf()
+{
+    QFile f(S("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
 class CumulTest : public FirmaLegataDb {
 protected:
     void SetUp() override
@@ -160,6 +185,35 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
     struct Caz {
         const char* ce;
         std::function<void(const QString& cale)> strica;
+        // Set for a file that is read rather than refused: the rows it adds.
+        qint64 randuri = -1;
+    };
+    // 50 MB of folder B's one 1a row (CAZAN) repeated: the header's length
+    // and the record's width are the file's own; the count is the least that
+    // reaches 50 MiB = 52,428,800 bytes with the end-of-file byte.
+    const QString mare = QDir(b).filePath(nume);
+    QFile model(mare);
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    const QByteArray antet = model.read(32);
+    const int lungimeAntet = uchar(antet[8]) | uchar(antet[9]) << 8, latime = uchar(antet[10]) | uchar(antet[11]) << 8;
+    model.close();
+    const qint64 mii = (50LL * 1024 * 1024 - lungimeAntet - 1 + latime - 1) / latime;
+    auto scrie50MB = [&](const QString& cale) {
+        QFile f(cale);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray cap = f.read(lungimeAntet);
+        const QByteArray rand = f.read(latime);
+        ASSERT_EQ(rand.size(), latime);
+        for (int i = 0; i < 4; ++i)
+            cap[4 + i] = char((mii >> (8 * i)) & 0xff);
+        f.resize(0);
+        f.write(cap);
+        const QByteArray bloc = rand.repeated(4096);
+        for (qint64 scrise = 0; scrise < mii; scrise += 4096)
+            f.write(scrise + 4096 <= mii ? bloc : rand.repeated(int(mii - scrise)));
+        f.write("\x1a", 1);
+        f.close();
+        ASSERT_GE(QFileInfo(cale).size(), 50LL * 1024 * 1024);
     };
     const std::vector<Caz> cazuri = {
         {"truncated", [](const QString& cale) { QFile f(cale); f.open(QIODevice::ReadWrite); f.resize(f.size() / 2 + 40); }},
@@ -181,6 +235,7 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
              ScrieFisiereDbf(QFileInfo(cale).absolutePath(), {{QFileInfo(cale).fileName(), l, {{{S("sdl"), S("abc")}}}}});
          }},
         {"not a dBase file", [](const QString& cale) { QFile f(cale); f.open(QIODevice::WriteOnly); f.write("hello"); }},
+        {"50 MB", scrie50MB, mii},
     };
     for (const Caz& k : cazuri) {
         SCOPED_TRACE(k.ce);
@@ -188,13 +243,28 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
         Scrie(d, FolderB());
         k.strica(QDir(d).filePath(nume));
         pg->exec(S("delete from salarii0001.a3a; insert into salarii0001.a3a(nume) values ('PROPRIU')"));
-        try {
+        if (k.randuri >= 0) {
+            // Read through in blocks, never held whole: the memory the run
+            // takes at its peak stays under half the file.
+            const bool masurat = ResetareVarf();
+            const qint64 inainte = MemorieKb("VmRSS:");
             Cumuleaza({a, d});
-            ADD_FAILURE() << "a damaged file must stop the cumulation";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message.contains(nume)) << e.Message.toStdString();
+            if (masurat && !kSanitizat) {
+                EXPECT_LT(MemorieKb("VmHWM:") - inainte, 25 * 1024);
+            }
+            // A's two rows (ALBU, BADEA) and the file's.
+            EXPECT_EQ(V(S("select count(*) from salarii0001.a3a")), QString::number(2 + k.randuri));
+            EXPECT_EQ(V(S("select count(*) from salarii0001.a3a where nume = 'CAZAN'")), QString::number(k.randuri));
+        } else {
+            try {
+                Cumuleaza({a, d});
+                ADD_FAILURE() << "a damaged file must stop the cumulation";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message.contains(nume)) << e.Message.toStdString();
+            }
+            EXPECT_EQ(V(S("select string_agg(nume, ',') from salarii0001.a3a")), S("PROPRIU"));
         }
-        EXPECT_EQ(V(S("select string_agg(nume, ',') from salarii0001.a3a")), S("PROPRIU"));
+        QDir(d).removeRecursively();
     }
 }
 

@@ -335,6 +335,59 @@ TEST_F(DbfTable, LocateAndFilterCompareByTheFieldsTypes)
     EXPECT_EQ(t.RecordCount(), 3);
 }
 
+TEST_F(DbfTable, AReadOnlyTableReadsAcrossTheEdgesOfItsBlocks)
+{
+    // Records of 1 + 4 x 250 + 5 = 1006 bytes: 260 to a block of 256 KB
+    // (262,144 / 1006 = 260.6), so 700 records make three blocks; the
+    // records 259, 260 (the first of the second block) and 520 are deleted.
+    TDbfTable w;
+    w.SetFilePath(dir.file("lat.dbf"));
+    w.CreateTable({{"a", 'C', 250, 0}, {"b", 'C', 250, 0}, {"c", 'C', 250, 0}, {"d", 'C', 250, 0}, {"marca", 'N', 5, 0}});
+    w.Open();
+    for (int i = 0; i < 700; ++i) {
+        w.Append();
+        w.FieldByName("marca").SetAsInteger(i);
+        w.FieldByName("d").SetAsString(QStringLiteral("R%1").arg(i));
+        w.Post();
+        if (i == 259 || i == 260 || i == 520)
+            w.Delete();
+    }
+    w.Close();
+
+    TDbfTable t;
+    t.SetFilePath(dir.file("lat.dbf"));
+    t.ReadOnly = true;
+    t.Open();
+    std::vector<int> asteptat;
+    for (int i = 0; i < 700; ++i)
+        if (i != 259 && i != 260 && i != 520)
+            asteptat.push_back(i);
+    ASSERT_EQ(t.RecordCount(), 697);
+    std::vector<int> inainte, inapoi;
+    for (t.First(); !t.Eof(); t.Next()) {
+        inainte.push_back(t.FieldByName("marca").AsInteger());
+        EXPECT_EQ(t.FieldByName("d").AsString(), QStringLiteral("R%1").arg(inainte.back()));
+    }
+    EXPECT_EQ(inainte, asteptat);
+    for (t.Last(); !t.Bof(); t.Prior())
+        inapoi.insert(inapoi.begin(), t.FieldByName("marca").AsInteger());
+    EXPECT_EQ(inapoi, asteptat);
+    // The 600th visible record: three deleted before it, so marca 602.
+    t.SetRecNo(600);
+    EXPECT_EQ(t.FieldByName("marca").AsInteger(), 602);
+    EXPECT_EQ(t.FieldByName("d").Stored().toByteArray(), QByteArray("R602").leftJustified(250, ' '));
+    t.SetRecNo(1);
+    EXPECT_EQ(t.FieldByName("marca").AsInteger(), 0);
+    EXPECT_TRUE(t.Locate("marca", 261));
+    EXPECT_EQ(t.RecNo(), 260);
+    t.SetFilter(QStringLiteral("marca >= 519 and marca <= 521"));
+    t.SetFiltered(true);
+    std::vector<int> filtrat;
+    for (t.First(); !t.Eof(); t.Next())
+        filtrat.push_back(t.FieldByName("marca").AsInteger());
+    EXPECT_EQ(filtrat, (std::vector<int>{519, 521}));
+}
+
 TEST_F(DbfTable, ReadsAFileWrittenByShapelibAndShapelibReadsOurs)
 {
     // Written by another writer, found although the folder and the file
