@@ -5,8 +5,8 @@
 // then, over 10,000, beside one plain pass that sums the month's person-month
 // rows and beside the summary of the payroll sheets (calcul_centralizator,
 // calcul_stat's rows summed by section), in one run; the last lines give the
-// ratios, the cost per employee, the server backend's peak memory and the
-// load average of the machine.
+// ratios (of the best of rounds run in turns), the cost per employee, the
+// server backend's peak memory and the load average of the machine.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // databases kelbo_bench_calcul, kelbo_bench_calcul_1000 and
@@ -291,21 +291,27 @@ int main(int argc, char** argv)
     std::map<int, double> memorie;
     for (const int n : marimi) {
         PGconn* c = firme[n];
-        const int iteratii = n >= 50000 ? 3 : 5;
+        // The machine is shared: the statement, its floor and the sections
+        // run in turns, one run each a round, and the best round of each
+        // counts.
+        const int runde = n >= 50000 ? 3 : 5;
         const std::string s = "/" + std::to_string(n);
         benchmark::ClearRegisteredBenchmarks();
-        benchmark::RegisterBenchmark(("CalculStat" + s).c_str(), CalculStatFirma, c)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iteratii);
-        benchmark::RegisterBenchmark(("CalculDeBaza" + s).c_str(), CalculDeBaza, c)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iteratii);
+        for (int i = 1; i <= runde; ++i) {
+            const std::string r = s + "/round:" + std::to_string(i);
+            benchmark::RegisterBenchmark(("CalculStat" + r).c_str(), CalculStatFirma, c)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            benchmark::RegisterBenchmark(("CalculDeBaza" + r).c_str(), CalculDeBaza, c)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            benchmark::RegisterBenchmark(("CalculStatPeSectii" + r).c_str(), CalculStatPeSectii, c)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+        }
         benchmark::RegisterBenchmark(("CalculStatPersoana" + s).c_str(), CalculStatPersoana, c, n)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(20);
-        benchmark::RegisterBenchmark(("CalculStatPeSectii" + s).c_str(), CalculStatPeSectii, c)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iteratii);
         benchmark::RunSpecifiedBenchmarks(&raport);
         incarcare[n] = IncarcareMasina();
         memorie[n] = VarfMemorieServer(c);
@@ -322,9 +328,14 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
     benchmark::RunSpecifiedBenchmarks(&raport);
+    // The best round of a benchmark (one person: the mean of its 20 calls).
     auto timp = [&raport](const std::string& nume, int n) {
-        const int iteratii = nume == "CalculStatPersoana" ? 20 : n >= 50000 ? 3 : 5;
-        return raport.timpi[nume + "/" + std::to_string(n) + "/iterations:" + std::to_string(iteratii)];
+        const std::string prefix = nume + "/" + std::to_string(n) + "/";
+        double cel_mai_bun = 0;
+        for (const auto& [cheie, t] : raport.timpi)
+            if (cheie.rfind(prefix, 0) == 0 && (cel_mai_bun == 0 || t < cel_mai_bun))
+                cel_mai_bun = t;
+        return cel_mai_bun;
     };
     for (const int n : marimi) {
         const double stat = timp("CalculStat", n);

@@ -2,8 +2,10 @@
 // 20 sections: every attendance row of the month made anew and every
 // person-month row brought to the norm, in one transaction; beside it the
 // customer's piece-work variant with one employee in ten paid by
-// piece-work (their efficiency bonus reads the payroll of each of them, section
-// by section); the last line gives the ratio of the two.
+// piece-work (their efficiency bonus reads the payroll of each of them). The
+// machine is shared: the two run in turns, one run each a round, and the best
+// round of each is compared; the last lines give the ratio of the two and the
+// load average of the machine.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_pregatire there (dropped and made again on each run).
@@ -15,8 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 using namespace payroll;
 
@@ -77,19 +83,31 @@ int main(int argc, char** argv)
         PQclear(r);
         PQfinish(c);
     }
-    benchmark::RegisterBenchmark("InitializarePontaj/10000", BM_InitializarePontaj)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("InitializarePontajAcord/10000", BM_InitializarePontajAcord)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    const int runde = 5;
+    for (int i = 1; i <= runde; ++i) {
+        const std::string r = "/round:" + std::to_string(i);
+        benchmark::RegisterBenchmark(("InitializarePontaj/10000" + r).c_str(), BM_InitializarePontaj)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("InitializarePontajAcord/10000" + r).c_str(), BM_InitializarePontajAcord)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    double incarcare[3] = {0, 0, 0};
+    if (getloadavg(incarcare, 3) == 3)
+        std::printf("load average at the start: %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const double simpla = raport.timpi["InitializarePontaj/10000/iterations:3"];
-    const double acord = raport.timpi["InitializarePontajAcord/10000/iterations:3"];
-    if (simpla > 0 && acord > 0)
-        std::printf("with piece-work %.1f ms, the plain initialisation %.1f ms: %.2f times\n", acord, simpla,
-                    acord / simpla);
+    double simpla = std::numeric_limits<double>::max(), acord = simpla;
+    for (const auto& [nume, timp] : raport.timpi) {
+        double& cel_mai_bun = nume.rfind("InitializarePontajAcord/", 0) == 0 ? acord : simpla;
+        cel_mai_bun = std::min(cel_mai_bun, timp);
+    }
+    if (raport.timpi.size() == std::size_t(2 * runde))
+        std::printf("best of %d: with piece-work %.1f ms, the plain initialisation %.1f ms: %.2f times\n", runde,
+                    acord, simpla, acord / simpla);
+    if (getloadavg(incarcare, 3) == 3)
+        std::printf("load average at the end: %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     benchmark::Shutdown();
     delete dm;
     return 0;

@@ -179,8 +179,9 @@ RETURN CASE WHEN dreptnet THEN suma ELSE greatest(0, least(suma, net - luate_ina
 
 -- A person's deduction and net-right lines taken in their order (the arrays
 -- hold the lines in that order): what each asks of its base and what it
--- takes of the net given. Every function that takes deductions takes them
--- here.
+-- takes of the net given. The functions that take one person's deductions
+-- take them here; calcul_stat takes every row's at once by the same rules
+-- and the same running sum.
 DROP FUNCTION IF EXISTS :schema.retineri_luate(integer[], boolean[], numeric[], numeric[], integer[], boolean[],
                                                boolean[], numeric, numeric, numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION :schema.retineri_luate(p_id integer[], p_einprocent boolean[], p_procent numeric[],
@@ -486,17 +487,6 @@ WITH m AS MATERIALIZED (
                                                  l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
           OFFSET 0) v
     GROUP BY v.sid
-), rl AS (
-    -- The month's deduction and net-right lines of each person, in the
-    -- order they are taken.
-    SELECT l.idpers, array_agg(l.id ORDER BY l.ordine) AS id, array_agg(l.einprocent ORDER BY l.ordine) AS einprocent,
-           array_agg(l.procent ORDER BY l.ordine) AS procent, array_agg(l.suma ORDER BY l.ordine) AS suma,
-           array_agg(l.seaplicala ORDER BY l.ordine) AS seaplicala,
-           array_agg(l.dreptnet ORDER BY l.ordine) AS dreptnet,
-           array_agg(l.edesindicat ORDER BY l.ordine) AS edesindicat
-    FROM :schema.linii_retineri(p_luna, p_anul, false) l
-    WHERE l.idpers IN (SELECT m.idpers FROM m)
-    GROUP BY l.idpers
 ), cm AS (
     -- The month's medical certificates; maternity (code 08) is kept apart.
     SELECT q.idpers,
@@ -523,119 +513,11 @@ WITH m AS MATERIALIZED (
     SELECT DISTINCT q.idpers
     FROM :schema.conturilabanci q
     WHERE q.luna = p_luna AND q.anul = p_anul AND q.idpers IN (SELECT m.idpers FROM m)
-)
+), n AS MATERIALIZED (
 -- Each stage of the calculation is a projection over the one below, with
--- the few of the month row's columns that the stages read; the statement
--- reads the rest from the month row and the person at the end.
-SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
-       coalesce(s.orelucrate, 0), coalesce(s.orenemotivate, 0), coalesce(s.oreinvoire, 0),
-       coalesce(s.orenoapte, 0), coalesce(s.orestopproductie, 0),
-       coalesce(s.ziledelegatie, 0), coalesce(p.orenormale, 0), x.z_orepezi, coalesce(s.zileco, 0),
-       x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(s.zileconeefectuat, 0), x.z_zilecmriscu,
-       coalesce(s.zilecfs, 0),
-       coalesce(s.zlp, 0), x.z_tarifar, coalesce(s.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
-       x.a_sumaoresuplim, x.a_sumanoapte, coalesce(s.primabruta, 0), coalesce(s.salariul13, 0),
-       x.a_sumastopproducetie,
-       x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(s.drepturibrute, 0),
-       x.z_sporuri1, x.z_sporuri2, coalesce(s.sumaacord, 0), coalesce(s.diferente, 0),
-       coalesce(s.numartichete, 0),
-       coalesce(s.participarelaprofit, 0), coalesce(s.primaneimpozabila, 0), coalesce(s.ajutordeces, 0),
-       coalesce(s.ajutorunitate, 0),
-       coalesce(s.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
-       coalesce(s.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
-       x.n_salnet, coalesce(s.primaneta, 0), coalesce(s.salariul13net, 0), coalesce(s.avans, 0),
-       coalesce(s.zi_avans, 0),
-       coalesce(s.avansco, 0), coalesce(s.cardlichidare, 0), coalesce(s.cardavans, 0),
-       coalesce(s.cardavansco, 0), coalesce(s.cardprime, 0),
-       coalesce(s.cardsalariul13, 0), s.startco, s.sfarsitco, coalesce(s.zilecmneplatit, 0),
-       coalesce(s.zilecmfarasomaj, 0),
-       coalesce(s.oresup1, 0), coalesce(s.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
-       x.f_de_plata - coalesce(s.cardlichidare, 0),
-       x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, s.idpers,
-       p.idcasaasigurari, x.p_pensionar,
-       x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
-       x.p_platesteimpozit, x.p_arefunctiedebaza, p.tipcadru, p.integrare,
-       p.dataangajarii, p.dataplecarii, coalesce(s.zilenel, 0), p.grupamunca,
-       coalesce(s.cassperantd, 0),
-       coalesce(s.cassperantv, 0), x.p_handicapat, p.idsectie, x.z_suma_cmru, coalesce(s.oresd, 0),
-       x.a_sumaoresd, coalesce(s.stimulente, 0), coalesce(s.stimulente_somaj, 0),
-       coalesce(s.stimulente_cas, 0),
-       coalesce(s.stimulente_sanatate, 0), coalesce(s.stimulente_impozit, 0),
-       coalesce(s.stimulente_nete, 0),
-       coalesce(s.penalizari_procent, 0), x.b_penalizari, p.indcs, coalesce(s.debit_impozit, 0),
-       coalesce(s.prima_somaj, 0), coalesce(s.prima_cas, 0), coalesce(s.prima_sanatate, 0),
-       coalesce(s.prima_impozit, 0),
-       coalesce(s.primavacanta, 0), coalesce(s.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
-       coalesce(s.oreplora, 0), coalesce(s.sumaplora, 0), coalesce(s.orecumul, 0), coalesce(s.sumacumul, 0),
-       coalesce(s.oregarda1, 0),
-       coalesce(s.oregarda2, 0), coalesce(s.sumagarda1, 0), coalesce(s.sumagarda2, 0),
-       coalesce(s.sumacercetare, 0), coalesce(s.oremasterat, 0),
-       coalesce(s.sumamasterat, 0), coalesce(s.orepsiho, 0), coalesce(s.sumapsiho, 0),
-       coalesce(s.venituriproprii, 0),
-       coalesce(s.indprofconsultanti, 0), coalesce(s.valoarecuponpensie, 0), coalesce(s.prima8, 0),
-       coalesce(s.prima10, 0),
-       coalesce(s.sumacursuri, 0), coalesce(s.profesorconsultant, false),
-       coalesce(s.sumacercetareacordata, 0),
-       coalesce(s.sumacursuriacordata, 0), s.luna, s.anul,
-       coalesce(s.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
-       coalesce(s.bonus, 0),
-       x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(s.debit_anterior, 0),
-       x.f_de_plata - x.f_rest, coalesce(s.gratuitati, 0),
-       p.id_centru_cost, coalesce(s.majorare_15, 0), coalesce(s.min_acord, 0), coalesce(s.min_pauza, 0),
-       coalesce(s.min_regie, 0),
-       -- The hours of the month insured for unemployment: worked, paid
-       -- leave of absence, production stop, and the days of holiday, paid
-       -- free days and sick leave the employer pays, at the contract's
-       -- hours a day.
-       trunc(coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) + coalesce(s.orestopproductie, 0)
-             + x.z_orepezi * (coalesce(s.zileco, 0) + coalesce(s.zlp, 0) + x.z_zilecmu + x.z_zilecmriscu)),
-       coalesce(s.ore_invoire_retribuite, 0), coalesce(s.orel329, 0),
-       coalesce(s.orelucrate_regie, 0),
-       coalesce(p.orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
-       x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
-       coalesce(s.scutireog6, 0), x.f_retinute[3],
-       x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(s.suma_min_acord, 0), x.a_suma_min_pauza,
-       coalesce(s.suma_min_regie, 0), coalesce(s.suma_st, 0), coalesce(s.suma_tichete_compensate, 0),
-       x.a_suma_zlp,
-       x.a_surplus_co, x.z_tarifar, p.tasca, coalesce(s.tichete_cadou, 0),
-       coalesce(s.tichete_cadou_salariati, 0), p.tip_asigurat, p.tip_contract, x.a_valoare_tichete,
-       coalesce(s.zile_crestere_copil, 0), coalesce(s.zile_st, 0), coalesce(s.zile_crestere_copil, 0),
-       coalesce(s.normalunii, 0), coalesce(s.ore_penalizate, 0), coalesce(s.penalizarilabaza, false),
-       -- The employer's contributions on the person's bases, before the
-       -- ceilings and minimums that the declarations apply to the company.
-       CASE WHEN p.tasca = 2 THEN 0
-            ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
-       :schema.contributie(x.k_baza_cas, coalesce(CASE p.grupamunca WHEN 1 THEN pr.procentcasgrupa1
-                                                                      WHEN 2 THEN pr.procentcasgrupa2
-                                                                      ELSE pr.procentcasangajator END, 0)),
-       :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
-       CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
-       CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
-       CASE WHEN x.p_plateste_garantare
-            THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
-       :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
-FROM (
-SELECT f.*,
-       -- What is left to pay: with restplata_pozitiv a negative rest
-       -- becomes next month's debt instead; the card takes the whole rest
-       -- of a person with a card account this month.
-       CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
-FROM (
-SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
-FROM (
-SELECT n.*,
-       -- The deductions take, in their order, what they ask while what is
-       -- left for them lasts; the net rights are added whole. Taken,
-       -- net rights, union dues.
-       CASE WHEN n.r_suma IS NULL THEN ARRAY[0, 0, 0]::numeric[] ELSE (
-           SELECT ARRAY[coalesce(sum(q.luata) FILTER (WHERE NOT q.dreptnet), 0),
-                        coalesce(sum(q.luata) FILTER (WHERE q.dreptnet), 0),
-                        coalesce(sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet), 0)]
-           FROM :schema.retineri_luate(n.r_id, n.r_einprocent, n.r_procent, n.r_suma, n.r_seaplicala,
-                                       n.r_dreptnet, n.r_edesindicat, n.n_net_retineri, n.z_tarifar,
-                                       n.z_salbaza, n.b_brut, n.n_salnet) q)
-       END AS f_retinute
-FROM (
+-- the few of the month row's columns that the stages read, up to the net
+-- pay; the deductions are taken over it, and the statement reads the rest
+-- from the month row and the person at the end.
 SELECT v.*,
        -- The net pay: the net income less the tax, with the net of the
        -- incentives (taxed by themselves) and a technical-unemployment
@@ -802,20 +684,138 @@ SELECT s.id AS sid, s.orenoapte, s.orestopproductie, s.zileco, s.numartichete, s
            + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
            + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
            + coalesce(s.salariul13net, 0) AS z_platite,
-       rl.id AS r_id, rl.einprocent AS r_einprocent, rl.procent AS r_procent, rl.suma AS r_suma,
-       rl.seaplicala AS r_seaplicala, rl.dreptnet AS r_dreptnet, rl.edesindicat AS r_edesindicat
+       s.idpers AS z_idpers
 FROM m
 JOIN :schema.salarizare s ON s.id = m.sid
 JOIN :schema.personal p ON p.id = s.idpers
 LEFT JOIN sp ON sp.sid = s.id
-LEFT JOIN rl ON rl.idpers = s.idpers
 LEFT JOIN cm ON cm.idpers = s.idpers
 LEFT JOIN co ON co.idpers = s.idpers
 LEFT JOIN cb ON cb.idpers = s.idpers
 LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
 WHERE s.luna = p_luna AND s.anul = p_anul
 OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
-OFFSET 0) v1 OFFSET 0) v OFFSET 0) n OFFSET 0) r OFFSET 0) f OFFSET 0) x
+OFFSET 0) v1 OFFSET 0) v
+), rt AS (
+    -- The deductions take, in their order (by priority, then kind, then
+    -- line), what they ask while what is left for them lasts; the net
+    -- rights are added whole (retinere_suma, retinere_luata): taken, net
+    -- rights and union dues of each row, over every row's lines at once.
+    SELECT q.sid,
+           sum(q.luata) FILTER (WHERE NOT q.dreptnet) AS retinute,
+           sum(q.luata) FILTER (WHERE q.dreptnet) AS drnete,
+           sum(q.luata) FILTER (WHERE q.edesindicat AND NOT q.dreptnet) AS sindicat
+    FROM (SELECT w.sid, w.dreptnet, w.edesindicat,
+                 :schema.retinere_luata(w.dreptnet, w.ceruta, w.net,
+                     coalesce(sum(w.ceruta) FILTER (WHERE NOT w.dreptnet)
+                         OVER (PARTITION BY w.sid ORDER BY w.ordine ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING),
+                         0)) AS luata
+          FROM (SELECT n.sid, n.n_net_retineri AS net, l.ordine, l.dreptnet, l.edesindicat,
+                       :schema.retinere_suma(l.einprocent, l.procent, l.suma,
+                           :schema.retinere_baza(l.seaplicala, n.z_tarifar, n.z_salbaza, n.b_brut, n.n_salnet))
+                           AS ceruta
+                FROM n JOIN :schema.linii_retineri(p_luna, p_anul, false) l ON l.idpers = n.z_idpers) w) q
+    GROUP BY q.sid
+)
+SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
+       coalesce(s.orelucrate, 0), coalesce(s.orenemotivate, 0), coalesce(s.oreinvoire, 0),
+       coalesce(s.orenoapte, 0), coalesce(s.orestopproductie, 0),
+       coalesce(s.ziledelegatie, 0), coalesce(p.orenormale, 0), x.z_orepezi, coalesce(s.zileco, 0),
+       x.z_zilecmu, x.z_zilecmbfunass, x.z_zilecmfambp, coalesce(s.zileconeefectuat, 0), x.z_zilecmriscu,
+       coalesce(s.zilecfs, 0),
+       coalesce(s.zlp, 0), x.z_tarifar, coalesce(s.baza2009, 0), x.a_seflucrat, x.a_salbazalucrat,
+       x.a_sumaoresuplim, x.a_sumanoapte, coalesce(s.primabruta, 0), coalesce(s.salariul13, 0),
+       x.a_sumastopproducetie,
+       x.a_sumaco, x.z_suma_cmu, x.z_suma_cma, x.z_suma_cmr, coalesce(s.drepturibrute, 0),
+       x.z_sporuri1, x.z_sporuri2, coalesce(s.sumaacord, 0), coalesce(s.diferente, 0),
+       coalesce(s.numartichete, 0),
+       coalesce(s.participarelaprofit, 0), coalesce(s.primaneimpozabila, 0), coalesce(s.ajutordeces, 0),
+       coalesce(s.ajutorunitate, 0),
+       coalesce(s.diferentediurna, 0), x.b_brut, x.t_somaj, x.t_cas, x.t_cass,
+       coalesce(s.pensiiocupationale, 0), x.t_venitnet, x.d_deducere, x.v_venitdebaza, x.v_impozit,
+       x.n_salnet, coalesce(s.primaneta, 0), coalesce(s.salariul13net, 0), coalesce(s.avans, 0),
+       coalesce(s.zi_avans, 0),
+       coalesce(s.avansco, 0), coalesce(s.cardlichidare, 0), coalesce(s.cardavans, 0),
+       coalesce(s.cardavansco, 0), coalesce(s.cardprime, 0),
+       coalesce(s.cardsalariul13, 0), s.startco, s.sfarsitco, coalesce(s.zilecmneplatit, 0),
+       coalesce(s.zilecmfarasomaj, 0),
+       coalesce(s.oresup1, 0), coalesce(s.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
+       x.f_de_plata - coalesce(s.cardlichidare, 0),
+       x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, s.idpers,
+       p.idcasaasigurari, x.p_pensionar,
+       x.p_efunctionarpublic, x.p_platestesomaj, x.p_platestecas, x.p_platestecass,
+       x.p_platesteimpozit, x.p_arefunctiedebaza, p.tipcadru, p.integrare,
+       p.dataangajarii, p.dataplecarii, coalesce(s.zilenel, 0), p.grupamunca,
+       coalesce(s.cassperantd, 0),
+       coalesce(s.cassperantv, 0), x.p_handicapat, p.idsectie, x.z_suma_cmru, coalesce(s.oresd, 0),
+       x.a_sumaoresd, coalesce(s.stimulente, 0), coalesce(s.stimulente_somaj, 0),
+       coalesce(s.stimulente_cas, 0),
+       coalesce(s.stimulente_sanatate, 0), coalesce(s.stimulente_impozit, 0),
+       coalesce(s.stimulente_nete, 0),
+       coalesce(s.penalizari_procent, 0), x.b_penalizari, p.indcs, coalesce(s.debit_impozit, 0),
+       coalesce(s.prima_somaj, 0), coalesce(s.prima_cas, 0), coalesce(s.prima_sanatate, 0),
+       coalesce(s.prima_impozit, 0),
+       coalesce(s.primavacanta, 0), coalesce(s.primavacantaacordata, 0), x.z_zile_cml, x.z_suma_cml,
+       coalesce(s.oreplora, 0), coalesce(s.sumaplora, 0), coalesce(s.orecumul, 0), coalesce(s.sumacumul, 0),
+       coalesce(s.oregarda1, 0),
+       coalesce(s.oregarda2, 0), coalesce(s.sumagarda1, 0), coalesce(s.sumagarda2, 0),
+       coalesce(s.sumacercetare, 0), coalesce(s.oremasterat, 0),
+       coalesce(s.sumamasterat, 0), coalesce(s.orepsiho, 0), coalesce(s.sumapsiho, 0),
+       coalesce(s.venituriproprii, 0),
+       coalesce(s.indprofconsultanti, 0), coalesce(s.valoarecuponpensie, 0), coalesce(s.prima8, 0),
+       coalesce(s.prima10, 0),
+       coalesce(s.sumacursuri, 0), coalesce(s.profesorconsultant, false),
+       coalesce(s.sumacercetareacordata, 0),
+       coalesce(s.sumacursuriacordata, 0), s.luna, s.anul,
+       coalesce(s.activitatiproprii, 0), x.k_baza_cas, x.k_baza_sanatate, x.k_baza_somaj,
+       coalesce(s.bonus, 0),
+       x.b_brut - x.a_medicale - x.z_suma_cmru, x.z_cs_st, coalesce(s.debit_anterior, 0),
+       x.f_de_plata - x.f_rest, coalesce(s.gratuitati, 0),
+       p.id_centru_cost, coalesce(s.majorare_15, 0), coalesce(s.min_acord, 0), coalesce(s.min_pauza, 0),
+       coalesce(s.min_regie, 0),
+       -- The hours of the month insured for unemployment: worked, paid
+       -- leave of absence, production stop, and the days of holiday, paid
+       -- free days and sick leave the employer pays, at the contract's
+       -- hours a day.
+       trunc(coalesce(s.orelucrate, 0) + coalesce(s.ore_invoire_retribuite, 0) + coalesce(s.orestopproductie, 0)
+             + x.z_orepezi * (coalesce(s.zileco, 0) + coalesce(s.zlp, 0) + x.z_zilecmu + x.z_zilecmriscu)),
+       coalesce(s.ore_invoire_retribuite, 0), coalesce(s.orel329, 0),
+       coalesce(s.orelucrate_regie, 0),
+       coalesce(p.orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
+       x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
+       coalesce(s.scutireog6, 0), x.f_retinute[3],
+       x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(s.suma_min_acord, 0), x.a_suma_min_pauza,
+       coalesce(s.suma_min_regie, 0), coalesce(s.suma_st, 0), coalesce(s.suma_tichete_compensate, 0),
+       x.a_suma_zlp,
+       x.a_surplus_co, x.z_tarifar, p.tasca, coalesce(s.tichete_cadou, 0),
+       coalesce(s.tichete_cadou_salariati, 0), p.tip_asigurat, p.tip_contract, x.a_valoare_tichete,
+       coalesce(s.zile_crestere_copil, 0), coalesce(s.zile_st, 0), coalesce(s.zile_crestere_copil, 0),
+       coalesce(s.normalunii, 0), coalesce(s.ore_penalizate, 0), coalesce(s.penalizarilabaza, false),
+       -- The employer's contributions on the person's bases, before the
+       -- ceilings and minimums that the declarations apply to the company.
+       CASE WHEN p.tasca = 2 THEN 0
+            ELSE :schema.contributie(x.k_baza_somaj, coalesce(pr.procentsomajangajator, 0)) END,
+       :schema.contributie(x.k_baza_cas, coalesce(CASE p.grupamunca WHEN 1 THEN pr.procentcasgrupa1
+                                                                      WHEN 2 THEN pr.procentcasgrupa2
+                                                                      ELSE pr.procentcasangajator END, 0)),
+       :schema.contributie(x.k_baza_sanatate, coalesce(pr.procentcassangajator, 0)),
+       CASE WHEN x.p_plateste_fambp THEN :schema.contributie(x.b_baza, coalesce(pr.procentfambp, 0)) ELSE 0 END,
+       CASE WHEN x.p_plateste_cci THEN :schema.contributie(x.b_baza, coalesce(pr.procentcci, 0)) ELSE 0 END,
+       CASE WHEN x.p_plateste_garantare
+            THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
+       :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
+FROM (
+SELECT f.*,
+       -- What is left to pay: with restplata_pozitiv a negative rest
+       -- becomes next month's debt instead; the card takes the whole rest
+       -- of a person with a card account this month.
+       CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
+FROM (
+SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
+FROM (
+SELECT n.*, ARRAY[coalesce(rt.retinute, 0), coalesce(rt.drnete, 0), coalesce(rt.sindicat, 0)] AS f_retinute
+FROM n LEFT JOIN rt ON rt.sid = n.sid
+OFFSET 0) r OFFSET 0) f OFFSET 0) x
 JOIN :schema.salarizare s ON s.id = x.sid
 JOIN :schema.personal p ON p.id = s.idpers
 ORDER BY CASE WHEN p_ordonare = 1 THEN p.ordine END,
@@ -910,6 +910,37 @@ BEGIN
                           AND (p_idsectie IN (-1, 0) OR p.idsectie = p_idsectie));
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 1, v_sids, p_ordonare, v_zile, pr);
     END IF;
+END
+$$;
+
+-- The base salary (salbaza) calcul_stat gives the persons p_idpers of the
+-- sections p_sectii, computed at once for them alone, as calcul_stat of each
+-- section in turn would give it: the month's rates and the allowance lines of
+-- every section are checked first, in that order, with the same errors. One
+-- row per person of those sections who has a month row, of his first month
+-- row by id. A few persons of many sections cost what they are, not what
+-- their sections are.
+CREATE OR REPLACE FUNCTION :schema.salbaza_persoanelor(p_luna integer, p_anul integer, p_sectii integer[],
+                                                       p_idpers integer[])
+RETURNS TABLE (idpers integer, salbaza numeric)
+LANGUAGE plpgsql STABLE
+SET jit = off
+SET plan_cache_mode = force_generic_plan
+AS $$
+DECLARE
+    pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
+    v_sectie integer;
+    v_sids integer[];
+BEGIN
+    FOREACH v_sectie IN ARRAY coalesce(p_sectii, ARRAY[]::integer[]) LOOP
+        PERFORM :schema.verifica_sporuri(p_luna, p_anul, v_sectie, 0);
+    END LOOP;
+    v_sids := ARRAY(SELECT min(s.id) FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+                    WHERE s.idpers = ANY (p_idpers) AND p.idsectie = ANY (p_sectii)
+                      AND s.luna = p_luna AND s.anul = p_anul
+                    GROUP BY s.idpers);
+    RETURN QUERY SELECT c.idpers, c.salbaza
+                 FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
 END
 $$;
 

@@ -156,9 +156,10 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
     if (valori.trelmax && pragRandament() > 0) {
         // The efficiency bonus: a tenth of the piece-work, overhead and
         // pause minutes valued at the base salary's minute, read from the
-        // payroll of the rows just written (each section's once). Without
-        // hours per day there is no minute to value: the bonus stays as it
-        // was.
+        // payroll of the rows just written (of the persons paid by
+        // piece-work alone, computed at once, the sections checked as their
+        // payroll checks them). Without hours per day there is no minute to
+        // value: the bonus stays as it was.
         dm->db->ExecuteParams(
             sql(QStringLiteral(
                 "with pr as (select coalesce(valoare_minut_acord, 0) as valoare from :schema.parametri "
@@ -166,9 +167,9 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
                 "acord as (select p.id, p.orepezi * $5::integer * 60 as m from :schema.personal p "
                 "where p.idsectie = any($1::integer[]) and coalesce(p.inacord, false) and coalesce(p.orepezi, 0) <> 0 "
                 "and not ($4::integer is not null and p.tipcadru = 1) and $6::boolean), "
-                "stat as (select distinct on (c.idpers) c.idpers, trunc(coalesce(c.salbaza, 0)) as baza "
-                "from unnest($1::integer[]) sec(id) cross join lateral :schema.calcul_stat(sec.id, $2, $3, 0, 0, 1) c "
-                "where exists (select 1 from acord) order by c.idpers), "
+                "stat as (select c.idpers, trunc(coalesce(c.salbaza, 0)) as baza "
+                "from :schema.salbaza_persoanelor($2, $3, $1::integer[], array(select id from acord)) c "
+                "where exists (select 1 from acord)), "
                 "b as (select a.id, a.m, coalesce(st.baza, 0) as baza from acord a left join stat st on st.idpers = a.id) "
                 "update :schema.salarizare s set bonus = trunc((trunc(coalesce(s.min_acord, 0) * pr.valoare + 0.5) "
                 "+ trunc(coalesce(s.min_regie, 0) * b.baza / b.m + 0.5) "

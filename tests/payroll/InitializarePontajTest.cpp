@@ -141,6 +141,42 @@ TEST_F(InitializarePontajTest, PieceWorkGetsItsMinutesAndTheEfficiencyBonus)
     EXPECT_EQ(Luna(2, "bonus || ' ' || trunc(randament)"), QStringLiteral("7 0"));
 }
 
+// The bonus of the piece-workers of several sections reads each one's base
+// salary, permanent allowances included, as his section's payroll gives it;
+// a negative allowance line anywhere in those sections stops the run, as it
+// stops their payroll, and the month stays as it was.
+TEST_F(InitializarePontajTest, PieceWorkOfSeveralSectionsTakesEachBaseSalary)
+{
+    dm->Trelmax = true;
+    pg->exec("update salarii0001.personal set inacord = true where id = 3;"
+             "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, min_regie, bonus) values "
+             " (2, 10, 2012, 1800, 945, 7);"
+             "insert into salarii0001.sporuri(id, denumire, permanent, modcalcul) values (1, 'VECHIME', true, 0), "
+             " (2, 'NOCIV', false, 0);"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             " (2, 1, 10, 2012, 10, 0, 0), (1, 2, 10, 2012, -5, 0, 0)");
+    // ALBU, not paid by piece-work, has a negative line.
+    Ruleaza("20", {0, 1});
+    EXPECT_TRUE(mesaje->Texts().last().startsWith(
+        QStringLiteral("Operatia nu a fost efectuata, datele lunii au ramas neschimbate:\n")));
+    EXPECT_TRUE(mesaje->Texts().last().contains(QStringLiteral("al salariatului ALBU ANA are o valoare negativa")));
+    EXPECT_EQ(Luna(2, "orelucrate || ' ' || bonus"), QStringLiteral("0 7"));
+    EXPECT_EQ(Luna(3, "orelucrate || ' ' || coalesce(bonus, 0)"), QStringLiteral("1 0"));
+
+    pg->exec("update salarii0001.persoanesporuri set procent = 5 where idpers = 1");
+    Ruleaza("20", {0, 1});
+    // BALAN: base salary 1800 + 10 % = 1980; the norm's minutes 7.5 x 21 x
+    // 60 = 9450: piece-work 9030 x 0.25 = 2257.5 -> 2258, overhead 945 x
+    // 1980 / 9450 = 198, pause 420 x 1980 / 9450 = 88; a tenth of 2544 is 254.
+    EXPECT_EQ(Luna(2, "bonus"), QStringLiteral("254"));
+    // CODRU (BIROU): 1500, no allowance; 6.25 x 21 x 60 = 7875 minutes, of
+    // which 7875 - 420 = 7455 piece-work: 1863.75 -> 1864, no overhead,
+    // pause 420 x 1500 / 7875 = 80; a tenth of 1944 is 194.
+    EXPECT_EQ(Luna(3, "min_acord || ' ' || bonus"), QStringLiteral("7455 194"));
+    // ALBU's allowance is not piece-work's: he gets none.
+    EXPECT_EQ(Luna(1, "coalesce(bonus, 0)"), QStringLiteral("0"));
+}
+
 TEST_F(InitializarePontajTest, NoWorkingDaysOrARefusalWritesNothing)
 {
     pg->exec("update salarii0001.parametri set zilelucratoare = 0");
