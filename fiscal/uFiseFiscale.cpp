@@ -83,22 +83,18 @@ TfFiseFiscale::TfFiseFiscale(TComponent* owner)
 
 TfFiseFiscale::Rulare::Rulare(TfFiseFiscale& f) : f_(f)
 {
-    f_.ocupat_ = true;
-    for (size_t i = 1; i < f_.QuenorButton.size(); ++i)
-        f_.QuenorButton[i]->setEnabled(false);
+    f_.SeteazaOcupat(true);
 }
 
 TfFiseFiscale::Rulare::~Rulare()
 {
-    for (size_t i = 1; i < f_.QuenorButton.size(); ++i)
-        f_.QuenorButton[i]->setEnabled(true);
     f_.pb->hide();
-    f_.ocupat_ = false;
+    f_.SeteazaOcupat(false);
 }
 
 void TfFiseFiscale::QuenorButtonClick(int i)
 {
-    if (ocupat_)
+    if (Ocupat())
         return;
     if (i < 1 || i > 8)
         return;

@@ -39,7 +39,6 @@ public:
     // Prints the sheet of one employee (mode 1 of CompleteazaDec210).
     void ListeazaFisa(int idpers);
 
-    bool Ocupat() const { return ocupat_; }
 
 private:
     // The tiles off while a run lets the message loop turn.
@@ -53,6 +52,5 @@ private:
     };
     void ReiaDateleLunii();
 
-    bool ocupat_ = false;
     Instanta<TForm> instanta_;
 };

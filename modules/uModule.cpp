@@ -105,23 +105,16 @@ void TfModule::FormShow()
 void TfModule::FormKeyDown(int& key, int shift)
 {
     // No closing while an import runs.
-    if (ocupat_ && key == Qt::Key_Escape) {
+    if (Ocupat() && key == Qt::Key_Escape) {
         key = 0;
         return;
     }
     TFereastraDale::FormKeyDown(key, shift);
 }
 
-void TfModule::Ocupat(bool ocupat)
-{
-    ocupat_ = ocupat;
-    for (size_t i = 1; i < QuenorButton.size(); ++i)
-        QuenorButton[i]->setEnabled(!ocupat);
-}
-
 void TfModule::QuenorButtonClick(int i)
 {
-    if (ocupat_)
+    if (Ocupat())
         return;
     switch (i) {
     case 1: QuenorButton1Click(); break;
@@ -157,7 +150,7 @@ void TfModule::QuenorButton2Click()
     if (MessageDlg(QStringLiteral("Preluati din min.dbf ?"), mtConfirmation, mbYesNo) != mrYes)
         return;
     const bool recalculeaza = MessageDlg(QStringLiteral("Calculati randament ?"), mtConfirmation, mbYesNo) == mrYes;
-    Ocupare o([this](bool b) { Ocupat(b); });
+    Ocupare o([this](bool b) { SeteazaOcupat(b); });
     modules::RezultatMinDbf r;
     try {
         AsteptatiPeDurata asteptati;
@@ -226,7 +219,7 @@ void TfModule::QuenorButton6Click()
         return;
     if (MessageDlg(QStringLiteral("Preluati prezenta?"), mtConfirmation, mbYesNo) != mrYes)
         return;
-    Ocupare o([this](bool b) { Ocupat(b); });
+    Ocupare o([this](bool b) { SeteazaOcupat(b); });
     // The time clock's database is read whole before anything here
     // changes: a failed connection or a bad result loses nothing.
     std::unique_ptr<TTrelmax_dm> propriu;

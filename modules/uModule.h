@@ -57,11 +57,9 @@ public:
 private:
     // The tiles are disabled while work that lets the message loop run is
     // under way, so that no second run starts inside the first.
-    void Ocupat(bool ocupat);
     // Writes `linii` into `fisier` of the folder chosen, the earlier file
     // replaced only by a complete one.
     void ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut);
 
-    bool ocupat_ = false;
     Instanta<TForm> instanta_;
 };

@@ -99,6 +99,13 @@ void TFereastraDale::FormKeyDown(int& key, int)
     ScrieBaner(Caption());
 }
 
+void TFereastraDale::SeteazaOcupat(bool ocupat)
+{
+    ocupat_ = ocupat;
+    for (size_t i = 1; i < QuenorButton.size(); ++i)
+        QuenorButton[i]->setEnabled(!ocupat);
+}
+
 void TFereastraDale::Action1Execute()
 {
     if (fMeniuPersonal)

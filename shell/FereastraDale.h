@@ -38,8 +38,12 @@ public:
     // QuenorButton1Click, QuenorButton2Click...
     virtual void QuenorButtonClick(int i) = 0;
     virtual void Action1Execute();
+    // True while a long work of the window lets the message loop run.
+    bool Ocupat() const { return ocupat_; }
 
 protected:
+    // Every tile disabled while the window is busy, enabled again after.
+    void SeteazaOcupat(bool ocupat);
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -50,4 +54,5 @@ private:
     int coloane_, randuri_;
     int latimeDala_ = 209;
     QPixmap fundal_;
+    bool ocupat_ = false;
 };

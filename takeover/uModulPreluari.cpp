@@ -146,23 +146,16 @@ void TfModulPreluari::AsazaPeLatime()
 
 void TfModulPreluari::FormKeyDown(int& key, int shift)
 {
-    if (ocupat_) {
+    if (Ocupat()) {
         key = 0;
         return;
     }
     TFereastraDale::FormKeyDown(key, shift);
 }
 
-void TfModulPreluari::SeteazaOcupat(bool ocupat)
-{
-    ocupat_ = ocupat;
-    for (size_t i = 1; i < QuenorButton.size(); ++i)
-        QuenorButton[i]->setEnabled(!ocupat);
-}
-
 void TfModulPreluari::QuenorButtonClick(int i)
 {
-    if (ocupat_)
+    if (Ocupat())
         return;
     // "Preluare KELBO - CAR", "... buget (Kalvor)", "... - spitale" and
     // "Venit brut arhiva" do nothing.
@@ -208,7 +201,7 @@ void TfModulPreluari::ct() { takeover::ValidareSalbaza2009(this); }
 
 void TfModulPreluari::QuenorButton16Click()
 {
-    if (ocupat_)
+    if (Ocupat())
         return;
     if (MessageBox(QStringLiteral("Doriti PRELUAREA arhivalor si a fiselor fiscale din KELBO scoli-QUIRNA - Brevanta (DOS)?"),
                    kAtentie, MB_OKCANCEL) != IDOK)
@@ -285,7 +278,7 @@ void TfModulPreluari::QuenorButton16Click()
 
 void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
 {
-    if (ocupat_)
+    if (Ocupat())
         return;
     // Wiping a company's personnel data is the administrator's work.
     if (dm->Logat && (!dm->DreptAdministrare || dm->DreptGuest)) {

@@ -34,7 +34,6 @@ public:
     void FormShow() override;
     void FormKeyDown(int& key, int shift) override;
     void QuenorButtonClick(int i) override;
-    bool Ocupat() const { return ocupat_; }
 
     void QuenorButton2Click();   // [1] "Preluare KELBO "
     void QuenorButton6Click();   // [2] "Preluare SALARII"
@@ -49,7 +48,6 @@ protected:
 
 private:
     void RuleazaPreluareDos(takeover::ProgramDos program);
-    void SeteazaOcupat(bool ocupat);
     void AsazaPeLatime();
 
     // The other tiles.
@@ -65,6 +63,5 @@ private:
     void QuenorButton17Click();  // [H] "Validare sporuri 2010"
     void ct();                   // [J] "Validare Salbaza 2009"
 
-    bool ocupat_ = false;
     Instanta<TForm> instanta_;
 };
