@@ -1,7 +1,8 @@
 // The month's payroll statement of companies of 1,000, 10,000 and 50,000
 // employees with their allowances, deductions, dependants and card accounts:
 // the whole company beside a staged set-based statement computing the same
-// main columns (the floor), one person, and the month run section by section;
+// main columns (the floor), one person, and the month run section by section
+// (in one statement and as twenty separate calls);
 // then, over 10,000, beside one plain pass that sums the month's person-month
 // rows and beside the summary of the payroll sheets (calcul_centralizator,
 // calcul_stat's rows summed by section), in one run; the last lines give the
@@ -202,13 +203,23 @@ void CalculStatPersoana(benchmark::State& state, PGconn* c, int angajati)
     }
 }
 
-// The month run section by section in one statement, as the piece-work
-// initialisation and the bonuses read it.
+// The month run section by section: twenty separate section calls, as a
+// clerk printing each section's statement in turn asks for them.
 void CalculStatPeSectii(benchmark::State& state, PGconn* c)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(ExecutaBench(
                 c, QStringLiteral("select count(*) from sectii s cross join lateral calcul_stat(s.id, 12, 2012, 0, 0, 1)")));
+}
+
+// The month run section by section in one statement, as the bonuses, the
+// card transfer, the personnel list and the declarations read it.
+void CalculStatSectiiDeodata(benchmark::State& state, PGconn* c)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExecutaBench(
+                c, QStringLiteral("select count(*) from calcul_stat_sectii(array(select id from sectii order by id), "
+                                  "12, 2012, 0, 1)")));
 }
 
 // The machine is shared: every figure goes out with the load average.
@@ -308,6 +319,9 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("CalculStatPeSectii" + r).c_str(), CalculStatPeSectii, c)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);
+            benchmark::RegisterBenchmark(("CalculStatSectiiDeodata" + r).c_str(), CalculStatSectiiDeodata, c)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
         }
         benchmark::RegisterBenchmark(("CalculStatPersoana" + s).c_str(), CalculStatPersoana, c, n)
                 ->Unit(benchmark::kMillisecond)
@@ -341,13 +355,15 @@ int main(int argc, char** argv)
         const double stat = timp("CalculStat", n);
         const double baza = timp("CalculDeBaza", n);
         const double sectii = timp("CalculStatPeSectii", n);
+        const double deodata = timp("CalculStatSectiiDeodata", n);
         std::printf("%d employees (load average %s): calcul_stat %.1f ms, the staged floor %.1f ms: %.2f times; "
                     "%.1f us per employee (the floor %.1f us)\n",
                     n, incarcare[n].c_str(), stat, baza, baza > 0 ? stat / baza : 0.0, stat * 1000.0 / n,
                     baza * 1000.0 / n);
-        std::printf("  one person %.2f ms; twenty sections %.1f ms: %.2f times the whole company; "
-                    "server backend peak %.0f MB\n",
-                    timp("CalculStatPersoana", n), sectii, stat > 0 ? sectii / stat : 0.0, memorie[n]);
+        std::printf("  one person %.2f ms; twenty sections in one statement %.1f ms: %.2f times the whole company; "
+                    "twenty separate section calls %.1f ms: %.2f times; server backend peak %.0f MB\n",
+                    timp("CalculStatPersoana", n), deodata, stat > 0 ? deodata / stat : 0.0, sectii,
+                    stat > 0 ? sectii / stat : 0.0, memorie[n]);
     }
     const double stat = timp("CalculStat", 10000);
     const double suma = raport.timpi["SumaLunii/10000/iterations:5"];

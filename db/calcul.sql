@@ -391,30 +391,38 @@ $$;
 -- The payroll statement of a month
 -- ---------------------------------------------------------------------------
 
--- The month rows of one person and those of a section, as sets the planner
--- takes to be of the size of each (an array's elements alone would count as
--- ten): each way of asking gets a plan made for its size, made once.
--- STRICT keeps them from being written out in their caller.
+-- The month rows of one person, of a section and of much of the month, as
+-- sets the planner takes to be of the size of each (an array's elements alone
+-- would count as ten): each way of asking gets a plan made for its size, made
+-- once. STRICT keeps them from being written out in their caller.
 CREATE OR REPLACE FUNCTION :schema.randuri_persoanei(p_sids integer[]) RETURNS TABLE (sid integer)
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 1
 AS $$ SELECT unnest(p_sids) $$;
 CREATE OR REPLACE FUNCTION :schema.randuri_sectiei(p_sids integer[]) RETURNS TABLE (sid integer)
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 500
 AS $$ SELECT unnest(p_sids) $$;
+CREATE OR REPLACE FUNCTION :schema.randuri_multe(p_sids integer[]) RETURNS TABLE (sid integer)
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 20000
+AS $$ SELECT unnest(p_sids) $$;
 
 -- The rows of calcul_stat: every month row of the month (p_mod 0), or the
--- rows p_sids of one person (1) or of a section (2), computed with the
--- month's rates pr and its p_zile working days, ordered as p_ordonare asks.
+-- rows p_sids of one person (1), of a few sections (2) or of much of the
+-- month (3), computed with the month's rates pr and its p_zile working days,
+-- ordered by their section's place in p_sectii when it is given, then as
+-- p_ordonare asks.
 -- A SQL function so that it is written out in the statement of its caller,
 -- where p_mod is a constant: each caller's statement gets the plan of its
 -- own kind of rows. Only the columns the stages need go up through them; the
 -- month row's and the person's other columns are read at the end.
 DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
                                                     :schema.parametri);
-CREATE OR REPLACE FUNCTION :schema.calcul_stat_randuri(p_luna integer, p_anul integer, p_mod integer,
-                                                       p_sids integer[], p_ordonare integer, p_zile integer,
-                                                       pr :schema.parametri)
-RETURNS TABLE (
+DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
+                                                    :schema.parametri, integer[]);
+DROP FUNCTION IF EXISTS :schema.calcul_stat_sectii(integer[], integer, integer, integer, integer);
+-- A row of the statement, as calcul_stat gives it (calcul_stat names its
+-- columns itself: the month change reads them from its arguments).
+DROP TYPE IF EXISTS :schema.rand_stat;
+CREATE TYPE :schema.rand_stat AS (
     nume text, prenume text, marca text, functia text, cnp text,
     orelucrate integer, orenemotivate integer, oreinvoire integer, orenoapte integer, orestopproductie integer,
     ziledelegatie integer, orenormale integer, orepezi numeric, zileco integer, zilecmu integer,
@@ -459,7 +467,11 @@ RETURNS TABLE (
     zile_crestere_copil integer, zile_st integer, zilecc integer, normalunii integer, ore_penalizate integer,
     penalizarilabaza boolean,
     somaj_angajator numeric, cas_angajator numeric, cass_angajator numeric, fambp_angajator numeric,
-    cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
+    cci_angajator numeric, garantare_angajator numeric, comision_itm numeric);
+CREATE OR REPLACE FUNCTION :schema.calcul_stat_randuri(p_luna integer, p_anul integer, p_mod integer,
+                                                       p_sids integer[], p_ordonare integer, p_zile integer,
+                                                       pr :schema.parametri, p_sectii integer[] DEFAULT NULL)
+RETURNS SETOF :schema.rand_stat
 LANGUAGE sql STABLE AS $$
 WITH m AS MATERIALIZED (
     -- The month's rows asked for, with what the allowance lines need.
@@ -472,6 +484,10 @@ WITH m AS MATERIALIZED (
     SELECT r.* FROM :schema.randuri_sectiei(p_sids) a JOIN :schema.randuri_luna(p_luna, p_anul, 0, 0, p_zile) r
         ON r.sid = a.sid
     WHERE p_mod = 2
+    UNION ALL
+    SELECT r.* FROM :schema.randuri_multe(p_sids) a JOIN :schema.randuri_luna(p_luna, p_anul, 0, 0, p_zile) r
+        ON r.sid = a.sid
+    WHERE p_mod = 3
 ), sp AS (
     -- The allowances: paid for the hours (sporuri1 the permanent ones,
     -- sporuri2 the others) and for the whole month.
@@ -818,10 +834,53 @@ FROM n LEFT JOIN rt ON rt.sid = n.sid
 OFFSET 0) r OFFSET 0) f OFFSET 0) x
 JOIN :schema.salarizare s ON s.id = x.sid
 JOIN :schema.personal p ON p.id = s.idpers
-ORDER BY CASE WHEN p_ordonare = 1 THEN p.ordine END,
+ORDER BY array_position(p_sectii, p.idsectie),
+         CASE WHEN p_ordonare = 1 THEN p.ordine END,
          CASE WHEN p_ordonare = 2 AND p.marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(p.marca)::bigint END,
          CASE WHEN p_ordonare = 2 THEN p.marca END,
          p.nume, p.prenume, s.idpers
+$$;
+
+-- Whether the month rows p_sids are a quarter or more of the month's rows:
+-- they are then read with the whole company's kind of plan (scans and hash
+-- joins over the month), fewer through their indexes.
+CREATE OR REPLACE FUNCTION :schema.multe_randuri(p_sids integer[], p_luna integer, p_anul integer) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(cardinality(p_sids), 0) * 4 >= count(*)
+    FROM :schema.salarizare s WHERE s.luna = p_luna AND s.anul = p_anul
+$$;
+
+-- The rows calcul_stat gives each of the sections p_sectii, section after
+-- section in the array's order, computed at once: what a run of the month
+-- section by section reads in one statement, for about what the whole company
+-- costs. The allowance lines of every section are checked first, in that
+-- order, with calcul_stat's error. A section named twice gives its rows once.
+CREATE OR REPLACE FUNCTION :schema.calcul_stat_sectii(p_sectii integer[], p_luna integer, p_anul integer,
+                                                      p_ordonare integer, p_flag integer DEFAULT 1)
+RETURNS SETOF :schema.rand_stat
+LANGUAGE plpgsql STABLE
+SET jit = off
+SET plan_cache_mode = force_generic_plan
+AS $$
+DECLARE
+    pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
+    v_zile integer := coalesce(pr.zilelucratoare, 0);
+    v_sectie integer;
+    v_sids integer[];
+BEGIN
+    FOREACH v_sectie IN ARRAY coalesce(p_sectii, ARRAY[]::integer[]) LOOP
+        PERFORM :schema.verifica_sporuri(p_luna, p_anul, v_sectie, 0);
+    END LOOP;
+    v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+                    WHERE p.idsectie = ANY (p_sectii) AND s.luna = p_luna AND s.anul = p_anul);
+    IF :schema.multe_randuri(v_sids, p_luna, p_anul) THEN
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, p_ordonare, v_zile, pr,
+                                                               p_sectii);
+    ELSE
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr,
+                                                               p_sectii);
+    END IF;
+END
 $$;
 
 -- One row per person-month row of the month: of the whole company (section
@@ -835,8 +894,10 @@ $$;
 -- that column for the month. JIT is off: compiling this query costs far more
 -- than running it. Planning it costs more than computing one person, so its
 -- plans are made once per connection and kept (generic plans): one for the
--- whole company, one for a section and one for a person, each statement
--- below with its own, the rows asked for being chosen first by their indexes.
+-- whole company, one for a section, one for much of the month and one for a
+-- person, each statement below with its own, the rows asked for being chosen
+-- first by their indexes. A run over several sections asks calcul_stat_sectii
+-- for them at once.
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
@@ -899,10 +960,16 @@ BEGIN
     IF p_idsectie = 0 AND p_idpers = 0 THEN
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 0, NULL, p_ordonare, v_zile, pr);
     ELSIF p_idsectie NOT IN (-1, 0) AND p_idpers = 0 THEN
-        -- A section (in_selectie): its people's rows of the month.
+        -- A section (in_selectie): its people's rows of the month, as
+        -- calcul_stat_sectii reads a set of sections (not called from here:
+        -- handing its rows over would cost more than choosing the plan twice).
         v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
                         WHERE p.idsectie = p_idsectie AND s.luna = p_luna AND s.anul = p_anul);
-        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr);
+        IF :schema.multe_randuri(v_sids, p_luna, p_anul) THEN
+            RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, p_ordonare, v_zile, pr);
+        ELSE
+            RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr);
+        END IF;
     ELSE
         -- One person (in_selectie), of the section given when one is.
         v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
@@ -939,8 +1006,13 @@ BEGIN
                     WHERE s.idpers = ANY (p_idpers) AND p.idsectie = ANY (p_sectii)
                       AND s.luna = p_luna AND s.anul = p_anul
                     GROUP BY s.idpers);
-    RETURN QUERY SELECT c.idpers, c.salbaza
-                 FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
+    IF :schema.multe_randuri(v_sids, p_luna, p_anul) THEN
+        RETURN QUERY SELECT c.idpers, c.salbaza
+                     FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
+    ELSE
+        RETURN QUERY SELECT c.idpers, c.salbaza
+                     FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
+    END IF;
 END
 $$;
 

@@ -295,241 +295,232 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     int nrCrt = 1;
     QStringList faraCasa;
 
-    auto sectii = Deschide(F("select id, tip from :s.sectii order by denumire, id"));
-    for (sectii->First(); !sectii->Eof(); sectii->Next()) {
-        const int tipS = sectii->FieldByName(F("tip")).AsInteger();
-        if (tipS == 0)
+    auto q = StatulSectiilorActive(luna, anul, o.sortare);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
+        if (!q->FieldByName(F("platestecass")).AsBoolean())
             continue;
-        auto q = Deschide(F("select * from :s.calcul_stat(:idsectie, :luna, :anul, 0, :ordonare, 0)"),
-                          {{F("idsectie"), sectii->FieldByName(F("id")).AsInteger()},
-                           {F("luna"), luna},
-                           {F("anul"), anul},
-                           {F("ordonare"), o.sortare}});
-        for (q->First(); !q->Eof(); q->Next()) {
-            if (!q->FieldByName(F("platestecass")).AsBoolean())
-                continue;
-            const int idpers = Int(*q, "idpers");
-            const QString nume = q->FieldByName(F("nume")).AsString();
-            const QString prenume = q->FieldByName(F("prenume")).AsString();
-            const QString cine = nume + u' ' + prenume;
-            const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
-            const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
-            const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
-            const qint64 cmru = Lei(*q, "suma_cmru"), cmu = Lei(*q, "suma_cmu");
-            const qint64 profit = Lei(*q, "participarelaprofit");
-            const qint64 cass = Lei(*q, "cass"), cassAnt = Lei(*q, "cassperantv");
+        const int idpers = Int(*q, "idpers");
+        const QString nume = q->FieldByName(F("nume")).AsString();
+        const QString prenume = q->FieldByName(F("prenume")).AsString();
+        const QString cine = nume + u' ' + prenume;
+        const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
+        const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
+        const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
+        const qint64 cmru = Lei(*q, "suma_cmru"), cmu = Lei(*q, "suma_cmu");
+        const qint64 profit = Lei(*q, "participarelaprofit");
+        const qint64 cass = Lei(*q, "cass"), cassAnt = Lei(*q, "cassperantv");
 
-            // The employer totals.
-            qint64 baza = salbrut - cma - cmr - cml;
-            if (!sanatateProfit)
-                baza -= profit;
-            if (anul >= 2008)
-                baza += stimulente;
-            tot.baze += baza;
-            ++tot.persoane;
-            tot.profit += profit;
-            tot.stimulente += stimulente;
-            if (tipS == 2 || tipS == 3) {
-                tot.baze23 += baza;
-                ++tot.persoane23;
-            }
-            if (Int(*q, "tip_contract") == 5) {
-                tot.bazeTc5 += baza;
-                ++tot.persoaneTc5;
-            }
-            sumaCmr += cmr;
-
-            const int idCasa = Int(*q, "idcasaasigurari");
-            Casa* casa = casaDupaId.contains(idCasa) ? &case_[casaDupaId.value(idCasa)] : nullptr;
-            bool areA3a = false;
-            if (!casa) {
-                // Never put on another house: named for the clerk.
-                faraCasa << cine;
-            } else {
-                const bool virat = casa->virat;
-                auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
-                    RandA3a r;
-                    comune(r.coloane);
-                    r.coloane.push_back({F("nume"), nume});
-                    r.coloane.push_back({F("prenume"), prenume});
-                    r.coloane.push_back({F("cnp"), CnpNumar(cnp, cine)});
-                    r.coloane.push_back({F("cat"), F(cat)});
-                    r.coloane.push_back({F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
-                                                       ? QVariant()
-                                                       : QVariant(q->FieldByName(F("dataangajarii")).AsDate())});
-                    r.coloane.push_back({F("pl"), q->FieldByName(F("dataplecarii")).IsNull()
-                                                      ? QVariant()
-                                                      : QVariant(q->FieldByName(F("dataplecarii")).AsDate())});
-                    r.sdl = sdl;
-                    r.svl = svl;
-                    r.casa = idCasa;
-                    a3a.push_back(std::move(r));
-                    areA3a = true;
-                };
-                const int tipcadru = Int(*q, "tipcadru");
-                if (tipS == 2 || tipS == 3 || tipS == 4 || (tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
-                    rand("CT", cass, virat ? cass + cassAnt : 0);
-                } else {
-                    const int zileCmu = Int(*q, "zilecmu") + Int(*q, "zilecmbfunass");
-                    if (Int(*q, "zilecmfambp") + Int(*q, "zilecmriscu") != 0) {
-                        // From August 2008 the fund's allowances only.
-                        const bool dinAugust2008 = anul > 2008 || (anul == 2008 && luna >= 8);
-                        const qint64 am = sume::RotunjitProcent(dinAugust2008 ? cmr : cmr + cmru, pAngajat);
-                        rand("AM", am, virat ? am : 0);
-                    }
-                    if (zileCmu != 0)
-                        rand("CM", 0, 0);
-                    if (Int(*q, "zile_st") != 0)
-                        rand("SS", 0, 0);
-                    const qint64 plata = salbrut + stimulente - cmr - cml - cmru - cma - cmu;
-                    const QDate plecare = q->FieldByName(F("dataplecarii")).AsDate();
-                    const bool datorat =
-                        plata > 0 ||
-                        (plata == 0 &&
-                         (cassAnt > 0 ||
-                          (plecare.isValid() && plecare.month() == luna && plecare.year() == anul &&
-                           o.punePlecatiInZero) ||
-                          (casa->abreviere.toUpper() == F("OT") && zileCmu > 0)));
-                    if (datorat) {
-                        const QString cheie = cnp + u'|' + QString::number(idCasa);
-                        const auto gasit = randS.constFind(cheie);
-                        if (gasit != randS.cend()) {
-                            RandA3a& r = a3a[*gasit];
-                            r.sdl += cass;
-                            r.svl = virat ? r.svl + cass + cassAnt : 0;
-                            areA3a = true;
-                        } else {
-                            rand("S", cass, virat ? cass + cassAnt : 0);
-                            randS.insert(cheie, a3a.size() - 1);
-                        }
-                    }
-                }
-
-                // The contract's annex 1: every employee of the house.
-                an1.push_back({{F("nume"), nume},
-                               {F("prenume"), prenume},
-                               {F("cnp"), CnpCifre(cnp, cine)},
-                               {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
-                                              ? QVariant()
-                                              : QVariant(q->FieldByName(F("dataangajarii")).AsDate())},
-                               {F("idcas"), idCasa},
-                               {F("nrep"), rep.nume},
-                               {F("prep"), rep.prenume},
-                               {F("tip"), F("0")}});
-                if (areA3a) {
-                    const auto& dep = coasigurati.value(idpers);
-                    for (const Rand& d : dep) {
-                        const int tip = d.value(F("tip")).toInt();
-                        if (!Adevarat(d.value(F("seraporteazalacass"))) || tip == 2)
-                            continue;
-                        Coloane b;
-                        comune(b);
-                        const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                        b.insert(b.end(), {{F("cnp"), CnpNumar(cnp, cine)},
-                                           {F("cnpc"), CnpNumar(d.value(F("cnp")), cineD)},
-                                           {F("numec"), d.value(F("nume"))},
-                                           {F("prenumec"), d.value(F("prenume"))},
-                                           {F("tipc"), tip == 1 ? F("S") : F("P")}});
-                        AdaugaReprezentant(b, rep);
-                        b.push_back({F("idcasaasigurari"), idCasa});
-                        a3b.push_back(std::move(b));
-                    }
-                    for (const Rand& d : dep) {
-                        const int tip = d.value(F("tip")).toInt();
-                        if (!Adevarat(d.value(F("seraporteazalacass"))) && tip != 2)
-                            continue;
-                        const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                        an2.push_back({{F("numec"), d.value(F("nume"))},
-                                       {F("prenumec"), d.value(F("prenume"))},
-                                       {F("cnp"), CnpCifre(cnp, cine)},
-                                       {F("cnpc"), CnpCifre(d.value(F("cnp")), cineD)},
-                                       {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
-                                       {F("tip"), F("0")},
-                                       {F("idcas"), idCasa},
-                                       {F("nrep"), rep.nume},
-                                       {F("prep"), rep.prenume}});
-                    }
-                }
-
-                bazeCasa[idCasa] += baza;
-                casa->deViratAsig += cass + cassAnt;
-                if (o.refresh) {
-                    casa->sdlAsig += cass;
-                    if (casa->virat)
-                        casa->svtAsig += cass + cassAnt;
-                }
-            }
-
-            // The person's certificates.
-            bool subRectificare = false;
-            if (o.rectificativa)
-                subRectificare = rectConcedii.value(idpers, false);
-            const qint64 lucrate =
-                std::max<qint64>(zileLucratoare - Int(*q, "zilenel") - Int(*q, "zilecmriscu") - Int(*q, "zilecmfambp") -
-                                     Int(*q, "zilecmbfunass") - Int(*q, "zilecmu"),
-                                 0);
-            for (const Rand& c : certificate.value(idpers)) {
-                const QString cod = c.value(F("cod"));
-                if (CodExclus(cod))
-                    continue;
-                bool numara = true;
-                const bool scrie = !o.rectificativa || (subRectificare && Adevarat(c.value(F("rectificare"))));
-                if (scrie) {
-                    QString tipRectif;
-                    if (o.rectificativa) {
-                        tipRectif = c.value(F("tipm"));
-                        if (sediuDJ && tipRectif != F("M") && tipRectif != F("A") && tipRectif != F("S"))
-                            tipRectif = F("M");
-                        numara = tipRectif != F("S");
-                    }
-                    cm2.push_back({{F("tipd"), o.rectificativa ? 1 : 0},
-                                   {F("ln"), luna},
-                                   {F("an"), anul},
-                                   {F("den_ang"), firma("numefirma")},
-                                   {F("cui"), cf},
-                                   {F("nr_crt"), nrCrt++},
-                                   {F("tip_rectif"), tipRectif},
-                                   {F("nume_asig"), cine},
-                                   {F("cnp"), cnp},
-                                   {F("cas_asig"), casa ? casa->abreviere : QString()},
-                                   {F("zi_lucrat"), zileLucratoare},
-                                   {F("tot_zi_luc"), lucrate},
-                                   {F("serie_ccm"), Valoare(c, "serie")},
-                                   {F("numar_ccm"), Valoare(c, "numar")},
-                                   {F("zi_pre_ang"), Valoare(c, "zilecmu")},
-                                   {F("zi_pre"), Valoare(c, "nrzile")},
-                                   {F("zi_fn"), Valoare(c, "zilecma")},
-                                   {F("cod_indemn"), Valoare(c, "cod")},
-                                   {F("serie_ccm_"), Valoare(c, "seriei")},
-                                   {F("numar_ccm_"), Valoare(c, "numari")},
-                                   {F("fn"), Valoare(c, "sumacma")},
-                                   {F("cod_urg"), Valoare(c, "codurgent")},
-                                   {F("cod_contag"), Valoare(c, "codcontag")},
-                                   {F("loc_pres"), Valoare(c, "loc_pres")},
-                                   {F("data_acord"), DataRand(c, "data_acord")},
-                                   {F("data_inc"), DataRand(c, "dela")},
-                                   {F("data_sf"), DataRand(c, "panala")},
-                                   {F("sum_ang"), Valoare(c, "sumacmu")},
-                                   {F("cnp_copil"), Valoare(c, "cnp_copil")},
-                                   {F("baza_calc"), Valoare(c, "baza_calc")},
-                                   {F("zi_bz_calc"), Valoare(c, "zi_bz_calc")},
-                                   {F("mzbci"), Valoare(c, "medie")},
-                                   {F("me_nr"), Valoare(c, "nr_aviz")}});
-                }
-                if (numara) {
-                    const int g = GrupaConcediu(
-                        int(Numar(cod, QStringLiteral("Codul certificatului %1 %2 al lui %3")
-                                           .arg(c.value(F("serie")), c.value(F("numar")), cine))));
-                    ++caz[size_t(g)];
-                    ziPre[size_t(g)] += c.value(F("nrzile")).toLongLong();
-                    ziFn[size_t(g)] += c.value(F("zilecma")).toLongLong();
-                    fn[size_t(g)] += LeiText(c.value(F("sumacma")));
-                    totZiPre += c.value(F("zilecmu")).toLongLong();
-                    totSum += LeiText(c.value(F("sumacmu")));
-                }
-            }
-            ProceseazaMesaje();
+        // The employer totals.
+        qint64 baza = salbrut - cma - cmr - cml;
+        if (!sanatateProfit)
+            baza -= profit;
+        if (anul >= 2008)
+            baza += stimulente;
+        tot.baze += baza;
+        ++tot.persoane;
+        tot.profit += profit;
+        tot.stimulente += stimulente;
+        if (tipS == 2 || tipS == 3) {
+            tot.baze23 += baza;
+            ++tot.persoane23;
         }
+        if (Int(*q, "tip_contract") == 5) {
+            tot.bazeTc5 += baza;
+            ++tot.persoaneTc5;
+        }
+        sumaCmr += cmr;
+
+        const int idCasa = Int(*q, "idcasaasigurari");
+        Casa* casa = casaDupaId.contains(idCasa) ? &case_[casaDupaId.value(idCasa)] : nullptr;
+        bool areA3a = false;
+        if (!casa) {
+            // Never put on another house: named for the clerk.
+            faraCasa << cine;
+        } else {
+            const bool virat = casa->virat;
+            auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
+                RandA3a r;
+                comune(r.coloane);
+                r.coloane.push_back({F("nume"), nume});
+                r.coloane.push_back({F("prenume"), prenume});
+                r.coloane.push_back({F("cnp"), CnpNumar(cnp, cine)});
+                r.coloane.push_back({F("cat"), F(cat)});
+                r.coloane.push_back({F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
+                                                   ? QVariant()
+                                                   : QVariant(q->FieldByName(F("dataangajarii")).AsDate())});
+                r.coloane.push_back({F("pl"), q->FieldByName(F("dataplecarii")).IsNull()
+                                                  ? QVariant()
+                                                  : QVariant(q->FieldByName(F("dataplecarii")).AsDate())});
+                r.sdl = sdl;
+                r.svl = svl;
+                r.casa = idCasa;
+                a3a.push_back(std::move(r));
+                areA3a = true;
+            };
+            const int tipcadru = Int(*q, "tipcadru");
+            if (tipS == 2 || tipS == 3 || tipS == 4 || (tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
+                rand("CT", cass, virat ? cass + cassAnt : 0);
+            } else {
+                const int zileCmu = Int(*q, "zilecmu") + Int(*q, "zilecmbfunass");
+                if (Int(*q, "zilecmfambp") + Int(*q, "zilecmriscu") != 0) {
+                    // From August 2008 the fund's allowances only.
+                    const bool dinAugust2008 = anul > 2008 || (anul == 2008 && luna >= 8);
+                    const qint64 am = sume::RotunjitProcent(dinAugust2008 ? cmr : cmr + cmru, pAngajat);
+                    rand("AM", am, virat ? am : 0);
+                }
+                if (zileCmu != 0)
+                    rand("CM", 0, 0);
+                if (Int(*q, "zile_st") != 0)
+                    rand("SS", 0, 0);
+                const qint64 plata = salbrut + stimulente - cmr - cml - cmru - cma - cmu;
+                const QDate plecare = q->FieldByName(F("dataplecarii")).AsDate();
+                const bool datorat =
+                    plata > 0 ||
+                    (plata == 0 &&
+                     (cassAnt > 0 ||
+                      (plecare.isValid() && plecare.month() == luna && plecare.year() == anul &&
+                       o.punePlecatiInZero) ||
+                      (casa->abreviere.toUpper() == F("OT") && zileCmu > 0)));
+                if (datorat) {
+                    const QString cheie = cnp + u'|' + QString::number(idCasa);
+                    const auto gasit = randS.constFind(cheie);
+                    if (gasit != randS.cend()) {
+                        RandA3a& r = a3a[*gasit];
+                        r.sdl += cass;
+                        r.svl = virat ? r.svl + cass + cassAnt : 0;
+                        areA3a = true;
+                    } else {
+                        rand("S", cass, virat ? cass + cassAnt : 0);
+                        randS.insert(cheie, a3a.size() - 1);
+                    }
+                }
+            }
+
+            // The contract's annex 1: every employee of the house.
+            an1.push_back({{F("nume"), nume},
+                           {F("prenume"), prenume},
+                           {F("cnp"), CnpCifre(cnp, cine)},
+                           {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
+                                          ? QVariant()
+                                          : QVariant(q->FieldByName(F("dataangajarii")).AsDate())},
+                           {F("idcas"), idCasa},
+                           {F("nrep"), rep.nume},
+                           {F("prep"), rep.prenume},
+                           {F("tip"), F("0")}});
+            if (areA3a) {
+                const auto& dep = coasigurati.value(idpers);
+                for (const Rand& d : dep) {
+                    const int tip = d.value(F("tip")).toInt();
+                    if (!Adevarat(d.value(F("seraporteazalacass"))) || tip == 2)
+                        continue;
+                    Coloane b;
+                    comune(b);
+                    const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
+                    b.insert(b.end(), {{F("cnp"), CnpNumar(cnp, cine)},
+                                       {F("cnpc"), CnpNumar(d.value(F("cnp")), cineD)},
+                                       {F("numec"), d.value(F("nume"))},
+                                       {F("prenumec"), d.value(F("prenume"))},
+                                       {F("tipc"), tip == 1 ? F("S") : F("P")}});
+                    AdaugaReprezentant(b, rep);
+                    b.push_back({F("idcasaasigurari"), idCasa});
+                    a3b.push_back(std::move(b));
+                }
+                for (const Rand& d : dep) {
+                    const int tip = d.value(F("tip")).toInt();
+                    if (!Adevarat(d.value(F("seraporteazalacass"))) && tip != 2)
+                        continue;
+                    const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
+                    an2.push_back({{F("numec"), d.value(F("nume"))},
+                                   {F("prenumec"), d.value(F("prenume"))},
+                                   {F("cnp"), CnpCifre(cnp, cine)},
+                                   {F("cnpc"), CnpCifre(d.value(F("cnp")), cineD)},
+                                   {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
+                                   {F("tip"), F("0")},
+                                   {F("idcas"), idCasa},
+                                   {F("nrep"), rep.nume},
+                                   {F("prep"), rep.prenume}});
+                }
+            }
+
+            bazeCasa[idCasa] += baza;
+            casa->deViratAsig += cass + cassAnt;
+            if (o.refresh) {
+                casa->sdlAsig += cass;
+                if (casa->virat)
+                    casa->svtAsig += cass + cassAnt;
+            }
+        }
+
+        // The person's certificates.
+        bool subRectificare = false;
+        if (o.rectificativa)
+            subRectificare = rectConcedii.value(idpers, false);
+        const qint64 lucrate =
+            std::max<qint64>(zileLucratoare - Int(*q, "zilenel") - Int(*q, "zilecmriscu") - Int(*q, "zilecmfambp") -
+                                 Int(*q, "zilecmbfunass") - Int(*q, "zilecmu"),
+                             0);
+        for (const Rand& c : certificate.value(idpers)) {
+            const QString cod = c.value(F("cod"));
+            if (CodExclus(cod))
+                continue;
+            bool numara = true;
+            const bool scrie = !o.rectificativa || (subRectificare && Adevarat(c.value(F("rectificare"))));
+            if (scrie) {
+                QString tipRectif;
+                if (o.rectificativa) {
+                    tipRectif = c.value(F("tipm"));
+                    if (sediuDJ && tipRectif != F("M") && tipRectif != F("A") && tipRectif != F("S"))
+                        tipRectif = F("M");
+                    numara = tipRectif != F("S");
+                }
+                cm2.push_back({{F("tipd"), o.rectificativa ? 1 : 0},
+                               {F("ln"), luna},
+                               {F("an"), anul},
+                               {F("den_ang"), firma("numefirma")},
+                               {F("cui"), cf},
+                               {F("nr_crt"), nrCrt++},
+                               {F("tip_rectif"), tipRectif},
+                               {F("nume_asig"), cine},
+                               {F("cnp"), cnp},
+                               {F("cas_asig"), casa ? casa->abreviere : QString()},
+                               {F("zi_lucrat"), zileLucratoare},
+                               {F("tot_zi_luc"), lucrate},
+                               {F("serie_ccm"), Valoare(c, "serie")},
+                               {F("numar_ccm"), Valoare(c, "numar")},
+                               {F("zi_pre_ang"), Valoare(c, "zilecmu")},
+                               {F("zi_pre"), Valoare(c, "nrzile")},
+                               {F("zi_fn"), Valoare(c, "zilecma")},
+                               {F("cod_indemn"), Valoare(c, "cod")},
+                               {F("serie_ccm_"), Valoare(c, "seriei")},
+                               {F("numar_ccm_"), Valoare(c, "numari")},
+                               {F("fn"), Valoare(c, "sumacma")},
+                               {F("cod_urg"), Valoare(c, "codurgent")},
+                               {F("cod_contag"), Valoare(c, "codcontag")},
+                               {F("loc_pres"), Valoare(c, "loc_pres")},
+                               {F("data_acord"), DataRand(c, "data_acord")},
+                               {F("data_inc"), DataRand(c, "dela")},
+                               {F("data_sf"), DataRand(c, "panala")},
+                               {F("sum_ang"), Valoare(c, "sumacmu")},
+                               {F("cnp_copil"), Valoare(c, "cnp_copil")},
+                               {F("baza_calc"), Valoare(c, "baza_calc")},
+                               {F("zi_bz_calc"), Valoare(c, "zi_bz_calc")},
+                               {F("mzbci"), Valoare(c, "medie")},
+                               {F("me_nr"), Valoare(c, "nr_aviz")}});
+            }
+            if (numara) {
+                const int g = GrupaConcediu(
+                    int(Numar(cod, QStringLiteral("Codul certificatului %1 %2 al lui %3")
+                                       .arg(c.value(F("serie")), c.value(F("numar")), cine))));
+                ++caz[size_t(g)];
+                ziPre[size_t(g)] += c.value(F("nrzile")).toLongLong();
+                ziFn[size_t(g)] += c.value(F("zilecma")).toLongLong();
+                fn[size_t(g)] += LeiText(c.value(F("sumacma")));
+                totZiPre += c.value(F("zilecmu")).toLongLong();
+                totSum += LeiText(c.value(F("sumacmu")));
+            }
+        }
+        ProceseazaMesaje();
     }
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")

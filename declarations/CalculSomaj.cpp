@@ -112,86 +112,77 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     // declaration: the code and whether the person is of type 2.
     std::vector<std::pair<QString, bool>> numarati;
 
-    auto sectii = Deschide(F("select id, tip from :s.sectii order by denumire, id"));
-    for (sectii->First(); !sectii->Eof(); sectii->Next()) {
-        if (sectii->FieldByName(F("tip")).AsInteger() == 0)
+    auto q = StatulSectiilorActive(luna, anul, o.sortare);
+    for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
+        const qint64 somaj = Lei(*q, "somaj");
+        if (!q->FieldByName(F("platestesomaj")).AsBoolean() || (o.sumeNule && somaj == 0))
             continue;
-        auto q = Deschide(F("select * from :s.calcul_stat(:idsectie, :luna, :anul, 0, :ordonare, 0)"),
-                          {{F("idsectie"), sectii->FieldByName(F("id")).AsInteger()},
-                           {F("luna"), luna},
-                           {F("anul"), anul},
-                           {F("ordonare"), o.sortare}});
-        for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
-            const qint64 somaj = Lei(*q, "somaj");
-            if (!q->FieldByName(F("platestesomaj")).AsBoolean() || (o.sumeNule && somaj == 0))
-                continue;
-            const bool tip1 = !q->FieldByName(F("efunctionarpublic")).AsBoolean() && pGarantare != Currency();
-            const qint64 baza = Lei(*q, "baza_somaj");
-            const int tasca = q->FieldByName(F("tasca")).AsInteger();
-            (tip1 ? t.fs1 : t.fs2) += baza;
-            if (tasca == 2) {
-                (tip1 ? t.scutit1 : t.scutit2) += baza;
-                ++t.ntasca;
-            }
-            ++t.ni;
-            t.tcid += somaj;
-
-            const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
-            const QString nume =
-                q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
-            QString tipm;
-            if (o.rectificativa) {
-                numarati.push_back({cnp, !tip1});
-                const auto r = rectificari.constFind(q->FieldByName(F("idpers")).AsInteger());
-                if (r == rectificari.cend() || !r->somaj)
-                    continue;
-                tipm = r->tipm;
-                if (tipm == F("S")) {
-                    // Taken out of the declaration: listed with nothing, counted nowhere.
-                    numarati.pop_back();
-                    --t.ni;
-                }
-            }
-            const Currency orepezi = q->FieldByName(F("orepezi")).AsCurrency();
-            qint64 lucrate = Rotunjit(Din(q->FieldByName(F("norma_somaj")).AsCurrency()));
-            if (o.zabrel)
-                lucrate -= q->FieldByName(F("oreinvoire")).AsInteger();
-
-            if (o.asiguratUnic && !cnp.isEmpty() && liniaCnp.contains(cnp)) {
-                LinieCap1& l = linii[liniaCnp.value(cnp)];
-                l.noel = std::min(l.noel + lucrate, l.nol);
-                l.nos = std::max<qint64>(l.nol - l.noel, 0);
-                l.bc += baza;
-                l.cid = sume::RotunjitProcent(l.bc, pAngajat);
-                continue;
-            }
-            const int zileSt = q->FieldByName(F("zile_st")).AsInteger();
-            LinieCap1 l;
-            l.cnpText = cnp;
-            l.cnp = CnpNumeric(cnp, nume);
-            l.nume = nume;
-            l.tc = TipContract(orepezi, q->FieldByName(F("orenorma")).AsInteger());
-            l.nol = Rotunjit(Din(orepezi) * Din(zile));
-            l.noel = lucrate;
-            l.nos = std::max<qint64>(l.nol - lucrate, 0);
-            l.bc = baza;
-            l.cid = somaj;
-            l.nosst = Rotunjit(Din(orepezi) * Din(qint64(zileSt)));
-            l.nzsst = zileSt;
-            l.sb = Rotunjit(Din(qint64(zileSt)) * Din(salminim) / Din(zile));
-            l.tasca = tasca;
-            l.ta = tip1 ? 1 : 2;
-            if (o.rectificativa) {
-                l.rec = tipm;
-                if (tipm == F("S") || (tipm == F("C") && l.cid != 0))
-                    l.nos = l.nol = l.noel = l.bc = l.cid = l.nosst = l.nzsst = l.sb = 0;
-            }
-            if (!cnp.isEmpty())
-                liniaCnp.insert(cnp, linii.size());
-            linii.push_back(l);
-            if (persoana)
-                persoana(nume);
+        const bool tip1 = !q->FieldByName(F("efunctionarpublic")).AsBoolean() && pGarantare != Currency();
+        const qint64 baza = Lei(*q, "baza_somaj");
+        const int tasca = q->FieldByName(F("tasca")).AsInteger();
+        (tip1 ? t.fs1 : t.fs2) += baza;
+        if (tasca == 2) {
+            (tip1 ? t.scutit1 : t.scutit2) += baza;
+            ++t.ntasca;
         }
+        ++t.ni;
+        t.tcid += somaj;
+
+        const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
+        const QString nume =
+            q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
+        QString tipm;
+        if (o.rectificativa) {
+            numarati.push_back({cnp, !tip1});
+            const auto r = rectificari.constFind(q->FieldByName(F("idpers")).AsInteger());
+            if (r == rectificari.cend() || !r->somaj)
+                continue;
+            tipm = r->tipm;
+            if (tipm == F("S")) {
+                // Taken out of the declaration: listed with nothing, counted nowhere.
+                numarati.pop_back();
+                --t.ni;
+            }
+        }
+        const Currency orepezi = q->FieldByName(F("orepezi")).AsCurrency();
+        qint64 lucrate = Rotunjit(Din(q->FieldByName(F("norma_somaj")).AsCurrency()));
+        if (o.zabrel)
+            lucrate -= q->FieldByName(F("oreinvoire")).AsInteger();
+
+        if (o.asiguratUnic && !cnp.isEmpty() && liniaCnp.contains(cnp)) {
+            LinieCap1& l = linii[liniaCnp.value(cnp)];
+            l.noel = std::min(l.noel + lucrate, l.nol);
+            l.nos = std::max<qint64>(l.nol - l.noel, 0);
+            l.bc += baza;
+            l.cid = sume::RotunjitProcent(l.bc, pAngajat);
+            continue;
+        }
+        const int zileSt = q->FieldByName(F("zile_st")).AsInteger();
+        LinieCap1 l;
+        l.cnpText = cnp;
+        l.cnp = CnpNumeric(cnp, nume);
+        l.nume = nume;
+        l.tc = TipContract(orepezi, q->FieldByName(F("orenorma")).AsInteger());
+        l.nol = Rotunjit(Din(orepezi) * Din(zile));
+        l.noel = lucrate;
+        l.nos = std::max<qint64>(l.nol - lucrate, 0);
+        l.bc = baza;
+        l.cid = somaj;
+        l.nosst = Rotunjit(Din(orepezi) * Din(qint64(zileSt)));
+        l.nzsst = zileSt;
+        l.sb = Rotunjit(Din(qint64(zileSt)) * Din(salminim) / Din(zile));
+        l.tasca = tasca;
+        l.ta = tip1 ? 1 : 2;
+        if (o.rectificativa) {
+            l.rec = tipm;
+            if (tipm == F("S") || (tipm == F("C") && l.cid != 0))
+                l.nos = l.nol = l.noel = l.bc = l.cid = l.nosst = l.nzsst = l.sb = 0;
+        }
+        if (!cnp.isEmpty())
+            liniaCnp.insert(cnp, linii.size());
+        linii.push_back(l);
+        if (persoana)
+            persoana(nume);
     }
 
     // The agreements: in every total, listed only in an initial declaration.

@@ -21,6 +21,14 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
     return q;
 }
 
+std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare)
+{
+    return Deschide(F("select c.*, coalesce(s.tip, 0) as tip_sectiei from :s.calcul_stat_sectii(array(select id from "
+                      ":s.sectii where coalesce(tip, 0) <> 0 order by denumire, id), :luna, :anul, :ordonare, 0) "
+                      "with ordinality c join :s.sectii s on s.id = c.idsectie order by c.ordinality"),
+                    {{F("luna"), luna}, {F("anul"), anul}, {F("ordonare"), ordonare}});
+}
+
 qint64 Numar(const QString& text, const QString& ce)
 {
     bool ok = false;

@@ -21,6 +21,10 @@ inline QString F(const char* n) { return QString::fromLatin1(n); }
 // The statement opened, ":s." standing for the company's schema and :name
 // for the values given; the rows are read by column name.
 std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori = {});
+// The month's statement of the active sections (sectii.tip not 0), section
+// after section by name, each as its own calcul_stat for the declarations
+// gives it, with the section's kind as tip_sectiei; computed at once.
+std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare);
 // The statement's text with the company's schema where it says ":s.".
 QString CuSchema(const QString& sql);
 

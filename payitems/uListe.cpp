@@ -11,6 +11,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/LunaDeLucru.h"
 #include "shell/uSelSporuri.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -168,16 +169,12 @@ void TfListe::ListaPersonal()
     // Nothing ticked: no statement to build.
     if (!alese || alese->isEmpty())
         return;
-    const QList<int>& sectii = *alese;
-    QStringList apeluri;
-    for (int k = 0; k < sectii.size(); ++k)
-        apeluri << QStringLiteral("select * from %1calcul_stat(:s%2, :luna, :anul, 0, :ordonare, 1)")
-                       .arg(dm->PrefixSchema)
-                       .arg(k);
+    // The ticked sections one after another, computed at once.
     TZQuery* q = extra_dm->qCalcul;
-    TextTemporar text(q, apeluri.join(QStringLiteral(" union all ")));
-    for (int k = 0; k < sectii.size(); ++k)
-        q->ParamByName(QStringLiteral("s%1").arg(k)).SetValue(sectii[k]);
+    TextTemporar text(q, QStringLiteral("select * from %1calcul_stat_sectii(cast(:sectii as integer[]), :luna, :anul, "
+                                        ":ordonare, 1)")
+                             .arg(dm->PrefixSchema));
+    q->ParamByName(QStringLiteral("sectii")).SetAsString(TablouIntregi(*alese));
     q->ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
     q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
     q->ParamByName(QStringLiteral("ordonare")).SetValue(dm->SortareListe != 0 ? 1 : 0);

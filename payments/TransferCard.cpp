@@ -61,7 +61,7 @@ void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeF
         // A person with several contracts gets the sum of his rows.
         db.Exec(CuSchema("with c as (select s.idpers, sum(s.restplata_cu_card) as restplata_cu_card, "
                    "sum(s.primaneta) as primaneta, sum(s.stimulente_nete) as stimulente_nete "
-                   "from unnest(cast($3 as integer[])) as x(id), lateral :s.calcul_stat(x.id, $1, $2, 0, 0, 1) s "
+                   "from :s.calcul_stat_sectii(cast($3 as integer[]), $1, $2, 0, 1) s "
                    "group by s.idpers), r as (%1) "
                    "update :s.conturilabanci k set sumalichidare = %2, sumaprima = %3, sumastimulent = %4, "
                    "sumasal13 = 0 from c, r where r.idpers = c.idpers and k.id = r.id")

@@ -209,9 +209,7 @@ int CalculeazaPrimele(const QList<int>& sectii, const std::optional<QList<int>>&
                       alesi,                   numar(valori.luna1),   numar(ultimaStocata),  logic(cuLunaCurenta),
                       zecimal(valori.procent), numar(tip),            logic(valori.primeAvans)};
     const QString text = sql(QStringLiteral(
-        "with cs as (select distinct on (c.idpers) c.* from unnest($1::integer[]) sec(id) "
-        "cross join lateral :schema.calcul_stat(sec.id, $2, $3, 0, $4, 1) c "
-        "join :schema.personal pe on pe.id = c.idpers and pe.idsectie = sec.id "
+        "with cs as (select distinct on (c.idpers) c.* from :schema.calcul_stat_sectii($1::integer[], $2, $3, $4, 1) c "
         "where $5::integer[] is null or c.idpers = any($5::integer[]) order by c.idpers), "
         "live as (select c.idpers, case when $8::boolean then %1 else 0 end as baza from cs c), "
         "stocat as (select v.idpers, sum(%2) as baza from :schema.salarizare v "

@@ -278,9 +278,94 @@ TEST_F(Contract, TheProgramsCallTextsRunAsWritten)
     // The personnel list of several sections, in the order of the sections
     // asked for and, within one, the statement's (by name here: nobody has
     // an order number).
-    EXPECT_EQ(nume("select * from (select * from salarii0001.calcul_stat(1,3,2012,0,1,1) union all select * from "
-                   "salarii0001.calcul_stat(2,3,2012,0,1,1)) as lista order by idsectie, nume"),
-              QStringList({"A", "C", "B"}));
+    EXPECT_EQ(nume("select * from salarii0001.calcul_stat_sectii(cast($1 as integer[]), 3, 2012, $2, 1)",
+                   {"{2,1}", "1"}),
+              QStringList({"B", "A", "C"}));
+    // The month's bonuses and the card transfer: by person, of the sections
+    // ticked.
+    EXPECT_EQ(nume("select distinct on (c.idpers) c.* from salarii0001.calcul_stat_sectii($1::integer[], 3, 2012, 0, "
+                   "1) c where $2::integer[] is null or c.idpers = any($2::integer[]) order by c.idpers",
+                   {"{1}", QStringLiteral("{%1,%2}").arg(b).arg(c)}),
+              QStringList({"C"}));
+}
+
+// Several sections asked for at once give, section after section in the order
+// asked, every row each section's own statement gives, column by column and
+// in its order, whichever plan reads them: a small section through its
+// indexes, much of the month (a quarter of its rows or more) as the whole
+// company. A section named twice gives its rows once; a section without rows
+// gives none.
+TEST_F(Contract, SeveralSectionsAtOnceGiveEachSectionsOwnStatement)
+{
+    pg->exec(QStringLiteral("insert into sectii(id, denumire, tip) values (3, 'ATELIER', 1), (4, 'GOALA', 1)"));
+    // Section 1: the rich month and six plain ones; section 2: two; section
+    // 3: one (a tenth of the month, read through its indexes).
+    LunaBogata();
+    const char* const nume[] = {"POP", "ION", "ZAHARIA", "BRAD", "MUNTEANU", "DOBRE", "CHIRU", "ALBU", "VASILE"};
+    for (int i = 0; i < 9; ++i) {
+        const int sectie = i < 6 ? 1 : i < 8 ? 2 : 3;
+        const int id = Angajat(QString::fromLatin1(nume[i]),
+                               QStringLiteral("idsectie = %1, ordine = %2, marca = '%3'").arg(sectie).arg(9 - i).arg(
+                                       i * 7 % 10 + 11));
+        Luna(id, 3, 2012, QStringLiteral("tarifar = %1, orelucrate = %2, avans = %3")
+                                  .arg(1900 + 37 * i)
+                                  .arg(168 - 8 * (i % 3))
+                                  .arg(i % 2 ? 300 : 0));
+    }
+    auto text = [](const std::vector<Rand>& randuri) {
+        QStringList t;
+        for (const Rand& r : randuri)
+            t << r.valori.join(u'|');
+        return t;
+    };
+    const QList<QList<int>> cereri = {{1, 2, 3}, {3, 1, 2}, {2}, {3}, {1}, {2, 2, 3}, {4, 2}, {}};
+    for (int ordonare = 0; ordonare <= 2; ++ordonare) {
+        for (const QList<int>& sectii : cereri) {
+            QStringList asteptat, ids;
+            QList<int> vazute;
+            for (int s : sectii) {
+                ids << QString::number(s);
+                if (vazute.contains(s))
+                    continue;
+                vazute << s;
+                asteptat << text(Stat(QStringLiteral("calcul_stat(%1, 3, 2012, 0, %2, 1)").arg(s).arg(ordonare)));
+            }
+            const QString apel =
+                    QStringLiteral("calcul_stat_sectii('{%1}', 3, 2012, %2, 1)").arg(ids.join(u',')).arg(ordonare);
+            EXPECT_EQ(text(Stat(apel)), asteptat) << apel.toStdString();
+        }
+        // A section of a quarter of the month or more is read as the whole
+        // company is; its rows are the company's rows of that section.
+        QStringList companie;
+        for (const Rand& r : Stat(QStringLiteral("calcul_stat(0, 3, 2012, 0, %1, 1)").arg(ordonare)))
+            if (r.Lei("idsectie") == 1)
+                companie << r.valori.join(u'|');
+        EXPECT_EQ(text(Stat(QStringLiteral("calcul_stat(1, 3, 2012, 0, %1, 1)").arg(ordonare))), companie);
+    }
+}
+
+// A negative allowance line stops a run over several sections when it is in
+// one of them, with the error of that section's own statement, before any row
+// is computed; sections without one still run.
+TEST_F(Contract, ANegativeAllowanceLineStopsTheSectionsThatHoldIt)
+{
+    const int a = Angajat("A");
+    const int b = Angajat("B", "idsectie = 2");
+    for (int id : {a, b})
+        Luna(id, 3, 2012, "tarifar = 2100, orelucrate = 168");
+    LinieSpor(b, Spor("SPOR FIDELITATE", false, 2, false), 3, 2012, "0", -200);
+    const QString mesaj = QStringLiteral("Sporul \"SPOR FIDELITATE\" al salariatului B ION are o valoare negativa "
+                                         "(procent 0, suma -200, ore 0): luna 3/2012 nu se poate calcula");
+    EXPECT_TRUE(Eroare(QStringLiteral("select * from salarii0001.calcul_stat(2, 3, 2012, 0, 0, 1)")).contains(mesaj));
+    for (const QString& sectii : {QStringLiteral("{1,2}"), QStringLiteral("{2}"), QStringLiteral("{2,1}")}) {
+        const QString eroare = Eroare(
+                QStringLiteral("select * from salarii0001.calcul_stat_sectii('%1', 3, 2012, 0, 1)").arg(sectii));
+        EXPECT_TRUE(eroare.contains(mesaj)) << eroare.toStdString();
+    }
+    // 2100 gross for A: his section has no such line.
+    const auto r = Stat("calcul_stat_sectii('{1}', 3, 2012, 0, 1)");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r.at(0).Lei("salbrut"), 2100);
 }
 
 TEST_F(Contract, AnotherCompanysCalculationReadsItsOwnTables)
