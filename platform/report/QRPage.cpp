@@ -1,6 +1,7 @@
 #include "platform/report/QRPage.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -179,14 +180,48 @@ const QPaintDevice* device()
 
 constexpr double kMmPerDot = 25.4 / Resolution;
 
-}  // namespace
+// The metrics of a font at the printer's resolution, and the widths of the
+// texts measured in it. A report measures a few fonts over and over, label
+// after label and row after row, mostly the same texts (the column titles of
+// every page, the zeros and the common amounts): new metrics would look their
+// font up again and every width would be shaped again. The last fonts
+// measured keep theirs.
+struct Masurat {
+    QFont font;
+    QFontMetricsF fm;
+    QHash<QString, double> latimi;
+};
 
-double TextWidth(const QFont& font, const QString& line)
+Masurat& masurat(const QFont& font)
 {
-    return QFontMetricsF(font, device()).horizontalAdvance(line) * kMmPerDot;
+    thread_local std::vector<std::unique_ptr<Masurat>> ultimele;
+    for (const auto& m : ultimele)
+        if (m->font == font)
+            return *m;
+    if (ultimele.size() >= 32)
+        ultimele.erase(ultimele.begin());
+    ultimele.push_back(std::make_unique<Masurat>(Masurat{font, QFontMetricsF(font, device()), {}}));
+    return *ultimele.back();
 }
 
-double LineSpacing(const QFont& font) { return QFontMetricsF(font, device()).lineSpacing() * kMmPerDot; }
+// The width of a text in dots, measured once.
+double latime(Masurat& m, const QString& text)
+{
+    const auto gasit = m.latimi.constFind(text);
+    if (gasit != m.latimi.cend())
+        return *gasit;
+    if (m.latimi.size() >= 8192)
+        m.latimi.clear();
+    const double l = m.fm.horizontalAdvance(text);
+    m.latimi.insert(text, l);
+    return l;
+}
+
+}  // namespace
+
+double TextWidth(const QFont& font, const QString& line) { return latime(masurat(font), line) * kMmPerDot; }
+
+double LineSpacing(const QFont& font) { return masurat(font).fm.lineSpacing() * kMmPerDot; }
 
 namespace {
 
@@ -224,14 +259,15 @@ qsizetype fittingLength(const QFontMetricsF& fm, const QString& word, qsizetype 
 QStringList WrapText(const QFont& font, const QString& text, double width)
 {
     QStringList out;
-    const QFontMetricsF fm(font, device());
+    Masurat& m = masurat(font);
+    const QFontMetricsF fm = m.fm;
     const double limit = width / kMmPerDot;
     for (const QString& paragraph : QString(text).remove(u'\r').split(u'\n')) {
         QString line;
         bool started = false;
         for (const QString& word : paragraph.split(u' ')) {
             const QString candidate = started ? line + u' ' + word : word;
-            if (fm.horizontalAdvance(candidate) <= limit) {
+            if (latime(m, candidate) <= limit) {
                 line = candidate;
                 started = true;
                 continue;
