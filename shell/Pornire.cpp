@@ -331,14 +331,10 @@ void CreeazaFerestrele()
     std::vector<std::function<void()>> toate(std::begin(kFerestre), std::end(kFerestre));
     ferestreAmanate().assign(ferestreInregistrate().begin(), ferestreInregistrate().end());
     const int n = int(toate.size());
-    int facut = 0;
     for (int i = 0; i < n; ++i) {
         toate[size_t(i)]();
-        const int tinta = (i + 1) * 136 / n;
-        while (facut < tinta) {
-            splash->Pas();
-            ++facut;
-        }
+        // The bar goes to its step at once: a bar repaints at every value.
+        splash->PanaLa((i + 1) * 136 / n);
         TApplication::ProcessMessages();
     }
     splash->hide();

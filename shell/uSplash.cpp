@@ -51,4 +51,8 @@ void TfSplash::baraChange()
     Label1->setText(QString::number(max ? bara->value() * 100 / max : 0) + u'%');
 }
 
-void TfSplash::Pas() { bara->setValue(bara->value() + 1); }
+void TfSplash::PanaLa(int pas)
+{
+    if (pas > bara->value())
+        bara->setValue(pas);
+}

@@ -17,7 +17,7 @@ public:
 
     // The percentage under the bar: Position * 100 / Maximum, whole.
     void baraChange();
-    void Pas();  // one step of the bar
+    void PanaLa(int pas);  // the bar at step `pas`, if it is not past it
 };
 
 extern TfSplash* fSplash;

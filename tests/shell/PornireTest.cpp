@@ -9,6 +9,7 @@
 #include "shell/uMonitor.h"
 #include "components/uQuenorButton.h"
 #include "shell/uRetea.h"
+#include "shell/uSplash.h"
 #include "shell/udm.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
@@ -94,6 +95,12 @@ TEST_F(Pornire, ATrustedServerNeedsNoLoginAndKeepsNoRights)
     EXPECT_EQ(fMain->toolTip(), QStringLiteral("Fereastra principala"));
     EXPECT_FALSE(fMain->ActionList1->Suspended);
     EXPECT_TRUE(fMain->liveupdatetm->Enabled());
+    // The start-up window ends at 136 of its 141 steps, hidden.
+    ASSERT_NE(fSplash, nullptr);
+    EXPECT_EQ(fSplash->bara->maximum(), 141);
+    EXPECT_EQ(fSplash->bara->value(), 136);
+    EXPECT_EQ(fSplash->Label1->text(), QStringLiteral("96%"));
+    EXPECT_FALSE(fSplash->isVisible());
 }
 
 TEST_F(Pornire, AnAlphaOutsideAByteIsRefusedAndTheWindowsStayOpaque)
