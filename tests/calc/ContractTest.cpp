@@ -278,6 +278,10 @@ TEST_F(Contract, TheProgramsCallTextsRunAsWritten)
     // The personnel list of several sections, in the order of the sections
     // asked for and, within one, the statement's (by name here: nobody has
     // an order number).
+    EXPECT_EQ(nume("select * from (select * from salarii0001.calcul_stat(1,3,2012,0,1,1) union all select * from "
+                   "salarii0001.calcul_stat(2,3,2012,0,1,1)) as lista order by idsectie, nume"),
+              QStringList({"A", "C", "B"}));
+    // The same, as the program now asks for the ticked sections at once.
     EXPECT_EQ(nume("select * from salarii0001.calcul_stat_sectii(cast($1 as integer[]), 3, 2012, $2, 1)",
                    {"{2,1}", "1"}),
               QStringList({"B", "A", "C"}));
