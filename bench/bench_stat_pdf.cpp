@@ -79,8 +79,6 @@ long long g_caractere = 0;
 
 void citesteTextele()
 {
-    g_texte.clear();
-    g_caractere = 0;
     TZQuery* q = extra_dm->qCalcul;
     q->Close();
     q->Open();
@@ -108,9 +106,6 @@ void uitaPaginile()
 
 void BM_QPdfWriterGol(benchmark::State& state)
 {
-    // The sheet's runs drop the texts between rounds: read again, untimed.
-    if (g_texte.empty())
-        citesteTextele();
     reiaVarful();
     for (auto _ : state) {
         QPdfWriter w(g_pdf);
@@ -209,37 +204,23 @@ int main(int argc, char** argv)
     if (!DeschideStatulBench(kBaza, 10000, dir.path()))
         return 1;
     RaportTimpi raport;
-    // The machine is shared: the bare writer and the sheet run in turns, one
-    // run each a round, and the best round of each counts.
-    const int runde = 3;
-    for (int r = 1; r <= runde; ++r) {
-        const std::string runda = "/10000/round:" + std::to_string(r);
-        if (!faraBaza)
-            benchmark::RegisterBenchmark(("QPdfWriterGol" + runda).c_str(), BM_QPdfWriterGol)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
-        benchmark::RegisterBenchmark(("StatPdf" + runda).c_str(), BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("StatPregatitApoiPdf" + runda).c_str(), BM_StatPregatitApoiPdf)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("StatTiparitPdf" + runda).c_str(), BM_StatTiparitPdf)
+    if (!faraBaza) {
+        citesteTextele();
+        benchmark::RegisterBenchmark("QPdfWriterGol/10000", BM_QPdfWriterGol)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }
+    benchmark::RegisterBenchmark("StatPdf/10000", BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("StatPregatitApoiPdf/10000", BM_StatPregatitApoiPdf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("StatTiparitPdf/10000", BM_StatTiparitPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks(&raport);
-    auto celMaiBun = [&raport](const std::string& nume) {
-        double t = 0;
-        for (const auto& [cheie, v] : raport.timpi)
-            if (cheie.rfind(nume + "/10000/", 0) == 0 && (t == 0 || v < t))
-                t = v;
-        return t;
-    };
-    const double gol = celMaiBun("QPdfWriterGol");
-    for (const char* nume : {"StatPdf", "StatPregatitApoiPdf", "StatTiparitPdf"}) {
-        const double t = celMaiBun(nume);
+    const double gol = raport.timpi["QPdfWriterGol/10000/iterations:1"];
+    for (const char* nume : {"StatPdf/10000", "StatPregatitApoiPdf/10000", "StatTiparitPdf/10000"}) {
+        const double t = raport.timpi[std::string(nume) + "/iterations:1"];
         if (gol > 0 && t > 0)
-            std::printf("%s/10000 %.0f ms, bare QPdfWriter %.0f ms: %.2f times (best of %d rounds)\n", nume, t, gol,
-                        t / gol, runde);
+            std::printf("%s %.0f ms, bare QPdfWriter %.0f ms: %.2f times\n", nume, t, gol, t / gol);
     }
     double incarcare[3] = {};
     if (getloadavg(incarcare, 3) == 3)

@@ -185,16 +185,22 @@ constexpr double kMmPerDot = 25.4 / Resolution;
 // after label and row after row, mostly the same texts (the column titles of
 // every page, the zeros and the common amounts): new metrics would look their
 // font up again and every width would be shaped again. The last fonts
-// measured keep theirs.
+// measured keep theirs while a report is laid out (ForgetMeasures).
 struct Masurat {
     QFont font;
     QFontMetricsF fm;
     QHash<QString, double> latimi;
 };
 
+std::vector<std::unique_ptr<Masurat>>& ultimele()
+{
+    thread_local std::vector<std::unique_ptr<Masurat>> u;
+    return u;
+}
+
 Masurat& masurat(const QFont& font)
 {
-    thread_local std::vector<std::unique_ptr<Masurat>> ultimele;
+    auto& ultimele = qrmeasure::ultimele();
     for (const auto& m : ultimele)
         if (m->font == font)
             return *m;
@@ -220,6 +226,8 @@ double latime(Masurat& m, const QString& text)
 }  // namespace
 
 double TextWidth(const QFont& font, const QString& line) { return latime(masurat(font), line) * kMmPerDot; }
+
+void ForgetMeasures() { ultimele().clear(); }
 
 double LineSpacing(const QFont& font) { return masurat(font).fm.lineSpacing() * kMmPerDot; }
 

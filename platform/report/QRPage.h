@@ -82,4 +82,7 @@ double LineSpacing(const QFont& font);
 // Breaks the text into lines no wider than width (at blanks, or inside a
 // word longer than the width); explicit line breaks are kept.
 QStringList WrapText(const QFont& font, const QString& text, double width);
+// Forgets the fonts and widths measured so far (kept while a report is laid
+// out): what a report measured does not outlive it.
+void ForgetMeasures();
 }  // namespace qrmeasure

@@ -510,10 +510,15 @@ void TQuickRep::RunLayout(const std::function<void(const TQRPage&)>& sink)
     pageSink_ = sink;
     handedOver_ = 0;
     layoutPages_ = sink ? &streamed : &pages_;
+    // The widths a run measures are its own: kept across runs, the few kept
+    // among the pages of a large report would hold the memory those pages
+    // gave back.
+    qrmeasure::ForgetMeasures();
     struct Back {
         TQuickRep& rep;
         ~Back()
         {
+            qrmeasure::ForgetMeasures();
             rep.pageSink_ = nullptr;
             rep.layoutPages_ = &rep.pages_;
             rep.handedOver_ = 0;
