@@ -14,7 +14,9 @@
 #include <QString>
 
 // False, with the reason on stderr, when the company cannot be chosen.
-inline bool DeschideStatulBench(const char* baza, int angajati, const QString& folder)
+// With `genereaza` false the database made by an earlier run is chosen as
+// it stands.
+inline bool DeschideStatulBench(const char* baza, int angajati, const QString& folder, bool genereaza = true)
 {
     MarimeFirma m;
     m.angajati = angajati;
@@ -22,11 +24,12 @@ inline bool DeschideStatulBench(const char* baza, int angajati, const QString& f
     m.sectii = 1;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
-    PregatesteBazaBench(baza, m,
-                        Cote2012Bench() + QStringLiteral(
-                                "update parametri set tipsalarizare = 0;"
-                                "update sporuri set modcalcul = 0, permanent = id <= 6;"
-                                "update retineri set dinavans = false;"));
+    if (genereaza)
+        PregatesteBazaBench(baza, m,
+                            Cote2012Bench() + QStringLiteral(
+                                    "update parametri set tipsalarizare = 0;"
+                                    "update sporuri set modcalcul = 0, permanent = id <= 6;"
+                                    "update retineri set dinavans = false;"));
     DeschideModululDate(baza, folder);
     dm->tMonitor->Open();
     dm->tMonitor->First();

@@ -1,8 +1,11 @@
 // The payroll sheet of 10,000 employees of one section written as PDF, as
 // the export does it and as the print on a machine without a printer does
 // it (a PDF printer), each with the client's peak memory; beside a bare
-// QPdfWriter writing as many pages and the same texts, in the same fonts at
-// the same places.
+// QPdfWriter program writing as many pages and the same texts, in the same
+// fonts at the same places. Each run is a process of its own (so that its
+// peak memory and its heap are its own), in rounds that run every program
+// once, so that the machine's load falls alike on each; the best of the
+// rounds counts.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_stat_pdf there (dropped and made again on each run).
@@ -17,10 +20,15 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -31,6 +39,8 @@ namespace {
 
 const char* const kBaza = "kelbo_bench_stat_pdf";
 QString g_pdf;
+
+const int kAngajati = 10000;
 
 // A line of /proc/self/status in MB.
 double stareMb(const char* cheie)
@@ -57,13 +67,17 @@ void reiaVarful()
     g_inainte = stareMb("VmRSS:");
 }
 
-// The client's peak resident memory since then, and its growth over what
-// it held before.
-void varf(benchmark::State& state)
+// What a child measured, as the line it writes: its time, its peak
+// resident memory and its growth over what it held before, the PDF's size.
+void scrieMasurat(const QElapsedTimer& t)
 {
     const double v = stareMb("VmHWM:");
-    state.counters["peak_mb"] = v;
-    state.counters["growth_mb"] = v - g_inainte;
+    // Numbers as the parent reads them, whatever the child's locale.
+    QByteArray linie("masurat");
+    for (const double x : {double(t.nsecsElapsed()) / 1e6, v, v - g_inainte, double(QFile(g_pdf).size()) / 1024})
+        linie += ' ' + QByteArray::number(x, 'f', 3);
+    std::puts(linie.constData());
+    std::fflush(stdout);
 }
 
 // What the bare writer draws: each page's texts with their fonts and places.
@@ -72,12 +86,10 @@ struct TextPagina {
     QFont font;
     QRectF rect;
 };
-std::vector<std::vector<TextPagina>> g_texte;
-void uitaPaginile();
-QSizeF g_hartie;
-long long g_caractere = 0;
 
-void citesteTextele()
+// The sheet laid out as the export lays it out, its texts kept for the bare
+// writer in the file `fisier`.
+bool scrieTextele(const QString& fisier)
 {
     TZQuery* q = extra_dm->qCalcul;
     q->Close();
@@ -85,147 +97,235 @@ void citesteTextele()
     qrStatLichidare->ArataDetalii = false;
     qrStatLichidare->Prepare();
     q->Close();
-    for (const TQRPage& p : qrStatLichidare->Pages()) {
-        g_hartie = p.Size;
-        auto& pagina = g_texte.emplace_back();
+    QFile f(fisier);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&f);
+    const auto& pagini = qrStatLichidare->Pages();
+    out << (pagini.empty() ? QSizeF() : pagini.front().Size) << qint32(pagini.size());
+    for (const TQRPage& p : pagini) {
+        qint32 texte = 0;
         for (const TQRPageItem& i : p.Items)
-            if (i.Kind == TQRItemKind::Text) {
-                pagina.push_back({i.Text, i.Font, i.Rect});
-                g_caractere += i.Text.size();
-            }
+            texte += i.Kind == TQRItemKind::Text;
+        out << texte;
+        for (const TQRPageItem& i : p.Items)
+            if (i.Kind == TQRItemKind::Text)
+                out << i.Text << i.Font << i.Rect;
     }
-    uitaPaginile();
+    return out.status() == QDataStream::Ok;
 }
 
-// Nothing of a preparation stays: the sheet is made again, not prepared.
-void uitaPaginile()
+// The texts the file `fisier` keeps, page by page.
+std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSizeF& hartie)
 {
-    delete qrStatLichidare;
-    new TqrStatLichidare(nullptr);
+    std::vector<std::vector<TextPagina>> texte;
+    QFile f(fisier);
+    if (!f.open(QIODevice::ReadOnly))
+        return texte;
+    QDataStream in(&f);
+    qint32 pagini = 0;
+    in >> hartie >> pagini;
+    for (qint32 p = 0; p < pagini && in.status() == QDataStream::Ok; ++p) {
+        qint32 n = 0;
+        in >> n;
+        auto& pagina = texte.emplace_back();
+        pagina.resize(size_t(std::max(n, 0)));
+        for (TextPagina& t : pagina)
+            in >> t.text >> t.font >> t.rect;
+    }
+    return texte;
 }
 
-void BM_QPdfWriterGol(benchmark::State& state)
+// The bare QPdfWriter program: the texts of `fisier` drawn page by page.
+int copilGol(const QString& fisier)
 {
+    QSizeF hartie;
+    const std::vector<std::vector<TextPagina>> texte = citesteTextele(fisier, hartie);
+    if (texte.empty()) {
+        std::fprintf(stderr, "no texts in %s\n", qPrintable(fisier));
+        return 1;
+    }
     reiaVarful();
-    for (auto _ : state) {
-        QPdfWriter w(g_pdf);
-        w.setResolution(qrmeasure::Resolution);
-        w.setPageSize(QPageSize(g_hartie, QPageSize::Millimeter));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&w);
-        const double k = w.resolution() / 25.4;
-        QFont font;
-        bool fontAles = false;
-        for (size_t i = 0; i < g_texte.size(); ++i) {
-            if (i > 0)
-                w.newPage();
-            for (const TextPagina& t : g_texte[i]) {
-                if (!fontAles || font != t.font) {
-                    font = t.font;
-                    fontAles = true;
-                    p.setFont(font);
-                }
-                p.drawText(QRectF(t.rect.topLeft() * k, t.rect.size() * k), Qt::AlignLeft | Qt::AlignTop, t.text);
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter w(g_pdf);
+    w.setResolution(qrmeasure::Resolution);
+    w.setPageSize(QPageSize(hartie, QPageSize::Millimeter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const double k = w.resolution() / 25.4;
+    QFont font;
+    bool fontAles = false;
+    for (size_t i = 0; i < texte.size(); ++i) {
+        if (i > 0)
+            w.newPage();
+        for (const TextPagina& text : texte[i]) {
+            if (!fontAles || font != text.font) {
+                font = text.font;
+                fontAles = true;
+                p.setFont(font);
             }
+            p.drawText(QRectF(text.rect.topLeft() * k, text.rect.size() * k), Qt::AlignLeft | Qt::AlignTop, text.text);
         }
-        p.end();
     }
-    state.counters["pages"] = double(g_texte.size());
-    state.counters["chars"] = double(g_caractere);
-    varf(state);
-    state.counters["pdf_kb"] = double(QFile(g_pdf).size()) / 1024;
+    p.end();
+    scrieMasurat(t);
+    return 0;
 }
 
-// The rows opened and the sheet written as PDF, as the export does it; or
-// with every page laid out and held before any is written (as the export
-// did before it wrote the pages as they were laid out).
-void statulCaPdf(benchmark::State& state, bool pregatitIntai)
+// The sheet written by the program: "export" opens the rows and writes the
+// sheet as PDF as the export does it; "pregatit" lays every page out and
+// holds them before any is written (as the export did before it wrote the
+// pages as they were laid out); "tiparit" prints it on a PDF printer, as the
+// print of a machine without a printer does it.
+int copilStat(const QByteArray& fel, const QString& folder)
 {
+    if (!DeschideStatulBench(kBaza, kAngajati, folder, false))
+        return 1;
+    if (fel == "tiparit") {
+        TQuickRep::InstalledPrinters = [] { return QStringList(); };
+        TQuickRep::PrintDialogHook = [](QPrinter&) { return true; };
+        TQuickRep::PdfFileName = [](const TQuickRep&) { return g_pdf; };
+    }
     TZQuery* q = extra_dm->qCalcul;
-    // The bare writer's texts go first.
-    g_texte = {};
     reiaVarful();
-    for (auto _ : state) {
-        q->Close();
-        q->Open();
-        qrStatLichidare->ArataDetalii = false;
-        if (pregatitIntai)
+    QElapsedTimer t;
+    t.start();
+    q->Close();
+    q->Open();
+    qrStatLichidare->ArataDetalii = false;
+    if (fel == "tiparit") {
+        qrStatLichidare->Print();
+    } else {
+        if (fel == "pregatit")
             qrStatLichidare->Prepare();
         qrStatLichidare->ExportToPdf(g_pdf);
-        q->Close();
     }
-    varf(state);
-    state.counters["pdf_kb"] = double(QFile(g_pdf).size()) / 1024;
-    if (pregatitIntai)
-        uitaPaginile();
+    q->Close();
+    scrieMasurat(t);
+    return 0;
 }
 
-void BM_StatPdf(benchmark::State& state) { statulCaPdf(state, false); }
-void BM_StatPregatitApoiPdf(benchmark::State& state) { statulCaPdf(state, true); }
+QString g_program;
+QStringList g_argumenteGol;
 
-// The rows opened and the sheet printed on a PDF printer, as the print of a
-// machine without a printer does it.
+// One child: its time is what it measured of its own work (its launch, its
+// connection and its reading of the texts are not counted).
+void ruleaza(benchmark::State& state, const QStringList& argumente)
+{
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(g_program, argumente);
+        p.waitForFinished(600000);
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split('\n').constLast().split(' ');
+        bool citit = v.size() == 5 && v[0] == "masurat";
+        for (qsizetype i = 1; citit && i < v.size(); ++i)
+            v[i].toDouble(&citit);
+        if (p.exitCode() != 0 || !citit) {
+            state.SkipWithError("the child measured nothing");
+            return;
+        }
+        state.SetIterationTime(v[1].toDouble() / 1000);
+        state.counters["peak_mb"] = v[2].toDouble();
+        state.counters["growth_mb"] = v[3].toDouble();
+        state.counters["pdf_kb"] = v[4].toDouble();
+    }
+}
+
+QString g_folder;
+
+void BM_QPdfWriterGol(benchmark::State& state) { ruleaza(state, g_argumenteGol); }
+void BM_StatPdf(benchmark::State& state) { ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("export"), g_folder}); }
+void BM_StatPregatitApoiPdf(benchmark::State& state)
+{
+    ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("pregatit"), g_folder});
+}
 void BM_StatTiparitPdf(benchmark::State& state)
 {
-    TZQuery* q = extra_dm->qCalcul;
-    TQuickRep::InstalledPrinters = [] { return QStringList(); };
-    TQuickRep::PrintDialogHook = [](QPrinter&) { return true; };
-    TQuickRep::PdfFileName = [](const TQuickRep&) { return g_pdf; };
-    reiaVarful();
-    for (auto _ : state) {
-        q->Close();
-        q->Open();
-        qrStatLichidare->ArataDetalii = false;
-        qrStatLichidare->Print();
-        q->Close();
-    }
-    varf(state);
-    state.counters["pdf_kb"] = double(QFile(g_pdf).size()) / 1024;
+    ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("tiparit"), g_folder});
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // --fara-baza: the sheet alone, each export in a process of its own (with
-    // --benchmark_filter), so that its peak memory is its own.
-    bool faraBaza = false;
+    QTemporaryDir dir;
+    g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
+    if (argc >= 3 && QByteArray(argv[1]) == "--copil-gol") {
+        QGuiApplication app(argc, argv);
+        // The report's font families, as the program's texts ask for them.
+        MapReportFonts();
+        return copilGol(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc >= 4 && QByteArray(argv[1]) == "--copil-stat") {
+        AplicatieBench app(argc, argv);
+        return copilStat(argv[2], QString::fromLocal8Bit(argv[3]));
+    }
+    // --runde=N: how many rounds (three unless told).
+    int runde = 3;
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--fara-baza") {
-            faraBaza = true;
+        if (QByteArray(argv[i]).startsWith("--runde=")) {
+            runde = std::max(1, QByteArray(argv[i]).mid(8).toInt());
             for (int j = i; j + 1 < argc; ++j)
                 argv[j] = argv[j + 1];
             --argc;
             break;
         }
     AplicatieBench app(argc, argv);
-    QTemporaryDir dir;
-    g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
-    if (!DeschideStatulBench(kBaza, 10000, dir.path()))
+    g_program = QCoreApplication::applicationFilePath();
+    g_folder = dir.path();
+    if (!DeschideStatulBench(kBaza, kAngajati, g_folder))
         return 1;
-    RaportTimpi raport;
-    if (!faraBaza) {
-        citesteTextele();
-        benchmark::RegisterBenchmark("QPdfWriterGol/10000", BM_QPdfWriterGol)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+    const QString texte = dir.filePath(QStringLiteral("texte.bin"));
+    if (!scrieTextele(texte)) {
+        std::fprintf(stderr, "the sheet's texts could not be written\n");
+        return 1;
     }
-    benchmark::RegisterBenchmark("StatPdf/10000", BM_StatPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("StatPregatitApoiPdf/10000", BM_StatPregatitApoiPdf)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("StatTiparitPdf/10000", BM_StatTiparitPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+    delete qrStatLichidare;
+    g_argumenteGol = {QStringLiteral("--copil-gol"), texte};
+    // The children write on no screen either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
+        {"QPdfWriterGol", BM_QPdfWriterGol},
+        {"StatPdf", BM_StatPdf},
+        {"StatPregatitApoiPdf", BM_StatPregatitApoiPdf},
+        {"StatTiparitPdf", BM_StatTiparitPdf},
+    };
+    for (int r = 1; r <= runde; ++r)
+        for (const auto& [nume, functie] : programe)
+            benchmark::RegisterBenchmark((std::string(nume) + "/10000/round:" + std::to_string(r)).c_str(), functie)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const double gol = raport.timpi["QPdfWriterGol/10000/iterations:1"];
-    for (const char* nume : {"StatPdf/10000", "StatPregatitApoiPdf/10000", "StatTiparitPdf/10000"}) {
-        const double t = raport.timpi[std::string(nume) + "/iterations:1"];
-        if (gol > 0 && t > 0)
-            std::printf("%s %.0f ms, bare QPdfWriter %.0f ms: %.2f times\n", nume, t, gol, t / gol);
+    const auto timp = [&](const char* nume, int r) {
+        return raport.timpi[std::string(nume) + "/10000/round:" + std::to_string(r) + "/iterations:1/manual_time"];
+    };
+    const auto celMaiBun = [&](const char* nume) {
+        double t = 0;
+        for (int r = 1; r <= runde; ++r)
+            if (const double x = timp(nume, r); x > 0 && (t == 0 || x < t))
+                t = x;
+        return t;
+    };
+    const double gol = celMaiBun("QPdfWriterGol");
+    for (const char* nume : {"StatPdf", "StatPregatitApoiPdf", "StatTiparitPdf"}) {
+        const double t = celMaiBun(nume);
+        if (gol <= 0 || t <= 0)
+            continue;
+        std::printf("%s %.0f ms, bare QPdfWriter %.0f ms: %.2f times (best of %d rounds); round by round:", nume, t,
+                    gol, t / gol, runde);
+        for (int r = 1; r <= runde; ++r)
+            if (timp("QPdfWriterGol", r) > 0)
+                std::printf(" %.2f", timp(nume, r) / timp("QPdfWriterGol", r));
+        std::printf("\n");
     }
     double incarcare[3] = {};
     if (getloadavg(incarcare, 3) == 3)
         std::printf("load average %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     benchmark::Shutdown();
-    delete qrStatLichidare;
     return 0;
 }

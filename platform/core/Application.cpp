@@ -6,10 +6,31 @@
 #include <QThread>
 #include <clocale>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+
+// One heap for every thread of the program, set before Qt starts any. A
+// thread's heap of its own gives back its free top at each large free: the
+// report writer's thread frees a buffer of tens of megabytes at every page
+// it writes, and would fault as much memory in again for the next page (a
+// fifth of a large export's time). The program's threads seldom allocate
+// at the same time.
+int& oneHeap(int& argc)
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(oneHeap(argc), argv)
 {
     // Qt has just taken the workstation's locale for the C library; numbers
     // keep the point whatever the clerk's regional settings say.

@@ -113,11 +113,18 @@ void paintText(QPainter& painter, const TQRPageItem& item, double k, TextState& 
     const int align = item.Alignment == taRightJustify ? Qt::AlignRight
                       : item.Alignment == taCenter     ? Qt::AlignHCenter
                                                        : Qt::AlignLeft;
+    const int flags = align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+    // Most texts are one line: drawn as they stand, not split.
+    if (!item.Text.contains(u'\n')) {
+        const double spacing = item.LineSpacing > 0 ? item.LineSpacing : item.Rect.height();
+        painter.drawText(scaled(QRectF(item.Rect.topLeft(), QSizeF(item.Rect.width(), spacing)), k), flags, item.Text);
+        return;
+    }
     const QStringList lines = item.Text.split(u'\n');
     const double spacing = item.LineSpacing > 0 ? item.LineSpacing : item.Rect.height() / qMax(1, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF line(item.Rect.x(), item.Rect.y() + i * spacing, item.Rect.width(), spacing);
-        painter.drawText(scaled(line, k), align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, lines[i]);
+        painter.drawText(scaled(line, k), flags, lines[i]);
     }
 }
 
@@ -189,6 +196,7 @@ constexpr double kMmPerDot = 25.4 / Resolution;
 struct Masurat {
     QFont font;
     QFontMetricsF fm;
+    double spatiere;  // line spacing in dots
     QHash<QString, double> latimi;
 };
 
@@ -206,7 +214,9 @@ Masurat& masurat(const QFont& font)
             return *m;
     if (ultimele.size() >= 32)
         ultimele.erase(ultimele.begin());
-    ultimele.push_back(std::make_unique<Masurat>(Masurat{font, QFontMetricsF(font, device()), {}}));
+    QFontMetricsF fm(font, device());
+    const double spatiere = fm.lineSpacing();
+    ultimele.push_back(std::make_unique<Masurat>(Masurat{font, fm, spatiere, {}}));
     return *ultimele.back();
 }
 
@@ -229,7 +239,7 @@ double TextWidth(const QFont& font, const QString& line) { return latime(masurat
 
 void ForgetMeasures() { ultimele().clear(); }
 
-double LineSpacing(const QFont& font) { return masurat(font).fm.lineSpacing() * kMmPerDot; }
+double LineSpacing(const QFont& font) { return masurat(font).spatiere * kMmPerDot; }
 
 namespace {
 

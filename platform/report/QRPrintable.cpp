@@ -54,9 +54,13 @@ void TQRPrintable::PrintFrame(QRectF box, TQRPage& page) const
 TQRPageItem TQRCustomLabel::LayOut(const QString& text, QPointF origin) const
 {
     QStringList lines;
-    if (AutoSize || !WordWrap)
-        lines = QString(text).remove(u'\r').split(u'\n');
-    else
+    if (AutoSize || !WordWrap) {
+        // Most labels hold one line: no need to split it.
+        if (text.contains(u'\n') || text.contains(u'\r'))
+            lines = QString(text).remove(u'\r').split(u'\n');
+        else
+            lines = QStringList{text};
+    } else
         lines = qrmeasure::WrapText(Font, text, Width);
     const double spacing = qrmeasure::LineSpacing(Font);
     if (!AutoStretch) {
@@ -79,7 +83,7 @@ TQRPageItem TQRCustomLabel::LayOut(const QString& text, QPointF origin) const
     TQRPageItem item;
     item.Kind = TQRItemKind::Text;
     item.Name = Name;
-    item.Text = lines.join(u'\n');
+    item.Text = lines.size() == 1 ? lines.front() : lines.join(u'\n');
     item.Font = Font;
     item.Color = FontColor;
     item.Alignment = Alignment;
@@ -160,7 +164,7 @@ TQRExpression& TQRExpr::Compiled()
 
 TDbValue TQRExpr::Value()
 {
-    if (Expression.trimmed().isEmpty())
+    if (QStringView(Expression).trimmed().isEmpty())
         return {};
     try {
         return Compiled().Value();
@@ -179,7 +183,7 @@ void TQRExpr::PrepareRun(TQuickRep&)
 
 void TQRExpr::Accumulate()
 {
-    if (Expression.trimmed().isEmpty() || !Compiled().HasAggregates())
+    if (QStringView(Expression).trimmed().isEmpty() || !Compiled().HasAggregates())
         return;
     try {
         compiled_->Accumulate();

@@ -17,7 +17,12 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -469,7 +474,10 @@ std::vector<TDataSet*> TQuickRep::AllDataSets() const
 
 TField* TQuickRep::FindExpressionField(const QString& name) const
 {
-    const std::vector<TDataSet*> all = runDataSets_.empty() ? AllDataSets() : runDataSets_;
+    std::vector<TDataSet*> gathered;
+    if (runDataSets_.empty())
+        gathered = AllDataSets();
+    const std::vector<TDataSet*>& all = runDataSets_.empty() ? gathered : runDataSets_;
     const qsizetype dot = name.indexOf(u'.');
     if (dot > 0) {
         const QString dataSetName = name.left(dot);
@@ -496,13 +504,13 @@ void TQuickRep::HandOverPages()
     // A page waiting for the page count stays, and so do the ones after it.
     if (!pageSink_ || !pageCountItems_.empty())
         return;
-    for (const TQRPage& page : *layoutPages_)
-        pageSink_(page);
+    for (TQRPage& page : *layoutPages_)
+        pageSink_(std::move(page));
     handedOver_ += int(layoutPages_->size());
     layoutPages_->clear();
 }
 
-void TQuickRep::RunLayout(const std::function<void(const TQRPage&)>& sink)
+void TQuickRep::RunLayout(const std::function<void(TQRPage&&)>& sink)
 {
     // Streamed pages are laid out apart from the prepared ones, which stay.
     std::vector<TQRPage> streamed;
@@ -665,7 +673,7 @@ public:
             throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
         pixelsPerMm_ = writer.resolution() / 25.4;
     }
-    ~PageDrawer() { painter_.end(); }
+    ~PageDrawer() { End(); }
     PageDrawer(const PageDrawer&) = delete;
     PageDrawer& operator=(const PageDrawer&) = delete;
 
@@ -677,11 +685,113 @@ public:
         PaintQRPage(painter_, page, pixelsPerMm_);
     }
 
+    // The file or the print job closed. The fonts its pages used belong to
+    // the thread that drew them: it closes them.
+    void End()
+    {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
     double pixelsPerMm_ = 1;
     bool first_ = true;
+};
+
+// Pages drawn on a thread of their own while the next ones are laid out:
+// writing a page (shaping its texts, compressing it) costs more than laying
+// it out. A few pages wait at most; the drawer is the thread's alone from
+// the first page on, and the thread ends it (its fonts are the thread's).
+class TQuickRep::PageQueue {
+public:
+    explicit PageQueue(PageDrawer& drawer) : drawer_(drawer)
+    {
+        thread_.reset(QThread::create([this] { DrawAll(); }));
+        thread_->start();
+    }
+    ~PageQueue()
+    {
+        // A layout that failed: the pages still waiting are not drawn.
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_->wait();
+    }
+    PageQueue(const PageQueue&) = delete;
+    PageQueue& operator=(const PageQueue&) = delete;
+
+    void Push(TQRPage&& page)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.size() < kWaiting || failure_; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        waiting_.push_back(std::move(page));
+        changed_.notify_all();
+    }
+
+    // Every page pushed is drawn; what failed the drawing is thrown here.
+    void Finish()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            end_ = true;
+        }
+        changed_.notify_all();
+        thread_->wait();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    static constexpr size_t kWaiting = 8;
+
+    void DrawAll()
+    {
+        try {
+            for (;;) {
+                TQRPage page;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return !waiting_.empty() || end_ || stop_; });
+                    if (stop_ || waiting_.empty())
+                        break;
+                    page = std::move(waiting_.front());
+                    waiting_.pop_front();
+                }
+                changed_.notify_all();
+                drawer_.Draw(page);
+            }
+        } catch (...) {
+            Failed();
+        }
+        try {
+            drawer_.End();
+        } catch (...) {
+            Failed();
+        }
+        changed_.notify_all();
+    }
+
+    void Failed()
+    {
+        std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = std::current_exception();
+    }
+
+    PageDrawer& drawer_;
+    std::unique_ptr<QThread> thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TQRPage> waiting_;
+    bool end_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
 };
 
 void TQuickRep::Print()
@@ -707,13 +817,18 @@ void TQuickRep::Print()
         to = printer.toPage() > 0 ? printer.toPage() : 0;
     }
     std::optional<PageDrawer> drawer;
-    RunLayout([&](const TQRPage& page) {
+    std::optional<PageQueue> queue;
+    RunLayout([&](TQRPage&& page) {
         if (page.Number < from || (to > 0 && page.Number > to))
             return;
-        if (!drawer)
+        if (!drawer) {
             drawer.emplace(*this, printer);
-        drawer->Draw(page);
+            queue.emplace(*drawer);
+        }
+        queue->Push(std::move(page));
     });
+    if (queue)
+        queue->Finish();
 }
 
 void TQuickRep::Print(QPrinter& printer)
@@ -753,5 +868,7 @@ void TQuickRep::ExportToPdf(const QString& fileName)
     // Not prepared: laid out straight into the file, page by page, keeping
     // none.
     PageDrawer drawer(*this, writer, fileName);
-    RunLayout([&](const TQRPage& page) { drawer.Draw(page); });
+    PageQueue queue(drawer);
+    RunLayout([&](TQRPage&& page) { queue.Push(std::move(page)); });
+    queue.Finish();
 }

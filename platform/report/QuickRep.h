@@ -388,11 +388,12 @@ private:
     friend struct TQRLayout;
     friend class TQRSysData;
     class PageDrawer;
+    class PageQueue;
     void DrawPages(QPrinter& printer, int fromPage, int toPage, int copies);
     // Lays the report out from the first row: into the prepared pages
     // without a sink; with one, each page goes to the sink once it is done
     // (and its page count known) and is not kept.
-    void RunLayout(const std::function<void(const TQRPage&)>& sink);
+    void RunLayout(const std::function<void(TQRPage&&)>& sink);
     void HandOverPages();
     // Points the printer at the default PDF while nothing was chosen on a
     // machine without a printer; true when it did.
@@ -417,7 +418,7 @@ private:
     // Where the run lays its pages out, what it hands them to, and how many
     // it has handed over.
     std::vector<TQRPage>* layoutPages_ = &pages_;
-    std::function<void(const TQRPage&)> pageSink_;
+    std::function<void(TQRPage&&)> pageSink_;
     int handedOver_ = 0;
     bool prepared_ = false;
     int pageNumber_ = 0;

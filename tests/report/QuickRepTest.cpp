@@ -523,3 +523,64 @@ TEST_F(QuickRepTest, ThePrintGoesPageByPageAndLeavesThePreviewsPages)
     EXPECT_EQ(report.PageCount(), 3);
     EXPECT_EQ(report.Page(2).Texts(), inainte);
 }
+
+// A report written to PDF while it is laid out: many more pages than wait
+// to be written at once come out whole and in their order; a layout that
+// fails halfway stops the export with its own error, and the next export
+// writes every page again.
+TEST_F(QuickRepTest, AStreamedExportKeepsEveryPageInOrderAndStopsOnAFailedLayout)
+{
+    const auto make = [this](TqrExemplu& report) {
+        report.QRBand3->Height = 40;  // six rows a page
+        report.dinN->Enabled = false;  // pages go out as they are laid out
+    };
+    TqrExemplu prepared(&qPersoane);
+    make(prepared);
+    prepared.Prepare();
+    const int pages = prepared.PageCount();
+    ASSERT_GT(pages, 12);
+    // The names on each page, as the prepared pages hold them.
+    std::vector<QStringList> names(static_cast<size_t>(pages));
+    for (const auto& [page, item] : Drawn(prepared, QStringLiteral("numele")))
+        names[size_t(page - 1)] << item->Text;
+
+    TqrExemplu report(&qPersoane);
+    make(report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("raport.pdf"));
+    const auto check = [&] {
+        const QStringList written = pdfPageTexts(pdf);
+        ASSERT_EQ(written.size(), pages);
+        for (int i = 0; i < pages; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_TRUE(written[i].contains(QStringLiteral("Pagina: %1\n").arg(i + 1)) ||
+                        written[i].trimmed().endsWith(QStringLiteral("Pagina: %1").arg(i + 1)));
+            ASSERT_FALSE(names[size_t(i)].isEmpty());
+            qsizetype at = 0;
+            for (const QString& name : names[size_t(i)]) {
+                at = written[i].indexOf(name, at);
+                EXPECT_GE(at, 0) << name.toStdString();
+            }
+        }
+    };
+    report.ExportToPdf(pdf);
+    check();
+
+    // The row of id 70 is on page 12: eleven pages were handed over.
+    report.QRBand3->BeforePrint = [&](TQRBand&, bool&) {
+        if (qPersoane.FieldByName(QStringLiteral("id")).AsInteger() == 70)
+            throw Exception(QStringLiteral("randul 70 nu se poate tipari"));
+    };
+    try {
+        report.ExportToPdf(pdf);
+        ADD_FAILURE() << "the export went on";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("randul 70 nu se poate tipari"));
+    }
+    EXPECT_FALSE(qPersoane.ControlsDisabled());
+    EXPECT_FALSE(report.Prepared());
+
+    report.QRBand3->BeforePrint = nullptr;
+    report.ExportToPdf(pdf);
+    check();
+}
