@@ -215,11 +215,15 @@ int main(int argc, char** argv)
         return t;
     };
     const double gol = celMaiBun("QtGol");
+    // The start-up window's pause is time the program waits, not work it
+    // does: the ratio is given without it too.
     for (const char* nume :
          {"PornireFirmaGoala", "PornireFirma/1000x60", "PornireToateFirmaGoala", "PornireToateFirma/1000x60"}) {
         const double t = celMaiBun(nume);
         if (gol > 0 && t > 0)
-            std::printf("%s %.1f ms, bare Qt %.1f ms: %.2f times (best of %d rounds)\n", nume, t, gol, t / gol, runde);
+            std::printf("%s %.1f ms, bare Qt %.1f ms: %.2f times (best of %d rounds); less the start-up "
+                        "window's pause of %d ms: %.2f times\n",
+                        nume, t, gol, t / gol, runde, PauzaFereastraPornire, (t - PauzaFereastraPornire) / gol);
     }
     double incarcare[3] = {};
     if (getloadavg(incarcare, 3) == 3)

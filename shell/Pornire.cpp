@@ -311,7 +311,7 @@ void CreeazaFerestrele()
     auto* splash = new TfSplash(nullptr);
     splash->show();
     TApplication::ProcessMessages();
-    QThread::msleep(100);
+    QThread::msleep(PauzaFereastraPornire);
     splash->bara->setMaximum(141);
     splash->bara->setValue(0);
     new Tdm(nullptr);

@@ -12,6 +12,11 @@ class TfMain;
 // Creates the start-up window, the data modules and the start-up's own
 // windows.
 void CreeazaFerestrele();
+
+// How long the start-up waits once its start-up window shows (milliseconds),
+// so that the window is seen.
+constexpr int PauzaFereastraPornire = 100;
+
 // Adds windows of the parts above the shell, in the order given (the
 // program registers them before the start-up). They are created after the
 // start-up, once the main window shows: a group at a time while the program
