@@ -113,19 +113,20 @@ void paintText(QPainter& painter, const TQRPageItem& item, double k, TextState& 
     const int align = item.Alignment == taRightJustify ? Qt::AlignRight
                       : item.Alignment == taCenter     ? Qt::AlignHCenter
                                                        : Qt::AlignLeft;
-    const int flags = align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+    const qsizetype count = item.Text.count(u'\n') + 1;
+    const double spacing = item.LineSpacing > 0 ? item.LineSpacing : item.Rect.height() / double(count);
+    const auto draw = [&](qsizetype i, const QString& line) {
+        const QRectF box(item.Rect.x(), item.Rect.y() + double(i) * spacing, item.Rect.width(), spacing);
+        painter.drawText(scaled(box, k), align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, line);
+    };
     // Most texts are one line: drawn as they stand, not split.
-    if (!item.Text.contains(u'\n')) {
-        const double spacing = item.LineSpacing > 0 ? item.LineSpacing : item.Rect.height();
-        painter.drawText(scaled(QRectF(item.Rect.topLeft(), QSizeF(item.Rect.width(), spacing)), k), flags, item.Text);
+    if (count == 1) {
+        draw(0, item.Text);
         return;
     }
     const QStringList lines = item.Text.split(u'\n');
-    const double spacing = item.LineSpacing > 0 ? item.LineSpacing : item.Rect.height() / qMax(1, int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QRectF line(item.Rect.x(), item.Rect.y() + i * spacing, item.Rect.width(), spacing);
-        painter.drawText(scaled(line, k), flags, lines[i]);
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        draw(i, lines[i]);
 }
 
 }  // namespace
