@@ -1,5 +1,6 @@
 #include "d112/GeneratorD112.h"
 
+#include "d112/ObligatiiD100.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
@@ -613,16 +614,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                                         "unnest($1::integer[], $2::numeric[]) as u(id, s) where u.id = p.id), 0)")
                              .arg(p),
                          {(u'{' + ids.join(u',') + u'}').toUtf8(), (u'{' + sume.join(u',') + u'}').toUtf8()});
-        for (const SumaObligatie& s : SumeObligatii(l, da, t)) {
-            if (s.areDeductibil)
-                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1, suma_deductibila = $2 "
-                                                "where cod = $3")
-                                     .arg(p),
-                                 {Num(s.datorat), Num(s.deductibil), s.cod.toUtf8()});
-            else
-                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1 where cod = $2").arg(p),
-                                 {Num(s.datorat), s.cod.toUtf8()});
-        }
+        ScrieSumeD100(db, p, l.luna, l.anul, SumeObligatii(l, da, t));
         tranzactie.Commit();
     }
 
