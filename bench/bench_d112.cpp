@@ -7,6 +7,7 @@
 // database kelbo_bench_d112 there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "d112/GeneratorD112.h"
+#include "d112/ObligatiiD100.h"
 #include "d112/ValidareD112.h"
 #include "shell/udm.h"
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     g_conexiune = ConecteazaBench(kBaza);
     QTemporaryDir folder;
     DeschideModululDate(kBaza, folder.path());
+    // The obligation rows the declaration writes its amounts into.
+    d112::InitializeazaD100(*dm->db, QStringLiteral("salarii0001."), 12, 2012);
     QTemporaryDir iesire;
     g_folder = iesire.path();
     ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 0)"));
