@@ -53,6 +53,14 @@ std::string ExecutaBench(PGconn* c, const QString& sql)
     return valoare;
 }
 
+std::string IncarcareMasinaBench()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "n/a";
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2).toStdString();
+}
+
 AplicatieBench::AplicatieBench(int& argc, char** argv)
     : app_(peEcranAscuns(argc), argv)
 {

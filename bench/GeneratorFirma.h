@@ -52,6 +52,10 @@ QString LunaVariataBench();
 // the function's plan are warm before anything is measured.
 void IncalzesteCalculStat(PGconn* c);
 
+// The machine's load average (the three figures of /proc/loadavg), which
+// goes out with every figure: the machine is shared.
+std::string IncarcareMasinaBench();
+
 // The Qt application of a benchmark on the offscreen platform, with Google
 // Benchmark's own flags taken from the command line.
 class AplicatieBench {
