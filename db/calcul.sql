@@ -728,11 +728,11 @@ SELECT s.id AS sid, s.orenoapte, s.orestopproductie, s.zileco, s.numartichete, s
        CASE WHEN p_ordonare = 2 AND p.marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(p.marca)::bigint END AS o_marca_nr,
        CASE WHEN p_ordonare = 2 THEN p.marca END AS o_marca, p.nume AS o_nume, p.prenume AS o_prenume
 -- The month row is read once here, with what the stages need of it: the
--- whole month as it lies, or the rows asked for by their keys.
+-- whole month as it lies, or the rows asked for (m, of the month already)
+-- by their keys.
 FROM (SELECT s.* FROM :schema.salarizare s WHERE p_mod = 0 AND s.luna = p_luna AND s.anul = p_anul
       UNION ALL
-      SELECT s.* FROM m JOIN :schema.salarizare s ON s.id = m.sid
-      WHERE p_mod <> 0 AND s.luna = p_luna AND s.anul = p_anul) s
+      SELECT s.* FROM m JOIN :schema.salarizare s ON s.id = m.sid WHERE p_mod <> 0) s
 JOIN :schema.personal p ON p.id = s.idpers
 LEFT JOIN sp ON sp.sid = s.id
 LEFT JOIN cm ON cm.idpers = s.idpers
