@@ -144,8 +144,13 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     ExecutaBench(c, QStringLiteral("select public.firma_noua(12, 2012)"));
     ExecutaBench(c, QStringLiteral("update scheme_salarii set numefirma = 'BENCH' where nume = 'salarii0001'"));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
-    if (!ajustari.isEmpty())
-        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari + QStringLiteral("analyze"));
+    // The adjustments rewrite rows: vacuumed after them, as the server's own
+    // vacuum leaves a company's tables, so that no figure counts the dead
+    // versions a generation leaves behind.
+    if (!ajustari.isEmpty()) {
+        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari);
+        ExecutaBench(c, QStringLiteral("vacuum analyze"));
+    }
     PQfinish(c);
 }
 
