@@ -53,6 +53,14 @@ std::string ExecutaBench(PGconn* c, const QString& sql)
     return valoare;
 }
 
+std::string IncarcareMasinaBench()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "n/a";
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2).toStdString();
+}
+
 AplicatieBench::AplicatieBench(int& argc, char** argv)
     : app_(peEcranAscuns(argc), argv)
 {
@@ -136,8 +144,13 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     ExecutaBench(c, QStringLiteral("select public.firma_noua(12, 2012)"));
     ExecutaBench(c, QStringLiteral("update scheme_salarii set numefirma = 'BENCH' where nume = 'salarii0001'"));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
-    if (!ajustari.isEmpty())
-        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari + QStringLiteral("analyze"));
+    // The adjustments rewrite rows: vacuumed after them, as the server's own
+    // vacuum leaves a company's tables, so that no figure counts the dead
+    // versions a generation leaves behind.
+    if (!ajustari.isEmpty()) {
+        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari);
+        ExecutaBench(c, QStringLiteral("vacuum analyze"));
+    }
     PQfinish(c);
 }
 

@@ -35,7 +35,7 @@ std::string ExecutaBench(PGconn* c, const QString& sql);
 // Makes the database again from nothing: the public schema, the company
 // salarii0001 (month 12 of 2012) with its schema script, and its payroll;
 // then, when given, the statements `ajustari` (each ending in ';') on the
-// company's schema, and fresh statistics after them.
+// company's schema, and a vacuum with fresh statistics after them.
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari = {});
 
 // The rates of 2012 in every month of salarii0001 and its deductions taken
@@ -51,6 +51,10 @@ QString LunaVariataBench();
 // Runs December 2012's calcul_stat once, so that the server's caches and
 // the function's plan are warm before anything is measured.
 void IncalzesteCalculStat(PGconn* c);
+
+// The machine's load average (the three figures of /proc/loadavg), which
+// goes out with every figure: the machine is shared.
+std::string IncarcareMasinaBench();
 
 // The Qt application of a benchmark on the offscreen platform, with Google
 // Benchmark's own flags taken from the command line.
