@@ -29,7 +29,7 @@ public:
         const int j = col(c);
         return j < 0 || PQgetisnull(r_.get(), i, j);
     }
-    QByteArray Bytes(int i, const char* c) const { return QByteArray(Valoare(i, c)); }
+    QByteArray Bytes(int i, const char* c) const { return Valoare(i, c).toByteArray(); }
     QString Text(int i, const char* c) const
     {
         const QByteArrayView v = Valoare(i, c);

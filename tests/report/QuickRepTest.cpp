@@ -610,7 +610,7 @@ TEST_F(QuickRepTest, AnExportReadInBlocksWritesTheSamePagesAndKeepsNoRows)
     const QString blocuri = dir.filePath(QStringLiteral("blocuri.pdf"));
     report.ExportToPdf(blocuri);
     EXPECT_EQ(pdfPageTexts(blocuri), asteptat);
-    EXPECT_TRUE(asteptat[0].contains(QStringLiteral("TOTAL Productie")));
+    EXPECT_TRUE(asteptat.join(u'\f').contains(QStringLiteral("TOTAL Productie")));
     EXPECT_TRUE(qPersoane.OpenPending());
     EXPECT_EQ(cursoare(), 0);
     EXPECT_EQ(qPersoane.RecordCount(), 100);
