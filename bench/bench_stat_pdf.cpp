@@ -315,6 +315,10 @@ int main(int argc, char** argv)
             if (n.toInt() > 0)
                 marimi << n.toInt();
     }
+    // --fara-podea: the sheet's own runs alone, without the bare writer (a
+    // large company's memory, when the rounds of every program would take
+    // too long).
+    const bool faraPodea = !OptiuneDinLinie(argc, argv, "--fara-podea").isNull();
     AplicatieBench app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
     g_folder = dir.path();
@@ -329,7 +333,7 @@ int main(int argc, char** argv)
         if (!DeschideStatulBench(numeBaza(angajati).constData(), angajati, g_folder))
             return 1;
         const QString texte = dir.filePath(QStringLiteral("texte.bin"));
-        if (!scrieTextele(texte)) {
+        if (!faraPodea && !scrieTextele(texte)) {
             std::fprintf(stderr, "the sheet's texts could not be written\n");
             return 1;
         }
@@ -343,7 +347,8 @@ int main(int argc, char** argv)
         const std::string marime = "/" + std::to_string(angajati) + "/round:";
         for (int r = 1; r <= runde; ++r)
             for (const auto& [nume, functie] : programe)
-                benchmark::RegisterBenchmark((nume + marime + std::to_string(r)).c_str(), functie)
+                if (!faraPodea || functie != BM_QPdfWriterGol)
+                    benchmark::RegisterBenchmark((nume + marime + std::to_string(r)).c_str(), functie)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);
@@ -367,9 +372,7 @@ int main(int argc, char** argv)
             return v;
         };
         const std::vector<double> gol = timpi("QPdfWriterGol");
-        if (gol.empty())
-            continue;
-        const double golBun = *std::min_element(gol.begin(), gol.end()), golMedian = Mediana(gol);
+        const double golBun = gol.empty() ? 0 : *std::min_element(gol.begin(), gol.end()), golMedian = Mediana(gol);
         char linie[512];
         std::snprintf(linie, sizeof linie, "%d employees: bare QPdfWriter best %.0f ms, median %.0f ms, peak %.0f MB",
                       angajati, golBun, golMedian, Mediana(varfuri("QPdfWriterGol")));
@@ -383,7 +386,8 @@ int main(int argc, char** argv)
             std::snprintf(linie, sizeof linie,
                           "  %s best %.0f ms (%.2f times), median %.0f ms (%.2f times), peak memory median %.0f MB, "
                           "largest %.0f MB",
-                          nume, bun, bun / golBun, median, median / golMedian, Mediana(v),
+                          nume, bun, golBun > 0 ? bun / golBun : 0, median, golMedian > 0 ? median / golMedian : 0,
+                          Mediana(v),
                           v.empty() ? 0 : *std::max_element(v.begin(), v.end()));
             rezumat.emplace_back(linie);
         }
