@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <string>
+#include <vector>
 
 struct MarimeFirma {
     int angajati = 1000;
@@ -79,6 +80,17 @@ void CalculStatDecembrie(benchmark::State& state, PGconn* c);
 // each `iteratii` times, and prints "<ce> X ms, calcul_stat Y ms: Z times".
 void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
                          int iteratii, const char* ce);
+
+// Takes the option "<nume>VALUE" (as "--runde=") out of the command line
+// and gives VALUE; null when it is not there. A bare flag ("--refoloseste")
+// gives an empty, non-null value.
+QByteArray OptiuneDinLinie(int& argc, char** argv, const char* nume);
+// How many rounds "--runde=N" asks for, `implicit` without it.
+int RundeDinLinie(int& argc, char** argv, int implicit);
+// The median of the values (0 for none).
+double Mediana(std::vector<double> v);
+// The load average on a line of its own.
+void ScrieIncarcarea();
 
 // The console report that also keeps the real time of each benchmark, for
 // the ratios a benchmark prints at the end.

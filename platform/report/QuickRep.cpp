@@ -551,8 +551,12 @@ void TQuickRep::RunLayout(const std::function<void(TQRPage&&)>& sink)
     if (DataSet) {
         DataSet->DisableControls();
         place = DataSet->GetBookmark();
+        // Laid out in one pass, the rows left behind are not needed again.
+        if (sink)
+            DataSet->BeginForwardWalk();
     }
-    // Whatever happens, the dataset goes back where it was.
+    // Whatever happens, the dataset goes back where it was (one that let
+    // its rows go reads them again when next used).
     struct Restore {
         TQuickRep& rep;
         TBookmark place;
@@ -561,7 +565,8 @@ void TQuickRep::RunLayout(const std::function<void(TQRPage&&)>& sink)
             rep.runDataSets_.clear();
             if (!rep.DataSet)
                 return;
-            if (!place.IsNull() && rep.DataSet->BookmarkValid(place))
+            rep.DataSet->EndForwardWalk();
+            if (!place.IsNull() && !rep.DataSet->OpenPending() && rep.DataSet->BookmarkValid(place))
                 rep.DataSet->GotoBookmark(place);
             rep.DataSet->EnableControls();
         }
