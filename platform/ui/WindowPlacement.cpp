@@ -92,10 +92,13 @@ void WindowPlacement::FitOnScreen()
     if (!screen)
         return;
     QMargins frame = frameOf(*window_);
-    if (frame.isNull())
+    if (frame.isNull()) {
         frame = frame_.isNull() ? g_lastFrame : frame_;
-    else
+    } else {
+        // Framed: fitted once now; a move the clerk makes later is his.
         g_lastFrame = frame;
+        fitPending_ = false;
+    }
     const QRect free = screen->availableGeometry();
     QRect inner = window_->geometry();
     const int room = free.height() - frame.top() - frame.bottom();

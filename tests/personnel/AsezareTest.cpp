@@ -56,7 +56,8 @@ protected:
     {
         ASSERT_TRUE(uitest::WaitUntil([&] { return f->isActiveWindow(); }));
         f->windowHandle()->setFramePosition(unde);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return f->frameGeometry().topLeft() == unde; }));
+        ASSERT_TRUE(uitest::WaitUntil([&] { return f->frameGeometry().topLeft() == unde; }, 5000))
+            << f->frameGeometry().x() << "," << f->frameGeometry().y() << " for " << unde.x() << "," << unde.y();
     }
 
     void Verifica(TForm* f, QWidget* lista, QWidget* camp)
