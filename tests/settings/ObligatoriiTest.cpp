@@ -23,9 +23,9 @@ void Arata(QWidget* fereastra, QWidget* control)
 
 }  // namespace
 
-// A work point typed in the sections editor opens the work-point editor
-// with the letters typed so far and the caret after them: the next keys go
-// on writing the name, they do not replace it.
+// A work point typed in the sections editor opens the work-point editor,
+// on Enter, with the name typed and the caret after it: the next keys go on
+// writing the name, they do not replace it.
 TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
 {
     auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
@@ -43,17 +43,18 @@ TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
             inEditor = e->text();
             caret = e->cursorPosition();
             selectat = e->hasSelectedText();
-            uitest::Type("unct nou");
+            uitest::Type(" nou");
             fActualizarePuncteLucru->navigator->Salveaza();
         });
-        uitest::Type("P");
+        uitest::Type("Punct");
+        uitest::Key(Qt::Key_Return, QStringLiteral("\r"));
         fActualizarePuncteLucru->hide();
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
-    EXPECT_EQ(inEditor, QStringLiteral("P"));
-    EXPECT_EQ(caret, 1);
+    EXPECT_EQ(inEditor, QStringLiteral("PUNCT"));
+    EXPECT_EQ(caret, 5);
     EXPECT_FALSE(selectat);
-    // Typed in upper case, the first letter kept.
+    // Typed in upper case, every letter kept.
     EXPECT_EQ(pg->scalar("select string_agg(denumire, ',') from salarii0001.punctelucru"), QStringLiteral("PUNCT NOU"));
     EXPECT_EQ(punct->text(), QStringLiteral("PUNCT NOU"));
     sectii->navigator->Renunta();
