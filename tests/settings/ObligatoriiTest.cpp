@@ -61,8 +61,8 @@ TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
     sectii->hide();
 }
 
-// The clerk's path: a grade typed in a new function, the grades editor left
-// with Esc, the function saved. No grade was chosen, so none is stored.
+// The clerk's path: a grade typed in a new function, Enter, the grades
+// editor left with Esc, the function saved. No grade was chosen, so none is stored.
 TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
 {
     pg->exec("insert into salarii0001.trepte_ierarhice(id, denumire) values (7, 'GRAD I')");
@@ -76,9 +76,11 @@ TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
     {
         ModalAsteptat hook([&](TForm&) { TastaPanou(fTrepteIerarhice, Qt::Key_Escape); });
         uitest::Type("X");
+        uitest::Key(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(hook.Shown(), QStringList{"fTrepteIerarhice"});
     }
-    EXPECT_EQ(treapta->text(), QString());
+    // Left unsaved: the text stays as typed, and no grade is taken for it.
+    EXPECT_EQ(treapta->text(), QStringLiteral("X"));
     uitest::Focus(f->DBEdit4);
     f->navigator->Salveaza();
     EXPECT_EQ(mesaje->Texts(), QStringList());
