@@ -332,9 +332,7 @@ void ScrieFisierText(const QString& folder, const ContextBanca& context, const s
 {
     VerificaValoriBanca(context, randuri);
     const ContextBanca c = FaraBlancuri(context);
-    QByteArray bytes;
-    for (const QString& linie : LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare)))
-        bytes += EncodeText(linie, CodePage::Windows1250) + "\r\n";
+    const QByteArray bytes = EncodeLines(LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare)), CodePage::Windows1250);
     const QString nume = NumeFisierBanca(c);
     const QDir dir(folder);
     const bool rezNou = !dir.exists(QStringLiteral("rez"));

@@ -27,6 +27,8 @@ struct Stare {
     QString folder;  // this run's
     QString lacat;
     int fdLacat = -1;
+    // A run that ends as it should takes its folder with it.
+    ~Stare();
 };
 
 Stare& stare()
@@ -104,6 +106,8 @@ void Elibereaza(Stare& s)
     s.fdLacat = -1;
 }
 
+Stare::~Stare() { Elibereaza(*this); }
+
 QString NumeRulare(const Stare& s) { return s.folder.isEmpty() ? QString() : QFileInfo(s.folder).fileName(); }
 
 QString FaFolder(Stare& s)
@@ -121,7 +125,23 @@ QString FaFolder(Stare& s)
             return {};
         }
         const QString folder = baza + u'/' + nume;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || mkdir(CaleFs(folder).constData(), 0700) != 0 ||
+        // Another start may have taken the lock for a dead run's between
+        // the open and the flock, and removed it: then another name.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            unlink(CaleFs(lacat).constData());
+            close(fd);
+            if (e == EWOULDBLOCK)
+                continue;
+            return {};
+        }
+        struct stat deschis {}, pusLaLoc {};
+        if (fstat(fd, &deschis) != 0 || stat(CaleFs(lacat).constData(), &pusLaLoc) != 0 ||
+            deschis.st_ino != pusLaLoc.st_ino) {
+            close(fd);
+            continue;
+        }
+        if (mkdir(CaleFs(folder).constData(), 0700) != 0 ||
             chmod(CaleFs(folder).constData(), 0700) != 0) {
             rmdir(CaleFs(folder).constData());
             unlink(CaleFs(lacat).constData());

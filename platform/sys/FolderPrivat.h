@@ -6,7 +6,8 @@
 // shared folder, an uncompressed dump), and the file writer records there
 // the temporary files it has to make elsewhere. A run that ends without
 // cleaning up (killed, crashed) leaves its folder behind: the next start
-// removes it, with the files it recorded.
+// removes it, with the files it recorded. A run that ends normally removes
+// its own.
 #include <QString>
 
 // This run's private folder (no "/" at the end), made at the first call,

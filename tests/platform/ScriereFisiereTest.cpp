@@ -152,7 +152,7 @@ namespace {
 // private folder under KELBO_TEST_BAZA, and dies (SIGKILL) where its part
 // says: "inainte" once both files are made, "intre" as the second one is
 // about to replace its target, "asteapta" stays alive (its files made)
-// until it is killed.
+// until it is killed; "normal" writes them and ends as a run should.
 void JoacaRolul(const QString& rol)
 {
     SetBazaFolderPrivat(qEnvironmentVariable("KELBO_TEST_BAZA"));
@@ -236,6 +236,22 @@ TEST_F(ScriereFisiereTest, TheNextStartUndoesARunKilledMidway)
         const QString alMeu = QFileInfo(FolderPrivat()).fileName();
         EXPECT_EQ(Rulari(), (QStringList{alMeu, alMeu + QStringLiteral(".lacat")})) << rol;
     }
+}
+
+TEST_F(ScriereFisiereTest, ARunThatEndsNormallyTakesItsFolderWithIt)
+{
+    const QString baza = baza_.filePath(QStringLiteral("temporar"));
+    const QString alMeu = QFileInfo(FolderPrivat()).fileName();
+    QTemporaryDir dir;
+    QProcess p;
+    testsupport::PornesteCopil(p, QStringLiteral("ScriereFisiereCopil.Rol"), QStringLiteral("normal"),
+                               {{QStringLiteral("KELBO_TEST_FOLDER"), dir.path()}, {QStringLiteral("KELBO_TEST_BAZA"), baza}});
+    ASSERT_TRUE(p.waitForStarted(testsupport::WaitDeadlineMs));
+    ASSERT_TRUE(testsupport::AsteaptaCopil(p));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("cap2.dbf"))), QByteArray("nou cap2"));
+    EXPECT_EQ(Rulari(), (QStringList{alMeu, alMeu + QStringLiteral(".lacat")}));
 }
 
 TEST_F(ScriereFisiereTest, BesideATargetOnAnotherFileSystemTheTemporaryFilesAreRecorded)
