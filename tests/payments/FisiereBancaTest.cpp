@@ -533,10 +533,8 @@ TEST(FisiereBanca, AKilledDbaseWriteLeavesNoDataBesideTheBankFiles)
     ASSERT_FALSE(FolderPrivat().isEmpty());
     testsupport::WriteFile(dir.filePath(QStringLiteral("tiriac.dbf")), "vechi");
     QProcess p;
-    testsupport::PornesteCopil(p, QStringLiteral("FisiereBancaCopil.ScrieSiMoare"), QStringLiteral("banca"),
-                               {{QStringLiteral("KELBO_TEST_FOLDER"), dir.path()}, {QStringLiteral("KELBO_TEST_BAZA"), temporar}});
-    ASSERT_TRUE(p.waitForStarted(testsupport::WaitDeadlineMs));
-    ASSERT_TRUE(testsupport::AsteaptaCopil(p));
+    ASSERT_TRUE(testsupport::RuleazaCopil(p, QStringLiteral("FisiereBancaCopil.ScrieSiMoare"), QStringLiteral("banca"),
+                                          dir.path(), temporar));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     // The table was made in the private folder: beside the bank file there
     // is nothing but the earlier file.

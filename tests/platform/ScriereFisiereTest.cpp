@@ -192,8 +192,7 @@ namespace {
 bool Ucis(const QString& rol, const QString& folder, const QString& baza)
 {
     QProcess p;
-    testsupport::PornesteCopil(p, QStringLiteral("ScriereFisiereCopil.Rol"), rol,
-                               {{QStringLiteral("KELBO_TEST_FOLDER"), folder}, {QStringLiteral("KELBO_TEST_BAZA"), baza}});
+    testsupport::PornesteCopil(p, QStringLiteral("ScriereFisiereCopil.Rol"), rol, folder, baza);
     if (!p.waitForStarted(testsupport::WaitDeadlineMs))
         return false;
     if (rol == QLatin1String("asteapta")) {
@@ -244,10 +243,8 @@ TEST_F(ScriereFisiereTest, ARunThatEndsNormallyTakesItsFolderWithIt)
     const QString alMeu = QFileInfo(FolderPrivat()).fileName();
     QTemporaryDir dir;
     QProcess p;
-    testsupport::PornesteCopil(p, QStringLiteral("ScriereFisiereCopil.Rol"), QStringLiteral("normal"),
-                               {{QStringLiteral("KELBO_TEST_FOLDER"), dir.path()}, {QStringLiteral("KELBO_TEST_BAZA"), baza}});
-    ASSERT_TRUE(p.waitForStarted(testsupport::WaitDeadlineMs));
-    ASSERT_TRUE(testsupport::AsteaptaCopil(p));
+    ASSERT_TRUE(testsupport::RuleazaCopil(p, QStringLiteral("ScriereFisiereCopil.Rol"), QStringLiteral("normal"),
+                                          dir.path(), baza));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("cap2.dbf"))), QByteArray("nou cap2"));

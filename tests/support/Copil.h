@@ -8,23 +8,22 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <utility>
-#include <vector>
 
 namespace testsupport {
 
 // The part this test program plays (empty in an ordinary run).
 inline QString RolCopil() { return qEnvironmentVariable("KELBO_TEST_COPIL"); }
 
-// Starts the test `test` of this program as the part `rol`, with the
-// variables given.
-inline void PornesteCopil(QProcess& p, const QString& test, const QString& rol,
-                          const std::vector<std::pair<QString, QString>>& variabile)
+// Starts the test `test` of this program as the part `rol`, writing into
+// `folder` (KELBO_TEST_FOLDER) with its private folders under `baza`
+// (KELBO_TEST_BAZA).
+inline void PornesteCopil(QProcess& p, const QString& test, const QString& rol, const QString& folder,
+                          const QString& baza)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELBO_TEST_COPIL"), rol);
-    for (const auto& [nume, valoare] : variabile)
-        env.insert(nume, valoare);
+    env.insert(QStringLiteral("KELBO_TEST_FOLDER"), folder);
+    env.insert(QStringLiteral("KELBO_TEST_BAZA"), baza);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
@@ -34,6 +33,14 @@ inline void PornesteCopil(QProcess& p, const QString& test, const QString& rol,
 inline bool AsteaptaCopil(QProcess& p)
 {
     return WaitUntil([&] { return p.state() == QProcess::NotRunning; });
+}
+
+// Starts the child and waits for it to end; true when it started and ended.
+inline bool RuleazaCopil(QProcess& p, const QString& test, const QString& rol, const QString& folder,
+                         const QString& baza)
+{
+    PornesteCopil(p, test, rol, folder, baza);
+    return p.waitForStarted(WaitDeadlineMs) && AsteaptaCopil(p);
 }
 
 }  // namespace testsupport
