@@ -265,9 +265,9 @@ TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
         // (dbfdump prints no date fields: those are checked above only.)
         for (const QStringList& rec : c.inregistrari)
             for (int i = 0; i < rec.size(); ++i)
-                if (c.tipuri.at(i) != QLatin1Char('D'))
-                    for (const QString& v : {rec[i]})
-                        EXPECT_TRUE(dump.contains(v)) << c.tip << " " << v.toStdString() << "\n" << dump.toStdString();
+                if (c.tipuri.at(i) != QLatin1Char('D')) {
+                    EXPECT_TRUE(dump.contains(rec[i])) << c.tip << " " << rec[i].toStdString() << "\n" << dump.toStdString();
+                }
     }
 }
 
