@@ -172,7 +172,7 @@ bool CampTaiat(const QString& camp)
     static const QSet<QString> taiate = [] {
         QSet<QString> s;
         for (const char* n :
-             {"NUME", "PRENUME", "NUMEC", "PRENUMEC", "NREP", "PREP", "NUMEANT", "NUME_ASIG", "DEN", "DEN_ANG",
+             {"NUME", "PRENUME", "NUMEC", "PRENUMEC", "NREP", "PREP", "NUME_ASIG", "DEN", "DEN_ANG",
               "NUMEA", "PREA", "FUNCTA", "BANCA", "LOC", "STR", "NRA", "BL", "SC", "ET", "AP", "JUD", "A_LOCA",
               "A_STR", "A_NR", "A_BL", "A_SC", "A_ET", "A_AP", "ADR_LOC", "ADR_STR", "ADR_NR", "ADR_BL", "ADR_SC",
               "ADR_ET", "ADR_AP", "ADR_JUD", "B1", "B2", "B3", "B4", "F1", "F2", "F3", "F4"})
