@@ -334,7 +334,9 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
     TfActualizareSporuri* s = fActualizareSporuri;
     s->navigator->ApasaButon(0);
     s->DBEdit1->setText("SPOR NOU");
+    s->PelornAutoCompletitionEdit1->setText("B4");
     {
+        // The name typed whole and Enter: its catalogue opens for it.
         ModalAsteptat hook([&](TForm& f) {
             ASSERT_EQ(&f, fBazeCalcul);
             EXPECT_EQ(baze->DBEdit1->text(), QStringLiteral("B4"));
@@ -344,11 +346,10 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
             baze->sb1Click();
             baze->Button1Click();  // closes: the add mode ends
         });
-        s->PelornAutoCompletitionEdit1->setText("B4");
+        int key = Qt::Key_Return;
+        s->PelornAutoCompletitionEdit1->KeyDown(key, 0);
     }
     EXPECT_EQ(s->PelornAutoCompletitionEdit1->text(), QStringLiteral("B4"));
-    int key = Qt::Key_Return;
-    s->PelornAutoCompletitionEdit1->KeyDown(key, 0);
     s->navigator->Salveaza();
     EXPECT_EQ(pg->rows("select s.denumire, b.denumire from salarii0001.sporuri s join salarii0001.bazesporuri b "
                        "on b.id = s.idbazacalcul where s.denumire = 'SPOR NOU'"),

@@ -118,7 +118,10 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
             fActualizarePuncteLucru->DBEdit1->setText("ABCD");
             fActualizarePuncteLucru->navigator->Salveaza();
         });
+        // The name typed whole and Enter: its catalogue opens for it.
         punct->setText("ABC");
+        int key = Qt::Key_Return;
+        punct->KeyDown(key, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
     EXPECT_EQ(punct->text(), QStringLiteral("ABCD"));
@@ -126,15 +129,17 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru where denumire = 'ABCD'"), QStringLiteral("1"));
     EXPECT_FALSE(fActualizarePuncteLucru->ModAdaugare);
 
-    // Left with Esc in its field: nothing saved, the edit loses the letter
-    // it could not find and completes what is left.
+    // Left with Esc in its field: nothing saved, the edit keeps the name as
+    // typed, which is in no row of the list.
     {
         ModalAsteptat hook([&](TForm&) { TastaPanou(fActualizarePuncteLucru, Qt::Key_Escape); });
         punct->setText("ABEX");
+        int key = Qt::Key_Return;
+        punct->KeyDown(key, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
-    EXPECT_EQ(punct->text(), QStringLiteral("ABE"));
-    EXPECT_TRUE(punct->IsInListSource());
+    EXPECT_EQ(punct->text(), QStringLiteral("ABEX"));
+    EXPECT_FALSE(punct->IsInListSource());
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru"), QStringLiteral("2"));
     EXPECT_EQ(dm->tPuncteLucru->State(), dsBrowse);
     sectii->navigator->Renunta();
