@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/BenziRaport.h"
 #include "shell/Ecrane.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -343,6 +344,9 @@ void TfCareLaBanca::b2Click()
             ScrieFisierDbf(folder, c, randuri, total);
             ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!"));
         }
+    } catch (const ValoriRefuzate& e) {
+        // The clerk sees which person and field to mend.
+        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + e.Message);
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!"));
     }

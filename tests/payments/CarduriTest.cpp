@@ -273,6 +273,23 @@ TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
 }
 
+TEST_F(RaportareBanca, ANameWithALineBreakStopsTheFileAndIsNamed)
+{
+    // The name as the list joins it: a line break in the first name would
+    // have written a payment line of its own.
+    pg->exec("update salarii0001.personal set prenume = E'ANA\\r\\nRO11BANK0000000000000666\\t9999' where id = 1");
+    QTemporaryDir dir;
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul carduri.txt nu a fost scris. Valori "
+                                         "care nu pot intra in el:\nALBU ANA RO11BANK0000000000000666 9999 (marca 1) - "
+                                         "campul nume: contine un sfarsit de rand")});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
 {
     QTemporaryDir dir;
