@@ -19,7 +19,12 @@ struct FeluriCard {
 // deductions taken from it and the leave advance when ticked. With sal13:
 // the 13th salary alone (calcul_stat_sal13). Amounts are whole lei, a half
 // to the even neighbour.
-void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
+// Tells how many persons of the sections have a receiving card account this
+// month (and so got their amounts) and how many have none.
+struct RezultatTransferCard {
+    int cuCont = 0, faraCont = 0;
+};
+RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
 // Sets the ticked kinds of every card row of the month to 0, with the
 // matching card columns of the month's pay rows; nothing when none is ticked.
 void AnuleazaSumeCard(const FeluriCard& f);

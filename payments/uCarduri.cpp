@@ -130,9 +130,14 @@ void TfCeTransfera::b1Click()
     }
     const bool sterge = MessageDlg(QStringLiteral("Conturile din luna curenta care nu au banca se sterg. Continuati ?"),
                                    mtConfirmation, mbYes | mbNo) == mrYes;
-    TransferaPeCard(f, *sectii, sterge);
+    const RezultatTransferCard r = TransferaPeCard(f, *sectii, sterge);
     if (dm->tConturiLaBanci->Active())
         dm->tConturiLaBanci->Refresh();
+    // What was done, and who is left without a card this month.
+    QString text = QStringLiteral("Sumele au fost trecute pe card. Persoane cu cont la banca: %1.").arg(r.cuCont);
+    if (r.faraCont > 0)
+        text += QStringLiteral("\nPersoane fara cont la banca in luna curenta (nu au primit sume): %1.").arg(r.faraCont);
+    ShowMessage(text);
     SetModalResult(mrOk);
 }
 

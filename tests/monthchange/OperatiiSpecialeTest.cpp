@@ -14,6 +14,7 @@
 #include "shell/uUtilizatori.h"
 #include "tests/settings/SetariDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/Asteapta.h"
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -27,6 +28,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QPointer>
+#include <QTest>
+#include <QApplication>
 
 class OperatiiSpeciale : public SetariDb {
 protected:
@@ -190,7 +194,9 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     hub->ActionList1->Find("QuenorButton16Action")->Execute();  // "B"
     EXPECT_EQ(propus, QStringLiteral("salarizare-ALFA SRL-10-2012.kelbo"));
     ASSERT_TRUE(QFileInfo::exists(arhiva));
-    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+    // The end names the file written.
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
+                                          QDir::toNativeSeparators(arhiva));
 
     // Later work, and a month moved on.
     pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
@@ -200,10 +206,13 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
         fisier = arhiva;
         return true;
     };
-    // "Apasati NO pentru a continua!!!" answered Yes: nothing happens.
+    // "Apasati NO pentru a continua!!!" answered Yes: nothing happens. Its
+    // buttons read as the question names them.
     mesaje->Answer(mrYes).Answer(mrYes);
     hub->ActionList1->Find("QuenorButton11Action")->Execute();  // "C"
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("2"));
+    ASSERT_EQ(mesaje->Log().back().text, QStringLiteral("Apasati NO pentru a continua!!!"));
+    EXPECT_EQ(mesaje->Log().back().buttonTexts, (QStringList{"&YES", "&NO"}));
 
     mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
     hub->ActionList1->Find("QuenorButton11Action")->Execute();
@@ -215,6 +224,54 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     EXPECT_TRUE(hub->isEnabled());
     EXPECT_FALSE(hub->ActionList1->Suspended);
     EXPECT_EQ(mesaje->Unanswered(), 0);
+}
+
+// Right after the backup the hub has the keys again: the Escape that the
+// window with the focus gets closes it.
+TEST_F(OperatiiSpeciale, AfterTheBackupTheHubTakesTheEscape)
+{
+    hub->NumaratoareCompresie = false;
+    pg->exec("update scheme_salarii set numefirma = 'ALFA SRL' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    const QString arhiva = QDir::current().filePath(QStringLiteral("copie.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    bool salvat = false, inchisDeEscape = false;
+    QPointer<QWidget> cuTastele;
+    QDeadlineTimer termen(testsupport::WaitDeadlineMs);
+    QTimer pas;
+    pas.setInterval(10);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        if (termen.hasExpired()) {
+            pas.stop();
+            hub->SetModalResult(mrAbort);
+            return;
+        }
+        if (!hub->isVisible() || !hub->isActiveWindow())
+            return;
+        if (!salvat) {
+            salvat = true;
+            QTest::mouseClick(hub->QuenorButton[16], Qt::LeftButton);  // "Salvare banca date"
+            return;
+        }
+        pas.stop();
+        cuTastele = QApplication::focusWidget();
+        QTest::keyClick(cuTastele ? cuTastele.data() : static_cast<QWidget*>(hub), Qt::Key_Escape);
+        inchisDeEscape = !hub->Showing();
+        if (!inchisDeEscape)
+            hub->SetModalResult(mrAbort);
+    });
+    pas.start();
+    hub->ShowModal();
+    pas.stop();
+    EXPECT_TRUE(salvat);
+    ASSERT_TRUE(QFileInfo::exists(arhiva));
+    EXPECT_TRUE(mesaje->Texts().last().startsWith(QStringLiteral("Salvarea s-a incheiat cu succes!!!")));
+    ASSERT_TRUE(cuTastele) << "no control of the hub had the keys after the backup";
+    EXPECT_EQ(cuTastele->window(), hub);
+    EXPECT_TRUE(inchisDeEscape);
 }
 
 // The month change's backup: into the Backup folder of the working folder,

@@ -10,6 +10,10 @@
 
 #include <QPushButton>
 
+#include <QTest>
+
+#include "tests/support/Asteapta.h"
+
 namespace {
 
 // Valid personal codes, their check digits worked out with the weights
@@ -243,6 +247,49 @@ TEST_F(Fisa, TheCnpIsCheckedOnEnterAndAnotherEmployeesIsNamed)
         EXPECT_EQ(mesaje->Texts(), QStringList());
         f->navigator->Renunta();
     });
+}
+
+// A dependant's code is checked as the employee's is: on Enter, and when the
+// clerk leaves the field by the mouse ("De acord"); it only warns, once.
+TEST_F(Fisa, TheDependantsCnpIsCheckedLikeTheEmployees)
+{
+    QStringList laEnter, laDeAcord;
+    int dialoguri = 0;
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+            Tasta(f->dbg, Qt::Key_Return);
+            f->AdaugaCoasiguratClick();
+            f->AdaugaCoasiguratClick();
+            f->navigator->Salveaza();
+        },
+        [&](TForm& n) {
+            if (&n != fCoasigurati)
+                return;
+            TfCoasigurati* c = fCoasigurati;
+            c->show();
+            c->activateWindow();
+            ASSERT_TRUE(testsupport::WaitUntil([c] { return c->isActiveWindow(); }));
+            c->DBEdit1->setText(QStringLiteral("POPA"));
+            c->DBEditCnp->setFocus();
+            ASSERT_TRUE(testsupport::WaitUntil([c] { return c->DBEditCnp->hasFocus(); }));
+            mesaje = std::make_unique<MessageScript>();
+            QTest::keyClicks(c->DBEditCnp, QStringLiteral("1800101221145"));  // the check digit should be 4
+            if (dialoguri++ == 0) {
+                QTest::keyClick(c->DBEditCnp, Qt::Key_Return);
+                laEnter = mesaje->Texts();
+            }
+            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            laDeAcord = mesaje->Texts();
+            c->hide();
+        });
+    EXPECT_EQ(laEnter, QStringList{"CNP eronat !!!"});
+    EXPECT_EQ(laDeAcord, QStringList{"CNP eronat !!!"});
+    // Both kept: the check only warns.
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.coasigurati where idpers = 1 and cnp = '1800101221145'"),
+              QStringLiteral("2"));
 }
 
 TEST_F(Fisa, EscInAFieldCancelsTheEditAndClosingLeavesNothingInEdit)

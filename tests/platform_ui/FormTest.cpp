@@ -8,12 +8,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace uitest;
 
@@ -261,6 +263,58 @@ TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
     EXPECT_TRUE(fereastra.form.isActiveWindow());
     EXPECT_EQ(Focused(), alt);
     (void)camp;
+}
+
+// A box without a caption of its own carries the title of the window in
+// front; a question that names its buttons gets buttons of those names.
+TEST(Mesaje, TitledByTheWindowAndButtonsNamedAsTheQuestionSays)
+{
+    InstallRomanianQtTexts();
+    ActiveWindow fereastra;
+    fereastra.form.SetCaption(QStringLiteral("Operatii speciale"));
+    fereastra.Show();
+    QStringList titluri, butoane;
+    const QDeadlineTimer termen(testsupport::WaitDeadlineMs);
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (termen.hasExpired()) {
+                sonda.stop();
+                ADD_FAILURE() << "the message box never came in front";
+            }
+            return;
+        }
+        titluri << box->windowTitle();
+        QAbstractButton* nu = box->buttons().size() == 1 ? box->buttons().front() : nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttons().size() > 1)
+                butoane << b->text();
+            if (b->text() == QStringLiteral("&NO"))
+                nu = b;
+        }
+        if (nu)
+            nu->click();
+        else
+            box->reject();
+    });
+    sonda.start();
+    ShowMessage(QStringLiteral("Gata."));
+    EXPECT_EQ(MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYesNo,
+                         QMap<int, QString>{{mbYes, QStringLiteral("&YES")}, {mbNo, QStringLiteral("&NO")}}),
+              mrNo);
+    sonda.stop();
+    EXPECT_EQ(titluri, (QStringList{"Operatii speciale", "Confirmare"}));
+    butoane.sort();
+    EXPECT_EQ(butoane, (QStringList{"&NO", "&YES"}));
+    // A script logs the caption and the buttons' texts alike.
+    MessageScript script;
+    ShowMessage(QStringLiteral("Gata."));
+    MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYesNo,
+               QMap<int, QString>{{mbYes, QStringLiteral("&YES")}, {mbNo, QStringLiteral("&NO")}});
+    EXPECT_EQ(script.Log()[0].caption, QStringLiteral("Operatii speciale"));
+    EXPECT_EQ(script.Log()[1].buttonTexts, (QStringList{"&YES", "&NO"}));
 }
 
 TEST(Mesaje, TheFileDialogSpeaksRomanian)

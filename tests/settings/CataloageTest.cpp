@@ -54,6 +54,36 @@ TEST_F(Cataloage, TheSectionPickerReadsTheMonthOfTheChosenSectionAndDropsTheFilt
     EXPECT_EQ(dm->tSectii->RecordCount(), 2);
 }
 
+TEST_F(Cataloage, AnEmptySectionPickerSaysHowSectionsAreMade)
+{
+    pg->exec("delete from salarii0001.salarizare; delete from salarii0001.personal; delete from salarii0001.sectii");
+    Reciteste({dm->tSectii, dm->tPersonal});
+    bool gol = false, dupaAdaugare = true;
+    QString text;
+    ModalAsteptat hook([&](TForm& f) {
+        if (&f == fSelSectie) {
+            auto* p = static_cast<TfSelSectie*>(fSelSectie);
+            gol = !p->Gol->isHidden();
+            text = p->Gol->text();
+            int key = Qt::Key_Insert;  // as the text says
+            fSelSectie->dbgKeyDown(key, 0);
+            dupaAdaugare = !p->Gol->isHidden();
+            key = Qt::Key_Escape;
+            fSelSectie->dbgKeyDown(key, 0);
+            return;
+        }
+        auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
+        sectii->DBEdit1->setText("MAGAZIE");
+        Q_EMIT sectii->JvDBComboBox1->activated(0);
+        sectii->navigator->Salveaza();
+    });
+    fSelSectie->ShowModal();
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(text, QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii banca date (5) - "
+                                   "State (1))."));
+    EXPECT_FALSE(dupaAdaugare);
+}
+
 TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
 {
     bool deschis = false;
