@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/db/Field.h"
+#include "platform/ui/WindowText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

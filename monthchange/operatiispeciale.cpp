@@ -10,6 +10,7 @@
 #include "monthchange/uProcentIndexare.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NamedButtons.h"
 #include "shell/Legare.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/uAspect.h"

@@ -18,6 +18,8 @@
 #include "shell/Setari.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
+
+#include <QCheckBox>
 #include "shell/uextra_dm.h"
 
 namespace payroll {

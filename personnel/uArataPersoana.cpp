@@ -1,5 +1,7 @@
 #include "personnel/uArataPersoana.h"
 
+#include "platform/core/WindowDates.h"
+
 #include "personnel/RaportPersonal.h"
 #include "platform/core/DateUtils.h"
 #include "platform/db/ZConnection.h"

@@ -85,6 +85,9 @@ void TfCoasigurati::CampKeyDown(QWidget* camp, int& key, int shift)
 
 void TfCoasigurati::BitBtn1Click()
 {
+    // A code typed and never left by Enter is checked on the way out.
+    if (!DBEditCnp->text().trimmed().isEmpty())
+        VerificaCnp(DBEditCnp);
     if (DBEdit1->text().trimmed().length() >= 2)
         TDialogRand::BitBtn1Click();
 }

@@ -54,15 +54,6 @@ QString DateTimeToStr(const QDateTime& dateTime)
     return s;
 }
 
-QString DateToWindowStr(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
-
-QString DateTimeToWindowStr(const QDateTime& dateTime)
-{
-    if (dateTime.time() == QTime(0, 0))
-        return DateToWindowStr(dateTime.date());
-    return dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-}
-
 bool TryStrToDate(const QString& text, QDate& date)
 {
     QString t = text.trimmed();

@@ -23,11 +23,6 @@ QDate EndOfMonth(int year, int month);
 // Dates in the program's short format "d/m/yyyy".
 QString DateToStr(const QDate& date);
 QString DateTimeToStr(const QDateTime& dateTime);
-// The forms the windows show a Romanian clerk: "01.01.2012" and
-// "14.12.2026 13:30:26" (the time left out at midnight). Files and reports
-// keep the forms above.
-QString DateToWindowStr(const QDate& date);
-QString DateTimeToWindowStr(const QDateTime& dateTime);
 // Reads day, month and year separated by the date separator (also "." and
 // "-"); two-digit years fall in 1950..2049. EConvertError on bad text.
 QDate StrToDate(const QString& text);

@@ -1,9 +1,10 @@
 #include "platform/ui/DbControls.h"
 
 #include "platform/core/Application.h"
-#include "platform/core/DateUtils.h"
+#include "platform/core/WindowDates.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WindowText.h"
 
 #include <QDateTime>
 #include <QFocusEvent>

@@ -23,13 +23,6 @@
 
 class QKeyEvent;
 
-// A field's text as the windows show it: dates in the Romanian form
-// ("01.01.2012", "14.12.2026 13:30:26") unless the field has a display format
-// of its own; anything else as its display text. Files and reports keep the
-// program's own form.
-QString WindowText(const TField& field);
-QString WindowTextAt(const TDataSet& dataSet, int recNo, int fieldIndex);
-
 // The key handler every control offers: key is a Qt::Key, shift the ss...
 // flags of Form.h; setting key to 0 consumes the key.
 using TKeyEvent = std::function<void(int& key, int shift)>;

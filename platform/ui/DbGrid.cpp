@@ -3,8 +3,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
-#include "platform/ui/DbControls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WindowText.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

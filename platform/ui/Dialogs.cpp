@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/NamedButtons.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,7 +88,7 @@ int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int
         const QMap<int, QString>& texts = {})
 {
     if (MessageScript* script = currentScript())
-        return script->Take({caption, text, buttons, texts.values()});
+        return script->Take({caption, text, buttons});
     const ActiveWindowKeeper inapoi;
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     int index = 0;

@@ -5,7 +5,6 @@
 // Tests script the answers: while a MessageScript exists, no box is shown;
 // each question takes the next scripted answer, and every text shown is
 // logged.
-#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,13 +38,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 // Asks with the buttons given; the result is the mr... of the button pressed
 // (mrCancel when the box is closed otherwise).
 int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int helpContext = 0);
-// The same with texts of its own on some buttons (mb... flag -> text), for a
-// question whose text names its buttons.
-int MessageDlg(const QString& message, TMsgDlgType type, int buttons, const QMap<int, QString>& buttonTexts);
 // The captioned box; the result is the ID... of the button pressed.
 int MessageBox(const QString& text, const QString& caption, int flags);
-// Tells, with an OK button. The box is titled by the window in front (the
-// program's title when none has one).
+// Tells, with an OK button.
 void ShowMessage(const QString& message);
 
 // One shown message, as a test reads it back.
@@ -53,7 +48,6 @@ struct ShownMessage {
     QString caption;
     QString text;
     int buttons = 0;  // mb... flags
-    QStringList buttonTexts;  // the buttons' own texts, when the question gives them
 };
 
 class MessageScript {

@@ -5,6 +5,7 @@
 #include "components/dialogs/uCereSectii.h"
 #include "shell/Setari.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 

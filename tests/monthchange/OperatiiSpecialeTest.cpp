@@ -1,5 +1,6 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "monthchange/operatiispeciale.h"
+#include "tests/platform_ui/UiTest.h"
 #include "monthchange/uIntegritate.h"
 #include "monthchange/uProcentIndexare.h"
 #include "settings/FerestreParametri.h"
@@ -28,8 +29,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
-#include <QTest>
 #include <QApplication>
 
 class OperatiiSpeciale : public SetariDb {
@@ -230,7 +232,6 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     hub->ActionList1->Find("QuenorButton11Action")->Execute();  // "C"
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("2"));
     ASSERT_EQ(mesaje->Log().back().text, QStringLiteral("Apasati NO pentru a continua!!!"));
-    EXPECT_EQ(mesaje->Log().back().buttonTexts, (QStringList{"&YES", "&NO"}));
 
     mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
     hub->ActionList1->Find("QuenorButton11Action")->Execute();
@@ -242,6 +243,41 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     EXPECT_TRUE(hub->isEnabled());
     EXPECT_FALSE(hub->ActionList1->Suspended);
     EXPECT_EQ(mesaje->Unanswered(), 0);
+}
+
+// "Apasati NO pentru a continua!!!" on the screen: its buttons read YES and
+// NO, as it says; YES ends the restore.
+TEST_F(OperatiiSpeciale, TheRestoresNoQuestionHasTheButtonItNames)
+{
+    hub->DialogDeschidere = [&](QString& fisier) {
+        fisier = QDir::current().filePath(QStringLiteral("nu-conteaza.kelbo"));
+        return true;
+    };
+    mesaje.reset();  // the boxes come for real
+    QStringList texte, butoane;
+    {
+        uitest::RaspunsCutii raspuns([&](QMessageBox* box) {
+            texte << box->text();
+            QAbstractButton* da = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->text().startsWith(QStringLiteral("Apasati NO")))
+                    butoane << b->text();
+                if (b->text() == QStringLiteral("&Da") || b->text() == QStringLiteral("&Yes") || b->text() == QStringLiteral("&YES"))
+                    da = b;
+            }
+            if (da)
+                da->click();
+            else
+                box->reject();
+        });
+        uitest::Click(hub->QuenorButton[11], hub->QuenorButton[11]->rect().center());  // "Restaurare banca date"
+        raspuns.Opreste();
+    }
+    mesaje = std::make_unique<MessageScript>();
+    EXPECT_EQ(texte, (QStringList{"Sunteti sigur/a ca doriti sa restaurati baza de date selectata?",
+                                  "Apasati NO pentru a continua!!!"}));
+    butoane.sort();
+    EXPECT_EQ(butoane, (QStringList{"&NO", "&YES"}));
 }
 
 // Right after the backup the hub has the keys again: the Escape that the
@@ -271,12 +307,17 @@ TEST_F(OperatiiSpeciale, AfterTheBackupTheHubTakesTheEscape)
             return;
         if (!salvat) {
             salvat = true;
-            QTest::mouseClick(hub->QuenorButton[16], Qt::LeftButton);  // "Salvare banca date"
+            uitest::Click(hub->QuenorButton[16], hub->QuenorButton[16]->rect().center());  // "Salvare banca date"
             return;
         }
         pas.stop();
+        // The key goes where the keyboard sends it: to the control that has
+        // the focus.
         cuTastele = QApplication::focusWidget();
-        QTest::keyClick(cuTastele ? cuTastele.data() : static_cast<QWidget*>(hub), Qt::Key_Escape);
+        if (cuTastele) {
+            QKeyEvent apasata(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(cuTastele, &apasata);
+        }
         inchisDeEscape = !hub->Showing();
         if (!inchisDeEscape)
             hub->SetModalResult(mrAbort);

@@ -2,6 +2,7 @@
 // effects), and the bank report screen writing the bank's file and showing
 // the slip, on the bound company of PlatiDb.
 #include "PlatiDb.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include "payments/TransferCard.h"
 #include "components/uQuenorButton.h"
@@ -15,8 +16,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 
 namespace {
 
@@ -289,7 +290,7 @@ TEST_F(RaportareBanca, EachMissingStepOfTheFileIsNamedWithItsScreen)
             return QString();
         };
         b()->show();
-        QTest::mouseClick(b()->b2, Qt::LeftButton);
+        uitest::Click(b()->b2, b()->b2->rect().center());
         b()->hide();
     });
     EXPECT_FALSE(folderCerut);
@@ -302,7 +303,7 @@ TEST_F(RaportareBanca, EachMissingStepOfTheFileIsNamedWithItsScreen)
         EXPECT_FALSE(b()->FaraBanci->isHidden());
         EXPECT_EQ(b()->FaraBanci->text(), QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."));
         b()->show();
-        QTest::mouseClick(b()->b2, Qt::LeftButton);
+        uitest::Click(b()->b2, b()->b2->rect().center());
         b()->hide();
     });
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."));
@@ -318,8 +319,8 @@ TEST_F(Carduri, TheTransferEndsSayingHowManyGotTheirAmountsAndWhoHasNoAccount)
     mesaje->Answer(mrYes);
     Pe(fCeTransfera, [&] {
         t()->show();
-        QTest::mouseClick(t()->lichidare, Qt::LeftButton, {}, QPoint(6, t()->lichidare->height() / 2));
-        QTest::mouseClick(t()->b1, Qt::LeftButton);
+        uitest::Click(t()->lichidare, QPoint(6, t()->lichidare->height() / 2));
+        uitest::Click(t()->b1, t()->b1->rect().center());
         t()->hide();
     }, AlegePrimaSectie);
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Sumele au fost trecute pe card. Persoane cu cont la banca: 1.\n"

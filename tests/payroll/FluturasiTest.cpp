@@ -1,6 +1,7 @@
 // The payslips of every layout, from the tile's run to the prepared pages:
 // the same net, contributions and deductions as the month's payroll.
 #include "FluturasDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
 #include "tests/support/TestFiles.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QTest>
 
 using namespace payroll;
 
@@ -96,14 +96,19 @@ TEST_F(Fluturasi, DetailLinesAreThePersonsOwnKindsAndEachPayslipAsLongAsThey)
     EXPECT_EQ(p.Texte("ql51"), QStringList{"Popriri  200"});
     EXPECT_EQ(p.Texte("ql52"), QStringList{"Sindicat (1%)  30"});
     EXPECT_FALSE(p.Are(QStringLiteral("Spor toxic")));
-    // Her two lines of deductions take one line: 361 + 16 units; his
-    // payslip has no line under the box: 350. The cut line ends each.
+    // Her two deductions take one line under the box: the column lines
+    // reach 330 + 16 units; his payslip has no line under the box: they end
+    // with the box, 330 - 2. The cut line is 27 units lower on hers (band
+    // 361 + 16 against 350).
     const TQRPage& pagina = p.pagini.at(0);
+    const auto coloana = pagina.ItemsNamed("QRShape38");
     const auto nume = pagina.ItemsNamed("nume");
     const auto taietura = pagina.ItemsNamed("QRShape2");
+    ASSERT_EQ(coloana.size(), 2u);
     ASSERT_EQ(nume.size(), 2u);
     ASSERT_EQ(taietura.size(), 2u);
-    EXPECT_NEAR(nume[1]->Rect.top() - nume[0]->Rect.top(), 377 * UnitateRaport, 0.01);
+    EXPECT_NEAR(coloana[0]->Rect.height(), 346 * UnitateRaport, 0.01);
+    EXPECT_NEAR(coloana[1]->Rect.height(), 328 * UnitateRaport, 0.01);
     EXPECT_NEAR(taietura[0]->Rect.top() - nume[0]->Rect.top(), taietura[1]->Rect.top() - nume[1]->Rect.top() + 27 * UnitateRaport,
                 0.01);
 }
@@ -120,7 +125,7 @@ TEST_F(Fluturasi, ThePickerOffersTheDetailSwitchAndKeepsIt)
             f.show();
             oferita = !fCereSectii->Optiune->isHidden();
             bifataLaInceput = fCereSectii->Optiune->isChecked();
-            QTest::mouseClick(fCereSectii->Optiune, Qt::LeftButton, {}, QPoint(6, fCereSectii->Optiune->height() / 2));
+            uitest::Click(fCereSectii->Optiune, QPoint(6, fCereSectii->Optiune->height() / 2));
             fCereSectii->jclb->SetBifat(0, true);
             f.hide();
             f.SetModalResult(mrOk);

@@ -3,14 +3,15 @@
 // teaching staff on leave, the month's working days less the leave), the
 // month's attendance rows made anew, all or nothing.
 #include "PregatireDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
 
 #include "tests/support/AltaStatie.h"
 
+#include "components/uQuenorButton.h"
 #include "payroll/uLichidare.h"
 
 #include <QLineEdit>
-#include <QTest>
 
 class InitializarePontajTest : public PregatireDb {
 protected:
@@ -248,7 +249,7 @@ TEST_F(InitializarePontajTest, TheTileOfTheMenuEndsWithWhatItDid)
                 f.SetModalResult(mrCancel);
             }
         });
-        QTest::mouseClick(meniu->QuenorButton[13], Qt::LeftButton);
+        uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
     }
     EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=19/0 4=1/0"));
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Pontajul a fost initializat. Salariati: 1, zile lucrate: 3."));
@@ -264,7 +265,7 @@ TEST_F(InitializarePontajTest, TheTileOfTheMenuEndsWithWhatItDid)
                 BifeazaSectii(f, {});
             }
         });
-        QTest::mouseClick(meniu->QuenorButton[13], Qt::LeftButton);
+        uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
     }
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu ati bifat nicio sectie: pontajul nu a fost initializat."));
 }

@@ -89,13 +89,15 @@ TEST_F(StatDetalii, DoarFelurileCarePersoanaLeAreInLuna)
     // Each band as high as its person's lines: ALBU's 3 allowances and 2
     // deductions take ((3 - 1) div 3) x 21 + 130 = 130 units, with the line
     // under them; BALAN's band ends under the grid, 109 units.
+    // The band's full-height frame line measures it.
     const TQRPage& pagina = p.pagini.at(0);
-    const auto nume = pagina.ItemsNamed("d_nume");
+    const auto rama = pagina.ItemsNamed("QRShape58");
     const auto jos = pagina.ItemsNamed("QRShape49");
-    ASSERT_EQ(nume.size(), 2u);
+    ASSERT_EQ(rama.size(), 2u);
     ASSERT_EQ(jos.size(), 1u);
-    EXPECT_NEAR(nume[1]->Rect.top() - nume[0]->Rect.top(), 130 * TqrStatLichidare::MmPeUnitate, 0.01);
-    EXPECT_LT(jos[0]->Rect.top(), nume[1]->Rect.top());
+    EXPECT_NEAR(rama[0]->Rect.height(), 130 * TqrStatLichidare::MmPeUnitate, 0.01);
+    EXPECT_NEAR(rama[1]->Rect.height(), 109 * TqrStatLichidare::MmPeUnitate, 0.01);
+    EXPECT_LT(jos[0]->Rect.top(), rama[1]->Rect.top());
     EXPECT_EQ(qrStatLichidare->QRBand4->Height, 109 * TqrStatLichidare::MmPeUnitate);
 }
 
@@ -138,9 +140,9 @@ TEST_F(StatDetalii, MaiMultDe21DeFeluriSeTiparescToate)
     EXPECT_EQ(p.Texte("qls25"), QStringList{"Z spor 25  77"});
     // ALBU's band: ((25 - 1) div 3) x 21 + 130 = 298 units, to BALAN's name.
     const TQRPage& pagina = p.pagini.at(0);
-    const auto nume = pagina.ItemsNamed("d_nume");
-    ASSERT_EQ(nume.size(), 2u);
-    EXPECT_NEAR(nume[1]->Rect.top() - nume[0]->Rect.top(), 298 * TqrStatLichidare::MmPeUnitate, 0.01);
+    const auto rama = pagina.ItemsNamed("QRShape58");
+    ASSERT_EQ(rama.size(), 2u);
+    EXPECT_NEAR(rama[0]->Rect.height(), 298 * TqrStatLichidare::MmPeUnitate, 0.01);
     // Every label lies inside the band.
     const auto eticheta = pagina.ItemsNamed("qls25");
     const auto jos = pagina.ItemsNamed("QRShape49");

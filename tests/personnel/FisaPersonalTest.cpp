@@ -2,6 +2,7 @@
 // proposed marca, the CNP checks, editing and cancelling, deleting, and the
 // rules of its lists.
 #include "PersonalDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
 
 #include "components/Unav.h"
@@ -10,7 +11,6 @@
 
 #include <QPushButton>
 
-#include <QTest>
 
 #include "tests/support/Asteapta.h"
 
@@ -270,18 +270,18 @@ TEST_F(Fisa, TheDependantsCnpIsCheckedLikeTheEmployees)
                 return;
             TfCoasigurati* c = fCoasigurati;
             c->show();
-            c->activateWindow();
-            ASSERT_TRUE(testsupport::WaitUntil([c] { return c->isActiveWindow(); }));
             c->DBEdit1->setText(QStringLiteral("POPA"));
-            c->DBEditCnp->setFocus();
-            ASSERT_TRUE(testsupport::WaitUntil([c] { return c->DBEditCnp->hasFocus(); }));
             mesaje = std::make_unique<MessageScript>();
-            QTest::keyClicks(c->DBEditCnp, QStringLiteral("1800101221145"));  // the check digit should be 4
+            // Typed key by key into the code's field.
+            for (QChar ch : QStringLiteral("1800101221145")) {  // the check digit should be 4
+                QKeyEvent tasta(QEvent::KeyPress, uitest::KeyOfChar(ch), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(c->DBEditCnp, &tasta);
+            }
             if (dialoguri++ == 0) {
-                QTest::keyClick(c->DBEditCnp, Qt::Key_Return);
+                Tasta(c->DBEditCnp, Qt::Key_Return);
                 laEnter = mesaje->Texts();
             }
-            QTest::mouseClick(c->BitBtn1, Qt::LeftButton);
+            uitest::Click(c->BitBtn1, c->BitBtn1->rect().center());
             laDeAcord = mesaje->Texts();
             c->hide();
         });

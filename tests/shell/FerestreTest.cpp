@@ -10,12 +10,12 @@
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
 
-#include <QTest>
 #include "shell/uRetea.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
 #include "tests/platform_ui/UiTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,7 +211,8 @@ TEST_F(Monitor, ACompanyWithoutANameSaysWhereToNameIt)
     bool aratatNoua = false, aratatAlfa = true;
     ModalAsteptat hook([&](TForm&) {
         monitor->show();
-        QTest::keyClick(monitor->dbg, Qt::Key_Insert);  // "Firma noua (INS)"
+        QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(monitor->dbg, &ins);  // "Firma noua (INS)"
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
         aratatNoua = !monitor->Indiciu->isHidden();
         indiciuNoua = monitor->Indiciu->text();

@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -82,6 +83,26 @@ inline QStringList TexteTaiate(QWidget* fereastra)
                                       .arg(g->horizontalHeader()->length())
                                       .arg(g->viewport()->width()));
         }
+    }
+    return taiate;
+}
+
+// The columns of a list narrower than what they show (their title or a
+// row's text), as "title: width < needed".
+inline QStringList ColoaneTaiate(QTableView* lista)
+{
+    QStringList taiate;
+    QHeaderView* h = lista->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int continut = static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(c);
+        const int necesar = std::max(continut, h->isVisible() ? h->sectionSizeHint(c) : 0);
+        if (lista->columnWidth(c) < necesar)
+            taiate << QStringLiteral("%1: %2 < %3")
+                          .arg(lista->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(lista->columnWidth(c))
+                          .arg(necesar);
     }
     return taiate;
 }
