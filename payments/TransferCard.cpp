@@ -40,11 +40,26 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
     // waits for this one and then writes the same amounts.
     db.Exec(CuSchema("select id from :s.conturilabanci where luna = $1 and anul = $2 order by id for update"),
             {dm->LunaCurenta, dm->AnulCurent});
+    // Those of the sections whose accounts of the month all lack a bank
+    // receive nothing: the clerk is told who they are.
+    QStringList faraBanca;
+    {
+        const TPgResult r = db.ExecuteParams(
+            CuSchema("select p.nume || ' ' || coalesce(p.prenume, '') from :s.personal p where p.idsectie = "
+                     "any(cast($3 as integer[])) and exists (select 1 from :s.conturilabanci cb where cb.idpers = p.id "
+                     "and cb.luna = $1 and cb.anul = $2) and not exists (select 1 from :s.conturilabanci cb join "
+                     ":s.banci b on b.id = cb.idbanca where cb.idpers = p.id and cb.luna = $1 and cb.anul = $2) "
+                     "order by p.nume, p.prenume, p.id"),
+            {QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent), TablouIntregi(sectii).toUtf8()});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            faraBanca << QString::fromUtf8(PQgetvalue(r.get(), i, 0)).trimmed();
+    }
     if (stergeFaraBanca)
         db.Exec(CuSchema("delete from :s.conturilabanci where luna = $1 and anul = $2 and (idbanca is null or idbanca not in "
                    "(select id from :s.banci))"),
                 {dm->LunaCurenta, dm->AnulCurent});
-    // The receiving row of each person: the lowest id whose bank exists.
+    // The receiving row of each person, for every kind of amount: the lowest
+    // id whose bank exists.
     const QString primire = CuSchema("select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb "
                                "join :s.banci b on b.id = cb.idbanca where cb.luna = $1 and cb.anul = $2 "
                                "order by cb.idpers, cb.id");
@@ -76,10 +91,9 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
             "pr.anul = $2) z), 0) as retineri "
             "from :s.salarizare s join :s.personal pe on pe.id = s.idpers where s.luna = $1 and s.anul = $2 and "
             "pe.idsectie = any(cast($3 as integer[]))), "
-            "r as (select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb where cb.luna = $1 and "
-            "cb.anul = $2 order by cb.idpers, cb.id) ")
+            "r as (%4) ")
                                   .arg(Par(QStringLiteral("coalesce(s.avans, 0)")),
-                                       Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")));
+                                       Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")), primire);
         if (f.avans) {
             db.Exec(avans + CuSchema("update :s.conturilabanci k set sumaavans = greatest(p.avans - p.retineri, 0) "
                                "from p, r where r.idpers = p.idpers and k.id = r.id"),
@@ -106,6 +120,7 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
     RezultatTransferCard rez;
     rez.cuCont = QByteArray(PQgetvalue(n.get(), 0, 0)).toInt();
     rez.faraCont = QByteArray(PQgetvalue(n.get(), 0, 1)).toInt();
+    rez.faraBanca = faraBanca;
     tr.Commit();
     return rez;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The month's card amounts moved from the payroll results onto each
 // person's receiving card account (the person's month row of
-// conturilabanci with the lowest id whose bank exists), and their cancel.
+// conturilabanci with the lowest id whose bank exists, for every kind of
+// amount), and their cancel.
 // Each run is one transaction: another workstation sees all of it or none,
 // and two runs at once write the same amounts, never twice as much.
 #include <QList>
+#include <QStringList>
 
 namespace payments {
 
@@ -20,9 +22,11 @@ struct FeluriCard {
 // the 13th salary alone (calcul_stat_sal13). Amounts are whole lei, a half
 // to the even neighbour.
 // Tells how many persons of the sections have a receiving card account this
-// month (and so got their amounts) and how many have none.
+// month (and so got their amounts), how many have none, and names those of
+// them whose accounts of the month all lack a bank ("NUME PRENUME").
 struct RezultatTransferCard {
     int cuCont = 0, faraCont = 0;
+    QStringList faraBanca;
 };
 RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
 // Sets the ticked kinds of every card row of the month to 0, with the
