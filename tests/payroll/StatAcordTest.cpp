@@ -43,8 +43,10 @@ TEST_F(StatAcordTest, TheLinesGrowWithTheCataloguesAndALackingKindHasNoLine)
     ASSERT_EQ(numere.size(), 2u);
     EXPECT_NEAR(numere[1]->Rect.top() - numere[0]->Rect.top(), TqrStatLichidareUnivA3::Unitate(128), 1e-6);
     EXPECT_EQ(t.first(), QStringLiteral("ql11=A1 (10%)  210"));  // 10 % of 2100
-    // The kinds he lacks have no line.
-    EXPECT_EQ(t, QStringList{"ql11=A1 (10%)  210"});
+    // The kinds he lacks have no line: the labels of ALBU's block after his
+    // one line, and all of DUMA's (who has none), print empty, not an
+    // italic name.
+    EXPECT_EQ(t, (QStringList{"ql11=A1 (10%)  210", "ql11=", "ql12=", "ql12=", "ql51=", "ql51="}));
 
     // A fifth allowance: a second line, 140 high.
     pg->exec("insert into salarii0001.sporuri(id, denumire) values (5, 'A5')");
