@@ -8,6 +8,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/BenziRaport.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -321,7 +322,7 @@ void TfCareLaBanca::butClick()
 
 void TfCareLaBanca::b2Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     PregatesteRaportarea();
     const ContextBanca c = Context();

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/DenumireFirma.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
@@ -486,7 +487,7 @@ void Tfd100::ModEditare(bool editare)
 
 void Tfd100::Initializeaza(FelDeclaratie fel)
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     if (MessageBox(QStringLiteral("Toate sumele declaratiei %1 se vor sterge. Continuati?")
                        .arg(fel == DeclaratieD100 ? QStringLiteral("100") : QStringLiteral("102")),
@@ -581,7 +582,7 @@ bool Tfd100::CitesteNumerele(int& ultim, int& zi)
 
 void Tfd100::generareClick()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     int ultim = 0, zi = 0;
     if (!CitesteNumerele(ultim, zi))
@@ -607,7 +608,7 @@ void Tfd100::generareClick()
 
 void Tfd100::j7Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     int ultim = 0, zi = 0;
     if (!CitesteNumerele(ultim, zi))
@@ -624,7 +625,7 @@ void Tfd100::j7Click()
 
 void Tfd100::j6Click()
 {
-    if (!VerificaDreptSalarizare() || dm->topeuri->IsEmpty())
+    if (!VerificaDrept(Operatie::Declaratii) || dm->topeuri->IsEmpty())
         return;
     dm->topeuri->Edit();
     fOpeuri->ShowModal();
@@ -632,7 +633,7 @@ void Tfd100::j6Click()
 
 void Tfd100::j8Click()
 {
-    if (!VerificaDreptSalarizare() || dm->topeuri->IsEmpty())
+    if (!VerificaDrept(Operatie::Declaratii) || dm->topeuri->IsEmpty())
         return;
     if (MessageBox(QStringLiteral("Doriti stergerea inregistrarii curente?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) !=
         IDOK)
