@@ -255,7 +255,7 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
                            .arg(c.pgDump)
                            .arg(p.exitCode)
-                           .arg(stderrText.left(2000)));
+                           .arg(MesajServer(stderrText.left(2000))));
 
     // A plausible dump: it ends as pg_dump ends a whole one.
     const qint64 marime = text.size();

@@ -7,14 +7,14 @@ namespace {
 
 // The kinds of work, each with who does it; "Vizitator" takes every write
 // away, whatever else is ticked.
-bool lucreaza(const Drepturi& d) { return !d.guest; }
-bool personal(const Drepturi& d) { return lucreaza(d) && (d.administrare || d.personal); }
-bool salarizare(const Drepturi& d) { return lucreaza(d) && (d.administrare || d.salarizare); }
-bool administrator(const Drepturi& d) { return lucreaza(d) && d.administrare; }
+bool lucreaza(const DrepturiLogin& d) { return !d.guest; }
+bool personal(const DrepturiLogin& d) { return lucreaza(d) && (d.administrare || d.personal); }
+bool salarizare(const DrepturiLogin& d) { return lucreaza(d) && (d.administrare || d.salarizare); }
+bool administrator(const DrepturiLogin& d) { return lucreaza(d) && d.administrare; }
 
 }  // namespace
 
-bool Permis(const Drepturi& d, Operatie op)
+bool Permis(const DrepturiLogin& d, Operatie op)
 {
     if (!d.logat)
         return true;
@@ -57,7 +57,7 @@ bool Permis(const Drepturi& d, Operatie op)
     return false;
 }
 
-Drepturi DrepturiCurente()
+DrepturiLogin DrepturiCurente()
 {
     if (!dm)
         return {};

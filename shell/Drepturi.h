@@ -53,7 +53,7 @@ enum class Operatie {
 };
 
 // The logged-in user's rights as the start-up read them.
-struct Drepturi {
+struct DrepturiLogin {
     bool logat = false;
     bool administrare = false;
     bool salarizare = false;
@@ -65,10 +65,10 @@ struct Drepturi {
 inline constexpr char kFaraDrepturi[] = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
 // Whether a user with these rights may do the operation.
-bool Permis(const Drepturi& d, Operatie op);
+bool Permis(const DrepturiLogin& d, Operatie op);
 // The same for the user logged in now (dm's rights).
 bool Permis(Operatie op);
 // Permis, or the refusal shown (false then).
 bool VerificaDrept(Operatie op);
 // dm's rights.
-Drepturi DrepturiCurente();
+DrepturiLogin DrepturiCurente();
