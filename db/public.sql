@@ -98,7 +98,10 @@ ALTER TABLE public.scheme_salarii
     ADD COLUMN IF NOT EXISTS c2 text,
     ADD COLUMN IF NOT EXISTS b3 text,
     ADD COLUMN IF NOT EXISTS f3 text,
-    ADD COLUMN IF NOT EXISTS c3 text;
+    ADD COLUMN IF NOT EXISTS c3 text,
+    ADD COLUMN IF NOT EXISTS versiune_major integer DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS versiune_minor integer DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS versiune_text text DEFAULT '';
 
 -- Rights of the database roles that use the program. A role without a row
 -- counts as an administrator.
@@ -261,12 +264,11 @@ BEGIN
             EXECUTE format('GRANT UPDATE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks', p_schema);
+    EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '
+                   'kelbo_salarizare, kelbo_personal', p_schema);
     EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_clerks', p_schema);
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_administrare, kelbo_salarizare, '
                    'kelbo_personal', p_schema);
-    -- A restore and the presets move the sequences on.
-    EXECUTE format('GRANT UPDATE ON ALL SEQUENCES IN SCHEMA %I TO kelbo_administrare', p_schema);
 END
 $f$;
 

@@ -19,8 +19,8 @@
 namespace {
 
 // The kinds of login, as the users window makes them.
-enum Fel { Administrator, Salarizare, Personal, Vizitator, Nimic, kFeluri };
-const char* const kNumeFel[kFeluri] = {"administrator", "salarizare", "personal", "vizitator", "nimic"};
+enum Fel { Administrator, Personal, Salarizare, Vizitator, Nimic, kFeluri };
+const char* const kNumeFel[kFeluri] = {"administrator", "personal", "salarizare", "vizitator", "nimic"};
 
 DrepturiLogin DrepturiDe(Fel f)
 {
@@ -221,8 +221,8 @@ TEST_F(DrepturiRoluri, TheUsersRightsAreTheirGroupsOnTheServer)
     const QString grupuri = "select coalesce(string_agg(g.rolname, ' ' order by g.rolname), '-') from pg_auth_members a "
                             "join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
                             "where m.rolname = $1 and g.rolname like 'kelbo\\_%'";
-    const char* asteptat[kFeluri] = {"kelbo_administrare kelbo_clerks", "kelbo_clerks kelbo_salarizare",
-                                     "kelbo_clerks kelbo_personal", "kelbo_clerks", "kelbo_clerks"};
+    const char* asteptat[kFeluri] = {"kelbo_administrare kelbo_clerks", "kelbo_clerks kelbo_personal",
+                                     "kelbo_clerks kelbo_salarizare", "kelbo_clerks", "kelbo_clerks"};
     for (int f = 0; f < kFeluri; ++f)
         EXPECT_EQ(pg->scalar(grupuri, {roluri[f]}), QString::fromLatin1(asteptat[f])) << kNumeFel[f];
     // A payroll clerk made a guest keeps only the reading.

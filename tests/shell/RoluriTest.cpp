@@ -72,7 +72,7 @@ protected:
     }
 
     // A new user typed into the window and saved.
-    void Adauga(const QString& nume, const QString& parola, bool administrare = false)
+    void Adauga(const QString& nume, const QString& parola, bool administrare = false, bool salarizare = false)
     {
         Tasta(Qt::Key_Insert);
         u->nume->setText(nume);
@@ -80,6 +80,8 @@ protected:
         u->reparola->setText(parola);
         if (administrare)
             u->c1->click();
+        if (salarizare)
+            u->c2->click();
         u->jx1Click();
     }
 
@@ -200,8 +202,9 @@ TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
 
 TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
 {
-    Adauga(functionar, QStringLiteral("p1"));
-    Adauga(sef, QStringLiteral("p2"), true);
+    // The administrator makes the company; a payroll clerk works in it.
+    Adauga(sef, QStringLiteral("p2"), false, true);
+    Adauga(functionar, QStringLiteral("p1"), true);
     pg->exec("insert into salarii0001.banci(denumire) values ('BANCA VECHE')");
     PornesteCa(functionar, QStringLiteral("p1"));
     EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
@@ -264,7 +267,7 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
 
 TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWorkInIt)
 {
-    Adauga(functionar, QStringLiteral("p1"));
+    Adauga(functionar, QStringLiteral("p1"), false, true);
     TfMonitor monitor(nullptr);
     MessageScript mesaje;
     mesaje.Answer(mrYes);
@@ -277,10 +280,12 @@ TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWor
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
     // The data, with the sequences of new rows; never the tables themselves.
     EXPECT_EQ(s.Stare("insert into salarii0002.banci(denumire) values ('X'); update salarii0002.banci set comision = 1;"
-                      "delete from salarii0002.banci; truncate salarii0002.banci;"
+                      "delete from salarii0002.banci;"
                       "select salarii0002.versiune_tabele(), nextval('salarii0002.banci_id_seq');"
                       "create temporary table lucru(a int)"),
               QString());
+    // A table is emptied only through the restore's function.
+    EXPECT_EQ(s.Stare("truncate salarii0002.banci"), QStringLiteral("42501"));
     EXPECT_EQ(s.Stare("alter table salarii0002.banci add column nou int"), QStringLiteral("42501"));
 }
 
@@ -551,10 +556,12 @@ TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
 // rights, then its sequences set after the rows by the server's function.
 TEST_F(Roluri, AClerkRestoresACompanysRowsAndTheServerSetsItsSequences)
 {
-    Adauga(functionar, QStringLiteral("p1"));
+    Adauga(functionar, QStringLiteral("p1"), true);
     Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
-    EXPECT_EQ(s.Stare("begin; truncate salarii0001.banci, salarii0001.sectii;"
+    // The tables are emptied only through the server's function.
+    EXPECT_EQ(s.Stare("truncate salarii0001.banci"), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare("begin; select public.goleste_firma('salarii0001');"
                       "insert into salarii0001.banci(id, denumire) values (7, 'A'), (40, 'B');"
                       "insert into salarii0001.sectii(id, denumire) values (3, 'S');"
                       "select public.aliniaza_secvente_firma('salarii0001'); commit"),
@@ -565,7 +572,9 @@ TEST_F(Roluri, AClerkRestoresACompanysRowsAndTheServerSetsItsSequences)
     EXPECT_EQ(s.Valoare("insert into salarii0001.banci(denumire) values ('C') returning id"), QStringLiteral("41"));
     EXPECT_EQ(s.Valoare("insert into salarii0001.sectii(denumire) values ('T') returning id"), QStringLiteral("4"));
     EXPECT_EQ(s.Valoare("insert into salarii0001.functii(denumire) values ('F') returning id"), QStringLiteral("1"));
-    // Someone with salarizare may not restore (the rights are restrictions).
-    pg->exec(QStringLiteral("update utilizatori set salarizare = true where nume = '%1'").arg(functionar));
+    // A payroll clerk may not restore: that is the administrator's.
+    pg->exec(QStringLiteral("update utilizatori set administrare = false, salarizare = true where nume = '%1'")
+                 .arg(functionar));
     EXPECT_EQ(s.Stare("select public.aliniaza_secvente_firma('salarii0001')"), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare("select public.goleste_firma('salarii0001')"), QStringLiteral("42501"));
 }
