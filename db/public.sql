@@ -218,10 +218,11 @@ $f$;
 
 -- What each work may change in a company's tables. Everybody reads; the
 -- administrators change every row; the personnel clerk the person's records
--- and catalogues and what a new employee brings with him (his month row,
--- bases, allowances, deductions, accounts); the payroll clerk everything
--- else, and of the person's record only changes (the fiscal sheets' fields),
--- never a new or deleted employee. Nobody empties a table (TRUNCATE): a
+-- and catalogues, what a new employee brings with him (his month row, bases,
+-- allowances, deductions, accounts, notes) and a deduction's obligation
+-- line, and removes a leaving employee with every row of his; the payroll
+-- clerk everything else, and of the person's record only changes (the
+-- fiscal sheets' fields), never a new or deleted employee. Nobody empties a table (TRUNCATE): a
 -- restore does it through goleste_firma. Run with the owner's rights (this
 -- script, firma_noua, pas_firma).
 CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
@@ -238,7 +239,11 @@ DECLARE
     si_personal CONSTANT text[] := ARRAY['salarizare', 'bazacalcul', 'persoanesporuri', 'persoaneretineri',
         'conturilabanci', 'conturi', 'coasigurati', 'coasigurati_sociali', 'categorii', 'compartimente', 'formatii',
         'posturi', 'centre_cost', 'repartizare_centre', 'functii', 'trepte_ierarhice', 'judete', 'localitati', 'tari',
-        'banci', 'casesanatate', 'punctelucru', 'responsabili', 'statii'];
+        'banci', 'casesanatate', 'punctelucru', 'responsabili', 'statii', 'persoane_note',
+        'obligatii'];
+    -- Payroll rows that go with an employee the personnel clerk removes.
+    sterse_de_personal CONSTANT text[] := ARRAY['tichete', 'concediimedicale', 'prezenta', 'justificari', 'acord',
+        'cumulsialtele', 'rectificari'];
     personal boolean;
     salarizare boolean;
 BEGIN
@@ -257,6 +262,11 @@ BEGIN
         EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_administrare', p_schema, t.relname);
         IF personal THEN
             EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        ELSIF t.relname = ANY (sterse_de_personal) THEN
+            EXECUTE format('GRANT DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        ELSIF t.relname = 'note_cont' THEN
+            -- A new section gets its accounting-note lines.
+            EXECUTE format('GRANT INSERT ON %I.%I TO kelbo_personal', p_schema, t.relname);
         END IF;
         IF salarizare THEN
             EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);

@@ -48,6 +48,7 @@ bool Permis(const DrepturiLogin& d, Operatie op)
     case Operatie::Preluare:
     case Operatie::CorectareDate:
     case Operatie::DateFirma:
+    case Operatie::ListeNationale:
     case Operatie::FirmaNoua:
     case Operatie::StergereFirma:
     case Operatie::Utilizatori: return administrator(d);

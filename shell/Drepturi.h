@@ -44,6 +44,7 @@ enum class Operatie {
     Preluare,             // every takeover, preset and correction of the takeover window
     CorectareDate,
     DateFirma,            // the company's own row (name, tax code ...)
+    ListeNationale,       // the CAEN and COR lists every company reads
     FirmaNoua,
     StergereFirma,
     Utilizatori,

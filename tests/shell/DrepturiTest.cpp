@@ -69,6 +69,7 @@ TEST(Drepturi, EachOperationForEachKindOfLogin)
         {Operatie::CorectareDate, "A----"},   {Operatie::DateFirma, "A----"},
         {Operatie::FirmaNoua, "A----"},       {Operatie::StergereFirma, "A----"},
         {Operatie::Utilizatori, "A----"},     {Operatie::Salvare, "APSVN"},
+        {Operatie::ListeNationale, "A----"},
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(Cine([&](Fel f) { return Permis(DrepturiDe(f), c.op); }), QString::fromLatin1(c.cine))
@@ -94,14 +95,9 @@ protected:
             roluri[f] = QStringLiteral("%1_%2").arg(QString::fromLatin1(kNumeFel[f])).arg(getpid());
             parole[f] = QStringLiteral("Parola%1x").arg(f);
             const DrepturiLogin d = DrepturiDe(Fel(f));
-            char* criptata = PQencryptPasswordConn(pg->get(), parole[f].toUtf8().constData(),
-                                                   roluri[f].toUtf8().constData(), "scram-sha-256");
-            ASSERT_NE(criptata, nullptr);
-            const QString parola = QString::fromLatin1(criptata);
-            PQfreemem(criptata);
-            pg->scalar(QStringLiteral("select public.utilizator_aplicatie('adauga', $1, $2, $3, $4, $5, $6)"),
-                       {roluri[f], parola, d.administrare ? "t" : "f", d.salarizare ? "t" : "f",
-                        d.personal ? "t" : "f", d.guest ? "t" : "f"});
+            AdaugaUtilizator(*pg, roluri[f], parole[f], d.administrare, d.salarizare, d.personal, d.guest);
+            if (HasFatalFailure())
+                return;
         }
         // A person with his month row, for the statements to reach.
         pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
@@ -158,6 +154,16 @@ protected:
 // functions that check the right.
 TEST_F(DrepturiRoluri, ThroughAnyClientEachRoleDoesWhatTheProgramLetsItDo)
 {
+    // An employee removed from the employee card: he goes with every row of
+    // his, payroll rows too.
+    QByteArray plecare = "delete from salarii0001.tichete where idsalarizare in "
+                         "(select id from salarii0001.salarizare where idpers = 1); "
+                         "delete from salarii0001.personal where id = 1;";
+    for (const char* t : {"salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul", "studii",
+                          "perseval", "conturilabanci", "responsabili", "persoane_note", "concediimedicale",
+                          "prezenta", "justificari", "acord", "repartizare_centre", "cumulsialtele",
+                          "personal_decizii", "personal_acte_aditionale", "rectificari"})
+        plecare += QByteArray(" delete from salarii0001.") + t + " where idpers = 1;";
     struct Caz {
         const char* ce;
         const char* sql;
@@ -170,6 +176,20 @@ TEST_F(DrepturiRoluri, ThroughAnyClientEachRoleDoesWhatTheProgramLetsItDo)
         {"date personale", "update salarii0001.personal set prenume = 'C' where id = 1", "APS--"},
         {"sectii", "update salarii0001.sectii set denumire = 'S2' where id = 1", "AP---"},
         {"stergere salariat", "delete from salarii0001.personal where id = 1", "AP---"},
+        {"stergere salariat cu randurile lui", plecare.constData(), "AP---"},
+        {"sectie noua cu liniile notelor", "insert into salarii0001.sectii(denumire, tip) values ('S9', 1); "
+                                           "insert into salarii0001.note_cont(contd, contc, id_oblig, id_sectie) "
+                                           "select contd, contc, id, currval('salarii0001.sectii_id_seq') "
+                                           "from salarii0001.obligatii", "AP---"},
+        {"retinere cu obligatia ei", "with r as (insert into salarii0001.retineri(denumire) values ('R') returning id) "
+                                     "insert into salarii0001.obligatii(nume, id_retinere, contd, contc) "
+                                     "select 'R', id, '421', '4281' from r; "
+                                     "update salarii0001.obligatii set nume = 'R2' where id_retinere = 1; "
+                                     "delete from salarii0001.obligatii where id_retinere = 1", "AP---"},
+        {"drepturi banesti: notele persoanei", "insert into salarii0001.persoane_note(idpers, idnota, procent) "
+                                               "values (1, 1, 10); delete from salarii0001.persoane_note", "APS--"},
+        {"liste nationale", "insert into public.caen(caen, descriere) values ('9999', 'X'); "
+                            "delete from public.cor", "A----"},
         {"pontaj", "update salarii0001.salarizare set orelucrate = 160 where idpers = 1", "APS--"},
         {"concedii medicale", "insert into salarii0001.concediimedicale(idpers, luna, anul) values (1, 1, 2012)", "A-S--"},
         {"obligatii d100", "delete from salarii0001.d100", "A-S--"},

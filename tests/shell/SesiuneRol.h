@@ -1,8 +1,26 @@
 #pragma once
 // A session of its own as a role of the program's users, for the tests of
 // what the server lets each of them do.
+#include "tests/support/PgTest.h"
+
 #include <QString>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
+
+// A user of the program made as the users window makes one (his role, its
+// password sent as a SCRAM verifier, his row of rights).
+inline void AdaugaUtilizator(testsupport::PgConn& pg, const QString& rol, const QString& parola, bool administrare,
+                             bool salarizare, bool personal, bool guest)
+{
+    char* criptata =
+        PQencryptPasswordConn(pg.get(), parola.toUtf8().constData(), rol.toUtf8().constData(), "scram-sha-256");
+    ASSERT_NE(criptata, nullptr);
+    const QString verificator = QString::fromLatin1(criptata);
+    PQfreemem(criptata);
+    auto b = [](bool v) { return QString::fromLatin1(v ? "t" : "f"); };
+    pg.scalar(QStringLiteral("select public.utilizator_aplicatie('adauga', $1, $2, $3, $4, $5, $6)"),
+              {rol, verificator, b(administrare), b(salarizare), b(personal), b(guest)});
+}
 
 // A session of its own as a role, over TCP with its password, as a clerk
 // would open one with another client.
