@@ -30,6 +30,12 @@ case $port in
 esac
 mkdir -p "$datadir" "$workdir"
 chmod 755 "$datadir"
+# The cluster's passwords, in a file only this account reads.
+passfile=$datadir/pgpass
+# The program's first user, an administrator, made with the cluster; his
+# password is in the password file, which libpq reads when the login is
+# given no password.
+admin_user=administrator
 
 # The working folder holds salarii.xml and update.xml. A salarii.xml kept
 # from an earlier run gets the company schema script of this build, as an
@@ -38,23 +44,29 @@ if [ -f "$workdir/salarii.xml" ]; then
   KELBO_DEFAULT="$bin/data/salarii.xml" perl -0pi -e 'BEGIN { local $/; open(my $f, "<", $ENV{KELBO_DEFAULT}) or die; my $d = <$f>; ($s) = $d =~ m{(<scheme>.*?</scheme>)}s; } s{<scheme>.*?</scheme>|<scheme/>}{$s}s' \
     "$workdir/salarii.xml" || echo "The schema script of salarii.xml could not be refreshed" >&2
 else
-  sed "s/port valoare=\"$default_port\"/port valoare=\"$port\"/" "$bin/data/salarii.xml" >"$workdir/salarii.xml"
+  sed -e "s/port valoare=\"$default_port\"/port valoare=\"$port\"/" \
+      -e "s/<utilizator valoare=\"[^\"]*\"/<utilizator valoare=\"$admin_user\"/" \
+      "$bin/data/salarii.xml" >"$workdir/salarii.xml"
 fi
 
 # The local cluster serves only when salarii.xml still points at it.
 if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda valoare="127.0.0.1"' "$workdir/salarii.xml"; then
-  ./scripts/pg-local.sh start "$pgdir" "$port"
-  export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
+  PG_LOCAL_PASSFILE=$passfile ./scripts/pg-local.sh start "$pgdir" "$port"
+  export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGPASSFILE=$passfile
   if [ "$(psql -d postgres -tAc "select 1 from pg_database where datname='salarii'")" != 1 ]; then
     echo "Creating the database salarii"
     createdb -E UTF8 -T template0 salarii
   fi
   # The public schema's script may run again on a database that has it.
   PGOPTIONS="-c client_min_messages=warning" psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
+  PG_LOCAL_PASSFILE=$passfile ./scripts/pg-local.sh role "$pgdir" "$port" "$admin_user"
+  printf '%s\n' "select public.grupuri_utilizator(:'r');" | psql -q -X -v ON_ERROR_STOP=1 -d salarii -v r="$admin_user" >/dev/null
   unset PGHOST PGPORT PGUSER
 fi
 
 cd "$workdir"
-# The trust test of the program reads the pg_hba.conf of this cluster.
-export KELBO_DATA_DIR=$datadir
+# The trust test of the program reads the pg_hba.conf of this cluster (it
+# trusts nobody, so the login shows); the login's empty password takes the
+# one kept in the password file.
+export KELBO_DATA_DIR=$datadir PGPASSFILE=$passfile
 exec "$bin/kelbo" "$@"

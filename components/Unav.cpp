@@ -109,6 +109,8 @@ void TNav::ActualizeazaButoane()
 void TNav::ExecutaActiune(QObject* Sender)
 {
     const int actiune = tagButon(Sender);
+    if (actiune >= 0 && actiune <= 2 && OnPermiteModificare && !OnPermiteModificare())
+        return;
     if (actiune >= 0 && actiune <= 2)
         Fire(OnInainteActiune, Sender);
     switch (actiune) {

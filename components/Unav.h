@@ -50,6 +50,9 @@ public:
     // (the owner has told the user why): nothing is asked or deleted and
     // OnDupaActiune still runs, as when a confirmation is refused.
     std::function<bool()> OnPermiteStergere;
+    // Asked before an add, a delete or an edit begins; false refuses it
+    // (the owner has told the user why) and nothing changes.
+    std::function<bool()> OnPermiteModificare;
 
     void ActualizeazaButoane();
     void ExecutaActiune(QObject* Sender);

@@ -22,6 +22,7 @@
 #include "platform/ui/FolderDialog.h"
 #include "components/TasteFerestre.h"
 #include "shell/Declaratii.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -462,7 +463,7 @@ void TfDeclUnica::j4Click() { Close(); }
 
 void TfDeclUnica::JvXPButton1Click()
 {
-    if (d112::RulareInCurs())
+    if (d112::RulareInCurs() || !VerificaDrept(Operatie::Declaratii))
         return;
     // The generator reads the saved rows; they go back into edit whatever
     // the run comes to.
@@ -543,6 +544,8 @@ void TfDeclUnica::JvXPButton1Click()
 
 void TfDeclUnica::Button2Click()
 {
+    if (!VerificaDrept(Operatie::Declaratii))
+        return;
     const QString atentie = QStringLiteral("ATENTIE!");
     const QString intrebare = QStringLiteral("Initializarea sterge toate obligatiile declaratiei, cu sumele lor, si le "
                                              "reface dupa lista lunii curente. Continuati?");

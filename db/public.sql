@@ -98,7 +98,10 @@ ALTER TABLE public.scheme_salarii
     ADD COLUMN IF NOT EXISTS c2 text,
     ADD COLUMN IF NOT EXISTS b3 text,
     ADD COLUMN IF NOT EXISTS f3 text,
-    ADD COLUMN IF NOT EXISTS c3 text;
+    ADD COLUMN IF NOT EXISTS c3 text,
+    ADD COLUMN IF NOT EXISTS versiune_major integer DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS versiune_minor integer DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS versiune_text text DEFAULT '';
 
 -- Rights of the database roles that use the program. A role without a row
 -- counts as an administrator.
@@ -169,6 +172,116 @@ CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
 
 CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
 
+-- The work a user's row of rights gives him on the server, as the program
+-- reads the row: an administrator (or a user without a row) is in
+-- kelbo_administrare, a payroll clerk in kelbo_salarizare, a personnel clerk
+-- in kelbo_personal; a guest, whatever else is ticked, and a user with
+-- nothing ticked are in none of them and only read. Run by the role manager's
+-- function (users window) and by this script for every user.
+CREATE OR REPLACE FUNCTION public.grupuri_utilizator(p_rol text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    u record;
+    g record;
+    m record;
+    pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+BEGIN
+    SELECT coalesce(x.administrare, x.id IS NULL) AS administrare, coalesce(x.salarizare, false) AS salarizare,
+           coalesce(x.personal, false) AS personal, coalesce(x.guest, false) AS guest
+    INTO u
+    FROM (SELECT 1) AS s LEFT JOIN public.utilizatori x ON x.nume = p_rol;
+    FOR g IN SELECT * FROM (VALUES ('kelbo_administrare', u.administrare), ('kelbo_salarizare', u.salarizare),
+                                   ('kelbo_personal', u.personal)) AS v(grup, drept)
+    LOOP
+        IF g.drept AND NOT u.guest THEN
+            IF NOT pg_has_role(p_rol, g.grup, 'MEMBER') THEN
+                EXECUTE format('GRANT %I TO %I', g.grup, p_rol);
+            END IF;
+        ELSE
+            FOR m IN
+                SELECT gr.rolname AS acordat_de
+                FROM pg_auth_members a
+                JOIN pg_roles r ON r.oid = a.roleid
+                JOIN pg_roles mb ON mb.oid = a.member
+                LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+                WHERE r.rolname = g.grup AND mb.rolname = p_rol
+            LOOP
+                EXECUTE format('REVOKE %I FROM %I', g.grup, p_rol)
+                        || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+            END LOOP;
+        END IF;
+    END LOOP;
+END
+$f$;
+
+-- What each work may change in a company's tables. Everybody reads; the
+-- administrators change every row; the personnel clerk the person's records
+-- and catalogues, what a new employee brings with him (his month row, bases,
+-- allowances, deductions, accounts, notes) and a deduction's obligation
+-- line, and removes a leaving employee with every row of his; the payroll
+-- clerk everything else, and of the person's record only changes (the
+-- fiscal sheets' fields), never a new or deleted employee. Nobody empties a table (TRUNCATE): a
+-- restore does it through goleste_firma. Run with the owner's rights (this
+-- script, firma_noua, pas_firma).
+CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t record;
+    -- Kept from the payroll clerk, as the program keeps him from them.
+    doar_personal CONSTANT text[] := ARRAY['personal', 'personal_decizii', 'personal_acte_aditionale', 'studii',
+        'evaluari', 'perseval', 'evaluaricriterii', 'criterii', 'personal_recrutat', 'cetatenii', 'nationalitate',
+        'tip_act_identitate', 'temeiuri_legale', 'sectii', 'sporuri', 'retineri', 'bazesporuri', 'bazelasporuri'];
+    -- Written by the personnel clerk's work beside the payroll clerk's.
+    si_personal CONSTANT text[] := ARRAY['salarizare', 'bazacalcul', 'persoanesporuri', 'persoaneretineri',
+        'conturilabanci', 'conturi', 'coasigurati', 'coasigurati_sociali', 'categorii', 'compartimente', 'formatii',
+        'posturi', 'centre_cost', 'repartizare_centre', 'functii', 'trepte_ierarhice', 'judete', 'localitati', 'tari',
+        'banci', 'casesanatate', 'punctelucru', 'responsabili', 'statii', 'persoane_note',
+        'obligatii'];
+    -- Payroll rows that go with an employee the personnel clerk removes.
+    sterse_de_personal CONSTANT text[] := ARRAY['tichete', 'concediimedicale', 'prezenta', 'justificari', 'acord',
+        'cumulsialtele', 'rectificari'];
+    personal boolean;
+    salarizare boolean;
+BEGIN
+    IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
+        RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    FOR t IN
+        SELECT c.relname FROM pg_class c
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+    LOOP
+        personal := t.relname = ANY (doar_personal) OR t.relname = ANY (si_personal);
+        salarizare := NOT t.relname = ANY (doar_personal);
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %I.%I FROM kelbo_clerks, kelbo_administrare, '
+                       'kelbo_salarizare, kelbo_personal', p_schema, t.relname);
+        EXECUTE format('GRANT SELECT ON %I.%I TO kelbo_clerks', p_schema, t.relname);
+        EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_administrare', p_schema, t.relname);
+        IF personal THEN
+            EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        ELSIF t.relname = ANY (sterse_de_personal) THEN
+            EXECUTE format('GRANT DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        ELSIF t.relname = 'note_cont' THEN
+            -- A new section gets its accounting-note lines.
+            EXECUTE format('GRANT INSERT ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        END IF;
+        IF salarizare THEN
+            EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
+        ELSIF t.relname = 'personal' THEN
+            EXECUTE format('GRANT UPDATE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
+        END IF;
+    END LOOP;
+    EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '
+                   'kelbo_salarizare, kelbo_personal', p_schema);
+    EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_clerks', p_schema);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_administrare, kelbo_salarizare, '
+                   'kelbo_personal', p_schema);
+END
+$f$;
+
 -- The users of the program on the server, and what they may do there.
 --
 -- Every user is a login role in the group kelbo_clerks. The group reads and
@@ -196,13 +309,18 @@ DECLARE
     grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := 'kelbo_owner';
     roluri CONSTANT text := 'kelbo_role_admin';
+    -- The work the program's rights give: the administrators', the payroll
+    -- clerks' and the personnel clerks'. A guest, or a user with no right
+    -- ticked, is in none of them and only reads.
+    lucru CONSTANT text[] := ARRAY['kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal'];
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
     o record;
     apartenenta record;
 BEGIN
-    -- The three roles, none of which logs in; only kelbo_role_admin creates
+    -- The roles, none of which logs in; only kelbo_role_admin creates
     -- roles.
     FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true)) AS v(nume, creeaza)
+             UNION ALL SELECT l, false FROM unnest(lucru) AS l
     LOOP
         IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o.nume) THEN
             BEGIN
@@ -219,15 +337,15 @@ BEGIN
         END IF;
     END LOOP;
 
-    -- Nobody belongs to the owner or to the role manager, and the group
-    -- belongs to nothing.
+    -- Nobody belongs to the owner or to the role manager, and the groups
+    -- belong to nothing.
     FOR o IN
         SELECT g.rolname AS rol, mb.rolname AS membru, gr.rolname AS acordat_de
         FROM pg_auth_members a
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname = grup
+        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname = grup OR mb.rolname = ANY (lucru)
     LOOP
         EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
                 || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
@@ -237,6 +355,10 @@ BEGIN
     -- it takes none of their rights.
     IF pg16 THEN
         EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', grup, roluri);
+        FOR o IN SELECT l AS nume FROM unnest(lucru) AS l
+        LOOP
+            EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.nume, roluri);
+        END LOOP;
     END IF;
 
     -- The users: the members of the group, and the roles named in the
@@ -246,6 +368,7 @@ BEGIN
                r.rolconfig
         FROM pg_roles r
         WHERE r.oid <> 10 AND r.rolname <> current_user AND r.rolname NOT IN (grup, proprietar, roluri)
+          AND r.rolname <> ALL (lucru)
           AND (EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                        WHERE a.member = r.oid AND g.rolname = grup)
                OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text))
@@ -281,6 +404,7 @@ BEGIN
         IF pg16 THEN
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.rolname, roluri);
         END IF;
+        PERFORM public.grupuri_utilizator(o.rolname);
     END LOOP;
 END
 $$;
@@ -304,6 +428,7 @@ BEGIN
         FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
         WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
           AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname = 'doar_administratorii')
+          AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'luna_prin_functii')
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -454,16 +579,45 @@ BEGIN
             EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, grup);
             EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %I', o.nspname, grup);
         END IF;
-        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %I TO %I', o.nspname, grup);
-        EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', o.nspname, grup);
+        IF o.nspname = 'public' THEN
+            -- Everybody reads; what changes rows is given by the work below.
+            EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA public FROM %I', grup);
+            EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', grup);
+            EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', grup);
+            EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', grup);
+        ELSE
+            PERFORM public.drepturi_firma(o.nspname);
+        END IF;
     END LOOP;
+    -- The nationwide lists: the administrators'; the calendar also the
+    -- payroll clerks' (holidays and working days are payroll work).
+    GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.caen, public.cor, public.coduriboli,
+        public.trezorerii, public.sarbatori, public.scheme_contabilitate TO kelbo_administrare;
+    GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.sarbatori TO kelbo_salarizare;
+    GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO kelbo_administrare, kelbo_salarizare;
+    EXECUTE format('REVOKE ALL ON SEQUENCE public.scheme_salarii_id_seq, %s FROM kelbo_administrare, kelbo_salarizare',
+                   pg_get_serial_sequence('public.utilizatori', 'id'));
+    GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO kelbo_clerks;
+    -- The companies' rows: the administrators change a company's data (its
+    -- month only through the functions below: luna_prin_functii); whoever
+    -- saves a month's rows locks the row meanwhile (a lock needs the right
+    -- to change some column) and records the upgrades of update.xml.
+    REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.scheme_salarii FROM kelbo_administrare, kelbo_salarizare,
+        kelbo_personal;
+    GRANT UPDATE ON public.scheme_salarii TO kelbo_administrare;
+    GRANT UPDATE (versiune_major, versiune_minor, versiune_text) ON public.scheme_salarii
+        TO kelbo_salarizare, kelbo_personal;
     EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
     EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
     EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE ON SCHEMAS TO %I', proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON TABLES TO %I',
+    -- A new company's tables are read by all; public.drepturi_firma gives
+    -- the writes to the work (firma_noua and pas_firma call it).
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLES FROM %I',
                    proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE, SELECT ON SEQUENCES TO %I', proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON TABLES TO %I', proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE USAGE, UPDATE ON SEQUENCES FROM %I', proprietar, grup);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON SEQUENCES TO %I', proprietar, grup);
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON ROUTINES TO %I', proprietar, grup);
 
     -- The rights table: owned by a superuser, read by the owner's functions,
@@ -496,12 +650,13 @@ $f$;
 CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE ON public.utilizatori
     FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
 
--- Whether the session's user may do what `drept` names; the rights are
--- restrictions, as the program reads them, and a user without a row counts
--- as an administrator:
+-- Whether the session's user may do what `drept` names, as the program
+-- reads the rights (a user without a row counts as an administrator, a guest
+-- changes nothing):
 --   'utilizator'    any user of the program (a clerk, or a superuser);
---   'administrare'  the users window: an administrator;
---   'firma'         deleting or restoring a company: anyone without salarizare.
+--   'administrare'  what changes the whole company (users, a new company,
+--                   its deletion, restore, month change, takeovers): an
+--                   administrator; 'firma' says the same.
 -- The session's user, not the role it acts as: SET ROLE changes nothing here.
 CREATE OR REPLACE FUNCTION public.drept_kelbo(drept text) RETURNS boolean
     LANGUAGE sql STABLE
@@ -512,8 +667,8 @@ AS $f$
                    WHEN r.rolsuper THEN true
                    WHEN NOT pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') THEN false
                    WHEN drept = 'utilizator' THEN true
-                   WHEN drept = 'administrare' THEN coalesce(u.administrare, u.id IS NULL)
-                   WHEN drept = 'firma' THEN NOT coalesce(u.salarizare, false)
+                   WHEN drept IN ('administrare', 'firma')
+                       THEN coalesce(u.administrare, u.id IS NULL) AND NOT coalesce(u.guest, false)
                    ELSE false
                END
         FROM pg_catalog.pg_roles r
@@ -571,6 +726,7 @@ BEGIN
         INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest)
         VALUES (p_nume, coalesce(p_administrare, false), coalesce(p_salarizare AND NOT p_administrare, false),
                 coalesce(p_personal AND NOT p_administrare, false), coalesce(p_guest, false));
+        PERFORM public.grupuri_utilizator(p_nume);
     WHEN 'modifica' THEN
         UPDATE public.utilizatori
         SET administrare = coalesce(p_administrare, false),
@@ -581,6 +737,7 @@ BEGIN
         IF NOT FOUND THEN
             RAISE EXCEPTION 'Utilizatorul % nu exista', p_nume USING ERRCODE = 'no_data_found';
         END IF;
+        PERFORM public.grupuri_utilizator(p_nume);
     WHEN 'sterge' THEN
         -- The role first: a row whose role cannot be dropped stays listed.
         EXECUTE format('DROP ROLE %I', p_nume);
@@ -621,6 +778,70 @@ BEGIN
     DELETE FROM public.scheme_salarii WHERE nume = p_schema;
 END
 $f$;
+
+-- Empties every table of a company, in the caller's transaction: the
+-- restore, before it puts the archive's rows back. An administrator only.
+CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    tabele text;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    SELECT string_agg(format('%I.%I', p_schema, c.relname), ', ' ORDER BY c.relname) INTO tabele
+    FROM pg_class c
+    WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p');
+    IF tabele IS NOT NULL THEN
+        EXECUTE 'TRUNCATE TABLE ' || tabele;
+    END IF;
+END
+$f$;
+
+-- Moves a company to a month (the month change, a restore, a takeover), in
+-- the caller's transaction. An administrator only; nothing else changes a
+-- company's month (luna_prin_functii).
+CREATE OR REPLACE FUNCTION public.luna_firma(p_id integer, p_luna integer, p_anul integer) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF p_luna IS NULL OR p_luna NOT BETWEEN 1 AND 12 OR p_anul IS NULL OR p_anul NOT BETWEEN 1900 AND 9999 THEN
+        RAISE EXCEPTION 'Luna %/% nu este valida', p_luna, p_anul USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    UPDATE public.scheme_salarii SET luna = p_luna, anul = p_anul WHERE id = p_id;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Firma % nu exista', p_id USING ERRCODE = 'no_data_found';
+    END IF;
+END
+$f$;
+
+-- A company's name, number and month change only through the owner's
+-- functions (a new company, luna_firma): an administrator who saves the
+-- company's data keeps them as they are.
+CREATE OR REPLACE FUNCTION public.scheme_salarii_luna_prin_functii()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF (NEW.id, NEW.nume, NEW.luna, NEW.anul) IS DISTINCT FROM (OLD.id, OLD.nume, OLD.luna, OLD.anul)
+       AND current_user <> 'kelbo_owner'
+       AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND rolsuper) THEN
+        RAISE EXCEPTION 'Luna, numele si numarul firmei se schimba doar la deschiderea lunii, restaurare sau preluare'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END
+$f$;
+CREATE OR REPLACE TRIGGER luna_prin_functii BEFORE UPDATE ON public.scheme_salarii
+    FOR EACH ROW EXECUTE FUNCTION public.scheme_salarii_luna_prin_functii();
 
 -- After a restore has put a company's rows back (with the user's own
 -- rights: emptied with TRUNCATE, refilled with INSERT), every serial
@@ -688,6 +909,10 @@ BEGIN
         ('public.schema_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.sterge_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.goleste_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.luna_firma(integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.drepturi_firma(text)', 'kelbo_owner', 'kelbo_owner'),
+        ('public.grupuri_utilizator(text)', 'kelbo_role_admin', 'kelbo_role_admin'),
         ('public.versiune_firma(text, text)', 'kelbo_owner', 'kelbo_clerks')) AS v(functie, proprietar, apelanti)
     LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);

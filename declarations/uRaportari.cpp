@@ -5,6 +5,7 @@
 #include "declarations/uPersRec.h"
 #include "declarations/uSomaj.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/uSelSectie.h"
 #include "shell/Ecrane.h"
 
@@ -52,10 +53,8 @@ void TfRaportari::QuenorButtonClick(int i)
 
 void TfRaportari::Action1Execute()
 {
-    if (DalaRefuzata(kDalaPersonal)) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    if (!VerificaDrept(Operatie::MeniuPersonal))
         return;
-    }
     TFereastraDale::Action1Execute();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
+#include "shell/Drepturi.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
@@ -145,7 +146,7 @@ void TfModule::QuenorButton2Click()
 {
     if (!dm->Trelmax)
         return;
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageDlg(QStringLiteral("Preluati din min.dbf ?"), mtConfirmation, mbYesNo) != mrYes)
         return;
@@ -215,7 +216,7 @@ void TfModule::QuenorButton6Click()
         ArataFereastra(FerestreDeSetari.TrepteIerarhice);
         return;
     }
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageDlg(QStringLiteral("Preluati prezenta?"), mtConfirmation, mbYesNo) != mrYes)
         return;
@@ -248,7 +249,11 @@ void TfModule::QuenorButton6Click()
 void TfModule::QuenorButton7Click() { ArataFereastra(fPreluareDateExterne); }
 void TfModule::QuenorButton8Click() { ArataFereastra(fModulAjutorSocial); }
 void TfModule::QuenorButton9Click() { ArataFereastra(fModulSal13); }
-void TfModule::QuenorButton10Click() { ArataFereastra(fModulPreluari); }
+void TfModule::QuenorButton10Click()
+{
+    if (VerificaDrept(Operatie::Preluare))
+        ArataFereastra(fModulPreluari);
+}
 void TfModule::QuenorButton11Click() { ArataFereastra(FerestreDeSetari.Localitati); }
 
 void TfModule::QuenorButton12Click()
@@ -306,7 +311,7 @@ void TfModule::QuenorButton14Click()
 
 void TfModule::QuenorButton15Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Import))
         return;
     const int retinere = AlegeRetinerea();
     if (retinere == 0)

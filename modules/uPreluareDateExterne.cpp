@@ -6,6 +6,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/files/DbfTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/FormeMici.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/Setari.h"
@@ -256,7 +257,7 @@ void TfPreluareDateExterne::SalveazaHarta(int dela, int panala, bool cuCale)
 
 void TfPreluareDateExterne::JvXPButton2Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageBox(QStringLiteral("Doriti preluarea datelor?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
         return;
@@ -294,7 +295,7 @@ void TfPreluareDateExterne::JvXPButton2Click()
 
 void TfPreluareDateExterne::JvXPButton3Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageBox(QStringLiteral("Doriti preluarea datelor despre cc si dda?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL)
         != IDOK)

@@ -255,7 +255,7 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
                            .arg(c.pgDump)
                            .arg(p.exitCode)
-                           .arg(stderrText.left(2000)));
+                           .arg(MesajServer(stderrText.left(2000))));
 
     // A plausible dump: it ends as pg_dump ends a whole one.
     const qint64 marime = text.size();
@@ -739,14 +739,9 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         db.StartTransaction();
         tranzactie = true;
         db.Execute(QStringLiteral("SET LOCAL standard_conforming_strings = on"));
-        // The company's tables emptied (no foreign keys among them; TRUNCATE
-        // takes them all at once), only as the clerk's rights allow.
-        QStringList tabele;
-        for (auto it = catalog.tabele.cbegin(); it != catalog.tabele.cend(); ++it)
-            tabele << QuoteIdent(schema) + u'.' + QuoteIdent(QString::fromUtf8(it.key()));
-        tabele.sort();
-        if (!tabele.isEmpty())
-            db.Execute(QStringLiteral("TRUNCATE TABLE ") + tabele.join(QStringLiteral(", ")));
+        // The company's tables emptied at once (no foreign keys among them)
+        // by the server's function, which checks the user's right.
+        db.ExecuteParams(QStringLiteral("select public.goleste_firma($1)"), {tinta});
 
         reluare = std::make_unique<Reluare>(db, tinta);
         nrLinie = 2;
@@ -867,6 +862,9 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         static const QSet<QString> numerice = {"luna", "anul", "sector", "ziualichidarii", "lichidareainluna",
                                                "prefix", "sufix"};
         for (auto it = firma.cbegin(); it != firma.cend(); ++it) {
+            // The month moves through the server's function, below.
+            if (it.key() == QLatin1String("luna") || it.key() == QLatin1String("anul"))
+                continue;
             valori.push_back(numerice.contains(it.key()) && it.value().isEmpty() ? TPgParam()
                                                                                  : TPgParam(it.value().toUtf8()));
             set << QStringLiteral("%1 = $%2").arg(it.key()).arg(valori.size());
@@ -876,6 +874,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                              .arg(set.join(QStringLiteral(", ")))
                              .arg(valori.size()),
                          valori);
+        db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
+                         {QByteArray::number(idFirma), QByteArray::number(rez.luna), QByteArray::number(rez.anul)});
 
         // Sequences: past every row, then on to where the archive's company
         // had them (a number drawn there is never drawn again here). setval

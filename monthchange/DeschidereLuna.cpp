@@ -444,7 +444,9 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
 
 void DeschidereLuna::MutaFirma()
 {
-    db_.ExecuteParams(QStringLiteral("UPDATE public.scheme_salarii SET luna = $2, anul = $3 WHERE id = $1"),
+    // The company's month moves only through the server's function, which
+    // checks the user's right.
+    db_.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
                       {nr(c_.idFirma), nr(lunaNoua_), nr(anulNou_)});
 }
 

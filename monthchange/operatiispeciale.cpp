@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/NamedButtons.h"
+#include "shell/Drepturi.h"
 #include "shell/Legare.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/uAspect.h"
@@ -146,16 +147,13 @@ void TfOperatiiSpeciale::resizeEvent(QResizeEvent* e)
 
 bool TfOperatiiSpeciale::RefuzatDeDrepturi(int dala)
 {
-    if (!dm->Logat)
-        return false;
     switch (dala) {
-    // Users and restore: the administrators (a restore replaces the
-    // payroll, so it is also barred to those kept from the payroll).
-    case 5: return !dm->DreptAdministrare;
-    case 11: return !dm->DreptAdministrare || dm->DreptSalarizare;
-    // Seniority and indexation change the payroll.
-    case 7:
-    case 13: return dm->DreptSalarizare;
+    case 1: return !Permis(Operatie::DateFirma);
+    case 5: return !Permis(Operatie::Utilizatori);
+    case 7: return !Permis(Operatie::Vechime);
+    case 11: return !Permis(Operatie::Restaurare);
+    case 13: return !Permis(Operatie::Indexare);
+    case kDalaSalvare: return !Permis(Operatie::Salvare);
     default: return false;
     }
 }
@@ -163,7 +161,7 @@ bool TfOperatiiSpeciale::RefuzatDeDrepturi(int dala)
 void TfOperatiiSpeciale::QuenorButtonClick(int i)
 {
     if (RefuzatDeDrepturi(i)) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+        ShowMessage(QString::fromLatin1(kFaraDrepturi));
         return;
     }
     const EcraneSetari& s = FerestreDeSetari;

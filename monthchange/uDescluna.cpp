@@ -4,6 +4,7 @@
 #include "monthchange/FerestreLuna.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
@@ -136,7 +137,7 @@ bool TfDescluna::Salvare()
 
 void TfDescluna::j1Click()
 {
-    if (ruleaza_ || !j1->isEnabled())
+    if (ruleaza_ || !j1->isEnabled() || !VerificaDrept(Operatie::DeschidereLuna))
         return;
     ruleaza_ = true;
     j1->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "monthchange/Integritate.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -67,10 +68,8 @@ TfIntegritate::~TfIntegritate()
 
 void TfIntegritate::Repara(const std::function<void()>& lucru)
 {
-    if (dm->Logat && !dm->DreptAdministrare) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    if (!VerificaDrept(Operatie::CorectareDate))
         return;
-    }
     try {
         lucru();
     } catch (...) {

@@ -84,17 +84,17 @@ TfModulAjutorSocial::TfModulAjutorSocial(TComponent* owner)
 void TfModulAjutorSocial::QuenorButtonClick(int i)
 {
     // The social-aid screens read the payroll's beneficiaries.
-    if (!DreptCitire()) {
+    if (!Permis(Operatie::MeniuAvans)) {
         ShowMessage(QString::fromLatin1(kFaraDrepturi));
         return;
     }
     switch (i) {
     case 1:
-        if (VerificaDreptScriere())
+        if (VerificaDrept(Operatie::Prime))
             ArataFereastra(fAjutorSocial);
         break;
     case 2:
-        if (VerificaDreptScriere())
+        if (VerificaDrept(Operatie::Prime))
             ArataFereastra(fStatSocial);
         break;
     case 3: QuenorButton2Click(); break;

@@ -12,24 +12,6 @@
 
 namespace payitems {
 
-bool DreptCitire()
-{
-    return !dm->Logat || dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest;
-}
-
-bool DreptScriere()
-{
-    return !dm->Logat || ((dm->DreptAdministrare || dm->DreptSalarizare) && !dm->DreptGuest);
-}
-
-bool VerificaDreptScriere()
-{
-    if (DreptScriere())
-        return true;
-    ShowMessage(QString::fromLatin1(kFaraDrepturi));
-    return false;
-}
-
 QList<int> SectiiBifateInOrdine()
 {
     const QList<int> alese = fCereSectii ? fCereSectii->SectiiSelectate() : QList<int>();

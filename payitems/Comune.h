@@ -2,6 +2,7 @@
 // What the pay-item hubs share: the rights their tiles check, the walk of
 // the sections ticked in the section picker and the month row of their
 // statements, beside the open month's helpers of the shell.
+#include "shell/Drepturi.h"
 #include "shell/LunaDeLucru.h"
 #include <QList>
 #include <QPair>
@@ -17,18 +18,6 @@ class TZQuery;
 class TQuickRep;
 
 namespace payitems {
-
-// The message of a refused tile.
-inline constexpr const char* kFaraDrepturi = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
-
-// A hub that only prints: the administrare, salarizare or guest right (or
-// no login at all).
-bool DreptCitire();
-// A tile that writes pay rows: the administrare or salarizare right, never
-// a guest.
-bool DreptScriere();
-// DreptScriere, or the refusal shown; false then.
-bool VerificaDreptScriere();
 
 // Shows the section picker (sections whose tip is not 0) and, on OK, calls
 // `fa` for each ticked section in the order of tSectii, with tSectii on it.

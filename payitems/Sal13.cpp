@@ -687,7 +687,7 @@ void TfModulSal13::QuenorButtonClick(int i)
 
 void TfModulSal13::QuenorButton8Click()
 {
-    if (!VerificaDreptScriere())
+    if (!VerificaDrept(Operatie::Prime))
         return;
     if (!fSelSectie || !fSal13) {
         ArataFereastra(nullptr);
@@ -718,7 +718,7 @@ void TfModulSal13::QuenorButton1Click()
 
 void TfModulSal13::QuenorButton2Click()
 {
-    if (!VerificaDreptScriere())
+    if (!VerificaDrept(Operatie::Prime))
         return;
     if (MessageBox(QStringLiteral("Validati sumele din desfasurator?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
         return;
@@ -782,7 +782,7 @@ void TfModulSal13::QuenorButton5Click()
 
 void TfModulSal13::QuenorButton6Click()
 {
-    if (!VerificaDreptScriere())
+    if (!VerificaDrept(Operatie::Prime))
         return;
     if (MessageBox(QStringLiteral("Doriti refacerea salariilor de baza din arhive?"), QStringLiteral("ATENTIE!"),
                    MB_OKCANCEL) != IDOK)

@@ -91,7 +91,7 @@ void TfAvans::QuenorButton1Click()
 {
     // Entering advances writes pay rows: a guest or a user without the
     // payroll right only prints.
-    if (!VerificaDreptScriere())
+    if (!VerificaDrept(Operatie::Avans))
         return;
     ArataPeSectie(fSelSectie, fActualizareAvans);
 }

@@ -344,7 +344,7 @@ void TfListe::ListaSporuriModificate()
 
 void TfListe::StatStimulente()
 {
-    const bool transfer = DreptScriere() && MessageBox(QStringLiteral("Doriti transfer al sumei nete pe stimulent acordat?"),
+    const bool transfer = Permis(Operatie::Prime) && MessageBox(QStringLiteral("Doriti transfer al sumei nete pe stimulent acordat?"),
                                                        QString(), MB_YESNO) == IDYES;
     TZQuery* q = extra_dm->qStatStimulente;
     PentruSectiileBifate([&](int id, const QString& denumire) {
@@ -407,7 +407,7 @@ void TfListe::StatPrime()
 {
     TZQuery* q = extra_dm->qStatPrime;
     TextTemporar pastrat(q, q->SQL.Text());
-    const bool transfer = DreptScriere() && MessageBox(QStringLiteral("Doriti transfer al sumei nete pe prima acordata?"),
+    const bool transfer = Permis(Operatie::Prime) && MessageBox(QStringLiteral("Doriti transfer al sumei nete pe prima acordata?"),
                                                        QString(), MB_YESNO) == IDYES;
     qrStatPrime->titlu->Caption = QStringLiteral("STAT PLATA PRIME");
     const QString textPrime = q->SQL.Text();
@@ -535,7 +535,7 @@ void TfListe::StatDiferenta()
     const QList<int>& sectii = *alese;
     // The bonus validation writes in the other period: only with the
     // payroll right and when the clerk says so.
-    if (DreptScriere() &&
+    if (Permis(Operatie::Prime) &&
         MessageBox(QStringLiteral("Se valideaza sporurile in perioada aleasa (") + alta + QStringLiteral("). Continuati?"),
                    QStringLiteral("ATENTIE!"), MB_YESNO) == IDYES) {
         const QString schema = alta;

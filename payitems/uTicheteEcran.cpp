@@ -148,14 +148,14 @@ TfTicheteEcran::TfTicheteEcran(TComponent* owner)
 
 void TfTicheteEcran::QuenorButtonClick(int i)
 {
-    if (!DreptCitire()) {
+    if (!Permis(Operatie::MeniuAvans)) {
         ShowMessage(QString::fromLatin1(kFaraDrepturi));
         return;
     }
     switch (i) {
     case 1:
         // The ticket screen writes the month rows and their series.
-        if (VerificaDreptScriere())
+        if (VerificaDrept(Operatie::Prime))
             ArataPeSectie(fSelSectie, fTichete);
         break;
     case 2:
@@ -225,7 +225,7 @@ bool TfTicheteEcran::SelecteazaPersoane()
 
 void TfTicheteEcran::Genereaza(bool avans)
 {
-    if (!VerificaDreptScriere() || !fSerii)
+    if (!VerificaDrept(Operatie::Prime) || !fSerii)
         return;
     SelecteazaPersoane();
     if (SectiiAlese.isEmpty() && PersoaneAlese.isEmpty())
@@ -250,7 +250,7 @@ void TfTicheteEcran::Genereaza(bool avans)
 
 void TfTicheteEcran::Anuleaza(bool avans)
 {
-    if (!VerificaDreptScriere())
+    if (!VerificaDrept(Operatie::Prime))
         return;
     const QString intrebare = avans ? QStringLiteral("Doriti anulare serii tichete avans?")
                                     : QStringLiteral("Doriti anulare serii tichete lichidare?");

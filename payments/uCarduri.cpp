@@ -5,6 +5,7 @@
 #include "payments/TransferCard.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -115,7 +116,7 @@ void TfCeTransfera::FormShow()
 
 void TfCeTransfera::b1Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
     if (f.sal13 && !AreSalariul13()) {
@@ -148,7 +149,7 @@ void TfCeTransfera::b1Click()
 
 void TfCeTransfera::JvXPButton1Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
     if (!(f.lichidare || f.sal13 || f.avans || f.prima || f.stimulente || f.avansco))
@@ -176,7 +177,7 @@ TfCarduri::~TfCarduri()
 
 void TfCarduri::QuenorButtonClick(int i)
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     switch (i) {
     case 1: QuenorButton1Click(); break;

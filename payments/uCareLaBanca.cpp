@@ -8,6 +8,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/BenziRaport.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
@@ -327,7 +328,7 @@ void TfCareLaBanca::butClick()
 
 void TfCareLaBanca::b2Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     PregatesteRaportarea();
     // The file needs a bank, its format and the amounts moved onto the

@@ -6,6 +6,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -70,7 +71,7 @@ TfNote::TfNote(TComponent* owner)
     FormCreate();
     // A line another workstation deleted meanwhile is not deleted in its
     // place: the first line of the table would be.
-    navigator->OnPermiteStergere = [this] { return !liniaRecitita_ && VerificaDreptSalarizare(); };
+    navigator->OnPermiteStergere = [this] { return !liniaRecitita_ && VerificaDrept(Operatie::FisiereBanca); };
     // Nor is another line changed in its place: the clerk sees the list anew.
     navigator->OnDupaEditare = [this](QObject* s) {
         if (liniaRecitita_ && s && s->property("Tag").toInt() == 2)
@@ -166,7 +167,7 @@ namespace payments {
 
 void ConfigurareNoteContabile()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     if (!fNote) {
         ArataFereastra(nullptr);

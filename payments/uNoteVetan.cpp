@@ -1,5 +1,6 @@
 #include "payments/uNoteVetan.h"
 
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 
 #include "payments/Comune.h"
@@ -132,7 +133,7 @@ void TfNoteVetan::jx2Click()
 void TfNoteVetan::jx3Click()
 {
     const int r = dbg_note->currentRow();
-    if (r < 0 || !VerificaDreptSalarizare())
+    if (r < 0 || !VerificaDrept(Operatie::FisiereBanca))
         return;
     if (MessageBox(QStringLiteral("Stergeti ?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
         return;
@@ -146,7 +147,7 @@ void TfNoteVetan::jx3Click()
 
 bool TfNoteVetan::j1Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::FisiereBanca))
         return false;
     const QString cod = DBEdit1->text().trimmed(), denumire = DBEdit2->text().trimmed();
     if (idEditat_ == 0)

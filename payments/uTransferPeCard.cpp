@@ -4,6 +4,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -193,7 +194,7 @@ void TfTransferPeCard::EditeazaContul()
 
 bool TfTransferPeCard::j1Click()
 {
-    if (idCont_ == 0 || !VerificaDreptSalarizare())
+    if (idCont_ == 0 || !VerificaDrept(Operatie::FisiereBanca))
         return false;
     QVariantList valori;
     QStringList set, unde;

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/DenumireFirma.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
@@ -487,7 +488,7 @@ void Tfd100::ModEditare(bool editare)
 
 void Tfd100::Initializeaza(FelDeclaratie fel)
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     if (MessageBox(QStringLiteral("Toate sumele declaratiei %1 se vor sterge. Continuati?")
                        .arg(fel == DeclaratieD100 ? QStringLiteral("100") : QStringLiteral("102")),
@@ -584,7 +585,7 @@ bool Tfd100::CitesteNumerele(int& ultim, int& zi)
 
 void Tfd100::generareClick()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     int ultim = 0, zi = 0;
     if (!CitesteNumerele(ultim, zi))
@@ -610,7 +611,7 @@ void Tfd100::generareClick()
 
 void Tfd100::j7Click()
 {
-    if (!VerificaDreptSalarizare())
+    if (!VerificaDrept(Operatie::Declaratii))
         return;
     int ultim = 0, zi = 0;
     if (!CitesteNumerele(ultim, zi))
@@ -627,7 +628,7 @@ void Tfd100::j7Click()
 
 void Tfd100::j6Click()
 {
-    if (!VerificaDreptSalarizare() || dm->topeuri->IsEmpty())
+    if (!VerificaDrept(Operatie::Declaratii) || dm->topeuri->IsEmpty())
         return;
     dm->topeuri->Edit();
     fOpeuri->ShowModal();
@@ -635,7 +636,7 @@ void Tfd100::j6Click()
 
 void Tfd100::j8Click()
 {
-    if (!VerificaDreptSalarizare() || dm->topeuri->IsEmpty())
+    if (!VerificaDrept(Operatie::Declaratii) || dm->topeuri->IsEmpty())
         return;
     if (MessageBox(QStringLiteral("Doriti stergerea inregistrarii curente?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) !=
         IDOK)

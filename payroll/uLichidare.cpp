@@ -13,6 +13,7 @@
 #include "payroll/uqrStatLichidare.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/uSelSectie.h"
@@ -189,7 +190,23 @@ void TfLichidare::QuenorButton2Click() { RuleazaCentralizatorSporuri(); }
 void TfLichidare::QuenorButton6Click() { RuleazaFluturasi(); }
 void TfLichidare::QuenorButton8Click() { RuleazaCentralizatorState(); }
 void TfLichidare::QuenorButton9Click() { RuleazaBorderouRetineri(); }
-void TfLichidare::QuenorButton13Click() { InitializarePontaj(); }
-void TfLichidare::QuenorButton14Click() { CalculPrime(); }
-void TfLichidare::QuenorButton15Click() { PontajPrezentaLichidare(); }
-void TfLichidare::QuenorButton16Click() { InitializarePenalizari(); }
+void TfLichidare::QuenorButton13Click()
+{
+    if (VerificaDrept(Operatie::CalculSalarii))
+        InitializarePontaj();
+}
+void TfLichidare::QuenorButton14Click()
+{
+    if (VerificaDrept(Operatie::Prime))
+        CalculPrime();
+}
+void TfLichidare::QuenorButton15Click()
+{
+    if (VerificaDrept(Operatie::Pontaj))
+        PontajPrezentaLichidare();
+}
+void TfLichidare::QuenorButton16Click()
+{
+    if (VerificaDrept(Operatie::CalculSalarii))
+        InitializarePenalizari();
+}

@@ -5,6 +5,7 @@
 #include "personnel/Campuri.h"
 #include "personnel/NomenclatorCor.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/udm.h"
 
 #include <QHBoxLayout>
@@ -90,6 +91,8 @@ void TfCataCor::BitBtn2Click()
 
 void TfCataCor::BitBtn4Click()
 {
+    if (!VerificaDrept(Operatie::ListeNationale))
+        return;
     if (MessageDlg(QStringLiteral("Doriti sa incarcati nomenclatorul COR?"), mtWarning, mbYes | mbNo) != mrYes)
         return;
     IncarcareCor rezultat;

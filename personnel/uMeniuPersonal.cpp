@@ -4,6 +4,7 @@
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
@@ -32,13 +33,13 @@ enum class Pregatire {
 // The items of the bar, in the order shown: the screen each opens (nothing
 // while that screen does not exist) and whether the personal data right is
 // needed.
-struct Operatie {
+struct Element {
     const char* caption;
     bool dreptPersonal;
     TForm** ecran;
     Pregatire pregatire;
 };
-const Operatie kOperatii[] = {
+const Element kOperatii[] = {
     {"Date &salarizare", true, &fPersonal, Pregatire::Fisa},
     {"Date &personale", true, &fCV, Pregatire::DatePersonale},
     {"Drepturi &banesti", true, &fPersonalDrepturiBanesti, Pregatire::RandLuna},
@@ -48,10 +49,6 @@ const Operatie kOperatii[] = {
     {"Alte &drepturi salariale", false, &fAlteDrepturi, Pregatire::RandLuna},
     {"&Transfer", false, &fSchimbaSectia, Pregatire::Transfer},
 };
-
-// Personnel data is for the users with the personal or the administration
-// right; a trusted server (no login) lets everybody in.
-bool areDreptPersonal() { return !dm->Logat || dm->DreptPersonal || dm->DreptAdministrare; }
 
 int campPersoana(const char* camp) { return dm->tPersonal->FieldByName(QString::fromLatin1(camp)).AsInteger(); }
 
@@ -243,15 +240,13 @@ void TfMeniuPersonal::DetaliiSalariatClick()
 
 void TfMeniuPersonal::OperatieClick(int i)
 {
-    const Operatie& o = kOperatii[i];
+    const Element& o = kOperatii[i];
     TForm* ecran = *o.ecran;
     TZTable* p = dm->tPersonal;
     if (!ecran || !p->Active() || p->IsEmpty())
         return;
-    if (o.dreptPersonal && !areDreptPersonal()) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    if (o.dreptPersonal && !VerificaDrept(Operatie::DatePersonal))
         return;
-    }
     // The item works on the employee under the cursor, and comes back to
     // the one chosen with Enter.
     const int id = campPersoana("id");

@@ -8,6 +8,7 @@
 #include "personnel/uCoasigurati.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
+#include "shell/Drepturi.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -56,6 +57,7 @@ TfPersonal::TfPersonal(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     navigator->OnDupaActiune = [this](QObject*) { NavDupaActiune(); };
     navigator->OnInainteSalvare = [this](QObject*) { NavInainteSalvare(); };
     navigator->OnPermiteStergere = [] { return dm->PoateStergePersoana(); };
+    navigator->OnPermiteModificare = [] { return VerificaDrept(Operatie::Angajare); };
     panel->setEnabled(false);
     activeazaButoaneCoasigurati(false);
 }

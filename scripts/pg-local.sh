@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # A PostgreSQL cluster of our own in a given folder, listening on 127.0.0.1
-# and on a unix socket in that folder.
-#   pg-local.sh init   DIR        create the cluster (superuser "postgres", trusted on this machine;
-#                                 every other role logs in with its password)
+# and on a unix socket inside that folder (reachable by its owner only).
+#   pg-local.sh init   DIR        create the cluster (superuser "postgres")
 #   pg-local.sh start  DIR PORT   start it (initialising it first when needed)
 #   pg-local.sh stop   DIR        stop it
 #   pg-local.sh status DIR        exit 0 when it runs
-# Run as root, the server runs as the "postgres" system user, which must be
-# able to reach DIR. PG_LOCAL_THROWAWAY=1 turns durability off (tests).
+#   pg-local.sh role   DIR PORT NAME   a login role of the program's users'
+#                                 group (made when missing) whose password is
+#                                 kept in the password file
+# Every role, the superuser included, logs in with its password: nobody is
+# trusted, so another account of the machine gets nowhere without one, and
+# the program's login and rights apply. PG_LOCAL_PASSFILE names the libpq
+# password file (mode 0600, its owner's only) that keeps the passwords made
+# here; give it to libpq as PGPASSFILE. Run as root, the server runs as the
+# "postgres" system user, which must be able to reach DIR.
+# PG_LOCAL_THROWAWAY=1 turns durability off (tests).
 set -euo pipefail
 
 cmd=${1:-}
 dir=${2:-}
 port=${3:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 init|start|stop|status DIR [PORT]" >&2; exit 2; }
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 init|start|stop|status|role DIR [PORT [NAME]]" >&2; exit 2; }
+scripts=$(cd "$(dirname "$0")" && pwd)
+passfile=${PG_LOCAL_PASSFILE:-}
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -x "$pgbin/pg_ctl" ] || { echo "PostgreSQL server programs not found (install postgresql)" >&2; exit 1; }
@@ -38,38 +47,114 @@ do_init() {
   as_server "$pgbin/initdb" -D "$dir" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir.initdb.log" 2>&1 \
     || { cat "$dir.initdb.log" >&2; exit 1; }
   rm -f "$dir.initdb.log"
-  write_hba
+  write_hba_setup
 }
 
-# Only the superuser is trusted; the program's users (clerks) give their
-# passwords, so that a clerk cannot log in as another. The cluster's folder,
-# which holds the socket, is reachable only by its owner.
+# Every role gives its password, over TCP and over the socket alike.
 write_hba() {
-  cat >"$dir/pg_hba.conf" <<'HBA'
-# Written by pg-local.sh: the superuser is trusted, every other role gives its password.
-local   all   postgres                trust
-host    all   postgres  127.0.0.1/32  trust
-host    all   postgres  ::1/128       trust
+  local tmp="$dir/pg_hba.conf.new"
+  cat >"$tmp" <<'HBA'
+# Written by pg-local.sh: every role, the superuser included, gives its password.
 local   all   all                     scram-sha-256
 host    all   all       127.0.0.1/32  scram-sha-256
 host    all   all       ::1/128       scram-sha-256
 HBA
   if [ "$(id -u)" -eq 0 ]; then
-    chown postgres:postgres "$dir/pg_hba.conf"
+    chown postgres:postgres "$tmp"
   fi
-  chmod 600 "$dir/pg_hba.conf"
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$dir/pg_hba.conf"
 }
 
-# A cluster made by an earlier version trusted every role; its untouched
-# pg_hba.conf gets the lines above.
-hba_is_initdb_default() {
+# Until the superuser has a password (a new cluster, or one made by an
+# earlier version, which trusted it), only the socket in the cluster's own
+# folder lets him in without one.
+write_hba_setup() {
+  local tmp="$dir/pg_hba.conf.new"
+  printf '%s\n' '# Written by pg-local.sh while the superuser gets his password.' \
+    'local   all   postgres   trust' >"$tmp"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres:postgres "$tmp"
+  fi
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$dir/pg_hba.conf"
+}
+
+hba_is_ours() {
   [ "$(grep -Ev '^[[:space:]]*(#|$)' "$dir/pg_hba.conf" | tr -s ' \t' ' ')" = "$(printf '%s\n' \
-    'local all all trust' \
-    'host all all 127.0.0.1/32 trust' \
-    'host all all ::1/128 trust' \
-    'local replication all trust' \
-    'host replication all 127.0.0.1/32 trust' \
-    'host replication all ::1/128 trust')" ]
+    'local all all scram-sha-256' \
+    'host all all 127.0.0.1/32 scram-sha-256' \
+    'host all all ::1/128 scram-sha-256')" ]
+}
+
+need_passfile() {
+  [ -n "$passfile" ] || { echo "PG_LOCAL_PASSFILE must name the cluster's password file" >&2; exit 2; }
+}
+
+# A new password: letters and digits only.
+new_password() {
+  head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32
+}
+
+# The password file's line of a role, replaced or added; the file stays its
+# owner's only.
+keep_password() {
+  local role=$1 pw=$2 tmp
+  need_passfile
+  mkdir -p "$(dirname "$passfile")"
+  tmp=$(umask 077 && mktemp "$passfile.XXXXXX")
+  if [ -f "$passfile" ]; then
+    awk -F: -v r="$role" '$4 != r' "$passfile" >"$tmp"
+  fi
+  printf '*:*:*:%s:%s\n' "$role" "$pw" >>"$tmp"
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$passfile"
+}
+
+has_password() {
+  [ -f "$passfile" ] && awk -F: -v r="$1" '$4 == r { f = 1 } END { exit !f }' "$passfile"
+}
+
+psql_socket() {
+  as_server psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres -d postgres "$@"
+}
+
+# The superuser's password set (sent encrypted) and kept in the password
+# file, then the final pg_hba.conf.
+secure_cluster() {
+  local pw verifier
+  pw=$(new_password)
+  verifier=$(printf '%s\n' "$pw" | "$scripts/scram-verifier.pl")
+  write_hba_setup
+  as_server "$pgbin/pg_ctl" -D "$dir" reload >/dev/null
+  wait_socket
+  printf '%s\n' "ALTER ROLE postgres PASSWORD :'v';" | psql_socket -v v="$verifier"
+  keep_password postgres "$pw"
+  write_hba
+  as_server "$pgbin/pg_ctl" -D "$dir" reload >/dev/null
+}
+
+# The server reads a reloaded pg_hba.conf a moment later.
+wait_socket() {
+  local i
+  for i in $(seq 1 100); do
+    if as_server psql -X -h "$dir" -p "$port" -U postgres -d postgres -w -tAc 'select 1' >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the cluster in $dir does not let its superuser in" >&2
+  exit 1
+}
+
+start_server() {
+  opts="-p $port -k $dir -c listen_addresses=127.0.0.1"
+  # A throw-away cluster (tests) need not survive a crash of the machine.
+  if [ "${PG_LOCAL_THROWAWAY:-0}" = 1 ]; then
+    opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  fi
+  as_server "$pgbin/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 -o "$opts" \
+    start >/dev/null || { tail -n 20 "$dir/server.log" >&2 || true; exit 1; }
 }
 
 case "$cmd" in
@@ -79,19 +164,31 @@ case "$cmd" in
   start)
     [ -n "$port" ] || { echo "start needs a port" >&2; exit 2; }
     do_init
-    if as_server "$pgbin/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
-      exit 0
+    need_passfile
+    if ! as_server "$pgbin/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
+      start_server
     fi
-    if hba_is_initdb_default; then
-      write_hba
+    if ! hba_is_ours || ! has_password postgres; then
+      secure_cluster
     fi
-    opts="-p $port -k $dir -c listen_addresses=127.0.0.1"
-    # A throw-away cluster (tests) need not survive a crash of the machine.
-    if [ "${PG_LOCAL_THROWAWAY:-0}" = 1 ]; then
-      opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    ;;
+  role)
+    name=${4:-}
+    [ -n "$port" ] && [ -n "$name" ] || { echo "role needs a port and a name" >&2; exit 2; }
+    need_passfile
+    if ! has_password "$name"; then
+      pw=$(new_password)
+      verifier=$(printf '%s\n' "$pw" | "$scripts/scram-verifier.pl")
+      # The role as the users window makes one: a login role of the group,
+      # its password sent encrypted.
+      PGPASSFILE=$passfile psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U postgres -d postgres -w \
+        -v r="$name" -v v="$verifier" <<'SQL'
+SELECT format('CREATE ROLE %I LOGIN', :'r') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'r') \gexec
+SELECT format('ALTER ROLE %I LOGIN NOSUPERUSER PASSWORD %L', :'r', :'v') \gexec
+SELECT format('GRANT kelbo_clerks TO %I', :'r') WHERE EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kelbo_clerks') \gexec
+SQL
+      keep_password "$name" "$pw"
     fi
-    as_server "$pgbin/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 -o "$opts" \
-      start >/dev/null || { tail -n 20 "$dir/server.log" >&2 || true; exit 1; }
     ;;
   stop)
     if [ -f "$dir/postmaster.pid" ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command with a throw-away PostgreSQL cluster of its own, on a free
-# port, reached through PGHOST, PGPORT and PGUSER; the cluster is removed
+# port, reached through PGHOST, PGPORT, PGUSER and PGPASSFILE; the cluster is removed
 # afterwards whatever happens. Exits with the command's status.
 #   with-test-db.sh COMMAND [ARGS...]
 set -euo pipefail
@@ -9,6 +9,9 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 
 pgdir=$(mktemp -d /tmp/kelbo-test-pg.XXXXXX)
 chmod 755 "$pgdir"
+# The superuser's password, in a file only this account reads: the tests
+# connect as before, another account of the machine does not.
+export PG_LOCAL_PASSFILE=$pgdir/pgpass
 cleanup() {
   "$scripts/pg-local.sh" stop "$pgdir/data" || true
   rm -rf "$pgdir"
@@ -35,6 +38,6 @@ for _ in 1 2 3; do
 done
 [ "$started" = 1 ] || { echo "could not start PostgreSQL" >&2; exit 1; }
 
-export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres
+export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGPASSFILE=$PG_LOCAL_PASSFILE
 unset PGDATABASE PGPASSWORD
 "$@"

@@ -309,20 +309,53 @@ void TfInstalareAplicatie::salveazaImpreuna()
 {
     TZTable* firma = dm->tMonitor;
     const QVariantList tastate = instalare_aplicatie::valori(firma);
+    TField& luna = firma->FieldByName(QStringLiteral("luna"));
+    TField& anul = firma->FieldByName(QStringLiteral("anul"));
+    const QVariant lunaTastata = luna.Value(), anulTastat = anul.Value();
+    // The period moves only through the server's function, which checks the
+    // user's right (the row itself refuses a new month written into it); the
+    // rest of the row is written as typed.
+    const bool perioadaNoua =
+        firma->State() == dsEdit && (lunaTastata != luna.OldValue() || anulTastat != anul.OldValue());
+    const bool firmaCurenta = firma->FieldByName(QStringLiteral("id")).AsString() == dm->IdFirma;
+    const int lunaCitita = dm->LunaFirmeiCitita, anulCitit = dm->AnulFirmeiCitit;
     bool firmaScrisa = false;
     try {
         TransactionGuard tranzactie(*dm->db);
+        if (perioadaNoua) {
+            luna.SetValue(luna.OldValue());
+            anul.SetValue(anul.OldValue());
+        }
         firma->Post();
         firmaScrisa = true;
+        if (perioadaNoua) {
+            dm->db->ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
+                                  {firma->FieldByName(QStringLiteral("id")).AsString().toUtf8(),
+                                   QByteArray::number(lunaTastata.toInt()), QByteArray::number(anulTastat.toInt())});
+            // The parameters row is saved in the period this window wrote.
+            if (firmaCurenta) {
+                dm->LunaFirmeiCitita = lunaTastata.toInt();
+                dm->AnulFirmeiCitit = anulTastat.toInt();
+            }
+        }
         dm->tParametrii->Post();
         tranzactie.Commit();
     } catch (...) {
+        dm->LunaFirmeiCitita = lunaCitita;
+        dm->AnulFirmeiCitit = anulCitit;
         // The company row was rolled back with the parameters row: it goes
         // back into editing with what was typed.
-        if (firmaScrisa)
+        if (firmaScrisa) {
             instalare_aplicatie::refaEditarea(firma, tastate);
+        } else if (perioadaNoua && firma->State() == dsEdit) {
+            luna.SetValue(lunaTastata);
+            anul.SetValue(anulTastat);
+        }
         throw;
     }
+    // The row as the server keeps it now, its new period too.
+    if (perioadaNoua)
+        firma->Refresh();
 }
 
 void TfInstalareAplicatie::jvx3Click()

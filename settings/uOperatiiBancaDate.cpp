@@ -9,6 +9,7 @@
 #include "settings/uActualizareRetineri.h"
 #include "settings/uActualizareSporuri.h"
 #include "settings/uGrila.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/uSelSectie.h"
@@ -33,12 +34,12 @@ const std::vector<DalaFereastra> kDaleHub = {
     {"C", "Puncte de lucru", 0, 3},
 };
 
-// The tiles that a logged-in user with the salarizare right may not use.
+// The tiles of the personnel records' catalogues.
 bool refuzatDeDrepturi(int dala)
 {
     switch (dala) {
     case 1: case 2: case 3: case 4: case 7: case 8:
-        return dm->Logat && dm->DreptSalarizare;
+        return !Permis(Operatie::CataloagePersonal);
     default:
         return false;
     }
@@ -89,7 +90,7 @@ void TfOperatiiBancaDate::FormActivate()
 void TfOperatiiBancaDate::QuenorButtonClick(int i)
 {
     if (refuzatDeDrepturi(i)) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+        ShowMessage(QString::fromLatin1(kFaraDrepturi));
         return;
     }
     switch (i) {

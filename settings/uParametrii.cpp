@@ -7,6 +7,7 @@
 #include "platform/ui/DbControls.h"
 #include "settings/uTextStat.h"
 #include "shell/Actualizari.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/ListeNationale.h"
 #include "shell/PreluareInCurs.h"
@@ -363,6 +364,8 @@ void TfParametrii::JvXPButton2Click() { semnaturi(0, true); }
 
 void TfParametrii::incarcaCaenClick()
 {
+    if (!VerificaDrept(Operatie::ListeNationale))
+        return;
     if (!IncarcaListaNationalaDinFisier(this, *dm->db, ListaNationala::Caen))
         return;
     // The list of codes offered here, read anew; the month's code stays.

@@ -2,19 +2,10 @@
 
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 
 #include <QStringList>
 #include <algorithm>
-
-bool VerificaDreptSalarizare()
-{
-    if (!dm->Logat || ((dm->DreptAdministrare || dm->DreptSalarizare) && !dm->DreptGuest))
-        return true;
-    ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
-    return false;
-}
 
 bool LaParametriiLunii()
 {

@@ -11,9 +11,6 @@ class TZQuery;
 bool LaParametriiLunii();
 // The open month's name, `sep` and the year ("Martie - 2012").
 QString LunaAnului(const QString& sep);
-// The payroll right (administrare or salarizare, never a guest; or no
-// login), else the refusal shown; false then.
-bool VerificaDreptSalarizare();
 // An integer array as PostgreSQL reads it ("{1,2}").
 QString TablouIntregi(const QList<int>& id);
 

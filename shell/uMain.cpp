@@ -5,6 +5,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/sys/Semnatura.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
 #include "shell/Pornire.h"
@@ -54,15 +55,13 @@ constexpr int kInaltimeDala = 64;
 
 bool DalaRefuzata(int dala)
 {
-    if (!dm->Logat)
-        return false;
     switch (dala) {
-    case 1:
-    case 6: return !(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptGuest);
-    case 2:
-    case 4: return dm->DreptPersonal;
-    case 3:
-    case 8: return dm->DreptSalarizare;
+    case 1: return !Permis(Operatie::MeniuAvans);
+    case 2: return !Permis(Operatie::MeniuLichidare);
+    case 3: return !Permis(Operatie::MeniuPersonal);
+    case 4: return !Permis(Operatie::MeniuRaportari);
+    case 6: return !Permis(Operatie::MeniuListe);
+    case 8: return !Permis(Operatie::DeschidereLuna);
     default: return false;
     }
 }
@@ -224,7 +223,7 @@ void TfMain::QuenorButtonClick(int i)
 {
     CreeazaFerestreleAmanate();
     if (DalaRefuzata(i)) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+        ShowMessage(QString::fromLatin1(kFaraDrepturi));
         return;
     }
     if (i == 2) {

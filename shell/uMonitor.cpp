@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "shell/Actualizari.h"
+#include "shell/Drepturi.h"
 #include "shell/FormeMici.h"
 #include "shell/Functii.h"
 #include "shell/Legare.h"
@@ -173,6 +174,8 @@ void TfMonitor::ArataIndiciu()
 
 void TfMonitor::j1Click()
 {
+    if (!VerificaDrept(Operatie::FirmaNoua))
+        return;
     if (MessageDlg(QStringLiteral("Doriti sa adaugati o firma noua?"), mtWarning, mbYes | mbNo) != mrYes) {
         dbg->setFocus();
         return;
@@ -207,10 +210,8 @@ void TfMonitor::j1Click()
 
 void TfMonitor::j3Click()
 {
-    if (dm->Logat && dm->DreptSalarizare) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    if (!VerificaDrept(Operatie::StergereFirma))
         return;
-    }
     TZTable* t = dm->tMonitor;
     if (t->IsEmpty()) {
         dbg->setFocus();

@@ -28,7 +28,7 @@ void Redeschide(std::initializer_list<TDataSet*> tabele)
 
 void VerificaPreluareCm(QWidget* fereastra)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::Confirma(QStringLiteral("Doriti verificarea(corectarea) bazei de calcul concedii medicale?")))
@@ -59,7 +59,7 @@ void CorectareDate(QWidget*) { ArataFereastra(fIntegritate); }
 
 void ValidareSporuri2010(QWidget* fereastra)
 {
-    if (dm->AnulCurent != 2010 || lucru::Rulare::InDesfasurare())
+    if (dm->AnulCurent != 2010 || !lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::Confirma(QStringLiteral("Doriti validare sume sporuri?\n (Doar pentru unitatile bugetare!!!)")))
@@ -105,7 +105,7 @@ void ValidareSporuri2010(QWidget* fereastra)
 
 void ValidareSalbaza2009(QWidget* fereastra)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::Confirma(QStringLiteral("Doriti preluarea salariului din 2009?")))

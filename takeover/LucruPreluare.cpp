@@ -2,6 +2,7 @@
 
 #include "platform/db/ZConnection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -127,6 +128,8 @@ Rulare::~Rulare()
 }
 
 bool Rulare::InDesfasurare() { return rulari > 0; }
+
+bool PoatePorni() { return !Rulare::InDesfasurare() && VerificaDrept(Operatie::Preluare); }
 
 bool SalvareInainteDeStergere()
 {

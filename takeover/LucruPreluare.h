@@ -55,6 +55,9 @@ std::optional<QVariant> Scalar(const QString& sql, const QVariantList& valori = 
 // A statement with $1..$n bound; the rows it touched.
 int Executa(const QString& sql, const QVariantList& valori = {});
 
+// No run is going on and the user may replace the company's data (else
+// he was told why).
+bool PoatePorni();
 // One run of a button: the takeover flag is set and the window's tiles
 // (the parent widget) disabled for its length, so that a key pressed while
 // the message loop runs starts nothing else.

@@ -177,7 +177,7 @@ RezultatLunaPrecedenta CopiazaLuna(const QString& schemaAleasa, int luna, int an
 
 void PreluareLunaPrecedenta(QWidget* fereastra)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     TForm* alegere = AlegereaAlteiPerioade();

@@ -382,7 +382,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
         Catalog caseSanatate(db, t("casesanatate"), QStringLiteral("abreviere"));
 
         // ---- the company row ----
-        std::vector<std::pair<QString, QVariant>> coloaneFirma{{QStringLiteral("luna"), M}, {QStringLiteral("anul"), Y}};
+        std::vector<std::pair<QString, QVariant>> coloaneFirma;
         auto firmaText = [&](const char* c, const QString& v) { coloaneFirma.push_back({QString::fromLatin1(c), v}); };
         QString caen;
         if (!d.Melsin()) {
@@ -445,7 +445,10 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                 set << QStringLiteral("%1 = $%2").arg(QuoteIdent(c)).arg(v.size());
             }
             v << idFirma;
-            exec(QStringLiteral("update scheme_salarii set %1 where id = $%2").arg(set.join(u',')).arg(v.size()), v);
+            if (!set.isEmpty())
+                exec(QStringLiteral("update scheme_salarii set %1 where id = $%2").arg(set.join(u',')).arg(v.size()), v);
+            // The month through the server's function, which checks the right.
+            exec(QStringLiteral("select public.luna_firma($1, $2, $3)"), {idFirma, M, Y});
         }
 
         // ---- the health-insurance houses: 19 slots at most ----

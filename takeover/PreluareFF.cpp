@@ -176,7 +176,7 @@ bool IntregPar(const QString& text, qint64& valoare)
 
 void PreluareDinFF(QWidget* fereastra, const lucru::AlegereFisier& alege)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::ConfirmaReconstruirea(QStringLiteral("Doriti PRELUAREA datelor din FF?")))

@@ -145,7 +145,7 @@ QString FisierScoliImplicit() { return QDir::current().filePath(QStringLiteral("
 
 void PreluareScoli(QWidget* fereastra, const lucru::AlegereFisier& alege)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::ConfirmaReconstruirea(QStringLiteral("Doriti PRELUAREA datelor ?")))

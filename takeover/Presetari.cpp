@@ -50,7 +50,7 @@ void MutaSecventa(const QString& tabel, int n)
 
 void Incarca(QWidget* fereastra, const SchemaSporuri& s)
 {
-    if (lucru::Rulare::InDesfasurare())
+    if (!lucru::PoatePorni())
         return;
     lucru::Rulare rulare(fereastra);
     if (!lucru::Confirma(QString::fromUtf8(s.intrebare)))

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Actualizari.h"
+#include "shell/Drepturi.h"
 #include "shell/PreluareInCurs.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
@@ -201,7 +202,7 @@ void TfModulPreluari::ct() { takeover::ValidareSalbaza2009(this); }
 
 void TfModulPreluari::QuenorButton16Click()
 {
-    if (Ocupat())
+    if (Ocupat() || !VerificaDrept(Operatie::Preluare))
         return;
     if (MessageBox(QStringLiteral("Doriti PRELUAREA arhivalor si a fiselor fiscale din KELBO scoli-QUIRNA - Brevanta (DOS)?"),
                    kAtentie, MB_OKCANCEL) != IDOK)
@@ -281,10 +282,8 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
     if (Ocupat())
         return;
     // Wiping a company's personnel data is the administrator's work.
-    if (dm->Logat && (!dm->DreptAdministrare || dm->DreptGuest)) {
-        ShowMessage(QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"));
+    if (!VerificaDrept(Operatie::Preluare))
         return;
-    }
     const bool melsin = program == ProgramDos::Melsin;
     if (MessageBox(melsin ? QStringLiteral("Doriti PRELUAREA datelor din MELSIN - Brevanta (DOS)?")
                           : QStringLiteral("Doriti PRELUAREA datelor din KELBO - Brevanta (DOS)?"),

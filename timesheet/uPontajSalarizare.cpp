@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/Drepturi.h"
 #include "shell/EditareLuna.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
@@ -525,7 +526,7 @@ void TfPontajSalarizare::dbgKeyDown(int& key, int)
     TZQuery* q = dm->qSalarizare;
     if (esteEnter(key)) {
         key = 0;
-        if (!q->Active() || q->IsEmpty())
+        if (!q->Active() || q->IsEmpty() || !VerificaDrept(Operatie::Pontaj))
             return;
         q->Edit();
         ModEditare(true);

@@ -33,6 +33,15 @@ public:
     using EZSQLException::EZSQLException;
 };
 
+// The words the program uses for a server that stopped or cannot be
+// reached, in place of libpq's or a client tool's (pg_dump, psql) own.
+extern const char* const kServerIndisponibil;
+// Whether a message (libpq's, a client tool's) or an SQLSTATE says that the
+// connection to the server broke or could not be made.
+bool EsteLegaturaPierduta(const QString& message, const QString& sqlState = QString());
+// kServerIndisponibil for such a message, the message itself otherwise.
+QString MesajServer(const QString& message, const QString& sqlState = QString());
+
 // Raises EDatabaseError; the message is prefixed with the component's name
 // when it has one ("tPersonal: Field 'x' not found"), as the old layer did.
 [[noreturn]] void DatabaseError(const QString& message, const TComponent* component = nullptr);

@@ -303,8 +303,12 @@ void TZConnection::ConnectionLost(bool inTransaction)
 TPgResult TZConnection::Checked(PGresult* raw)
 {
     TPgResult result(raw, PQclear);
-    if (!raw)
-        throw EZSQLException(trimmedMessage(PQerrorMessage(conn_)));
+    if (!raw) {
+        const QString message = trimmedMessage(PQerrorMessage(conn_));
+        if (EsteLegaturaPierduta(message))
+            throw EConnectionLost(QString::fromLatin1(kServerIndisponibil), QString::fromLatin1(kConnectionFailure));
+        throw EZSQLException(message);
+    }
     switch (PQresultStatus(raw)) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:
@@ -316,7 +320,12 @@ TPgResult TZConnection::Checked(PGresult* raw)
         throw EZSQLException(QStringLiteral("COPY is not supported through this connection"));
     default: {
         const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
-        throw EZSQLException(trimmedMessage(PQresultErrorMessage(raw)), QString::fromLatin1(state ? state : ""));
+        const QString message = trimmedMessage(PQresultErrorMessage(raw));
+        const QString sqlState = QString::fromLatin1(state ? state : "");
+        // A server going down answers the statement with its own words.
+        if (EsteLegaturaPierduta(state ? QString() : message, sqlState))
+            throw EConnectionLost(QString::fromLatin1(kServerIndisponibil), sqlState);
+        throw EZSQLException(message, sqlState);
     }
     }
 }

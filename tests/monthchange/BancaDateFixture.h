@@ -122,10 +122,12 @@ protected:
     {
         DbPerTest::SetUp();
         pg = std::make_unique<testsupport::PgConn>(DatabaseName());
-        // A clerk of the program, never the server's administrator.
+        // A clerk of the program, never the server's administrator; without
+        // a row of rights he is the program's administrator, in that group.
         pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'functionar') then "
                                 "create role functionar login password 'parola functionar' in role kelbo_clerks; "
                                 "end if; end $$"));
+        pg->exec(QStringLiteral("select public.grupuri_utilizator('functionar')"));
         db = std::make_unique<TZConnection>();
         db->HostName = QStringLiteral("127.0.0.1");
         db->Port = qEnvironmentVariableIntValue("PGPORT");

@@ -334,3 +334,21 @@ TEST_F(BancaDateDb, AFailedDumpLeavesNoArchiveAndKeepsAnEarlierOne)
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.kelbo*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("firma.kelbo")});
 }
+
+// A server that stops under the dump is told in the program's words, not in
+// pg_dump's.
+TEST_F(BancaDateDb, AServerLostUnderTheDumpIsToldInRomanian)
+{
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    const QString oprit = dir.file(QStringLiteral("pg_dump_oprit"));
+    testsupport::WriteFile(oprit, "#!/bin/sh\necho 'pg_dump: error: query failed: server closed the connection "
+                                  "unexpectedly' >&2\nprintf '\\tThis probably means the server terminated abnormally\\n' "
+                                  ">&2\nexit 1\n");
+    QFile::setPermissions(oprit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString e = monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma("salarii0001"), Dump(oprit),
+                                               arhiva, *bz);
+    EXPECT_TRUE(e.endsWith(QString::fromLatin1(kServerIndisponibil))) << e.toStdString();
+    EXPECT_FALSE(e.contains(QStringLiteral("server closed"))) << e.toStdString();
+    EXPECT_FALSE(QFile::exists(arhiva));
+}

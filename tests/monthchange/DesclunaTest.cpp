@@ -285,13 +285,14 @@ TEST_F(Descluna, TheMonthlyStatementsOfUpdateXml)
         << mesaje->Texts().last().toStdString();
 }
 
-TEST_F(Descluna, TheMainWindowsTileOpensItForAUserWithThePayrollRight)
+TEST_F(Descluna, TheMainWindowsTileOpensItForAnAdministratorOnly)
 {
     auto* principala = new TfMain(nullptr);
     for (bool fara : {true, false}) {
         SCOPED_TRACE(fara);
         dm->Logat = true;
-        dm->DreptSalarizare = fara;  // rights are restrictions
+        dm->DreptAdministrare = !fara;
+        dm->DreptSalarizare = fara;  // a payroll clerk changes no month
         ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
         principala->QuenorButtonClick(8);
         EXPECT_EQ(hook.Shown(), fara ? QStringList() : QStringList{"fDescluna"});
@@ -300,6 +301,7 @@ TEST_F(Descluna, TheMainWindowsTileOpensItForAUserWithThePayrollRight)
 
     // After the change the main window names the new month.
     dm->DreptSalarizare = false;
+    dm->DreptAdministrare = true;
     ModalAsteptat hook([](TForm& f) { static_cast<TfDescluna&>(f).j1Click(); });
     principala->QuenorButtonClick(8);
     EXPECT_EQ(principala->Panel2->text(), QStringLiteral("Noiembrie 2012"));

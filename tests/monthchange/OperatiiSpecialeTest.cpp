@@ -101,9 +101,9 @@ TEST_F(OperatiiSpeciale, EachTileOpensItsWindowOrSaysItIsNotAvailable)
     }
 }
 
-// Rights are restrictions: users and restore need the administration
-// right, seniority and indexation are barred to those kept from the
-// payroll; a user who did not log in is refused nothing.
+// What changes the whole company (its data, users, seniority, restore,
+// indexation) is the administrators'; the backup only reads; a user who did
+// not log in is refused nothing.
 TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
 {
     struct Caz {
@@ -111,9 +111,9 @@ TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
         std::vector<int> refuzate;
     } cazuri[] = {
         {true, true, false, {}},
-        {true, false, false, {5, 11}},
-        {true, true, true, {7, 11, 13}},
-        {true, false, true, {5, 7, 11, 13}},
+        {true, false, false, {1, 5, 7, 11, 13}},
+        {true, true, true, {}},
+        {true, false, true, {1, 5, 7, 11, 13}},
         {false, false, true, {}},
     };
     for (const Caz& c : cazuri) {
@@ -132,8 +132,10 @@ TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
     const int inainte = int(mesaje->Texts().size());
     EXPECT_TRUE(Deschide(5).isEmpty());
     EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+    EXPECT_TRUE(Deschide(1).isEmpty());
+    dm->DreptAdministrare = true;
     EXPECT_EQ(Deschide(1), QStringList{"fInstalareAplicatie"});
-    dm->Logat = false;
+    dm->Logat = dm->DreptAdministrare = false;
 }
 
 TEST_F(OperatiiSpeciale, KeysPressTheirTilesF11OpensTheEmployeeHubEscapeCloses)

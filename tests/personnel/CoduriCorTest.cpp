@@ -78,6 +78,20 @@ TEST_F(CoduriCor, TheFileReplacesTheClassificationAsItStands)
     EXPECT_EQ(fCataCor->ProgressBar1->value(), 0);
 }
 
+// The classification is every company's: a personnel clerk picks codes
+// from it, loading it is the administrator's.
+TEST_F(CoduriCor, APersonnelClerkDoesNotLoadTheClassification)
+{
+    const QString inainte = Coduri();
+    ScrieFisier("111101;Senator\n");
+    dm->Logat = true;
+    dm->DreptPersonal = true;
+    mesaje->Answer(mrYes);
+    InCor([&] { fCataCor->BitBtn4Click(); });
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+    EXPECT_EQ(Coduri(), inainte);
+}
+
 TEST_F(CoduriCor, AWrongFileChangesNothingAndSaysWhy)
 {
     const QString inainte = Coduri();

@@ -311,3 +311,31 @@ TEST_F(ConnectionLossTest, AScriptCutOffByTheBreakIsReportedAndLeavesNothing)
     EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.cl_script")),
               QStringLiteral("1,2"));
 }
+
+// Every way a server failure reaches the program (libpq, a client tool, the
+// server's own shutdown codes) is told in one text; other errors keep
+// theirs.
+TEST(MesajServer, ALostServerIsToldInOneTextOtherErrorsKeepTheirs)
+{
+    const QString pierdut = QString::fromLatin1(kServerIndisponibil);
+    struct Caz {
+        const char* mesaj;
+        const char* stare;
+        bool pierdut;
+    } cazuri[] = {
+        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally", "", true},
+        {"FATAL:  terminating connection due to administrator command", "", true},
+        {"anything", "57P01", true},
+        {"anything", "08006", true},
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused", "", true},
+        {"pg_dump: error: query failed: no connection to the server", "", true},
+        {"FATAL:  the database system is shutting down", "", true},
+        {"duplicate key value violates unique constraint \"personal_pkey\"", "23505", false},
+        {"password authentication failed for user \"x\"", "28P01", false},
+        {"permission denied for table personal", "42501", false},
+    };
+    for (const Caz& c : cazuri)
+        EXPECT_EQ(MesajServer(QString::fromLatin1(c.mesaj), QString::fromLatin1(c.stare)),
+                  c.pierdut ? pierdut : QString::fromLatin1(c.mesaj))
+            << c.mesaj;
+}

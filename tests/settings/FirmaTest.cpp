@@ -2,6 +2,7 @@
 // its parameters row in one transaction, the date test, the restart after
 // a change of period, the tax-code warning and the logos.
 #include "ParametriDb.h"
+#include "tests/shell/SesiuneRol.h"
 #include "tests/support/ArataModal.h"
 
 #include "platform/core/Exceptions.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <cmath>
+#include <unistd.h>
 
 TEST(DenumireFirma, LegalFormTextsAroundTheName)
 {
@@ -206,6 +208,86 @@ TEST_F(DateFirma, TheCompanyRowAndTheParametersRowAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(pg->scalar("select numefirma from scheme_salarii where nume = 'salarii0001'"),
               QStringLiteral("ALTA FIRMA"));
     EXPECT_EQ(Parametru("site"), QStringLiteral("acceptat"));
+}
+
+// The program logged in as an administrator of its own (a role of the
+// users window, not the server's superuser): the row refuses a period
+// written into it, so the window moves it through the server's function,
+// in the one transaction with the rest of the row and the parameters row.
+class DateFirmaAdministrator : public DateFirma {
+protected:
+    void SetUp() override
+    {
+        DateFirma::SetUp();
+        rol = QStringLiteral("admin_firma_%1").arg(getpid());
+        const QString parola = QStringLiteral("ParolaAdmin1x");
+        ASSERT_NO_FATAL_FAILURE(AdaugaUtilizator(*pg, rol, parola, true, false, false, false));
+        dm->db->Disconnect();
+        dm->db->HostName = QStringLiteral("127.0.0.1");
+        dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
+        dm->db->User = rol;
+        dm->db->Password = parola;
+        dm->db->Connect();
+        dm->Logat = true;
+        dm->DreptAdministrare = true;
+        Firma(QStringLiteral("salarii0001"));
+        ASSERT_TRUE(AlegeFirma());
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+    }
+    void TearDown() override
+    {
+        DateFirma::TearDown();
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(rol));
+    }
+    QString rol;
+};
+
+TEST_F(DateFirmaAdministrator, ANewPeriodGoesThroughTheServersFunctionWithTheRestOfTheRow)
+{
+    ASSERT_EQ(dm->db->User, rol);
+    pg->exec("alter table salarii0001.parametri add constraint site_respins check (site <> 'respins')");
+    TfInstalareAplicatie* f = fInstalareAplicatie;
+    ModalAsteptat hook([&](TForm& fereastra) {
+        f->DBEdit1->setText("FIRMA ADMIN");
+        f->DBEdit16->setText("11");
+        f->DBEdit17->setText("2012");
+        // The parameters row refused: neither the period nor the name moved,
+        // and what was typed is still there.
+        static_cast<TDBEdit*>(f->Control("site"))->setText("respins");
+        TApplication::Guard([&] { f->jvx3Click(); });
+        ASSERT_EQ(mesaje->Texts().size(), 1);
+        EXPECT_TRUE(mesaje->Texts().first().contains("site_respins")) << mesaje->Texts().first().toStdString();
+        EXPECT_TRUE(fereastra.Showing());
+        EXPECT_EQ(pg->scalar("select luna || '/' || anul from scheme_salarii where nume = 'salarii0001'"),
+                  QStringLiteral("10/2012"));
+        EXPECT_EQ(pg->scalar("select count(*) from scheme_salarii where numefirma = 'FIRMA ADMIN'"),
+                  QStringLiteral("0"));
+        EXPECT_EQ(dm->tMonitor->State(), dsEdit);
+        EXPECT_EQ(dm->tMonitor->FieldByName("luna").AsInteger(), 11);
+        EXPECT_EQ(dm->tMonitor->FieldByName("numefirma").AsString(), QStringLiteral("FIRMA ADMIN"));
+        EXPECT_EQ(dm->LunaFirmeiCitita, 10);
+        MesajeNoi();
+        static_cast<TDBEdit*>(f->Control("site"))->setText("acceptat");
+        ParametriDb::Tasta([&](int& k, int s) { f->DBEdit17KeyDown(k, s); }, Qt::Key_Return);  // saves
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Aplicatia se va reporni automat."});
+    EXPECT_EQ(reporniri, 1);
+    EXPECT_EQ(pg->scalar("select numefirma || ' ' || luna || '/' || anul from scheme_salarii "
+                         "where nume = 'salarii0001'"),
+              QStringLiteral("FIRMA ADMIN 11/2012"));
+    EXPECT_EQ(Parametru("site"), QStringLiteral("acceptat"));
+    EXPECT_EQ(dm->LunaCurenta, 11);
+    EXPECT_EQ(dm->tMonitor->FieldByName("luna").AsInteger(), 11);
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.parametri where luna = 11 and anul = 2012"),
+              QStringLiteral("1"));
+    // Written into the row by the same role, a period is refused.
+    dm->tMonitor->Edit();
+    dm->tMonitor->FieldByName("luna").SetAsInteger(12);
+    EXPECT_THROW(dm->tMonitor->Post(), Exception);
+    dm->tMonitor->Cancel();
+    EXPECT_EQ(pg->scalar("select luna from scheme_salarii where nume = 'salarii0001'"), QStringLiteral("11"));
 }
 
 TEST_F(DateFirma, CancelDiscardsTheCompanyAndTheParametersChanges)

@@ -79,6 +79,34 @@ TEST_F(ListeNationale, TheCaenListOfTheFileReplacesTheOldOne)
     EXPECT_EQ(Caen().size(), 4);
 }
 
+// The lists are every company's: loading one is the administrator's, any
+// other kind of login is told so and the list stays.
+TEST_F(ListeNationale, OnlyAnAdministratorLoadsAList)
+{
+    Fisier("0111;Cereale;0.4\n");
+    dm->Logat = true;
+    struct Caz {
+        bool administrare, salarizare, personal, guest;
+    } refuzati[] = {{false, true, false, false}, {false, false, true, false}, {false, false, false, true},
+                    {false, false, false, false}, {true, false, false, true}};
+    for (const Caz& c : refuzati) {
+        dm->DreptAdministrare = c.administrare;
+        dm->DreptSalarizare = c.salarizare;
+        dm->DreptPersonal = c.personal;
+        dm->DreptGuest = c.guest;
+        mesaje = std::make_unique<MessageScript>();
+        IncarcaCaen();
+        EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+        EXPECT_EQ(Caen(), (QList<QStringList>{{"0000", "VECHI", "1.000"}}));
+    }
+    dm->DreptAdministrare = true;
+    dm->DreptGuest = false;
+    mesaje = std::make_unique<MessageScript>();
+    IncarcaCaen();
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Au fost incarcate 1 coduri CAEN."});
+    EXPECT_EQ(Caen(), (QList<QStringList>{{"0111", "Cereale", "0.400"}}));
+}
+
 // Every line is checked before anything changes: a bad one is named by its
 // number in the file (empty lines and the header counted) and the list
 // stays as it was.

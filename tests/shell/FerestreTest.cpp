@@ -73,8 +73,9 @@ TEST_F(FereastraPrincipala, RightsAreRestrictionsOfLoggedInUsersOnly)
     struct Case { bool logat, admin, sal, pers, guest; const char* deschise; } cases[] = {
         {false, false, false, false, false, "123456789"},  // trusted server: every tile opens
         {true, true, false, true, false, "1-3-56789"},     // personal bars Lichidare and Raportari
-        {true, false, false, false, true, "123456789"},    // guest alone
-        {true, false, false, true, false, "--3-5-789"},    // personal alone: no Avans, no Liste either
+        {true, false, false, false, true, "1234567-9"},    // guest alone: reads, never changes the month
+        {true, false, false, true, false, "--3-5-7-9"},    // personal alone: no Avans, no Liste, no month change
+        {true, false, false, false, false, "-2345-7-9"},   // a row with nothing ticked reads
         {true, false, true, false, false, "12-4567-9"},    // salarizare bars Personal and Deschidere luna
     };
     for (const auto& c : cases)

@@ -73,6 +73,16 @@ protected:
                       .toUtf8());
     }
     void Neincrezator() { WriteFile(work->file("pg_hba.conf"), "# hba\nhost all all 127.0.0.1/32 md5\n"); }
+    // The suite's user's password, as the cluster's password file keeps it
+    // ("*:*:*:user:password"): the server asks for it.
+    static QString Parola()
+    {
+        const QByteArray utilizator = qgetenv("PGUSER");
+        for (const QByteArray& linie : testsupport::ReadFile(qEnvironmentVariable("PGPASSFILE")).split('\n'))
+            if (linie.startsWith("*:*:*:" + utilizator + ':'))
+                return QString::fromUtf8(linie.mid(7 + utilizator.size()));
+        return QString();
+    }
 
     std::unique_ptr<testsupport::TempWorkDir> work;
 };
@@ -121,17 +131,22 @@ TEST_F(Pornire, AnAlphaOutsideAByteIsRefusedAndTheWindowsStayOpaque)
 TEST_F(Pornire, ALoggedInUserWithoutARowIsAnAdministrator)
 {
     Neincrezator();
+    ASSERT_FALSE(Parola().isEmpty());
+    // A refused login offers the server's settings: told, not waited for.
+    MessageScript mesaje;
+    mesaje.Answer(mrNo);
     ModalAsteptat hook([](TForm& f) {
         if (f.Name == "fLogin") {
             auto& l = static_cast<TfLogin&>(f);
             EXPECT_TRUE(l.pass->hasFocus() || !l.nume->text().isEmpty());  // a stored user: the password's turn
-            l.pass->setText("orice");
+            l.pass->setText(Parola());
             l.QuenorButton2Click();
         } else {
             static_cast<TfMonitor&>(f).j2Click();
         }
     });
-    ASSERT_TRUE(PornesteAplicatia(fMain));
+    ASSERT_TRUE(PornesteAplicatia(fMain)) << mesaje.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(mesaje.Texts().isEmpty());
     EXPECT_EQ(hook.Shown(), (QStringList{"fLogin", "fMonitor"}));
     EXPECT_TRUE(dm->Logat);
     EXPECT_TRUE(dm->DreptAdministrare);

@@ -4,6 +4,7 @@
 // to an owner role nobody logs in as, and what needs more runs through the
 // server's functions, which check the session's user.
 #include "ShellDb.h"
+#include "SesiuneRol.h"
 
 #include "components/uQuenorGrid.h"
 #include "platform/db/SqlText.h"
@@ -19,45 +20,6 @@ namespace {
 
 const QString kGrup = QString::fromLatin1(ClerksGroupRole);
 const QString kProprietar = QString::fromLatin1(OwnerRole);
-
-// A session of its own as a role, over TCP with its password, as a clerk
-// would open one with another client.
-class Sesiune {
-public:
-    Sesiune(const QString& baza, const QString& rol, const QString& parola)
-    {
-        const QByteArray port = qgetenv("PGPORT"), b = baza.toUtf8(), r = rol.toUtf8(), p = parola.toUtf8();
-        const char* chei[] = {"host", "port", "dbname", "user", "password", nullptr};
-        const char* valori[] = {"127.0.0.1", port.constData(), b.constData(), r.constData(), p.constData(), nullptr};
-        conn_ = PQconnectdbParams(chei, valori, 0);
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    }
-    ~Sesiune() { PQfinish(conn_); }
-    Sesiune(const Sesiune&) = delete;
-    Sesiune& operator=(const Sesiune&) = delete;
-
-    bool Conectata() const { return PQstatus(conn_) == CONNECTION_OK; }
-    QString Eroare() const { return QString::fromUtf8(PQerrorMessage(conn_)); }
-    // The SQLSTATE of a script: empty when every statement succeeds.
-    QString Stare(const QString& sql)
-    {
-        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
-        const char* stare = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const QString s = stare ? QString::fromLatin1(stare) : QString();
-        PQclear(r);
-        return s;
-    }
-    QString Valoare(const QString& sql)
-    {
-        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
-        const QString v = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
-
-private:
-    PGconn* conn_ = nullptr;
-};
 
 QString SirDe(const QString& litera, int ori) { return litera.repeated(ori); }
 
@@ -110,7 +72,7 @@ protected:
     }
 
     // A new user typed into the window and saved.
-    void Adauga(const QString& nume, const QString& parola, bool administrare = false)
+    void Adauga(const QString& nume, const QString& parola, bool administrare = false, bool salarizare = false)
     {
         Tasta(Qt::Key_Insert);
         u->nume->setText(nume);
@@ -118,6 +80,8 @@ protected:
         u->reparola->setText(parola);
         if (administrare)
             u->c1->click();
+        if (salarizare)
+            u->c2->click();
         u->jx1Click();
     }
 
@@ -238,8 +202,9 @@ TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
 
 TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
 {
-    Adauga(functionar, QStringLiteral("p1"));
-    Adauga(sef, QStringLiteral("p2"), true);
+    // The administrator makes the company; a payroll clerk works in it.
+    Adauga(sef, QStringLiteral("p2"), false, true);
+    Adauga(functionar, QStringLiteral("p1"), true);
     pg->exec("insert into salarii0001.banci(denumire) values ('BANCA VECHE')");
     PornesteCa(functionar, QStringLiteral("p1"));
     EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
@@ -302,7 +267,7 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
 
 TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWorkInIt)
 {
-    Adauga(functionar, QStringLiteral("p1"));
+    Adauga(functionar, QStringLiteral("p1"), false, true);
     TfMonitor monitor(nullptr);
     MessageScript mesaje;
     mesaje.Answer(mrYes);
@@ -315,10 +280,12 @@ TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWor
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
     // The data, with the sequences of new rows; never the tables themselves.
     EXPECT_EQ(s.Stare("insert into salarii0002.banci(denumire) values ('X'); update salarii0002.banci set comision = 1;"
-                      "delete from salarii0002.banci; truncate salarii0002.banci;"
+                      "delete from salarii0002.banci;"
                       "select salarii0002.versiune_tabele(), nextval('salarii0002.banci_id_seq');"
                       "create temporary table lucru(a int)"),
               QString());
+    // A table is emptied only through the restore's function.
+    EXPECT_EQ(s.Stare("truncate salarii0002.banci"), QStringLiteral("42501"));
     EXPECT_EQ(s.Stare("alter table salarii0002.banci add column nou int"), QStringLiteral("42501"));
 }
 
@@ -589,10 +556,12 @@ TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
 // rights, then its sequences set after the rows by the server's function.
 TEST_F(Roluri, AClerkRestoresACompanysRowsAndTheServerSetsItsSequences)
 {
-    Adauga(functionar, QStringLiteral("p1"));
+    Adauga(functionar, QStringLiteral("p1"), true);
     Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
-    EXPECT_EQ(s.Stare("begin; truncate salarii0001.banci, salarii0001.sectii;"
+    // The tables are emptied only through the server's function.
+    EXPECT_EQ(s.Stare("truncate salarii0001.banci"), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare("begin; select public.goleste_firma('salarii0001');"
                       "insert into salarii0001.banci(id, denumire) values (7, 'A'), (40, 'B');"
                       "insert into salarii0001.sectii(id, denumire) values (3, 'S');"
                       "select public.aliniaza_secvente_firma('salarii0001'); commit"),
@@ -603,7 +572,9 @@ TEST_F(Roluri, AClerkRestoresACompanysRowsAndTheServerSetsItsSequences)
     EXPECT_EQ(s.Valoare("insert into salarii0001.banci(denumire) values ('C') returning id"), QStringLiteral("41"));
     EXPECT_EQ(s.Valoare("insert into salarii0001.sectii(denumire) values ('T') returning id"), QStringLiteral("4"));
     EXPECT_EQ(s.Valoare("insert into salarii0001.functii(denumire) values ('F') returning id"), QStringLiteral("1"));
-    // Someone with salarizare may not restore (the rights are restrictions).
-    pg->exec(QStringLiteral("update utilizatori set salarizare = true where nume = '%1'").arg(functionar));
+    // A payroll clerk may not restore: that is the administrator's.
+    pg->exec(QStringLiteral("update utilizatori set administrare = false, salarizare = true where nume = '%1'")
+                 .arg(functionar));
     EXPECT_EQ(s.Stare("select public.aliniaza_secvente_firma('salarii0001')"), QStringLiteral("42501"));
+    EXPECT_EQ(s.Stare("select public.goleste_firma('salarii0001')"), QStringLiteral("42501"));
 }

@@ -1,0 +1,62 @@
+#pragma once
+// A session of its own as a role of the program's users, for the tests of
+// what the server lets each of them do.
+#include "tests/support/PgTest.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+// A user of the program made as the users window makes one (his role, its
+// password sent as a SCRAM verifier, his row of rights).
+inline void AdaugaUtilizator(testsupport::PgConn& pg, const QString& rol, const QString& parola, bool administrare,
+                             bool salarizare, bool personal, bool guest)
+{
+    char* criptata =
+        PQencryptPasswordConn(pg.get(), parola.toUtf8().constData(), rol.toUtf8().constData(), "scram-sha-256");
+    ASSERT_NE(criptata, nullptr);
+    const QString verificator = QString::fromLatin1(criptata);
+    PQfreemem(criptata);
+    auto b = [](bool v) { return QString::fromLatin1(v ? "t" : "f"); };
+    pg.scalar(QStringLiteral("select public.utilizator_aplicatie('adauga', $1, $2, $3, $4, $5, $6)"),
+              {rol, verificator, b(administrare), b(salarizare), b(personal), b(guest)});
+}
+
+// A session of its own as a role, over TCP with its password, as a clerk
+// would open one with another client.
+class Sesiune {
+public:
+    Sesiune(const QString& baza, const QString& rol, const QString& parola)
+    {
+        const QByteArray port = qgetenv("PGPORT"), b = baza.toUtf8(), r = rol.toUtf8(), p = parola.toUtf8();
+        const char* chei[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char* valori[] = {"127.0.0.1", port.constData(), b.constData(), r.constData(), p.constData(), nullptr};
+        conn_ = PQconnectdbParams(chei, valori, 0);
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    }
+    ~Sesiune() { PQfinish(conn_); }
+    Sesiune(const Sesiune&) = delete;
+    Sesiune& operator=(const Sesiune&) = delete;
+
+    bool Conectata() const { return PQstatus(conn_) == CONNECTION_OK; }
+    QString Eroare() const { return QString::fromUtf8(PQerrorMessage(conn_)); }
+    // The SQLSTATE of a script: empty when every statement succeeds.
+    QString Stare(const QString& sql)
+    {
+        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
+        const char* stare = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QString s = stare ? QString::fromLatin1(stare) : QString();
+        PQclear(r);
+        return s;
+    }
+    QString Valoare(const QString& sql)
+    {
+        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
+        const QString v = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return v;
+    }
+
+private:
+    PGconn* conn_ = nullptr;
+};
