@@ -363,6 +363,9 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
     };
     const QByteArray inainte = Copie();
     for (const Caz& c : cazuri) {
+        // A pipe of the case before is no file to write over.
+        for (const QString& f : QDir(dosar.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(QDir(dosar.path()).filePath(f));
         ScrieKelbo(dosar.path(), FirmaKelbo());
         c.strica(dosar.path());
         mesaje = std::make_unique<MessageScript>();
