@@ -664,7 +664,7 @@ public:
         for (size_t i = 0; i < pieces_.size(); ++i) {
             Piece& p = pieces_[i];
             for (;;) {
-                QByteArray chunk;
+                std::pair<QByteArray, qint64> chunk;
                 {
                     std::unique_lock lock(m_);
                     toReader_.wait(lock, [&] { return !p.out.empty() || p.done; });
@@ -675,10 +675,10 @@ public:
                     }
                     chunk = std::move(p.out.front());
                     p.out.pop_front();
-                    p.held -= chunk.size();
+                    p.held -= chunk.first.size();
                 }
                 toWorkers_.notify_all();
-                primeste(chunk.constData(), chunk.size(), p.begin);
+                primeste(chunk.first.constData(), chunk.first.size(), chunk.second);
             }
             {
                 std::lock_guard lock(m_);
@@ -695,7 +695,7 @@ private:
 
     struct Piece {
         qsizetype begin, end;
-        std::deque<QByteArray> out{};
+        std::deque<std::pair<QByteArray, qint64>> out{};  // a piece of text, the input read for it
         qsizetype held = 0;
         bool done = false;
         std::exception_ptr error{};
@@ -732,7 +732,7 @@ private:
 
     struct Stopped {};
 
-    void hand(Piece& p, QByteArray&& chunk)
+    void hand(Piece& p, QByteArray&& chunk, qint64 read)
     {
         {
             std::unique_lock lock(m_);
@@ -740,7 +740,7 @@ private:
             if (stop_)
                 throw Stopped{};
             p.held += chunk.size();
-            p.out.push_back(std::move(chunk));
+            p.out.emplace_back(std::move(chunk), read);
         }
         toReader_.notify_all();
     }
@@ -785,7 +785,7 @@ private:
                     bzRaise(what, rc);
                 if (written == kChunk || (rc == BZ_STREAM_END && written > 0)) {
                     out.resize(written);
-                    hand(p, std::move(out));
+                    hand(p, std::move(out), in - arhiva_.constData());
                     out = QByteArray(kChunk, Qt::Uninitialized);
                     written = 0;
                 }

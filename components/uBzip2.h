@@ -78,8 +78,8 @@ public:
     void Decomprima(QIODevice& input, QIODevice& output);
     // The archive `arhiva` (held in memory) decompressed on several threads
     // at once, one bzip2 stream to a thread, and handed in order, a piece at
-    // a time, to `primeste` on the calling thread with the offset in
-    // `arhiva` of the stream the piece comes from. No window and nothing
+    // a time, to `primeste` on the calling thread with how far into
+    // `arhiva` the decompression had read for it (the progress). No window and nothing
     // else of the component is used, so that it runs on any thread; memory
     // stays bounded (a few megabytes a thread) whatever the streams hold. A
     // damaged, foreign or cut archive raises EBzip2Error once the text

@@ -1453,14 +1453,11 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
 
         // The whole archive checked before anything of it is loaded.
         auto citeste = [&](CititorArhiva& cititor, qint64 dinainte) {
-            qint64 ultim = -1;
             try {
-                decompresor.DecomprimaInParalel(arhiva, [&](const char* p, qsizetype k, qint64 pozitie) {
+                decompresor.DecomprimaInParalel(arhiva, [&](const char* p, qsizetype k, qint64 citit) {
                     cititor.Adauga(p, k);
-                    if (progres && pozitie != ultim) {
-                        ultim = pozitie;
-                        progres(dinainte + pozitie, 2 * n);
-                    }
+                    if (progres)
+                        progres(dinainte + citit, 2 * n);
                 });
             } catch (const EBzip2Error&) {
                 throw Refuz{corupta};

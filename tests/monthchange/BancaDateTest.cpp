@@ -346,10 +346,10 @@ TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
     const monthchange::RezultatRestaurare r =
         Restaureaza(arhiva, QStringLiteral("salarii0001"), [&](qint64 facut, qint64 total) {
             // Half way through the load (the check is the first half).
-            if (facut > total / 2 && facut < total && ++apeluri == 1)
+            if (facut > total / 2 && facut < total && apeluri++ == 0)
                 altul.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
         });
-    EXPECT_EQ(apeluri, 1);
+    EXPECT_GE(apeluri, 1);
     EXPECT_FALSE(r.reusit);
     EXPECT_FALSE(r.refuzata);
     EXPECT_TRUE(r.mesaj.startsWith(QStringLiteral("Eroare !!!!"))) << r.mesaj.toStdString();
@@ -499,10 +499,16 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
     for (const Caz& c : cazuri) {
         const QString cale = dir.file(QStringLiteral("caz%1.kelbo").arg(k++));
         Comprima(c.text, cale);
-        const monthchange::RezultatRestaurare r = Restaureaza(cale);
+        // The whole archive is checked (the first half of the progress)
+        // before any of it is loaded (the second).
+        bool incarcat = false;
+        const monthchange::RezultatRestaurare r =
+            Restaureaza(cale, QStringLiteral("salarii0001"),
+                        [&](qint64 facut, qint64 total) { incarcat = incarcat || facut > total / 2; });
         EXPECT_FALSE(r.reusit) << c.nume;
         EXPECT_TRUE(r.refuzata) << c.nume;
         EXPECT_TRUE(r.mesaj.startsWith(c.mesaj)) << c.nume << ": " << r.mesaj.toStdString();
+        EXPECT_FALSE(incarcat) << c.nume;
         EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
     }
 }
@@ -722,8 +728,11 @@ TEST_F(BancaDateDb, AKilledBackupLeavesNoPlainCopyOfTheData)
         ASSERT_TRUE(QDir().mkpath(dir.file(QString::fromLatin1(d))));
     const QString pid = dir.file(QStringLiteral("pid"));
     const QString script = dir.file(QStringLiteral("pg_dump_oprit"));
-    testsupport::WriteFile(script, ("#!/bin/sh\n'" + QStandardPaths::findExecutable("pg_dump") + "' \"$@\"\necho $$ > '" +
-                                    pid + ".tmp'\nmv '" + pid + ".tmp' '" + pid + "'\nexec sleep 600\n")
+    // After the dump a megabyte of comments: once they are written, the
+    // backup has read the company's rows (a pipe holds far less).
+    testsupport::WriteFile(script, ("#!/bin/sh\n'" + QStandardPaths::findExecutable("pg_dump") +
+                                    "' \"$@\"\nyes -- | head -c 1048576\necho $$ > '" + pid + ".tmp'\nmv '" + pid +
+                                    ".tmp' '" + pid + "'\nexec sleep 600\n")
                                        .toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess copil;
