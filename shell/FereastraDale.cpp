@@ -42,8 +42,6 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
         b->OnClick = [this, i] { QuenorButtonClick(int(i)); };
         QuenorButton[i] = b;
     }
-    for (size_t i = 1; i < QuenorButton.size(); ++i)
-        QuenorButton[i]->resize(latimeDala_, kInaltimeDala);
     // Wide enough for a row of tiles with room between them.
     setMinimumWidth(2 * kMargineX + coloane_ * latimeDala_ + (coloane_ - 1) * kIntreDale);
     resize(std::max(width(), minimumWidth()), height());
@@ -55,11 +53,15 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
 void TFereastraDale::AsazaButoanele()
 {
     // The outer columns and rows keep their distance to the edges, the
-    // inner ones share the space between.
-    const int latime = width() - 2 * kMargineX - latimeDala_;
+    // inner ones share the space between. On a screen narrower than the
+    // window's minimum the tiles narrow rather than overlap.
+    const int dala = std::max(1, std::min(latimeDala_, (width() - 2 * kMargineX - (coloane_ - 1) * kIntreDale) /
+                                                           std::max(1, coloane_)));
+    const int latime = width() - 2 * kMargineX - dala;
     const int inaltime = height() - 2 * kMargineY - kInaltimeDala;
     for (size_t i = 1; i < QuenorButton.size(); ++i) {
         const DalaFereastra& d = dale_[i - 1];
+        QuenorButton[i]->resize(dala, kInaltimeDala);
         const int x = kMargineX + (coloane_ > 1 ? d.coloana * latime / (coloane_ - 1) : latime / 2);
         const int y = kMargineY + (randuri_ > 1 ? d.rand * inaltime / (randuri_ - 1) : inaltime / 2);
         QuenorButton[i]->move(x, y);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 std::vector<TForm*> g_modalStack;
@@ -150,16 +151,32 @@ void TForm::runModalLoop()
     FormShow();
     // A maximised window takes the screen's free area before it is first
     // shown: without a window manager the size it had when hidden would
-    // otherwise stand the first time.
-    if (!closing_ && (windowState() & Qt::WindowMaximized))
-        if (QScreen* ecran = screen())
-            setGeometry(ecran->availableGeometry());
+    // otherwise stand the first time, and with one it would show at that
+    // size and then jump.
+    if (!closing_)
+        fillScreenIfMaximized();
     if (!closing_)
         show();
     if (!closing_)
         FormActivate();
     if (!closing_)
         loop.exec(QEventLoop::DialogExec);
+}
+
+void TForm::fillScreenIfMaximized()
+{
+    if (!(windowState() & Qt::WindowMaximized))
+        return;
+    QScreen* ecran = screen();
+    if (!ecran)
+        return;
+    // A maximised window gets the free area even on a screen smaller than
+    // the window's minimum, as the platform's maximise gives it: a minimum
+    // left above the screen would show the window wider first.
+    const QRect libera = ecran->availableGeometry();
+    if (minimumWidth() > libera.width() || minimumHeight() > libera.height())
+        setMinimumSize(std::min(minimumWidth(), libera.width()), std::min(minimumHeight(), libera.height()));
+    setGeometry(libera);
 }
 
 void TForm::SetModalResult(int result)
@@ -223,9 +240,7 @@ void TForm::showEvent(QShowEvent* e)
     // A maximised window fills the screen's free area, and a window shown
     // comes in front and takes the keys, with or without a window manager to
     // do it.
-    if (windowState() & Qt::WindowMaximized)
-        if (QScreen* ecran = screen())
-            setGeometry(ecran->availableGeometry());
+    fillScreenIfMaximized();
     raise();
     activateWindow();
     if (!g_hook && !showing_) {

@@ -93,6 +93,7 @@ protected:
 
 private:
     void runModalLoop();
+    void fillScreenIfMaximized();
     void runShowHandlers();
     void runCloseHandlers();
 

@@ -14,6 +14,7 @@
 #include "shell/uUtilizatori.h"
 #include "tests/settings/SetariDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/Asteapta.h"
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
@@ -157,23 +158,41 @@ TEST_F(OperatiiSpeciale, KeysPressTheirTilesF11OpensTheEmployeeHubEscapeCloses)
 }
 
 // Shown for real the first time, the hub fills the screen's free area, with
-// or without a window manager to maximise it.
+// or without a window manager to maximise it, and comes up at that size: no
+// other size is ever seen while it shows.
 TEST_F(OperatiiSpeciale, TheHubFillsTheScreenTheFirstTimeItShows)
 {
-    QRect vazuta;
-    QDeadlineTimer termen(30000);
-    QTimer inchide;
-    inchide.setInterval(20);
-    QObject::connect(&inchide, &QTimer::timeout, [&] {
-        if (hub->isVisible() && (vazuta.isNull() || termen.hasExpired())) {
-            vazuta = hub->geometry();
-            hub->SetModalResult(mrCancel);
+    struct Geometrii : QObject {
+        QWidget* w;
+        QList<QRect> vazute;
+        explicit Geometrii(QWidget* w) : w(w) { w->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            const auto t = e->type();
+            if ((t == QEvent::Show || t == QEvent::Resize || t == QEvent::Move) && w->isVisible() &&
+                (vazute.isEmpty() || vazute.last() != w->geometry()))
+                vazute.append(w->geometry());
+            return false;
         }
+    } geometrii(hub);
+    const QRect ecran = hub->screen()->availableGeometry();
+    // Waits for the hub to be shown at the screen's free area, then closes it.
+    bool plin = false;
+    QDeadlineTimer termen(testsupport::WaitDeadlineMs);
+    QTimer inchide;
+    inchide.setInterval(10);
+    QObject::connect(&inchide, &QTimer::timeout, [&] {
+        if (!hub->isVisible())
+            return;
+        plin = hub->geometry() == ecran;
+        if (plin || termen.hasExpired())
+            hub->SetModalResult(mrCancel);
     });
     inchide.start();
     hub->ShowModal();
-    ASSERT_FALSE(vazuta.isNull()) << "the hub never showed";
-    EXPECT_EQ(vazuta, hub->screen()->availableGeometry());
+    EXPECT_TRUE(plin) << "the hub never filled the screen's free area";
+    ASSERT_FALSE(geometrii.vazute.isEmpty()) << "the hub never showed";
+    EXPECT_EQ(geometrii.vazute, QList<QRect>{ecran}) << "the hub was seen at another size first";
 }
 
 // The backup and the restore from their tiles: the file proposed by the
