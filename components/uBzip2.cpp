@@ -639,9 +639,13 @@ public:
     BzParallel(const TBzip2Api& bz, const QByteArray& arhiva)
         : bz_(bz), arhiva_(arhiva)
     {
-        const std::vector<qsizetype> starts = bzStreamStarts(arhiva);
-        for (size_t i = 0; i < starts.size(); ++i)
-            pieces_.push_back(Piece{starts[i], i + 1 < starts.size() ? starts[i + 1] : arhiva.size()});
+        // Streams smaller than a piece go together: an archive of very many
+        // tiny streams is not as many pieces.
+        for (const qsizetype start : bzStreamStarts(arhiva))
+            if (pieces_.empty() || start - pieces_.back().begin >= kMinPiece)
+                pieces_.push_back(Piece{start, 0});
+        for (size_t i = 0; i < pieces_.size(); ++i)
+            pieces_[i].end = i + 1 < pieces_.size() ? pieces_[i + 1].begin : arhiva.size();
         const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 8);
         window_ = size_t(2 * threads);
         for (int t = 0; t < std::min<int>(threads, int(pieces_.size())); ++t)
@@ -690,6 +694,8 @@ public:
 
 private:
     static constexpr qsizetype kChunk = 1 << 20;
+    // The least of the archive a thread takes at once.
+    static constexpr qsizetype kMinPiece = 64 << 10;
     // Text of a piece held for the reader at most; the thread waits beyond.
     static constexpr qsizetype kHeld = 8 << 20;
 
@@ -763,6 +769,7 @@ private:
                 ~End() { bz.bzDecompressEnd(s); }
             } end{bz_, &s};
             const bool first = left == p.end - p.begin;
+            const qsizetype streamStart = in - arhiva_.constData();
             QByteArray out(kChunk, Qt::Uninitialized);
             qsizetype written = 0;
             for (;;) {
@@ -780,7 +787,7 @@ private:
                 if (rc == BZ_DATA_ERROR_MAGIC && !(first && p.begin == 0))
                     bzRaise(what, rc,
                             QStringLiteral("date straine dupa sfarsitul arhivei, de la octetul %1")
-                                .arg(in - arhiva_.constData() + 1));
+                                .arg(streamStart + 1));
                 if (rc != BZ_OK && rc != BZ_STREAM_END)
                     bzRaise(what, rc);
                 if (written == kChunk || (rc == BZ_STREAM_END && written > 0)) {

@@ -1415,6 +1415,11 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         rez.mesaj = QStringLiteral("Schema %1 nu este a unei firme.").arg(schema);
         return rez;
     }
+    if (!decompresor.LibraryLoaded()) {
+        rez.refuzata = true;
+        rez.mesaj = Tbzip2::LibraryMissingMessage();
+        return rez;
+    }
     // The archive is held whole in memory (compressed): both readings see
     // the same bytes, whatever happens to the file meanwhile.
     QByteArray arhiva;

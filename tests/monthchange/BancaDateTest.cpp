@@ -2,6 +2,7 @@
 // the round trip into the same and into another company, the refusals that
 // change nothing, a connection lost half way, and the failures of the dump.
 #include "BancaDateFixture.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/Asteapta.h"
 
 #include <QCryptographicHash>
@@ -288,6 +289,36 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
     EXPECT_TRUE(Restaureaza(dir.file(QStringLiteral("dupa.kelbo")))
                     .mesaj.startsWith(QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE").arg(linie + 4)));
     EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+}
+
+// Without the bzip2 library the restore says so (not that the archive is
+// corrupt) and touches neither the company nor its row.
+TEST_F(BancaDateDb, WithoutTheBzip2LibraryTheRestoreSaysSoAndChangesNothing)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    pg->exec("delete from salarii0001.sectii where id = 2007");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    const auto loader = Tbzip2::LibraryLoader;
+    Tbzip2::LibraryLoader = [] { return std::optional<TBzip2Api>(); };
+    std::unique_ptr<Tbzip2> fara;
+    {
+        MessageScript mesaje;
+        fara = std::make_unique<Tbzip2>(nullptr);
+    }
+    Tbzip2::LibraryLoader = loader;
+    const monthchange::RezultatRestaurare r =
+        monthchange::RestaureazaArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
+                                       arhiva, *fara, {});
+    EXPECT_FALSE(r.reusit);
+    EXPECT_TRUE(r.refuzata);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!"));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+    // Nothing of the restore is left open on the clerk's connection.
+    EXPECT_FALSE(db->InTransaction());
 }
 
 // Archives written before the rows went to COPY (one row an INSERT, or a
