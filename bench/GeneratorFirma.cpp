@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <string>
@@ -53,10 +55,55 @@ std::string ExecutaBench(PGconn* c, const QString& sql)
     return valoare;
 }
 
+std::string IncarcareMasinaBench()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "n/a";
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2).toStdString();
+}
+
 AplicatieBench::AplicatieBench(int& argc, char** argv)
     : app_(peEcranAscuns(argc), argv)
 {
     benchmark::Initialize(&argc, argv);
+}
+
+QByteArray OptiuneDinLinie(int& argc, char** argv, const char* nume)
+{
+    const QByteArray n(nume);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!a.startsWith(n) || (!n.endsWith('=') && a != n))
+            continue;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        const QByteArray valoare = a.mid(n.size());
+        return valoare.isNull() ? QByteArray("") : valoare;
+    }
+    return {};
+}
+
+int RundeDinLinie(int& argc, char** argv, int implicit)
+{
+    const QByteArray n = OptiuneDinLinie(argc, argv, "--runde=");
+    return n.isNull() ? implicit : std::max(1, n.toInt());
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void ScrieIncarcarea()
+{
+    double incarcare[3] = {};
+    if (getloadavg(incarcare, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
 }
 
 QString Cote2012Bench()
@@ -136,8 +183,13 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     ExecutaBench(c, QStringLiteral("select public.firma_noua(12, 2012)"));
     ExecutaBench(c, QStringLiteral("update scheme_salarii set numefirma = 'BENCH' where nume = 'salarii0001'"));
     GenereazaFirma(c, QStringLiteral("salarii0001"), m);
-    if (!ajustari.isEmpty())
-        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari + QStringLiteral("analyze"));
+    // The adjustments rewrite rows: vacuumed after them, as the server's own
+    // vacuum leaves a company's tables, so that no figure counts the dead
+    // versions a generation leaves behind.
+    if (!ajustari.isEmpty()) {
+        ExecutaBench(c, QStringLiteral("set search_path to salarii0001;") + ajustari);
+        ExecutaBench(c, QStringLiteral("vacuum analyze"));
+    }
     PQfinish(c);
 }
 

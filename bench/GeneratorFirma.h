@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <string>
+#include <vector>
 
 struct MarimeFirma {
     int angajati = 1000;
@@ -35,7 +36,7 @@ std::string ExecutaBench(PGconn* c, const QString& sql);
 // Makes the database again from nothing: the public schema, the company
 // salarii0001 (month 12 of 2012) with its schema script, and its payroll;
 // then, when given, the statements `ajustari` (each ending in ';') on the
-// company's schema, and fresh statistics after them.
+// company's schema, and a vacuum with fresh statistics after them.
 void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari = {});
 
 // The rates of 2012 in every month of salarii0001 and its deductions taken
@@ -51,6 +52,10 @@ QString LunaVariataBench();
 // Runs December 2012's calcul_stat once, so that the server's caches and
 // the function's plan are warm before anything is measured.
 void IncalzesteCalculStat(PGconn* c);
+
+// The machine's load average (the three figures of /proc/loadavg), which
+// goes out with every figure: the machine is shared.
+std::string IncarcareMasinaBench();
 
 // The Qt application of a benchmark on the offscreen platform, with Google
 // Benchmark's own flags taken from the command line.
@@ -75,6 +80,17 @@ void CalculStatDecembrie(benchmark::State& state, PGconn* c);
 // each `iteratii` times, and prints "<ce> X ms, calcul_stat Y ms: Z times".
 void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, void (*masura)(benchmark::State&),
                          int iteratii, const char* ce);
+
+// Takes the option "<nume>VALUE" (as "--runde=") out of the command line
+// and gives VALUE; null when it is not there. A bare flag ("--refoloseste")
+// gives an empty, non-null value.
+QByteArray OptiuneDinLinie(int& argc, char** argv, const char* nume);
+// How many rounds "--runde=N" asks for, `implicit` without it.
+int RundeDinLinie(int& argc, char** argv, int implicit);
+// The median of the values (0 for none).
+double Mediana(std::vector<double> v);
+// The load average on a line of its own.
+void ScrieIncarcarea();
 
 // The console report that also keeps the real time of each benchmark, for
 // the ratios a benchmark prints at the end.

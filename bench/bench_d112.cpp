@@ -1,25 +1,37 @@
 // Declaration 112 of a company of 10,000 insured persons (with dependants,
 // medical certificates and two work points), built and saved, beside the
 // month's payroll statement (calcul_stat(0, ...)) it reads, brought to the
-// client, in one run; the last line gives the ratio.
+// client; and beside the floor: that statement brought to the client and
+// the finished declaration's bytes written to a file. No declaration can
+// do less than read the month's figures and write its file; the floor
+// formats nothing, decides nothing and adds nothing up. In rounds that run
+// each once, so that the machine's load falls alike on each; the best and
+// the median of the rounds are given, with the load.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_d112 there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "d112/GeneratorD112.h"
+#include "d112/ObligatiiD100.h"
 #include "d112/ValidareD112.h"
 #include "shell/udm.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char* const kBaza = "kelbo_bench_d112";
 PGconn* g_conexiune = nullptr;
 QString g_folder;
+QByteArray g_octeti;  // the declaration as the program saved it
 
 void BM_CalculStat(benchmark::State& state)
 {
@@ -33,19 +45,38 @@ void BM_CalculStat(benchmark::State& state)
     state.counters["rows"] = randuri;
 }
 
+// The floor: the figures read, the file's bytes written.
+void BM_Podea(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PGresult* r = PQexec(g_conexiune, "select * from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 0) "
+                                          "order by platestesomaj desc, plateste_cci desc, nume, prenume, idpers");
+        PQclear(r);
+        QFile f(g_folder + QStringLiteral("/podea.xml"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(g_octeti) != g_octeti.size())
+            state.SkipWithError("the floor's file could not be written");
+    }
+}
+
+// December's declaration built and saved; the saved file's path.
+QString genereazaSiSalveaza(int* persoane = nullptr)
+{
+    d112::IntrareD112 in;
+    in.schema = QStringLiteral("salarii0001");
+    in.luna = 12;
+    in.anul = 2012;
+    in.sablon = QStringLiteral(KELBO_SOURCE_DIR "/data/DecUnica.xml");
+    const d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
+    if (persoane)
+        *persoane = g.document.documentElement().elementsByTagName(QStringLiteral("asigurat")).size();
+    return d112::SalveazaDeclaratia(g.document, g_folder, d112::NumeDeclaratie(g.cui, 12, 2012));
+}
+
 void BM_D112(benchmark::State& state)
 {
     int persoane = 0;
-    for (auto _ : state) {
-        d112::IntrareD112 in;
-        in.schema = QStringLiteral("salarii0001");
-        in.luna = 12;
-        in.anul = 2012;
-        in.sablon = QStringLiteral(KELBO_SOURCE_DIR "/data/DecUnica.xml");
-        const d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
-        d112::SalveazaDeclaratia(g.document, g_folder, d112::NumeDeclaratie(g.cui, 12, 2012));
-        persoane = g.document.documentElement().elementsByTagName(QStringLiteral("asigurat")).size();
-    }
+    for (auto _ : state)
+        genereazaSiSalveaza(&persoane);
     state.counters["persons"] = persoane;
 }
 
@@ -54,13 +85,18 @@ void BM_D112(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // --runde=N: how many rounds (five unless told); --refoloseste: the
+    // database of an earlier run as it stands (to profile the client).
+    const int runde = RundeDinLinie(argc, argv, 5);
+    const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
     AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10000;
     m.luni = 12;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
-    PregatesteBazaBench(kBaza, m,
+    if (!refoloseste)
+        PregatesteBazaBench(kBaza, m,
                         Cote2012Bench() + QStringLiteral(
                                 "update parametri set procentsomajangajator = 0.5, procentcasangajator = 20.8, "
                                 "procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, procentcassangajator = 5.2, "
@@ -82,10 +118,47 @@ int main(int argc, char** argv)
     g_conexiune = ConecteazaBench(kBaza);
     QTemporaryDir folder;
     DeschideModululDate(kBaza, folder.path());
+    // The obligation rows the declaration writes its amounts into.
+    d112::InitializeazaD100(*dm->db, QStringLiteral("salarii0001."), 12, 2012);
     QTemporaryDir iesire;
     g_folder = iesire.path();
     ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 0)"));
-    AlaturiDeCalculStat(BM_CalculStat, "D112", BM_D112, 3, "declaration 112");
+    {
+        // The bytes the floor writes: the program's own declaration.
+        QFile f(genereazaSiSalveaza());
+        f.open(QIODevice::ReadOnly);
+        g_octeti = f.readAll();
+    }
+    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
+        {"CalculStat", BM_CalculStat}, {"Podea", BM_Podea}, {"D112", BM_D112}};
+    for (int r = 1; r <= runde; ++r)
+        for (const auto& [nume, functie] : programe)
+            benchmark::RegisterBenchmark((std::string(nume) + "/10000/round:" + std::to_string(r)).c_str(), functie)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    const auto timpi = [&](const char* nume) {
+        std::vector<double> v;
+        for (int r = 1; r <= runde; ++r)
+            if (const double x = raport.timpi[std::string(nume) + "/10000/round:" + std::to_string(r) + "/iterations:1"];
+                x > 0)
+                v.push_back(x);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto mediana = [](const std::vector<double>& v) { return Mediana(v); };
+    const std::vector<double> c = timpi("CalculStat"), p = timpi("Podea"), d = timpi("D112");
+    if (!c.empty() && !p.empty() && !d.empty()) {
+        std::printf("calcul_stat best %.0f ms, median %.0f ms; floor (calcul_stat and the file's %lld KB written) "
+                    "best %.0f ms, median %.0f ms\n",
+                    c.front(), mediana(c), static_cast<long long>(g_octeti.size() / 1024), p.front(), mediana(p));
+        std::printf("declaration 112 best %.0f ms, median %.0f ms: %.2f / %.2f times calcul_stat, %.2f / %.2f times "
+                    "the floor (best / median, %d rounds)\n",
+                    d.front(), mediana(d), d.front() / c.front(), mediana(d) / mediana(c), d.front() / p.front(),
+                    mediana(d) / mediana(p), runde);
+    }
+    ScrieIncarcarea();
     PQfinish(g_conexiune);
     benchmark::Shutdown();
     return 0;

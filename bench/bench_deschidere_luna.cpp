@@ -1,51 +1,119 @@
 // The month change (December 2012 to January 2013) of a company of 10,000
 // employees with their allowance and deduction lines, dependants, card
 // accounts and leave bases, beside one payroll statement of the closing
-// month (calcul_stat(0, ...)), each run once: the change cannot run twice
-// on the same month. The last line gives the ratio.
+// month (calcul_stat(0, ...)). The change cannot run twice on the same month,
+// so each round works on a fresh copy of the generated database, its month
+// read once by the statement first: the statement is timed on a connection
+// that has computed it once (its plan kept); the change on the program's
+// kind of connection, one that has shown a person's statement (the payroll
+// screen), so that it pays for its own company-wide plan as the program's
+// does. The last lines give the best and the median of the rounds and their
+// ratio.
+//
+// Why one calcul_stat is the floor of the change: the change freezes the
+// closing month from one calcul_stat over the whole company; everything else
+// it does (writing the figures into the month rows, the leave bases, the new
+// month's rows, allowance and deduction lines, accounts and parameters) is
+// on top of that one statement, which it cannot do without.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
-// database kelbo_bench_deschidere there (dropped and made again on each run).
+// databases kelbo_bench_deschidere and kelbo_bench_deschidere_runda there
+// (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "monthchange/DeschidereLuna.h"
 #include "platform/db/ZConnection.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* const kBaza = "kelbo_bench_deschidere";
+const char* const kRunda = "kelbo_bench_deschidere_runda";
 
-PGconn* g_conexiune = nullptr;
+// A fresh copy of the generated database for one round.
+void CopieProaspata()
+{
+    PGconn* admin = ConecteazaBench("postgres");
+    ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kRunda)));
+    ExecutaBench(admin, QStringLiteral("create database %1 template %2").arg(QLatin1String(kRunda), QLatin1String(kBaza)));
+    PQfinish(admin);
+}
 
-void BM_CalculStat(benchmark::State& state) { CalculStatDecembrie(state, g_conexiune); }
+// The statement of December on a fresh copy, on a connection that has
+// computed it once.
+void BM_CalculStat(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopieProaspata();
+        PGconn* c = ConecteazaBench(kRunda);
+        IncalzesteCalculStat(c);
+        state.ResumeTiming();
+        const std::string randuri =
+            ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
+        state.PauseTiming();
+        PQfinish(c);
+        if (randuri != "10000")
+            state.SkipWithError("calcul_stat gave another number of rows");
+        state.ResumeTiming();
+    }
+}
 
+// The month change of a fresh copy, on the program's kind of connection.
 void BM_DeschidereLuna(benchmark::State& state)
 {
-    TZConnection db;
-    db.Database = QString::fromLatin1(kBaza);
-    db.Connect();
-    db.SetSessionParameter(QStringLiteral("search_path"), QStringLiteral("salarii0001, public"));
-    monthchange::CerereDeschidere c;
-    c.schema = QStringLiteral("salarii0001");
-    c.idFirma = 1;
-    c.lunaInchisa = 12;
-    c.anulInchis = 2012;
     for (auto _ : state) {
+        state.PauseTiming();
+        CopieProaspata();
+        // The month read once by the statement, on a connection of its own,
+        // as for the statement timed beside it: the data warm, the change's
+        // own plan not.
+        PGconn* alta = ConecteazaBench(kRunda);
+        IncalzesteCalculStat(alta);
+        PQfinish(alta);
+        TZConnection db;
+        db.Database = QString::fromLatin1(kRunda);
+        db.Connect();
+        db.SetSessionParameter(QStringLiteral("search_path"), QStringLiteral("salarii0001, public"));
+        db.ExecuteDirect(QStringLiteral("select count(*) from salarii0001.calcul_stat(-1, 12, 2012, 1, 0, 1)"));
+        monthchange::CerereDeschidere c;
+        c.schema = QStringLiteral("salarii0001");
+        c.idFirma = 1;
+        c.lunaInchisa = 12;
+        c.anulInchis = 2012;
+        state.ResumeTiming();
         const monthchange::RezultatDeschidere r = monthchange::DeschidereLuna(db, c).Ruleaza();
-        benchmark::DoNotOptimize(r.lunaNoua);
+        state.PauseTiming();
+        db.Disconnect();
+        PGconn* v = ConecteazaBench(kRunda);
+        const std::string randuri = ExecutaBench(
+            v, QStringLiteral("select count(*) from salarii0001.salarizare where luna = 1 and anul = 2013"));
+        PQfinish(v);
+        if (r.lunaNoua != 1 || randuri != "10000")
+            state.SkipWithError("the month change made another number of rows");
+        state.ResumeTiming();
     }
-    state.counters["rows"] = std::stod(ExecutaBench(
-        g_conexiune, QStringLiteral("select count(*) from salarii0001.salarizare where luna = 1 and anul = 2013")));
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    int runde = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--runde=", 0) == 0)
+            runde = std::max(1, std::atoi(argv[i] + 8));
     benchmark::Initialize(&argc, argv);
     const MarimeFirma m = FirmaMare();
     // The varied December of the calculation benchmark, the seniority bands
@@ -68,10 +136,33 @@ int main(int argc, char** argv)
                                 "21, 21, 2000 from personal;"
                                 "insert into ajutor_social(nume) select 'SOCIAL' || i from generate_series(1, 100) i;"
                                 "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
-    g_conexiune = ConecteazaBench(kBaza);
-    IncalzesteCalculStat(g_conexiune);
-    AlaturiDeCalculStat(BM_CalculStat, "DeschidereLuna", BM_DeschidereLuna, 1, "month change");
-    PQfinish(g_conexiune);
+    std::printf("load average at the start: %s\n", IncarcareMasinaBench().c_str());
+    // The two take turns, one run each a round.
+    for (int i = 1; i <= runde; ++i) {
+        const std::string r = "/10000/round:" + std::to_string(i);
+        benchmark::RegisterBenchmark(("CalculStat" + r).c_str(), BM_CalculStat)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("DeschidereLuna" + r).c_str(), BM_DeschidereLuna)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
+    std::vector<double> stat, schimbare;
+    for (const auto& [nume, t] : raport.timpi)
+        (nume.rfind("CalculStat/", 0) == 0 ? stat : schimbare).push_back(t);
+    if (stat.empty() || schimbare.empty())
+        return 1;
+    const double s = *std::min_element(stat.begin(), stat.end());
+    const double d = *std::min_element(schimbare.begin(), schimbare.end());
+    std::printf("month change %.1f ms, calcul_stat %.1f ms: %.2f times (best of %d rounds); medians %.1f and %.1f "
+                "ms: %.2f times\n",
+                d, s, d / s, runde, Mediana(schimbare), Mediana(stat), Mediana(schimbare) / Mediana(stat));
+    std::printf("load average at the end: %s\n", IncarcareMasinaBench().c_str());
+    PGconn* admin = ConecteazaBench("postgres");
+    ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kRunda)));
+    PQfinish(admin);
     benchmark::Shutdown();
     return 0;
 }

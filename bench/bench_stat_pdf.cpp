@@ -1,14 +1,20 @@
-// The payroll sheet of 10,000 employees of one section written as PDF, as
-// the export does it and as the print on a machine without a printer does
-// it (a PDF printer), each with the client's peak memory; beside a bare
-// QPdfWriter program writing as many pages and the same texts, in the same
-// fonts at the same places. Each run is a process of its own (so that its
-// peak memory and its heap are its own), in rounds that run every program
-// once, so that the machine's load falls alike on each; the best of the
-// rounds counts.
+// The payroll sheet of 10,000 and of 50,000 employees of one section
+// written as PDF, as the export does it and as the print on a machine
+// without a printer does it (a PDF printer), each with the client's peak
+// memory; beside a bare QPdfWriter program writing as many pages and the
+// same texts, in the same fonts at the same places. The bare writer is the
+// floor: it draws what the sheet draws and nothing else, with every text
+// already laid out and in memory before its clock starts (it reads no row,
+// lays nothing out, computes no sum); the sheet reads its rows from the
+// server, lays them out and draws them. Each run is a process of its own (so
+// that its peak memory and its heap are its own), in rounds that run every
+// program once, so that the machine's load falls alike on each; the best
+// and the median of the rounds are given.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
-// database kelbo_bench_stat_pdf there (dropped and made again on each run).
+// databases kelbo_bench_stat_pdf_<employees> there (dropped and made again
+// on each run). --runde=N for other than three rounds, --angajati=N[,M...]
+// for other sizes.
 #include "bench/GeneratorFirma.h"
 #include "bench/StatBench.h"
 #include "payroll/uqrStatLichidare.h"
@@ -33,14 +39,18 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <malloc.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
-const char* const kBaza = "kelbo_bench_stat_pdf";
 QString g_pdf;
+int g_angajati = 10000;
 
-const int kAngajati = 10000;
+QByteArray numeBaza(int angajati) { return "kelbo_bench_stat_pdf_" + QByteArray::number(angajati); }
 
 // A line of /proc/self/status in MB.
 double stareMb(const char* cheie)
@@ -80,43 +90,57 @@ void scrieMasurat(const QElapsedTimer& t)
     std::fflush(stdout);
 }
 
-// What the bare writer draws: each page's texts with their fonts and places.
+// What the bare writer draws: each page's texts with their fonts (by their
+// number in the fonts' table) and places.
 struct TextPagina {
     QString text;
-    QFont font;
+    qint32 font = 0;
     QRectF rect;
 };
 
 // The sheet laid out as the export lays it out, its texts kept for the bare
-// writer in the file `fisier`.
+// writer in the file `fisier`: the paper, the fonts, then page by page.
 bool scrieTextele(const QString& fisier)
 {
     TZQuery* q = extra_dm->qCalcul;
     q->Close();
     q->Open();
     qrStatLichidare->ArataDetalii = false;
-    qrStatLichidare->Prepare();
-    q->Close();
     QFile f(fisier);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&f);
-    const auto& pagini = qrStatLichidare->Pages();
-    out << (pagini.empty() ? QSizeF() : pagini.front().Size) << qint32(pagini.size());
-    for (const TQRPage& p : pagini) {
+    qrStatLichidare->Prepare();
+    QList<QFont> fonturi;
+    QByteArray pagini;
+    QDataStream outPagini(&pagini, QIODevice::WriteOnly);
+    const qint32 numar = qint32(qrStatLichidare->Pages().size());
+    QSizeF hartie;
+    for (const TQRPage& p : qrStatLichidare->Pages()) {
+        hartie = p.Size;
         qint32 texte = 0;
         for (const TQRPageItem& i : p.Items)
             texte += i.Kind == TQRItemKind::Text;
-        out << texte;
-        for (const TQRPageItem& i : p.Items)
-            if (i.Kind == TQRItemKind::Text)
-                out << i.Text << i.Font << i.Rect;
+        outPagini << texte;
+        for (const TQRPageItem& i : p.Items) {
+            if (i.Kind != TQRItemKind::Text)
+                continue;
+            qsizetype k = fonturi.indexOf(i.Font);
+            if (k < 0) {
+                k = fonturi.size();
+                fonturi << i.Font;
+            }
+            outPagini << i.Text << qint32(k) << i.Rect;
+        }
     }
+    q->Close();
+    out << hartie << fonturi << numar;
+    out.writeRawData(pagini.constData(), int(pagini.size()));
     return out.status() == QDataStream::Ok;
 }
 
 // The texts the file `fisier` keeps, page by page.
-std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSizeF& hartie)
+std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSizeF& hartie, QList<QFont>& fonturi)
 {
     std::vector<std::vector<TextPagina>> texte;
     QFile f(fisier);
@@ -124,7 +148,7 @@ std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSize
         return texte;
     QDataStream in(&f);
     qint32 pagini = 0;
-    in >> hartie >> pagini;
+    in >> hartie >> fonturi >> pagini;
     for (qint32 p = 0; p < pagini && in.status() == QDataStream::Ok; ++p) {
         qint32 n = 0;
         in >> n;
@@ -140,7 +164,8 @@ std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSize
 int copilGol(const QString& fisier)
 {
     QSizeF hartie;
-    const std::vector<std::vector<TextPagina>> texte = citesteTextele(fisier, hartie);
+    QList<QFont> fonturi;
+    const std::vector<std::vector<TextPagina>> texte = citesteTextele(fisier, hartie, fonturi);
     if (texte.empty()) {
         std::fprintf(stderr, "no texts in %s\n", qPrintable(fisier));
         return 1;
@@ -154,16 +179,14 @@ int copilGol(const QString& fisier)
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&w);
     const double k = w.resolution() / 25.4;
-    QFont font;
-    bool fontAles = false;
+    qint32 font = -1;
     for (size_t i = 0; i < texte.size(); ++i) {
         if (i > 0)
             w.newPage();
         for (const TextPagina& text : texte[i]) {
-            if (!fontAles || font != text.font) {
+            if (font != text.font) {
                 font = text.font;
-                fontAles = true;
-                p.setFont(font);
+                p.setFont(fonturi.value(font));
             }
             p.drawText(QRectF(text.rect.topLeft() * k, text.rect.size() * k), Qt::AlignLeft | Qt::AlignTop, text.text);
         }
@@ -175,12 +198,12 @@ int copilGol(const QString& fisier)
 
 // The sheet written by the program: "export" opens the rows and writes the
 // sheet as PDF as the export does it; "pregatit" lays every page out and
-// holds them before any is written (as the export did before it wrote the
-// pages as they were laid out); "tiparit" prints it on a PDF printer, as the
-// print of a machine without a printer does it.
+// holds them before any is written (as the preview does); "tiparit" prints
+// it on a PDF printer, as the print of a machine without a printer does it;
+// "randuri" only opens the rows and walks them forward, as the sheet does.
 int copilStat(const QByteArray& fel, const QString& folder)
 {
-    if (!DeschideStatulBench(kBaza, kAngajati, folder, false))
+    if (!DeschideStatulBench(numeBaza(g_angajati).constData(), g_angajati, folder, false))
         return 1;
     if (fel == "tiparit") {
         TQuickRep::InstalledPrinters = [] { return QStringList(); };
@@ -194,7 +217,14 @@ int copilStat(const QByteArray& fel, const QString& folder)
     q->Close();
     q->Open();
     qrStatLichidare->ArataDetalii = false;
-    if (fel == "tiparit") {
+    if (fel == "randuri") {
+        q->BeginForwardWalk();
+        qint64 suma = 0;
+        for (q->First(); !q->Eof(); q->Next())
+            suma += q->FieldByName(QStringLiteral("idpers")).AsInteger();
+        q->EndForwardWalk();
+        std::fprintf(stderr, "%lld\n", static_cast<long long>(suma % 7));
+    } else if (fel == "tiparit") {
         qrStatLichidare->Print();
     } else {
         if (fel == "pregatit")
@@ -234,17 +264,29 @@ void ruleaza(benchmark::State& state, const QStringList& argumente)
 }
 
 QString g_folder;
+QStringList copil(const char* fel)
+{
+    return {QStringLiteral("--copil-stat"), QString::fromLatin1(fel), g_folder, QString::number(g_angajati)};
+}
 
 void BM_QPdfWriterGol(benchmark::State& state) { ruleaza(state, g_argumenteGol); }
-void BM_StatPdf(benchmark::State& state) { ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("export"), g_folder}); }
-void BM_StatPregatitApoiPdf(benchmark::State& state)
-{
-    ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("pregatit"), g_folder});
-}
-void BM_StatTiparitPdf(benchmark::State& state)
-{
-    ruleaza(state, {QStringLiteral("--copil-stat"), QStringLiteral("tiparit"), g_folder});
-}
+void BM_StatPdf(benchmark::State& state) { ruleaza(state, copil("export")); }
+void BM_StatPregatitApoiPdf(benchmark::State& state) { ruleaza(state, copil("pregatit")); }
+void BM_StatTiparitPdf(benchmark::State& state) { ruleaza(state, copil("tiparit")); }
+void BM_StatRanduri(benchmark::State& state) { ruleaza(state, copil("randuri")); }
+
+// The console report that also keeps each run's peak memory.
+class RaportVarf : public RaportTimpi {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (const auto c = r.counters.find("peak_mb"); c != r.counters.end())
+                varf[r.benchmark_name()] = c->second.value;
+        RaportTimpi::ReportRuns(runs);
+    }
+    std::map<std::string, double> varf;
+};
 
 }  // namespace
 
@@ -258,74 +300,102 @@ int main(int argc, char** argv)
         MapReportFonts();
         return copilGol(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc >= 4 && QByteArray(argv[1]) == "--copil-stat") {
+    if (argc >= 5 && QByteArray(argv[1]) == "--copil-stat") {
+        g_angajati = QByteArray(argv[4]).toInt();
         AplicatieBench app(argc, argv);
         return copilStat(argv[2], QString::fromLocal8Bit(argv[3]));
     }
-    // --runde=N: how many rounds (three unless told).
-    int runde = 3;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--runde=")) {
-            runde = std::max(1, QByteArray(argv[i]).mid(8).toInt());
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    // --runde=N: how many rounds (three unless told); --angajati=N,M: the
+    // sizes (10,000 and 50,000 unless told).
+    const int runde = RundeDinLinie(argc, argv, 3);
+    QList<int> marimi{10000, 50000};
+    if (const QByteArray m = OptiuneDinLinie(argc, argv, "--angajati="); !m.isNull()) {
+        marimi.clear();
+        for (const QByteArray& n : m.split(','))
+            if (n.toInt() > 0)
+                marimi << n.toInt();
+    }
+    // --fara-podea: the sheet's own runs alone, without the bare writer (a
+    // large company's memory, when the rounds of every program would take
+    // too long).
+    const bool faraPodea = !OptiuneDinLinie(argc, argv, "--fara-podea").isNull();
     AplicatieBench app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
     g_folder = dir.path();
-    if (!DeschideStatulBench(kBaza, kAngajati, g_folder))
-        return 1;
-    const QString texte = dir.filePath(QStringLiteral("texte.bin"));
-    if (!scrieTextele(texte)) {
-        std::fprintf(stderr, "the sheet's texts could not be written\n");
-        return 1;
-    }
-    delete qrStatLichidare;
-    g_argumenteGol = {QStringLiteral("--copil-gol"), texte};
-    // The children write on no screen either.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-
     const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
-        {"QPdfWriterGol", BM_QPdfWriterGol},
-        {"StatPdf", BM_StatPdf},
-        {"StatPregatitApoiPdf", BM_StatPregatitApoiPdf},
-        {"StatTiparitPdf", BM_StatTiparitPdf},
+        {"QPdfWriterGol", BM_QPdfWriterGol},       {"StatPdf", BM_StatPdf},
+        {"StatPregatitApoiPdf", BM_StatPregatitApoiPdf}, {"StatTiparitPdf", BM_StatTiparitPdf},
+        {"StatRanduri", BM_StatRanduri},
     };
-    for (int r = 1; r <= runde; ++r)
-        for (const auto& [nume, functie] : programe)
-            benchmark::RegisterBenchmark((std::string(nume) + "/10000/round:" + std::to_string(r)).c_str(), functie)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
-    RaportTimpi raport;
-    benchmark::RunSpecifiedBenchmarks(&raport);
-    const auto timp = [&](const char* nume, int r) {
-        return raport.timpi[std::string(nume) + "/10000/round:" + std::to_string(r) + "/iterations:1/manual_time"];
-    };
-    const auto celMaiBun = [&](const char* nume) {
-        double t = 0;
+    std::vector<std::string> rezumat;
+    for (const int angajati : marimi) {
+        g_angajati = angajati;
+        if (!DeschideStatulBench(numeBaza(angajati).constData(), angajati, g_folder))
+            return 1;
+        const QString texte = dir.filePath(QStringLiteral("texte.bin"));
+        if (!faraPodea && !scrieTextele(texte)) {
+            std::fprintf(stderr, "the sheet's texts could not be written\n");
+            return 1;
+        }
+        delete qrStatLichidare;
+        dm->db->Disconnect();
+        g_argumenteGol = {QStringLiteral("--copil-gol"), texte};
+        // The children write on no screen either.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+        benchmark::ClearRegisteredBenchmarks();
+        const std::string marime = "/" + std::to_string(angajati) + "/round:";
         for (int r = 1; r <= runde; ++r)
-            if (const double x = timp(nume, r); x > 0 && (t == 0 || x < t))
-                t = x;
-        return t;
-    };
-    const double gol = celMaiBun("QPdfWriterGol");
-    for (const char* nume : {"StatPdf", "StatPregatitApoiPdf", "StatTiparitPdf"}) {
-        const double t = celMaiBun(nume);
-        if (gol <= 0 || t <= 0)
-            continue;
-        std::printf("%s %.0f ms, bare QPdfWriter %.0f ms: %.2f times (best of %d rounds); round by round:", nume, t,
-                    gol, t / gol, runde);
-        for (int r = 1; r <= runde; ++r)
-            if (timp("QPdfWriterGol", r) > 0)
-                std::printf(" %.2f", timp(nume, r) / timp("QPdfWriterGol", r));
-        std::printf("\n");
+            for (const auto& [nume, functie] : programe)
+                if (!faraPodea || functie != BM_QPdfWriterGol)
+                    benchmark::RegisterBenchmark((nume + marime + std::to_string(r)).c_str(), functie)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+        RaportVarf raport;
+        benchmark::RunSpecifiedBenchmarks(&raport);
+        const auto cheie = [&](const char* nume, int r) {
+            return nume + marime + std::to_string(r) + "/iterations:1/manual_time";
+        };
+        const auto timpi = [&](const char* nume) {
+            std::vector<double> v;
+            for (int r = 1; r <= runde; ++r)
+                if (const double x = raport.timpi[cheie(nume, r)]; x > 0)
+                    v.push_back(x);
+            return v;
+        };
+        const auto varfuri = [&](const char* nume) {
+            std::vector<double> v;
+            for (int r = 1; r <= runde; ++r)
+                if (raport.varf.count(cheie(nume, r)))
+                    v.push_back(raport.varf[cheie(nume, r)]);
+            return v;
+        };
+        const std::vector<double> gol = timpi("QPdfWriterGol");
+        const double golBun = gol.empty() ? 0 : *std::min_element(gol.begin(), gol.end()), golMedian = Mediana(gol);
+        char linie[512];
+        std::snprintf(linie, sizeof linie, "%d employees: bare QPdfWriter best %.0f ms, median %.0f ms, peak %.0f MB",
+                      angajati, golBun, golMedian, Mediana(varfuri("QPdfWriterGol")));
+        rezumat.emplace_back(linie);
+        for (const char* nume : {"StatPdf", "StatTiparitPdf", "StatPregatitApoiPdf", "StatRanduri"}) {
+            const std::vector<double> t = timpi(nume);
+            if (t.empty())
+                continue;
+            const double bun = *std::min_element(t.begin(), t.end()), median = Mediana(t);
+            const std::vector<double> v = varfuri(nume);
+            std::snprintf(linie, sizeof linie,
+                          "  %s best %.0f ms (%.2f times), median %.0f ms (%.2f times), peak memory median %.0f MB, "
+                          "largest %.0f MB",
+                          nume, bun, golBun > 0 ? bun / golBun : 0, median, golMedian > 0 ? median / golMedian : 0,
+                          Mediana(v),
+                          v.empty() ? 0 : *std::max_element(v.begin(), v.end()));
+            rezumat.emplace_back(linie);
+        }
     }
-    double incarcare[3] = {};
-    if (getloadavg(incarcare, 3) == 3)
-        std::printf("load average %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
+    for (const std::string& l : rezumat)
+        std::printf("%s\n", l.c_str());
+    std::printf("(%d rounds; StatRanduri only reads the rows, its times are not against the writer)\n", runde);
+    ScrieIncarcarea();
     benchmark::Shutdown();
     return 0;
 }

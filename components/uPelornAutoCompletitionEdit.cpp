@@ -23,19 +23,6 @@ struct FlagScope {
     ~FlagScope() { flag = false; }
 };
 
-struct TastaInainte {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-// Keys typed while an editor opened from an edit was coming up.
-std::vector<TastaInainte>& tasteInainte()
-{
-    static std::vector<TastaInainte> taste;
-    return taste;
-}
-
-
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
@@ -101,6 +88,8 @@ void TPelornAutoCompletitionEdit::Change()
         FlagScope updating(updating_);
         notInList_ = true;
         const QString typed = text();
+        if (typed != declined_)
+            declined_.clear();
         const int typedLength = int(typed.length());
         if (typedLength > 0 && listLink_.Active() && !ListField().isEmpty()) {
             if (locate(typed, true)) {
@@ -112,20 +101,9 @@ void TPelornAutoCompletitionEdit::Change()
                 cursorBackward(true, int(value.length()) - typedLength);
             } else if (ReadOnly) {
                 setText(typed.left(typedLength - 1));
-            } else if ((OnNotInListSource || AdaugaNou) && !adding_) {
-                // One editor at a time: keys that reach the edit while it
-                // comes up are kept for it instead of opening it again.
-                updating_ = false;
-                tasteInainte().clear();
-                {
-                    FlagScope adding(adding_);
-                    if (OnNotInListSource)
-                        OnNotInListSource(*this);
-                    else
-                        AdaugaValoareNoua();
-                }
-                tasteInainte().clear();
             }
+            // A name the list lacks is offered to its catalogue only when the
+            // clerk has typed it whole: on leaving the edit, or on Enter.
         }
         if (OnChange)
             OnChange();
@@ -144,18 +122,25 @@ void TPelornAutoCompletitionEdit::showGridWhenUseful()
 }
 
 
-void TPelornAutoCompletitionEdit::ReplayKeysTypedAhead(QWidget* target)
+bool TPelornAutoCompletitionEdit::AddUnknown()
 {
-    std::vector<TastaInainte> taste;
-    taste.swap(tasteInainte());
-    if (!target)
-        return;
-    for (const TastaInainte& t : taste) {
-        QKeyEvent apasare(QEvent::KeyPress, t.key, t.modifiers, t.text);
-        QApplication::sendEvent(target, &apasare);
-        QKeyEvent eliberare(QEvent::KeyRelease, t.key, t.modifiers, t.text);
-        QApplication::sendEvent(target, &eliberare);
+    if (adding_ || !notInList_ || ReadOnly || text().isEmpty() || text() == declined_ ||
+        !(OnNotInListSource || AdaugaNou) || !listLink_.Active() || ListField().isEmpty())
+        return false;
+    const QString typed = text();
+    {
+        FlagScope adding(adding_);
+        TApplication::Guard([this] {
+            if (OnNotInListSource)
+                OnNotInListSource(*this);
+            else
+                AdaugaValoareNoua();
+        });
     }
+    // Left without saving: not offered again for the same text.
+    if (notInList_)
+        declined_ = typed;
+    return true;
 }
 
 void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
@@ -174,11 +159,11 @@ void TPelornAutoCompletitionEdit::AdaugaValoareNoua()
         }
         adding_ = inainte;
     }
+    // Saved: the name as saved. Left without saving: the text stays as
+    // typed, and no row of the list is taken for it.
     if (listLink_.Active() && !ListField().isEmpty() && locate(saved, false)) {
         setText(listLink_.DataSet()->FieldByName(ListField()).AsString());
         setCursorPosition(int(text().length()));
-    } else {
-        setText(text().left(text().length() - 1));
     }
     Change();
 }
@@ -198,6 +183,24 @@ void TPelornAutoCompletitionEdit::createGrid()
         int key = Qt::Key_Return;
         KeyDown(key, 0);
     };
+    // A click chooses the row clicked, as on a desktop's drop-down list.
+    grid->OnCellClick = [this](int) { TApplication::Guard([this] { chooseGridRow(); }); };
+}
+
+void TPelornAutoCompletitionEdit::chooseGridRow()
+{
+    if (!listHasRows() || ListField().isEmpty())
+        return;
+    {
+        FlagScope updating(updating_);
+        setText(listLink_.DataSet()->FieldByName(ListField()).AsString());
+        notInList_ = false;
+    }
+    setCursorPosition(int(text().length()));
+    setFocus(Qt::MouseFocusReason);
+    writeKey();
+    if (OnChange)
+        OnChange();
 }
 
 void TPelornAutoCompletitionEdit::refershGrid()
@@ -273,6 +276,7 @@ void TPelornAutoCompletitionEdit::DoExit()
         grid_->hide();
     if (IsDirty)
         window()->update();
+    AddUnknown();
     writeKey();
     if (OnExit)
         OnExit();
@@ -357,8 +361,10 @@ void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
             case Qt::Key_Enter:
                 if (grid_ && grid_->hasFocus())
                     setFocus(Qt::OtherFocusReason);
-                if (!gridVisit_)
+                if (!gridVisit_) {
+                    AddUnknown();
                     writeKey();
+                }
                 if (NoValueNoExit && (text().isEmpty() || (notInList_ && ReadOnly))) {
                     ShowMessage(QString::fromLatin1(kNeedsValue));
                 } else if (SetFocusControl) {
@@ -409,13 +415,6 @@ void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
 
 void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (adding_) {
-        // The editor is coming up: what is typed meanwhile is its.
-        if (!e->text().isEmpty() && e->text().at(0).isPrint())
-            tasteInainte().push_back({e->key(), e->modifiers(), e->text()});
-        e->accept();
-        return;
-    }
     int key = e->key();
     KeyDown(key, ShiftStateOf(e->modifiers()));
     // Consumed, or done here: the arrows moved the list, Enter moved on.
@@ -435,10 +434,6 @@ void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 
 void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)
 {
-    if (adding_) {
-        e->accept();
-        return;
-    }
     int key = e->key();
     if (!e->isAutoRepeat())
         KeyUp(key, ShiftStateOf(e->modifiers()));

@@ -5,7 +5,8 @@
 // grid of the list below the edit while it has the focus. On leaving, the
 // key of the chosen list row is written into the record. A typed name that
 // the list lacks raises OnNotInListSource, or, without a handler, runs the
-// catalogue's AdaugaNou and shows the name saved there.
+// catalogue's AdaugaNou and shows the name saved there: once the clerk has
+// typed it whole, on leaving the edit or on Enter.
 #include "platform/core/Component.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
@@ -74,13 +75,9 @@ public:
     // text, and the not-in-list handlers run it again after setting it.
     void Change();
     // The usual answer to a name the list lacks: AdaugaNou with the text,
-    // then the saved name (or the text less its last character), then Change.
+    // then the saved name (or the text as typed, left without saving), then
+    // Change.
     void AdaugaValoareNoua();
-
-    // Keys typed into an edit while the editor it opened to add a name was
-    // on its way to the screen: the editor, once it has the keys, has them
-    // replayed into its focused control, so that no key typed is lost.
-    static void ReplayKeysTypedAhead(QWidget* target);
 
     // The edit's key handling, also run for keys of the drop-down grid.
     void KeyDown(int& key, int shift);
@@ -98,6 +95,8 @@ protected:
 private:
     void DoEnter();
     void DoExit();
+    // Offers a typed name the list lacks to its catalogue; true when it did.
+    bool AddUnknown();
     void writeKey();
     void dataUpdate();
     void listUpdate();
@@ -106,6 +105,8 @@ private:
     bool locate(const QString& text, bool partial);
     void setTextQuietly(const QString& text);
     void createGrid();
+    // The drop-down's current row becomes the edit's value.
+    void chooseGridRow();
     void showGridWhenUseful();
 
     TFieldDataLink dataLink_;
@@ -117,5 +118,6 @@ private:
     bool notInList_ = false;
     bool gridVisit_ = false;
     bool escape_ = false;
-    bool adding_ = false;  // AdaugaValoareNoua is showing the catalogue's editor
+    bool adding_ = false;  // the catalogue's editor is showing
+    QString declined_;     // a text offered and left unsaved
 };

@@ -1,5 +1,6 @@
 #include "d112/GeneratorD112.h"
 
+#include "d112/ObligatiiD100.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace d112 {
 
@@ -28,27 +30,53 @@ public:
         const int j = col(c);
         return j < 0 || PQgetisnull(r_.get(), i, j);
     }
-    QByteArray Bytes(int i, const char* c) const
+    QByteArray Bytes(int i, const char* c) const { return Valoare(i, c).toByteArray(); }
+    QString Text(int i, const char* c) const
+    {
+        const QByteArrayView v = Valoare(i, c);
+        return QString::fromUtf8(v.data(), v.size());
+    }
+    // Numbers, truth values and dates are read in place, without a copy
+    // of the text: a large company's statement has many of them.
+    long long Int(int i, const char* c) const
+    {
+        const QByteArrayView v = Valoare(i, c);
+        return IntregDinText(QByteArray::fromRawData(v.data(), v.size()));
+    }
+    double Dbl(int i, const char* c) const { return Valoare(i, c).toDouble(); }
+    bool Bool(int i, const char* c) const { return Valoare(i, c) == "t"; }
+    QDate Date(int i, const char* c) const
+    {
+        const QByteArrayView b = Valoare(i, c);
+        // "yyyy-mm-dd" as the server writes dates.
+        if (b.size() < 10 || b[4] != '-' || b[7] != '-')
+            return {};
+        return QDate(int(b.first(4).toInt()), int(b.sliced(5, 2).toInt()), int(b.sliced(8, 2).toInt()));
+    }
+
+private:
+    // The value in the result, empty when null or when the column is not there.
+    QByteArrayView Valoare(int i, const char* c) const
     {
         const int j = col(c);
         if (j < 0 || PQgetisnull(r_.get(), i, j))
             return {};
-        return QByteArray(PQgetvalue(r_.get(), i, j), PQgetlength(r_.get(), i, j));
+        return QByteArrayView(PQgetvalue(r_.get(), i, j), PQgetlength(r_.get(), i, j));
     }
-    QString Text(int i, const char* c) const { return QString::fromUtf8(Bytes(i, c)); }
-    long long Int(int i, const char* c) const { return IntregDinText(Bytes(i, c)); }
-    double Dbl(int i, const char* c) const { return Bytes(i, c).toDouble(); }
-    bool Bool(int i, const char* c) const { return Bytes(i, c) == "t"; }
-    QDate Date(int i, const char* c) const
+    // Columns are named by literals: each literal's column is looked up by
+    // its name once.
+    int col(const char* c) const
     {
-        const QByteArray b = Bytes(i, c);
-        return b.size() >= 10 ? QDate::fromString(QString::fromLatin1(b.left(10)), Qt::ISODate) : QDate();
+        const auto gasit = dupaLiteral_.find(c);
+        if (gasit != dupaLiteral_.end())
+            return gasit->second;
+        const int j = coloane_.value(QByteArray::fromRawData(c, int(qstrlen(c))), -1);
+        dupaLiteral_.emplace(c, j);
+        return j;
     }
-
-private:
-    int col(const char* c) const { return coloane_.value(QByteArray::fromRawData(c, int(qstrlen(c))), -1); }
     TPgResult r_;
     QHash<QByteArray, int> coloane_;
+    mutable std::unordered_map<const char*, int> dupaLiteral_;
 };
 
 QByteArray Num(long long v) { return QByteArray::number(v); }
@@ -613,16 +641,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                                         "unnest($1::integer[], $2::numeric[]) as u(id, s) where u.id = p.id), 0)")
                              .arg(p),
                          {(u'{' + ids.join(u',') + u'}').toUtf8(), (u'{' + sume.join(u',') + u'}').toUtf8()});
-        for (const SumaObligatie& s : SumeObligatii(l, da, t)) {
-            if (s.areDeductibil)
-                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1, suma_deductibila = $2 "
-                                                "where cod = $3")
-                                     .arg(p),
-                                 {Num(s.datorat), Num(s.deductibil), s.cod.toUtf8()});
-            else
-                db.ExecuteParams(QStringLiteral("update %1d100 set suma_datorata = $1 where cod = $2").arg(p),
-                                 {Num(s.datorat), s.cod.toUtf8()});
-        }
+        ScrieSumeD100(db, p, l.luna, l.anul, SumeObligatii(l, da, t));
         tranzactie.Commit();
     }
 

@@ -1,6 +1,11 @@
 #include "d112/ObligatiiD100.h"
 
+#include "d112/Sectiuni.h"
+#include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
+
+#include <QHash>
+#include <QStringList>
 
 namespace d112 {
 
@@ -190,6 +195,60 @@ void InitializeazaD100(TZConnection& db, const QString& prefix, int luna, int an
         db.ExecuteParams(insert, {QByteArray(o.rand), QByteArray(o.cod), QByteArray(o.denumire),
                                   QByteArray(o.valNul ? "true" : "false")});
     tranzactie.Commit();
+}
+
+QString CodObligatieD100(const QString& cod) { return cod.mid(11, 3); }
+
+void ScrieSumeD100(TZConnection& db, const QString& prefix, int luna, int anul, const std::vector<SumaObligatie>& sume)
+{
+    QHash<QString, QList<QByteArray>> randuri;
+    {
+        const TPgResult r = db.Execute(QStringLiteral("select id, coalesce(cod, '') from %1d100 order by rand, id").arg(prefix));
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            randuri[CodObligatieD100(QString::fromUtf8(PQgetvalue(r.get(), i, 1)))] << QByteArray(PQgetvalue(r.get(), i, 0));
+    }
+    const auto denumire = [&](const SumaObligatie& s) {
+        for (const ObligatieD100& o : ListaD100(luna, anul))
+            if (s.rand == QLatin1String(o.rand))
+                return QString::fromLatin1(o.denumire);
+        return QString();
+    };
+    QStringList lipsa;
+    QList<QByteArray> id, datorat, cuDeductibil, deductibil;
+    for (const SumaObligatie& s : sume) {
+        const QString cod = CodObligatieD100(s.cod);
+        const QList<QByteArray> unde = randuri.value(cod);
+        const bool areSuma = s.datorat != 0 || (s.areDeductibil && s.deductibil != 0);
+        if (areSuma && unde.size() != 1) {
+            lipsa << QStringLiteral("- %1 (%2): datorat %3, deductibil %4; %5")
+                         .arg(cod, denumire(s))
+                         .arg(s.datorat)
+                         .arg(s.areDeductibil ? s.deductibil : 0)
+                         .arg(unde.isEmpty() ? QStringLiteral("nu are rand in lista")
+                                             : QStringLiteral("are %1 randuri in lista").arg(unde.size()));
+            continue;
+        }
+        for (const QByteArray& x : unde) {
+            id << x;
+            datorat << QByteArray::number(s.datorat);
+            cuDeductibil << (s.areDeductibil ? "t" : "f");
+            deductibil << QByteArray::number(s.deductibil);
+        }
+    }
+    if (!lipsa.isEmpty())
+        throw Exception(QStringLiteral("Obligatiile urmatoare au sume, dar nu au fiecare un singur rand in lista "
+                                       "obligatiilor (d100):\n%1\n\nReinitializati lista din fereastra Declaratia 112 "
+                                       "(butonul Initializare). Declaratia nu a fost generata.")
+                            .arg(lipsa.join(u'\n')));
+    if (id.isEmpty())
+        return;
+    const auto tablou = [](const QList<QByteArray>& v) { return '{' + v.join(',') + '}'; };
+    db.ExecuteParams(QStringLiteral("update %1d100 d set suma_datorata = u.datorat, suma_deductibila = case when "
+                                    "u.cu then u.deductibil else d.suma_deductibila end from unnest($1::integer[], "
+                                    "$2::numeric[], $3::boolean[], $4::numeric[]) as u(id, datorat, cu, deductibil) "
+                                    "where d.id = u.id")
+                         .arg(prefix),
+                     {tablou(id), tablou(datorat), tablou(cuDeductibil), tablou(deductibil)});
 }
 
 }  // namespace d112

@@ -9,6 +9,8 @@ class TZConnection;
 
 namespace d112 {
 
+struct SumaObligatie;
+
 struct ObligatieD100 {
     const char* rand;
     const char* cod;  // ten characters of budget code, "-", the obligation code
@@ -27,5 +29,16 @@ QString CodDupaRand(const QString& rand);
 // transaction: the table is either rebuilt whole or left as it was.
 // `prefix` is the company schema followed by ".".
 void InitializeazaD100(TZConnection& db, const QString& prefix, int luna, int anul);
+
+// The obligation code of a d100 code: the three characters after the dash.
+QString CodObligatieD100(const QString& cod);
+
+// Writes the run's amounts into d100, each on the row of its obligation
+// code, so a table rebuilt by either list (this screen's or the D100
+// window's, whose budget accounts differ) receives them. An obligation
+// with an amount that finds no row, or finds two, stops the run with a
+// message naming it, before anything is written. Inside the caller's
+// transaction.
+void ScrieSumeD100(TZConnection& db, const QString& prefix, int luna, int anul, const std::vector<SumaObligatie>& sume);
 
 }  // namespace d112

@@ -29,6 +29,23 @@ QString Real(double v)
 
 long long IntregDinText(const QByteArray& text)
 {
+    // What the server writes for a whole amount ("123", "-45", "67.00") is
+    // read at once; anything else as a number of any form.
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && p[0] == '-' ? 1 : 0;
+    const qsizetype cifre = i;
+    long long v = 0;
+    while (i < n && i - cifre < 18 && p[i] >= '0' && p[i] <= '9')
+        v = v * 10 + (p[i++] - '0');
+    if (i > cifre) {
+        qsizetype j = i;
+        if (j < n && p[j] == '.')
+            for (++j; j < n && p[j] == '0'; ++j) {
+            }
+        if (j == n)
+            return p[0] == '-' ? -v : v;
+    }
     if (text.trimmed().isEmpty())
         return 0;
     bool ok = false;

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTextStream>
+#include <cstdio>
 
 namespace d112 {
 
@@ -23,18 +26,125 @@ QString NumeDeclaratie(const QString& cui, int luna, int anul, const QString& ex
         .arg(extensie);
 }
 
+namespace {
+
+// The document written as UTF-8 text, laid out as QDomDocument lays it out
+// with an indent of one, straight from its nodes: no copy of a large
+// declaration is made to change its first line, and no text of it is held
+// twice.
+class TextXml {
+public:
+    QByteArray octeti;
+
+    void Scrie(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        const qsizetype la = octeti.size();
+        octeti.resize(la + text.size() * 3);
+        char* sfarsit = utf8_.appendToBuffer(octeti.data() + la, text);
+        octeti.resize(sfarsit - octeti.data());
+    }
+    void Latin(const char* text) { octeti.append(text); }
+
+    // Escaped as QDomDocument escapes: '<', '&', '"' (in attributes and
+    // outside elements), '>' after "]]", the line ends and tabs of
+    // attributes, the carriage returns of texts.
+    void Escapat(QStringView text, bool ghilimele, bool atribut)
+    {
+        qsizetype inceput = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            const char* inlocuit = nullptr;
+            char numeric[8];
+            if (c == u'<')
+                inlocuit = "&lt;";
+            else if (c == u'&')
+                inlocuit = "&amp;";
+            else if (c == u'"' && ghilimele)
+                inlocuit = "&quot;";
+            else if (c == u'>' && i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                inlocuit = "&gt;";
+            else if ((atribut && (c == 0xA || c == 0xD || c == 0x9)) || (!atribut && c == 0xD)) {
+                std::snprintf(numeric, sizeof numeric, "&#x%x;", unsigned(c));
+                inlocuit = numeric;
+            }
+            if (!inlocuit)
+                continue;
+            Scrie(text.mid(inceput, i - inceput));
+            Latin(inlocuit);
+            inceput = i + 1;
+        }
+        Scrie(text.mid(inceput));
+    }
+
+    void Nod(const QDomNode& n, int adancime)
+    {
+        const QDomNode inainte = n.previousSibling();
+        const QDomNode dupa = n.nextSibling();
+        if (n.isElement()) {
+            const QDomElement e = n.toElement();
+            if (!inainte.isText())
+                octeti.append(adancime, ' ');
+            const QString nume = e.tagName();
+            Latin("<");
+            Scrie(nume);
+            const QDomNamedNodeMap atribute = e.attributes();
+            for (int i = 0; i < atribute.count(); ++i) {
+                const QDomAttr a = atribute.item(i).toAttr();
+                Latin(" ");
+                Scrie(a.name());
+                Latin("=\"");
+                Escapat(a.value(), true, true);
+                Latin("\"");
+            }
+            const QDomNode primul = e.firstChild();
+            if (primul.isNull()) {
+                Latin("/>");
+            } else {
+                Latin(primul.isText() ? ">" : ">\n");
+                for (QDomNode c = primul; !c.isNull(); c = c.nextSibling())
+                    Nod(c, adancime + 1);
+                if (!e.lastChild().isText())
+                    octeti.append(adancime, ' ');
+                Latin("</");
+                Scrie(nume);
+                Latin(">");
+            }
+            if (!dupa.isText())
+                Latin("\n");
+        } else if (n.isCDATASection()) {
+            Latin("<![CDATA[");
+            Scrie(n.nodeValue());
+            Latin("]]>");
+        } else if (n.isText()) {
+            Escapat(n.nodeValue(), !n.parentNode().isElement(), false);
+        } else {
+            // What a declaration does not hold (comments, instructions):
+            // as QDomDocument writes it.
+            QString text;
+            QTextStream flux(&text);
+            n.save(flux, 1);
+            flux.flush();
+            Scrie(text);
+        }
+    }
+
+private:
+    QStringEncoder utf8_{QStringEncoder::Utf8};
+};
+
+}  // namespace
+
 QString SalveazaDeclaratia(const QDomDocument& document, const QString& folder, const QString& nume)
 {
-    QDomDocument doc = document.cloneNode(true).toDocument();
     // The bytes are UTF-8, so the declaration says UTF-8, whatever the
     // template said.
-    const QDomProcessingInstruction declaratie =
-        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""));
-    QDomNode primul = doc.firstChild();
-    if (primul.isProcessingInstruction() && primul.toProcessingInstruction().target() == QLatin1String("xml"))
-        doc.replaceChild(declaratie, primul);
-    else
-        doc.insertBefore(declaratie, primul);
+    TextXml text;
+    text.Latin("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (!(n.isProcessingInstruction() && n.toProcessingInstruction().target() == QLatin1String("xml")))
+            text.Nod(n, 0);
 
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(folder));
@@ -42,8 +152,7 @@ QString SalveazaDeclaratia(const QDomDocument& document, const QString& folder, 
     QSaveFile fisier(cale);
     if (!fisier.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Declaratia %1 nu poate fi scrisa: %2").arg(cale, fisier.errorString()));
-    const QByteArray octeti = doc.toByteArray(1);
-    if (fisier.write(octeti) != octeti.size() || !fisier.commit())
+    if (fisier.write(text.octeti) != text.octeti.size() || !fisier.commit())
         throw Exception(QStringLiteral("Declaratia %1 nu poate fi scrisa: %2").arg(cale, fisier.errorString()));
     return cale;
 }

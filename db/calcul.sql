@@ -139,8 +139,9 @@ RETURN CASE WHEN modcalcul IN (1, 2) THEN :schema.spor_luna(modcalcul, valoare, 
 
 -- An allowance line valued for a person: its monthly value on its base (the
 -- tariff and the December 2009 base given), what it pays for the hours given
--- (sumastat) and what it is worth for the whole month (sumai). Every
--- function that values allowance lines values them here.
+-- (sumastat) and what it is worth for the whole month (sumai). The functions
+-- that value a person's lines value them here; calcul_stat values all its
+-- rows' lines at once in the same two steps.
 DROP FUNCTION IF EXISTS :schema.spor_valori(integer, numeric, numeric, integer, numeric, numeric, numeric, numeric,
                                             numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION :schema.spor_valori(modcalcul integer, procent numeric, suma numeric, nrore integer,
@@ -490,18 +491,27 @@ WITH m AS MATERIALIZED (
     WHERE p_mod = 3
 ), sp AS (
     -- The allowances: paid for the hours (sporuri1 the permanent ones,
-    -- sporuri2 the others) and for the whole month.
+    -- sporuri2 the others) and for the whole month; whole lei, added up as
+    -- whole numbers, whose running sums take a fraction of numeric ones'
+    -- memory.
     SELECT v.sid,
-           sum(v.sumastat) FILTER (WHERE v.permanent) AS sporuri1,
-           sum(v.sumastat) FILTER (WHERE NOT v.permanent) AS sporuri2,
-           sum(v.sumai) FILTER (WHERE v.permanent) AS permanente,
-           sum(v.sumai) FILTER (WHERE v.intralaco) AS luna_co,
-           sum(v.sumastat) FILTER (WHERE v.intralaco) AS lucrat_co
-    FROM (SELECT m.sid, l.permanent, l.intralaco, x.sumastat, x.sumai
-          FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
-          CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar,
-                                                 l.baza_2009, l.baza_fixa, m.ore, m.norma, m.tarif, m.baza09) x
-          OFFSET 0) v
+           sum(v.sumastat::bigint) FILTER (WHERE v.permanent) AS sporuri1,
+           sum(v.sumastat::bigint) FILTER (WHERE NOT v.permanent) AS sporuri2,
+           sum(v.sumai::bigint) FILTER (WHERE v.permanent) AS permanente,
+           sum(v.sumai::bigint) FILTER (WHERE v.intralaco) AS luna_co,
+           sum(v.sumastat::bigint) FILTER (WHERE v.intralaco) AS lucrat_co
+    -- Every line valued in one pass, in spor_valori's two steps: its
+    -- monthly value, a column of its own (OFFSET 0), so that the rules
+    -- that read it twice are written out rather than called line by line;
+    -- then what it pays for the hours and for the whole month.
+    FROM (SELECT u.sid, u.permanent, u.intralaco,
+                 :schema.spor_suma(u.modcalcul, u.valoare, u.nrore, u.ore, u.norma) AS sumastat,
+                 :schema.spor_luna(u.modcalcul, u.valoare, u.nrore, u.norma) AS sumai
+          FROM (SELECT m.sid, m.ore, m.norma, l.permanent, l.intralaco, l.modcalcul, l.nrore,
+                       :schema.spor_valoare(l.procent, l.suma,
+                           :schema.spor_baza(l.baza_tarifar, l.baza_2009, l.baza_fixa, m.tarif, m.baza09)) AS valoare
+                FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+                OFFSET 0) u) v
     GROUP BY v.sid
 ), cm AS (
     -- The month's medical certificates; maternity (code 08) is kept apart.
@@ -534,26 +544,38 @@ WITH m AS MATERIALIZED (
 -- the few of the month row's columns that the stages read, up to the net
 -- pay; the deductions are taken over it, and the statement reads the rest
 -- from the month row and the person at the end.
-SELECT v.*,
-       -- The net pay: the net income less the tax, with the net of the
-       -- incentives (taxed by themselves) and a technical-unemployment
-       -- allowance that bears nothing. What is left for the deductions
-       -- leaves out what was paid during the month; before them, the
-       -- rest takes a debt carried in and adds a death aid.
-       v.n_salnet - v.z_platite AS n_net_retineri,
+-- Only what the deductions and the statement read of the stages, what the
+-- deductions read first.
+SELECT v.sid, v.z_idpers, v.n_salnet - v.z_platite AS n_net_retineri, v.z_tarifar, v.z_salbaza, v.b_brut,
+       v.n_salnet, v.o_sectie, v.o_ordine, v.o_marca_nr, v.o_marca, v.o_nume, v.o_prenume, v.a_medicale,
+       v.a_salbazalucrat, v.a_seflucrat, v.a_suma_majorare_15, v.a_suma_min_pauza, v.a_suma_zlp, v.a_sumaco,
+       v.a_sumanoapte, v.a_sumaoresd, v.a_sumaoresuplim, v.a_sumastopproducetie, v.a_surplus_co,
+       v.a_valoare_tichete, v.b_baza, v.b_penalizari, v.d_deducere, v.k_baza_cas, v.k_baza_sanatate,
+       v.k_baza_somaj, v.p_arefunctiedebaza, v.p_efunctionarpublic, v.p_handicapat, v.p_pensionar,
+       v.p_plateste_cci, v.p_plateste_fambp, v.p_plateste_garantare, v.p_platestecas, v.p_platestecass,
+       v.p_platesteimpozit, v.p_platestesomaj, v.t_cas, v.t_cass, v.t_somaj, v.t_venitnet, v.v_impozit,
+       v.v_venitdebaza, v.z_card, v.z_cs_st, v.z_lucrat_co, v.z_orepezi, v.z_sporuri1, v.z_sporuri2,
+       v.z_suma_cma, v.z_suma_cml, v.z_suma_cmr, v.z_suma_cmru, v.z_suma_cmu, v.z_suma_ingrijire_copil,
+       v.z_zile_cml, v.z_zilecmbfunass, v.z_zilecmfambp, v.z_zilecmriscu, v.z_zilecmu,
        v.n_salnet - v.z_platite - coalesce(v.debit_anterior, 0) + coalesce(v.ajutordeces, 0) AS n_rest
 FROM (
-SELECT v1.*,
-       v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
-           + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
+-- The net pay: the net income less the tax, with the net of the incentives
+-- (taxed by themselves) and a technical-unemployment allowance that bears
+-- nothing. What is left for the deductions leaves out what was paid during
+-- the month; before them, the rest takes a debt carried in and adds a death
+-- aid.
+SELECT v1.*, v1.t_venitnet - v1.v_impozit + coalesce(v1.stimulente_nete, 0)
+                 + CASE WHEN v1.z_cs_st THEN 0 ELSE coalesce(v1.suma_st, 0) END AS n_salnet
+FROM (
+SELECT v0.*,
+       CASE WHEN v0.p_platesteimpozit
+            THEN :schema.impozit_salariu(v0.v_venitdebaza, coalesce(pr.procentimpozit, 0),
+                                         coalesce(v0.debit_impozit, 0))
+            ELSE 0 END AS v_impozit
 FROM (
 SELECT d.*,
        -- The taxable base and the tax.
-       :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza,
-       CASE WHEN d.p_platesteimpozit
-            THEN :schema.impozit_salariu(:schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete),
-                                         coalesce(pr.procentimpozit, 0), coalesce(d.debit_impozit, 0))
-            ELSE 0 END AS v_impozit
+       :schema.venit_baza(d.t_venitnet, d.d_deducere, d.a_valoare_tichete) AS v_venitdebaza
 FROM (
 SELECT t.*,
        :schema.deducere_personala(t.p_arefunctiedebaza, coalesce(pr.deducerepersonala, 0), t.z_persoane,
@@ -570,8 +592,8 @@ SELECT k.*,
 FROM (
 SELECT b.*,
        CASE WHEN b.p_platestesomaj THEN b.b_baza ELSE 0 END AS k_baza_somaj,
-       CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_baza + b.a_medicale, coalesce(pr.salmediu, 0))
-            ELSE 0 END AS k_baza_cas,
+       CASE WHEN b.p_platestecas THEN :schema.plafon_cas(b.b_brut, coalesce(pr.salmediu, 0)) ELSE 0 END
+           AS k_baza_cas,
        CASE WHEN b.p_platestecass THEN b.b_baza ELSE 0 END AS k_baza_sanatate
 FROM (
 SELECT b0.*, b0.g_brut_inainte - b0.b_penalizari AS b_brut,
@@ -700,18 +722,25 @@ SELECT s.id AS sid, s.orenoapte, s.orestopproductie, s.zileco, s.numartichete, s
            + coalesce(s.sumacercetareacordata, 0) + coalesce(s.sumacursuriacordata, 0)
            + coalesce(s.stimulente_nete, 0) + coalesce(s.primavacantaacordata, 0)
            + coalesce(s.salariul13net, 0) AS z_platite,
-       s.idpers AS z_idpers
-FROM m
-JOIN :schema.salarizare s ON s.id = m.sid
+       s.idpers AS z_idpers,
+       -- The keys the statement is ordered by.
+       array_position(p_sectii, p.idsectie) AS o_sectie, CASE WHEN p_ordonare = 1 THEN p.ordine END AS o_ordine,
+       CASE WHEN p_ordonare = 2 AND p.marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(p.marca)::bigint END AS o_marca_nr,
+       CASE WHEN p_ordonare = 2 THEN p.marca END AS o_marca, p.nume AS o_nume, p.prenume AS o_prenume
+-- The month row is read once here, with what the stages need of it: the
+-- whole month as it lies, or the rows asked for (m, of the month already)
+-- by their keys.
+FROM (SELECT s.* FROM :schema.salarizare s WHERE p_mod = 0 AND s.luna = p_luna AND s.anul = p_anul
+      UNION ALL
+      SELECT s.* FROM m JOIN :schema.salarizare s ON s.id = m.sid WHERE p_mod <> 0) s
 JOIN :schema.personal p ON p.id = s.idpers
 LEFT JOIN sp ON sp.sid = s.id
 LEFT JOIN cm ON cm.idpers = s.idpers
 LEFT JOIN co ON co.idpers = s.idpers
 LEFT JOIN cb ON cb.idpers = s.idpers
 LEFT JOIN :schema.bazacalcul bc ON bc.idpers = s.idpers
-WHERE s.luna = p_luna AND s.anul = p_anul
 OFFSET 0) z OFFSET 0) a OFFSET 0) g OFFSET 0) b0 OFFSET 0) b OFFSET 0) k OFFSET 0) t0 OFFSET 0) t OFFSET 0) d
-OFFSET 0) v1 OFFSET 0) v
+OFFSET 0) v0 OFFSET 0) v1 OFFSET 0) v
 ), rt AS (
     -- The deductions take, in their order (by priority, then kind, then
     -- line), what they ask while what is left for them lasts; the net
@@ -755,7 +784,7 @@ SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
        coalesce(s.cardavansco, 0), coalesce(s.cardprime, 0),
        coalesce(s.cardsalariul13, 0), s.startco, s.sfarsitco, coalesce(s.zilecmneplatit, 0),
        coalesce(s.zilecmfarasomaj, 0),
-       coalesce(s.oresup1, 0), coalesce(s.oresup2, 0), x.f_retinute[1], x.f_retinute[2],
+       coalesce(s.oresup1, 0), coalesce(s.oresup2, 0), x.f_retinute, x.f_drnete,
        x.f_de_plata - coalesce(s.cardlichidare, 0),
        x.z_salbaza, x.a_seflucrat + x.a_sumaco + x.a_suma_zlp + x.z_lucrat_co, s.idpers,
        p.idcasaasigurari, x.p_pensionar,
@@ -799,7 +828,7 @@ SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
        coalesce(s.orelucrate_regie, 0),
        coalesce(p.orenormale, 0), x.p_plateste_cci, x.p_plateste_fambp, x.p_plateste_garantare,
        x.a_medicale, CASE WHEN x.z_card THEN x.f_de_plata ELSE 0 END,
-       coalesce(s.scutireog6, 0), x.f_retinute[3],
+       coalesce(s.scutireog6, 0), x.f_sindicat,
        x.z_suma_ingrijire_copil, x.a_suma_majorare_15, coalesce(s.suma_min_acord, 0), x.a_suma_min_pauza,
        coalesce(s.suma_min_regie, 0), coalesce(s.suma_st, 0), coalesce(s.suma_tichete_compensate, 0),
        x.a_suma_zlp,
@@ -821,24 +850,24 @@ SELECT p.nume, p.prenume, p.marca, p.functia, p.cnp,
             THEN :schema.contributie(x.b_baza, coalesce(pr.procentgarantare, 0)) ELSE 0 END,
        :schema.contributie(x.b_baza, coalesce(pr.procentcomisionitm, 0))
 FROM (
-SELECT f.*,
+SELECT r.*,
        -- What is left to pay: with restplata_pozitiv a negative rest
        -- becomes next month's debt instead; the card takes the whole rest
        -- of a person with a card account this month.
-       CASE WHEN pr.restplata_pozitiv THEN greatest(f.f_rest, 0) ELSE f.f_rest END AS f_de_plata
+       CASE WHEN pr.restplata_pozitiv THEN greatest(r.f_rest, 0) ELSE r.f_rest END AS f_de_plata
 FROM (
-SELECT r.*, r.n_rest + r.f_retinute[2] - r.f_retinute[1] AS f_rest
-FROM (
-SELECT n.*, ARRAY[coalesce(rt.retinute, 0), coalesce(rt.drnete, 0), coalesce(rt.sindicat, 0)] AS f_retinute
+SELECT n.*, coalesce(rt.retinute, 0) AS f_retinute, coalesce(rt.drnete, 0) AS f_drnete,
+       coalesce(rt.sindicat, 0) AS f_sindicat, n.n_rest + coalesce(rt.drnete, 0) - coalesce(rt.retinute, 0) AS f_rest
 FROM n LEFT JOIN rt ON rt.sid = n.sid
-OFFSET 0) r OFFSET 0) f OFFSET 0) x
-JOIN :schema.salarizare s ON s.id = x.sid
-JOIN :schema.personal p ON p.id = s.idpers
-ORDER BY array_position(p_sectii, p.idsectie),
-         CASE WHEN p_ordonare = 1 THEN p.ordine END,
-         CASE WHEN p_ordonare = 2 AND p.marca ~ '^\s*[0-9]{1,18}\s*$' THEN trim(p.marca)::bigint END,
-         CASE WHEN p_ordonare = 2 THEN p.marca END,
-         p.nume, p.prenume, s.idpers
+OFFSET 0) r
+-- Sorted while the rows are narrow: the month row and the person are read
+-- after, in this order.
+ORDER BY r.o_sectie, r.o_ordine, r.o_marca_nr, r.o_marca, r.o_nume, r.o_prenume, r.z_idpers) x
+-- Each row's own month row and person, by their keys, keeping that order
+-- (OFFSET 0: looked up row by row, never hashed whole).
+CROSS JOIN LATERAL (SELECT * FROM :schema.salarizare s WHERE s.id = x.sid OFFSET 0) s
+CROSS JOIN LATERAL (SELECT * FROM :schema.personal p WHERE p.id = s.idpers OFFSET 0) p
+ORDER BY x.o_sectie, x.o_ordine, x.o_marca_nr, x.o_marca, x.o_nume, x.o_prenume, x.z_idpers
 $$;
 
 -- Whether the month rows p_sids are a quarter or more of the month's rows:

@@ -220,7 +220,8 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         }
     } else {
         for (const LinieCap1& l : linii) {
-            if (l.conventie)
+            // Lines of no contract type are no contract: counted nowhere.
+            if (l.conventie || l.tc.isEmpty())
                 continue;
             asigurati.insert(l.cnpText);
             if (l.ta == 2)

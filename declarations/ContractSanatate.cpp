@@ -17,6 +17,7 @@
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -56,18 +57,13 @@ QHash<QString, QString> ValoriContract(int idCasa)
     const QString nr = casa.value(F("nr_contract"));
     v.insert(F("v09"), nr.size() >= 2 ? nr : QString(14, u' '));
     // A contract date in the program's short format; none (or one before
-    // 1990) leaves blanks for the hand.
+    // 1990) leaves 10 blanks for the hand.
     QDateTime dt;
     const QString dataText = casa.value(F("data_contract"));
-    QString data;
-    if (!dataText.isEmpty() && TryReadDateTimeText(dataText, dt))
-        data = DateToStr(dt.date());
-    if (data.size() < 2)
-        v.insert(F("v10"), QString(11, u' '));
-    else if (dt.date().year() < 1990)
-        v.insert(F("v10"), QString(10, u' '));
+    if (!dataText.isEmpty() && TryReadDateTimeText(dataText, dt) && dt.date().year() >= 1990)
+        v.insert(F("v10"), DateToStr(dt.date()));
     else
-        v.insert(F("v10"), data);
+        v.insert(F("v10"), QString(10, u' '));
     return v;
 }
 
@@ -83,10 +79,13 @@ QString SablonContract(FelContract fel)
 
 QString FisierContract(FelContract fel)
 {
+    // The program's folder may be read-only: the filled copies go to the
+    // working folder.
+    const QDir lucru = QDir::current();
     switch (fel) {
-    case FelContract::Contract: return ProgramDataFolder() + F("contract.rtf");
-    case FelContract::Anexa1: return ProgramDataFolder() + F("anexa1_r.rtf");
-    case FelContract::Anexa2: return ProgramDataFolder() + F("anexa2_r.rtf");
+    case FelContract::Contract: return lucru.absoluteFilePath(F("contract.rtf"));
+    case FelContract::Anexa1: return lucru.absoluteFilePath(F("anexa1_r.rtf"));
+    case FelContract::Anexa2: return lucru.absoluteFilePath(F("anexa2_r.rtf"));
     }
     return {};
 }

@@ -3,8 +3,8 @@
 // insured employees and their dependants), filled from RTF templates in the
 // program's data folder (CONTRACT_DE_ASIGURARI.rtf, Anexa1.rtf, Anexa2.rtf):
 // the placeholders v01 to v19 take the company's and the house's data,
-// escaped for RTF, in one pass. The filled copy is written beside the
-// templates and shown, through unrtf's HTML, in the report preview.
+// escaped for RTF, in one pass. The filled copy is written to the working
+// folder and shown, through unrtf's HTML, in the report preview.
 #include "platform/report/QuickRep.h"
 
 #include <QByteArray>
@@ -21,11 +21,13 @@ namespace declarations {
 // value escaped for RTF (the shell's RTF filler), in one pass: a value that
 // holds a placeholder's text is never replaced again.
 QByteArray UmpleSablon(const QByteArray& sablon, const QHash<QString, QString>& valori);
-// v01 to v19 of the company and of the house (v09 and v10 with their
-// blanks when the house has no contract number or date).
+// v01 to v19 of the company and of the house (v09 with 14 blanks when the
+// house has no contract number, v10 with 10 when it has no date or one
+// before 1990).
 QHash<QString, QString> ValoriContract(int idCasa);
 
-// The template and the filled copy of a kind, in the program's data folder.
+// The template of a kind, in the program's data folder, and its filled
+// copy, in the working folder.
 QString SablonContract(FelContract fel);
 QString FisierContract(FelContract fel);
 // Writes the filled copy for the house; its path. Throws Exception (a

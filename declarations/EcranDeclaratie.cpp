@@ -136,7 +136,7 @@ bool TEcranDeclaratie::Calculeaza(const std::function<void()>& calcul, bool pent
 }
 
 void TEcranDeclaratie::Salveaza(const std::function<void()>& calcul,
-                                const std::function<void(const QString& folder)>& scrie)
+                                const std::function<QString(const QString& folder)>& scrie)
 {
     if (!Calculeaza(calcul, true))
         return;
@@ -147,14 +147,16 @@ void TEcranDeclaratie::Salveaza(const std::function<void()>& calcul,
     const QString folder = AlegeFolder ? AlegeFolder() : QString();
     if (folder.isEmpty())
         return;
+    QString nota;
     try {
-        scrie(folder);
+        nota = scrie(folder);
     } catch (const Exception& e) {
         MessageBox(QStringLiteral("Eroare la salvarea declaratiei !!!\n%1").arg(e.Message), QStringLiteral("Eroare"),
                    MB_OK | MB_ICONERROR);
         return;
     }
-    ShowMessage(QStringLiteral("Salvare incheiata cu succes!"));
+    ShowMessage(nota.isEmpty() ? QStringLiteral("Salvare incheiata cu succes!")
+                               : QStringLiteral("Salvare incheiata cu succes!\n") + nota);
 }
 
 void TEcranDeclaratie::FormClose(TCloseAction& action)

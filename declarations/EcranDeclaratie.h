@@ -49,7 +49,7 @@ protected:
     bool Calculeaza(const std::function<void()>& calcul, bool pentruSalvare = false);
     // A declaration's save: the calculation, the folder, the files, the
     // message; the row back in edit whatever happens.
-    void Salveaza(const std::function<void()>& calcul, const std::function<void(const QString& folder)>& scrie);
+    void Salveaza(const std::function<void()>& calcul, const std::function<QString(const QString& folder)>& scrie);
 
 private:
     QVBoxLayout* continut_;

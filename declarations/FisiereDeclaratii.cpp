@@ -41,16 +41,29 @@ void ScrieFisiereSomaj(const QString& folder)
     ScrieFisiereDbf(folder, {{F("cap1.dbf"), StructuraCap1(), cap1}, {F("cap2.dbf"), StructuraCap2(), {cap2}}});
 }
 
-void ScrieFisierePensii(const QString& folder)
+QString ScrieFisierePensii(const QString& folder)
 {
     auto a11 = Randuri(F("select * from :s.a11 order by id"));
     CoduriAngajatorInFisier(a11);
-    // The layout's former code has one digit: a rectified person's code
-    // does not fit there and is left out of the file.
-    for (auto& r : a11)
-        if (r.value(F("cnpant")).size() > 1)
-            r.remove(F("cnpant"));
+    QStringList lipsa;
+    for (auto& r : a11) {
+        QStringList scos;
+        for (const char* c : {"numeant", "cnpant"}) {
+            const QString v = r.value(F(c)).trimmed();
+            if (v.size() > 1) {
+                scos << QStringLiteral("%1 \"%2\"").arg(F(c).toUpper(), v);
+                r.remove(F(c));
+            }
+        }
+        if (!scos.isEmpty())
+            lipsa << r.value(F("nume")).trimmed() + QStringLiteral(": ") + scos.join(QStringLiteral(", "));
+    }
     ScrieFisiereDbf(folder, {{F("a11.dbf"), StructuraA11(), a11}, {F("a12.dbf"), StructuraA12(), {RandulLunii("a12", "ln", "an")}}});
+    if (lipsa.isEmpty())
+        return {};
+    return QStringLiteral("Fisierul a11.dbf nu cuprinde numele si CNP-ul dinainte de rectificare (campurile NUMEANT "
+                          "si CNPANT au un singur caracter); completati-le la casa de pensii pentru:\n") +
+           lipsa.join(u'\n');
 }
 
 }  // namespace declarations

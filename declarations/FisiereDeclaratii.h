@@ -10,7 +10,11 @@ namespace declarations {
 // chapter-2 row). Throws Exception with the reason.
 void ScrieFisiereSomaj(const QString& folder);
 // a11.dbf (annex 1.1, in the order of its rows) and a12.dbf (the month's
-// employer row, by field name).
-void ScrieFisierePensii(const QString& folder);
+// employer row, by field name). The layout keeps one character for a
+// rectified person's former name and one digit for his former code: what
+// does not fit is left out of the file, never cut, and the returned note
+// (empty when nothing was left out) names the persons and the values for
+// the clerk.
+QString ScrieFisierePensii(const QString& folder);
 
 }  // namespace declarations

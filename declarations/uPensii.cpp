@@ -202,5 +202,5 @@ void TfPensii::JvXPButton2Click()
 
 void TfPensii::JvXPButton3Click()
 {
-    Salveaza([this] { Calculeaza(); }, [](const QString& folder) { ScrieFisierePensii(folder); });
+    Salveaza([this] { Calculeaza(); }, [](const QString& folder) { return ScrieFisierePensii(folder); });
 }

@@ -191,5 +191,8 @@ void TfSomaj::JvXPButton2Click()
 
 void TfSomaj::JvXPButton3Click()
 {
-    Salveaza([this] { CalculDeclaratieSomaj(); }, [](const QString& folder) { ScrieFisiereSomaj(folder); });
+    Salveaza([this] { CalculDeclaratieSomaj(); }, [](const QString& folder) {
+        ScrieFisiereSomaj(folder);
+        return QString();
+    });
 }

@@ -195,6 +195,12 @@ int CitesteFisier(const QString& folder, const QString& nume,
                 } catch (const std::exception& e) {
                     throw Exception(QStringLiteral("randul %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what())));
                 }
+                // A NUL inside a text (the padding is gone already) is no
+                // text the database takes.
+                if (valori[size_t(k)].contains(QChar(0)))
+                    throw Exception(QStringLiteral("randul %1: campul %2 contine caracterul NUL")
+                                        .arg(i + 1)
+                                        .arg(t.Fields(k).FieldName()));
             }
             rand(valori);
             ++i;

@@ -1,5 +1,6 @@
 #include "fiscal/FiseFiscale.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
 
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace fiscal {
 
@@ -134,6 +137,33 @@ TPgParam p(const std::optional<QString>& s) { return s ? TPgParam(s->toUtf8()) :
 TPgParam p(const QDate& d) { return d.isValid() ? TPgParam(d.toString(Qt::ISODate).toUtf8()) : std::nullopt; }
 TPgParam p(const std::optional<qint64>& v) { return v ? TPgParam(QByteArray::number(*v)) : std::nullopt; }
 
+// Whether a value fits a field of the year file. The fields outside "#"
+// are read up to the next comma: a code holds digits only, a number an
+// optional minus and digits, a date dd/mm/yyyy; none may be absent but a
+// code, a date or an amount. A text between "#" may hold neither "#" nor
+// a line break.
+bool campPotrivit(Fel fel, const QString& v)
+{
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression numar(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression data(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    switch (fel) {
+    case Fel::Text: return cifre.match(v).hasMatch();
+    case Fel::Intreg: return numar.match(v).hasMatch();
+    case Fel::Numar: return v.isEmpty() || numar.match(v).hasMatch();
+    case Fel::Data: return v.isEmpty() || data.match(v).hasMatch();
+    case Fel::Marcat:
+        return !v.contains(u'#') && !v.contains(u'\n') && !v.contains(u'\r');
+    }
+    return false;
+}
+
+[[noreturn]] void refuzaFisierul(const QStringList& campuri)
+{
+    throw Exception(QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului lor:\n%1")
+                        .arg(campuri.join(u'\n')));
+}
+
 // The values of a record in the order of campuri().
 TPgParams valori(const RandDec210& r)
 {
@@ -149,7 +179,8 @@ TPgParams valori(const RandDec210& r)
     v.push_back(p(r.data_angaj));
     v.push_back(p(r.data_incet));
     for (int k = 0; k < kSloturi; ++k) {
-        v.push_back(k < r.coasigurati ? p(r.cnp[size_t(k)]) : std::nullopt);
+        // dec210 keeps 13 characters; the year file refuses a longer code.
+        v.push_back(k < r.coasigurati ? p(r.cnp[size_t(k)].left(13)) : std::nullopt);
         for (int j = 0; j < kLuni; ++j)
             v.push_back(r.L[size_t(k)][size_t(j)] ? TPgParam(QByteArray("X")) : std::nullopt);
     }
@@ -287,7 +318,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
             f.preaMultiCoasigurati << r.persoana;
         if (k >= kSloturi)
             continue;
-        r.cnp[size_t(k)] = text(coas, i, 1).trimmed().left(13);
+        r.cnp[size_t(k)] = text(coas, i, 1).trimmed();
         const auto [angajare, plecare] = perioade.value(idpers);
         const auto [s, e] = luniIntretinere(anul, data(coas, i, 2), data(coas, i, 3), angajare, plecare);
         for (int j = s; j <= e; ++j)
@@ -432,11 +463,22 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     Fise f = CitesteFise(db, prefix, anul);
     an.refuzati = f.refuzati;
     an.preaMultiCoasigurati = f.preaMultiCoasigurati;
+    // A dependant's code goes unquoted between commas: 13 digits or the
+    // file is not written, before ff changes.
+    static const QRegularExpression cnp(QStringLiteral("^[0-9]{13}$"));
+    QStringList nepotrivite;
+    for (const RandDec210& r : f.randuri)
+        for (int k = 0; k < std::min(r.coasigurati, kSloturi); ++k)
+            if (!cnp.match(r.cnp[size_t(k)]).hasMatch())
+                nepotrivite << QStringLiteral("%1: cnp_%2 (persoana in intretinere %2) \"%3\" nu este un CNP de 13 cifre")
+                                   .arg(r.persoana)
+                                   .arg(k + 1)
+                                   .arg(r.cnp[size_t(k)]);
+    if (!nepotrivite.isEmpty())
+        refuzaFisierul(nepotrivite);
     for (RandDec210& r : f.randuri) {
         bool corectat = curata(r.denumire);
         corectat = curata(r.adresa) || corectat;
-        for (QString& c : r.cnp)
-            corectat = curata(c) || corectat;
         if (corectat)
             an.cuTextCorectat << r.persoana;
         bool negativ = false;
@@ -514,6 +556,9 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         QStringList campuriLinie;
         for (size_t j = 0; j < campuri().size(); ++j) {
             const QString v = text(r, i, int(j));
+            if (!campPotrivit(campuri()[j].fel, v))
+                nepotrivite << QStringLiteral("%1: %2 \"%3\"").arg(i == 0 ? QStringLiteral("firma") : text(r, i, 2),
+                                                                   campuri()[j].nume, v);
             switch (campuri()[j].fel) {
             case Fel::Marcat:
                 campuriLinie << u'#' + v + u'#';
@@ -527,6 +572,8 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         }
         an.linii << campuriLinie.join(u',');
     }
+    if (!nepotrivite.isEmpty())
+        refuzaFisierul(nepotrivite);
     return an;
 }
 

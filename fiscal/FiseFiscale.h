@@ -125,7 +125,11 @@ struct AnFiscal {
     int angajati = 0;
 };
 // Refills ff (one transaction) with the header and the records, and makes
-// the lines of the year file from it.
+// the lines of the year file from it. Every field that goes into a line
+// unquoted is checked for its kind first (a dependant's personal code: 13
+// digits): a value that does not fit raises Exception naming the person and
+// the field, and then no line is made (ff is left as it was when the
+// dependants' codes are at fault).
 AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firma& firma);
 // "210_<year>_<tax code>.txt"
 QString NumeFisierAnual(int anul, const QString& cui);

@@ -10,6 +10,18 @@
 
 namespace modules {
 
+namespace {
+
+// An amount of the exchange file, the one rule of both directions: digits
+// with an optional decimal part, no sign, within the 8 columns.
+bool SumaCar(const QString& suma)
+{
+    static const QRegularExpression numar(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    return suma.size() <= 8 && numar.match(suma).hasMatch();
+}
+
+}  // namespace
+
 QByteArray FisierCar(int idRetinere)
 {
     TZQuery q(nullptr, QStringLiteral("qCar"));
@@ -36,9 +48,11 @@ QByteArray FisierCar(int idRetinere)
             throw std::runtime_error(
                 QStringLiteral("Marca \"%1\" a salariatului %2 nu este un numar de cel mult 6 cifre !").arg(marca, cine)
                     .toStdString());
-        if (!intreg.match(suma).hasMatch() || suma.size() > 8)
-            throw std::runtime_error(
-                QStringLiteral("Suma %1 a salariatului %2 nu incape in 8 caractere !").arg(suma, cine).toStdString());
+        if (!intreg.match(suma).hasMatch() || !SumaCar(suma))
+            throw std::runtime_error(QStringLiteral("Suma %1 a salariatului %2 nu poate fi scrisa: fisierul CAR ia doar "
+                                                    "sume pozitive de cel mult 8 cifre !")
+                                         .arg(suma, cine)
+                                         .toStdString());
         fisier += QStringLiteral("%1%2\r\n").arg(marca.toLongLong(), 6).arg(suma, 8).toLatin1();
     }
     return fisier;
@@ -47,7 +61,6 @@ QByteArray FisierCar(int idRetinere)
 bool CitesteCar(const QByteArray& continut, std::vector<LinieCar>& linii, QString& eroare)
 {
     linii.clear();
-    static const QRegularExpression numar(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
     const QList<QByteArray> randuri = continut.split('\n');
     for (int i = 0; i < randuri.size(); ++i) {
         QByteArray r = randuri[i];
@@ -65,7 +78,7 @@ bool CitesteCar(const QByteArray& continut, std::vector<LinieCar>& linii, QStrin
             return false;
         }
         // Numbers only, 14 columns at most: a longer line is not the fund's.
-        if (text.size() > 14 || !numar.match(l.suma).hasMatch()) {
+        if (text.size() > 14 || !SumaCar(l.suma)) {
             eroare = QStringLiteral("Linia %1 (marca %2) nu are o suma valida in coloanele 7-14 !").arg(l.numar).arg(l.marca);
             return false;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The mutual-aid fund's exchange files: one line a person, the marca in
 // columns 1 to 6 and the amount in lei in columns 7 to 14, both whole
-// numbers right-aligned, CR LF, no header. The export ("wok.ret") gives the
+// numbers right-aligned, CR LF, no header; an amount has no sign, in both
+// directions. The export ("wok.ret") gives the
 // fund the month's deduction of one kind; the import sets that deduction of
 // each person listed to the file's amount.
 #include <QByteArray>
@@ -13,7 +14,7 @@ namespace modules {
 
 // The export's lines of the open month for the deduction `idRetinere`;
 // raises std::runtime_error naming the person whose marca or amount is not
-// a whole number or does not fit its columns.
+// a whole number, is negative or does not fit its columns.
 QByteArray FisierCar(int idRetinere);
 
 struct LinieCar {

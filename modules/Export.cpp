@@ -142,6 +142,9 @@ Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, con
 struct Adresa {
     QString text, localitate, judet;
     bool areLocalitate = false;
+    // A sector typed that is no whole number: the export stops at the
+    // person's line, naming him.
+    QString sectorGresit, nume;
 };
 
 }  // namespace
@@ -374,7 +377,8 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
     QHash<int, Adresa> adrese;
     {
         Interogare c(QStringLiteral(
-            "select p.id, p.strada, p.nr, p.bloc, p.scara, p.etaj, p.ap, p.sector, p.codpostal, l.id as idloc, "
+            "select p.id, p.nume, p.prenume, p.strada, p.nr, p.bloc, p.scara, p.etaj, p.ap, p.sector, p.codpostal, "
+            "l.id as idloc, "
             "l.nume as localitate, j.nume as judet from %1personal as p left join %1localitati as l on l.id = p.idlocalitate "
             "left join %1judete as j on j.id = l.idjudet"));
         for (TZQuery& q = c.Deschide(); !q.Eof(); q.Next()) {
@@ -390,13 +394,17 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
             parte(" scara ", "scara");
             parte(" et. ", "etaj");
             parte(" ap. ", "ap");
-            // The sector only when it is a number above 0; the text is
-            // written as typed.
+            // The sector only when it is a number above 0 (empty reads 0);
+            // the text is written as typed.
             bool ok = false;
             const QString sector = c.Text("sector");
-            const int nrSector = sector.trimmed().toInt(&ok);
+            const int nrSector = sector.trimmed().isEmpty() ? 0 : sector.trimmed().toInt(&ok);
             if (ok && nrSector > 0)
                 a.text += QStringLiteral(" sector ") + sector;
+            if (!ok && !sector.trimmed().isEmpty()) {
+                a.sectorGresit = sector;
+                a.nume = (c.Text("nume") + u' ' + c.Text("prenume")).trimmed();
+            }
             parte(" cod postal ", "codpostal");
             a.areLocalitate = !q.FieldByName(QStringLiteral("idloc")).IsNull();
             a.localitate = c.Text("localitate");
@@ -429,6 +437,11 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
         }
         l += QString::number(intretinuti.value(r.idpers)) + u';';
         const auto a = adrese.constFind(r.idpers);
+        if (a != adrese.constEnd() && !a->sectorGresit.isNull())
+            throw std::runtime_error(QStringLiteral("Sectorul \"%1\" din adresa salariatului %2 nu este un numar "
+                                                    "intreg ! Exportul nu a fost facut.")
+                                         .arg(a->sectorGresit, a->nume)
+                                         .toStdString());
         if (a == adrese.constEnd())
             l += QStringLiteral(";;;");
         else

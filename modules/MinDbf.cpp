@@ -6,6 +6,8 @@
 #include "shell/udm.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <cmath>
 #include <stdexcept>
 
@@ -118,8 +120,13 @@ RezultatMinDbf ImportaMinDbf(const QString& dosar, bool recalculeaza)
         }
     }
 
-    // The employees with their month row, the statement's base salary and
-    // the attendance of the month, by marca (case ignored).
+    // The employees the file names, with their month row, the base salary
+    // of each one's own statement and the attendance of the month, by marca
+    // (case ignored): only they are computed, so someone the file leaves
+    // out cannot stop the import.
+    QJsonArray marci;
+    for (const Inregistrare& r : inregistrari)
+        marci.append(r.marca.toUpper());
     struct Persoana {
         int id = 0;
         QString nume;
@@ -140,11 +147,13 @@ RezultatMinDbf ImportaMinDbf(const QString& dosar, bool recalculeaza)
         "coalesce(trunc(ca.salbaza), 0)::bigint as salbaza, pr.idpers is not null as areprezenta, "
         "(coalesce(pr.total_lucrate, 0) + coalesce(pr.suplimneplatite_, 0))::float8 as oreprezenta "
         "from %1personal p left join %1salarizare s on s.idpers = p.id and s.luna = :luna and s.anul = :anul "
-        "left join %1calcul_stat(0, :luna, :anul, 0, 0, 1) ca on ca.idpers = p.id "
+        "left join lateral %1calcul_stat(-1, :luna, :anul, p.id, 0, 1) ca on true "
         "left join lateral (select * from %1prezenta x where x.idpers = p.id and x.luna = :luna and x.anul = :anul "
-        "order by x.id limit 1) pr on true order by p.id").arg(p));
+        "order by x.id limit 1) pr on true "
+        "where upper(trim(p.marca)) in (select json_array_elements_text(cast(:marci as json))) order by p.id").arg(p));
     q.ParamByName("luna").SetValue(luna);
     q.ParamByName("anul").SetValue(an);
+    q.ParamByName("marci").SetValue(QString::fromUtf8(QJsonDocument(marci).toJson(QJsonDocument::Compact)));
     q.Open();
     for (; !q.Eof(); q.Next()) {
         const QString marca = q.FieldByName("marca").AsString();

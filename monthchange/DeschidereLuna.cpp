@@ -377,8 +377,8 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
                        "round(coalesce(pe.orepezi, 0) * 10000)::bigint, coalesce(s.cs_st, false), "
                        "round(coalesce(s.salbrut, 0))::bigint, round(coalesce(s.stimulente, 0))::bigint, "
                        "round(coalesce(s.bazaco, 0))::bigint, %4, %2 FROM %5 "
-                       "JOIN LATERAL (SELECT * FROM %1bazacalcul z WHERE z.idpers = s.idpers ORDER BY z.id LIMIT 1) b "
-                       "ON true%3 WHERE s.luna = $1 AND s.anul = $2 ORDER BY s.idpers, s.id")
+                       "JOIN (SELECT DISTINCT ON (z.idpers) * FROM %1bazacalcul z ORDER BY z.idpers, z.id) b "
+                       "ON b.idpers = s.idpers%3 WHERE s.luna = $1 AND s.anul = $2 ORDER BY s.idpers, s.id")
             .arg(p_, citite.join(QStringLiteral(", ")), joinAlta, alta, persoane),
         {luna, anul});
     PGresult* res = r.get();
@@ -537,8 +537,9 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
                               "coalesce(pe.orepezi, 0) AS orepezi, coalesce(h.casigvirat, false) AS virat, %2 "
                               "FROM %1personal pe LEFT JOIN %1sectii s ON s.id = pe.idsectie "
                               "LEFT JOIN %1casesanatate h ON h.id = pe.idcasaasigurari "
-                              "LEFT JOIN LATERAL (SELECT * FROM %1salarizare x WHERE x.idpers = pe.id AND x.luna = $1 "
-                              "AND x.anul = $2 ORDER BY x.id LIMIT 1) i ON true) ")
+                              // Each person's first row of the closing month, all of them read in one pass.
+                              "LEFT JOIN (SELECT DISTINCT ON (x.idpers) * FROM %1salarizare x WHERE x.luna = $1 "
+                              "AND x.anul = $2 ORDER BY x.idpers, x.id) i ON i.idpers = pe.id) ")
                               .arg(p_, preluate.join(QStringLiteral(", ")));
         // Column, its value on a row already there (t), its value on a new row.
         std::vector<std::array<QString, 3>> coloane{

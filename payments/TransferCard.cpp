@@ -31,7 +31,7 @@ bool AreSalariul13()
     return q->FieldByName(QStringLiteral("are")).AsBoolean();
 }
 
-void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca)
+QStringList TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca)
 {
     TZConnection& db = *dm->db;
     const QVariantList lunar{dm->LunaCurenta, dm->AnulCurent, TablouIntregi(sectii)};
@@ -40,11 +40,26 @@ void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeF
     // waits for this one and then writes the same amounts.
     db.Exec(CuSchema("select id from :s.conturilabanci where luna = $1 and anul = $2 order by id for update"),
             {dm->LunaCurenta, dm->AnulCurent});
+    // Those of the sections whose accounts of the month all lack a bank
+    // receive nothing: the clerk is told who they are.
+    QStringList faraBanca;
+    {
+        const TPgResult r = db.ExecuteParams(
+            CuSchema("select p.nume || ' ' || coalesce(p.prenume, '') from :s.personal p where p.idsectie = "
+                     "any(cast($3 as integer[])) and exists (select 1 from :s.conturilabanci cb where cb.idpers = p.id "
+                     "and cb.luna = $1 and cb.anul = $2) and not exists (select 1 from :s.conturilabanci cb join "
+                     ":s.banci b on b.id = cb.idbanca where cb.idpers = p.id and cb.luna = $1 and cb.anul = $2) "
+                     "order by p.nume, p.prenume, p.id"),
+            {QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent), TablouIntregi(sectii).toUtf8()});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            faraBanca << QString::fromUtf8(PQgetvalue(r.get(), i, 0)).trimmed();
+    }
     if (stergeFaraBanca)
         db.Exec(CuSchema("delete from :s.conturilabanci where luna = $1 and anul = $2 and (idbanca is null or idbanca not in "
                    "(select id from :s.banci))"),
                 {dm->LunaCurenta, dm->AnulCurent});
-    // The receiving row of each person: the lowest id whose bank exists.
+    // The receiving row of each person, for every kind of amount: the lowest
+    // id whose bank exists.
     const QString primire = CuSchema("select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb "
                                "join :s.banci b on b.id = cb.idbanca where cb.luna = $1 and cb.anul = $2 "
                                "order by cb.idpers, cb.id");
@@ -76,10 +91,9 @@ void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeF
             "pr.anul = $2) z), 0) as retineri "
             "from :s.salarizare s join :s.personal pe on pe.id = s.idpers where s.luna = $1 and s.anul = $2 and "
             "pe.idsectie = any(cast($3 as integer[]))), "
-            "r as (select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb where cb.luna = $1 and "
-            "cb.anul = $2 order by cb.idpers, cb.id) ")
+            "r as (%4) ")
                                   .arg(Par(QStringLiteral("coalesce(s.avans, 0)")),
-                                       Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")));
+                                       Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")), primire);
         if (f.avans) {
             db.Exec(avans + CuSchema("update :s.conturilabanci k set sumaavans = greatest(p.avans - p.retineri, 0) "
                                "from p, r where r.idpers = p.idpers and k.id = r.id"),
@@ -98,6 +112,7 @@ void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeF
         }
     }
     tr.Commit();
+    return faraBanca;
 }
 
 void AnuleazaSumeCard(const FeluriCard& f)

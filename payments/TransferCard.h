@@ -1,10 +1,12 @@
 #pragma once
 // The month's card amounts moved from the payroll results onto each
 // person's receiving card account (the person's month row of
-// conturilabanci with the lowest id whose bank exists), and their cancel.
+// conturilabanci with the lowest id whose bank exists, for every kind of
+// amount), and their cancel.
 // Each run is one transaction: another workstation sees all of it or none,
 // and two runs at once write the same amounts, never twice as much.
 #include <QList>
+#include <QStringList>
 
 namespace payments {
 
@@ -18,8 +20,9 @@ struct FeluriCard {
 // the 13th salary 0, as the pass always wrote them), the advance less the
 // deductions taken from it and the leave advance when ticked. With sal13:
 // the 13th salary alone (calcul_stat_sal13). Amounts are whole lei, a half
-// to the even neighbour.
-void TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
+// to the even neighbour. Returns the persons of `sectii` whose accounts of
+// the month all lack a bank ("NUME PRENUME"): they received nothing.
+QStringList TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
 // Sets the ticked kinds of every card row of the month to 0, with the
 // matching card columns of the month's pay rows; nothing when none is ticked.
 void AnuleazaSumeCard(const FeluriCard& f);

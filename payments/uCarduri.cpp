@@ -130,9 +130,13 @@ void TfCeTransfera::b1Click()
     }
     const bool sterge = MessageDlg(QStringLiteral("Conturile din luna curenta care nu au banca se sterg. Continuati ?"),
                                    mtConfirmation, mbYes | mbNo) == mrYes;
-    TransferaPeCard(f, *sectii, sterge);
+    const QStringList faraBanca = TransferaPeCard(f, *sectii, sterge);
     if (dm->tConturiLaBanci->Active())
         dm->tConturiLaBanci->Refresh();
+    if (!faraBanca.isEmpty())
+        ShowMessage(QStringLiteral("Nu s-a transferat nimic pe card pentru persoanele ale caror conturi din luna curenta "
+                                   "nu au banca:\n") +
+                    faraBanca.join(u'\n'));
     SetModalResult(mrOk);
 }
 

@@ -7,6 +7,8 @@
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
+#include <QGridLayout>
+
 using namespace personnel;
 
 TfContBancar* fContBancar = nullptr;
@@ -35,8 +37,11 @@ TfContBancar::TfContBancar(TComponent* owner)
             BitBtn1Click();
         }
     };
+    // Room under "Banca" for its list, which shows whole above the buttons.
+    c.RandNou();
+    c.Grila()->setRowMinimumHeight(c.Grila()->rowCount(), PelornAutoCompletitionEdit1->ListHeight);
     Termina(DBEdit1);
-    resize(420, 170);
+    resize(420, sizeHint().height());
 }
 
 void TfContBancar::CampKeyDown(QWidget* camp, int& key, int shift)

@@ -120,7 +120,8 @@ void TfPersonal::construiestePanoul()
     c.Aseaza(functie, S("Functie"));
     c.LegaTaste(PelornAutoCompletitionEdit1);
     c.LegaTaste(DBEditFunctia);
-    LaIesire(PelornAutoCompletitionEdit1, [this] { FunctieExit(); });
+    // After the edit's own leaving, which may have added the function typed.
+    PelornAutoCompletitionEdit1->OnExit = [this] { FunctieExit(); };
 
     QWidget* conducere = c.Edit(S("DBEdit9"), S("cu functie de conducere"), S("functieconducere"));
     LabelConducere = c.Eticheta(conducere);
@@ -522,7 +523,8 @@ void TfPersonal::functieNouaInLista(TPelornAutoCompletitionEdit& functie)
         AdaugaPrinEditor(compus ? AdaugaInCatalog.Grila : AdaugaInCatalog.Functii, functie.text());
     TZTable* f = dm->tFunctii;
     const bool gasit = f->Locate(QStringLiteral("denumire"), {salvat});
-    QString text = gasit ? salvat : functie.text().left(functie.text().length() - 1);
+    // Left without saving: the name stays as typed.
+    QString text = gasit ? salvat : functie.text();
     if (compus) {
         dm->qManevra2->Close();
         dm->qManevra2->Open();

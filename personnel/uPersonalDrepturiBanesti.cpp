@@ -273,7 +273,11 @@ void TfPersonalDrepturiBanesti::FormShow()
         PageControl1->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == PageControl1->currentIndex()
                                                                             ? QSizePolicy::Preferred
                                                                             : QSizePolicy::Ignored);
-    PageControl1->adjustSize();
+    // Laid out again by the layouts: a size set on the pages by hand would
+    // stand at the next opening, wider than the panel.
+    PageControl1->updateGeometry();
+    panel->layout()->invalidate();
+    panel->layout()->activate();
     for (TZTable* t : {dm->tPersoaneSporuri, dm->tConturiLaBanci, dm->tPersoaneNote})
         if (!t->Active())
             t->Open();

@@ -242,14 +242,6 @@ void TfEditorCatalog::FormShow()
     DupaDeschidere();
 }
 
-void TfEditorCatalog::FormActivate()
-{
-    TDialogKelbo::FormActivate();
-    // What was typed on after the name while the window came up goes on
-    // into the name.
-    if (ModAdaugare && DBEdit1)
-        TPelornAutoCompletitionEdit::ReplayKeysTypedAhead(DBEdit1);
-}
 
 void TfEditorCatalog::FormClose(TCloseAction& action)
 {

@@ -80,7 +80,6 @@ public:
     const DeclaratieCatalog& Declaratie() const { return declaratie_; }
 
     void FormShow() override;
-    void FormActivate() override;
     void FormClose(TCloseAction& action) override;
     // The list's keys: Esc closes, Insert adds, Delete deletes, Enter modifies.
     void QuenorGrid1KeyDown(int& key, int shift);

@@ -144,6 +144,9 @@ void Textra_dm::CreeazaComponente()
 
     // ---- over the calculation functions of the company ----
     qCalcul = query("qCalcul", 1, S("select * from :schema.calcul_stat(:idsectie,:luna_curenta,:anul_curent,0,:ordonare,1) "));
+    // The payroll sheet of a large section, printed or written as PDF, never
+    // holds the whole statement.
+    qCalcul->BlockRows = 1000;
     qCalculSeparat = query("qCalculSeparat", 1,
         S("select * from :schema.calcul_stat(:idsectie,:luna_curenta,:anul_curent,0,:ordonare,0) "));
     qCalculPersoana = query("qCalculPersoana", 1,

@@ -144,6 +144,7 @@ void TDataSet::Refresh()
     }
     const int oldPos = pos_;
     LoadResult(ExecuteSelect(), true);
+    FetchAll();
     RebuildView();
     int found = -1;
     if (!key.empty()) {
@@ -171,7 +172,10 @@ void TDataSet::Refresh()
 void TDataSet::LoadResult(TPgRows rows, bool keepFields)
 {
     const int oldColumns = store_.Columns();
-    store_.Reset(rows.result, std::move(rows.copied));
+    if (MoreRows())
+        store_.ResetBlocks(rows.result);
+    else
+        store_.Reset(rows.result, std::move(rows.copied));
     result_ = std::move(rows.result);
     ++load_;
     baseTable_.reset();
@@ -217,6 +221,7 @@ void TDataSet::CreateFields(const TPgResult& result)
 void TDataSet::Unload()
 {
     EndEdit();
+    EndRows();
     store_.Clear();
     result_.reset();
     fields_.clear();
@@ -240,7 +245,39 @@ bool TDataSet::IsEmpty() const
 int TDataSet::RecordCount() const
 {
     OpenIfPending();
+    FetchAll();
     return active_ ? int(view_.size()) : 0;
+}
+
+void TDataSet::FetchUpTo(int count) const
+{
+    auto* self = const_cast<TDataSet*>(this);
+    while (int(view_.size()) < count && MoreRows()) {
+        const int before = store_.Capacity();
+        self->store_.AddBlock(self->FetchRows());
+        // A view read in blocks is neither filtered nor sorted: each record
+        // in its place.
+        for (int r = before; r < store_.Capacity(); ++r)
+            self->view_.push_back(r);
+    }
+}
+
+void TDataSet::Reread()
+{
+    EndRows();
+    LoadResult(ExecuteSelect(), true);
+    RebuildView();
+}
+
+void TDataSet::EndForwardWalk()
+{
+    forwardWalk_ = false;
+    if (!active_ || !store_.AnyForgotten())
+        return;
+    // Nothing is read now: whoever uses the rows next reads them again.
+    Unload();
+    active_ = false;
+    pendingOpen_ = true;
 }
 
 int TDataSet::RecNo() const
@@ -257,6 +294,7 @@ void TDataSet::SetRecNo(int recNo)
 {
     CheckActive();
     CheckBrowseMode();
+    FetchAll();
     if (view_.empty())
         return;
     const int target = std::clamp(recNo, 1, int(view_.size())) - 1;
@@ -270,6 +308,14 @@ void TDataSet::SetRecNo(int recNo)
 
 void TDataSet::MoveTo(int position)
 {
+    // A record let go during a forward walk is read again, with the rows
+    // before it.
+    if (position >= 0 && store_.Forgotten(view_[size_t(position)])) {
+        Reread();
+        FetchUpTo(position + 1);
+        position = std::min(position, int(view_.size()) - 1);
+        pos_ = -1;
+    }
     const bool moved = position != pos_;
     pos_ = position;
     if (moved)
@@ -291,6 +337,7 @@ void TDataSet::Last()
 {
     CheckActive();
     CheckBrowseMode();
+    FetchAll();
     Fire(BeforeScroll);
     MoveTo(int(view_.size()) - 1);
     eof_ = true;
@@ -303,9 +350,14 @@ int TDataSet::MoveBy(int distance)
     CheckActive();
     CheckBrowseMode();
     Fire(BeforeScroll);
+    // Eof is known once the row after the target is read, or none is left.
+    if (distance > 0)
+        FetchUpTo(pos_ + distance + 1);
     const TCursorMove m = StepCursor(pos_, int(view_.size()), distance, bof_, eof_);
     if (m.target >= 0)
         MoveTo(m.target);
+    if (forwardWalk_ && pos_ > 0)
+        store_.ForgetBefore(view_[size_t(pos_) - 1]);
     const int moved = m.moved;
     Fire(AfterScroll);
     return moved;
@@ -388,6 +440,7 @@ TCell TDataSet::CellAt(int recNo, int column) const
     } else if (state_ == dsEdit && recNo - 1 == pos_) {
         return editRow_[size_t(column)].Cell();
     }
+    FetchUpTo(recNo);
     if (recNo < 1 || recNo > int(view_.size()))
         return {};
     return store_.Cell(view_[size_t(recNo - 1)], column);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,14 @@ public:
     TDataSource* MasterSource() const { return masterSource_; }
     void SetMasterSource(TDataSource* source);
 
+    // While one reader walks the rows forward once (a report laid out
+    // straight into its file or printer), the rows read in blocks that it
+    // has left behind, but for the one before the current, are let go, so
+    // that a long result is never held whole. After the walk, a dataset
+    // that let rows go reads them again when it is next used.
+    void BeginForwardWalk() { forwardWalk_ = true; }
+    void EndForwardWalk();
+
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
@@ -194,6 +203,12 @@ public:
 protected:
     // The statement's result for Open and Refresh.
     virtual TPgRows ExecuteSelect() = 0;
+    // Reading in blocks: a statement whose ExecuteSelect gave only its
+    // first rows says so, and gives the next ones block by block (a result
+    // without rows when none is left); EndRows lets the rest go.
+    virtual bool MoreRows() const { return false; }
+    virtual TPgResult FetchRows() { return {}; }
+    virtual void EndRows() {}
     // False for datasets that are never written (read-only queries).
     virtual bool WritableKind() const { return true; }
     // The master data source moved or reopened.
@@ -218,6 +233,12 @@ private:
     void SetFieldCell(TField& field, TPgParam text);
     void LoadResult(TPgRows rows, bool keepFields);
     void Unload();
+    // The rows of a statement read in blocks, read until the view holds
+    // `count` records or none is left.
+    void FetchUpTo(int count) const;
+    void FetchAll() const { FetchUpTo(std::numeric_limits<int>::max()); }
+    // The statement run again for rows that were let go, the fields kept.
+    void Reread();
     void CreateFields(const TPgResult& result);
     std::vector<TField*> FieldList(const QString& names) const;
 
@@ -284,6 +305,7 @@ private:
     bool eof_ = true;
     bool active_ = false;
     bool pendingOpen_ = false;
+    bool forwardWalk_ = false;
     TDataSetState state_ = dsInactive;
     quint64 load_ = 0;
 

@@ -143,6 +143,8 @@ void TDataSet::Edit()
     CheckActive();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
+    // Records added or changed take numbers after every row of the server.
+    FetchAll();
     if (view_.empty())
         return Insert();
     if (!CanModify())
@@ -163,6 +165,7 @@ void TDataSet::BeginInsert(bool append)
 {
     CheckActive();
     CheckBrowseMode();
+    FetchAll();
     if (!CanModify())
         Error(QStringLiteral("Cannot modify a read-only dataset"));
     Fire(BeforeInsert);
@@ -286,6 +289,7 @@ void TDataSet::Delete()
     CheckActive();
     if (state_ == dsInsert)
         return Cancel();
+    FetchAll();
     if (view_.empty())
         Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (!CanModify())

@@ -57,6 +57,9 @@ std::vector<int> TDataSet::FilteredRecords()
 
 void TDataSet::RebuildView()
 {
+    // A filter or an order is applied to every row.
+    if (filtered_ || !sortedFields_.trimmed().isEmpty())
+        FetchAll();
     std::vector<int> records = FilteredRecords();
     SortRecords(records);
     view_ = std::move(records);
@@ -187,8 +190,10 @@ void TDataSet::SetSortedFields(const QString& fields)
 {
     if (fields == sortedFields_)
         return;
-    if (active_)
+    if (active_) {
         CheckBrowseMode();
+        FetchAll();
+    }
     const QString old = sortedFields_;
     sortedFields_ = fields;
     if (!active_)
@@ -220,6 +225,7 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
 {
     if (fields.empty())
         Error(QStringLiteral("No key fields to search on"));
+    FetchAll();
     if (size_t(values.size()) != fields.size())
         Error(QStringLiteral("%1 key fields but %2 values to search for").arg(fields.size()).arg(values.size()));
     const bool caseInsensitive = options & loCaseInsensitive;

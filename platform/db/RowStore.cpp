@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include <stdexcept>
+
 void TRowStore::Reset(std::shared_ptr<PGresult> result, std::shared_ptr<const TCopiedRows> copied)
 {
     Clear();
@@ -15,10 +17,44 @@ void TRowStore::Reset(std::shared_ptr<PGresult> result, std::shared_ptr<const TC
     total_ = baseRows_;
 }
 
+void TRowStore::ResetBlocks(std::shared_ptr<PGresult> result)
+{
+    Reset(result);
+    if (baseRows_ == 0)
+        return;
+    blockRows_ = baseRows_;
+    blocks_.push_back(std::move(result));
+}
+
+void TRowStore::AddBlock(std::shared_ptr<PGresult> block)
+{
+    const int rows = block ? PQntuples(block.get()) : 0;
+    if (rows == 0)
+        return;
+    // Only the last block may be short; records never move.
+    if (blockRows_ == 0 || baseRows_ % blockRows_ != 0 || rows > blockRows_)
+        throw std::logic_error("TRowStore: a block after the last one");
+    blocks_.push_back(std::move(block));
+    baseRows_ += rows;
+    // Records added by the client come after the server's rows.
+    if (total_ < baseRows_)
+        total_ = baseRows_;
+}
+
+void TRowStore::ForgetBefore(int record)
+{
+    while (blockRows_ > 0 && blocks_.size() > 1 && (forgotten_ + 1) * blockRows_ <= record) {
+        blocks_.erase(blocks_.begin());
+        ++forgotten_;
+    }
+}
+
 void TRowStore::Clear()
 {
     result_.reset();
     copied_.reset();
+    blocks_.clear();
+    blockRows_ = forgotten_ = 0;
     baseRows_ = columns_ = total_ = 0;
     overlay_.clear();
     removed_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The records of an open dataset: the server's result (or the rows COPY
-// sent), read in place, plus the records changed or added since they were
-// fetched. Record numbers are
+// sent, or the blocks of rows a cursor gave), read in place, plus the
+// records changed or added since they were fetched. Record numbers are
 // stable for the life of the result; the result's rows come first.
 #include "platform/db/CopyRows.h"
 #include "platform/db/PgText.h"
@@ -33,10 +33,28 @@ public:
         if (copied_)
             return copied_->Cell(record, column);
         PGresult* r = result_.get();
-        if (PQgetisnull(r, record, column))
+        int row = record;
+        if (blockRows_ > 0) {
+            if (record < forgotten_ * blockRows_)
+                return {};
+            r = blocks_[size_t(record / blockRows_ - forgotten_)].get();
+            row = record % blockRows_;
+        }
+        if (PQgetisnull(r, row, column))
             return {};
-        return {PQgetvalue(r, record, column), PQgetlength(r, record, column), false};
+        return {PQgetvalue(r, row, column), PQgetlength(r, row, column), false};
     }
+
+    // Read in blocks: `result` holds the first rows; every block added
+    // after it holds as many rows, but for the last.
+    void ResetBlocks(std::shared_ptr<PGresult> result);
+    void AddBlock(std::shared_ptr<PGresult> block);
+    bool InBlocks() const { return blockRows_ > 0; }
+    // The blocks wholly before `record` are let go; their records read as
+    // nothing from then on.
+    void ForgetBefore(int record);
+    bool Forgotten(int record) const { return blockRows_ > 0 && record < forgotten_ * blockRows_; }
+    bool AnyForgotten() const { return forgotten_ > 0; }
 
     TRowValues Copy(int record) const;
     void Replace(int record, TRowValues values);
@@ -47,6 +65,10 @@ public:
 private:
     std::shared_ptr<PGresult> result_;
     std::shared_ptr<const TCopiedRows> copied_;
+    // The blocks still held, the first being block number forgotten_.
+    std::vector<std::shared_ptr<PGresult>> blocks_;
+    int blockRows_ = 0;
+    int forgotten_ = 0;
     int baseRows_ = 0;
     int columns_ = 0;
     int total_ = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/db/DataSource.h"
 
+#include <utility>
+
 TZAbstractQuery::TZAbstractQuery(TComponent* owner, const QString& name) : TDataSet(owner, name), params_(this)
 {
     SQL.OnChange = [this] { SqlChanged(); };
@@ -64,9 +66,62 @@ void TZAbstractQuery::CopyMasterValues()
 TPgRows TZAbstractQuery::ExecuteSelect()
 {
     CopyMasterValues();
-    TPgResult result = Run();
+    EndRows();
+    TPgResult result = OpenCursor();
+    if (!result)
+        result = Run();
     rowsAffected_ = RowsAffectedOf(result);
     return result;
+}
+
+TPgResult TZAbstractQuery::OpenCursor()
+{
+    TZConnection& connection = RequireConnection();
+    if (BlockRows <= 0 || !connection.Connected() || connection.InTransaction())
+        return {};
+    TParsedSql parsed{SQL.Text(), {}};
+    if (ParsesParams())
+        parsed = ParseParams(parsed.text);
+    if (SplitStatements(parsed.text).size() != 1)
+        return {};
+    // Held past its statement's transaction, so that it does not keep one
+    // open while the rows are read: other statements run meanwhile as they
+    // would without it.
+    static quint64 numar = 0;
+    const QString name = QStringLiteral("kelbo_randuri_%1").arg(++numar);
+    TPgResult first = connection.ExecuteScript(
+        {{QStringLiteral("declare %1 no scroll cursor with hold for ").arg(name) + parsed.text,
+          ValuesFor(parsed.names)},
+         {QStringLiteral("fetch forward %1 from %2").arg(BlockRows).arg(name), {}}});
+    cursor_ = name;
+    if (PQntuples(first.get()) < BlockRows)
+        EndRows();
+    return first;
+}
+
+TPgResult TZAbstractQuery::FetchRows()
+{
+    if (cursor_.isEmpty())
+        return {};
+    TPgResult block = RequireConnection().Execute(QStringLiteral("fetch forward %1 from %2").arg(BlockRows).arg(cursor_));
+    if (PQntuples(block.get()) < BlockRows)
+        EndRows();
+    return block;
+}
+
+void TZAbstractQuery::EndRows()
+{
+    if (cursor_.isEmpty())
+        return;
+    const QString name = std::exchange(cursor_, QString());
+    // A session that broke took the cursor with it.
+    if (!Connection || !Connection->Connected())
+        return;
+    try {
+        Connection->Execute(QStringLiteral("close ") + name);
+    } catch (const EDatabaseError&) {
+        // An aborted transaction refuses it; the cursor ends with the session.
+    }
 }
 
 void TZAbstractQuery::ExecSQL()

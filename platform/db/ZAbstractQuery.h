@@ -22,6 +22,13 @@ public:
     // Statements are sent as they are run; nothing to prepare.
     void Prepare() {}
 
+    // Rows read at a time through a cursor, so that a long result need not
+    // be held whole (see BeginForwardWalk); 0 reads the whole result at
+    // once. Only a single SELECT run outside a transaction is read in
+    // blocks; anything that needs every row (a count, the last row, a
+    // search, a filter, an order, an edit) reads the rest first.
+    int BlockRows = 0;
+
     int ParamCount() const { return params_.Count(); }
     TParam& Params(int index) const { return params_.Items(index); }
     TParam& ParamByName(const QString& name) const { return params_.ParamByName(name); }
@@ -36,13 +43,20 @@ protected:
     void SqlChanged();
 
     TPgRows ExecuteSelect() override;
+    bool MoreRows() const override { return !cursor_.isEmpty(); }
+    TPgResult FetchRows() override;
+    void EndRows() override;
     void MasterChanged() override;
 
 private:
+    // The first block of the statement through a cursor of its own; null
+    // when it is not to be read in blocks.
+    TPgResult OpenCursor();
     TPgResult Run();
     void CopyMasterValues();
     TPgParams ValuesFor(const QStringList& names) const;
 
     TParams params_;
     int rowsAffected_ = 0;
+    QString cursor_;  // open while rows are left to read
 };

@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -551,8 +552,12 @@ void TQuickRep::RunLayout(const std::function<void(TQRPage&&)>& sink)
     if (DataSet) {
         DataSet->DisableControls();
         place = DataSet->GetBookmark();
+        // Laid out in one pass, the rows left behind are not needed again.
+        if (sink)
+            DataSet->BeginForwardWalk();
     }
-    // Whatever happens, the dataset goes back where it was.
+    // Whatever happens, the dataset goes back where it was (one that let
+    // its rows go reads them again when next used).
     struct Restore {
         TQuickRep& rep;
         TBookmark place;
@@ -561,7 +566,8 @@ void TQuickRep::RunLayout(const std::function<void(TQRPage&&)>& sink)
             rep.runDataSets_.clear();
             if (!rep.DataSet)
                 return;
-            if (!place.IsNull() && rep.DataSet->BookmarkValid(place))
+            rep.DataSet->EndForwardWalk();
+            if (!place.IsNull() && !rep.DataSet->OpenPending() && rep.DataSet->BookmarkValid(place))
                 rep.DataSet->GotoBookmark(place);
             rep.DataSet->EnableControls();
         }
@@ -614,35 +620,52 @@ QPrinter& TQuickRep::Printer()
 
 bool TQuickRep::OfferDefaultPdf()
 {
-    // Until the clerk chooses, the file follows the report's title and the
-    // month of the moment; a file chosen by a caller is left alone.
-    if (printerChosen_ || !InstalledPrinters().isEmpty())
+    // A print to a file starts afresh each time: the name follows the
+    // report's title and the month of the moment, whatever file the last
+    // print chose. A file chosen by a caller is left alone, and so is a
+    // printer (the one the clerk chose, or the machine's own).
+    const QString current = printer_->outputFileName();
+    const bool ours = current.isEmpty() ? !printerChosen_ && InstalledPrinters().isEmpty() : current == ourPdf_;
+    if (!ours)
         return false;
-    if (!printer_->outputFileName().isEmpty() && printer_->outputFileName() != defaultPdf_)
-        return false;
-    defaultPdf_ = PdfFileName(*this);
+    ourPdf_ = PdfFileName(*this);
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(defaultPdf_);
+    printer_->setOutputFileName(ourPdf_);
     return true;
 }
 
-bool TQuickRep::PrinterSetup()
+bool TQuickRep::ShowPrintDialog()
 {
     QPrinter& printer = Printer();
-    OfferDefaultPdf();
     printer.setPageLayout(reportPageLayout(*this));
     bool accepted = false;
     if (PrintDialogHook) {
         accepted = PrintDialogHook(printer);
     } else {
         // The window the print was asked from takes the keys back after the
-        // dialog, with or without a window manager to give them.
+        // dialog, with or without a window manager to give them. The dialog
+        // asks before it replaces a file that exists.
         const ActiveWindowKeeper inapoi;
         QPrintDialog dialog(&printer);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    printerChosen_ = printerChosen_ || accepted;
+    if (accepted) {
+        if (printer.outputFileName().isEmpty())
+            printerChosen_ = true;
+        else
+            ourPdf_ = printer.outputFileName();
+    }
+    return accepted;
+}
+
+bool TQuickRep::PrinterSetup()
+{
+    Printer();
+    OfferDefaultPdf();
+    const bool accepted = ShowPrintDialog();
+    // The file chosen here is the next print's; the one after asks again.
+    fileForNextPrint_ = accepted && !printer_->outputFileName().isEmpty();
     return accepted;
 }
 
@@ -797,9 +820,11 @@ private:
 void TQuickRep::Print()
 {
     QPrinter& printer = Printer();
-    // Nothing chosen yet on a machine without a printer: the clerk sees
-    // where the print goes before it is written.
-    if (OfferDefaultPdf() && !PrinterSetup())
+    // A print to a file is a save: the clerk sees where it goes, under a
+    // name of its own, before it is written; only a file just chosen in the
+    // printer setup is written at once.
+    const bool chosenInSetup = std::exchange(fileForNextPrint_, false);
+    if (!chosenInSetup && OfferDefaultPdf() && !ShowPrintDialog())
         return;
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     if (copies > 1) {

@@ -360,12 +360,14 @@ public:
     // (PdfFileName), which the print dialog shows chosen.
     QPrinter& Printer();
     // The print dialog on Printer() (printer, copies, page range); false
-    // when cancelled. What was chosen stays for the next prints.
+    // when cancelled. A printer chosen stays for the next prints; a file
+    // chosen is written by the next print only.
     bool PrinterSetup();
-    // Lays the report out again and prints on Printer(), without a dialog,
-    // page by page as each is laid out (the pages a preview holds stay);
-    // when the machine has no printer and nothing was chosen yet, the print
-    // dialog comes first (cancelling it prints nothing).
+    // Lays the report out again and prints on Printer(), page by page as
+    // each is laid out (the pages a preview holds stay): at once to a
+    // printer or to a file a caller set; to a file of the report's own, the
+    // print dialog comes first each time, proposing the report's name for
+    // the month of the moment (cancelling it prints nothing).
     void Print();
     // The prepared pages on that printer (its page range and copies).
     void Print(QPrinter& printer);
@@ -395,9 +397,11 @@ private:
     // (and its page count known) and is not kept.
     void RunLayout(const std::function<void(TQRPage&&)>& sink);
     void HandOverPages();
-    // Points the printer at the default PDF while nothing was chosen on a
-    // machine without a printer; true when it did.
+    // Points the printer at the report's own PDF for this moment unless it
+    // prints to a printer or to a caller's file; true when it did.
     bool OfferDefaultPdf();
+    // The print dialog (or the tests' hook); remembers what was chosen.
+    bool ShowPrintDialog();
     std::vector<TDataSet*> AllDataSets() const;
     // A "page N of M" text waits for the page count.
     void AddPageCountItem(TQRSysData* data, QPointF origin);
@@ -427,6 +431,7 @@ private:
     bool newPageRequested_ = false;
     double spaceLeft_ = 1e9;
     std::unique_ptr<QPrinter> printer_;
-    bool printerChosen_ = false;  // the print dialog was accepted once
-    QString defaultPdf_;          // the PDF it started on, without a printer
+    bool printerChosen_ = false;     // a printer was chosen in the print dialog
+    QString ourPdf_;                 // the PDF it proposed, or the dialog chose
+    bool fileForNextPrint_ = false;  // the printer setup chose a file just now
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/Application.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,8 @@ TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
     : QDialog(parent), TComponent(owner ? owner : static_cast<TComponent*>(Application), name)
 {
     setObjectName(name);
+    // Reopened where it was and as large as it was, never below the screen.
+    WindowPlacement::Keep(this);
 }
 
 TForm::~TForm()

@@ -8,6 +8,8 @@
 #include "tests/platform_db/DbFixture.h"
 #include "tests/platform_ui/UiTest.h"
 
+#include <QKeyEvent>
+
 using namespace uitest;
 
 namespace {
@@ -121,7 +123,10 @@ TEST_F(AutoCompletionEditTest, ReadOnlyDropsALetterThatLeadsOutOfTheList)
     EXPECT_EQ(edit->text(), QStringLiteral("B"));
 }
 
-TEST_F(AutoCompletionEditTest, AMissingValueIsAddedThroughTheCatalogueAndTheSavedNameTaken)
+// A name the list lacks goes to the catalogue once the clerk has typed it
+// whole: on Enter or on leaving the edit, with every letter typed, never at
+// the first letter out of the list.
+TEST_F(AutoCompletionEditTest, AMissingValueIsAddedThroughTheCatalogueOnceTypedWholeAndTheSavedNameTaken)
 {
     QStringList proposed;
     // The catalogue editor: saves a longer name than proposed.
@@ -132,35 +137,93 @@ TEST_F(AutoCompletionEditTest, AMissingValueIsAddedThroughTheCatalogueAndTheSave
         sections.Post();
         return typed + QStringLiteral("LAU");
     };
+    edit->SetFocusControl = after;
     staff.Edit();
     Focus(edit);
     edit->clear();
-    Type(QStringLiteral("z"));
-    EXPECT_EQ(proposed, QStringList{QStringLiteral("Z")});  // at the first letter out of the list
-    EXPECT_EQ(edit->text(), QStringLiteral("ZLAU"));
+    Type(QStringLiteral("zal"));
+    EXPECT_EQ(proposed, QStringList());  // nothing while typing
+    EXPECT_EQ(edit->text(), QStringLiteral("ZAL"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("ZAL")});
+    EXPECT_EQ(edit->text(), QStringLiteral("ZALLAU"));
     EXPECT_TRUE(edit->IsInListSource());
-    Focus(after);
-    EXPECT_EQ(StoredKey(), sections.Lookup(QStringLiteral("denumire"), {QStringLiteral("ZLAU")}, QStringLiteral("id")));
+    EXPECT_EQ(Focused(), after);
+    EXPECT_EQ(StoredKey(), sections.Lookup(QStringLiteral("denumire"), {QStringLiteral("ZALLAU")}, QStringLiteral("id")));
 
-    // Left without saving: the proposed name comes back, the edit loses
-    // its last letter and completes what is left.
+    // Leaving the edit offers it too.
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("vas"));
+    EXPECT_EQ(proposed.size(), 1);
+    Focus(after);
+    EXPECT_EQ(proposed.last(), QStringLiteral("VAS"));
+    EXPECT_EQ(edit->text(), QStringLiteral("VASLAU"));
+    EXPECT_EQ(StoredKey(), sections.Lookup(QStringLiteral("denumire"), {QStringLiteral("VASLAU")}, QStringLiteral("id")));
+
+    // Left without saving: the text stays as typed, no row of the list is
+    // taken for it (the key stays as it was), and the same text is not
+    // offered again on the way out.
     edit->AdaugaNou = [&](const QString& typed) {
         proposed << typed;
         return typed;
     };
+    const QVariant key = StoredKey();
     Focus(edit);
     edit->clear();
     Type(QStringLiteral("bx"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(proposed.size(), 3);
     EXPECT_EQ(proposed.last(), QStringLiteral("BX"));
-    EXPECT_EQ(edit->text(), QStringLiteral("BACAU"));
+    EXPECT_EQ(edit->text(), QStringLiteral("BX"));
+    EXPECT_FALSE(edit->IsInListSource());
+    Focus(before);
+    EXPECT_EQ(proposed.size(), 3);
+    EXPECT_EQ(StoredKey(), key);
 
     // A screen's own handler is raised instead.
     int raised = 0;
     edit->OnNotInListSource = [&](TPelornAutoCompletitionEdit&) { ++raised; };
+    Focus(edit);
     edit->clear();
     Type(QStringLiteral("q"));
+    EXPECT_EQ(raised, 0);
+    Focus(after);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(edit->text(), QStringLiteral("Q"));
+}
+
+// A clerk typing fast: every key of the name reaches the edit, whatever its
+// completions on the way, and the catalogue sees the whole name once.
+TEST_F(AutoCompletionEditTest, EveryKeyTypedFastReachesTheNameTheCatalogueIsOfferedOnce)
+{
+    QStringList proposed;
+    edit->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        return typed;
+    };
+    staff.Edit();
+    Focus(edit);
+    edit->clear();
+    // "Brasov" passes through BRAILA's completion; "Brutar" leaves the list
+    // at its third letter.
+    for (const char* name : {"Brutar", "Arbitru"}) {
+        SCOPED_TRACE(name);
+        edit->selectAll();
+        // Posted as the keyboard sends them, all queued before the first is handled.
+        for (const char c : QByteArray(name)) {
+            const QString t(QChar::fromLatin1(c));
+            const int k = QChar::fromLatin1(c).toUpper().unicode();
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, t));
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, t));
+        }
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+        const int before = int(proposed.size());
+        ASSERT_TRUE(WaitUntil([&] { return proposed.size() > before; }));
+        EXPECT_EQ(proposed.last(), QString::fromLatin1(name).toUpper());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(name).toUpper());
+    }
+    EXPECT_EQ(proposed.size(), 2);
 }
 
 TEST_F(AutoCompletionEditTest, OtherRecordsShowTheirKeysNameAndBrowsingWritesNothing)

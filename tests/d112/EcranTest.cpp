@@ -137,13 +137,15 @@ TEST_F(D112Ecran, RandD100EditatSalvatLaIesireSiNeschimbatCandNuSaModificat)
 TEST_F(D112Ecran, InitializareaIntreabaDeDouaOriSiRefaceLista)
 {
     // Cancelled at either question: the list stays as it was.
+    const QString inainte = pg->scalar("select string_agg(rand || cod, ',' order by id) from d100");
+    ASSERT_EQ(pg->scalar("select count(*) from d100"), "31");
     for (int raspuns : {0, 1}) {
         mesaje = std::make_unique<MessageScript>();
         mesaje->Answer(raspuns == 0 ? mrCancel : mrOk);
         if (raspuns == 1)
             mesaje->Answer(mrCancel);
         Arata([] { ecran()->Button2->click(); });
-        EXPECT_EQ(pg->scalar("select count(*) from d100"), "7");
+        EXPECT_EQ(pg->scalar("select string_agg(rand || cod, ',' order by id) from d100"), inainte);
     }
     mesaje = std::make_unique<MessageScript>();
     mesaje->Answer(mrOk).Answer(mrOk);

@@ -7,6 +7,7 @@
 // with the template the program ships, without the tax authority's tools.
 #include "D112Db.h"
 
+#include "d112/ObligatiiD100.h"
 #include "d112/RulareD112.h"
 
 inline constexpr const char* CnpPop = "1800101226709";
@@ -41,6 +42,15 @@ protected:
             "('02', '5502XXXXXX-432', true, 0, 0), ('03', '5502XXXXXX-422', true, 0, 0), "
             "('04', '5502XXXXXX-411', true, 0, 0), ('06', '5502XXXXXX-452', false, 0, 0), "
             "('07', '5502XXXXXX-999', false, 123, 0)");
+        // The rest of the month's list, numbered unlike it too: every
+        // obligation with an amount finds its row.
+        int rand = 50;
+        for (const d112::ObligatieD100& o : d112::ListaD100(3, 2012))
+            pg->exec(QStringLiteral("insert into d100(rand, cod, val_nul, suma_datorata, suma_deductibila) "
+                                    "select '%1', '%2', false, 0, 0 where not exists (select 1 from d100 where "
+                                    "substr(cod, 12, 3) = substr('%2', 12, 3))")
+                         .arg(rand++)
+                         .arg(QLatin1String(o.cod)));
 
         const auto om = [this](const char* nume, const char* cnp, const QString& extra, const QString& luna) {
             const int id =

@@ -202,7 +202,13 @@ TEST_F(Pensii, SavedFilesReadBackWithShapelibAndDbfdump)
         s->cb->setChecked(true);
         s->JvXPButton3Click();
     });
-    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!")));
+    // The former name and code do not fit the layout's one character: left
+    // out whole, and the clerk told what the file lacks.
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral(
+        "Salvare incheiata cu succes!\nFisierul a11.dbf nu cuprinde numele si CNP-ul dinainte de rectificare "
+        "(campurile NUMEANT si CNPANT au un singur caracter); completati-le la casa de pensii pentru:\n"
+        "ALBU ANA: NUMEANT \"ALBU\", CNPANT \"2800101123450\"")))
+        << mesaje->Texts().join(u'\n').toStdString();
     const CitireDbf a11 = CitesteDbf(dir.filePath(QStringLiteral("a11.dbf")));
     EXPECT_EQ(a11.nume, R({"AN", "LN", "CF", "RJ", "RN", "RA", "NUME", "CNP", "CM", "CV", "PE", "SOM", "TT", "NN", "DD",
                            "SS", "PP", "TV", "TVN", "TVD", "TVS", "CASAT", "CASTOT", "BASS", "CNPA", "NORMA", "TIPD",
@@ -218,9 +224,8 @@ TEST_F(Pensii, SavedFilesReadBackWithShapelibAndDbfdump)
     EXPECT_EQ(a11.Valoare(0, QStringLiteral("CNPA")), QStringLiteral("0"));
     EXPECT_EQ(a11.Valoare(0, QStringLiteral("TV")), QStringLiteral("2100"));
     EXPECT_EQ(a11.Valoare(0, QStringLiteral("TIPD")), QStringLiteral("R"));
-    // The layout's one-character former name and one-digit former code:
-    // the name is cut, the 13-digit code cannot be written there.
-    EXPECT_EQ(a11.Valoare(0, QStringLiteral("NUMEANT")), QStringLiteral("A"));
+    // Neither cut to its first character nor written in part.
+    EXPECT_EQ(a11.Valoare(0, QStringLiteral("NUMEANT")), QString());
     EXPECT_EQ(a11.Valoare(0, QStringLiteral("CNPANT")), QString());
 
     const CitireDbf a12 = CitesteDbf(dir.filePath(QStringLiteral("a12.dbf")));

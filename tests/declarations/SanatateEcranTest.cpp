@@ -321,7 +321,7 @@ TEST_F(SanatateEcran, ContractFilledAndReadBackByUnrtf)
     EXPECT_EQ(p[1].Texte(QStringLiteral("numele")).size(), 4);
     EXPECT_TRUE(p[1].Text(QStringLiteral("rich")).contains(QStringLiteral("CAS MUNICIPIU")));
     // A contract number too short gives 14 blanks, a date before 1990 10;
-    // a date after it its short text; none at all 11 blanks.
+    // a date after it its short text; none at all 10 blanks too.
     QHash<QString, QString> v = ValoriContract(1);
     EXPECT_EQ(v.value(QStringLiteral("v09")), QString(14, u' '));
     EXPECT_EQ(v.value(QStringLiteral("v10")), QString(10, u' '));
@@ -330,7 +330,31 @@ TEST_F(SanatateEcran, ContractFilledAndReadBackByUnrtf)
     EXPECT_EQ(v.value(QStringLiteral("v09")), QStringLiteral("1234"));
     EXPECT_EQ(v.value(QStringLiteral("v10")), QStringLiteral("5/3/2011"));
     pg->exec("update salarii0001.casesanatate set data_contract = null where id = 1");
-    EXPECT_EQ(ValoriContract(1).value(QStringLiteral("v10")), QString(11, u' '));
+    EXPECT_EQ(ValoriContract(1).value(QStringLiteral("v10")), QString(10, u' '));
+}
+
+TEST_F(SanatateEcran, TheFilledCopiesGoToTheWorkingFolder)
+{
+    // The program's data folder read-only, as an installed program's is:
+    // the three filled copies are written to the working folder, nothing
+    // beside the templates.
+    const QString date = ProgramDataFolder();
+    ASSERT_NE(QDir(date).absolutePath(), QDir::current().absolutePath());
+    QFile::setPermissions(date, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    std::vector<Previzualizare> p = Pe(s(), [&] {
+        s()->AlegeCasa(1);
+        s()->ContractClick();
+        s()->Contract1Click();
+        s()->Contract2Click();
+    });
+    QFile::setPermissions(date, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(p.size(), 3u) << mesaje->Texts().join(u'\n').toStdString();
+    for (const char* n : {"contract.rtf", "anexa1_r.rtf", "anexa2_r.rtf"}) {
+        const QString nume = QString::fromLatin1(n);
+        EXPECT_TRUE(QFile::exists(QDir::current().absoluteFilePath(nume))) << n;
+        EXPECT_FALSE(QFile::exists(date + nume)) << n;
+    }
+    EXPECT_EQ(FisierContract(FelContract::Anexa1), QDir::current().absoluteFilePath(QStringLiteral("anexa1_r.rtf")));
 }
 
 TEST_F(SanatateEcran, ContractFilesOfTheHouse)

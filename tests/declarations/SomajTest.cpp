@@ -99,6 +99,19 @@ TEST_F(Somaj, NormalDeclarationLinesAndEmployerRowWorkedByHand)
     EXPECT_EQ(Cap2("sub80rec, sub80res, sc85144res"), R({"10", "4", "3"}));
 }
 
+TEST_F(Somaj, ALineWithoutAContractTypeCountsNoInsuredPerson)
+{
+    // ALBU ANA on a 10-hour norm: no contract type applies, her line's tc
+    // stays empty and, as "tc <> '98' and tc <> '99'" is not true of it,
+    // she is no insured person: NA = CAZAN, ENE, BADEA, DUMA = 4, NTA =
+    // CAZAN = 1; NI still counts the 8 lines.
+    pg->exec("update salarii0001.personal set orenormale = 10 where id = 1");
+    CalculDeclaratieSomaj(OptiuniSomaj{});
+    EXPECT_EQ(pg->rows("select coalesce(tc, '-') from salarii0001.cap1 where nume = 'ALBU ANA'"),
+              QList<QStringList>{R({"-"})});
+    EXPECT_EQ(Cap2("ni, na, nta"), R({"8", "4", "1"}));
+}
+
 TEST_F(Somaj, BalanceToRecoverWhenTheDeductionsExceedTheContributions)
 {
     // SSRR 10 + 40 = 50 > 53 - 15: nothing to pay, the nine amounts to be

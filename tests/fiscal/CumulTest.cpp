@@ -235,6 +235,18 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
              ScrieFisiereDbf(QFileInfo(cale).absolutePath(), {{QFileInfo(cale).fileName(), l, {{{S("sdl"), S("abc")}}}}});
          }},
         {"not a dBase file", [](const QString& cale) { QFile f(cale); f.open(QIODevice::WriteOnly); f.write("hello"); }},
+        // A NUL inside CAZAN's name (not the padding after it).
+        {"NUL in a text",
+         [](const QString& cale) {
+             QFile f(cale);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             QByteArray b = f.readAll();
+             const qsizetype i = b.indexOf("CAZAN");
+             ASSERT_GE(i, 0);
+             b[i + 2] = '\0';
+             f.seek(0);
+             f.write(b);
+         }},
         {"50 MB", scrie50MB, mii},
     };
     for (const Caz& k : cazuri) {
@@ -260,7 +272,9 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
                 Cumuleaza({a, d});
                 ADD_FAILURE() << "a damaged file must stop the cumulation";
             } catch (const Exception& e) {
+                // The folder and the file, never only the server's words.
                 EXPECT_TRUE(e.Message.contains(nume)) << e.Message.toStdString();
+                EXPECT_TRUE(e.Message.contains(d)) << e.Message.toStdString();
             }
             EXPECT_EQ(V(S("select string_agg(nume, ',') from salarii0001.a3a")), S("PROPRIU"));
         }

@@ -426,6 +426,61 @@ TEST_F(FisaFiscala, YearFileCancelledOrFailedLeavesNoFileAndBlocksNothing)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.ff where denumire = 'VECHI'"), QStringLiteral("0"));
 }
 
+TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
+{
+    // ALBU ANA's second dependant. A comma would add a field to her line; a
+    // "#" or a line break would be made a blank and a longer code cut: each
+    // stops the file, naming her and the field, and ff stays as it was.
+    QTemporaryDir dir;
+    const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
+    pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
+    for (const char* cod : {"12,34", "5000101#00002", "50001010000021", "500010100000", "", "5000101\n000002"}) {
+        pg->exec(QStringLiteral("update salarii0001.coasigurati set cnp = E'%1' where idpers = 1 and "
+                                "startintretinere = '2011-03-01'")
+                     .arg(QString::fromLatin1(cod)));
+        mesaje = std::make_unique<MessageScript>();
+        TBrowseForFolderDialog::DialogHook = [](QString&) {
+            ADD_FAILURE() << "no folder after a refused value";
+            return false;
+        };
+        TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+        ASSERT_EQ(mesaje->Texts().size(), 1) << cod;
+        const QString m = mesaje->Texts()[0];
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Fisierul fiscal nu a fost scris."))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("ALBU ANA: cnp_2 "))) << m.toStdString();
+        EXPECT_FALSE(QFile::exists(fisier)) << cod;
+        EXPECT_EQ(pg->scalar("select count(*) || ' ' || min(denumire) from salarii0001.ff"), QStringLiteral("1 VECHI"))
+            << cod;
+    }
+
+    // With the code whole again the file is written, every line of 184
+    // fields (a reader of the layout's own) and of 183 commas outside "#".
+    pg->exec("update salarii0001.coasigurati set cnp = '5000101000002' where idpers = 1 and "
+             "startintretinere = '2011-03-01'");
+    mesaje = std::make_unique<MessageScript>();
+    SalveazaIn(dir.path());
+    QFile f(fisier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> inregistrari = f.readAll().split('\n');
+    int linii = 0;
+    for (int i = 0; i + 1 < inregistrari.size(); i += 2, ++linii) {
+        bool ok = false;
+        const QString l = QString::fromUtf8(
+            ConvertBytes(inregistrari[i], QStringLiteral("UTF-8"), QStringLiteral("WINDOWS-1250"), &ok));
+        EXPECT_EQ(CitesteLinie(l).size(), 184) << l.toStdString();
+        int virgule = 0;
+        bool intreDiezi = false;
+        for (QChar c : l) {
+            if (c == u'#')
+                intreDiezi = !intreDiezi;
+            else if (c == u',' && !intreDiezi)
+                ++virgule;
+        }
+        EXPECT_EQ(virgule, 183) << l.toStdString();
+    }
+    EXPECT_EQ(linii, 7);
+}
+
 TEST_F(FisaFiscala, ACompanyTaxCodeThatIsNotANumberIsRefused)
 {
     pg->exec("update scheme_salarii set cui = 'RO1234567' where nume = 'salarii0001'");

@@ -71,6 +71,27 @@ TEST_F(Car, AMarcaThatIsNoNumberOrTooWideIsRefusedNamingThePerson)
     }
 }
 
+TEST_F(Car, ANegativeAmountIsRefusedByTheExportAsByTheImport)
+{
+    // CAR kept as a net right, which is taken as asked, and ALBU's line of
+    // it given back: -150. The line the export would write, "    57    -150",
+    // is one the import refuses: no file, her name.
+    pg->exec("update salarii0001.retineri set dreptnet = true where id = 1;"
+             "update salarii0001.persoaneretineri set suma = -150 where idpers = 1 and idretinere = 1");
+    EXPECT_EQ(pg->scalar("select round(sumastat) from salarii0001.calcul_borderou_retinere(10, 2012, 1, false, false) "
+                         "where idpers = 1"),
+              QStringLiteral("-150"));
+    mesaje = std::make_unique<MessageScript>();
+    Tasta(QKeySequence(Qt::Key_G), [this](TForm& f) { AlegeCar(f); });
+    EXPECT_FALSE(QFile::exists(work->file("iesire/wok.ret")));
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_TRUE(mesaje->Texts()[0].contains("-150")) << mesaje->Texts()[0].toStdString();
+    EXPECT_TRUE(mesaje->Texts()[0].contains("ALBU ANA")) << mesaje->Texts()[0].toStdString();
+    const QStringList m = Import("    57    -150\r\n");
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Linia 1 (marca 57) nu are o suma valida in coloanele 7-14 !")) << m[0].toStdString();
+}
+
 TEST_F(Car, EscInThePickerEndsBeforeAnythingElse)
 {
     int fisiere = 0;

@@ -201,6 +201,25 @@ TEST_F(Export, AColumnTheRowsLackStopsTheExportAndKeepsTheEarlierFile)
     EXPECT_TRUE(mesaje->Texts()[0].contains("PASIVI"));
 }
 
+TEST_F(Export, ASectorThatIsNoNumberStopsTheExportNamingThePerson)
+{
+    // DUMA (passive, not exported) has a sector of letters: nothing stops.
+    pg->exec("update salarii0001.personal set sector = 'doi' where id = 4");
+    Exporta({}, false, false, false, false);
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Citeste("salarizare.txt").size(), 4);
+    // ALBU's " 2a": the export stops with her name and the text typed; the
+    // earlier file stays.
+    WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
+    pg->exec("update salarii0001.personal set sector = ' 2a' where id = 1");
+    Exporta({}, false, false, false, false);
+    EXPECT_EQ(ReadFile(work->file("iesire/salarizare.txt")), "vechi\r\n");
+    ASSERT_EQ(mesaje->Texts().size(), 1);
+    EXPECT_EQ(mesaje->Texts()[0],
+              QStringLiteral("Sectorul \" 2a\" din adresa salariatului ALBU ANA nu este un numar intreg ! Exportul nu "
+                             "a fost facut."));
+}
+
 TEST_F(Export, AHostileExportIniGivesAMessage)
 {
     // Too large to be a settings file.

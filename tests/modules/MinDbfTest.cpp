@@ -175,6 +175,19 @@ TEST_F(MinDbf, TheMonthsRecordsGoIntoTheMonthRows)
     EXPECT_EQ(r[1], R({"2", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
+TEST_F(MinDbf, OnlyThePersonsTheFileNamesAreComputed)
+{
+    // ALBU, whom the file leaves out, has a negative allowance line: the
+    // company's statement refuses the month, her own too; CAZAN's import
+    // goes on with the figures of the first test (pause 400, bonus 352).
+    pg->exec("insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(1, 2, 10, 2012, -5, 0, 0)");
+    EXPECT_THROW(pg->rows("select * from salarii0001.calcul_stat(0, 10, 2012, 0, 0, 1)"), std::runtime_error);
+    Scrie({{"59", 10, 2012, 9000, 480, 95, 1500, 77}});
+    EXPECT_EQ(Importa(mrNo).last(), "Inregistrari citite: 1\nSalariati actualizati: 1");
+    EXPECT_EQ(Randuri()[2], R({"3", "9000", "480", "400", "95", "352", "77", "1500"}));
+}
+
 TEST_F(MinDbf, TheRecomputedEfficiencyComesFromTheAttendance)
 {
     // 160 h worked and none unpaid: 9000 * 100 / (160 * 57.5) = 97.826;

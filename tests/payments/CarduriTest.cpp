@@ -121,6 +121,48 @@ TEST_F(Carduri, TransferKeepsBanklessRowsWhenTheClerkSaysNo)
     EXPECT_EQ(Conturi()[0][1], QStringLiteral("0"));
 }
 
+TEST_F(Carduri, EveryKindGoesToTheBankedRowAndWhoHasNoBankIsNamed)
+{
+    // BRAD ION: a row whose bank was deleted (5) before one with a bank (6);
+    // CIOBANU DAN: only a row whose bank was deleted (7). Advances 500 and
+    // 300; the clerk keeps the rows without a bank.
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+             "platestesomaj, platestecas, platestecass, platesteimpozit, arefunctiedebaza, pensionar, handicapat, "
+             "grupamunca, plateste_cci, plateste_fambp, plateste_garantare, tasca) select v.id, v.nume, v.prenume, "
+             "v.id::text, 1, v.cnp, 8, 8, true, true, true, true, true, false, false, 3, true, true, true, 1 from "
+             "(values (2, 'BRAD', 'ION', '1800101123457'), (3, 'CIOBANU', 'DAN', '1800101123458')) v(id, nume, "
+             "prenume, cnp);"
+             "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, orelucrate, avans) values "
+             "(2, 10, 2012, 1000, 168, 500), (3, 10, 2012, 1000, 168, 300);"
+             "insert into salarii0001.conturilabanci(id, idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare, "
+             "sumaavans, sumaprima, sumastimulent, sumasal13, avansco) values "
+             "(5, 2, 10, 2012, 99, 'X', '', 0, 0, 0, 0, 0, 0), (6, 2, 10, 2012, 1, 'RO49AAAA1B31007593840002', 'ID3', "
+             "0, 0, 0, 0, 0, 0), (7, 3, 10, 2012, 99, 'Y', '', 0, 0, 0, 0, 0, 0)");
+    mesaje->Answer(mrNo);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->avans->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    // BRAD's final pay and advance both on row 6; row 5 and CIOBANU's row 7
+    // get nothing, and the month row's card advance follows the card.
+    const QString rest = pg->scalar("select round(restplata_cu_card) from salarii0001.calcul_stat(1, 10, 2012, 0, 0, 1) "
+                                    "where idpers = 2");
+    ASSERT_NE(rest, QStringLiteral("0"));
+    EXPECT_EQ(pg->rows("select id, sumalichidare, sumaavans from salarii0001.conturilabanci where id in (5, 6, 7) "
+                       "order by id"),
+              (QList<QStringList>{{"5", "0", "0"}, {"6", rest, "500"}, {"7", "0", "0"}}));
+    EXPECT_EQ(pg->rows("select idpers, coalesce(cardavans, 0) from salarii0001.salarizare where idpers in (2, 3) "
+                       "order by idpers"),
+              (QList<QStringList>{{"2", "500"}, {"3", "0"}}));
+    // CIOBANU is named to the clerk; those with a banked row are not.
+    const QStringList m = mesaje->Texts();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_TRUE(m.last().contains(QStringLiteral("CIOBANU DAN"))) << m.last().toStdString();
+    EXPECT_FALSE(m.last().contains(QStringLiteral("BRAD"))) << m.last().toStdString();
+    EXPECT_FALSE(m.last().contains(QStringLiteral("ALBU"))) << m.last().toStdString();
+}
+
 TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
 {
     // Advance 1000, deductions from the advance 1200: 0 on the card, 1000 as

@@ -7,11 +7,13 @@
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextBrowser>
 
 class Drepturi : public DrepturiDb {};
@@ -206,10 +208,12 @@ TEST_F(Drepturi, AnAccountIsAddedWithABankFromTheListOrANewOneChangedAndDeleted)
                 Scrie(d->DBEdit1, "RO66BACX0000001234567890");
                 d->BitBtn1Click();
                 EXPECT_EQ(d->ModalResult(), mrNone);
+                // Offered to the bank editor on Enter, with the whole name.
                 banca->setText("ING");
                 banca->Change();
-                EXPECT_EQ(banca->text(), QStringLiteral("ING BANK"));
+                EXPECT_EQ(propuse, QStringList());
                 Tasta(banca, Qt::Key_Return);
+                EXPECT_EQ(banca->text(), QStringLiteral("ING BANK"));
                 break;
             default:
                 Scrie(d->DBEdit2, "9999");
@@ -223,8 +227,67 @@ TEST_F(Drepturi, AnAccountIsAddedWithABankFromTheListOrANewOneChangedAndDeleted)
               QStringLiteral("1 10 2012 3 RO66BACX0000001234567890 -"));
 }
 
-// The shortened text is looked up again: "BR" finds BRD.
-TEST_F(Drepturi, ABankLeftUnsavedInItsEditorLosesTheLastLetterTypedAndIsLookedUpAgain)
+// "Cont bancar personal" as the clerk sees it: the list of banks under
+// "Banca" shows whole inside the dialog, above its buttons, every row of it
+// reachable, and a click on a bank chooses it (the one the list stands on
+// too).
+TEST_F(Drepturi, TheBankListFitsItsDialogAndAClickChoosesABank)
+{
+    Arata(
+        fPersonalDrepturiBanesti,
+        [&] {
+            Editeaza(drepturi()->dbg, 1);
+            drepturi()->bc1->click();
+        },
+        [&](TForm&) {
+            TfContBancar* d = fContBancar;
+            d->show();
+            d->activateWindow();
+            ASSERT_TRUE(uitest::WaitUntil([&] { return d->isActiveWindow(); }));
+            auto* banca = d->PelornAutoCompletitionEdit1;
+            QTest::mouseClick(banca, Qt::LeftButton);
+            TDBGrid* lista = banca->Grid();
+            ASSERT_NE(lista, nullptr);
+            ASSERT_TRUE(uitest::WaitUntil([&] { return lista->isVisible(); }));
+            const QRect loc(lista->mapTo(d, QPoint()), lista->size());
+            EXPECT_TRUE(d->rect().contains(loc)) << "the list reaches out of its dialog";
+            EXPECT_LT(loc.bottom(), d->BitBtn1->mapTo(d, QPoint()).y()) << "the buttons cover the list";
+            const auto rand = [&](const QString& nume) {
+                for (int r = 0; r < lista->Model()->rowCount(); ++r)
+                    if (lista->Model()->index(r, 0).data().toString() == nume)
+                        return lista->Model()->index(r, 0);
+                return QModelIndex();
+            };
+            for (const QString& nume : {QStringLiteral("BCR"), QStringLiteral("BRD")}) {
+                SCOPED_TRACE(nume.toStdString());
+                const QModelIndex i = rand(nume);
+                ASSERT_TRUE(i.isValid());
+                const QPoint centru = lista->visualRect(i).center();
+                // Nothing covers the row where the clerk clicks.
+                EXPECT_EQ(d->childAt(lista->viewport()->mapTo(d, centru)), lista->viewport());
+                EXPECT_TRUE(lista->viewport()->rect().contains(lista->visualRect(i)));
+            }
+            // BRD clicked, then BCR, on which the list then stands.
+            for (const auto& [nume, id] : {std::pair{QStringLiteral("BRD"), 2}, std::pair{QStringLiteral("BCR"), 1},
+                                           std::pair{QStringLiteral("BCR"), 1}}) {
+                SCOPED_TRACE(nume.toStdString());
+                if (nume == QStringLiteral("BCR") && banca->text() == QStringLiteral("BCR"))
+                    banca->setText(QString());
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(rand(nume)).center());
+                EXPECT_EQ(banca->text(), nume);
+                EXPECT_EQ(dm->tConturiLaBanci->FieldByName("idbanca").AsInteger(), id);
+                EXPECT_EQ(QApplication::focusWidget(), banca);
+            }
+            d->BitBtn1->click();
+            EXPECT_EQ(d->ModalResult(), mrOk);
+            d->hide();
+        });
+    EXPECT_EQ(Randuri("idpers, idbanca", "conturilabanci"), QStringLiteral("1 1"));
+}
+
+// A bank left unsaved in its editor: the name stays as typed, no bank of
+// the list is taken for it, and Enter asks for a bank.
+TEST_F(Drepturi, ABankLeftUnsavedInItsEditorStaysAsTypedAndNoBankIsTakenForIt)
 {
     QStringList propuse;
     AdaugaInCatalog.Banci = [&](const QString& propus) {
@@ -241,10 +304,13 @@ TEST_F(Drepturi, ABankLeftUnsavedInItsEditorLosesTheLastLetterTypedAndIsLookedUp
             auto* banca = fContBancar->PelornAutoCompletitionEdit1;
             banca->setText("BRX");
             banca->Change();
-            EXPECT_EQ(banca->text(), QStringLiteral("BRD"));
+            Tasta(banca, Qt::Key_Return);
+            EXPECT_EQ(banca->text(), QStringLiteral("BRX"));
+            EXPECT_EQ(fContBancar->ModalResult(), mrNone);
             Tasta(fContBancar->DBEdit1, Qt::Key_Escape);
         });
     EXPECT_EQ(propuse, QStringList{"BRX"});
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Alegeti banca !"});
     EXPECT_EQ(Valoare("select count(*) from salarii0001.conturilabanci"), QStringLiteral("0"));
 }
 

@@ -8,7 +8,9 @@
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -378,6 +380,45 @@ TEST_F(Fisa, ANameWithQuotesABackslashAndDiacriticsIsStoredAndFoundExactly)
         fisa()->navigator->Renunta();
     });
     EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Cnp existent la ") + nume + QStringLiteral(" ȘTEFAN")});
+}
+
+// "Brutar" typed with the keyboard into "Functie" of an employee, where the
+// functions' list holds BRIGADIER: no letter is lost to the list's
+// completions, and the functions' editor opens once, on Enter, with the
+// whole name; the person gets the function saved there.
+TEST_F(Fisa, AFunctionTypedWithTheKeyboardReachesItsEditorWholeOnEnter)
+{
+    pg->exec("insert into salarii0001.functii(id, denumire) values (5, 'BRIGADIER');"
+             "select setval('salarii0001.functii_id_seq', 5)");
+    Reciteste({dm->tFunctii});
+    QStringList propuse;
+    AdaugaInCatalog.Functii = [&](const QString& propus) {
+        propuse << propus;
+        pg->exec(QStringLiteral("insert into salarii0001.functii(id, denumire) values (6, '%1')").arg(propus));
+        dm->tFunctii->Refresh();
+        return propus;
+    };
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); }, 30000));
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+        Tasta(f->dbg, Qt::Key_Return);
+        TPelornAutoCompletitionEdit* functie = f->PelornAutoCompletitionEdit1;
+        QTest::mouseClick(functie, Qt::LeftButton);
+        functie->selectAll();
+        QTest::keyClicks(functie, QStringLiteral("Brutar"));
+        EXPECT_EQ(propuse, QStringList());
+        EXPECT_EQ(functie->text(), QStringLiteral("BRUTAR"));
+        QTest::keyClick(functie, Qt::Key_Return);
+        EXPECT_EQ(propuse, QStringList{"BRUTAR"});
+        EXPECT_EQ(functie->text(), QStringLiteral("BRUTAR"));
+        EXPECT_NE(QApplication::focusWidget(), functie);  // Enter moved on
+        f->navigator->Salveaza();
+        f->hide();
+    });
+    EXPECT_EQ(Persoana("functia || '|' || id_functie", 1), QStringLiteral("BRUTAR|6"));
 }
 
 // Opened from the catalogue hub for a school, the card lists the functions

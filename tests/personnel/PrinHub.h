@@ -1,6 +1,7 @@
 #pragma once
 // A screen opened over the employee hub as the clerk opens it: the hub as
 // the start-up makes it, Enter on the person, then one of its items.
+#include "components/uQuenorGrid.h"
 #include "personnel/uMeniuPersonal.h"
 #include "shell/udm.h"
 #include "tests/support/ArataModal.h"

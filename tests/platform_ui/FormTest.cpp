@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 using namespace uitest;
 
@@ -305,4 +307,80 @@ TEST(FormularModal, AWindowWhoseShowFailsIsLeftHiddenAndNotModal)
     WhenInFront(&f, [&] { f.SetModalResult(mrOk); });
     EXPECT_EQ(f.ShowModal(), mrOk);
     EXPECT_EQ(f.aratari, 2);
+}
+
+namespace asezare {
+
+// The window's place and frame once it is in front, then Esc.
+struct Vazut {
+    QRect fereastra, rama;
+};
+
+Vazut Deschide(formular_modal::Fereastra& f, const std::function<void()>& intre = {})
+{
+    Vazut v;
+    WhenInFront(&f, [&] {
+        EXPECT_TRUE(WaitUntil([&] { return f.isActiveWindow(); }));
+        v = {f.geometry(), f.frameGeometry()};
+        if (intre)
+            intre();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&f, &esc);
+    });
+    f.ShowModal();
+    return v;
+}
+
+// What the window manager does when the clerk drags or resizes a window.
+void CaUnFunctionar(formular_modal::Fereastra& f, const QRect& rama)
+{
+    f.windowHandle()->setFramePosition(rama.topLeft());
+    const QMargins m = f.windowHandle()->frameMargins();
+    f.windowHandle()->resize(rama.size().shrunkBy(m));
+    ASSERT_TRUE(WaitUntil([&] { return f.frameGeometry() == rama; })) << "the window manager's move did not come";
+}
+
+}  // namespace asezare
+
+// A window reopened again and again is where the clerk left it and as large
+// as he made it; left partly below the screen, or made taller than it, it
+// comes back inside the screen's free area, frame and all; placed by the
+// program while hidden, it keeps that place.
+TEST(AsezareFereastra, AReopenedWindowIsWhereAndAsLargeAsItWasAndNeverBelowTheScreen)
+{
+    using namespace asezare;
+    ActiveWindow principala;
+    principala.Show();
+    formular_modal::Fereastra f(QStringLiteral("asezata"));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    const Vazut primul = Deschide(f);
+    EXPECT_TRUE(ecran.contains(primul.rama));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Deschide(f).fereastra, primul.fereastra) << i;
+
+    const QRect lasata(ecran.left() + 40, ecran.top() + 60, 420, 260);
+    Deschide(f, [&] { CaUnFunctionar(f, lasata); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Deschide(f).rama, lasata) << i;
+
+    // Partly below the screen.
+    const QRect jos(ecran.left() + 40, ecran.bottom() - 100, 420, 260);
+    Deschide(f, [&] { CaUnFunctionar(f, jos); });
+    Vazut v = Deschide(f);
+    EXPECT_EQ(v.rama.size(), jos.size());
+    EXPECT_EQ(v.rama.left(), jos.left());
+    EXPECT_EQ(v.rama.bottom(), ecran.bottom());
+    EXPECT_EQ(Deschide(f).rama, v.rama);
+
+    // Taller than the screen: as tall as its free area.
+    Deschide(f, [&] { CaUnFunctionar(f, QRect(ecran.left() + 40, ecran.top(), 420, ecran.height() + 150)); });
+    v = Deschide(f);
+    EXPECT_EQ(v.rama.top(), ecran.top());
+    EXPECT_EQ(v.rama.bottom(), ecran.bottom());
+    EXPECT_EQ(v.rama.width(), 420);
+
+    // Placed by the program while hidden.
+    f.resize(300, 200);
+    f.move(ecran.left() + 15, ecran.top() + 25);
+    EXPECT_EQ(Deschide(f).rama.topLeft(), QPoint(ecran.left() + 15, ecran.top() + 25));
 }

@@ -14,9 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QDir>
@@ -243,56 +247,210 @@ TEST_F(PreviewTest, PrintKeysPrintAtOnceAndPrinterSetupKeepsItsChoices)
     });
 }
 
-// A machine without a printer: the first print opens the real print dialog,
-// in Romanian, with the report's PDF chosen; accepted, the file is written,
-// and the next prints go to it at once.
-TEST_F(PreviewTest, WithoutAPrinterTheFirstPrintAsksWithTheReportsPdfChosenAndTheChoiceStays)
-{
-    InstallRomanianQtTexts();
-    TQuickRep::InstalledPrinters = [] { return QStringList(); };
-    const QString pdf = work->file(QStringLiteral("Lista persoane Ianuarie 2012.pdf"));
-    TQuickRep::PdfFileName = [&](const TQuickRep&) { return pdf; };
-    TqrExemplu report(&qPersoane);
+namespace {
 
-    struct Vazut {
-        QString titlu, imprimanta, fisier;
+// Answers the real print dialog, and the question it asks before replacing
+// a file, as a clerk would: each dialog is written down (its title, printer
+// and proposed file), its file name typed over when the script says so, and
+// accepted; each question gets the next answer of the script (No when none
+// is left) and is written down too. Past its deadline it cancels whatever is
+// open, so that no test waits on a dialog for ever.
+class PrintDialogClerk {
+public:
+    struct Seen {
+        QString title, printer, file;
     };
-    QList<Vazut> dialoguri;
-    QDeadlineTimer termen(60000);
-    QTimer accepta;
-    accepta.setInterval(20);
-    QObject::connect(&accepta, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
+    PrintDialogClerk()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
+        timer_.start();
+    }
+    QList<Seen> dialogs;
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers;
+    // Typed into the dialog's file name before it is accepted (empty: the
+    // proposed name stands); a dialog with `cancel` set is cancelled.
+    QString typeFile;
+    bool cancel = false;
+
+private:
+    void Act()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
             return;
-        if (termen.hasExpired()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            const QMessageBox::StandardButton answer =
+                deadline_.hasExpired() || answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+            if (QAbstractButton* b = box->button(answer))
+                b->click();
+            else
+                box->reject();
+            return;
+        }
+        auto* d = qobject_cast<QPrintDialog*>(modal);
+        if (!d)
+            return;
+        if (deadline_.hasExpired()) {
             d->reject();
             return;
         }
-        auto* imprimante = d->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* fisier = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-        dialoguri.append({d->windowTitle(), imprimante ? imprimante->currentText() : QString(),
-                          fisier ? fisier->text() : QString()});
-        d->accept();
+        if (answered_ == d) {
+            // Accepted, and sent back by the question: the script gives up.
+            if (questions.size() > questionsAtAccept_)
+                d->reject();
+            return;
+        }
+        answered_ = d;
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        dialogs.append({d->windowTitle(), printers ? printers->currentText() : QString(),
+                        file ? QDir::cleanPath(file->text()) : QString()});
+        if (cancel) {
+            d->reject();
+            return;
+        }
+        if (file && !typeFile.isEmpty())
+            file->setText(typeFile);
+        questionsAtAccept_ = int(questions.size());
+        // Its print button, as the clerk presses it; queued: the question
+        // the dialog may ask runs a loop of its own, in which this timer
+        // must tick again to answer it.
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (print)
+            QMetaObject::invokeMethod(print, "click", Qt::QueuedConnection);
+        else
+            d->reject();
+    }
+
+    QTimer timer_;
+    QDeadlineTimer deadline_{60000};
+    QPointer<QPrintDialog> answered_;
+    int questionsAtAccept_ = 0;
+};
+
+// Shows the report as the program does (a real modal show), runs `act` once
+// the preview is in front with the keys, and closes it with Esc.
+void ShowAndAct(TQuickRep& report, const std::function<void(TfQuenorPreview&)>& act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        TfQuenorPreview* p = fQuenorPreview;
+        const bool inFront = testsupport::WaitUntil([&] { return p->isVisible() && p->isActiveWindow(); });
+        EXPECT_TRUE(inFront) << "the preview never came in front";
+        if (inFront)
+            act(*p);
+        acted = true;
+        if (p->isVisible())
+            QTest::keyClick(p, Qt::Key_Escape);
+        if (p->isVisible())
+            p->Close();
     });
-    accepta.start();
-    Preview(report, [&](TfQuenorPreview& p) {
-        showInFront(p);
+    Previzualizeaza(&report);
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(fQuenorPreview->isVisible());
+}
+
+}  // namespace
+
+// Ten print jobs in a row on a machine without a printer, each from a new
+// preview, by its keys and its button: each opens the print dialog with the
+// report's own name for the month proposed (never the last file chosen) and
+// writes its PDF there.
+TEST_F(PreviewTest, TenPrintsInARowFromNewPreviewsEachAskAndWriteTheirOwnPdf)
+{
+    InstallRomanianQtTexts();
+    TQuickRep::InstalledPrinters = [] { return QStringList(); };
+    QString luna;
+    TQuickRep::PdfFileName = [&](const TQuickRep& r) { return work->file(r.ReportTitle + u' ' + luna + ".pdf"); };
+    TqrExemplu stat(&qPersoane);
+    stat.ReportTitle = QStringLiteral("Stat de plata");
+    TqrExemplu fluturasi(&qPersoane);
+    fluturasi.ReportTitle = QStringLiteral("Fluturasi");
+    const QStringList luni{QStringLiteral("Ianuarie 2012"), QStringLiteral("Februarie 2012"), QStringLiteral("Martie 2012"),
+                           QStringLiteral("Aprilie 2012"), QStringLiteral("Mai 2012")};
+    PrintDialogClerk clerk;
+    for (int job = 0; job < 10; ++job) {
+        SCOPED_TRACE(job);
+        TqrExemplu& report = job % 2 ? fluturasi : stat;
+        luna = luni[job / 2];
+        const QString expected = work->file(report.ReportTitle + u' ' + luna + ".pdf");
+        ShowAndAct(report, [&](TfQuenorPreview& p) {
+            switch (job % 4) {
+            case 0: QTest::keyClick(&p, Qt::Key_P); break;
+            case 1: QTest::keyClick(&p, Qt::Key_L); break;
+            case 2: QTest::keyClick(&p, Qt::Key_T); break;
+            default: p.Tipareste->click(); break;
+            }
+        });
+        ASSERT_EQ(clerk.dialogs.size(), job + 1) << "the print dialog did not open";
+        EXPECT_EQ(clerk.dialogs.last().title, QStringLiteral("Tiparire"));
+        EXPECT_EQ(clerk.dialogs.last().printer, QStringLiteral("Tiparire in fisier (PDF)"));
+        EXPECT_EQ(clerk.dialogs.last().file, QDir::cleanPath(expected));
+        EXPECT_EQ(pdfPages(expected), 3);
+    }
+    EXPECT_TRUE(clerk.questions.isEmpty()) << clerk.questions.join(u'|').toStdString();
+    EXPECT_EQ(QDir(work->path()).entryList({QStringLiteral("*.pdf")}).size(), 10);
+}
+
+// A print to a file that exists asks before it replaces it: No keeps the
+// file as it was (and the dialog open, to choose another name or give up),
+// Yes replaces it. A file typed in the dialog is not proposed again: the
+// next print proposes the report's own name.
+TEST_F(PreviewTest, APrintAsksBeforeItReplacesAFileAndNeverProposesTheLastFileTyped)
+{
+    InstallRomanianQtTexts();
+    TQuickRep::InstalledPrinters = [] { return QStringList(); };
+    const QString pdf = work->file(QStringLiteral("Lista de proba Ianuarie 2012.pdf"));
+    TQuickRep::PdfFileName = [&](const TQuickRep&) { return pdf; };
+    TqrExemplu report(&qPersoane);
+    testsupport::WriteFile(pdf, "vechi");
+    const QString question = QStringLiteral("%1 exista deja.\nDoriti sa-l suprascrieti?").arg(pdf);
+
+    PrintDialogClerk clerk;
+    clerk.answers << QMessageBox::No;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    EXPECT_EQ(clerk.questions, QStringList{question});
+    EXPECT_EQ(testsupport::ReadFile(pdf), QByteArray("vechi"));
+
+    clerk.answers << QMessageBox::Yes;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    EXPECT_EQ(clerk.questions, (QStringList{question, question}));
+    EXPECT_EQ(pdfPages(pdf), 3);
+
+    // Another name typed in the dialog: written there; the next print
+    // proposes the report's own name again.
+    const QString typed = work->file(QStringLiteral("altul.pdf"));
+    clerk.typeFile = typed;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    EXPECT_EQ(pdfPages(typed), 3);
+    clerk.typeFile.clear();
+    clerk.cancel = true;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    ASSERT_EQ(clerk.dialogs.size(), 4);
+    EXPECT_EQ(clerk.dialogs[3].file, QDir::cleanPath(pdf));
+
+    // A file chosen in the printer setup is the next print's, at once; the
+    // print after it asks again.
+    clerk.cancel = false;
+    const QString setup = work->file(QStringLiteral("din setari.pdf"));
+    clerk.typeFile = setup;
+    ShowAndAct(report, [](TfQuenorPreview& p) {
+        QTest::keyClick(&p, Qt::Key_P, Qt::ControlModifier);
+        // The preview has the keys again once the dialog is gone.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return p.isActiveWindow(); }));
         QTest::keyClick(&p, Qt::Key_P);
-        ASSERT_EQ(dialoguri.size(), 1) << "the print dialog did not open";
-        EXPECT_EQ(dialoguri[0].titlu, QStringLiteral("Tiparire"));
-        EXPECT_EQ(dialoguri[0].imprimanta, QStringLiteral("Tiparire in fisier (PDF)"));
-        EXPECT_EQ(QDir::cleanPath(dialoguri[0].fisier), QDir::cleanPath(pdf));
-        EXPECT_EQ(pdfPages(pdf), 3);
-        // The preview has the keys again, and, chosen once, the next print
-        // goes to the same file without asking.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &p; }, 10000));
-        QFile::remove(pdf);
-        QTest::keyClick(&p, Qt::Key_P);
-        EXPECT_EQ(dialoguri.size(), 1);
-        EXPECT_EQ(pdfPages(pdf), 3);
     });
-    accepta.stop();
+    EXPECT_EQ(clerk.dialogs.size(), 5);
+    EXPECT_EQ(pdfPages(setup), 3);
+    clerk.typeFile.clear();
+    clerk.cancel = true;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    ASSERT_EQ(clerk.dialogs.size(), 6);
+    EXPECT_EQ(clerk.dialogs[5].file, QDir::cleanPath(pdf));
 }
 
 // Cancelling the print dialog prints nothing, and the next print asks again.

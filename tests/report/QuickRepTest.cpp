@@ -584,3 +584,39 @@ TEST_F(QuickRepTest, AStreamedExportKeepsEveryPageInOrderAndStopsOnAFailedLayout
     report.ExportToPdf(pdf);
     check();
 }
+
+// Rows read in blocks of a cursor: the export laid out in one pass lets the
+// rows it has passed go, and writes the same pages as from the whole result,
+// a section that ends on the last row of a block included; the rows are
+// read again when next used. A preview's preparation keeps them.
+TEST_F(QuickRepTest, AnExportReadInBlocksWritesTheSamePagesAndKeepsNoRows)
+{
+    const auto cursoare = [this] {
+        const TPgResult r = db.Execute(QStringLiteral("select count(*) from pg_cursors"));
+        return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+    };
+    TqrExemplu report(&qPersoane);
+    QTemporaryDir dir;
+    const QString intreg = dir.filePath(QStringLiteral("intreg.pdf"));
+    report.ExportToPdf(intreg);
+    const QStringList asteptat = pdfPageTexts(intreg);
+    ASSERT_EQ(asteptat.size(), 3);
+
+    qPersoane.Close();
+    // The first section's forty rows end with the fourth block.
+    qPersoane.BlockRows = 10;
+    qPersoane.Open();
+    EXPECT_EQ(cursoare(), 1);
+    const QString blocuri = dir.filePath(QStringLiteral("blocuri.pdf"));
+    report.ExportToPdf(blocuri);
+    EXPECT_EQ(pdfPageTexts(blocuri), asteptat);
+    EXPECT_TRUE(asteptat.join(u'\f').contains(QStringLiteral("TOTAL Productie")));
+    EXPECT_TRUE(qPersoane.OpenPending());
+    EXPECT_EQ(cursoare(), 0);
+    EXPECT_EQ(qPersoane.RecordCount(), 100);
+
+    report.Prepare();
+    EXPECT_FALSE(qPersoane.OpenPending());
+    EXPECT_EQ(qPersoane.RecordCount(), 100);
+    EXPECT_EQ(report.PageCount(), 3);
+}

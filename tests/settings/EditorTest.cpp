@@ -140,10 +140,10 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     sectii->navigator->Renunta();
 }
 
-// A clerk typing on fast: the first letter that leaves the list opens the
-// work points' editor, and the letters typed while it comes up go on into
-// the new name; the editor opens once and adds one row.
-TEST_F(Editor, LettersTypedWhileTheEditorComesUpGoIntoTheNewNameAndOneRowIsAdded)
+// A clerk typing on fast: no letter opens the work points' editor while the
+// name is typed; Enter opens it once with the whole name, and it adds one
+// row.
+TEST_F(Editor, TheEditorOpensOnceWithTheWholeNameTypedFastAndOneRowIsAdded)
 {
     auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
     TPelornAutoCompletitionEdit* punct = sectii->PelornAutoCompletitionEdit1;
@@ -169,7 +169,7 @@ TEST_F(Editor, LettersTypedWhileTheEditorComesUpGoIntoTheNewNameAndOneRowIsAdded
             gata = true;
             return;
         }
-        if (p->DBEdit1->text().length() < 6 || gata)
+        if (gata)
             return;
         ++deschideri;
         numeVazut = p->DBEdit1->text();
@@ -178,10 +178,10 @@ TEST_F(Editor, LettersTypedWhileTheEditorComesUpGoIntoTheNewNameAndOneRowIsAdded
     });
     salveaza.start();
     // The keys as the keyboard sends them, all queued before the first one
-    // is handled.
-    for (const char c : QByteArray("Sudura")) {
+    // is handled, Enter last.
+    for (const char c : QByteArray("Sudura\r")) {
         const QString t(QChar::fromLatin1(c));
-        const int key = QChar::fromLatin1(c).toUpper().unicode();
+        const int key = c == '\r' ? int(Qt::Key_Return) : QChar::fromLatin1(c).toUpper().unicode();
         QCoreApplication::postEvent(punct, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, t));
         QCoreApplication::postEvent(punct, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, t));
     }

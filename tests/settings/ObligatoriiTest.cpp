@@ -23,9 +23,9 @@ void Arata(QWidget* fereastra, QWidget* control)
 
 }  // namespace
 
-// A work point typed in the sections editor opens the work-point editor
-// with the letters typed so far and the caret after them: the next keys go
-// on writing the name, they do not replace it.
+// A work point typed in the sections editor opens the work-point editor,
+// on Enter, with the name typed and the caret after it: the next keys go on
+// writing the name, they do not replace it.
 TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
 {
     auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
@@ -43,25 +43,26 @@ TEST_F(Obligatorii, TheAddedNameKeepsTheTypedTextAndTheCaretAfterIt)
             inEditor = e->text();
             caret = e->cursorPosition();
             selectat = e->hasSelectedText();
-            uitest::Type("unct nou");
+            uitest::Type(" nou");
             fActualizarePuncteLucru->navigator->Salveaza();
         });
-        uitest::Type("P");
+        uitest::Type("Punct");
+        uitest::Key(Qt::Key_Return, QStringLiteral("\r"));
         fActualizarePuncteLucru->hide();
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
-    EXPECT_EQ(inEditor, QStringLiteral("P"));
-    EXPECT_EQ(caret, 1);
+    EXPECT_EQ(inEditor, QStringLiteral("PUNCT"));
+    EXPECT_EQ(caret, 5);
     EXPECT_FALSE(selectat);
-    // Typed in upper case, the first letter kept.
+    // Typed in upper case, every letter kept.
     EXPECT_EQ(pg->scalar("select string_agg(denumire, ',') from salarii0001.punctelucru"), QStringLiteral("PUNCT NOU"));
     EXPECT_EQ(punct->text(), QStringLiteral("PUNCT NOU"));
     sectii->navigator->Renunta();
     sectii->hide();
 }
 
-// The clerk's path: a grade typed in a new function, the grades editor left
-// with Esc, the function saved. No grade was chosen, so none is stored.
+// The clerk's path: a grade typed in a new function, Enter, the grades
+// editor left with Esc, the function saved. No grade was chosen, so none is stored.
 TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
 {
     pg->exec("insert into salarii0001.trepte_ierarhice(id, denumire) values (7, 'GRAD I')");
@@ -75,9 +76,11 @@ TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
     {
         ModalAsteptat hook([&](TForm&) { TastaPanou(fTrepteIerarhice, Qt::Key_Escape); });
         uitest::Type("X");
+        uitest::Key(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(hook.Shown(), QStringList{"fTrepteIerarhice"});
     }
-    EXPECT_EQ(treapta->text(), QString());
+    // Left unsaved: the text stays as typed, and no grade is taken for it.
+    EXPECT_EQ(treapta->text(), QStringLiteral("X"));
     uitest::Focus(f->DBEdit4);
     f->navigator->Salveaza();
     EXPECT_EQ(mesaje->Texts(), QStringList());

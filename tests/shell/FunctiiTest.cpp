@@ -22,6 +22,10 @@ TEST(InlocuiesteText, ReplacesLeftToRightWithoutRescanning)
         {"abc", "b", "b", false, "abc"},
         {"abc", "", "z", false, "abc"},
         {"aaa", "aa", "b", false, "ba"},
+        // Every occurrence goes, also one that a shorter new text brings
+        // next to the scan: the binding needs it (two placeholders a comma
+        // apart above), and so does a text stripped of its blanks.
+        {"a  b c", " ", "", false, "abc"},
         {"ABC", "b", "x", false, "ABC"},  // case-sensitive
         {"", "a", "b", false, ""},
         {"ştiinţă", "ţ", "t", false, "ştiintă"},
