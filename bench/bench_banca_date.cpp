@@ -140,9 +140,8 @@ int main(int argc, char** argv)
     if (manual > 0 && salvare > 0)
         std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times\n", salvare, manual, salvare / manual);
     if (!rapoarte.empty()) {
-        std::sort(rapoarte.begin(), rapoarte.end());
-        std::printf("restore / psql -1 -f: best %.2f, median %.2f times\n", rapoarte.front(),
-                    rapoarte[rapoarte.size() / 2]);
+        std::printf("restore / psql -1 -f: best %.2f, median %.2f times\n",
+                    *std::min_element(rapoarte.begin(), rapoarte.end()), Mediana(rapoarte));
     }
     return 0;
 }
