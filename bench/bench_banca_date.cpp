@@ -1,7 +1,10 @@
 // The backup archive of a company of 10,000 employees x 12 months beside
 // "pg_dump -n schema | bzip2" run by hand, and its restore beside
-// "psql -f" of the same dump; each run once. The last lines give the
-// ratios.
+// "psql -1 -f" of a plain COPY dump of the same company: the server's own
+// load of the same rows in one transaction, with nothing checked and
+// nothing to decompress, the floor of any restore. The restore and psql
+// take turns, three rounds; the last lines give each round's ratio, the
+// best and the median.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER and
 // pg_dump, psql and bzip2 on the PATH; makes the database kelbo_bench_banca
@@ -11,14 +14,15 @@
 #include "monthchange/BancaDate.h"
 #include "platform/db/ZConnection.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -79,7 +83,8 @@ void BM_PsqlF(benchmark::State& state)
                              "end \\$\\$\"")
                   .arg(QLatin1String(kBaza)));
         state.ResumeTiming();
-        Shell(QStringLiteral("psql -q -X %1 -f %2 > /dev/null").arg(QLatin1String(kBaza), Fisier("dump.sql")));
+        Shell(QStringLiteral("psql -q -X -1 -v ON_ERROR_STOP=1 %1 -f %2 > /dev/null")
+                  .arg(QLatin1String(kBaza), Fisier("dump.sql")));
     }
 }
 
@@ -94,24 +99,12 @@ void BM_Restaurare(benchmark::State& state)
     }
 }
 
-// The dump of the archive alone (its two header lines dropped), for psql, and
-// the time its compression takes on its own.
+// A plain COPY dump of the company, data only, for psql.
 void PregatesteDump()
 {
-    Tbzip2 bz(nullptr);
-    QFile in(Fisier("firma.kelbo"));
-    in.open(QIODevice::ReadOnly);
-    QBuffer text;
-    text.open(QIODevice::ReadWrite);
-    bz.Decomprima(in, text);
-    QByteArray t = text.data();
-    t = t.mid(t.indexOf('\n', t.indexOf('\n') + 1) + 1);
-    QFile out(Fisier("dump.sql"));
-    out.open(QIODevice::WriteOnly);
-    out.write(t);
-    out.close();
-
-    std::printf("dump %.1f MB of text\n", double(t.size()) / 1e6);
+    Shell(QStringLiteral("pg_dump --data-only -n salarii0001 %1 > %2").arg(QLatin1String(kBaza), Fisier("dump.sql")));
+    std::printf("COPY dump %.1f MB of text, archive %.1f MB\n", double(QFileInfo(Fisier("dump.sql")).size()) / 1e6,
+                double(QFileInfo(Fisier("firma.kelbo")).size()) / 1e6);
 }
 
 double Ruleaza(const char* nume, void (*f)(benchmark::State&), RaportTimpi& raport)
@@ -134,11 +127,21 @@ int main(int argc, char** argv)
     const double manual = Ruleaza("PgDumpBzip2/10000", BM_PgDumpBzip2, raport);
     const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
     PregatesteDump();
-    const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
-    const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
+    std::vector<double> rapoarte;
+    for (int runda = 1; runda <= 3; ++runda) {
+        const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
+        const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
+        if (psql > 0 && restaurare > 0) {
+            rapoarte.push_back(restaurare / psql);
+            std::printf("round %d: restore %.0f ms, psql -1 -f %.0f ms: %.2f times\n", runda, restaurare, psql,
+                        restaurare / psql);
+        }
+    }
     if (manual > 0 && salvare > 0)
         std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times\n", salvare, manual, salvare / manual);
-    if (psql > 0 && restaurare > 0)
-        std::printf("restore %.0f ms, psql -f %.0f ms: %.2f times\n", restaurare, psql, restaurare / psql);
+    if (!rapoarte.empty()) {
+        std::printf("restore / psql -1 -f: best %.2f, median %.2f times\n",
+                    *std::min_element(rapoarte.begin(), rapoarte.end()), Mediana(rapoarte));
+    }
     return 0;
 }

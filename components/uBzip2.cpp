@@ -14,8 +14,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QThread>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -594,4 +600,231 @@ void Tbzip2::Decomprima(QIODevice& input, QIODevice& output)
             bzRaise(what, haveInput ? 5 : BZ_UNEXPECTED_EOF);
     }
     setProgress(size);
+}
+
+// ---- decompression on several threads ----------------------------------------------
+
+namespace {
+
+// Where the bzip2 streams of an archive begin: a stream header ("BZh" and
+// the block size) followed by the mark of a first block or of the end of
+// an empty stream. A mark that only looks like one inside compressed data
+// cuts a stream short, and the piece before it then fails as a cut stream
+// does: the text never differs from a reading from start to end.
+std::vector<qsizetype> bzStreamStarts(const QByteArray& a)
+{
+    static const unsigned char bloc[6] = {0x31, 0x41, 0x59, 0x26, 0x53, 0x59};
+    static const unsigned char sfarsit[6] = {0x17, 0x72, 0x45, 0x38, 0x50, 0x90};
+    std::vector<qsizetype> v{0};
+    const char* p = a.constData();
+    const qsizetype n = a.size();
+    for (qsizetype i = 1; i + 10 <= n;) {
+        const void* h = std::memchr(p + i, 'B', size_t(n - 10 - i + 1));
+        if (!h)
+            break;
+        i = static_cast<const char*>(h) - p;
+        if (p[i + 1] == 'Z' && p[i + 2] == 'h' && p[i + 3] >= '1' && p[i + 3] <= '9' &&
+            (std::memcmp(p + i + 4, bloc, 6) == 0 || std::memcmp(p + i + 4, sfarsit, 6) == 0))
+            v.push_back(i);
+        ++i;
+    }
+    return v;
+}
+
+// The pieces of an archive being decompressed: each a stream (or several,
+// when one start was not found), taken by the threads in order and read by
+// the caller in order.
+class BzParallel {
+public:
+    BzParallel(const TBzip2Api& bz, const QByteArray& arhiva)
+        : bz_(bz), arhiva_(arhiva)
+    {
+        // Streams smaller than a piece go together: an archive of very many
+        // tiny streams is not as many pieces.
+        for (const qsizetype start : bzStreamStarts(arhiva))
+            if (pieces_.empty() || start - pieces_.back().begin >= kMinPiece)
+                pieces_.push_back(Piece{start, 0});
+        for (size_t i = 0; i < pieces_.size(); ++i)
+            pieces_[i].end = i + 1 < pieces_.size() ? pieces_[i + 1].begin : arhiva.size();
+        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 8);
+        window_ = size_t(2 * threads);
+        for (int t = 0; t < std::min<int>(threads, int(pieces_.size())); ++t)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    ~BzParallel()
+    {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        toWorkers_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    void Read(const std::function<void(const char*, qsizetype, qint64)>& primeste)
+    {
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            Piece& p = pieces_[i];
+            for (;;) {
+                std::pair<QByteArray, qint64> chunk;
+                {
+                    std::unique_lock lock(m_);
+                    toReader_.wait(lock, [&] { return !p.out.empty() || p.done; });
+                    if (p.out.empty()) {
+                        if (p.error)
+                            std::rethrow_exception(p.error);
+                        break;
+                    }
+                    chunk = std::move(p.out.front());
+                    p.out.pop_front();
+                    p.held -= chunk.first.size();
+                }
+                toWorkers_.notify_all();
+                primeste(chunk.first.constData(), chunk.first.size(), chunk.second);
+            }
+            {
+                std::lock_guard lock(m_);
+                reading_ = i + 1;
+            }
+            toWorkers_.notify_all();
+        }
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+    // The least of the archive a thread takes at once.
+    static constexpr qsizetype kMinPiece = 64 << 10;
+    // Text of a piece held for the reader at most; the thread waits beyond.
+    static constexpr qsizetype kHeld = 8 << 20;
+
+    struct Piece {
+        qsizetype begin, end;
+        std::deque<std::pair<QByteArray, qint64>> out{};  // a piece of text, the input read for it
+        qsizetype held = 0;
+        bool done = false;
+        std::exception_ptr error{};
+    };
+
+    void work()
+    {
+        BzBlockPool pool;
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock lock(m_);
+                toWorkers_.wait(lock, [&] { return stop_ || next_ >= pieces_.size() || next_ < reading_ + window_; });
+                if (stop_ || next_ >= pieces_.size())
+                    return;
+                i = next_++;
+            }
+            std::exception_ptr error;
+            try {
+                decompress(pieces_[i], pool);
+            } catch (const Stopped&) {
+                return;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m_);
+                pieces_[i].done = true;
+                pieces_[i].error = error;
+            }
+            toReader_.notify_all();
+        }
+    }
+
+    struct Stopped {};
+
+    void hand(Piece& p, QByteArray&& chunk, qint64 read)
+    {
+        {
+            std::unique_lock lock(m_);
+            toWorkers_.wait(lock, [&] { return stop_ || p.held < kHeld; });
+            if (stop_)
+                throw Stopped{};
+            p.held += chunk.size();
+            p.out.emplace_back(std::move(chunk), read);
+        }
+        toReader_.notify_all();
+    }
+
+    // The streams of one piece, whole, one after another, nothing after them.
+    void decompress(Piece& p, BzBlockPool& pool)
+    {
+        const QString what = QStringLiteral("decomprimare");
+        const char* in = arhiva_.constData() + p.begin;
+        qsizetype left = p.end - p.begin;
+        while (left > 0) {
+            bz_stream s{};
+            pool.Serve(s);
+            int rc = Tbzip2::CodEroareBzip(bz_.bzDecompressInit(&s, 0, 0));
+            if (rc != BZ_OK)
+                bzRaise(what, rc);
+            struct End {
+                const TBzip2Api& bz;
+                bz_stream* s;
+                ~End() { bz.bzDecompressEnd(s); }
+            } end{bz_, &s};
+            const bool first = left == p.end - p.begin;
+            const qsizetype streamStart = in - arhiva_.constData();
+            QByteArray out(kChunk, Qt::Uninitialized);
+            qsizetype written = 0;
+            for (;;) {
+                const qsizetype take = std::min<qsizetype>(left, 1 << 30);
+                s.next_in = const_cast<char*>(in);
+                s.avail_in = unsigned(take);
+                s.next_out = out.data() + written;
+                s.avail_out = unsigned(kChunk - written);
+                rc = Tbzip2::CodEroareBzip(bz_.bzDecompress(&s));
+                const qsizetype used = take - qsizetype(s.avail_in);
+                in += used;
+                left -= used;
+                const qsizetype produced = (kChunk - written) - qsizetype(s.avail_out);
+                written += produced;
+                if (rc == BZ_DATA_ERROR_MAGIC && !(first && p.begin == 0))
+                    bzRaise(what, rc,
+                            QStringLiteral("date straine dupa sfarsitul arhivei, de la octetul %1")
+                                .arg(streamStart + 1));
+                if (rc != BZ_OK && rc != BZ_STREAM_END)
+                    bzRaise(what, rc);
+                if (written == kChunk || (rc == BZ_STREAM_END && written > 0)) {
+                    out.resize(written);
+                    hand(p, std::move(out), in - arhiva_.constData());
+                    out = QByteArray(kChunk, Qt::Uninitialized);
+                    written = 0;
+                }
+                if (rc == BZ_STREAM_END)
+                    break;
+                // The piece used up before its stream ended: cut short.
+                if (used == 0 && produced == 0)
+                    bzRaise(what, left > 0 ? 5 : BZ_UNEXPECTED_EOF);
+            }
+        }
+    }
+
+    const TBzip2Api& bz_;
+    const QByteArray& arhiva_;
+    std::vector<Piece> pieces_;
+    size_t window_ = 2;
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable toWorkers_, toReader_;
+    size_t next_ = 0;      // the piece the next free thread takes
+    size_t reading_ = 0;   // the piece the caller reads
+    bool stop_ = false;
+};
+
+}  // namespace
+
+void Tbzip2::DecomprimaInParalel(const QByteArray& arhiva,
+                                 const std::function<void(const char*, qsizetype, qint64)>& primeste) const
+{
+    const TBzip2Api& bz = api();
+    if (arhiva.isEmpty())
+        bzRaise(QStringLiteral("decomprimare"), BZ_UNEXPECTED_EOF);
+    BzParallel lucru(bz, arhiva);
+    lucru.Read(primeste);
 }

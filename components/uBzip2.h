@@ -76,6 +76,17 @@ public:
     // after the last stream that are not one, raise EBzip2Error; the output
     // keeps what was written before.
     void Decomprima(QIODevice& input, QIODevice& output);
+    // The archive `arhiva` (held in memory) decompressed on several threads
+    // at once, one bzip2 stream to a thread, and handed in order, a piece at
+    // a time, to `primeste` on the calling thread with how far into
+    // `arhiva` the decompression had read for it (the progress). No window and nothing
+    // else of the component is used, so that it runs on any thread; memory
+    // stays bounded (a few megabytes a thread) whatever the streams hold. A
+    // damaged, foreign or cut archive raises EBzip2Error once the text
+    // before the damage has been handed over; what `primeste` raises stops
+    // the threads and reaches the caller.
+    void DecomprimaInParalel(const QByteArray& arhiva,
+                             const std::function<void(const char*, qsizetype, qint64)>& primeste) const;
 
     // The wrapper's code for a bzip2 result: 0..4 and -1..-8 as they are,
     // any other value 5.

@@ -5,6 +5,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/ScriereFisiere.h"
 #include "shell/Setari.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,10 +227,11 @@ RezultatValidare Valideaza(const QDomDocument& doc, const QString& folder, const
         rez.mesaj = esec + QStringLiteral(" Declaratia este salvata in %1, dar nu este validata.").arg(cale);
         return rez;
     }
-    QFile f(eroare);
-    QString text;
-    if (f.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(f.readAll());
+    // The validator's report: a regular file of a few kilobytes; anything
+    // else is no report.
+    QByteArray raport;
+    ReadOutsideFile(eroare, qint64(16) << 20, raport);
+    const QString text = QString::fromUtf8(raport);
     if (text.trimmed().isEmpty()) {
         rez.stare = RezultatValidare::FaraRezultat;
         rez.mesaj = QStringLiteral("Validarea nu a produs niciun rezultat (eroare.txt lipseste sau este gol in %1). "

@@ -155,28 +155,9 @@ void Pune(RandCumul& r, const char* camp, qint64 v) { r.insert(L1(camp), QString
 // its transaction); the server's refusal is raised.
 void CopiazaInTabel(TZConnection& db, const QString& sql, const TextCopiere& text)
 {
-    PGconn* c = db.Handle();
-    if (!c)
-        throw Exception(QStringLiteral("Nu exista conexiune la baza de date."));
-    auto eroare = [c] { return QString::fromUtf8(PQerrorMessage(c)).trimmed(); };
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const bool copiere = PQresultStatus(r) == PGRES_COPY_IN;
-    PQclear(r);
-    if (!copiere)
-        throw Exception(eroare());
-    bool bun = true;
-    text.Trimite([c, &bun](const QByteArray& date) {
-        bun = bun && PQputCopyData(c, date.constData(), int(date.size())) == 1;
-    });
-    bun = PQputCopyEnd(c, bun ? nullptr : "oprit") == 1 && bun;
-    QString motiv;
-    while (PGresult* x = PQgetResult(c)) {
-        if (PQresultStatus(x) != PGRES_COMMAND_OK && motiv.isEmpty())
-            motiv = QString::fromUtf8(PQresultErrorMessage(x)).trimmed();
-        PQclear(x);
-    }
-    if (!bun || !motiv.isEmpty())
-        throw Exception(motiv.isEmpty() ? eroare() : motiv);
+    TCopyIn copiere(db, sql);
+    text.Trimite([&copiere](const QByteArray& date) { copiere.Put(date.constData(), date.size()); });
+    copiere.End();
 }
 
 [[noreturn]] void Eroare(const QString& folder, const QString& fisier, const QString& motiv)

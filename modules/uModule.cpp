@@ -17,6 +17,7 @@
 #include "shell/Setari.h"
 #include "shell/uTrelmax_dm.h"
 #include "shell/udm.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,15 +321,16 @@ void TfModule::QuenorButton15Click()
     if (cale.isEmpty())
         return;
     // A file of the fund is a few kilobytes; a larger one is not its.
-    QFile f(cale);
+    QByteArray continut;
     constexpr qint64 kMaxim = 4 << 20;
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxim) {
-        ShowMessage(QStringLiteral("Fisierul %1 nu poate fi citit !").arg(cale));
+    if (const OutsideFileError e = ReadOutsideFile(cale, kMaxim, continut)) {
+        ShowMessage(e.kind == OutsideFileError::NotRegular ? e.message
+                                                            : QStringLiteral("Fisierul %1 nu poate fi citit !").arg(cale));
         return;
     }
     std::vector<modules::LinieCar> linii;
     QString eroare;
-    if (!modules::CitesteCar(f.readAll(), linii, eroare)) {
+    if (!modules::CitesteCar(continut, linii, eroare)) {
         ShowMessage(eroare + QStringLiteral("\nNu s-a preluat nimic."));
         return;
     }

@@ -3,7 +3,9 @@
 #include "components/uBzip2.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/Rezumat.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
 
@@ -16,12 +18,16 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <deque>
 #include <future>
+#include <optional>
 #include <stdexcept>
 
 namespace monthchange {
@@ -37,48 +43,59 @@ const QRegularExpression& SchemaFirma()
 // What pg_dump writes last when a dump is whole.
 const QByteArray kDumpComplet("-- PostgreSQL database dump complete");
 
-// Rows of one INSERT in the dump.
-constexpr int kRanduriPeInsert = 1000;
+// The list of what an archive holds, after the dump: a line that opens it,
+// one line a table (its name, rows and the SHA-256 of its rows as the
+// dump wrote them) and a line that closes it with the number of tables.
+// Comments to anything that runs the dump as SQL.
+const QByteArray kListaInceput("--kelbo continut");
+const QByteArray kListaTabela("--kelbo tabela ");
+const QByteArray kListaSfarsit("--kelbo sfarsit ");
 
-// Follows a text file while another program writes it and compresses it in
-// pieces, each one bzip2 stream, on several threads at once; the streams
+// The longest line a restore reads (a row of the dump with its quoted line
+// breaks): a person's row with a photo runs to tens of kilobytes.
+constexpr qsizetype kLinieMaxima = 16 << 20;
+// The text of an archive is at most this many times the archive, and never
+// refused below kTextMinim: a payroll compresses a few dozen times, a file
+// made to fill the disk millions of times.
+constexpr qint64 kTextPeOctet = 1000;
+constexpr qint64 kTextMinim = qint64(256) << 20;
+// The largest archive read: it is held in memory while it is restored.
+constexpr qint64 kArhivaMaxima = qint64(2) << 30;
+
+// Compresses text handed in pieces: each piece of kBucata bytes becomes one
+// bzip2 stream, several compressed at once on other threads; the streams
 // reach the archive in the text's order. Memory stays bounded: a few pieces
 // a thread at most are in hand.
 class ComprimareInParalel {
 public:
-    ComprimareInParalel(const Tbzip2& compresor, const QString& text, QIODevice& arhiva)
-        : compresor_(compresor), text_(text), arhiva_(arhiva),
-          fire_(std::max(1, QThread::idealThreadCount()))
+    ComprimareInParalel(const Tbzip2& compresor, QIODevice& arhiva)
+        : compresor_(compresor), arhiva_(arhiva), fire_(std::max(1, QThread::idealThreadCount()))
     {
-        deschisa_ = text_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        bucata_.reserve(kBucata);
     }
     ~ComprimareInParalel() { Opreste(); }
 
-    bool Deschisa() const { return deschisa_; }
-
-    // Compresses the whole pieces written so far; `sfarsit`: the text is
-    // complete, its last piece goes too and every stream is written.
-    // Raises on an error of bzip2, of reading or of writing.
-    void Urmeaza(bool sfarsit)
+    // Raises on an error of bzip2 or of writing.
+    void Adauga(const char* p, qsizetype n)
     {
         ScrieGata(false);
-        for (;;) {
-            const qint64 ramas = text_.size() - text_.pos();
-            if (ramas <= 0 || (!sfarsit && ramas < kBucata))
-                break;
-            // Not too many pieces in hand: wait for the oldest.
-            while (qsizetype(lucru_.size()) >= 2 * fire_)
-                ScrieUna();
-            QByteArray bucata = text_.read(std::min(ramas, kBucata));
-            if (bucata.isEmpty())
-                throw std::runtime_error("citirea fisierului temporar a esuat");
-            lucru_.push_back(std::async(std::launch::async, [this, b = std::move(bucata)] {
-                return compresor_.ComprimaBloc(b.constData(), b.size());
-            }));
-            ScrieGata(false);
+        while (n > 0) {
+            const qsizetype luat = std::min(n, kBucata - bucata_.size());
+            bucata_.append(p, luat);
+            p += luat;
+            n -= luat;
+            if (bucata_.size() == kBucata)
+                Trimite();
         }
-        if (sfarsit)
-            ScrieGata(true);
+    }
+    void Adauga(const QByteArray& b) { Adauga(b.constData(), b.size()); }
+
+    // The last piece, and every stream written.
+    void Termina()
+    {
+        if (!bucata_.isEmpty())
+            Trimite();
+        ScrieGata(true);
     }
 
     // Waits for the pieces in hand and drops them (a failed backup).
@@ -91,7 +108,19 @@ public:
     }
 
 private:
-    static constexpr qint64 kBucata = 4 * 1024 * 1024;
+    static constexpr qsizetype kBucata = 4 * 1024 * 1024;
+
+    void Trimite()
+    {
+        // Not too many pieces in hand: wait for the oldest.
+        while (qsizetype(lucru_.size()) >= 2 * fire_)
+            ScrieUna();
+        lucru_.push_back(std::async(std::launch::async, [this, b = std::move(bucata_)] {
+            return compresor_.ComprimaBloc(b.constData(), b.size());
+        }));
+        bucata_ = QByteArray();
+        bucata_.reserve(kBucata);
+    }
 
     void ScrieUna()
     {
@@ -105,17 +134,447 @@ private:
     // The finished streams at the front (all of them when `tot`).
     void ScrieGata(bool tot)
     {
-        while (!lucru_.empty()
-               && (tot || lucru_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        while (!lucru_.empty() &&
+               (tot || lucru_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready))
             ScrieUna();
     }
 
     const Tbzip2& compresor_;
-    QFile text_;
     QIODevice& arhiva_;
     const int fire_;
-    bool deschisa_ = false;
+    QByteArray bucata_;
     std::deque<std::future<QByteArray>> lucru_;
+};
+
+// ---- reading the dump's statements ------------------------------------------------
+
+// A text between `q` quotes, the quote doubled inside; `text` (when given)
+// gets its content, with doubled backslashes made single when `bara` says
+// so. Starts at the opening quote; true when the closing one was found.
+bool Citat(const char* p, qsizetype n, qsizetype& i, char q, QByteArray* text = nullptr, bool bara = false)
+{
+    ++i;
+    while (i < n) {
+        if (p[i] == q) {
+            if (i + 1 < n && p[i + 1] == q) {
+                if (text)
+                    *text += q;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        if (bara && p[i] == '\\' && i + 1 < n && p[i + 1] == '\\')
+            ++i;
+        if (text)
+            *text += p[i];
+        ++i;
+    }
+    return false;
+}
+
+// An identifier as pg_dump writes it: bare (lower case) or between double
+// quotes. Advances i past it; false when there is none.
+bool Identificator(const char* p, qsizetype n, qsizetype& i, QByteArray& nume)
+{
+    nume.clear();
+    if (i < n && p[i] == '"')
+        return Citat(p, n, i, '"', &nume) && !nume.isEmpty();
+    const qsizetype s = i;
+    while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || p[i] == '_' ||
+                     (i > s && ((p[i] >= '0' && p[i] <= '9') || p[i] == '$'))))
+        ++i;
+    nume = QByteArray(p + s, i - s);
+    return i > s;
+}
+
+void Spatii(const char* p, qsizetype n, qsizetype& i)
+{
+    while (i < n && p[i] == ' ')
+        ++i;
+}
+
+// Spaces, tabs and line breaks (between the rows of an INSERT).
+void Albe(const char* p, qsizetype n, qsizetype& i)
+{
+    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
+        ++i;
+}
+
+bool Sare(const char* p, qsizetype n, qsizetype& i, const char* text)
+{
+    const qsizetype l = qsizetype(strlen(text));
+    if (n - i < l || memcmp(p + i, text, size_t(l)) != 0)
+        return false;
+    i += l;
+    return true;
+}
+
+QByteArray QuoteB(const QByteArray& id)
+{
+    QByteArray q = id;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+// A statement's target and columns: "schema.table (a, b, ...)".
+struct TintaDate {
+    QByteArray schema, tabel;
+    QByteArray coloane;  // the column list as written, between its parentheses
+    QList<QByteArray> numeColoane;
+};
+
+// "schema.table (columns)" from `i`, which it leaves after the ")".
+bool CitesteTinta(const char* p, qsizetype n, qsizetype& i, TintaDate& t)
+{
+    if (!Identificator(p, n, i, t.schema) || !Sare(p, n, i, ".") || !Identificator(p, n, i, t.tabel))
+        return false;
+    Spatii(p, n, i);
+    if (!Sare(p, n, i, "("))
+        return false;
+    const qsizetype c0 = i;
+    // The statements of a table repeat its column list: read once.
+    const qsizetype l = t.coloane.size();
+    if (l > 0 && n - c0 > l && p[c0 + l] == ')' && memcmp(p + c0, t.coloane.constData(), size_t(l)) == 0) {
+        i = c0 + l + 1;
+        return true;
+    }
+    t.numeColoane.clear();
+    QByteArray col;
+    for (;;) {
+        Spatii(p, n, i);
+        if (!Identificator(p, n, i, col) || t.numeColoane.contains(col))
+            return false;
+        t.numeColoane << col;
+        Spatii(p, n, i);
+        if (Sare(p, n, i, ","))
+            continue;
+        if (Sare(p, n, i, ")"))
+            break;
+        return false;
+    }
+    t.coloane = QByteArray(p + c0, i - 1 - c0);
+    return true;
+}
+
+// "COPY schema.table (columns) FROM stdin;", the whole line.
+bool CitesteAntetCopy(const char* p, qsizetype n, TintaDate& t)
+{
+    qsizetype i = 0;
+    if (!Sare(p, n, i, "COPY ") || !CitesteTinta(p, n, i, t) || !Sare(p, n, i, " FROM stdin;"))
+        return false;
+    while (i < n && (p[i] == ' ' || p[i] == '\r'))
+        ++i;
+    return i == n;
+}
+
+// "INSERT INTO schema.table (columns) VALUES" from `i`, which it leaves
+// after VALUES.
+bool CitesteAntetInsert(const char* p, qsizetype n, qsizetype& i, TintaDate& t)
+{
+    if (!Sare(p, n, i, "INSERT INTO ") || !CitesteTinta(p, n, i, t))
+        return false;
+    Spatii(p, n, i);
+    return Sare(p, n, i, "VALUES");
+}
+
+// One literal value of an INSERT, appended to `copy` as COPY's text form
+// writes it: a quoted text (quotes doubled; it may run over several lines),
+// a number, NULL, true or false. Anything else (a call, a sub-query, an
+// operator) is no value. Returns 1 for a value, 0 for none, -1 when the
+// text ends inside a quoted value.
+int Valoare(const char* p, qsizetype n, qsizetype& i, QByteArray& copy)
+{
+    if (i < n && p[i] == '\'') {
+        ++i;
+        while (i < n) {
+            const char c = p[i];
+            if (c == '\'') {
+                if (i + 1 < n && p[i + 1] == '\'') {
+                    copy += '\'';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return 1;
+            }
+            switch (c) {
+            case '\\': copy += "\\\\"; break;
+            case '\n': copy += "\\n"; break;
+            case '\r': copy += "\\r"; break;
+            case '\t': copy += "\\t"; break;
+            default: copy += c;
+            }
+            ++i;
+        }
+        return -1;
+    }
+    for (const char* cuvant : {"NULL", "true", "false"})
+        if (Sare(p, n, i, cuvant)) {
+            if (i < n && (std::isalnum(uchar(p[i])) || p[i] == '_'))
+                return 0;
+            copy += cuvant[0] == 'N' ? "\\N" : cuvant;
+            return 1;
+        }
+    const qsizetype s = i;
+    if (i < n && p[i] == '-')
+        ++i;
+    const qsizetype cifre = i;
+    while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == '.'))
+        ++i;
+    if (i == cifre)
+        return 0;
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        ++i;
+        if (i < n && (p[i] == '+' || p[i] == '-'))
+            ++i;
+        const qsizetype exp = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9')
+            ++i;
+        if (i == exp)
+            return 0;
+    }
+    copy.append(p + s, i - s);
+    return 1;
+}
+
+// The next row of an INSERT, from `i` (after VALUES or after the comma of
+// the row before): "(...)" with a literal value a column, then "," (another
+// row follows: 2) or ";" ending the statement and its text (1). 0: anything
+// else, the text cut inside a value included. `copy` gets the row as a
+// line of COPY's text form.
+int CitesteRand(const char* p, qsizetype n, qsizetype& i, int coloane, QByteArray& copy)
+{
+    copy.clear();
+    Albe(p, n, i);
+    if (!Sare(p, n, i, "("))
+        return 0;
+    int numar = 0;
+    for (;;) {
+        Spatii(p, n, i);
+        if (numar > 0)
+            copy += '\t';
+        if (Valoare(p, n, i, copy) != 1)
+            return 0;
+        ++numar;
+        Spatii(p, n, i);
+        if (Sare(p, n, i, ","))
+            continue;
+        if (Sare(p, n, i, ")"))
+            break;
+        return 0;
+    }
+    if (numar != coloane)
+        return 0;
+    copy += '\n';
+    Spatii(p, n, i);
+    if (Sare(p, n, i, ","))
+        return 2;
+    if (!Sare(p, n, i, ";"))
+        return 0;
+    // Nothing else after the ";".
+    while (i < n && (p[i] == ' ' || p[i] == '\r'))
+        ++i;
+    return i == n ? 1 : 0;
+}
+
+// A line of a COPY block as COPY's text form writes it: `coloane` fields
+// between tabs, each a text with only the escapes COPY writes itself or
+// \N alone for NULL. Nothing else gets through (an escape that would make
+// bytes of its own, a carriage return).
+bool RandCopyValid(const char* p, qsizetype n, int coloane)
+{
+    int campuri = 1;
+    qsizetype inceputCamp = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\t') {
+            ++campuri;
+            inceputCamp = i + 1;
+        } else if (c == '\\') {
+            if (++i >= n)
+                return false;
+            switch (p[i]) {
+            case '\\':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+            case 'v': break;
+            case 'N':
+                if (i - 1 != inceputCamp || (i + 1 < n && p[i + 1] != '\t'))
+                    return false;
+                break;
+            default: return false;
+            }
+        } else if (c == '\r') {
+            return false;
+        }
+    }
+    return campuri == coloane;
+}
+
+// Whether the bytes are text the server takes as UTF-8: no NUL, no
+// overlong form, no surrogate, nothing past U+10FFFF.
+bool TextUtf8(const char* s, qsizetype n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight plain ASCII bytes at a time, none of them NUL.
+        if (n - i >= 8) {
+            uint64_t w;
+            memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0 && ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (c == 0)
+                return false;
+            ++i;
+            continue;
+        }
+        int urmeaza;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            urmeaza = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            urmeaza = 2;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            urmeaza = 3;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i <= urmeaza)
+            return false;
+        if (p[i + 1] < min || p[i + 1] > max)
+            return false;
+        for (int k = 2; k <= urmeaza; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += urmeaza + 1;
+    }
+    return true;
+}
+
+// "SELECT pg_catalog.setval('schema.sequence', n, true|false);"
+bool CitesteSetval(const QByteArray& s, QByteArray& schema, QByteArray& secventa, qint64& valoare, bool& apelata)
+{
+    const QByteArray t = s.trimmed();
+    const char* p = t.constData();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    if (!Sare(p, n, i, "SELECT pg_catalog.setval('"))
+        return false;
+    if (!Identificator(p, n, i, schema) || !Sare(p, n, i, ".") || !Identificator(p, n, i, secventa) ||
+        !Sare(p, n, i, "', "))
+        return false;
+    const qsizetype v0 = i;
+    while (i < n && p[i] >= '0' && p[i] <= '9')
+        ++i;
+    bool ok = false;
+    valoare = QByteArray(p + v0, i - v0).toLongLong(&ok);
+    if (!ok || !Sare(p, n, i, ", "))
+        return false;
+    if (Sare(p, n, i, "true"))
+        apelata = true;
+    else if (Sare(p, n, i, "false"))
+        apelata = false;
+    else
+        return false;
+    return Sare(p, n, i, ");") && i == n;
+}
+
+// What the backup reads of the dump as pg_dump writes it: the rows of each
+// table (a COPY block), counted and digested line by line, for the list
+// that closes the archive; and whether the dump ended as a whole one does.
+class ContinutDump {
+public:
+    void Adauga(const char* p, qsizetype n)
+    {
+        while (n > 0) {
+            const void* nl = memchr(p, '\n', size_t(n));
+            const qsizetype l = nl ? static_cast<const char*>(nl) - p : n;
+            rest_.append(p, l);
+            if (!nl)
+                return;
+            Linie(rest_.constData(), rest_.size());
+            rest_.clear();
+            p += l + 1;
+            n -= l + 1;
+        }
+    }
+
+    // Empty when the dump is whole; the list of what it holds then.
+    QString Termina()
+    {
+        if (!rest_.isEmpty())
+            Linie(rest_.constData(), rest_.size());
+        rest_.clear();
+        if (inCopy_ || !complet_)
+            return QStringLiteral("nu a scris o salvare completa a datelor");
+        return {};
+    }
+
+    QByteArray Lista()
+    {
+        QByteArray l = kListaInceput + '\n';
+        for (auto& t : tabele_)
+            l += kListaTabela + QuoteB(t.nume) + ' ' + QByteArray::number(t.randuri) + ' ' + t.rezumat.Hex() + '\n';
+        l += kListaSfarsit + QByteArray::number(qsizetype(tabele_.size())) + '\n';
+        return l;
+    }
+
+private:
+    struct Tabela {
+        QByteArray nume;
+        qint64 randuri = 0;
+        RezumatSha256 rezumat;
+    };
+
+    void Linie(const char* p, qsizetype n)
+    {
+        if (inCopy_) {
+            if (n == 2 && p[0] == '\\' && p[1] == '.') {
+                inCopy_ = false;
+                return;
+            }
+            Tabela& t = tabele_.back();
+            ++t.randuri;
+            t.rezumat.Adauga(p, n);
+            t.rezumat.Adauga("\n", 1);
+            return;
+        }
+        if (n > 5 && memcmp(p, "COPY ", 5) == 0) {
+            TintaDate tinta;
+            if (CitesteAntetCopy(p, n, tinta)) {
+                tabele_.emplace_back();
+                tabele_.back().nume = tinta.tabel;
+                inCopy_ = true;
+            }
+            return;
+        }
+        if (QByteArray::fromRawData(p, n).trimmed() == kDumpComplet)
+            complet_ = true;
+    }
+
+    QByteArray rest_;
+    std::deque<Tabela> tabele_;
+    bool inCopy_ = false;
+    bool complet_ = false;
 };
 
 }  // namespace
@@ -157,8 +616,8 @@ QByteArray AntetArhiva(const QString& schema, const QStringList& valori)
     for (qsizetype i = 0; i < coloane.size(); ++i) {
         if (i > 0)
             t += QStringLiteral("', ");
-        t += coloane[i] + (i == 0 ? QStringLiteral(" ='") : QStringLiteral(" = '"))
-             + EscapeazaSql(i < valori.size() ? valori[i] : QString());
+        t += coloane[i] + (i == 0 ? QStringLiteral(" ='") : QStringLiteral(" = '")) +
+             EscapeazaSql(i < valori.size() ? valori[i] : QString());
     }
     t += QStringLiteral("' where id = \r\n--");
     return t.toUtf8();
@@ -192,48 +651,44 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     for (int i = 0; i < PQnfields(r.get()); ++i)
         valori << QString::fromUtf8(PQgetvalue(r.get(), 0, i));
 
-    QTemporaryFile text(QDir::temp().filePath(QStringLiteral("zeltXXXXXX")));
-    if (!text.open())
-        return QStringLiteral("Nu pot crea fisierul temporar: %1").arg(text.errorString());
-    if (text.write(AntetArhiva(schema, valori)) < 0 || !text.flush())
-        return QStringLiteral("Nu pot scrie fisierul temporar: %1").arg(text.errorString());
-
     // The block size is chosen (the countdown) before the dump begins: the
-    // text is compressed while pg_dump still writes it.
+    // text is compressed while pg_dump still writes it, straight from its
+    // output, so that no plain copy of the data is ever written to a disk.
     compresor.Numara();
     QSaveFile arhiva(cale);
     if (!arhiva.open(QIODevice::WriteOnly))
         return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
-    ComprimareInParalel comprimare(compresor, text.fileName(), arhiva);
-    if (!comprimare.Deschisa())
-        return QStringLiteral("Nu pot citi fisierul temporar: %1").arg(text.fileName());
+    ComprimareInParalel comprimare(compresor, arhiva);
+    ContinutDump continut;
+    QString eroareComprimare;
+    auto comprima = [&](const char* p, qsizetype n) {
+        if (!eroareComprimare.isEmpty())
+            return;
+        try {
+            comprimare.Adauga(p, n);
+        } catch (const std::exception& e) {
+            // Told once pg_dump has ended: it is not left half way.
+            eroareComprimare = QString::fromUtf8(e.what());
+        }
+    };
+    const QByteArray antet = AntetArhiva(schema, valori);
+    comprima(antet.constData(), antet.size());
 
     ProcessOptions o;
-    o.standardOutputFile = text.fileName();
-    QString eroareComprimare;
-    o.whileWaiting = [&] {
-        if (eroareComprimare.isEmpty()) {
-            try {
-                comprimare.Urmeaza(false);
-            } catch (const std::exception& e) {
-                // Told once pg_dump has ended: it is not left half way.
-                eroareComprimare = QString::fromUtf8(e.what());
-            }
-        }
-        if (asteptare)
-            asteptare();
+    o.standardOutput = [&](const QByteArray& bloc) {
+        continut.Adauga(bloc.constData(), bloc.size());
+        comprima(bloc.constData(), bloc.size());
     };
+    o.whileWaiting = asteptare;
     // The database name goes through the environment: on the command line a
     // name holding "=" would be read as connection options.
     o.environment << QStringLiteral("PGDATABASE=") + c.baza;
     if (!c.parola.isEmpty())
         o.environment << QStringLiteral("PGPASSWORD=") + c.parola;
-    // Rows go a thousand to an INSERT: the column list is written once for
-    // them, not once a row.
-    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--column-inserts"),
-                     QStringLiteral("--rows-per-insert=") + QString::number(kRanduriPeInsert),
-                     QStringLiteral("--no-owner"), QStringLiteral("--no-password"), QStringLiteral("--encoding=UTF8"),
-                     QStringLiteral("--schema=") + schema};
+    // The rows as COPY writes them: a restore gives them back to COPY as
+    // they stand.
+    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
+                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema};
     if (!c.gazda.isEmpty())
         a << QStringLiteral("--host=") + c.gazda;
     if (c.port > 0)
@@ -256,18 +711,17 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
                            .arg(c.pgDump)
                            .arg(p.exitCode)
                            .arg(MesajServer(stderrText.left(2000))));
-
     // A plausible dump: it ends as pg_dump ends a whole one.
-    const qint64 marime = text.size();
-    if (!text.seek(std::max<qint64>(0, marime - 1024)))
-        return renunta(QStringLiteral("Nu pot citi fisierul temporar: %1").arg(text.errorString()));
-    if (!text.read(1024).contains(kDumpComplet))
-        return renunta(QStringLiteral("Programul %1 nu a scris o salvare completa a datelor.").arg(c.pgDump));
+    if (const QString e = continut.Termina(); !e.isEmpty())
+        return renunta(QStringLiteral("Programul %1 %2.").arg(c.pgDump, e));
 
+    // After the dump, what it holds: a restore checks the archive against it.
+    const QByteArray lista = continut.Lista();
+    comprima(lista.constData(), lista.size());
     try {
         if (!eroareComprimare.isEmpty())
             throw std::runtime_error(eroareComprimare.toStdString());
-        comprimare.Urmeaza(true);
+        comprimare.Termina();
     } catch (const std::exception& e) {
         return renunta(QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -285,213 +739,10 @@ struct Refuz {
     QString mesaj;
 };
 
-// A text between `q` quotes, the quote doubled inside; `text` (when given)
-// gets its content, with doubled backslashes made single when `bara` says
-// so. Starts at the opening quote; true when the closing one was found.
-bool Citat(const char* p, qsizetype n, qsizetype& i, char q, QByteArray* text = nullptr, bool bara = false)
+const QString& MesajCorupta()
 {
-    ++i;
-    while (i < n) {
-        if (p[i] == q) {
-            if (i + 1 < n && p[i + 1] == q) {
-                if (text)
-                    *text += q;
-                i += 2;
-                continue;
-            }
-            ++i;
-            return true;
-        }
-        if (bara && p[i] == '\\' && i + 1 < n && p[i + 1] == '\\')
-            ++i;
-        if (text)
-            *text += p[i];
-        ++i;
-    }
-    return false;
-}
-
-// An identifier as pg_dump writes it: bare (lower case) or between double
-// quotes. Advances i past it; false when there is none.
-bool Identificator(const char* p, qsizetype n, qsizetype& i, QByteArray& nume)
-{
-    nume.clear();
-    if (i < n && p[i] == '"')
-        return Citat(p, n, i, '"', &nume) && !nume.isEmpty();
-    const qsizetype s = i;
-    while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || p[i] == '_' || (i > s && ((p[i] >= '0' && p[i] <= '9') || p[i] == '$'))))
-        ++i;
-    nume = QByteArray(p + s, i - s);
-    return i > s;
-}
-
-void Spatii(const char* p, qsizetype n, qsizetype& i)
-{
-    while (i < n && p[i] == ' ')
-        ++i;
-}
-
-bool Sare(const char* p, qsizetype n, qsizetype& i, const char* text)
-{
-    const qsizetype l = qsizetype(strlen(text));
-    if (n - i < l || memcmp(p + i, text, size_t(l)) != 0)
-        return false;
-    i += l;
-    return true;
-}
-
-// One literal value of an INSERT: a quoted text (quotes doubled; it may run
-// over several lines), a number, NULL, true or false. Anything else
-// (a call, a sub-query, an operator) is no value. Returns 1 for a value,
-// 0 for none, -1 when the text ends inside a quoted value.
-int Valoare(const char* p, qsizetype n, qsizetype& i)
-{
-    if (i < n && p[i] == '\'')
-        return Citat(p, n, i, '\'') ? 1 : -1;
-    for (const char* cuvant : {"NULL", "true", "false"})
-        if (Sare(p, n, i, cuvant))
-            return (i < n && (std::isalnum(uchar(p[i])) || p[i] == '_')) ? 0 : 1;
-    const qsizetype s = i;
-    if (i < n && p[i] == '-')
-        ++i;
-    const qsizetype cifre = i;
-    while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == '.'))
-        ++i;
-    if (i == cifre)
-        return 0;
-    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
-        ++i;
-        if (i < n && (p[i] == '+' || p[i] == '-'))
-            ++i;
-        const qsizetype exp = i;
-        while (i < n && p[i] >= '0' && p[i] <= '9')
-            ++i;
-        if (i == exp)
-            return 0;
-    }
-    return i > s ? 1 : 0;
-}
-
-// An INSERT as pg_dump writes it with column names: one row
-// ("VALUES (...);") or several ("VALUES\n\t(...),\n\t(...);").
-struct Insert {
-    QByteArray schema, tabel;
-    QByteArray coloane;  // the column list as written, between its parentheses
-    QList<QByteArray> numeColoane;
-    QByteArray valori;  // the current row, "(...)" as written
-};
-
-// Spaces, tabs and line breaks (between the rows of an INSERT).
-void Albe(const char* p, qsizetype n, qsizetype& i)
-{
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
-        ++i;
-}
-
-// "INSERT INTO schema.table (columns) VALUES" from `i`, which it leaves
-// after VALUES; false when the text is not of that form.
-bool CitesteAntetInsert(const char* p, qsizetype n, qsizetype& i, Insert& ins)
-{
-    if (!Sare(p, n, i, "INSERT INTO "))
-        return false;
-    if (!Identificator(p, n, i, ins.schema) || !Sare(p, n, i, ".") || !Identificator(p, n, i, ins.tabel))
-        return false;
-    Spatii(p, n, i);
-    if (!Sare(p, n, i, "("))
-        return false;
-    const qsizetype c0 = i;
-    // The INSERTs of a table repeat its column list: read once.
-    const qsizetype l = ins.coloane.size();
-    if (l > 0 && n - c0 > l && p[c0 + l] == ')' && memcmp(p + c0, ins.coloane.constData(), size_t(l)) == 0) {
-        i = c0 + l + 1;
-    } else {
-        ins.numeColoane.clear();
-        QByteArray col;
-        for (;;) {
-            Spatii(p, n, i);
-            if (!Identificator(p, n, i, col))
-                return false;
-            ins.numeColoane << col;
-            Spatii(p, n, i);
-            if (Sare(p, n, i, ","))
-                continue;
-            if (Sare(p, n, i, ")"))
-                break;
-            return false;
-        }
-        ins.coloane = QByteArray(p + c0, i - 1 - c0);
-    }
-    Spatii(p, n, i);
-    return Sare(p, n, i, "VALUES");
-}
-
-// The next row of an INSERT, from `i` (after VALUES or after the comma of
-// the row before): "(...)" with a literal value a column, then "," (another
-// row follows: 2) or ";" ending the statement and its line (1; `i` is left
-// at the next line). 0: anything else, the text cut inside a value included.
-int CitesteRand(const char* p, qsizetype n, qsizetype& i, Insert& ins)
-{
-    Albe(p, n, i);
-    const qsizetype v0 = i;
-    if (!Sare(p, n, i, "("))
-        return 0;
-    int numar = 0;
-    for (;;) {
-        Spatii(p, n, i);
-        if (Valoare(p, n, i) != 1)
-            return 0;
-        ++numar;
-        Spatii(p, n, i);
-        if (Sare(p, n, i, ","))
-            continue;
-        if (Sare(p, n, i, ")"))
-            break;
-        return 0;
-    }
-    if (numar != ins.numeColoane.size())
-        return 0;
-    ins.valori = QByteArray::fromRawData(p + v0, i - v0);
-    Spatii(p, n, i);
-    if (Sare(p, n, i, ","))
-        return 2;
-    if (!Sare(p, n, i, ";"))
-        return 0;
-    // Nothing else on the line of the ";".
-    while (i < n && (p[i] == ' ' || p[i] == '\r'))
-        ++i;
-    if (i < n && p[i] != '\n')
-        return 0;
-    if (i < n)
-        ++i;
-    return 1;
-}
-
-// "SELECT pg_catalog.setval('schema.sequence', n, true|false);"
-bool CitesteSetval(const QByteArray& s, QByteArray& schema, QByteArray& secventa, qint64& valoare, bool& apelata)
-{
-    const QByteArray t = s.trimmed();
-    const char* p = t.constData();
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    if (!Sare(p, n, i, "SELECT pg_catalog.setval('"))
-        return false;
-    if (!Identificator(p, n, i, schema) || !Sare(p, n, i, ".") || !Identificator(p, n, i, secventa)
-        || !Sare(p, n, i, "', "))
-        return false;
-    const qsizetype v0 = i;
-    while (i < n && p[i] >= '0' && p[i] <= '9')
-        ++i;
-    bool ok = false;
-    valoare = QByteArray(p + v0, i - v0).toLongLong(&ok);
-    if (!ok || !Sare(p, n, i, ", "))
-        return false;
-    if (Sare(p, n, i, "true"))
-        apelata = true;
-    else if (Sare(p, n, i, "false"))
-        apelata = false;
-    else
-        return false;
-    return Sare(p, n, i, ");") && i == n;
+    static const QString m = QStringLiteral("Baza  de date este corupta!!");
+    return m;
 }
 
 // The company-row statement of line 2: "update scheme_salarii set c = 'v',
@@ -502,29 +753,30 @@ QHash<QString, QString> CitesteRandFirma(const QByteArray& linie)
     const char* p = t.constData();
     const qsizetype n = t.size();
     qsizetype i = 0;
+    const Refuz nuEste{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
     if (!Sare(p, n, i, "update scheme_salarii set "))
-        throw Refuz{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
+        throw nuEste;
     QHash<QString, QString> valori;
     QByteArray col;
     for (;;) {
         Spatii(p, n, i);
-        if (!Identificator(p, n, i, col) || !ColoaneFirmaArhiva().contains(QString::fromUtf8(col))
-            || valori.contains(QString::fromUtf8(col)))
-            throw Refuz{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
+        if (!Identificator(p, n, i, col) || !ColoaneFirmaArhiva().contains(QString::fromUtf8(col)) ||
+            valori.contains(QString::fromUtf8(col)))
+            throw nuEste;
         Spatii(p, n, i);
         if (!Sare(p, n, i, "="))
-            throw Refuz{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
+            throw nuEste;
         Spatii(p, n, i);
         QByteArray v;
         if (i >= n || p[i] != '\'' || !Citat(p, n, i, '\'', &v, true))
-            throw Refuz{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
+            throw nuEste;
         valori.insert(QString::fromUtf8(col), QString::fromUtf8(v));
         Spatii(p, n, i);
         if (Sare(p, n, i, ","))
             continue;
         if (Sare(p, n, i, "where id =") && i == n)
             break;
-        throw Refuz{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
+        throw nuEste;
     }
     return valori;
 }
@@ -554,13 +806,6 @@ Catalog CitesteCatalog(TZConnection& db, const QString& schema)
     return c;
 }
 
-QByteArray QuoteB(const QByteArray& id)
-{
-    QByteArray q = id;
-    q.replace('"', "\"\"");
-    return '"' + q + '"';
-}
-
 void Jurnal(const QString& text)
 {
     const QString cale = JurnalRestaurare();
@@ -572,65 +817,12 @@ void Jurnal(const QString& text)
     }
 }
 
-// The replay: rows gathered into multi-row INSERTs, several statements a
-// request.
-class Reluare {
-public:
-    Reluare(TZConnection& db, const QByteArray& schemaTinta) : db_(db), tinta_(QuoteB(schemaTinta)) {}
-
-    void Adauga(const Insert& ins, qsizetype linie)
-    {
-        if (!rand_ || ins.tabel != tabel_ || ins.coloane != coloane_ || randuri_ >= 1000) {
-            InchideInstructiunea();
-            if (lot_.isEmpty())
-                linieLot_ = linie;
-            tabel_ = ins.tabel;
-            coloane_ = ins.coloane;
-            lot_ += "INSERT INTO " + tinta_ + '.' + QuoteB(ins.tabel) + " (" + ins.coloane + ") VALUES ";
-            rand_ = true;
-            randuri_ = 0;
-        } else {
-            lot_ += ',';
-        }
-        lot_ += ins.valori;
-        ++randuri_;
-        if (lot_.size() > 4 * 1024 * 1024)
-            Trimite();
-    }
-
-    void Trimite()
-    {
-        InchideInstructiunea();
-        if (lot_.isEmpty())
-            return;
-        ++loturi_;
-        linieEroare_ = linieLot_;
-        db_.Execute(QString::fromUtf8(lot_));
-        // What fails after the replay is no request of the archive's.
-        linieEroare_ = 0;
-        lot_.clear();
-    }
-
-    qsizetype LinieEroare() const { return linieEroare_; }
-    int Loturi() const { return loturi_; }
-
-private:
-    void InchideInstructiunea()
-    {
-        if (rand_)
-            lot_ += ";\n";
-        rand_ = false;
-    }
-
-    TZConnection& db_;
-    QByteArray tinta_;
-    QByteArray lot_;
-    QByteArray tabel_, coloane_;
-    bool rand_ = false;
-    int randuri_ = 0;
-    int loturi_ = 0;
-    qsizetype linieLot_ = 0, linieEroare_ = 0;
-};
+QString Scurt(const char* p, qsizetype n)
+{
+    QString t = QString::fromUtf8(p, std::min<qsizetype>(n, 80)).trimmed();
+    t.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+    return t;
+}
 
 struct Setval {
     QByteArray secventa;
@@ -638,28 +830,579 @@ struct Setval {
     bool apelata;
 };
 
-// The next line of the mapped text from `i` (its break included).
-QByteArray Linie(const char* p, qsizetype n, qsizetype& i)
-{
-    const qsizetype s = i;
-    const void* nl = memchr(p + i, '\n', size_t(n - i));
-    i = nl ? (static_cast<const char*>(nl) - p) + 1 : n;
-    return QByteArray::fromRawData(p + s, i - s);
-}
+// Where the rows of an archive go, a table at a time: nowhere while the
+// archive is checked, to the server while it is loaded.
+class Destinatie {
+public:
+    virtual ~Destinatie() = default;
+    // The rows that follow, of `tabel` (its columns checked); `linie`: the
+    // archive's line where they begin.
+    virtual void Inceput(const TintaDate& tabel, qsizetype linie) = 0;
+    // Rows as lines of COPY's text form, in pieces of any size.
+    virtual void Rand(const char* p, qsizetype n) = 0;
+    // The rows of the table end here; `randuri` of them were read.
+    virtual void Sfarsit(qint64 randuri) = 0;
+};
 
-QString Scurt(const QByteArray& linie)
-{
-    QString t = QString::fromUtf8(linie.left(80)).trimmed();
-    t.replace(u'\r', u' ').replace(u'\n', u' ');
-    return t;
-}
+// The rows of one table as the archive holds them.
+struct TabelaArhivei {
+    qint64 randuri = 0;
+    RezumatSha256 rezumat;  // of its COPY lines, as written
+};
+
+// The list at the end of an archive: what the backup wrote.
+struct RandLista {
+    QByteArray tabel;
+    qint64 randuri;
+    QByteArray rezumat;
+};
+
+// An archive's text read line by line as it is decompressed: every line is
+// one of the dump's own kinds and refers only to this company's tables and
+// columns, or the archive is refused naming the line. The rows go to the
+// destination; what the archive holds is kept for the checks at its end.
+class CititorArhiva {
+public:
+    CititorArhiva(const Catalog& catalog, Destinatie& destinatie, qint64 textMaxim)
+        : catalog_(catalog), dest_(destinatie), textMaxim_(textMaxim)
+    {
+    }
+
+    void Adauga(const char* p, qsizetype n)
+    {
+        text_ += n;
+        if (text_ > textMaxim_)
+            throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: textul ei trece de %1 MB, mult "
+                                       "peste cat poate tine o arhiva de marimea ei.\nNu se pot restaura datele !")
+                            .arg(textMaxim_ >> 20)};
+        while (n > 0) {
+            const void* nl = memchr(p, '\n', size_t(n));
+            const qsizetype l = nl ? static_cast<const char*>(nl) - p : n;
+            if (rest_.size() + l > kLinieMaxima)
+                throw Refuz{QStringLiteral("Linia %1 a arhivei este mai lunga de %2 MB: nu este o linie a unei "
+                                           "salvari.\nNu se pot restaura datele !")
+                                .arg(nrLinie_ + 1)
+                                .arg(kLinieMaxima >> 20)};
+            if (!nl) {
+                rest_.append(p, l);
+                return;
+            }
+            if (rest_.isEmpty()) {
+                Linie(p, l);
+            } else {
+                rest_.append(p, l);
+                Linie(rest_.constData(), rest_.size());
+                rest_.clear();
+            }
+            p += l + 1;
+            n -= l + 1;
+        }
+    }
+
+    // The end of the text: everything closed, the archive whole.
+    void Termina()
+    {
+        if (!rest_.isEmpty()) {
+            Linie(rest_.constData(), rest_.size());
+            rest_.clear();
+        }
+        if (stare_ != Stare::Text || !logic_.isEmpty() || !dumpComplet_)
+            throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: se termina inainte de sfarsitul "
+                                                         "salvarii.")};
+        InchideInsert();
+        for (auto& [tabel, t] : tabele_)
+            rezumate_.insert(tabel, t.rezumat.Hex());
+        if (listaInceputa_ && !listaIncheiata_)
+            throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: lista continutului ei este "
+                                                         "taiata.")};
+        if (fel_ == Fel::Copy || listaInceputa_)
+            VerificaLista();
+        else
+            VerificaFaraLista();
+    }
+
+    QByteArray Sursa() const { return sursa_; }
+    const QHash<QString, QString>& Firma() const { return firma_; }
+    const std::vector<Setval>& Secvente() const { return secvente_; }
+    // Written before the archives carried their list: checked only as far
+    // as that goes.
+    bool FaraLista() const { return fel_ != Fel::Copy && !listaInceputa_; }
+    const std::map<QByteArray, TabelaArhivei>& Tabele() const { return tabele_; }
+
+private:
+    enum class Stare { Antet1, Antet2, Text, Copy, InsertRanduri };
+    enum class Fel { Nestiut, Copy, Insert };
+
+    [[noreturn]] void Nepermisa(qsizetype linie, const char* p, qsizetype n) const
+    {
+        throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(linie).arg(Scurt(p, n))};
+    }
+
+    void Linie(const char* p, qsizetype n)
+    {
+        ++nrLinie_;
+        if (!TextUtf8(p, n))
+            throw Refuz{QStringLiteral("Linia %1 a arhivei nu este text UTF-8 (are octeti care nu sunt litere): "
+                                       "arhiva este deteriorata.\nNu se pot restaura datele !")
+                            .arg(nrLinie_)};
+        // A quoted value of an INSERT runs on to the next lines.
+        if (!logic_.isEmpty()) {
+            logic_ += '\n';
+            logic_.append(p, n);
+            if (logic_.size() > kLinieMaxima)
+                throw Refuz{QStringLiteral("Linia %1 a arhivei este mai lunga de %2 MB: nu este o linie a unei "
+                                           "salvari.\nNu se pot restaura datele !")
+                                .arg(linieLogic_)
+                                .arg(kLinieMaxima >> 20)};
+            citat_ = StareCitat(p, n, citat_);
+            if (citat_ == 0) {
+                const QByteArray l = std::move(logic_);
+                logic_.clear();
+                Logica(l.constData(), l.size(), linieLogic_);
+            }
+            return;
+        }
+        switch (stare_) {
+        case Stare::Antet1: {
+            const QByteArray l = QByteArray(p, n).trimmed();
+            if (!l.startsWith("--") || !SchemaFirma().match(QString::fromUtf8(l.mid(2))).hasMatch())
+                throw Refuz{MesajCorupta()};
+            sursa_ = l.mid(2);
+            stare_ = Stare::Antet2;
+            return;
+        }
+        case Stare::Antet2: {
+            const QByteArray l(p, n);
+            if (!l.trimmed().endsWith("where id ="))
+                throw Refuz{MesajCorupta()};
+            firma_ = CitesteRandFirma(l);
+            stare_ = Stare::Text;
+            return;
+        }
+        case Stare::Copy:
+            RandCopy(p, n);
+            return;
+        case Stare::Text:
+        case Stare::InsertRanduri:
+            break;
+        }
+        const bool insert = stare_ == Stare::InsertRanduri || (n > 12 && memcmp(p, "INSERT INTO ", 12) == 0);
+        if (insert) {
+            citat_ = StareCitat(p, n, 0);
+            if (citat_ != 0) {
+                logic_ = QByteArray(p, n);
+                linieLogic_ = nrLinie_;
+                return;
+            }
+        }
+        Logica(p, n, nrLinie_);
+    }
+
+    // Whether the text ends inside a quote (0: it does not), from `stare`.
+    static char StareCitat(const char* p, qsizetype n, char stare)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (stare == 0) {
+                if (c == '\'' || c == '"')
+                    stare = c;
+            } else if (c == stare) {
+                stare = 0;
+            }
+        }
+        return stare;
+    }
+
+    // One statement line (an INSERT's with its quoted line breaks), from
+    // the archive's line `linie`.
+    void Logica(const char* p, qsizetype n, qsizetype linie)
+    {
+        if (stare_ == Stare::InsertRanduri) {
+            Randuri(p, n, 0, linie);
+            return;
+        }
+        const QByteArray t = QByteArray::fromRawData(p, n).trimmed();
+        if (t.isEmpty())
+            return;
+        if (listaIncheiata_)
+            Nepermisa(linie, p, n);
+        if (t.startsWith("--")) {
+            InchideInsert();
+            Comentariu(t, linie);
+            return;
+        }
+        if (dumpComplet_ && !t.startsWith("\\unrestrict "))
+            Nepermisa(linie, p, n);
+        if (t.startsWith("INSERT INTO ")) {
+            Insert(p, n, linie);
+            return;
+        }
+        InchideInsert();
+        if (t.startsWith("COPY ")) {
+            Copy(p, n, linie);
+            return;
+        }
+        if (t.startsWith("SET ")) {
+            static const QRegularExpression set(QStringLiteral("^SET [a-z_]+ = [A-Za-z0-9_', ]{0,80};$"));
+            const QString ts = QString::fromUtf8(t);
+            if (!set.match(ts).hasMatch())
+                Nepermisa(linie, p, n);
+            if ((ts.startsWith(QStringLiteral("SET standard_conforming_strings ")) &&
+                 ts != QStringLiteral("SET standard_conforming_strings = on;")) ||
+                (ts.startsWith(QStringLiteral("SET client_encoding ")) &&
+                 ts != QStringLiteral("SET client_encoding = 'UTF8';")))
+                throw Refuz{QStringLiteral("Linia %1 a arhivei cere alt fel de texte: %2").arg(linie).arg(Scurt(p, n))};
+            return;
+        }
+        if (t == "SELECT pg_catalog.set_config('search_path', '', false);")
+            return;
+        // The meta-commands of psql with which newer pg_dump fences a dump.
+        static const QRegularExpression meta(QStringLiteral("^\\\\(un)?restrict [A-Za-z0-9]+$"));
+        if (meta.match(QString::fromUtf8(t)).hasMatch())
+            return;
+        Setval sv;
+        QByteArray schemaSecv;
+        if (CitesteSetval(t, schemaSecv, sv.secventa, sv.valoare, sv.apelata)) {
+            if (schemaSecv != sursa_ || !catalog_.secvente.contains(sv.secventa))
+                throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2").arg(linie).arg(Scurt(p, n))};
+            secvente_.push_back(sv);
+            return;
+        }
+        Nepermisa(linie, p, n);
+    }
+
+    void Comentariu(const QByteArray& t, qsizetype linie)
+    {
+        if (t.startsWith("--kelbo")) {
+            if (fel_ == Fel::Insert || !dumpComplet_)
+                Nepermisa(linie, t.constData(), t.size());
+            RandListaCitit(t, linie);
+            return;
+        }
+        if (t == kDumpComplet) {
+            dumpComplet_ = true;
+            return;
+        }
+        // An archive without the list names each table it holds here.
+        static const QByteArray date("-- Data for Name: ");
+        static const QByteArray tip("; Type: TABLE DATA; Schema: ");
+        if (t.startsWith(date)) {
+            const qsizetype k = t.indexOf(tip);
+            if (k > 0 && t.mid(k + tip.size()).startsWith(sursa_ + ';'))
+                cuDate_.insert(t.mid(date.size(), k - date.size()));
+        }
+    }
+
+    void RandListaCitit(const QByteArray& t, qsizetype linie)
+    {
+        auto gresita = [&] {
+            throw Refuz{QStringLiteral("Linia %1 a arhivei nu este o linie a listei continutului: %2")
+                            .arg(linie)
+                            .arg(Scurt(t.constData(), t.size()))};
+        };
+        if (t == kListaInceput) {
+            if (listaInceputa_)
+                gresita();
+            listaInceputa_ = true;
+            return;
+        }
+        if (!listaInceputa_)
+            gresita();
+        const char* p = t.constData();
+        const qsizetype n = t.size();
+        qsizetype i = 0;
+        if (Sare(p, n, i, kListaTabela.constData())) {
+            RandLista r;
+            if (!Identificator(p, n, i, r.tabel) || !Sare(p, n, i, " "))
+                gresita();
+            const qsizetype s = i;
+            while (i < n && p[i] >= '0' && p[i] <= '9')
+                ++i;
+            bool ok = false;
+            r.randuri = QByteArray(p + s, i - s).toLongLong(&ok);
+            if (!ok || !Sare(p, n, i, " "))
+                gresita();
+            r.rezumat = QByteArray(p + i, n - i);
+            static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+            if (!hex.match(QString::fromLatin1(r.rezumat)).hasMatch())
+                gresita();
+            for (const RandLista& x : lista_)
+                if (x.tabel == r.tabel)
+                    gresita();
+            lista_.push_back(r);
+            return;
+        }
+        if (Sare(p, n, i, kListaSfarsit.constData())) {
+            bool ok = false;
+            const qint64 k = QByteArray(p + i, n - i).toLongLong(&ok);
+            if (!ok || k != qint64(lista_.size()))
+                gresita();
+            listaIncheiata_ = true;
+            return;
+        }
+        gresita();
+    }
+
+    // The table a statement writes: of the archive's schema, and in this
+    // company with every column it names. Rows of the public tables never
+    // go back (a dump of the company has none).
+    bool TabelaPermisa(const TintaDate& t, qsizetype linie) const
+    {
+        if (t.schema != sursa_)
+            throw Refuz{QStringLiteral("Linia %1 a arhivei scrie in alta schema (%2).")
+                            .arg(linie)
+                            .arg(QString::fromUtf8(t.schema))};
+        if (t.tabel == "utilizatori" || t.tabel == "sarbatori")
+            return false;
+        const auto tab = catalog_.tabele.constFind(t.tabel);
+        if (tab == catalog_.tabele.cend())
+            throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
+                            .arg(QString::fromUtf8(t.tabel))
+                            .arg(linie)};
+        for (const QByteArray& col : t.numeColoane)
+            if (!tab->contains(col))
+                throw Refuz{QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
+                                .arg(QString::fromUtf8(t.tabel), QString::fromUtf8(col))
+                                .arg(linie)};
+        return true;
+    }
+
+    void Copy(const char* p, qsizetype n, qsizetype linie)
+    {
+        if (fel_ == Fel::Insert)
+            Nepermisa(linie, p, n);
+        fel_ = Fel::Copy;
+        TintaDate t;
+        if (!CitesteAntetCopy(p, n, t))
+            Nepermisa(linie, p, n);
+        copieIncarcata_ = TabelaPermisa(t, linie);
+        if (tabele_.count(t.tabel))
+            throw Refuz{QStringLiteral("Linia %1 a arhivei aduce a doua oara randurile tabelei %2.")
+                            .arg(linie)
+                            .arg(QString::fromUtf8(t.tabel))};
+        tabelaCurenta_ = &tabele_[t.tabel];
+        coloaneCopy_ = int(t.numeColoane.size());
+        randuriBloc_ = 0;
+        stare_ = Stare::Copy;
+        if (copieIncarcata_)
+            dest_.Inceput(t, linie);
+    }
+
+    void RandCopy(const char* p, qsizetype n)
+    {
+        if (n == 2 && p[0] == '\\' && p[1] == '.') {
+            stare_ = Stare::Text;
+            if (copieIncarcata_)
+                dest_.Sfarsit(randuriBloc_);
+            return;
+        }
+        if (!RandCopyValid(p, n, coloaneCopy_))
+            Nepermisa(nrLinie_, p, n);
+        ++tabelaCurenta_->randuri;
+        ++randuriBloc_;
+        // The digest of the line as written, as the backup made it.
+        tabelaCurenta_->rezumat.Adauga(p, n);
+        tabelaCurenta_->rezumat.Adauga("\n", 1);
+        if (copieIncarcata_) {
+            dest_.Rand(p, n);
+            dest_.Rand("\n", 1);
+        }
+    }
+
+    void Insert(const char* p, qsizetype n, qsizetype linie)
+    {
+        if (fel_ == Fel::Copy)
+            Nepermisa(linie, p, n);
+        fel_ = Fel::Insert;
+        qsizetype i = 0;
+        TintaDate t = insert_;
+        if (!CitesteAntetInsert(p, n, i, t))
+            Nepermisa(linie, p, n);
+        const bool incarcat = TabelaPermisa(t, linie);
+        // Consecutive statements of one table and columns are one COPY.
+        if (!insertDeschis_ || t.tabel != insert_.tabel || t.coloane != insert_.coloane ||
+            incarcat != insertIncarcat_) {
+            InchideInsert();
+            insertIncarcat_ = incarcat;
+            insertDeschis_ = true;
+            randuriBloc_ = 0;
+            if (incarcat)
+                dest_.Inceput(t, linie);
+        }
+        insert_ = t;
+        tabelaCurenta_ = &tabele_[t.tabel];
+        Randuri(p, n, i, linie);
+    }
+
+    // The rows of an INSERT from `i` in this text (line `linie`): they end
+    // with the statement or run on to the next line.
+    void Randuri(const char* p, qsizetype n, qsizetype i, qsizetype linie)
+    {
+        for (;;) {
+            qsizetype k = i;
+            Albe(p, n, k);
+            if (k == n) {
+                stare_ = Stare::InsertRanduri;
+                return;
+            }
+            const qsizetype r0 = k;
+            const int r = CitesteRand(p, n, i, int(insert_.numeColoane.size()), linieCopy_);
+            if (r == 0) {
+                const qsizetype linieRand = linie + std::count(p, p + r0, '\n');
+                const char* sfarsit = static_cast<const char*>(memchr(p + r0, '\n', size_t(n - r0)));
+                Nepermisa(linieRand, p + r0, (sfarsit ? sfarsit - p : n) - r0);
+            }
+            ++tabelaCurenta_->randuri;
+            ++randuriBloc_;
+            if (insertIncarcat_)
+                dest_.Rand(linieCopy_.constData(), linieCopy_.size());
+            if (r == 1) {
+                stare_ = Stare::Text;
+                return;
+            }
+        }
+    }
+
+    void InchideInsert()
+    {
+        if (!insertDeschis_)
+            return;
+        insertDeschis_ = false;
+        if (insertIncarcat_)
+            dest_.Sfarsit(randuriBloc_);
+    }
+
+    // An archive with its list: every table with the rows the list says, as
+    // the backup digested them, and no table the list does not name.
+    void VerificaLista() const
+    {
+        if (!listaIncheiata_)
+            throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu are lista continutului ei: nu este intreaga.")};
+        QSet<QByteArray> numite;
+        for (const RandLista& r : lista_) {
+            numite.insert(r.tabel);
+            const auto t = tabele_.find(r.tabel);
+            const qint64 randuri = t == tabele_.end() ? 0 : t->second.randuri;
+            if (randuri != r.randuri)
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: tabela %1 are in arhiva %2 randuri, iar la "
+                                           "salvare avea %3.\nNu se pot restaura datele !")
+                                .arg(QString::fromUtf8(r.tabel))
+                                .arg(randuri)
+                                .arg(r.randuri)};
+            const QByteArray rezumat = t == tabele_.end() ? RezumatSha256().Hex() : rezumate_.value(r.tabel);
+            if (rezumat != r.rezumat)
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: randurile tabelei %1 nu mai sunt cele scrise la "
+                                           "salvare.\nNu se pot restaura datele !")
+                                .arg(QString::fromUtf8(r.tabel))};
+        }
+        for (const auto& [tabel, t] : tabele_)
+            if (!numite.contains(tabel))
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei.\nNu "
+                                           "se pot restaura datele !")
+                                .arg(QString::fromUtf8(tabel))};
+    }
+
+    // An archive of the time before the list: each of the company's tables
+    // named as the dump names the ones it holds.
+    void VerificaFaraLista() const
+    {
+        QList<QByteArray> tabele = catalog_.tabele.keys();
+        std::sort(tabele.begin(), tabele.end());
+        for (const QByteArray& t : tabele)
+            if (!cuDate_.contains(t))
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: lipsesc datele tabelei %1.\nNu se pot restaura "
+                                           "datele !")
+                                .arg(QString::fromUtf8(t))};
+    }
+
+    const Catalog& catalog_;
+    Destinatie& dest_;
+    const qint64 textMaxim_;
+    qint64 text_ = 0;
+    QByteArray rest_;
+    qsizetype nrLinie_ = 0;
+    Stare stare_ = Stare::Antet1;
+    Fel fel_ = Fel::Nestiut;
+    // An INSERT's text gathered over the lines of a quoted value.
+    QByteArray logic_;
+    qsizetype linieLogic_ = 0;
+    char citat_ = 0;
+
+    QByteArray sursa_;
+    QHash<QString, QString> firma_;
+    std::vector<Setval> secvente_;
+    bool dumpComplet_ = false;
+    QSet<QByteArray> cuDate_;
+    bool listaInceputa_ = false, listaIncheiata_ = false;
+    std::vector<RandLista> lista_;
+
+    std::map<QByteArray, TabelaArhivei> tabele_;
+    QHash<QByteArray, QByteArray> rezumate_;
+    TabelaArhivei* tabelaCurenta_ = nullptr;
+    int coloaneCopy_ = 0;
+    bool copieIncarcata_ = false;
+    qint64 randuriBloc_ = 0;
+    TintaDate insert_;
+    bool insertDeschis_ = false, insertIncarcat_ = false;
+    QByteArray linieCopy_;
+};
+
+// The check: nothing goes anywhere.
+class Nicaieri : public Destinatie {
+public:
+    void Inceput(const TintaDate&, qsizetype) override {}
+    void Rand(const char*, qsizetype) override {}
+    void Sfarsit(qint64) override {}
+};
+
+// The load: each table's rows through COPY into the company's schema.
+class IncarcareCopy : public Destinatie {
+public:
+    IncarcareCopy(TZConnection& db, const QByteArray& schemaTinta) : db_(db), tinta_(QuoteB(schemaTinta)) {}
+
+    void Inceput(const TintaDate& t, qsizetype linie) override
+    {
+        QByteArrayList coloane;
+        for (const QByteArray& c : t.numeColoane)
+            coloane << QuoteB(c);
+        linie_ = linie;
+        tabel_ = t.tabel;
+        copy_.emplace(db_, QString::fromUtf8("COPY " + tinta_ + '.' + QuoteB(t.tabel) + " (" + coloane.join(", ") +
+                                             ") FROM STDIN"));
+    }
+
+    void Rand(const char* p, qsizetype n) override { copy_->Put(p, n); }
+
+    void Sfarsit(qint64 randuri) override
+    {
+        const qint64 puse = copy_->End();
+        copy_.reset();
+        if (puse != randuri)
+            throw std::runtime_error(QStringLiteral("tabela %1: %2 randuri citite, %3 salvate")
+                                         .arg(QString::fromUtf8(tabel_))
+                                         .arg(randuri)
+                                         .arg(puse)
+                                         .toStdString());
+        linie_ = 0;
+    }
+
+    // The archive's line where the rows being loaded begin (0: none).
+    qsizetype Linie() const { return linie_; }
+
+private:
+    TZConnection& db_;
+    QByteArray tinta_;
+    std::optional<TCopyIn> copy_;
+    QByteArray tabel_;
+    qsizetype linie_ = 0;
+};
 
 }  // namespace
 
 QString JurnalRestaurare()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/kelbo/restaurare.log");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/kelbo/restaurare.log");
 }
 
 RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, int idFirma, const QString& cale,
@@ -672,189 +1415,84 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         rez.mesaj = QStringLiteral("Schema %1 nu este a unei firme.").arg(schema);
         return rez;
     }
-    QFile arhiva(cale);
-    if (!arhiva.open(QIODevice::ReadOnly)) {
+    if (!decompresor.LibraryLoaded()) {
         rez.refuzata = true;
-        rez.mesaj = QStringLiteral("Nu pot deschide fisierul %1: %2").arg(cale, arhiva.errorString());
+        rez.mesaj = Tbzip2::LibraryMissingMessage();
         return rez;
     }
-    QTemporaryFile text(QDir::temp().filePath(QStringLiteral("zeltXXXXXX")));
-    if (!text.open()) {
+    // The archive is held whole in memory (compressed): both readings see
+    // the same bytes, whatever happens to the file meanwhile.
+    QByteArray arhiva;
+    if (const OutsideFileError e = ReadOutsideFile(cale, kArhivaMaxima, arhiva)) {
         rez.refuzata = true;
-        rez.mesaj = QStringLiteral("Nu pot deschide fisierul temporar !\nNu se pot restaura datele !");
+        rez.mesaj = e.message;
         return rez;
     }
-    try {
-        decompresor.Decomprima(arhiva, text);
-    } catch (const std::exception&) {
-        rez.refuzata = true;
-        rez.mesaj = corupta;
-        return rez;
-    }
-    arhiva.close();
-    if (!text.flush()) {
-        rez.refuzata = true;
-        rez.mesaj = QStringLiteral("Nu pot deschide fisierul temporar !\nNu se pot restaura datele !");
-        return rez;
-    }
-    const qint64 marime = text.size();
-    uchar* harta = marime > 0 ? text.map(0, marime) : nullptr;
-    if (!harta) {
-        rez.refuzata = true;
-        rez.mesaj = marime > 0 ? QStringLiteral("Nu pot deschide fisierul temporar !\nNu se pot restaura datele !")
-                               : QStringLiteral("Baza  de date este corupta!!");
-        return rez;
-    }
-    const char* p = reinterpret_cast<const char*>(harta);
-    const qsizetype n = qsizetype(marime);
+    const qint64 textMaxim = std::max(kTextMinim, qint64(arhiva.size()) * kTextPeOctet);
+    const qint64 n = arhiva.size();
 
     bool tranzactie = false;
     bool secventeAliniate = false;
-    qsizetype nrLinie = 0;
-    std::unique_ptr<Reluare> reluare;
+    std::unique_ptr<IncarcareCopy> incarcare;
     try {
-        // The header: the source schema, the company row, then the dump,
-        // whole (its last comment present).
-        qsizetype i = 0;
-        QByteArray l1 = Linie(p, n, i).trimmed();
-        const QByteArray l2 = Linie(p, n, i);
-        if (!l1.startsWith("--") || !SchemaFirma().match(QString::fromUtf8(l1.mid(2))).hasMatch()
-            || !l2.trimmed().endsWith("where id ="))
-            throw Refuz{QStringLiteral("Baza  de date este corupta!!")};
-        const QByteArray sursa = l1.mid(2);
-        if (!QByteArray::fromRawData(p + std::max<qsizetype>(0, n - 1024), std::min<qsizetype>(n, 1024))
-                 .contains(kDumpComplet))
-            throw Refuz{QStringLiteral("Baza  de date este corupta!!")};
-        const QHash<QString, QString> firma = CitesteRandFirma(l2);
+        // The company row is held from the start: a save of another
+        // workstation waits for the restore and is refused after it.
+        db.StartTransaction();
+        tranzactie = true;
+        db.Execute(QStringLiteral("SET LOCAL lock_timeout = 5000"));
+        try {
+            const TPgResult r = db.ExecuteParams(
+                QStringLiteral("select 1 from public.scheme_salarii where id = $1 for update"),
+                {QByteArray::number(idFirma)});
+            if (PQntuples(r.get()) != 1)
+                throw Refuz{QStringLiteral("Firma curenta nu mai exista.")};
+        } catch (const EZSQLException& e) {
+            if (e.SQLState != QLatin1String("55P03"))
+                throw;
+            throw Refuz{QStringLiteral("Firma este folosita chiar acum de o deschidere de luna sau de o restaurare pe "
+                                       "alt calculator! Asteptati sa se termine si incercati din nou.")};
+        }
+        db.Execute(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"));
+        db.Execute(QStringLiteral("SET LOCAL standard_conforming_strings = on"));
+        const Catalog catalog = CitesteCatalog(db, schema);
+
+        // The whole archive checked before anything of it is loaded.
+        auto citeste = [&](CititorArhiva& cititor, qint64 dinainte) {
+            try {
+                decompresor.DecomprimaInParalel(arhiva, [&](const char* p, qsizetype k, qint64 citit) {
+                    cititor.Adauga(p, k);
+                    if (progres)
+                        progres(dinainte + citit, 2 * n);
+                });
+            } catch (const EBzip2Error&) {
+                throw Refuz{corupta};
+            }
+            cititor.Termina();
+        };
+        Nicaieri nicaieri;
+        CititorArhiva verificare(catalog, nicaieri, textMaxim);
+        citeste(verificare, 0);
+        const QHash<QString, QString>& firma = verificare.Firma();
         bool lunaOk = false, anulOk = false;
         rez.luna = firma.value(QStringLiteral("luna")).toInt(&lunaOk);
         rez.anul = firma.value(QStringLiteral("anul")).toInt(&anulOk);
         if (!lunaOk || !anulOk || rez.luna < 1 || rez.luna > 12 || rez.anul < 1900)
             throw Refuz{QStringLiteral("Linia 2 a arhivei nu are luna si anul firmei.")};
 
-        const Catalog catalog = CitesteCatalog(db, schema);
-        const QByteArray tinta = schema.toUtf8();
-        std::vector<Setval> secvente;
-
-        db.StartTransaction();
-        tranzactie = true;
-        db.Execute(QStringLiteral("SET LOCAL standard_conforming_strings = on"));
         // The company's tables emptied at once (no foreign keys among them)
         // by the server's function, which checks the user's right.
-        db.ExecuteParams(QStringLiteral("select public.goleste_firma($1)"), {tinta});
+        db.ExecuteParams(QStringLiteral("select public.goleste_firma($1)"), {schema.toUtf8()});
 
-        reluare = std::make_unique<Reluare>(db, tinta);
-        nrLinie = 2;
-        qsizetype ultimProgres = 0;
-        int loturiVazute = 0;
-        Insert ins;
-        QByteArray tabelVerificat, coloaneVerificate;
-        // Line 3 begins with the "--" that the backup put before the dump.
-        while (i < n) {
-            const qsizetype inceputLinie = i;
-            const qsizetype inceput = ++nrLinie;
-            QByteArray linie = Linie(p, n, i);
-            const QByteArray t = linie.trimmed();
-            if (t.isEmpty() || t.startsWith("--"))
-                continue;
-            if (t.startsWith("INSERT INTO ")) {
-                // The statement, read in place from the beginning of its
-                // line: its rows may run over many lines, and so may a
-                // quoted value.
-                qsizetype j = inceputLinie;
-                if (!CitesteAntetInsert(p, n, j, ins))
-                    throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(inceput).arg(Scurt(t))};
-                if (ins.schema != sursa)
-                    throw Refuz{QStringLiteral("Linia %1 a arhivei scrie in alta schema (%2).")
-                                    .arg(inceput)
-                                    .arg(QString::fromUtf8(ins.schema))};
-                // Rows of the public tables never go back (a dump of the
-                // company has none).
-                const bool sarit = ins.tabel == "utilizatori" || ins.tabel == "sarbatori";
-                if (!sarit && (ins.tabel != tabelVerificat || ins.coloane != coloaneVerificate)) {
-                    const auto tab = catalog.tabele.constFind(ins.tabel);
-                    if (tab == catalog.tabele.cend())
-                        throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
-                                        .arg(QString::fromUtf8(ins.tabel))
-                                        .arg(inceput)};
-                    for (const QByteArray& col : ins.numeColoane)
-                        if (!tab->contains(col))
-                            throw Refuz{
-                                QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
-                                    .arg(QString::fromUtf8(ins.tabel), QString::fromUtf8(col))
-                                    .arg(inceput)};
-                    tabelVerificat = ins.tabel;
-                    coloaneVerificate = ins.coloane;
-                }
-                // Line numbers follow the rows: `numarat` is where the
-                // line `linieCurenta` was last counted to.
-                qsizetype numarat = inceputLinie, linieCurenta = inceput;
-                auto linieLa = [&](qsizetype poz) {
-                    linieCurenta += std::count(p + numarat, p + poz, '\n');
-                    numarat = poz;
-                    return linieCurenta;
-                };
-                for (;;) {
-                    const qsizetype r0 = j;
-                    const int r = CitesteRand(p, n, j, ins);
-                    if (r == 0) {
-                        qsizetype k = r0;
-                        Albe(p, n, k);
-                        const qsizetype linieRand = linieLa(k);
-                        const QByteArray rand = Linie(p, n, k);
-                        throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2")
-                                        .arg(linieRand)
-                                        .arg(Scurt(linieRand == inceput ? t : rand.trimmed()))};
-                    }
-                    if (!sarit)
-                        reluare->Adauga(ins, linieLa(ins.valori.constData() - p));
-                    if (r == 1)
-                        break;
-                }
-                // The last line read is the one of the ";".
-                nrLinie = linieLa(j) - (j > 0 && p[j - 1] == '\n' ? 1 : 0);
-                i = j;
-                // After each request sent, and every megabyte read.
-                if (progres && (i - ultimProgres > (1 << 20) || reluare->Loturi() != loturiVazute)) {
-                    ultimProgres = i;
-                    loturiVazute = reluare->Loturi();
-                    progres(i, n);
-                }
-                continue;
-            }
-            if (t.startsWith("SET ")) {
-                static const QRegularExpression set(QStringLiteral("^SET [a-z_]+ = [A-Za-z0-9_', ]{0,80};$"));
-                const QString ts = QString::fromUtf8(t);
-                if (!set.match(ts).hasMatch())
-                    throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(inceput).arg(Scurt(t))};
-                if ((ts.startsWith(QStringLiteral("SET standard_conforming_strings ")) &&
-                     ts != QStringLiteral("SET standard_conforming_strings = on;")) ||
-                    (ts.startsWith(QStringLiteral("SET client_encoding ")) &&
-                     ts != QStringLiteral("SET client_encoding = 'UTF8';")))
-                    throw Refuz{QStringLiteral("Linia %1 a arhivei cere alt fel de texte: %2").arg(inceput).arg(Scurt(t))};
-                continue;
-            }
-            if (t == "SELECT pg_catalog.set_config('search_path', '', false);")
-                continue;
-            // The meta-commands of psql with which newer pg_dump fences a dump.
-            static const QRegularExpression meta(QStringLiteral("^\\\\(un)?restrict [A-Za-z0-9]+$"));
-            if (meta.match(QString::fromUtf8(t)).hasMatch())
-                continue;
-            Setval sv;
-            QByteArray schemaSecv;
-            if (CitesteSetval(t, schemaSecv, sv.secventa, sv.valoare, sv.apelata)) {
-                if (schemaSecv != sursa || !catalog.secvente.contains(sv.secventa))
-                    throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2")
-                                    .arg(inceput)
-                                    .arg(Scurt(t))};
-                secvente.push_back(sv);
-                continue;
-            }
-            throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(inceput).arg(Scurt(t))};
-        }
-        reluare->Trimite();
+        // Read again, every check with it, into the tables.
+        const QByteArray tinta = schema.toUtf8();
+        incarcare = std::make_unique<IncarcareCopy>(db, tinta);
+        CititorArhiva citire(catalog, *incarcare, textMaxim);
+        citeste(citire, n);
+        for (const auto& [tabel, t] : verificare.Tabele())
+            if (!citire.Tabele().count(tabel) || citire.Tabele().at(tabel).randuri != t.randuri)
+                throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
-            progres(n, n);
+            progres(2 * n, 2 * n);
 
         // The company row, from the parsed values, for this company's id.
         QStringList set;
@@ -882,21 +1520,28 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         // is outside the transaction, so this comes last.
         secventeAliniate = true;
         db.ExecuteParams(QStringLiteral("select public.aliniaza_secvente_firma($1)"), {tinta});
-        for (const Setval& sv : secvente) {
+        for (const Setval& sv : verificare.Secvente()) {
             const QByteArray nume = QuoteB(tinta) + '.' + QuoteB(sv.secventa);
-            const TPgResult r = db.Execute(QStringLiteral("select last_value, is_called from %1").arg(QString::fromUtf8(nume)));
+            const TPgResult r =
+                db.Execute(QStringLiteral("select last_value, is_called from %1").arg(QString::fromUtf8(nume)));
             const qint64 ultim = QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
             const bool apelata = PQgetvalue(r.get(), 0, 1)[0] == 't';
             const qint64 urmator = apelata ? ultim + 1 : ultim;
             const qint64 dorit = sv.apelata ? sv.valoare + 1 : sv.valoare;
             const qint64 pasi = dorit - urmator;
             if (pasi > 0 && pasi <= 1000000)
-                db.ExecuteParams(QStringLiteral("select count(nextval($1::regclass)) from generate_series(1, $2::bigint)"),
-                                 {nume, QByteArray::number(pasi)});
+                db.ExecuteParams(
+                    QStringLiteral("select count(nextval($1::regclass)) from generate_series(1, $2::bigint)"),
+                    {nume, QByteArray::number(pasi)});
         }
         db.Commit();
         tranzactie = false;
         rez.reusit = true;
+        if (verificare.FaraLista())
+            rez.avertisment = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara lista "
+                                             "continutului ei: s-a verificat doar ca are datele fiecarei tabele a "
+                                             "firmei si ca fiecare bloc de date este incheiat. Nu s-a putut verifica "
+                                             "ca arhiva este intreaga.");
         return rez;
     } catch (const Refuz& r) {
         rez.refuzata = true;
@@ -904,13 +1549,14 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
     } catch (const std::exception& e) {
         // The server's first line only: its details may quote a row.
         const QString server = QString::fromUtf8(e.what()).section(u'\n', 0, 0);
-        const qsizetype linie = reluare ? reluare->LinieEroare() : 0;
+        const qsizetype linie = incarcare ? incarcare->Linie() : 0;
         rez.mesaj = linie > 0 ? QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate (lotul care incepe la linia "
                                                "%1 a arhivei): %2")
                                     .arg(linie)
                                     .arg(server)
                               : QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate: %1").arg(server);
     }
+    incarcare.reset();
     if (tranzactie) {
         try {
             db.Rollback();

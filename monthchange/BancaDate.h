@@ -1,10 +1,13 @@
 #pragma once
 // The backup archive of one company and its restore, without a window: the
 // archive is bzip2 (one stream or several, one after another) of a schema
-// line, the company-row statement and pg_dump's data-only SQL of the
-// company schema. A restore reads the
-// archive as data, never as a script: only the dump's own kinds of lines are
-// accepted, and the company is emptied and refilled in one transaction.
+// line, the company-row statement, pg_dump's data-only dump of the company
+// schema (rows as COPY writes them) and the list of what it holds (each
+// table's rows and their digest). A restore reads the archive as data,
+// never as a script: only the dump's own kinds of lines are accepted, the
+// whole archive is checked against its list before anything is loaded, and
+// the company is emptied and refilled through COPY in one transaction that
+// holds the company's row from its start.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,9 +48,10 @@ QByteArray AntetArhiva(const QString& schema, const QStringList& valori);
 
 // Writes the archive of the company (schema, id) to `cale`: the company row
 // read from the server, pg_dump's output (its standard error kept apart),
-// compressed with `compresor`'s block size while pg_dump writes it. The file is replaced only by a complete
-// archive. Empty on success, else what went wrong. `asteptare` runs while
-// pg_dump works.
+// compressed with `compresor`'s block size as pg_dump writes it (no plain
+// copy of it is ever written), then the list of what it holds. The file is
+// replaced only by a complete archive. Empty on success, else what went
+// wrong. `asteptare` runs while pg_dump works.
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& conexiune,
                     const QString& cale, Tbzip2& compresor, const std::function<void()>& asteptare = {});
 
@@ -58,12 +62,19 @@ struct RezultatRestaurare {
     bool refuzata = false;
     QString mesaj;
     int luna = 0, anul = 0;  // the period of the restored company row
+    // For the clerk after a restore that went well: an archive of an earlier
+    // version, which could not be checked whole.
+    QString avertisment;
 };
 
 // Replaces the data of the company (schema, id) with the archive's: the
 // archive may come from another company (its schema is rewritten, the
-// company row applied to `idFirma`). One transaction: any failure leaves the
-// company as it was. `progres(done, total)` follows the replay.
+// company row applied to `idFirma`). One transaction, which holds the
+// company's row from its start: any failure leaves the company as it was.
+// The archive (a regular file) is read twice as it is decompressed, never
+// written out: checked whole, then loaded. `progres(done, total)` follows
+// both readings. Uses only `decompresor`'s library, no window: it may run
+// on any thread.
 RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, int idFirma, const QString& cale,
                                      Tbzip2& decompresor,
                                      const std::function<void(qint64, qint64)>& progres = {});

@@ -292,7 +292,8 @@ void TfOperatiiSpeciale::QuenorButton11Click()
         RelegaFirma();
         monthchange::ArataPerioadaFirmei();
     }
-    ShowMessage(QStringLiteral("Restaurarea s-a incheiat cu succes!!!"));
+    ShowMessage(rez.avertisment.isEmpty() ? QStringLiteral("Restaurarea s-a incheiat cu succes!!!")
+                                          : QStringLiteral("Restaurarea s-a incheiat cu succes!!!\n") + rez.avertisment);
 }
 
 // ---- seniority ----------------------------------------------------------------------

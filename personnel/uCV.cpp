@@ -8,6 +8,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
 #include "shell/udm.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,15 +322,16 @@ void TfCV::PozaClick()
     }
     if (fisier.isEmpty())
         return;
-    QFile f(fisier);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    if (f.size() > MarimeMaximaPoza) {
-        ShowMessage(QStringLiteral("Fisierele trebuie sa aiba dimensiunea mai mica de 10k!"));
+    QByteArray octeti;
+    if (const OutsideFileError e = ReadOutsideFile(fisier, MarimeMaximaPoza, octeti)) {
+        if (e.kind == OutsideFileError::TooLarge)
+            ShowMessage(QStringLiteral("Fisierele trebuie sa aiba dimensiunea mai mica de 10k!"));
+        else if (e.kind != OutsideFileError::CannotOpen)
+            ShowMessage(e.message);
         return;
     }
     // Decoded in memory for the picture; no file is written anywhere.
-    p->FieldByName(QStringLiteral("poza")).SetAsString(QString::fromLatin1(f.readAll().toBase64()));
+    p->FieldByName(QStringLiteral("poza")).SetAsString(QString::fromLatin1(octeti.toBase64()));
     ArataPoza();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -89,10 +90,14 @@ void TfModulStateFunctii::QuenorButton8Click()
 
 bool TfModulStateFunctii::IncarcaGrila(const QString& fisier)
 {
-    QFile f(fisier);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = QString::fromUtf8(f.readAll());
+    // A grid's statements are a few kilobytes.
+    QByteArray continut;
+    if (const OutsideFileError e = ReadOutsideFile(fisier, qint64(16) << 20, continut)) {
+        if (e.kind == OutsideFileError::CannotOpen)
+            return false;
+        throw Exception(e.message);
+    }
+    const QString text = QString::fromUtf8(continut);
     QString schema = dm->PrefixSchema;
     schema.chop(1);
     if (!QRegularExpression(QStringLiteral("^salarii[0-9]{4,}$")).match(schema).hasMatch())

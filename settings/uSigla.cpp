@@ -3,6 +3,7 @@
 #include "components/TasteFerestre.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,11 +114,13 @@ void TfSigla::Incarca(const QString& coloana, QLabel* imagine)
     }
     if (fisier.isEmpty())
         return;
-    QFile f(fisier);
-    if (!f.open(QIODevice::ReadOnly))
+    // A logo is a small picture: a larger file is none.
+    QByteArray octeti;
+    if (const OutsideFileError e = ReadOutsideFile(fisier, qint64(16) << 20, octeti)) {
+        if (e.kind != OutsideFileError::CannotOpen)
+            ShowMessage(e.message);
         return;
-    const QByteArray octeti = f.readAll();
-    f.close();
+    }
     QImage poza;
     if (!poza.loadFromData(octeti, "BMP")) {
         ShowMessage(QStringLiteral("Fisierul ales nu este o imagine bitmap (*.bmp)!"));

@@ -4,6 +4,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,10 +151,13 @@ std::vector<QStringList> CitesteListaNationala(ListaNationala lista, const QByte
 
 int IncarcaListaNationala(TZConnection& db, ListaNationala lista, const QString& cale)
 {
-    QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi citit!").arg(cale));
-    const std::vector<QStringList> randuri = CitesteListaNationala(lista, fisier.readAll());
+    // A national list is a few megabytes at most.
+    QByteArray continut;
+    if (const OutsideFileError e = ReadOutsideFile(cale, qint64(64) << 20, continut))
+        throw Exception(e.kind == OutsideFileError::CannotOpen
+                            ? QStringLiteral("Fisierul \"%1\" nu poate fi citit!").arg(cale)
+                            : e.message);
+    const std::vector<QStringList> randuri = CitesteListaNationala(lista, continut);
     const FormatLista& f = formatul(lista);
     // One bound value for all the rows; the server reads the numbers from
     // their text, exactly.

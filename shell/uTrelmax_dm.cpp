@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Setari.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,13 @@ class BazaAccess : public BazaPrezenta {
 public:
     explicit BazaAccess(const QString& cale) : cale_(cale)
     {
+        // The library opens the path itself: a device or a pipe under that
+        // name is refused before it does.
+        QFile fisier;
+        if (const OutsideFileError e = OpenOutsideFile(fisier, cale))
+            throw Exception(e.kind == OutsideFileError::NotRegular ? e.message
+                                                                    : QStringLiteral("%1 nu poate fi deschis.").arg(cale));
+        fisier.close();
         mdb_ = mdb_open(QFile::encodeName(cale).constData(), MDB_NOFLAGS);
         if (!mdb_)
             throw Exception(QStringLiteral("%1 nu poate fi deschis.").arg(cale));

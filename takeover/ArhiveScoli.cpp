@@ -50,7 +50,7 @@ QStringList ArhiveScoli::Verifica()
     Date& d = *d_;
     auto deschide = [&](DosRecordFile& f, const QString& nume, int marime) {
         if (!f.Deschide(d.dosar, nume))
-            throw EroarePreluare(MesajNuPotDeschide(f.Cale()));
+            throw EroarePreluare(f.Mesaj());
         CereInregistrariIntregi(f, marime);
     };
     deschide(d.personal, QStringLiteral("personal.dat"), kInregistrarePersonalScoli);
@@ -63,7 +63,7 @@ QStringList ArhiveScoli::Verifica()
             // Not there at all: the month keeps only the fiscal figures.
             // A file that is there but cannot be read stops the run.
             if (QFileInfo::exists(f.Cale()))
-                throw EroarePreluare(MesajNuPotDeschide(f.Cale()));
+                throw EroarePreluare(f.Mesaj());
             lipsa << f.Cale();
             continue;
         }

@@ -1,14 +1,16 @@
 #include "takeover/DosRecordFile.h"
 
 #include "platform/core/TextCodec.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <array>
 #include <cmath>
 #include <cstring>
 
 namespace takeover {
+
+QString MesajNuPotDeschide(const QString& cale) { return QStringLiteral("Nu pot deschide ") + cale + QStringLiteral(" !"); }
 
 QString CaleDos(const QString& dosar, const QString& nume)
 {
@@ -28,11 +30,12 @@ bool DosRecordFile::Deschide(const QString& dosar, const QString& nume)
     index_.clear();
     marimeIndex_ = 0;
     offsetIndex_ = -1;
-    QFile f(cale_);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    date_ = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    mesaj_.clear();
+    const OutsideFileError e = ReadOutsideFile(cale_, kMarimeMaximaDos, date_);
+    if (!e)
+        return true;
+    mesaj_ = e.kind == OutsideFileError::CannotOpen ? MesajNuPotDeschide(cale_) : e.message;
+    return false;
 }
 
 QByteArray DosRecordFile::Citeste(int n)

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-length record files of the two DOS payroll programs (KELBO and
 // Melsin): a file found in the company's folder whatever the case of its
-// name, read whole, walked record by record, and the decoders of the fields
+// name, read whole (a regular file, bounded), walked record by record, and the decoders of the fields
 // (little-endian numbers, CP852 texts cut at their first NUL, day.month.year
 // date texts).
 #include <QByteArray>
@@ -13,6 +13,12 @@
 
 namespace takeover {
 
+// "Nu pot deschide <path> !"
+QString MesajNuPotDeschide(const QString& cale);
+
+// The largest record file read: a DOS program's files are far smaller.
+inline constexpr qint64 kMarimeMaximaDos = qint64(64) << 20;
+
 // The path of `nume` in `dosar`: the entry whose name equals it ignoring
 // case (the DOS programs wrote their names in any case); the path as
 // written when the folder holds no such file.
@@ -20,9 +26,12 @@ QString CaleDos(const QString& dosar, const QString& nume);
 
 class DosRecordFile {
 public:
-    // Opens and reads the file; false when it cannot be read.
+    // Opens and reads the file (a regular file of at most kMarimeMaximaDos
+    // bytes); false when it cannot be read, Mesaj() saying why.
     bool Deschide(const QString& dosar, const QString& nume);
     const QString& Cale() const { return cale_; }
+    // For the clerk, naming the file, after Deschide failed.
+    const QString& Mesaj() const { return mesaj_; }
     qint64 Lungime() const { return date_.size(); }
 
     // Sequential reading: `n` bytes from the current position (fewer at
@@ -42,6 +51,7 @@ public:
 
 private:
     QString cale_;
+    QString mesaj_;
     QByteArray date_;
     qint64 pozitie_ = 0;
     mutable QHash<int32_t, int> index_;

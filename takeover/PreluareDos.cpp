@@ -13,7 +13,10 @@
 
 namespace takeover {
 
-QString MesajNuPotDeschide(const QString& cale) { return QStringLiteral("Nu pot deschide ") + cale + QStringLiteral(" !"); }
+QString CheieAngajat(const QString& nume, const QString& prenume, const QString& cnp)
+{
+    return nume.toLower() + u'\x1f' + prenume.toLower() + u'\x1f' + cnp.toLower();
+}
 
 QString MesajNimicPreluat() { return QStringLiteral("\nNu s-a preluat nimic."); }
 
@@ -301,7 +304,7 @@ QStringList PreluareDos::Verifica()
     }
     for (const Fisier& f : fisiere) {
         if (!f.f->Deschide(d.dosar, QString::fromLatin1(f.nume)))
-            throw EroarePreluare(MesajNuPotDeschide(f.f->Cale()));
+            throw EroarePreluare(f.f->Mesaj());
         if (f.marime > 0)
             CereInregistrariIntregi(*f.f, f.marime);
         if (f.minim > 0 && f.f->Lungime() < f.minim)
@@ -324,10 +327,10 @@ QStringList PreluareDos::Verifica()
     QStringList optionale;
     d.areBanci = d.banci.Deschide(d.dosar, QStringLiteral("banci.sat"));
     if (!d.areBanci)
-        optionale << MesajNuPotDeschide(d.banci.Cale());
+        optionale << d.banci.Mesaj();
     d.arePlata = d.cnpa.Deschide(d.dosar, QStringLiteral("cnpa.sat"));
     if (!d.arePlata)
-        optionale << MesajNuPotDeschide(d.cnpa.Cale());
+        optionale << d.cnpa.Mesaj();
     return optionale;
 }
 
@@ -824,14 +827,17 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
 
         // ---- the dependants, each tied to his employee by name and code ----
         {
+            // Both sides keyed by one rule here, not by the server's lower(),
+            // which leaves the Romanian capitals as they are where its
+            // locale is C.
             QHash<QString, int> angajati;
-            const TPgResult r = exec(QStringLiteral("select id, lower(nume), lower(prenume), lower(cnp) from %1 order by nume, id")
+            const TPgResult r = exec(QStringLiteral("select id, nume, prenume, cnp from %1 order by nume, id")
                                          .arg(t("personal")),
                                      {});
             for (int i = 0; i < PQntuples(r.get()); ++i) {
-                const QString cheie = QString::fromUtf8(PQgetvalue(r.get(), i, 1)) + u'\x1f' +
-                                      QString::fromUtf8(PQgetvalue(r.get(), i, 2)) + u'\x1f' +
-                                      QString::fromUtf8(PQgetvalue(r.get(), i, 3));
+                const QString cheie = CheieAngajat(QString::fromUtf8(PQgetvalue(r.get(), i, 1)),
+                                                   QString::fromUtf8(PQgetvalue(r.get(), i, 2)),
+                                                   QString::fromUtf8(PQgetvalue(r.get(), i, 3)));
                 if (!angajati.contains(cheie))
                     angajati.insert(cheie, QByteArray(PQgetvalue(r.get(), i, 0)).toInt());
             }
@@ -843,18 +849,33 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                 loc = QStringLiteral("%1, inregistrarea %2").arg(d.intretin.Cale()).arg(i + 1);
                 const QByteArray r = d.intretin.Inregistrare(a.intretin, i);
                 const int32_t cheie = Int32(r, 387);
-                if (!d.personal.Cauta(a.personal, a.cheiePers, cheie))
+                // Every dependant left out is named, with the reason.
+                auto neluat = [&](const QString& motiv) {
+                    sumar.observatii << QStringLiteral("%1 (intretinut, inregistrarea %2 din intretin.sat) nu a fost "
+                                                       "preluat: %3.")
+                                            .arg(numeLista(Text(r, 8, 36), Text(r, 44, 36)))
+                                            .arg(i + 1)
+                                            .arg(motiv);
+                };
+                if (!d.personal.Cauta(a.personal, a.cheiePers, cheie)) {
+                    neluat(QStringLiteral("personal.sat nu are nicio inregistrare cu cheia %1").arg(cheie));
                     continue;
+                }
                 const auto iff = d.ff1.Cauta(a.ff1, a.cheieFf1, cheie);
-                if (!iff)
+                if (!iff) {
+                    neluat(QStringLiteral("ff1.sat nu are nicio inregistrare cu cheia %1").arg(cheie));
                     continue;
+                }
                 const QByteArray ff = d.ff1.Inregistrare(a.ff1, *iff);
                 const int o = a.ff1Baza;
-                const QString cheieAng = Text(ff, o, 36).toLower() + u'\x1f' + Text(ff, 36 + o, 36).toLower() + u'\x1f' +
-                                         NumarGeneral(Float64(ff, 72 + o)).toLower();
-                const auto ang = angajati.constFind(cheieAng);
-                if (ang == angajati.constEnd())
+                const QString numeAng = Text(ff, o, 36), prenumeAng = Text(ff, 36 + o, 36);
+                const QString cnpAng = NumarGeneral(Float64(ff, 72 + o));
+                const auto ang = angajati.constFind(CheieAngajat(numeAng, prenumeAng, cnpAng));
+                if (ang == angajati.constEnd()) {
+                    neluat(QStringLiteral("angajatul %1 (CNP %2) nu este printre angajatii preluati")
+                               .arg(numeLista(numeAng, prenumeAng), cnpAng));
                     continue;
+                }
                 QVariant tip;
                 switch (Octet(r, 416)) {
                 case 0: tip = 1; break;

@@ -28,8 +28,11 @@ public:
     QString Mesaj() const { return QString::fromStdString(what()); }
 };
 
-// "Nu pot deschide <path> !"
-QString MesajNuPotDeschide(const QString& cale);
+// A dependant's employee found by name, given name and CNP without regard
+// to letter case: the key both sides of that match are made into, by the
+// program (never by the server, whose locale may not know the Romanian
+// letters).
+QString CheieAngajat(const QString& nume, const QString& prenume, const QString& cnp);
 // The last line of the message of a run that changed nothing.
 QString MesajNimicPreluat();
 // Raises EroarePreluare naming the file when it does not hold whole

@@ -2,6 +2,7 @@
 
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
+#include "platform/files/OutsideFile.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Setari.h"
@@ -9,7 +10,6 @@
 #include "takeover/LucruPreluare.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -157,12 +157,16 @@ void PreluareScoli(QWidget* fereastra, const lucru::AlegereFisier& alege)
         return;
     std::vector<Salariat> salariati;
     try {
-        QFile f(cale);
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Nu pot deschide %1 !").arg(cale).toStdString());
-        if (f.size() > kMarimeMaxima)
-            throw std::runtime_error(QStringLiteral("Fisierul %1 este prea mare pentru o preluare !").arg(cale).toStdString());
-        const QStringList linii = LiniiFisierCsv(f.readAll());
+        // Only a regular file, and never more than a takeover reads.
+        QByteArray continut;
+        if (const OutsideFileError e = ReadOutsideFile(cale, kMarimeMaxima, continut)) {
+            const QString mesaj =
+                e.kind == OutsideFileError::CannotOpen ? QStringLiteral("Nu pot deschide %1 !").arg(cale)
+                : e.kind == OutsideFileError::TooLarge ? QStringLiteral("Fisierul %1 este prea mare pentru o preluare !").arg(cale)
+                                                       : e.message;
+            throw std::runtime_error(mesaj.toStdString());
+        }
+        const QStringList linii = LiniiFisierCsv(continut);
         if (linii.isEmpty())
             throw std::runtime_error(QStringLiteral("Fisierul %1 nu are nicio linie !").arg(cale).toStdString());
         for (int i = 0; i < linii.size(); ++i)

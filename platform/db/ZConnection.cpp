@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 
 namespace {
 
-// The hour-glass while a statement runs, in a program with windows.
+// The hour-glass while a statement runs, in a program with windows (on
+// their thread only: work may run on another).
 class StatementCursor {
 public:
-    StatementCursor() : shown_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    StatementCursor()
+        : shown_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+                 QThread::currentThread() == QCoreApplication::instance()->thread())
     {
         if (shown_)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -540,4 +544,109 @@ void TransactionGuard::Commit()
         connection_.Commit();
     else
         connection_.ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT kelbo_guard"));
+}
+
+// ---- COPY FROM STDIN --------------------------------------------------------------
+
+namespace {
+// Sent to the server in blocks of this size: one call of libpq a line
+// would cost more than the line.
+constexpr qsizetype kCopyBlock = 256 * 1024;
+}  // namespace
+
+TCopyIn::TCopyIn(TZConnection& connection, const QString& copySql)
+    : connection_(connection), conn_(connection.RequireConnection())
+{
+    const QByteArray text = withoutNul(copySql.toUtf8());
+    const bool inTransaction = connection_.InTransaction();
+    PGresult* r = PQexec(conn_, text.constData());
+    if (PQresultStatus(r) == PGRES_COPY_IN) {
+        PQclear(r);
+        open_ = true;
+        buffer_.reserve(kCopyBlock);
+        return;
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD && failed(r)) {
+        PQclear(r);
+        connection_.ConnectionLost(inTransaction);
+    }
+    connection_.Checked(r);
+    throw EZSQLException(QStringLiteral("COPY nu a pornit"));
+}
+
+TCopyIn::~TCopyIn()
+{
+    // A session opened again meanwhile has no COPY of this one.
+    if (!open_ || connection_.Handle() != conn_)
+        return;
+    // Cancelled: the server refuses the COPY and keeps nothing of it.
+    PQputCopyEnd(conn_, "oprit");
+    while (PGresult* r = PQgetResult(conn_))
+        PQclear(r);
+}
+
+void TCopyIn::Failed()
+{
+    open_ = false;
+    const bool inTransaction = connection_.InTransaction();
+    PGresult* last = nullptr;
+    while (PGresult* r = PQgetResult(conn_)) {
+        PQclear(last);
+        last = r;
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        PQclear(last);
+        connection_.ConnectionLost(inTransaction);
+    }
+    if (last && PQresultStatus(last) == PGRES_FATAL_ERROR)
+        connection_.Checked(last);
+    PQclear(last);
+    throw EZSQLException(trimmedMessage(PQerrorMessage(conn_)));
+}
+
+void TCopyIn::Flush()
+{
+    if (buffer_.isEmpty())
+        return;
+    if (PQputCopyData(conn_, buffer_.constData(), int(buffer_.size())) != 1)
+        Failed();
+    buffer_.clear();
+}
+
+void TCopyIn::Put(const char* data, qsizetype size)
+{
+    if (!open_)
+        throw EZSQLException(QStringLiteral("COPY nu este deschis"));
+    if (buffer_.size() + size > kCopyBlock)
+        Flush();
+    if (size >= kCopyBlock) {
+        if (PQputCopyData(conn_, data, int(size)) != 1)
+            Failed();
+        return;
+    }
+    buffer_.append(data, size);
+}
+
+qint64 TCopyIn::End()
+{
+    if (!open_)
+        throw EZSQLException(QStringLiteral("COPY nu este deschis"));
+    Flush();
+    if (PQputCopyEnd(conn_, nullptr) != 1)
+        Failed();
+    open_ = false;
+    const bool inTransaction = connection_.InTransaction();
+    // The COPY's own result: its row count, or the first refusal.
+    PGresult* result = nullptr;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (!result || (PQresultStatus(result) == PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_COMMAND_OK))
+            std::swap(result, r);
+        PQclear(r);
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD && failed(result)) {
+        PQclear(result);
+        connection_.ConnectionLost(inTransaction);
+    }
+    const TPgResult checked = connection_.Checked(result);
+    return QByteArray(PQcmdTuples(checked.get())).toLongLong();
 }

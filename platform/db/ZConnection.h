@@ -121,6 +121,7 @@ public:
     void ClearMetadataCache();
 
 private:
+    friend class TCopyIn;
     PGconn* RequireConnection();
     // Runs what `send` sends and checks its result; a connection that broke
     // under it is handled here.
@@ -137,6 +138,32 @@ private:
     // The session broke under the program (not closed by it) and is not
     // open again yet.
     bool broken_ = false;
+};
+
+// Rows sent to a table by "COPY ... FROM STDIN" on the connection's session
+// (inside its transaction when one is open): the rows as COPY's text lines,
+// in pieces of any size; the server checks every value. A COPY not ended
+// is cancelled, so the server keeps none of its rows.
+class TCopyIn {
+public:
+    // Starts the COPY; raises the server's refusal.
+    TCopyIn(TZConnection& connection, const QString& copySql);
+    ~TCopyIn();
+    TCopyIn(const TCopyIn&) = delete;
+    TCopyIn& operator=(const TCopyIn&) = delete;
+
+    void Put(const char* data, qsizetype size);
+    // Ends the COPY: the rows the server stored; raises its refusal.
+    qint64 End();
+
+private:
+    void Flush();
+    [[noreturn]] void Failed();
+
+    TZConnection& connection_;
+    PGconn* conn_;
+    QByteArray buffer_;
+    bool open_ = false;
 };
 
 // Makes a group of statements all-or-nothing: begins a transaction unless

@@ -8,6 +8,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/files/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,10 +160,10 @@ void checkDbfFile(const QString& path, const TComponent* owner)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         DatabaseError(QStringLiteral("Fisierul dBase \"%1\" nu exista").arg(shownPath(path)), owner);
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        DatabaseError(QStringLiteral("Nu pot deschide fisierul \"%1\": %2").arg(shownPath(path), file.errorString()),
-                      owner);
+    // Only a regular file: a device or a pipe under the name would never end.
+    QFile file;
+    if (const OutsideFileError e = OpenOutsideFile(file, path))
+        DatabaseError(e.message, owner);
     DbfHeader header;
     const QString why = readHeader(file, header);
     if (!why.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/sys/Process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -83,9 +84,7 @@ ProcessResult RunProcessWith(const QString& program, const QStringList& argument
         }
         process.setProcessEnvironment(env);
     }
-    if (!options.standardOutputFile.isEmpty())
-        process.setStandardOutputFile(options.standardOutputFile, QIODevice::Append);
-    else
+    if (!options.standardOutput)
         process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
@@ -94,15 +93,30 @@ ProcessResult RunProcessWith(const QString& program, const QStringList& argument
         return result;
     }
     result.started = true;
-    // Standard error is read as it comes, so a talkative child never blocks.
-    while (!process.waitForFinished(100)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
+    // Both outputs are read as they come, so a talkative child never blocks
+    // for long.
+    auto drain = [&] {
+        if (options.standardOutput) {
+            const QByteArray out = process.readAllStandardOutput();
+            if (!out.isEmpty())
+                options.standardOutput(out);
+        }
         result.standardError += process.readAllStandardError();
-        if (options.whileWaiting)
+    };
+    QElapsedTimer tick;
+    tick.start();
+    while (process.state() != QProcess::NotRunning) {
+        // A child that closed its output but still runs is waited for, not
+        // polled.
+        if (!options.standardOutput || !process.waitForReadyRead(100))
+            process.waitForFinished(100);
+        drain();
+        if (options.whileWaiting && tick.elapsed() >= 100) {
             options.whileWaiting();
+            tick.restart();
+        }
     }
-    result.standardError += process.readAllStandardError();
+    drain();
     Finish(process, result);
     return result;
 }

@@ -38,9 +38,11 @@ struct ProcessOptions {
     // Variables added to the child's environment only ("NAME=value"): a
     // password travels here, never on the command line.
     QStringList environment;
-    // The child's standard output appended to this file; its standard
-    // error kept apart in ProcessResult::standardError.
-    QString standardOutputFile;
+    // The child's standard output handed over as it comes, in order, on the
+    // calling thread (none: it is thrown away); the child waits on a full
+    // pipe while this runs, so no more than a pipe's worth is ever held
+    // back. Its standard error is kept apart in ProcessResult::standardError.
+    std::function<void(const QByteArray&)> standardOutput;
     // Called about every 100 ms while the child runs (the caller keeps its
     // window alive).
     std::function<void()> whileWaiting;

@@ -1,5 +1,6 @@
 // The bzip2 wrapper: round trips, the countdown window, damaged archives,
-// the bzip2 command's archives both ways, a missing or failing library.
+// the bzip2 command's archives both ways, decompression on threads, a missing
+// or failing library.
 #include "components/uBzip2.h"
 #include "tests/support/ArataModal.h"
 #include "tests/support/Asteapta.h"
@@ -103,6 +104,32 @@ QByteArray Bzip2Command(const QStringList& args, const QByteArray& input)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     return p.readAllStandardOutput();
+}
+
+// Archives made from a good one that a reading refuses: damaged, cut
+// short, empty, not bzip2 at all.
+struct RefusedCase {
+    const char* name;
+    QByteArray archive;
+    int code;
+    QString message;
+    bool soundPrefix;  // what came out before the error is the data's beginning
+};
+
+std::vector<RefusedCase> RefusedCases(const QByteArray& good)
+{
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+    return {
+        {"not bzip2", "nu este o arhiva", -5,
+         "Eroare bzip2 la decomprimare: datele nu sunt in format bzip2 (cod -5)", true},
+        // A damaged block is found out by its checksum, maybe after some of
+        // its text went out.
+        {"damaged", flipped, -4, "Eroare bzip2 la decomprimare: date deteriorate (cod -4)", false},
+        {"cut short", good.left(good.size() / 2), -7,
+         "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
+        {"empty", QByteArray(), -7, "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
+    };
 }
 
 struct LoaderScope {
@@ -244,24 +271,7 @@ TEST(Bzip2, DamagedArchivesAreRefusedKeepingWhatCameBefore)
     Tbzip2 bz;
     const QByteArray data = Text(400'000);
     const QByteArray good = Compress(bz, data);
-    QByteArray flipped = good;
-    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
-    struct Case {
-        const char* name;
-        QByteArray archive;
-        int code;
-        QString message;
-        bool soundPrefix;  // what came out before the error is the data's beginning
-    } cases[] = {
-        {"not bzip2", "nu este o arhiva", -5,
-         "Eroare bzip2 la decomprimare: datele nu sunt in format bzip2 (cod -5)", true},
-        // A damaged block is found out by its checksum, after its text went out.
-        {"damaged", flipped, -4, "Eroare bzip2 la decomprimare: date deteriorate (cod -4)", false},
-        {"cut short", good.left(good.size() / 2), -7,
-         "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
-        {"empty", QByteArray(), -7, "Eroare bzip2 la decomprimare: arhiva se termina neasteptat (cod -7)", true},
-    };
-    for (const Case& c : cases) {
+    for (const RefusedCase& c : RefusedCases(good)) {
         SCOPED_TRACE(c.name);
         const QByteArray target = DecompressRefused(bz, c.archive, c.code, c.message);
         EXPECT_TRUE(target.startsWith("INAINTE"));
@@ -486,6 +496,95 @@ TEST(Bzip2, ACompressionErrorEndsTheLoopWithAMessage)
         EXPECT_FALSE(bz.forma->Showing());
         EXPECT_FALSE(bz.tm->Enabled());
     }
+}
+
+// The text of an archive decompressed on threads, with the progress it
+// reports; the refusal's code and message when there is one.
+struct InParalel {
+    QByteArray text;
+    std::vector<qint64> citit;
+    int code = 1;
+    QString message;
+};
+
+InParalel DecompressInParallel(const Tbzip2& bz, const QByteArray& archive)
+{
+    InParalel r;
+    try {
+        bz.DecomprimaInParalel(archive, [&](const char* p, qsizetype n, qint64 citit) {
+            r.text.append(p, n);
+            r.citit.push_back(citit);
+        });
+    } catch (const EBzip2Error& e) {
+        r.code = e.Code;
+        r.message = e.Message;
+    }
+    return r;
+}
+
+// Decompressed a stream to a thread, the text comes out whole and in order,
+// with the progress of the archive read; damaged, cut or foreign archives
+// are refused as one reading from start to end refuses them.
+TEST(Bzip2, StreamsDecompressedOnThreadsComeOutInOrder)
+{
+    Tbzip2 bz;
+    // Pieces of a few megabytes (as the backup writes) and tiny ones.
+    QByteArray archive, data;
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray part = i % 3 == 2 ? QByteArray::number(i) + ';' : Text(1'000'000 + i * 97'001);
+        archive += bz.ComprimaBloc(part.constData(), part.size());
+        data += part;
+    }
+    InParalel r = DecompressInParallel(bz, archive);
+    EXPECT_EQ(r.code, 1) << r.message.toStdString();
+    EXPECT_TRUE(r.text == data);
+    EXPECT_TRUE(std::is_sorted(r.citit.begin(), r.citit.end()));
+    EXPECT_EQ(r.citit.back(), archive.size());
+
+    // Twenty thousand tiny streams: their order, within a bound.
+    QByteArray mici, textMici;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray part = QByteArray::number(i % 10) + ';';
+        mici += bz.ComprimaBloc(part.constData(), part.size());
+        textMici += part;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(DecompressInParallel(bz, mici).text == textMici);
+    EXPECT_LT(timer.elapsed(), 20000);
+
+    std::vector<RefusedCase> cases = RefusedCases(archive);
+    cases.push_back(
+        {"text after the end", archive + "nu este bzip2", -5,
+         QStringLiteral("Eroare bzip2 la decomprimare: date straine dupa sfarsitul arhivei, de la octetul %1 (cod -5)")
+             .arg(archive.size() + 1),
+         true});
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        r = DecompressInParallel(bz, c.archive);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.message, c.message);
+        if (c.soundPrefix) {
+            EXPECT_TRUE(data.startsWith(r.text));
+        }
+    }
+
+    // The reader stops it: the threads stop too and its error comes back.
+    int bucati = 0;
+    EXPECT_THROW(bz.DecomprimaInParalel(archive,
+                                        [&](const char*, qsizetype, qint64) {
+                                            if (++bucati == 2)
+                                                throw std::runtime_error("oprit");
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(bucati, 2);
+
+    LoaderScope missing([] { return std::optional<TBzip2Api>(); });
+    MessageScript messages;
+    Tbzip2 fara;
+    r = DecompressInParallel(fara, archive);
+    EXPECT_EQ(r.message, QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!"));
+    EXPECT_TRUE(r.text.isEmpty());
 }
 
 }  // namespace bzip2_test

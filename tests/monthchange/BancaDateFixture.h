@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <memory>
 
@@ -176,6 +177,26 @@ protected:
         out.open(QIODevice::ReadWrite);
         bz->Decomprima(in, out);
         return out.data();
+    }
+
+    // The archive of `schema` as the backups wrote it before it carried
+    // the list of what it holds: its rows as INSERTs, a thousand to a
+    // statement (one each when `unRandPeInsert`).
+    void ArhivaVeche(const QString& cale, bool unRandPeInsert = false,
+                     const QString& schema = QStringLiteral("salarii0001"))
+    {
+        const QString script = QFileInfo(cale).absolutePath() + QStringLiteral("/pg_dump_vechi");
+        testsupport::WriteFile(script, ("#!/bin/sh\nexec '" + QStandardPaths::findExecutable("pg_dump") +
+                                        "' \"$@\" --column-inserts" +
+                                        (unRandPeInsert ? QString() : QStringLiteral(" --rows-per-insert=1000")) + "\n")
+                                           .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(monthchange::ScrieArhiva(*db, schema, IdFirma(schema), Dump(script), cale, *bz), QString());
+        QByteArray text = Decomprima(cale);
+        const qsizetype lista = text.indexOf("--kelbo continut\n");
+        ASSERT_GT(lista, 0);
+        text.truncate(lista);
+        Comprima(text, cale);
     }
 
     void Comprima(const QByteArray& text, const QString& cale)

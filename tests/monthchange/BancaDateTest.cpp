@@ -2,12 +2,16 @@
 // the round trip into the same and into another company, the refusals that
 // change nothing, a connection lost half way, and the failures of the dump.
 #include "BancaDateFixture.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/Asteapta.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 using namespace banca_test;
 
@@ -25,6 +29,55 @@ QByteArray Bzip2Comanda(const QStringList& argumente)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
+}
+
+// The lines of the COPY block of `tabel` in the archive's text, each with
+// its line break.
+QByteArrayList BlocCopy(const QByteArray& text, const QString& schema, const QString& tabel)
+{
+    const QByteArray antet = "\nCOPY " + schema.toUtf8() + '.' + tabel.toUtf8() + " (";
+    qsizetype i = text.indexOf(antet);
+    if (i < 0)
+        return {};
+    i = text.indexOf('\n', i + 1) + 1;
+    QByteArrayList linii;
+    for (;;) {
+        const qsizetype j = text.indexOf('\n', i);
+        const QByteArray l = text.mid(i, j - i + 1);
+        if (l == "\\.\n")
+            return linii;
+        linii << l;
+        i = j + 1;
+    }
+}
+
+// The list at the end of an archive's text, its table lines sorted.
+QStringList ListaDinText(const QByteArray& text)
+{
+    QStringList l;
+    for (const QByteArray& linie : text.split('\n'))
+        if (linie.startsWith("--kelbo tabela "))
+            l << QString::fromUtf8(linie);
+    l.sort();
+    return l;
+}
+
+// The list as it must be: each table of the schema with the rows the
+// server counts and the SHA-256 of its lines in the text.
+QStringList ListaDupaServer(testsupport::PgConn& pg, const QByteArray& text, const QString& schema)
+{
+    QStringList l;
+    for (const QStringList& t :
+         pg.rows(QStringLiteral("select tablename from pg_tables where schemaname = $1"), {schema})) {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QByteArray& linie : BlocCopy(text, schema, t[0]))
+            h.addData(linie);
+        l << QStringLiteral("--kelbo tabela \"%1\" %2 %3")
+                 .arg(t[0], pg.scalar(QStringLiteral("select count(*) from %1.%2").arg(schema, t[0])),
+                      QString::fromLatin1(h.result().toHex()));
+    }
+    l.sort();
+    return l;
 }
 
 }  // namespace
@@ -79,10 +132,17 @@ TEST_F(BancaDateDb, ACompanyComesBackRowForRowIntoItselfAndIntoAnother)
     EXPECT_TRUE(linii[1].endsWith("' where id = \r"));
     EXPECT_TRUE(linii[2].startsWith("--"));
     EXPECT_FALSE(text.contains("pg_dump:"));  // nothing of standard error
-    // The three rows of a table in one INSERT, one row a line.
-    EXPECT_TRUE(text.contains("INSERT INTO salarii0001.sectii (id, denumire"));
-    EXPECT_TRUE(text.contains("VALUES\n\t(1007, "));
-    EXPECT_TRUE(text.contains("),\n\t(2007, "));
+    // The three rows of a table in one COPY block, one row a line.
+    EXPECT_TRUE(text.contains("\nCOPY salarii0001.sectii (id, denumire"));
+    EXPECT_TRUE(text.contains("\n1007\t"));
+    EXPECT_TRUE(text.contains("\n2007\trand 2\t"));
+    // Last, the list of what it holds: every table of the company with its
+    // rows as the server counts them and the SHA-256 of its lines, read
+    // here from the text.
+    EXPECT_EQ(ListaDinText(text), ListaDupaServer(*pg, text, QStringLiteral("salarii0001")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("--kelbo sfarsit %1\n")
+                                  .arg(pg->scalar("select count(*) from pg_tables where schemaname = 'salarii0001'"))
+                                  .toUtf8()));
 
     // Changed after the backup: rows gone, rows added, the company row.
     pg->exec("delete from salarii0001.personal where id = 1007; insert into salarii0001.sectii(denumire) values "
@@ -138,12 +198,14 @@ TEST_F(BancaDateDb, AnArchiveOfAnotherCompanyKeepsTheTargetsIdAndName)
               QStringLiteral("BETA"));
 }
 
+// An archive of the time before the list (rows as INSERTs): every line
+// still one of the dump's own, every statement whole.
 TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
 {
     pg->exec(QString::fromUtf8(kUmpleFirma));
     testsupport::TempWorkDir dir;
     const QString bun = dir.file(QStringLiteral("bun.kelbo"));
-    ASSERT_EQ(Salveaza(bun), QString());
+    ArhivaVeche(bun);
     const QByteArray text = Decomprima(bun);
     const QByteArray arhivaBuna = testsupport::ReadFile(bun);
     // The company as it stands now, different from the archive's.
@@ -229,32 +291,66 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
     EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
 }
 
-// Archives written before the rows went a thousand to an INSERT (one row
-// each) restore as they did.
+// Without the bzip2 library the restore says so (not that the archive is
+// corrupt) and touches neither the company nor its row.
+TEST_F(BancaDateDb, WithoutTheBzip2LibraryTheRestoreSaysSoAndChangesNothing)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    pg->exec("delete from salarii0001.sectii where id = 2007");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    const auto loader = Tbzip2::LibraryLoader;
+    Tbzip2::LibraryLoader = [] { return std::optional<TBzip2Api>(); };
+    std::unique_ptr<Tbzip2> fara;
+    {
+        MessageScript mesaje;
+        fara = std::make_unique<Tbzip2>(nullptr);
+    }
+    Tbzip2::LibraryLoader = loader;
+    const monthchange::RezultatRestaurare r =
+        monthchange::RestaureazaArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
+                                       arhiva, *fara, {});
+    EXPECT_FALSE(r.reusit);
+    EXPECT_TRUE(r.refuzata);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Lipseste biblioteca bzip2 (libbz2) !!!"));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+    // Nothing of the restore is left open on the clerk's connection.
+    EXPECT_FALSE(db->InTransaction());
+}
+
+// Archives written before the rows went to COPY (one row an INSERT, or a
+// thousand) restore as they did.
 TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
 {
     pg->exec(QString::fromUtf8(kUmpleFirma));
     const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
     testsupport::TempWorkDir dir;
-    // pg_dump as the earlier backup ran it: without --rows-per-insert.
-    const QString vechi = dir.file(QStringLiteral("pg_dump_vechi"));
-    testsupport::WriteFile(vechi, ("#!/bin/sh\nfor a; do shift; case \"$a\" in --rows-per-insert=*) ;; *) set -- \"$@\" "
-                                   "\"$a\";; esac; done\nexec '" +
-                                   QStandardPaths::findExecutable("pg_dump") + "' \"$@\"\n")
-                                      .toUtf8());
-    QFile::setPermissions(vechi, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString arhiva = dir.file(QStringLiteral("vechi.kelbo"));
-    ASSERT_EQ(monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
-                                       Dump(vechi), arhiva, *bz),
-              QString());
-    const QByteArray text = Decomprima(arhiva);
-    EXPECT_TRUE(text.contains("INSERT INTO salarii0001.sectii (id, denumire"));
-    EXPECT_FALSE(text.contains("VALUES\n"));
-    pg->exec("delete from salarii0001.personal where id = 1007; update scheme_salarii set luna = 7 where nume = "
-             "'salarii0001'");
-    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    for (const bool unRand : {true, false}) {
+        SCOPED_TRACE(unRand);
+        const QString arhiva = dir.file(QStringLiteral("vechi.kelbo"));
+        ArhivaVeche(arhiva, unRand);
+        const QByteArray text = Decomprima(arhiva);
+        EXPECT_TRUE(text.contains("INSERT INTO salarii0001.sectii (id, denumire"));
+        EXPECT_EQ(text.contains("VALUES\n"), !unRand);
+        pg->exec("delete from salarii0001.personal where id = 1007; update scheme_salarii set luna = 7 where nume = "
+                 "'salarii0001'");
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+        // Without the list it could not be checked whole: the clerk is told.
+        EXPECT_EQ(r.avertisment, QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara "
+                                                "lista continutului ei: s-a verificat doar ca are datele fiecarei "
+                                                "tabele a firmei si ca fiecare bloc de date este incheiat. Nu s-a "
+                                                "putut verifica ca arhiva este intreaga."));
+    }
+    // A new archive is checked whole: nothing to tell.
+    ASSERT_EQ(Salveaza(dir.file(QStringLiteral("nou.kelbo"))), QString());
+    const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("nou.kelbo")));
     ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
-    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+    EXPECT_EQ(r.avertisment, QString());
 }
 
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
@@ -280,9 +376,11 @@ TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
     testsupport::PgConn altul(DatabaseName());
     const monthchange::RezultatRestaurare r =
         Restaureaza(arhiva, QStringLiteral("salarii0001"), [&](qint64 facut, qint64 total) {
-            if (++apeluri == 1 && facut < total)
+            // Half way through the load (the check is the first half).
+            if (facut > total / 2 && facut < total && apeluri++ == 0)
                 altul.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
         });
+    EXPECT_GE(apeluri, 1);
     EXPECT_FALSE(r.reusit);
     EXPECT_FALSE(r.refuzata);
     EXPECT_TRUE(r.mesaj.startsWith(QStringLiteral("Eroare !!!!"))) << r.mesaj.toStdString();
@@ -329,8 +427,7 @@ TEST_F(BancaDateDb, AFailedDumpLeavesNoArchiveAndKeepsAnEarlierOne)
     EXPECT_EQ(testsupport::ReadFile(dir.file(QStringLiteral("parola"))), QByteArray("parola functionar\n"));
     const QByteArray argv = testsupport::ReadFile(dir.file(QStringLiteral("argv")));
     EXPECT_FALSE(argv.contains("parola"));
-    EXPECT_TRUE(argv.contains("--data-only --column-inserts --rows-per-insert=1000 --no-owner --no-password "
-                              "--encoding=UTF8 --schema=salarii0001"));
+    EXPECT_TRUE(argv.contains("--data-only --no-owner --no-password --encoding=UTF8 --schema=salarii0001"));
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.kelbo*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("firma.kelbo")});
 }
@@ -351,4 +448,366 @@ TEST_F(BancaDateDb, AServerLostUnderTheDumpIsToldInRomanian)
     EXPECT_TRUE(e.endsWith(QString::fromLatin1(kServerIndisponibil))) << e.toStdString();
     EXPECT_FALSE(e.contains(QStringLiteral("server closed"))) << e.toStdString();
     EXPECT_FALSE(QFile::exists(arhiva));
+}
+
+// An archive of COPY rows: a line that is no row of its table, a statement
+// that is none of the dump's own, rows of another table or schema, a list
+// that does not agree with the rows: each refused, naming what, before
+// anything of the company changes.
+TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    const QString bun = dir.file(QStringLiteral("bun.kelbo"));
+    ASSERT_EQ(Salveaza(bun), QString());
+    const QByteArray text = Decomprima(bun);
+    pg->exec("delete from salarii0001.sectii where id = 2007; update scheme_salarii set luna = 9 where nume = "
+             "'salarii0001'");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    // The block of sectii: its COPY line (number L), its three rows, its end.
+    const qsizetype copy = text.indexOf("\nCOPY salarii0001.sectii (") + 1;
+    const int L = int(text.left(copy).count('\n')) + 1;
+    const qsizetype rand1 = text.indexOf('\n', copy) + 1;
+    const qsizetype rand2 = text.indexOf('\n', rand1) + 1;
+    const qsizetype sfarsitBloc = text.indexOf("\\.\n", rand2) + 3;
+    const QByteArray primul = text.mid(rand1, rand2 - rand1 - 1);  // without its line break
+    ASSERT_TRUE(primul.startsWith("1007\t"));
+    const QByteArray bloc = text.mid(copy, sfarsitBloc - copy);
+    auto cuRandul = [&](const QByteArray& rand) { return text.left(rand1) + rand + text.mid(rand2 - 1); };
+    auto inainteDe = [&](qsizetype unde, const QByteArray& linii) { return text.left(unde) + linii + text.mid(unde); };
+    const qsizetype complet = text.indexOf("-- PostgreSQL database dump complete\n");
+    const int Lcomplet = int(text.left(complet).count('\n')) + 1;
+    const qsizetype lista = text.indexOf("--kelbo continut\n");
+    const qsizetype listaSectii = text.indexOf("--kelbo tabela \"sectii\" ");
+    const QByteArray randListaSectii = text.mid(listaSectii, text.indexOf('\n', listaSectii) + 1 - listaSectii);
+    const qsizetype sfarsitLista = text.indexOf("--kelbo sfarsit ");
+    const int tabele = pg->scalar("select count(*) from pg_tables where schemaname = 'salarii0001'").toInt();
+    const int Ltext = int(text.count('\n'));
+    QByteArray faraSectii = text;
+    faraSectii.replace(randListaSectii, "");
+    faraSectii.replace(QStringLiteral("--kelbo sfarsit %1\n").arg(tabele).toUtf8(),
+                       QStringLiteral("--kelbo sfarsit %1\n").arg(tabele - 1).toUtf8());
+    QByteArray altaValoare = cuRandul("1008" + primul.mid(4));
+
+    struct Caz {
+        const char* nume;
+        QByteArray text;
+        QString mesaj;
+    } cazuri[] = {
+        {"a field short", cuRandul(primul.left(primul.lastIndexOf('\t'))),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"a field too many", cuRandul(primul + "\tx"), QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"an escape that makes bytes", cuRandul("1007\t\\x41" + primul.mid(5)),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"an octal escape", cuRandul("1007\t\\101" + primul.mid(5)),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"NULL inside a text", cuRandul("1007\tab\\Ncd" + primul.mid(5)),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"a carriage return", cuRandul(primul + "\r"), QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"COPY FROM PROGRAM", inainteDe(copy, "COPY salarii0001.sectii (id, denumire) FROM PROGRAM 'touch /tmp/x';\n"),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: COPY salarii0001.sectii (id, denumire) FROM PROGRAM").arg(L)},
+        {"COPY TO a file", inainteDe(copy, "COPY salarii0001.sectii TO '/tmp/x';\n"),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: COPY salarii0001.sectii TO '/tmp/x';").arg(L)},
+        {"a public table", inainteDe(copy, "COPY public.scheme_salarii (id, nume) FROM stdin;\n99\tx\n\\.\n"),
+         QStringLiteral("Linia %1 a arhivei scrie in alta schema (public).").arg(L)},
+        {"a table the company lacks", inainteDe(copy, "COPY salarii0001.alta (id) FROM stdin;\n1\n\\.\n"),
+         QStringLiteral("Arhiva are tabela alta, pe care firma curenta nu o are (linia %1).").arg(L)},
+        {"a column the company lacks", inainteDe(copy, "COPY salarii0001.sectii (id, culoare) FROM stdin;\n\\.\n"),
+         QStringLiteral("Arhiva are coloana sectii.culoare, pe care firma curenta nu o are (linia %1).").arg(L)},
+        {"a table twice", inainteDe(sfarsitBloc, bloc),
+         QStringLiteral("Linia %1 a arhivei aduce a doua oara randurile tabelei sectii.").arg(L + 5)},
+        {"an INSERT among COPY blocks",
+         inainteDe(copy, "INSERT INTO salarii0001.sectii (id, denumire) VALUES (9, 'a');\n"),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: INSERT INTO salarii0001.sectii (id, denumire) VALUES (9, 'a');")
+             .arg(L)},
+        {"a statement after the dump", inainteDe(complet + 37, "SET search_path = public;\n"),
+         QStringLiteral("Linia %1 a arhivei nu este permisa: SET search_path = public;").arg(Lcomplet + 1)},
+        {"a statement after the list", text + "DROP TABLE salarii0001.personal;\n",
+         QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE salarii0001.personal;").arg(Ltext + 1)},
+        {"a row fewer than listed", text.left(rand1) + text.mid(rand2),
+         QStringLiteral("Arhiva nu este intreaga: tabela sectii are in arhiva 2 randuri, iar la salvare avea 3.\nNu se "
+                        "pot restaura datele !")},
+        {"a value changed", altaValoare,
+         QStringLiteral("Arhiva este deteriorata: randurile tabelei sectii nu mai sunt cele scrise la salvare.\nNu se "
+                        "pot restaura datele !")},
+        {"a table left out of the list", faraSectii,
+         QStringLiteral("Arhiva este deteriorata: tabela sectii nu este in lista continutului ei.\nNu se pot restaura "
+                        "datele !")},
+        {"the list cut", text.left(sfarsitLista),
+         QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: lista continutului ei este taiata.")},
+        {"no list", text.left(lista),
+         QStringLiteral("Baza  de date este corupta!!\nArhiva nu are lista continutului ei: nu este intreaga.")},
+        {"a list of other tables", text.left(sfarsitLista) + "--kelbo sfarsit 999\n",
+         QStringLiteral("Linia %1 a arhivei nu este o linie a listei continutului: --kelbo sfarsit 999").arg(Ltext)},
+        {"the text ends among rows", text.left(rand2),
+         QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: se termina inainte de sfarsitul "
+                        "salvarii.")},
+    };
+    int k = 0;
+    for (const Caz& c : cazuri) {
+        const QString cale = dir.file(QStringLiteral("caz%1.kelbo").arg(k++));
+        Comprima(c.text, cale);
+        // The whole archive is checked (the first half of the progress)
+        // before any of it is loaded (the second).
+        bool incarcat = false;
+        const monthchange::RezultatRestaurare r =
+            Restaureaza(cale, QStringLiteral("salarii0001"),
+                        [&](qint64 facut, qint64 total) { incarcat = incarcat || facut > total / 2; });
+        EXPECT_FALSE(r.reusit) << c.nume;
+        EXPECT_TRUE(r.refuzata) << c.nume;
+        EXPECT_TRUE(r.mesaj.startsWith(c.mesaj)) << c.nume << ": " << r.mesaj.toStdString();
+        EXPECT_FALSE(incarcat) << c.nume;
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
+    }
+}
+
+// The middle of an archive cut out and its end kept, as a damaged copy
+// may be: refused, naming the first table whose rows are missing; an
+// archive of the time before the list, cut so, is refused too.
+TEST_F(BancaDateDb, AnArchiveWithItsMiddleCutOutIsRefusedNamingTheTable)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QByteArray text = Decomprima(arhiva);
+    // The counts at the backup, for the message.
+    QHash<QString, QString> randuri;
+    for (const QStringList& t : pg->rows("select tablename from pg_tables where schemaname = 'salarii0001'"))
+        randuri.insert(t[0], pg->scalar(QStringLiteral("select count(*) from salarii0001.%1").arg(t[0])));
+    pg->exec("delete from salarii0001.sectii where id = 2007; update scheme_salarii set luna = 9 where nume = "
+             "'salarii0001'");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    // The first half of the lines, to the end of a table's rows, then the
+    // end of the dump and the list.
+    const QByteArrayList linii = text.split('\n');
+    qsizetype jumatate = linii.size() / 2;
+    while (linii[jumatate] != "\\.")
+        ++jumatate;
+    const qsizetype coada = linii.indexOf("-- PostgreSQL database dump complete") - 1;
+    const QByteArray taiat = linii.mid(0, jumatate + 1).join('\n') + '\n' + linii.mid(coada).join('\n');
+    // The first table cut out that had rows, in the order of the text.
+    QString primaLipsa;
+    for (qsizetype i = jumatate; i < coada && primaLipsa.isEmpty(); ++i)
+        if (linii[i].startsWith("COPY salarii0001.")) {
+            const QString t = QString::fromUtf8(linii[i].mid(17, linii[i].indexOf(' ', 17) - 17));
+            if (randuri.value(t) != QLatin1String("0"))
+                primaLipsa = t;
+        }
+    ASSERT_FALSE(primaLipsa.isEmpty());
+    Comprima(taiat, dir.file(QStringLiteral("taiat.kelbo")));
+    monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("taiat.kelbo")));
+    EXPECT_FALSE(r.reusit);
+    EXPECT_TRUE(r.refuzata);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Arhiva nu este intreaga: tabela %1 are in arhiva 0 randuri, iar la salvare "
+                                      "avea %2.\nNu se pot restaura datele !")
+                           .arg(primaLipsa, randuri.value(primaLipsa)));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+
+    // Before the list: the first half of the lines and the last six.
+    const QString vechi = dir.file(QStringLiteral("vechi.kelbo"));
+    pg->exec("update scheme_salarii set luna = 3 where nume = 'salarii0001'");
+    ArhivaVeche(vechi);
+    pg->exec("update scheme_salarii set luna = 9 where nume = 'salarii0001'");
+    const QByteArrayList liniiVechi = Decomprima(vechi).split('\n');
+    const QByteArray taiatVechi =
+        liniiVechi.mid(0, liniiVechi.size() / 2).join('\n') + '\n' + liniiVechi.mid(liniiVechi.size() - 6).join('\n');
+    Comprima(taiatVechi, vechi);
+    r = Restaureaza(vechi);
+    EXPECT_FALSE(r.reusit);
+    EXPECT_TRUE(r.refuzata) << r.mesaj.toStdString();
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+    // Cut between two tables: the first of the company's tables (by name)
+    // that the rest of the archive does not name.
+    qsizetype k = liniiVechi.size() / 2;
+    while (!liniiVechi[k].startsWith("-- Data for Name: "))
+        ++k;
+    const QByteArray intreTabele = liniiVechi.mid(0, k).join('\n') + '\n' + liniiVechi.mid(liniiVechi.size() - 6).join('\n');
+    QSet<QString> numite;
+    for (const QByteArray& l : liniiVechi.mid(0, k))
+        if (l.startsWith("-- Data for Name: "))
+            numite.insert(QString::fromUtf8(l.mid(18, l.indexOf(';') - 18)));
+    QString lipsa;
+    for (const QStringList& t :
+         pg->rows("select tablename from pg_tables where schemaname = 'salarii0001' order by tablename collate \"C\""))
+        if (lipsa.isEmpty() && !numite.contains(t[0]))
+            lipsa = t[0];
+    Comprima(intreTabele, vechi);
+    r = Restaureaza(vechi);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Arhiva nu este intreaga: lipsesc datele tabelei %1.\nNu se pot restaura datele !")
+                           .arg(lipsa));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+}
+
+// Archives made to fill the disk: a line of a gigabyte in a few kilobytes,
+// and hundreds of megabytes of comments; each refused as soon as a bound
+// is passed, nothing written anywhere.
+TEST_F(BancaDateDb, AnArchiveThatWouldFillTheDiskIsRefusedAtItsBound)
+{
+    testsupport::TempWorkDir dir;
+    const QByteArray antet = "--salarii0001\r\nupdate scheme_salarii set luna = '3', anul = '2012' where id = \r\n--";
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    const QByteArray x(16 << 20, 'x');
+    const QByteArray fluxX = bz->ComprimaBloc(x.constData(), x.size());
+    QByteArray comentarii;
+    while (comentarii.size() < (16 << 20))
+        comentarii += "--" + QByteArray(1000, 'c') + '\n';
+    const QByteArray fluxComentarii = bz->ComprimaBloc(comentarii.constData(), comentarii.size());
+    // A line of a gigabyte (the header's third line runs on).
+    QByteArray linie = bz->ComprimaBloc(antet.constData(), antet.size());
+    for (int i = 0; i < 64; ++i)
+        linie += fluxX;
+    // 400 MB of comments.
+    QByteArray multe = bz->ComprimaBloc((antet + '\n').constData(), antet.size() + 1);
+    for (int i = 0; i < 25; ++i)
+        multe += fluxComentarii;
+    ASSERT_LT(linie.size(), 64 * 1024);
+    ASSERT_LT(qint64(multe.size()) * 1000, qint64(256) << 20);
+    struct Caz {
+        const char* nume;
+        QByteArray arhiva;
+        QString mesaj;
+    } cazuri[] = {
+        {"a line of a gigabyte", linie,
+         QStringLiteral("Linia 3 a arhivei este mai lunga de 16 MB: nu este o linie a unei salvari.\nNu se pot "
+                        "restaura datele !")},
+        {"hundreds of megabytes", multe,
+         QStringLiteral("Arhiva nu este o salvare a programului: textul ei trece de 256 MB, mult peste cat poate tine "
+                        "o arhiva de marimea ei.\nNu se pot restaura datele !")},
+    };
+    const QString tmp = dir.file(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    for (const Caz& c : cazuri) {
+        testsupport::WriteFile(dir.file(QStringLiteral("bomba.kelbo")), c.arhiva);
+        // Nothing is written while it is read.
+        bool scris = false;
+        const monthchange::RezultatRestaurare r =
+            Restaureaza(dir.file(QStringLiteral("bomba.kelbo")), QStringLiteral("salarii0001"), [&](qint64, qint64) {
+                scris = scris || !QDir(tmp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            });
+        EXPECT_TRUE(r.refuzata) << c.nume;
+        EXPECT_EQ(r.mesaj, c.mesaj) << c.nume;
+        EXPECT_FALSE(scris) << c.nume;
+        EXPECT_TRUE(QDir(tmp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << c.nume;
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
+    }
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
+// Text that is not UTF-8 anywhere in an archive, of either kind, is
+// refused naming its line: stored, it would come back changed.
+TEST_F(BancaDateDb, TextThatIsNotUtf8IsRefusedNamingTheLine)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    ASSERT_EQ(Salveaza(dir.file(QStringLiteral("nou.kelbo"))), QString());
+    ArhivaVeche(dir.file(QStringLiteral("vechi.kelbo")));
+    const QByteArray nou = Decomprima(dir.file(QStringLiteral("nou.kelbo")));
+    const QByteArray vechi = Decomprima(dir.file(QStringLiteral("vechi.kelbo")));
+    pg->exec("delete from salarii0001.sectii where id = 2007");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    struct Caz {
+        const char* nume;
+        const QByteArray& text;
+        QByteArray cauta;  // replaced at its first place
+        QByteArray cu;
+    } cazuri[] = {
+        {"a byte FF in a COPY row", nou, "\trand 2\t", "\tr\xff" "nd 2\t"},
+        {"a lone continuation byte", nou, "\trand 2\t", "\tr\x80" "nd 2\t"},
+        {"an overlong slash", nou, "\trand 2\t", "\tr\xc0\xaf" "nd 2\t"},
+        {"a surrogate", nou, "\trand 2\t", "\tr\xed\xa0\x80" "nd 2\t"},
+        {"a letter cut short", nou, "\trand 2\t", "\tr\xc8" "nd 2\t"},
+        {"a byte FF in a comment", nou, "-- PostgreSQL database dump complete", "-- PostgreSQL \xff"},
+        {"a byte FF in an INSERT", vechi, "'rand 2'", "'r\xff" "nd 2'"},
+        {"a NUL in an INSERT", vechi, "'rand 2'", QByteArray("'r\0nd 2'", 8)},
+    };
+    int k = 0;
+    for (const Caz& c : cazuri) {
+        QByteArray text = c.text;
+        const qsizetype i = text.indexOf(c.cauta);
+        ASSERT_GE(i, 0) << c.nume;
+        text.replace(i, c.cauta.size(), c.cu);
+        const int linie = int(text.left(i).count('\n')) + 1;
+        const QString cale = dir.file(QStringLiteral("caz%1.kelbo").arg(k++));
+        Comprima(text, cale);
+        const monthchange::RezultatRestaurare r = Restaureaza(cale);
+        EXPECT_TRUE(r.refuzata) << c.nume;
+        EXPECT_EQ(r.mesaj, QStringLiteral("Linia %1 a arhivei nu este text UTF-8 (are octeti care nu sunt litere): "
+                                          "arhiva este deteriorata.\nNu se pot restaura datele !")
+                               .arg(linie))
+            << c.nume;
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
+    }
+}
+
+// The child of the next test: a backup whose pg_dump stops for good once
+// it has written the company's data; the parent kills it there.
+TEST(SalvareOprita, Copil)
+{
+    const QString baza = qEnvironmentVariable("KELBO_SALVARE_OPRITA");
+    if (baza.isEmpty())
+        GTEST_SKIP() << "started by AKilledBackupLeavesNoPlainCopyOfTheData";
+    TZConnection db;
+    db.Database = baza;
+    db.Connect();
+    Tbzip2 bz(nullptr);
+    bz.Numaratoare = false;
+    const int id = QByteArray(PQgetvalue(db.Execute("select id from scheme_salarii where nume = 'salarii0001'").get(), 0, 0)).toInt();
+    monthchange::ScrieArhiva(db, QStringLiteral("salarii0001"), id,
+                             {qEnvironmentVariable("KELBO_SALVARE_PGDUMP"), {}, 0, {}, {}, baza},
+                             qEnvironmentVariable("KELBO_SALVARE_CALE"), bz);
+    ADD_FAILURE() << "the backup was to be killed before it ended";
+}
+
+// A backup killed half way leaves no plain copy of the company's data, in
+// the temporary folder or beside the archive.
+TEST_F(BancaDateDb, AKilledBackupLeavesNoPlainCopyOfTheData)
+{
+    const QByteArray marcaj = "MARCAJ-SALVARE-OPRITA";
+    pg->exec("insert into salarii0001.sectii(denumire) values ('" + QString::fromLatin1(marcaj) + "')");
+    testsupport::TempWorkDir dir;
+    for (const char* d : {"tmp", "arhive"})
+        ASSERT_TRUE(QDir().mkpath(dir.file(QString::fromLatin1(d))));
+    const QString pid = dir.file(QStringLiteral("pid"));
+    const QString script = dir.file(QStringLiteral("pg_dump_oprit"));
+    // After the dump a megabyte of comments: once they are written, the
+    // backup has read the company's rows (a pipe holds far less).
+    testsupport::WriteFile(script, ("#!/bin/sh\n'" + QStandardPaths::findExecutable("pg_dump") +
+                                    "' \"$@\"\nyes -- | head -c 1048576\necho $$ > '" + pid + ".tmp'\nmv '" + pid +
+                                    ".tmp' '" + pid + "'\nexec sleep 600\n")
+                                       .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess copil;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELBO_SALVARE_OPRITA"), DatabaseName());
+    env.insert(QStringLiteral("KELBO_SALVARE_PGDUMP"), script);
+    env.insert(QStringLiteral("KELBO_SALVARE_CALE"), dir.file(QStringLiteral("arhive/firma.kelbo")));
+    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
+    copil.setProcessEnvironment(env);
+    copil.setProcessChannelMode(QProcess::ForwardedChannels);
+    copil.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SalvareOprita.Copil")});
+    ASSERT_TRUE(copil.waitForStarted(testsupport::WaitDeadlineMs));
+    // The dump written whole, pg_dump waiting for ever: killed there.
+    const bool scris = testsupport::WaitUntil([&] { return QFileInfo::exists(pid) || copil.state() == QProcess::NotRunning; });
+    copil.kill();
+    copil.waitForFinished(testsupport::WaitDeadlineMs);
+    const int pidSleep = testsupport::ReadFile(pid).trimmed().toInt();
+    if (pidSleep > 0)
+        ::kill(pidSleep, SIGKILL);
+    ASSERT_TRUE(scris && pidSleep > 0) << "pg_dump never ended";
+    QStringList cuDate;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (testsupport::ReadFile(f).contains(marcaj))
+            cuDate << f;
+    }
+    EXPECT_EQ(cuDate, QStringList());
 }

@@ -19,9 +19,14 @@
 
 #include "components/dialogs/uCereSalariat.h"
 #include "components/dialogs/uCereSectii.h"
+#include "components/uBzip2.h"
 #include "components/uQuenorButton.h"
+#include "shell/Setari.h"
+#include "tests/support/TestFiles.h"
 
+#include <QBuffer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -463,4 +468,60 @@ TEST_F(OperatiiSpeciale, IndexationOfSectionsOrOfChosenPeople)
     EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{"Valoare erontata !"});
     EXPECT_EQ(pg->scalar(randuri), QStringLiteral("1:9:1000:40 1:10:1050:42 2:10:1158:0 3:10:1049:11 4:10:500:5"));
     EXPECT_EQ(mesaje->Unanswered(), 0);
+}
+
+// An archive of the time before the archives carried the list of what they
+// hold (rows as INSERTs): restored, and the clerk is told it could not be
+// checked whole.
+TEST_F(OperatiiSpeciale, AnOldArchiveIsRestoredAndTheClerkToldItWasNotCheckedWhole)
+{
+    hub->NumaratoareCompresie = false;
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    // pg_dump as the earlier backups ran it.
+    const QString vechi = QDir::current().filePath(QStringLiteral("pg_dump_vechi"));
+    testsupport::WriteFile(vechi, ("#!/bin/sh\nexec '" + QStandardPaths::findExecutable("pg_dump") +
+                                   "' \"$@\" --column-inserts --rows-per-insert=1000\n")
+                                      .toUtf8());
+    QFile::setPermissions(vechi, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScrieConfigurare(QStringLiteral("pg_dump"), vechi);
+    const QString arhiva = QDir::current().filePath(QStringLiteral("veche.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    hub->ActionList1->Find("QuenorButton16Action")->Execute();
+    ASSERT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+    // Without the list, as those backups wrote it.
+    Tbzip2 bz(nullptr);
+    QByteArray text;
+    {
+        QFile in(arhiva);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QBuffer out(&text);
+        out.open(QIODevice::WriteOnly);
+        bz.Decomprima(in, out);
+    }
+    text.truncate(text.indexOf("--kelbo continut\n"));
+    ASSERT_TRUE(text.contains("INSERT INTO salarii0001.sectii"));
+    {
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        QFile out(arhiva);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        bz.Numaratoare = false;
+        bz.Comprima(in, out);
+    }
+    pg->exec("delete from salarii0001.sectii");
+    hub->DialogDeschidere = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
+    hub->ActionList1->Find("QuenorButton11Action")->Execute();
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Restaurarea s-a incheiat cu succes!!!\nArhiva a fost scrisa de o versiune mai veche a "
+                             "programului, fara lista continutului ei: s-a verificat doar ca are datele fiecarei tabele "
+                             "a firmei si ca fiecare bloc de date este incheiat. Nu s-a putut verifica ca arhiva este "
+                             "intreaga."));
+    EXPECT_EQ(pg->scalar("select string_agg(denumire, ',') from salarii0001.sectii"), QStringLiteral("BIROU"));
 }

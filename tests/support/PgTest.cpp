@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <stdexcept>
 #include <unistd.h>
@@ -94,9 +96,29 @@ QList<QStringList> PgConn::rows(const QString& sql, const QStringList& params)
     return out;
 }
 
+// The template's content in the new, empty database `name`, through the
+// server's own dump and its client: a database whose locale differs from
+// the template's cannot be a copy of it.
+static void fillFromTemplate(const QString& name)
+{
+    QProcess dump, psql;
+    dump.setStandardOutputProcess(&psql);
+    psql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    psql.setStandardOutputFile(QProcess::nullDevice());
+    dump.start(QStandardPaths::findExecutable(QStringLiteral("pg_dump")), {QString::fromLatin1(TemplateDatabase)});
+    psql.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
+               {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                QStringLiteral("-d"), name});
+    const bool ended = dump.waitForFinished(WaitDeadlineMs * 4) && psql.waitForFinished(WaitDeadlineMs * 4);
+    if (!ended || dump.exitCode() != 0 || psql.exitCode() != 0)
+        throw std::runtime_error("cannot fill " + name.toStdString() + " from the template: " +
+                                 dump.readAllStandardError().toStdString());
+}
+
 // A fresh copy of the template named after the program, the suite and the
-// process.
-static QString createCopy(const char* suiteName)
+// process; with `localeC`, a database of the same content whose ordering
+// and letter cases are the C locale's (as some servers are set up).
+static QString createCopy(const char* suiteName, bool localeC = false)
 {
     static int counter = 0;
     QString name = QStringLiteral("t_%1_%2_%3_%4")
@@ -108,7 +130,14 @@ static QString createCopy(const char* suiteName)
     name = name.right(63);
     PgConn admin(QStringLiteral("postgres"));
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
-    admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
+    if (localeC) {
+        admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                  "LC_CTYPE 'C'")
+                       .arg(name));
+        fillFromTemplate(name);
+    } else {
+        admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
+    }
     // A copy does not inherit the template's database rights: the clerks
     // work here and the owner makes new companies (schemas), as in the
     // template.
@@ -138,7 +167,7 @@ void DbSuite::TearDownTestSuite() { dropCopy(g_database); }
 void DbPerTest::SetUp()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    g_database = createCopy(test ? test->test_suite_name() : "test");
+    g_database = createCopy(test ? test->test_suite_name() : "test", LocaleC());
 }
 
 void DbPerTest::TearDown() { dropCopy(g_database); }

@@ -53,6 +53,9 @@ public:
 class DbPerTest : public ::testing::Test {
 public:
     void SetUp() override;
+    // True: the copy is a database whose locale is C (lower() and the
+    // ordering of the server know no letter beyond ASCII).
+    virtual bool LocaleC() const { return false; }
     void TearDown() override;
     static QString DatabaseName();
     static QString ConnInfo();

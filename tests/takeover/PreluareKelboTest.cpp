@@ -6,6 +6,7 @@
 #include "shell/PreluareInCurs.h"
 
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace fisierdos;
 
@@ -20,7 +21,8 @@ namespace {
 //             103 IONESCU ANA (section 2, house slot 1 = empty -> 1),
 //             104 (section 9: no such section, not taken),
 //             105 (section 3, no ff1.sat record: passed over and named)
-//   dependants: two of 101, one of nobody (key 9999), one of 102.
+//   dependants: two of 101, one of nobody (key 9999), one of 102, one of
+//               104 and one of 105 (neither taken).
 fisierdos::Firma FirmaKelbo()
 {
     fisierdos::Firma f;
@@ -170,7 +172,16 @@ fisierdos::Firma FirmaKelbo()
     i4.prenume = "DAN";
     i4.tip = 4;
     i4.start = "15/03/2005";
-    f.intretinuti = {i1, i2, i3, i4};
+    // Of an employee not taken (no such section), of one without ff1.sat.
+    Intretinut i5;
+    i5.cheie = 5004;
+    i5.nume = "FIU";
+    i5.prenume = "FARA";
+    Intretinut i6;
+    i6.cheie = 5005;
+    i6.nume = "FIU";
+    i6.prenume = "NIMANUI";
+    f.intretinuti = {i1, i2, i3, i4, i5, i6};
     return f;
 }
 
@@ -203,6 +214,14 @@ TEST_F(Kelbo, TheCompanyIsRebuiltFromItsFolder)
     EXPECT_TRUE(texte[2].contains("IONESCU ANA (marca 103): data angajarii \"00.06.2005\""));
     EXPECT_TRUE(texte[2].contains("D'ARCY ELENA (intretinut): data \"31.02.2005\""));
     EXPECT_FALSE(texte[2].contains("0000"));  // a year 0 is an empty date, not an impossible one
+    // Each dependant left out, named with the reason.
+    EXPECT_TRUE(texte[2].contains("NIMENI (intretinut, inregistrarea 3 din intretin.sat) nu a fost preluat: "
+                                  "personal.sat nu are nicio inregistrare cu cheia 9999."))
+        << texte[2].toStdString();
+    EXPECT_TRUE(texte[2].contains("FIU FARA (intretinut, inregistrarea 5 din intretin.sat) nu a fost preluat: "
+                                  "angajatul FARA SECTIE (CNP 0) nu este printre angajatii preluati."));
+    EXPECT_TRUE(texte[2].contains("FIU NIMANUI (intretinut, inregistrarea 6 din intretin.sat) nu a fost preluat: "
+                                  "ff1.sat nu are nicio inregistrare cu cheia 5005."));
     EXPECT_EQ(texte[3], "Aplicatia trebuie repornita.");
     EXPECT_EQ(sfarsit, 1);
     EXPECT_EQ(oferit, QDir::homePath());  // the folder offered the first time
@@ -312,6 +331,28 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
          },
          "Fisierul %1/personal.sat are 2864 octeti, nu un numar intreg de inregistrari de 573 octeti: este taiat sau nu "
          "este al programului ales !\nNu s-a preluat nimic."},
+        // Not a file, or more than a DOS program ever wrote: refused before
+        // anything is read.
+        {"ff1.sat a link to a device",
+         [](const QString& d) {
+             QFile::remove(QDir(d).filePath("ff1.sat"));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QDir(d).filePath("ff1.sat")));
+         },
+         "%1/ff1.sat nu este un fisier obisnuit (este un dispozitiv, o conducta sau un director) si nu poate fi citit."},
+        {"personal.sat a pipe",
+         [](const QString& d) {
+             QFile::remove(QDir(d).filePath("personal.sat"));
+             ASSERT_EQ(mkfifo(QFile::encodeName(QDir(d).filePath("personal.sat")).constData(), 0600), 0);
+         },
+         "%1/personal.sat nu este un fisier obisnuit (este un dispozitiv, o conducta sau un director) si nu poate fi "
+         "citit."},
+        {"ff1.sat past the bound",
+         [](const QString& d) {
+             QFile f(QDir(d).filePath("ff1.sat"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.resize((64 << 20) + 1));
+         },
+         "Fisierul %1/ff1.sat este prea mare (mai mult de 64 MB) si nu poate fi citit."},
         {"header month 13",
          [](const QString& d) {
              fisierdos::Firma f = FirmaKelbo();
@@ -322,6 +363,9 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
     };
     const QByteArray inainte = Copie();
     for (const Caz& c : cazuri) {
+        // A pipe of the case before is no file to write over.
+        for (const QString& f : QDir(dosar.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(QDir(dosar.path()).filePath(f));
         ScrieKelbo(dosar.path(), FirmaKelbo());
         c.strica(dosar.path());
         mesaje = std::make_unique<MessageScript>();
@@ -431,4 +475,23 @@ TEST_F(Kelbo, NineteenHouseSlotsAtMostAndAnEmptyFirstOneHasNoSeat)
               (QStringList{"18", "1", "18", "f"}));
     // 102's slot 25 counts as slot 0, which is empty: house 1.
     EXPECT_EQ(Q("select idcasaasigurari from salarii0001.personal where marca = '102'"), "1");
+}
+
+// On a server whose locale is C, lower() leaves the Romanian capitals as
+// they are: the dependants of D'ARCY STEFANITA (written with them) are
+// still found, as the program matches the names itself.
+class KelboC : public Kelbo {
+protected:
+    bool LocaleC() const override { return true; }
+};
+
+TEST_F(KelboC, DependantsAreFoundOnAServerWhoseLocaleIsC)
+{
+    ASSERT_EQ(Q("select lower('ŞTEFĂNIŢĂ')"), QString::fromUtf8("ŞtefĂniŢĂ"));
+    ScrieKelbo(dosar.path(), FirmaKelbo());
+    Ruleaza();
+    EXPECT_EQ(sfarsit, 1) << mesaje->Texts().join("\n").toStdString();
+    EXPECT_EQ(pg->rows("select p.marca, c.prenume from salarii0001.coasigurati c join salarii0001.personal p on p.id = "
+                       "c.idpers order by c.id"),
+              (QList<QStringList>{{"101", "MIHAI"}, {"101", "ELENA"}, {"102", "DAN"}}));
 }

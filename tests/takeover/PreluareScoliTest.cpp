@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 TEST(ImparteCampuriCsv, FieldsAsTheClientFileWritesThem)
 {
     struct Caz {
@@ -172,7 +174,7 @@ TEST_F(PreluareScoli, ABadLineIsNamedAndNothingChanges)
     }
 }
 
-TEST_F(PreluareScoli, MissingOrHugeFileAndCancelsChangeNothing)
+TEST_F(PreluareScoli, MissingHugeOrNotAFileAndCancelsChangeNothing)
 {
     const QString inainte = Copie(tabele);
     // No file.
@@ -188,6 +190,19 @@ TEST_F(PreluareScoli, MissingOrHugeFileAndCancelsChangeNothing)
     Ruleaza();
     EXPECT_TRUE(mesaje->Texts().last().contains("prea mare"));
     QFile::remove(cale);
+    // A device or a pipe under the file's name: refused at once, nothing
+    // read (a pipe nobody writes would wait for ever, a device never ends).
+    for (const bool conducta : {false, true}) {
+        if (conducta)
+            ASSERT_EQ(mkfifo(QFile::encodeName(cale).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), cale));
+        mesaje = std::make_unique<MessageScript>();
+        Ruleaza();
+        EXPECT_EQ(mesaje->Texts().last(), cale + " nu este un fisier obisnuit (este un dispozitiv, o conducta sau un "
+                                                 "director) si nu poate fi citit.");
+        QFile::remove(cale);
+    }
     // Cancel at the second question; cancel in the chooser.
     mesaje = std::make_unique<MessageScript>();
     mesaje->Answer(mrOk).Answer(mrCancel);
