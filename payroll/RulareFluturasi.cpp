@@ -1,7 +1,6 @@
 #include "payroll/RulareFluturasi.h"
 
 #include "components/Alegere.h"
-#include "components/dialogs/uCereSalariat.h"
 #include "components/uFacturieru.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/Interogari.h"
@@ -14,6 +13,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/uCereSalariat.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"

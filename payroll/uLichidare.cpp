@@ -1,6 +1,5 @@
 #include "payroll/uLichidare.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
@@ -14,6 +13,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"

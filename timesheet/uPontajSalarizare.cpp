@@ -1,6 +1,5 @@
 #include "timesheet/uPontajSalarizare.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/DbGrid.h"
 #include "shell/EditareLuna.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/ConcediuOdihna.h"
 #include "timesheet/NormaPontaj.h"

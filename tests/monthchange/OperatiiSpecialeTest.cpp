@@ -16,9 +16,9 @@
 #include "tests/support/ArataModal.h"
 #include "tests/support/Asteapta.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorButton.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 
 #include <QPushButton>
 #include <QDeadlineTimer>

@@ -4,13 +4,10 @@
 // each window is also saved there as a picture, for a person to look at.
 #include "SetariDb.h"
 
-#include "components/dialogs/uCerePerioada.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
-#include "components/dialogs/uCereValoare.h"
-#include "components/dialogs/uOreAvans.h"
 #include "components/uAsteptati.h"
+#include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
+#include "platform/ui/DbGrid.h"
 #include "settings/FerestreParametri.h"
 #include "settings/aspectTematici.h"
 #include "settings/uConfigurari.h"
@@ -20,6 +17,11 @@
 #include "settings/uTextStat.h"
 #include "settings/uTranseVechime.h"
 #include "settings/uZile.h"
+#include "shell/dialogs/uCerePerioada.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
+#include "shell/dialogs/uCereValoare.h"
+#include "shell/dialogs/uOreAvans.h"
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
@@ -27,8 +29,6 @@
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uSplash.h"
 #include "shell/uUtilizatori.h"
-#include "components/uQuenorButton.h"
-#include "platform/ui/DbGrid.h"
 #include "tests/platform_ui/UiTest.h"
 
 #include <QAbstractButton>
