@@ -100,12 +100,6 @@ void BM_DeschidereLuna(benchmark::State& state)
     }
 }
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
