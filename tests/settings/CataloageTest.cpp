@@ -344,11 +344,12 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
             baze->sb1Click();
             baze->Button1Click();  // closes: the add mode ends
         });
+        // a name the list lacks goes to the catalogue once it is typed whole: on Enter
         s->PelornAutoCompletitionEdit1->setText("B4");
+        int key = Qt::Key_Return;
+        s->PelornAutoCompletitionEdit1->KeyDown(key, 0);
     }
     EXPECT_EQ(s->PelornAutoCompletitionEdit1->text(), QStringLiteral("B4"));
-    int key = Qt::Key_Return;
-    s->PelornAutoCompletitionEdit1->KeyDown(key, 0);
     s->navigator->Salveaza();
     EXPECT_EQ(pg->rows("select s.denumire, b.denumire from salarii0001.sporuri s join salarii0001.bazesporuri b "
                        "on b.id = s.idbazacalcul where s.denumire = 'SPOR NOU'"),

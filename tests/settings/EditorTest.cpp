@@ -119,6 +119,8 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
             fActualizarePuncteLucru->navigator->Salveaza();
         });
         punct->setText("ABC");
+        int enter = Qt::Key_Return;  // the name typed whole goes to the catalogue
+        punct->KeyDown(enter, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
     EXPECT_EQ(punct->text(), QStringLiteral("ABCD"));
@@ -126,15 +128,17 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru where denumire = 'ABCD'"), QStringLiteral("1"));
     EXPECT_FALSE(fActualizarePuncteLucru->ModAdaugare);
 
-    // Left with Esc in its field: nothing saved, the edit loses the letter
-    // it could not find and completes what is left.
+    // Left with Esc in its field: nothing saved, the name stays as typed and
+    // no row of the list is taken for it.
     {
         ModalAsteptat hook([&](TForm&) { TastaPanou(fActualizarePuncteLucru, Qt::Key_Escape); });
         punct->setText("ABEX");
+        int enter = Qt::Key_Return;
+        punct->KeyDown(enter, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
-    EXPECT_EQ(punct->text(), QStringLiteral("ABE"));
-    EXPECT_TRUE(punct->IsInListSource());
+    EXPECT_EQ(punct->text(), QStringLiteral("ABEX"));
+    EXPECT_FALSE(punct->IsInListSource());
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru"), QStringLiteral("2"));
     EXPECT_EQ(dm->tPuncteLucru->State(), dsBrowse);
     sectii->navigator->Renunta();
