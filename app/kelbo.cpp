@@ -3,6 +3,7 @@
 #include "app/FerestreleProgramului.h"
 #include "platform/core/Application.h"
 #include "platform/report/QRPage.h"
+#include "platform/sys/FolderPrivat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
 #include "shell/Pornire.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kelbo"));
     app.Title = QStringLiteral("Paxtor Lite");
+    // What a run that was killed left in the private folder goes now.
+    CurataFolderPrivat();
     MapReportFonts();
     InstallExceptionDisplay();
     InstallRomanianQtTexts();

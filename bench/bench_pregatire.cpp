@@ -39,7 +39,7 @@ void Initializeaza(benchmark::State& state, bool trelmax)
     v.trelmax = trelmax;
     int faraNorma = 0;
     for (auto _ : state)
-        faraNorma = int(InitializeazaPontajul(g_sectii, v).size());
+        faraNorma = int(InitializeazaPontajul(g_sectii, v).faraNorma.size());
     state.counters["employees"] = 10000;
     state.counters["without_norm"] = faraNorma;
 }

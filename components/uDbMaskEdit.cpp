@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/db/Field.h"
+#include "platform/ui/WindowText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -91,7 +92,7 @@ void TLookupListBox::Refresh()
     const TField* field = ds ? ds->FindField(ListFieldName()) : nullptr;
     if (field)
         for (int recNo = 1; recNo <= ds->RecordCount(); ++recNo)
-            addItem(ds->DisplayTextAt(recNo, field->Index()));
+            addItem(WindowTextAt(*ds, recNo, field->Index()));
     filling_ = false;
     selectCurrent();
 }
@@ -176,7 +177,7 @@ void DbMaskEdit::ShowField(const TFieldDataLink& link)
     if (hasFocus() && link.CanModify()) {
         SetTextQuietly(f->Text());
     } else {
-        SetTextQuietly(f->DisplayText());
+        SetTextQuietly(WindowText(*f));
         setModified(link.Editing());
     }
 }

@@ -3,12 +3,12 @@
 #include "d112/Sectiuni.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/ScriereFisiere.h"
 #include "shell/Setari.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTextStream>
@@ -148,11 +148,7 @@ QString SalveazaDeclaratia(const QDomDocument& document, const QString& folder, 
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(folder));
     const QString cale = QDir(folder).filePath(nume);
-    QSaveFile fisier(cale);
-    if (!fisier.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Declaratia %1 nu poate fi scrisa: %2").arg(cale, fisier.errorString()));
-    if (fisier.write(text.octeti) != text.octeti.size() || !fisier.commit())
-        throw Exception(QStringLiteral("Declaratia %1 nu poate fi scrisa: %2").arg(cale, fisier.errorString()));
+    ScrieFisierIntreg(cale, text.octeti);
     return cale;
 }
 

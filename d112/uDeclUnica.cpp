@@ -476,6 +476,15 @@ void TfDeclUnica::JvXPButton1Click()
         }
     } inapoi{this};
 
+    // The obligations are listed from the rows "Initializare" makes: a
+    // company without them is offered the rebuild first.
+    if (!AreObligatii()) {
+        if (MessageBox(QStringLiteral("Lista obligatiilor de plata este goala; declaratia se genereaza dupa ea. "
+                                      "O initializati acum (Initializare)?"),
+                       QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
+            return;
+        InitializeazaObligatii();
+    }
     const QString implicit = d112::FolderImplicit();
     if (FolderDeclaratie() == implicit)
         QDir().mkpath(implicit);
@@ -541,6 +550,17 @@ void TfDeclUnica::Button2Click()
                        && MessageBox(QStringLiteral("SIGUR ?"), atentie, MB_OKCANCEL) == IDOK;
     if (!sigur)
         return;
+    InitializeazaObligatii();
+}
+
+bool TfDeclUnica::AreObligatii() const
+{
+    const TPgResult r = dm->db->ExecuteParams(QStringLiteral("select exists (select 1 from %1d100)").arg(dm->PrefixSchema), {});
+    return PQntuples(r.get()) > 0 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+}
+
+void TfDeclUnica::InitializeazaObligatii()
+{
     TZTable* t = dm->td100;
     t->Close();
     // The list is shown again whatever the rebuild came to: the new rows,

@@ -52,6 +52,9 @@ public:
 
     void JvXPButton1Click();  // the generation
     void Button2Click();      // the obligation list rebuilt
+    // Whether the company has its obligation rows; their rebuild, unasked.
+    bool AreObligatii() const;
+    void InitializeazaObligatii();
     void cdClick();           // the PDF to CD
     void JvXPButton2Click();  // annex 1.1
     void JvXPButton3Click();  // annex 1.2

@@ -1,13 +1,10 @@
 #include "declarations/FisiereSanatate.h"
 
 #include "declarations/Comune.h"
-#include "platform/core/Exceptions.h"
 #include "platform/db/ZTable.h"
 #include "shell/Declaratii.h"
 #include "shell/DeclaratiiSanatate.h"
 #include "shell/udm.h"
-
-#include <QTemporaryDir>
 
 namespace declarations {
 
@@ -18,37 +15,6 @@ QString CodFiscalPentruNume() { return CodFiscalInNumeFisiere(dm->tMonitor->Fiel
 QString SufixLuna()
 {
     return SufixFisiereSanatate(dm->LunaCurenta, dm->AnulCurent, dm->tMonitor->FieldByName(F("cui")).AsString());
-}
-
-// The fields of a2 that its rows cannot take, one line each ("campul X la
-// NUME"): tried on a scratch file before anything is written.
-QStringList CampuriRefuzate(const std::vector<QHash<QString, QString>>& randuri)
-{
-    QStringList refuzate;
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw Exception(QStringLiteral("Nu pot crea un fisier temporar: %1").arg(dir.errorString()));
-    TDbfTable t;
-    t.SetFilePath(dir.filePath(QStringLiteral("a2.dbf")));
-    t.CreateTable(StructuraConcediiA2());
-    t.Open();
-    for (const auto& rand : randuri) {
-        t.Append();
-        for (int i = 0; i < t.FieldCount(); ++i) {
-            TDbfField& c = t.Fields(i);
-            const auto v = rand.constFind(c.FieldName().toLower());
-            if (v == rand.cend())
-                continue;
-            try {
-                c.SetAsString(*v, TDbfTextFit::Cut);
-            } catch (const Exception&) {
-                refuzate << QStringLiteral("campul%1 la %2").arg(c.FieldName(), rand.value(F("nume_asig")));
-            }
-        }
-        t.Cancel();
-    }
-    t.Close();
-    return refuzate;
 }
 
 }  // namespace
@@ -72,10 +38,9 @@ void ScrieFisiereSanatate(const QString& folder, int idCasa)
 {
     const QStringList nume = NumeFisiereSanatate();
     const QVariantHash casa{{F("casa"), idCasa}};
+    // A field of a2 its rows cannot take is named by field and person
+    // ("campulX la NUME") before anything is written.
     const auto a2 = Randuri(F("select * from :s.cm2 order by nr_crt, id"));
-    const QStringList refuzate = CampuriRefuzate(a2);
-    if (!refuzate.isEmpty())
-        throw Exception(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:\n%1").arg(refuzate.join(u'\n')));
 
     const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
     const QVariantHash perioada{{F("luna"), luna}, {F("anul"), anul}};

@@ -311,11 +311,8 @@ void ScrieFisierItm(const QString& folder, const QString& linie, int luna, int a
         if (!ok)
             throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi citit.").arg(cale));
     }
-    QByteArray octeti;
-    for (const QString& l : InlocuiesteSauAdauga(linii, linie, luna, anul, cui))
-        octeti += EncodeText(l, CodePage::Windows1250) + "\r\n";
     try {
-        ScrieAtomic(cale, octeti);
+        ScrieAtomic(cale, EncodeLines(InlocuiesteSauAdauga(linii, linie, luna, anul, cui), CodePage::Windows1250));
     } catch (const std::runtime_error& e) {
         throw Exception(QString::fromStdString(e.what()));
     }

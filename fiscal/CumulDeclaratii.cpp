@@ -5,6 +5,8 @@
 #include "platform/files/DbfTable.h"
 #include "shell/Declaratii.h"
 #include "shell/DeclaratiiSanatate.h"
+#include "platform/sys/FolderPrivat.h"
+#include "platform/sys/ScriereFisiere.h"
 #include "shell/Exact.h"
 
 #include <QDate>
@@ -260,11 +262,15 @@ void TextCopiere::Adauga(const QByteArray& randuri)
     if (memorie_.size() < kCopiereInMemorie)
         return;
     if (!fisier_) {
-        fisier_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(L1("kelbo-cumul-XXXXXX")));
+        // The rows of the declarations stay where only the user reads them,
+        // and a killed run's copy goes at the next start.
+        const QString privat = FolderPrivat();
+        const QString folder = privat.isEmpty() ? QDir::tempPath() : privat;
+        fisier_ = std::make_unique<QTemporaryFile>(QDir(folder).filePath(L1("kelbo-cumul-XXXXXX")));
         if (!fisier_->open()) {
             const QString motiv = fisier_->errorString();
             fisier_.reset();
-            throw Exception(QStringLiteral("Nu pot scrie un fisier temporar in \"%1\": %2").arg(QDir::tempPath(), motiv));
+            throw Exception(QStringLiteral("Nu pot scrie un fisier temporar in \"%1\": %2").arg(folder, motiv));
         }
     }
     if (fisier_->write(memorie_) != memorie_.size())
@@ -757,16 +763,13 @@ std::optional<QDate> CumulDeclaratii::DataLichidarii() const
 void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
 {
     CitesteColoane();
-    // The transfer totals are made whole first, beside their target.
-    const QString folderVir = QFileInfo(caleViramente).absolutePath();
-    QDir().mkpath(folderVir);
-    auto tmp = std::make_unique<QTemporaryFile>(QDir(folderVir).filePath(L1(".kelbo-XXXXXX.dbf")));
-    if (!tmp->open())
-        throw Exception(QStringLiteral("Nu pot scrie in directorul \"%1\": %2").arg(folderVir, tmp->errorString()));
-    tmp->close();
+    // The transfer totals are made whole first; they replace the earlier
+    // file once the company's rows are in.
+    QDir().mkpath(QFileInfo(caleViramente).absolutePath());
+    ScriereFisiere scriere;
     {
         TDbfTable t;
-        t.SetFilePath(tmp->fileName());
+        t.SetFilePath(scriere.Temporar(caleViramente));
         t.CreateTable(StructuraViramente());
         t.Open();
         t.Append();
@@ -811,9 +814,7 @@ void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
         CopiazaInTabel(db_, copiere, text);
     }
     tr.Commit();
-    if (std::rename(QFile::encodeName(tmp->fileName()).constData(), QFile::encodeName(caleViramente).constData()) != 0)
-        throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi scris").arg(caleViramente));
-    tmp->setAutoRemove(false);
+    scriere.Inlocuieste();
 }
 
 }  // namespace fiscal

@@ -608,17 +608,20 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
                                      "(SELECT id FROM %1personal)")
                           .arg(p_),
                       {lunaN, anulN});
-    // Every line of the closing month comes over; the seniority allowance
-    // takes the percent of the person's band (his years as counted now).
+    // Every line of the closing month comes over with the date it was
+    // granted; the seniority allowance takes the percent of the person's
+    // band (his years as counted now).
     const QString w = QStringLiteral("WITH w AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
                                      "coalesce(pe.orepezi, 0) AS orepezi, %2 AS p FROM %1personal pe "
                                      "LEFT JOIN %1sectii s ON s.id = pe.idsectie) ")
                           .arg(p_, TextProcentSporVechime(p_, QStringLiteral("coalesce(pe.vechime_aa, 0)")));
     db_.ExecuteParams(
-        w + QStringLiteral("INSERT INTO %1persoanesporuri (idpers, idspor, luna, anul, procent, suma, nrore) "
+        w + QStringLiteral("INSERT INTO %1persoanesporuri (idpers, idspor, luna, anul, procent, suma, nrore, "
+                           "datamodificarii) "
                            "SELECT l.idpers, l.idspor, $3, $4, CASE WHEN l.idspor = $5 AND w.p <> 0 THEN w.p "
                            "ELSE coalesce(l.procent, 0) END, round(coalesce(l.suma, 0)), CASE WHEN $7 AND w.activa "
-                           "THEN trunc(w.orepezi * $6::integer + 0.5) ELSE 0 END FROM %1persoanesporuri l JOIN w ON "
+                           "THEN trunc(w.orepezi * $6::integer + 0.5) ELSE 0 END, l.datamodificarii "
+                           "FROM %1persoanesporuri l JOIN w ON "
                            "w.idpers = l.idpers WHERE l.luna = $1 AND l.anul = $2 ORDER BY l.id")
                 .arg(p_),
         {luna, anul, lunaN, anulN, nr(nou.idsporvechime), nr(nou.zileLucratoare),

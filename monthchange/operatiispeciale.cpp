@@ -8,6 +8,7 @@
 #include "monthchange/uProcentIndexare.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NamedButtons.h"
 #include "shell/Legare.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/dialogs/uCereSalariat.h"
@@ -15,9 +16,11 @@
 #include "shell/uAspect.h"
 #include "shell/udm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -63,7 +66,7 @@ QString SchemaCurenta() { return dm->PrefixSchema.chopped(1); }
 
 class TfOperatiiSpeciale::Ocupat {
 public:
-    explicit Ocupat(TfOperatiiSpeciale* f, const QString& text) : f_(f)
+    explicit Ocupat(TfOperatiiSpeciale* f, const QString& text) : f_(f), focus_(QApplication::focusWidget())
     {
         f_->setEnabled(false);
         f_->ActionList1->Suspended = true;
@@ -76,12 +79,22 @@ public:
         f_->setEnabled(true);
         f_->ActionList1->Suspended = false;
         ScrieBaner(f_->Caption());
+        // A disabled window loses its focus: the keys come back to it (and
+        // to the control that had them), or the next Escape goes nowhere.
+        if (f_->isVisible()) {
+            f_->activateWindow();
+            if (focus_ && focus_->window() == f_ && focus_->isVisible() && focus_->isEnabled())
+                focus_->setFocus(Qt::OtherFocusReason);
+            else
+                f_->setFocus(Qt::OtherFocusReason);
+        }
     }
     Ocupat(const Ocupat&) = delete;
     Ocupat& operator=(const Ocupat&) = delete;
 
 private:
     TfOperatiiSpeciale* f_;
+    QPointer<QWidget> focus_;
 };
 
 TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
@@ -208,28 +221,34 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
                    mtWarning, mbYes | mbNo) != mrYes)
         return Renuntata;
 
-    Ocupat ocupat(this, QStringLiteral("Va rog asteptati!! Se salveaza baza de date!"));
-    Tbzip2 compresor(nullptr);
-    compresor.SetBufferSize(150);
-    compresor.SetBlockSize(1);
-    compresor.SetCuloare(palette().color(QPalette::Button));
-    compresor.Numaratoare = NumaratoareCompresie;
-    const TZConnection& db = *dm->db;
-    const monthchange::ConexiuneDump conexiune{monthchange::CalePgDump(), db.HostName, db.Port, db.User, db.Password,
-                                               db.Database};
     QString eroare;
-    try {
-        eroare = monthchange::ScrieArhiva(*dm->db, SchemaCurenta(), dm->IdFirma.toInt(), conexiune, cale, compresor,
-                                          [] { TApplication::ProcessMessages(); });
-    } catch (const std::exception& e) {
-        eroare = QString::fromUtf8(e.what());
+    {
+        // Busy until the archive is written; the messages come after, with
+        // the window usable again.
+        Ocupat ocupat(this, QStringLiteral("Va rog asteptati!! Se salveaza baza de date!"));
+        Tbzip2 compresor(nullptr);
+        compresor.SetBufferSize(150);
+        compresor.SetBlockSize(1);
+        compresor.SetCuloare(palette().color(QPalette::Button));
+        compresor.Numaratoare = NumaratoareCompresie;
+        const TZConnection& db = *dm->db;
+        const monthchange::ConexiuneDump conexiune{monthchange::CalePgDump(), db.HostName, db.Port, db.User,
+                                                   db.Password, db.Database};
+        try {
+            eroare = monthchange::ScrieArhiva(*dm->db, SchemaCurenta(), dm->IdFirma.toInt(), conexiune, cale,
+                                              compresor, [] { TApplication::ProcessMessages(); });
+        } catch (const std::exception& e) {
+            eroare = QString::fromUtf8(e.what());
+        }
     }
     if (!eroare.isEmpty()) {
         ShowMessage(QStringLiteral("Atentie !!! \nBaza de date nu a fost salvata.\n") + eroare);
         return Esuata;
     }
+    // Which file was written, so that the clerk can find it again.
     if (!automat)
-        ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+        ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!!!") + QStringLiteral("\nFisierul: ") +
+                    QDir::toNativeSeparators(cale));
     return Salvata;
 }
 
@@ -243,7 +262,9 @@ void TfOperatiiSpeciale::QuenorButton11Click()
     if (MessageDlg(QStringLiteral("Sunteti sigur/a ca doriti sa restaurati baza de date selectata?"), mtConfirmation,
                    mbYes | mbNo) != mrYes)
         return;
-    if (MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYes | mbNo) != mrNo)
+    // The question names its button: the buttons read as it says.
+    if (MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYes | mbNo,
+                   QMap<int, QString>{{mbYes, QStringLiteral("&YES")}, {mbNo, QStringLiteral("&NO")}}) != mrNo)
         return;
     if (MessageDlg(QStringLiteral("Sunteti sigur/a ca doriti sa continuati restaurarea?"), mtConfirmation,
                    mbYes | mbNo) != mrYes)

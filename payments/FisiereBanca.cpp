@@ -2,14 +2,11 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/files/TextCodec.h"
-#include "shell/ScriereAtomica.h"
+#include "platform/sys/ScriereFisiere.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace payments {
@@ -127,6 +124,142 @@ Currency SumaRandBani(const RandBanca& r, const ContextBanca& c)
     return r.suma + Currency::FromRaw(int64_t(bani * 100));
 }
 
+namespace {
+
+// The characters that end a field or a line of each text format: its
+// separator, and the quote every format keeps out of a name.
+QString Separatori(int tip)
+{
+    switch (tip) {
+    case 1: return QStringLiteral("\t\"");
+    case 2: case 8: case 15: return QStringLiteral(";\"");
+    case 3: return QStringLiteral(",\"");
+    case 17: return QStringLiteral("~\"");
+    default: return QStringLiteral("\"");
+    }
+}
+
+// A name holds at most what the dBase formats' name field takes; an account
+// is an IBAN at most; a personal code has 13 digits.
+const int LungimeNume = 80, LungimeCont = 34, LungimeCnp = 13, LungimeCod = 10;
+
+struct CampBanca {
+    const char* nume;
+    QString RandBanca::*valoare;
+    RegulaCamp regula;
+};
+
+// The person's fields each format writes, with what each takes.
+std::vector<CampBanca> CampuriRand(int tip)
+{
+    const QString sep = FelFisierBanca(tip) == FelFisier::Text ? Separatori(tip) : QStringLiteral("\"");
+    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, false}};
+    const CampBanca cont{"cont", &RandBanca::cont, {FelCamp::Cont, LungimeCont, {}, true}};
+    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cifre, LungimeCnp, {}, false}};
+    const CampBanca nrCont{"nr_cont", &RandBanca::nr_cont, {FelCamp::Cont, LungimeCont, {}, false}};
+    switch (tip) {
+    case 1: case 10: case 13: case 15: return {cont, nume};
+    case 2: return {cont, cnp};
+    case 3: return {cont};
+    case 4: return {cont, cnp, {"marca", &RandBanca::marca, {FelCamp::Text, LungimeCod, sep, false}}};
+    case 5: case 6: case 7: case 8: case 12: case 14: case 16: return {cont, nume, cnp};
+    case 11: return {{"conventie", &RandBanca::conventie, {FelCamp::Cont, LungimeCont, {}, false}}, cont, nrCont, nume, cnp};
+    case 17: return {nrCont, cont, nume};
+    default: return {};
+    }
+}
+
+struct CampBancaContext {
+    const char* nume;
+    QString ContextBanca::*valoare;
+    RegulaCamp regula;
+};
+
+// The bank's own values each format writes.
+std::vector<CampBancaContext> CampuriBanca(int tip)
+{
+    const CampBancaContext colector{"cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, true}};
+    const CampBancaContext codois{"codois", &ContextBanca::codois, {FelCamp::Cont, LungimeCod, {}, false}};
+    switch (tip) {
+    case 1: case 2: case 13: return {colector};
+    case 4: case 15: return {codois};
+    case 14: return {colector, {"cui", &ContextBanca::cui, {FelCamp::Cont, LungimeCnp, {}, false}}};
+    case 17: return {colector, codois};
+    default: return {};
+    }
+}
+
+QString FaraSpatii(const QString& text)
+{
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == u' ')
+        ++a;
+    while (b > a && text[b - 1] == u' ')
+        --b;
+    return text.mid(a, b - a);
+}
+
+// Accounts and codes are written without blanks at their ends (BRD's text
+// format drops control characters there as well); anything else in them is
+// checked.
+RandBanca FaraBlancuri(RandBanca r, int tip)
+{
+    for (QString* v : {&r.cont, &r.cnp, &r.marca, &r.nr_cont, &r.conventie})
+        *v = FaraSpatii(*v);
+    if (tip == 3)
+        r.cont = FaraMargini(r.cont);
+    return r;
+}
+
+ContextBanca FaraBlancuri(ContextBanca c)
+{
+    for (QString* v : {&c.cont_banca, &c.codois, &c.cui})
+        *v = FaraSpatii(*v);
+    return c;
+}
+
+std::vector<RandBanca> FaraBlancuri(const std::vector<RandBanca>& randuri, int tip)
+{
+    std::vector<RandBanca> r;
+    r.reserve(randuri.size());
+    for (const RandBanca& x : randuri)
+        r.push_back(FaraBlancuri(x, tip));
+    return r;
+}
+
+QString CinePlateste(const RandBanca& r)
+{
+    const QString nume = NumeInMesaj(r.nume);
+    if (!r.marca.trimmed().isEmpty())
+        return QStringLiteral("%1 (marca %2)").arg(nume, NumeInMesaj(r.marca.trimmed()));
+    if (!r.cnp.trimmed().isEmpty())
+        return QStringLiteral("%1 (CNP %2)").arg(nume, NumeInMesaj(r.cnp.trimmed()));
+    return nume;
+}
+
+}  // namespace
+
+void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanca>& randuri)
+{
+    const ContextBanca c = FaraBlancuri(context);
+    RefuzuriFisier refuzuri;
+    for (const CampBancaContext& k : CampuriBanca(c.tip_raportare)) {
+        const QString motiv = MotivRefuz(c.*k.valoare, k.regula);
+        if (!motiv.isEmpty())
+            refuzuri.Adauga(QStringLiteral("banca - campul %1: %2").arg(QLatin1String(k.nume), motiv));
+    }
+    const std::vector<CampBanca> campuri = CampuriRand(c.tip_raportare);
+    for (const RandBanca& x : randuri) {
+        const RandBanca r = FaraBlancuri(x, c.tip_raportare);
+        for (const CampBanca& k : campuri) {
+            const QString motiv = MotivRefuz(r.*k.valoare, k.regula);
+            if (!motiv.isEmpty())
+                refuzuri.Adauga(QStringLiteral("%1 - campul %2: %3").arg(CinePlateste(r), QLatin1String(k.nume), motiv));
+        }
+    }
+    refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(NumeFisierBanca(c)));
+}
+
 QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
 {
     QStringList l;
@@ -195,16 +328,27 @@ QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>&
     return l;
 }
 
-void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri)
+void ScrieFisierText(const QString& folder, const ContextBanca& context, const std::vector<RandBanca>& randuri)
 {
-    QByteArray bytes;
-    for (const QString& linie : LiniiFisierText(c, randuri))
-        bytes += EncodeText(linie, CodePage::Windows1250) + "\r\n";
+    VerificaValoriBanca(context, randuri);
+    const ContextBanca c = FaraBlancuri(context);
+    const QByteArray bytes = EncodeLines(LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare)), CodePage::Windows1250);
     const QString nume = NumeFisierBanca(c);
-    ScrieAtomic(QDir(folder).filePath(nume), bytes);
-    if (!QDir(folder).mkpath(QStringLiteral("rez")))
+    const QDir dir(folder);
+    const bool rezNou = !dir.exists(QStringLiteral("rez"));
+    if (!dir.mkpath(QStringLiteral("rez")))
         throw std::runtime_error(QStringLiteral("%1/rez").arg(folder).toStdString());
-    ScrieAtomic(QDir(QDir(folder).filePath(QStringLiteral("rez"))).filePath(nume), bytes);
+    // The file and its copy under rez are one set: both or neither.
+    try {
+        ScriereFisiere scriere;
+        scriere.Scrie(dir.filePath(nume), bytes);
+        scriere.Scrie(QDir(dir.filePath(QStringLiteral("rez"))).filePath(nume), bytes);
+        scriere.Inlocuieste();
+    } catch (...) {
+        if (rezNou)
+            dir.rmdir(QStringLiteral("rez"));
+        throw;
+    }
 }
 
 std::vector<TDbfFieldDef> StructuraDbf(int tip)
@@ -229,9 +373,12 @@ std::vector<TDbfFieldDef> StructuraDbf(int tip)
     }
 }
 
-void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri,
+void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const std::vector<RandBanca>& toate,
                     int64_t totalBcr)
 {
+    VerificaValoriBanca(context, toate);
+    const ContextBanca c = FaraBlancuri(context);
+    const std::vector<RandBanca> randuri = FaraBlancuri(toate, context.tip_raportare);
     const int tip = c.tip_raportare;
     const QString tinta = QDir(folder).filePath(NumeFisierBanca(c));
     QDate lichidare;
@@ -240,14 +387,9 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vec
         if (!lichidare.isValid())
             throw std::runtime_error("Ziua lichidarii nu exista in luna curenta");
     }
-    // Built under a temporary name beside the target, then renamed over it.
-    QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".kelbo-XXXXXX.dbf")));
-    if (!tmp.open())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(folder, tmp.errorString()).toStdString());
-    const QString cale = tmp.fileName();
-    tmp.close();
+    ScriereFisiere scriere;
     TDbfTable t;
-    t.SetFilePath(cale);
+    t.SetFilePath(scriere.Temporar(tinta));
     t.CreateTable(StructuraDbf(tip));
     t.Open();
     const QString dataVal = QStringLiteral("%1%2%3").arg(N(c.dataAlimentarii.year()).rightJustified(4, QLatin1Char(' ')),
@@ -315,11 +457,7 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vec
         t.Post();
     }
     t.Close();
-    tmp.setAutoRemove(false);
-    if (std::rename(QFile::encodeName(cale).constData(), QFile::encodeName(tinta).constData()) != 0) {
-        QFile::remove(cale);
-        throw std::runtime_error(QStringLiteral("%1: nu poate fi scris").arg(tinta).toStdString());
-    }
+    scriere.Inlocuieste();
 }
 
 }  // namespace payments

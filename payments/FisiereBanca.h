@@ -1,9 +1,12 @@
 #pragma once
 // The bank's payment file of the month's card amounts, in the format the
 // bank's software reads: ten text formats (Windows-1250, every line ended by
-// CR LF) and six dBase formats whose layouts are built here. A file is
-// written under a temporary name in the chosen folder and renamed into
-// place, so an earlier file is replaced only by a complete one.
+// CR LF) and six dBase formats whose layouts are built here. Every value is
+// checked against its field before anything is written (a name that holds
+// a line break would otherwise add a payment line of its own); a file is
+// written whole under a temporary name and renamed into place, so an
+// earlier file is replaced only by a complete one. Accounts and codes are
+// written without blanks at their ends.
 #include "platform/core/Currency.h"
 #include "platform/files/DbfTable.h"
 
@@ -60,12 +63,22 @@ QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>&
 // The field layout of a dBase format.
 std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);
 
-// Writes the text format into `folder` and its copy into `folder`/rez.
-// Raises when either cannot be written.
+// Raises ValoriRefuzate naming every value, by person and field, that the
+// format cannot take: in a name a line break, a tab, a NUL or another
+// control character, the format's separator, a quote, a character that
+// Windows-1250 lacks, more than 80 characters; an account or a code that
+// is not letters and digits, or too long (an account up to 34), a missing
+// account; a personal code that is not 13 digits at most.
+void VerificaValoriBanca(const ContextBanca& c, const std::vector<RandBanca>& randuri);
+
+// Writes the text format into `folder` and its copy into `folder`/rez, from
+// one content, as one set: both are replaced or neither. Raises when the
+// values do not fit (VerificaValoriBanca) or either cannot be written.
 void ScrieFisierText(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri);
 
-// Writes the dBase format into `folder`; `totalBcr` is the BCR total
-// record's amount (the sum of the amounts as the total query gives it).
+// Writes the dBase format into `folder`, after the same check of the
+// values; `totalBcr` is the BCR total record's amount (the sum of the
+// amounts as the total query gives it).
 void ScrieFisierDbf(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& randuri,
                     int64_t totalBcr);
 

@@ -31,7 +31,7 @@ bool AreSalariul13()
     return q->FieldByName(QStringLiteral("are")).AsBoolean();
 }
 
-QStringList TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca)
+RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca)
 {
     TZConnection& db = *dm->db;
     const QVariantList lunar{dm->LunaCurenta, dm->AnulCurent, TablouIntregi(sectii)};
@@ -111,8 +111,18 @@ QStringList TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool 
                     lunar);
         }
     }
+    const TPgResult n = db.ExecuteParams(CuSchema("select count(*) filter (where c.are), count(*) filter (where not c.are) from "
+                                         "(select exists (select 1 from :s.conturilabanci cb join :s.banci b on "
+                                         "b.id = cb.idbanca where cb.idpers = p.id and cb.luna = $1 and cb.anul = $2) "
+                                         "as are from :s.personal p where p.idsectie = any(cast($3 as integer[]))) c"),
+                                         {QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent),
+                                          TablouIntregi(sectii).toUtf8()});
+    RezultatTransferCard rez;
+    rez.cuCont = QByteArray(PQgetvalue(n.get(), 0, 0)).toInt();
+    rez.faraCont = QByteArray(PQgetvalue(n.get(), 0, 1)).toInt();
+    rez.faraBanca = faraBanca;
     tr.Commit();
-    return faraBanca;
+    return rez;
 }
 
 void AnuleazaSumeCard(const FeluriCard& f)

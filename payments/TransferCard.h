@@ -20,9 +20,15 @@ struct FeluriCard {
 // the 13th salary 0, as the pass always wrote them), the advance less the
 // deductions taken from it and the leave advance when ticked. With sal13:
 // the 13th salary alone (calcul_stat_sal13). Amounts are whole lei, a half
-// to the even neighbour. Returns the persons of `sectii` whose accounts of
-// the month all lack a bank ("NUME PRENUME"): they received nothing.
-QStringList TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
+// to the even neighbour.
+// Tells how many persons of the sections have a receiving card account this
+// month (and so got their amounts), how many have none, and names those of
+// them whose accounts of the month all lack a bank ("NUME PRENUME").
+struct RezultatTransferCard {
+    int cuCont = 0, faraCont = 0;
+    QStringList faraBanca;
+};
+RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
 // Sets the ticked kinds of every card row of the month to 0, with the
 // matching card columns of the month's pay rows; nothing when none is ticked.
 void AnuleazaSumeCard(const FeluriCard& f);

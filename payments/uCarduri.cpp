@@ -130,13 +130,19 @@ void TfCeTransfera::b1Click()
     }
     const bool sterge = MessageDlg(QStringLiteral("Conturile din luna curenta care nu au banca se sterg. Continuati ?"),
                                    mtConfirmation, mbYes | mbNo) == mrYes;
-    const QStringList faraBanca = TransferaPeCard(f, *sectii, sterge);
+    const RezultatTransferCard r = TransferaPeCard(f, *sectii, sterge);
     if (dm->tConturiLaBanci->Active())
         dm->tConturiLaBanci->Refresh();
-    if (!faraBanca.isEmpty())
-        ShowMessage(QStringLiteral("Nu s-a transferat nimic pe card pentru persoanele ale caror conturi din luna curenta "
-                                   "nu au banca:\n") +
-                    faraBanca.join(u'\n'));
+    // What was done, who is left without a card this month, and by name
+    // those whose accounts of the month have no bank.
+    QString text = QStringLiteral("Sumele au fost trecute pe card. Persoane cu cont la banca: %1.").arg(r.cuCont);
+    if (r.faraCont > 0)
+        text += QStringLiteral("\nPersoane fara cont la banca in luna curenta (nu au primit sume): %1.").arg(r.faraCont);
+    if (!r.faraBanca.isEmpty())
+        text += QStringLiteral("\nNu s-a transferat nimic pe card pentru persoanele ale caror conturi din luna curenta "
+                               "nu au banca:\n") +
+                r.faraBanca.join(u'\n');
+    ShowMessage(text);
     SetModalResult(mrOk);
 }
 

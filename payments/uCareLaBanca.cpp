@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/BenziRaport.h"
 #include "shell/Ecrane.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -132,9 +133,13 @@ TfCareLaBanca::TfCareLaBanca(TComponent* owner) : TForm(owner, QStringLiteral("f
     l->addWidget(new QLabel(QStringLiteral("banca  pentru raportare:"), this));
     DBLookupComboBox1 = new QComboBox(this);
     l->addWidget(DBLookupComboBox1);
+    FaraBanci = new QLabel(QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."), this);
+    FaraBanci->setObjectName(QStringLiteral("FaraBanci"));
+    FaraBanci->hide();
+    l->addWidget(FaraBanci);
     l->addWidget(new QLabel(QStringLiteral("Data alimentarii:"), this));
     data = new QDateEdit(this);
-    data->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    data->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     data->setCalendarPopup(true);
     l->addWidget(data);
     auto* grup = new QGroupBox(QStringLiteral(" Sume ce se raporteaza"), this);
@@ -193,6 +198,7 @@ void TfCareLaBanca::FormShow()
     UmpleCombo(DBLookupComboBox1, QStringLiteral("select id, denumire from %1banci order by id"));
     if (DBLookupComboBox1->count() > 0)
         DBLookupComboBox1->setCurrentIndex(0);
+    FaraBanci->setVisible(DBLookupComboBox1->count() == 0);
     Ocupat = false;
 }
 
@@ -324,15 +330,35 @@ void TfCareLaBanca::b2Click()
     if (!VerificaDreptSalarizare())
         return;
     PregatesteRaportarea();
+    // The file needs a bank, its format and the amounts moved onto the
+    // cards, each made in another screen of "Carduri": a missing one is
+    // named with the screen that makes it.
+    if (DBLookupComboBox1->count() == 0) {
+        ShowMessage(QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."));
+        return;
+    }
     const ContextBanca c = Context();
     const FelFisier fel = FelFisierBanca(c.tip_raportare);
-    if (fel == FelFisier::Niciunul)
+    if (fel == FelFisier::Niciunul) {
+        ShowMessage(QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
         return;
+    }
+    std::vector<RandBanca> randuri;
+    try {
+        randuri = Randuri();
+    } catch (const std::exception&) {
+        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!"));
+        return;
+    }
+    if (randuri.empty()) {
+        ShowMessage(QStringLiteral("Nu sunt sume de raportat la aceasta banca: treceti-le intai pe card din Carduri - "
+                                   "Transfer/Anulare sume (2)."));
+        return;
+    }
     const QString folder = AlegeFolder ? AlegeFolder() : QString();
     if (folder.isEmpty())
         return;
     try {
-        const std::vector<RandBanca> randuri = Randuri();
         if (fel == FelFisier::Text) {
             ScrieFisierText(folder, c, randuri);
             ShowMessage(QStringLiteral("Salvarea incheiata cu succes!"));
@@ -343,6 +369,9 @@ void TfCareLaBanca::b2Click()
             ScrieFisierDbf(folder, c, randuri, total);
             ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!"));
         }
+    } catch (const ValoriRefuzate& e) {
+        // The clerk sees which person and field to mend.
+        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + e.Message);
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!"));
     }

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class TQuickRep;
@@ -25,6 +26,8 @@ public:
     QRadioButton* rg1[7];
     QCheckBox *comision, *surse;
     QPushButton *but, *b2, *j4;
+    // Under the bank list when the catalogue has none.
+    QLabel* FaraBanci;
 
     // The folder the bank file goes to ("" when the clerk gives up); a
     // folder dialog unless a test puts another chooser here.

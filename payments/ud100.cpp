@@ -15,6 +15,7 @@
 #include "platform/ui/FolderDialog.h"
 #include "shell/DenumireFirma.h"
 #include "shell/Ecrane.h"
+#include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
 #include "shell/dialogs/ControaleDialog.h"
@@ -526,9 +527,10 @@ void Tfd100::SalvareDeclaratie(int fel)
     if (!bffd1->Execute(this))
         return;
     const QString cale = QDir(bffd1->Directory).filePath(NumeFisierDeclaratie(f, d));
-    QString eroare;
-    if (!WriteTextLines(cale, linii, CodePage::Windows1250, &eroare)) {
-        MessageBox(QStringLiteral("Eroare la salvarea declaratiei !!!\n%1").arg(eroare), QStringLiteral("Eroare"),
+    try {
+        ScrieAtomic(cale, EncodeLines(linii, CodePage::Windows1250));
+    } catch (const Exception& e) {
+        MessageBox(QStringLiteral("Eroare la salvarea declaratiei !!!\n%1").arg(e.Message), QStringLiteral("Eroare"),
                    MB_OK | MB_ICONERROR);
         return;
     }
@@ -545,10 +547,11 @@ void Tfd100::ListareDeclaratie(int fel)
                                            dateLunii(*this), AntetFirma());
     const QString dosar = QDir::currentPath();
     const QString fisier = QDir(dosar).filePath(QStringLiteral("decl100.txt"));
-    QString eroare;
-    if (!WriteTextLines(fisier, linii, CodePage::Windows1250, &eroare)) {
+    try {
+        ScrieAtomic(fisier, EncodeLines(linii, CodePage::Windows1250));
+    } catch (const Exception& e) {
         MessageDlg(QStringLiteral("Fisierul decl100.txt nu poate fi scris in %1: %2")
-                       .arg(QDir::toNativeSeparators(dosar), eroare),
+                       .arg(QDir::toNativeSeparators(dosar), e.Message),
                    mtError, mbOK);
         return;
     }

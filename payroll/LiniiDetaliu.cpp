@@ -61,19 +61,16 @@ RanduriPeFel randuriPeFel(TDataSet& q, bool cuOre)
 // Arrays of values bound as text ("{1,2,3}").
 QString tablou(const QStringList& valori) { return u'{' + valori.join(u',') + u'}'; }
 
-// One line per kind of the catalogue: the person's row of that kind, or
-// the name alone.
+// One line per kind of the catalogue that the person has this month, in the
+// catalogue's order; the kinds he lacks get none.
 std::vector<LinieDetaliu> liniiPeCatalog(const std::vector<FelDetaliu>& catalog, const QHash<int, RandFunctie>& randuri,
                                          const std::function<QString(const FelDetaliu&, const RandFunctie&)>& text)
 {
     std::vector<LinieDetaliu> linii;
-    linii.reserve(catalog.size());
     for (const FelDetaliu& f : catalog) {
         auto it = randuri.constFind(f.id);
-        if (it == randuri.constEnd())
-            linii.push_back({f.denumire, true});
-        else
-            linii.push_back({text(f, *it), false});
+        if (it != randuri.constEnd())
+            linii.push_back({text(f, *it)});
     }
     return linii;
 }
@@ -354,11 +351,9 @@ void GrilaLinii::Umple(const std::vector<LinieDetaliu>& linii)
         TQRLabel* l = etichete_[k];
         if (k < linii.size()) {
             l->Caption = linii[k].Text;
-            l->Font.setItalic(linii[k].Lipsa);
             l->Visible = true;
         } else {
             l->Caption.clear();
-            l->Font.setItalic(false);
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The allowance and deduction lines of the payroll sheets and payslips:
-// every kind of the company's allowance and deduction catalogues has a line,
-// filled for each employee from calcul_sporuri and calcul_retineri; a kind
-// the employee lacks prints its name alone, in italics.
+// The allowance and deduction lines of the payroll sheets and payslips: a
+// line for each kind of the company's allowance and deduction catalogues
+// that the employee has this month, in the catalogues' order, filled from
+// calcul_sporuri and calcul_retineri; a kind he lacks has no line.
 //
 // LiniiDetaliu computes the texts of one person's lines; GrilaLinii lays
 // them out on a band as labels, three to a line, and grows when a company
@@ -22,7 +22,6 @@ namespace payroll {
 
 struct LinieDetaliu {
     QString Text;
-    bool Lipsa = false;  // the person has no such kind: name alone, italics
 };
 
 // What a person's lines are valued on, from his row of calcul_stat, as the
@@ -90,8 +89,8 @@ public:
     // was. Forgotten by the next CitesteCataloage.
     void PregatesteRanduri(TDataSet& randuri);
 
-    // One line per kind of the catalogue, in its order. `recNo`: the row's
-    // number among the prepared rows (0: value it alone).
+    // One line per kind of the catalogue that the person has, in its order.
+    // `recNo`: the row's number among the prepared rows (0: value it alone).
     std::vector<LinieDetaliu> Sporuri(const RandLinii& rand, int recNo = 0) const;
     // The same with the text of a statement of its own: given the kind
     // and the person's row of it.

@@ -1,5 +1,7 @@
 #include "payroll/PregatireLuna.h"
 
+#include <QSet>
+
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
 #include "shell/udm.h"
@@ -94,7 +96,7 @@ int ZileLucratoareLuna()
     return PQntuples(r.get()) > 0 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() : 0;
 }
 
-QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& valori)
+RezultatPontaj InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& valori)
 {
     const QByteArray s = tablou(sectii);
     const QByteArray luna = numar(dm->LunaCurenta), anul = numar(dm->AnulCurent);
@@ -137,7 +139,8 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
     // variant go only to the others paid by piece-work.
     const TPgParam concediu = valori.zileConcediu ? TPgParam(numar(*valori.zileConcediu)) : TPgParam();
     const TPgParams p{s, luna, anul, numar(valori.zileLucrate), concediu, numar(z), logic(valori.trelmax)};
-    dm->db->ExecuteParams(
+    RezultatPontaj rezultat;
+    const TPgResult scrise = dm->db->ExecuteParams(
         sql(QStringLiteral(
             "update :schema.salarizare s set "
             "zileco = case when x.profesor then $5::integer else s.zileco end, "
@@ -151,8 +154,12 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
             "($5::integer is not null and p.tipcadru = 1) as profesor, "
             "($7::boolean and coalesce(p.inacord, false) and not ($5::integer is not null and p.tipcadru = 1)) as acord "
             "from :schema.personal p where p.idsectie = any($1::integer[])) x "
-            "where s.idpers = x.id and s.luna = $2 and s.anul = $3")),
+            "where s.idpers = x.id and s.luna = $2 and s.anul = $3 returning s.idpers")),
         p);
+    QSet<QByteArray> persoane;
+    for (int i = 0; i < PQntuples(scrise.get()); ++i)
+        persoane.insert(QByteArray(PQgetvalue(scrise.get(), i, 0)));
+    rezultat.persoane = int(persoane.size());
     if (valori.trelmax && pragRandament() > 0) {
         // The efficiency bonus: a tenth of the piece-work, overhead and
         // pause minutes valued at the base salary's minute, read from the
@@ -181,11 +188,10 @@ QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& 
         sql(QStringLiteral("select trim(coalesce(nume, '') || ' ' || coalesce(prenume, '')) from :schema.personal "
                            "where idsectie = any($1::integer[]) and coalesce(orepezi, 0) = 0 order by nume, prenume, id")),
         {s});
-    QStringList nume;
     for (int i = 0; i < PQntuples(fara.get()); ++i)
-        nume << QString::fromUtf8(PQgetvalue(fara.get(), i, 0));
+        rezultat.faraNorma << QString::fromUtf8(PQgetvalue(fara.get(), i, 0));
     tranzactie.Commit();
-    return nume;
+    return rezultat;
 }
 
 int CalculeazaPrimele(const QList<int>& sectii, const std::optional<QList<int>>& persoane, const ValoriPrime& valori)

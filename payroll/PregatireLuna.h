@@ -33,10 +33,12 @@ struct ValoriPontaj {
 // month are made anew (blank), or only deleted with the piece-work variant,
 // which also sets the piece-work minutes, the efficiency threshold and the
 // efficiency bonus of the employees paid by piece-work. A missing month row
-// is created with everything the run sets. Returns the names of the
-// employees without hours per day: their hours stay 0 and no bonus is
-// computed for them.
-QStringList InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& valori);
+// is created with everything the run sets.
+struct RezultatPontaj {
+    int persoane = 0;       // employees whose month row was brought to the norm
+    QStringList faraNorma;  // those without hours per day: hours 0, no bonus
+};
+RezultatPontaj InitializeazaPontajul(const QList<int>& sectii, const ValoriPontaj& valori);
 
 struct ValoriPrime {
     int luna1 = 1;          // first month of the range

@@ -162,10 +162,20 @@ void InitializarePontaj()
     fCereSectii->ToateSectiile = false;
     if (fCereSectii->ShowModal() == mrOk) {
         const QList<int> sectii = fCereSectii->SectiiSelectate();
-        QStringList faraNorma;
-        if (!sectii.isEmpty() && ruleaza([&] { faraNorma = InitializeazaPontajul(sectii, v); }) && !faraNorma.isEmpty())
-            ShowMessage(QStringLiteral("Salariatii urmatori nu au completate orele pe zi; orele lor lucrate au ramas 0:\n") +
-                        faraNorma.join(u'\n'));
+        RezultatPontaj r;
+        if (sectii.isEmpty()) {
+            ShowMessage(QStringLiteral("Nu ati bifat nicio sectie: pontajul nu a fost initializat."));
+        } else if (ruleaza([&] { r = InitializeazaPontajul(sectii, v); })) {
+            // The run says what it did, and whom it could not bring to the
+            // norm.
+            QString text = QStringLiteral("Pontajul a fost initializat. Salariati: %1, zile lucrate: %2.")
+                               .arg(r.persoane)
+                               .arg(v.zileLucrate);
+            if (!r.faraNorma.isEmpty())
+                text += QStringLiteral("\nSalariatii urmatori nu au completate orele pe zi; orele lor lucrate au ramas 0:\n") +
+                        r.faraNorma.join(u'\n');
+            ShowMessage(text);
+        }
     }
     redeschide({dm->tSalarizare, dm->tPersonal});
 }

@@ -13,9 +13,13 @@
 #include "platform/db/ZTable.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Setari.h"
 #include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
+
+#include <QCheckBox>
 #include "shell/uextra_dm.h"
 
 namespace payroll {
@@ -120,9 +124,16 @@ bool TiparesteAutoimprimat(int idsectie, const QList<int>& persoane)
 void RuleazaFluturasi()
 {
     const int tip = dm->tParametrii->FieldByName(QStringLiteral("tipsalarizare")).AsInteger();
+    // The detail switch of the settings, offered where the payslips are
+    // printed; a change is kept as the settings window keeps it.
+    fCereSectii->OferaOptiune(QStringLiteral("Detaliez sporurile si retinerile pe fluturas"), dm->DetaliiFluturas);
     const std::optional<QList<int>> alese = SectiiAlese();
     if (!alese)
         return;
+    if (fCereSectii->Optiune->isChecked() != dm->DetaliiFluturas) {
+        dm->DetaliiFluturas = fCereSectii->Optiune->isChecked();
+        ScrieComutator(QStringLiteral("DetaliiFluturas"), dm->DetaliiFluturas);
+    }
     const QList<int>& sectii = *alese;
     TZTable* tSectii = dm->tSectii;
     if (tip == 3) {

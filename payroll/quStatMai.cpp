@@ -299,7 +299,6 @@ void TqStatMai::QRBand4BeforePrint(bool&)
         for (size_t k = 0; k < etichete.size(); ++k) {
             const bool are = k < linii.size();
             etichete[k]->Caption = are ? linii[k].Text : QString();
-            etichete[k]->Font.setItalic(are && linii[k].Lipsa);
         }
     };
     umple(sporuri, SporuriMai(detalii_, rand, sporuriPrimaParte));

@@ -307,28 +307,13 @@ void TqrFluturasLichidare::QuickRepBeforePrint()
         p.eticheta->Enabled = p.enabled;
     }
     NumarSporuri = NumarRetineri = 0;
-    if (ArataDetalii) {
+    if (ArataDetalii)
         linii_.CitesteCataloage();
-        NumarSporuri = linii_.NumarSporuri();
-        NumarRetineri = linii_.NumarRetineri();
-    }
     Sporuri->Goleste();
     Retineri->Goleste();
-    Sporuri->ArataPrimele(NumarSporuri);
-    Retineri->ArataPrimele(NumarRetineri);
-    const int linii = (std::max(NumarSporuri, NumarRetineri) + 1) / 2;
-    if (ArataDetalii) {
-        QRBand1->Height = (361 + 16 * linii) * UnitateRaport;
-        for (TQRShape* s : {QRShape38, QRShape39, QRShape44})
-            s->Height = (330 + 16 * linii) * UnitateRaport;
-    } else {
-        QRBand1->Height = 350 * UnitateRaport;
-        for (TQRShape* s : {QRShape38, QRShape39, QRShape44})
-            s->Height = QRShape1->Height - 2 * UnitateRaport;
-    }
-    QRShape2->Top = QRBand1->Height - 4 * UnitateRaport;
-    QRLabel6->Top = QRBand1->Height - 14 * UnitateRaport;
-    QRImage1->Top = QRBand1->Height - 20 * UnitateRaport;
+    Sporuri->ArataPrimele(0);
+    Retineri->ArataPrimele(0);
+    AsazaBanda(0);
 
     TZTable* p = dm->tParametrii;
     const int tip = p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger();
@@ -387,11 +372,35 @@ void TqrFluturasLichidare::QuickRepBeforePrint()
     celule_.FaraColoaneLipsa(*this);
 }
 
+void TqrFluturasLichidare::AsazaBanda(int linii)
+{
+    if (linii > 0) {
+        QRBand1->Height = (361 + 16 * linii) * UnitateRaport;
+        for (TQRShape* s : {QRShape38, QRShape39, QRShape44})
+            s->Height = (330 + 16 * linii) * UnitateRaport;
+    } else {
+        QRBand1->Height = 350 * UnitateRaport;
+        for (TQRShape* s : {QRShape38, QRShape39, QRShape44})
+            s->Height = QRShape1->Height - 2 * UnitateRaport;
+    }
+    QRShape2->Top = QRBand1->Height - 4 * UnitateRaport;
+    QRLabel6->Top = QRBand1->Height - 14 * UnitateRaport;
+    QRImage1->Top = QRBand1->Height - 20 * UnitateRaport;
+}
+
 void TqrFluturasLichidare::QRBand1BeforePrint()
 {
     if (!ArataDetalii)
         return;
+    // The person's own allowances and deductions, two a line: his payslip
+    // is as long as his lines need.
     const RandLinii rand = RandLiniiStat(*DataSet);
-    Sporuri->Umple(linii_.Sporuri(rand));
-    Retineri->Umple(linii_.Retineri(rand));
+    const std::vector<LinieDetaliu> s = linii_.Sporuri(rand), r = linii_.Retineri(rand);
+    NumarSporuri = int(s.size());
+    NumarRetineri = int(r.size());
+    Sporuri->Umple(s);
+    Retineri->Umple(r);
+    Sporuri->ArataPrimele(NumarSporuri);
+    Retineri->ArataPrimele(NumarRetineri);
+    AsazaBanda((std::max(NumarSporuri, NumarRetineri) + 1) / 2);
 }

@@ -2,8 +2,8 @@
 // The ordinary payslip: one framed payslip per row of calcul_stat open in
 // extra_dm's qCalcul, one under the other on A4, cut apart along a printed
 // line; four columns (identity and time, gross pay, other rights,
-// contributions and net pay) and, with ArataDetalii, every allowance and
-// deduction kind of the catalogues under the box.
+// contributions and net pay) and, with ArataDetalii, the allowances and
+// deductions the person has under the box.
 #include "payroll/LiniiDetaliu.h"
 #include "shell/BenziRaport.h"
 
@@ -30,10 +30,12 @@ public:
     void QuickRepBeforePrint();
     void QRBand1BeforePrint();
 
-    // The numbers of kinds of the two catalogues and the lines they take.
+    // The allowance and deduction lines of the person printed last.
     int NumarSporuri = 0, NumarRetineri = 0;
 
 private:
+    // The band with `linii` lines of details under the box (0: none).
+    void AsazaBanda(int linii);
     void Coloana1();
     void Coloana2();
     void Coloana3();

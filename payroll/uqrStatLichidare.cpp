@@ -152,29 +152,15 @@ void TqrStatLichidare::QuickRepBeforePrint()
 
     linii_.Diferenta = StatDiferenta;
     linii_.SchemaDiferenta = SchemaDiferenta;
-    int A = 0, D = 0;
+    sporuri->Goleste();
+    retineri->Goleste();
+    sporuri->ArataPrimele(0);
+    retineri->ArataPrimele(0);
     if (ArataDetalii) {
         linii_.CitesteCataloage();
-        A = linii_.NumarSporuri();
-        D = linii_.NumarRetineri();
-        sporuri->ArataPrimele(A);
-        retineri->ArataPrimele(StatDiferenta ? 0 : D);
         linii_.PregatesteRanduri(*DataSet);
-    } else {
-        sporuri->Goleste();
-        retineri->Goleste();
-        sporuri->ArataPrimele(0);
-        retineri->ArataPrimele(0);
     }
-    const double h = mm(InaltimeBandaPersoana(ArataDetalii, A, D));
-    QRBand4->Height = h;
-    for (TQRShape* s : {QRShape58, QRShape50})
-        s->Height = h;
-    QRShape17->Height = h - QRShape17->Top;
-    QRShape17->Visible = ArataDetalii;
-    QRShape11->Visible = false;
-    QRShape49->Visible = ArataDetalii;
-    QRShape49->Top = h - 0.5;
+    InaltimeBanda(false, 0, 0);
 
     if (p->FieldByName(QStringLiteral("diminuari")).AsBoolean())
         grila->Cap("penalizari", QStringLiteral("Diminuari"));
@@ -252,14 +238,33 @@ void TqrStatLichidare::AplicaTipSalarizare(int tip)
     }
 }
 
+void TqrStatLichidare::InaltimeBanda(bool detalii, int A, int D)
+{
+    const double h = mm(InaltimeBandaPersoana(detalii, A, D));
+    QRBand4->Height = h;
+    for (TQRShape* s : {QRShape58, QRShape50})
+        s->Height = h;
+    QRShape17->Height = h - QRShape17->Top;
+    QRShape17->Visible = detalii;
+    QRShape11->Visible = detalii;
+    QRShape49->Visible = detalii;
+    QRShape49->Top = h - 0.5;
+}
+
 void TqrStatLichidare::QRBand4BeforePrint()
 {
     if (ArataDetalii) {
-        QRShape11->Visible = true;
+        // The person's own allowances and deductions only: the band grows
+        // with his lines, and a person without any has none.
         const RandLinii r = RandLiniiStat(*DataSet);
-        sporuri->Umple(linii_.Sporuri(r, DataSet->RecNo()));
-        if (!StatDiferenta)
-            retineri->Umple(linii_.Retineri(r, DataSet->RecNo()));
+        const std::vector<LinieDetaliu> s = linii_.Sporuri(r, DataSet->RecNo());
+        const std::vector<LinieDetaliu> d =
+            StatDiferenta ? std::vector<LinieDetaliu>{} : linii_.Retineri(r, DataSet->RecNo());
+        sporuri->Umple(s);
+        retineri->Umple(d);
+        sporuri->ArataPrimele(int(s.size()));
+        retineri->ArataPrimele(int(d.size()));
+        InaltimeBanda(!s.empty() || !d.empty(), int(s.size()), int(d.size()));
     }
     if (TQRPrintable* orepezi = grila->Element(QStringLiteral("d_orepezi")))
         orepezi->Visible = !DataSet->FieldByName(QStringLiteral("profesorconsultant")).AsBoolean();

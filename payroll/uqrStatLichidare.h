@@ -30,7 +30,7 @@ public:
     void PrevizualizeazaDiferente(const QString& sectia, const QString& schema) override;
 
     // The person band's height, in the layout's units (pixels of 1/96
-    // inch), for A allowance and D deduction kinds.
+    // inch), for a person with A allowance and D deduction lines.
     static int InaltimeBandaPersoana(bool detalii, int A, int D);
     static constexpr double MmPeUnitate = 25.4 / 96;
 
@@ -49,6 +49,9 @@ public:
 
 private:
     void AplicaTipSalarizare(int tip);
+    // The person band and its lines for A allowance and D deduction lines;
+    // without detail lines the band ends under the grid.
+    void InaltimeBanda(bool detalii, int A, int D);
 
     payroll::LiniiDetaliu linii_;
     payroll::ProiectRaport proiect_;

@@ -58,8 +58,7 @@ void umple(GrilaLinii& linii, TDataSet& q)
     std::vector<LinieDetaliu> texte;
     for (q.First(); !q.Eof(); q.Next())
         texte.push_back({q.FieldByName(QStringLiteral("denumirespor")).AsString() + QStringLiteral("  ") +
-                             QString::number(q.FieldByName(QStringLiteral("sumastat")).AsCurrency().Round(0).WholePart()),
-                         false});
+                         QString::number(q.FieldByName(QStringLiteral("sumastat")).AsCurrency().Round(0).WholePart())});
     linii.Umple(texte);
 }
 

@@ -1,5 +1,7 @@
 #include "personnel/uArataPersoana.h"
 
+#include "platform/core/WindowDates.h"
+
 #include "personnel/RaportPersonal.h"
 #include "platform/core/DateUtils.h"
 #include "platform/db/ZConnection.h"
@@ -27,7 +29,7 @@ QString campArata(const char* nume) { return dm->tPersonal->FieldByName(QString:
 QString dataArata(const char* nume)
 {
     const QDate d = dm->tPersonal->FieldByName(QString::fromLatin1(nume)).AsDate();
-    return d.isValid() && d != QDate(1899, 12, 30) ? DateToStr(d) : QString();
+    return d.isValid() && d != QDate(1899, 12, 30) ? DateToWindowStr(d) : QString();
 }
 
 QString textContract(int tip)

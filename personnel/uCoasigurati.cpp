@@ -10,10 +10,26 @@ using namespace personnel;
 
 TfCoasigurati* fCoasigurati = nullptr;
 
-void VerificaCnp(const QString& cnp)
+void VerificaCnp(TDBEdit* camp)
 {
+    // Each text is told once: Enter and the leaving of the field that
+    // follows it, or a click elsewhere, would tell it twice.
+    const QString cnp = camp->text();
+    const QVariant verificat = camp->property("cnpVerificat");
+    if (verificat.isValid() && verificat.toString() == cnp)
+        return;
+    camp->setProperty("cnpVerificat", cnp);
     if (!CodFiscalValid(cnp))
         ShowMessage(QStringLiteral("CNP eronat !!!"));
+}
+
+void VerificaCnpLaIesire(TDBEdit* camp)
+{
+    // Left by Tab or the mouse ("De acord" among them), not only by Enter.
+    LaIesire(camp, [camp] {
+        if (!camp->isReadOnly() && !camp->text().trimmed().isEmpty())
+            VerificaCnp(camp);
+    });
 }
 
 TfCoasigurati::TfCoasigurati(TComponent* owner)
@@ -32,6 +48,7 @@ TfCoasigurati::TfCoasigurati(TComponent* owner)
     DBEditCnp = c.Edit(QStringLiteral("DBEdit3"), QStringLiteral("CNP"), QStringLiteral("cnp"));
     c.AutoCompletare(QStringLiteral("PelornAutoCompletitionEdit1"), QStringLiteral("Localitate"),
                      QStringLiteral("idlocalitate"), dm->sLocalitati, QStringLiteral("nume"), true);
+    VerificaCnpLaIesire(DBEditCnp);
     c.Edit(QStringLiteral("DBEdit4"), QStringLiteral("Strada"), QStringLiteral("strada"));
     c.Edit(QStringLiteral("DBEdit5"), QStringLiteral("Nr."), QStringLiteral("nr"));
     c.Edit(QStringLiteral("DBEdit6"), QStringLiteral("Bl."), QStringLiteral("bloc"));
@@ -54,6 +71,7 @@ TfCoasigurati::TfCoasigurati(TComponent* owner)
 
 void TfCoasigurati::FormShow()
 {
+    DBEditCnp->setProperty("cnpVerificat", QVariant());
     Panel1->setEnabled(true);
     TDialogRand::FormShow();
 }
@@ -61,12 +79,15 @@ void TfCoasigurati::FormShow()
 void TfCoasigurati::CampKeyDown(QWidget* camp, int& key, int shift)
 {
     if (camp == DBEditCnp && EsteEnter(key))
-        VerificaCnp(DBEditCnp->text());
+        VerificaCnp(DBEditCnp);
     TDialogRand::CampKeyDown(camp, key, shift);
 }
 
 void TfCoasigurati::BitBtn1Click()
 {
+    // A code typed and never left by Enter is checked on the way out.
+    if (!DBEditCnp->text().trimmed().isEmpty())
+        VerificaCnp(DBEditCnp);
     if (DBEdit1->text().trimmed().length() >= 2)
         TDialogRand::BitBtn1Click();
 }

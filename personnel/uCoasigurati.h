@@ -29,5 +29,7 @@ private:
 extern TfCoasigurati* fCoasigurati;
 
 // The CNP check of the record screens: a text CodFiscalValid rejects shows
-// "CNP eronat !!!"; it only warns.
-void VerificaCnp(const QString& cnp);
+// "CNP eronat !!!"; it only warns, once for each text typed.
+void VerificaCnp(TDBEdit* camp);
+// The same check when the field is left with a text in it.
+void VerificaCnpLaIesire(TDBEdit* camp);

@@ -180,6 +180,7 @@ void TfPersonal::construiestePanoul()
     Formatie = c.Lookup(S("DBLookupComboBox2"), S("Formatie"), S("idformatie"), dm->sFormatii, S("denumire"));
     c.Lookup(S("DBLookupComboBox3"), S("Centru de cost"), S("id_centru_cost"), extra_dm->sCentreCost, S("denumire"));
     LaIesire(DBEditCnp, [this] { CnpExit(); });
+    VerificaCnpLaIesire(DBEditCnp);
     LaIesire(GrupaMunca, [this] { GrupaMuncaExit(); });
     LaIesire(TipContract, [this] { TipContractExit(); });
     LaIesire(Compartiment, [this] { CompartimentExit(); });
@@ -427,7 +428,7 @@ void TfPersonal::CampKeyDown(QWidget* camp, int& key, int)
     } else if (EsteEnter(key) && !qobject_cast<QPushButton*>(camp)) {
         key = 0;
         if (camp == DBEditCnp)
-            VerificaCnp(DBEditCnp->text());
+            VerificaCnp(DBEditCnp);
         focusNextChild();
     }
 }

@@ -43,22 +43,24 @@ QGroupBox* grupLista(QWidget* parinte, TComponent* owner, const QString& titlu, 
                      TDataSource* sursa, std::vector<TColumn> coloane, std::initializer_list<QPushButton**> butoane,
                      std::initializer_list<const char*> texte)
 {
+    // The buttons under the list, so that the list has the group's whole
+    // width for its columns (a bank's name and a whole account).
     auto* grup = new QGroupBox(titlu, parinte);
-    auto* h = new QHBoxLayout(grup);
+    auto* v = new QVBoxLayout(grup);
     grila = new TDBGrid(grup, owner, QString::fromLatin1(nume));
     grila->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
     grila->SetDataSource(sursa);
     grila->SetColumns(std::move(coloane));
-    h->addWidget(grila, 1);
-    auto* v = new QVBoxLayout;
+    v->addWidget(grila, 1);
+    auto* h = new QHBoxLayout;
     auto text = texte.begin();
     for (QPushButton** b : butoane) {
         *b = new QPushButton(QString::fromUtf8(*text++), grup);
         (*b)->setAutoDefault(false);
-        v->addWidget(*b);
+        h->addWidget(*b);
     }
-    v->addStretch();
-    h->addLayout(v);
+    h->addStretch();
+    v->addLayout(h);
     return grup;
 }
 
@@ -132,11 +134,11 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
                                 TColumn(S("suma"), S("Suma"), 60),
                                 TColumn(S("datamodificarii"), S("Data modificarii/acordarii"), 170)},
                                {&b1, &b2, &b3}, {"&Adauga spor", "&Modifica spor", "&Sterge spor"}),
-                     3);
+                     1);
     liste->addWidget(grupLista(panel, this, S("Conturi bancare"), DBGrid2, "DBGrid2", dm->sPersoaneConturi,
-                               {TColumn(S("denumire"), S("Banca"), 60), TColumn(S("simbol"), S("Simbol cont"), 180)},
+                               {TColumn(S("denumire"), S("Banca"), 140), TColumn(S("simbol"), S("Simbol cont"), 200)},
                                {&bc1, &bc2, &bc3}, {"Adauga &cont", "Modifica con&t", "Ster&ge cont"}),
-                     2);
+                     1);
     auto* ultim = new QHBoxLayout;
     v->addLayout(ultim);
     ultim->addWidget(grupLista(panel, this, S("Nota contabila"), DBGrid3, "DBGrid3", dm->sqPersoaneNote,

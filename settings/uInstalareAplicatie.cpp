@@ -126,6 +126,9 @@ TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     };
     prefix = lista(QStringLiteral("prefix"), QStringLiteral("Tip"), ListaPrefix(), dm->sMonitor);
     sufix = lista(QStringLiteral("sufix"), QStringLiteral("Forma de proprietate:"), ListaSufix(), dm->sMonitor);
+    // A form never chosen says so: the statements then print the name alone.
+    for (TDBComboBox* l : {prefix, sufix})
+        l->setPlaceholderText(QStringLiteral("nealeasa (pe state se tipareste doar numele)"));
     JvDBMaskEdit2 = camp(QStringLiteral("cui"), QStringLiteral("C.U.I./C.N.P.A."));
     JvDBMaskEdit2->setObjectName(QStringLiteral("JvDBMaskEdit2"));
     JvDBMaskEdit2->setValidator(

@@ -2,14 +2,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
-#include "shell/ScriereAtomica.h"
+#include "platform/sys/ScriereFisiere.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <memory>
+#include <QSet>
 
 namespace {
 
@@ -164,41 +161,105 @@ const std::vector<TDbfFieldDef>& StructuraViramente()
     return s;
 }
 
+namespace {
+
+// Names, addresses and titles the authorities' layouts hold only so far:
+// their first characters go into the field, as the layouts mean. Any other
+// text (a code, an account, a mail address, a phone) that does not fit
+// stops the writing.
+bool CampTaiat(const QString& camp)
+{
+    static const QSet<QString> taiate = [] {
+        QSet<QString> s;
+        for (const char* n :
+             {"NUME", "PRENUME", "NUMEC", "PRENUMEC", "NREP", "PREP", "NUME_ASIG", "DEN", "DEN_ANG",
+              "NUMEA", "PREA", "FUNCTA", "BANCA", "LOC", "STR", "NRA", "BL", "SC", "ET", "AP", "JUD", "A_LOCA",
+              "A_STR", "A_NR", "A_BL", "A_SC", "A_ET", "A_AP", "ADR_LOC", "ADR_STR", "ADR_NR", "ADR_BL", "ADR_SC",
+              "ADR_ET", "ADR_AP", "ADR_JUD", "B1", "B2", "B3", "B4", "F1", "F2", "F3", "F4"})
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return taiate.contains(camp.toUpper());
+}
+
+// Who a record is, for the clerk: the insured person, the employer, the
+// payment order, else its number in the file.
+QString CineEste(const QHash<QString, QString>& rand, int nr)
+{
+    auto v = [&](const char* k) { return rand.value(QString::fromLatin1(k)).trimmed(); };
+    auto doua = [&](const char* a, const char* b) { return (v(a) + u' ' + v(b)).trimmed(); };
+    QString cine = v("nume_asig");
+    if (cine.isEmpty())
+        cine = doua("nume", "prenume");
+    if (cine.isEmpty())
+        cine = doua("numec", "prenumec");
+    if (cine.isEmpty() && (rand.contains(QStringLiteral("den")) || rand.contains(QStringLiteral("den_ang"))))
+        cine = QStringLiteral("angajator");
+    if (cine.isEmpty() && !v("nrop").isEmpty())
+        cine = QStringLiteral("ordinul de plata ") + v("nrop");
+    return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
+}
+
+// Why the value cannot be set in the field (empty when it was set).
+QString SeteazaCamp(TDbfField& c, const QString& valoare, CodePage cp)
+{
+    if (c.FieldType() == 'C') {
+        // Trailing blanks are the field's padding.
+        QString text = valoare;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        RegulaCamp r;
+        r.lungime = CampTaiat(c.FieldName()) ? 0 : c.Width();
+        const QString motiv = MotivRefuz(text, r, cp);
+        if (!motiv.isEmpty())
+            return motiv;
+    }
+    try {
+        c.SetAsString(valoare, TDbfTextFit::Cut);
+        return {};
+    } catch (const Exception&) {
+        const QString t = valoare.trimmed();
+        if (c.FieldType() == 'D')
+            return QStringLiteral("\"%1\" nu este o data").arg(t);
+        bool numar = false;
+        t.toDouble(&numar);
+        return numar ? QStringLiteral("%1 nu incape in cele %2 pozitii ale campului").arg(t).arg(c.Width())
+                     : QStringLiteral("\"%1\" nu este un numar").arg(t);
+    }
+}
+
+}  // namespace
+
 void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere)
 {
-    // Every file is made in full first; only then do they replace their
-    // targets, so a failure on the way leaves the folder as it was.
-    std::vector<std::unique_ptr<QTemporaryFile>> temporare;
+    // Every file is made in full and every value checked first; only then
+    // do they replace their targets, together, so a failure on the way
+    // leaves the folder's set as it was.
+    ScriereFisiere scriere;
+    RefuzuriFisier refuzuri;
     for (const FisierDbf& f : fisiere) {
-        auto tmp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".kelbo-XXXXXX.dbf")));
-        if (!tmp->open())
-            throw Exception(QStringLiteral("Nu pot scrie in directorul \"%1\": %2").arg(folder, tmp->errorString()));
-        tmp->close();
         TDbfTable t;
-        t.SetFilePath(tmp->fileName());
+        t.SetFilePath(scriere.Temporar(QDir(folder).filePath(f.nume)));
         t.CreateTable(f.campuri);
         t.Open();
+        int nr = 0;
         for (const QHash<QString, QString>& rand : f.inregistrari) {
+            ++nr;
             t.Append();
             for (int i = 0; i < t.FieldCount(); ++i) {
                 TDbfField& c = t.Fields(i);
                 const auto v = rand.constFind(c.FieldName().toLower());
-                if (v != rand.cend())
-                    c.SetAsString(*v, TDbfTextFit::Cut);
+                if (v == rand.cend())
+                    continue;
+                const QString motiv = SeteazaCamp(c, *v, t.CodePage);
+                if (!motiv.isEmpty())
+                    refuzuri.Adauga(QStringLiteral("campul%1 la %2 (%3): %4").arg(c.FieldName(), CineEste(rand, nr),
+                                                                                 f.nume, motiv));
             }
             t.Post();
         }
         t.Close();
-        temporare.push_back(std::move(tmp));
     }
-    if (InainteDeInlocuire)
-        InainteDeInlocuire();
-    for (size_t i = 0; i < fisiere.size(); ++i) {
-        const QString tinta = QDir(folder).filePath(fisiere[i].nume);
-        const QString cale = temporare[i]->fileName();
-        if (std::rename(QFile::encodeName(cale).constData(), QFile::encodeName(tinta).constData()) != 0)
-            throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi scris").arg(tinta));
-        // Renamed: nothing left to remove.
-        temporare[i]->setAutoRemove(false);
-    }
+    refuzuri.Ridica(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:"));
+    scriere.Inlocuieste();
 }

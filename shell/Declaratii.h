@@ -31,19 +31,21 @@ const std::vector<TDbfFieldDef>& StructuraViramente();
 
 // One file to write: its name in the folder, its layout and its records,
 // each a value by lower-case field name in PostgreSQL's text form (a field
-// with no value stays blank). A text longer than its character field is cut
-// to the field's width; a number that does not fit its field stops the
-// writing with a message naming the field.
+// with no value stays blank).
 struct FisierDbf {
     QString nume;
     std::vector<TDbfFieldDef> campuri;
     std::vector<QHash<QString, QString>> inregistrari;
 };
 
-// Writes the files into the folder, Windows-1250: each is made whole under a
-// temporary name beside its target, and only once all are made are they
-// renamed over their targets: an earlier file of the same name is replaced
-// only by a complete new one, and a failure on the way leaves the folder's
-// files as they were (InainteDeInlocuire is called before the renames).
-// Throws Exception with the message for the clerk.
+// Writes the set of files into the folder, Windows-1250. Every value is
+// checked against its field first: a line break, a control character or a
+// character the code page lacks, a code longer than its field, a number
+// that does not fit stop the writing with every such value named by field
+// and person (ValoriRefuzate), and nothing is written; a name, an address
+// or a title longer than its field is cut to it, as the authorities'
+// layouts hold them. The files are then made whole under temporary names
+// and only once all are made do they replace their targets, together: a
+// failure on the way leaves the folder's earlier set whole
+// (ScriereFisiere). Throws Exception with the message for the clerk.
 void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere);

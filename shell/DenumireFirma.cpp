@@ -99,8 +99,16 @@ QString TextDupaCod(const QVector<ElementLista>& lista, const QVariant& cod)
 
 QString DenumireFirmaCompleta(const QVariant& prefix, const QString& numefirma, const QVariant& sufix)
 {
-    return TextDupaCod(ListaPrefix(), prefix) + u' ' + numefirma + u' ' + TextDupaCod(ListaSufix(), sufix);
+    // A legal form never chosen (no code at all) prints nothing, not the
+    // "Altele" that a chosen code 0 stands for.
+    const auto parte = [](const QVector<ElementLista>& lista, const QVariant& cod) {
+        return FormaAleasa(cod) ? TextDupaCod(lista, cod) : QString();
+    };
+    const QString inainte = parte(ListaPrefix(), prefix), dupa = parte(ListaSufix(), sufix);
+    return (inainte.isEmpty() ? QString() : inainte + u' ') + numefirma + (dupa.isEmpty() ? QString() : u' ' + dupa);
 }
+
+bool FormaAleasa(const QVariant& cod) { return cod.isValid() && !cod.isNull() && !cod.toString().trimmed().isEmpty(); }
 
 QString DenumireFirmaCompleta()
 {

@@ -25,7 +25,10 @@ QStringList CoduriLista(const QVector<ElementLista>& lista);
 // when no item has it.
 QString TextDupaCod(const QVector<ElementLista>& lista, const QVariant& cod);
 
-// Legal-form prefix, a blank, the name, a blank, the legal-form suffix.
+// Legal-form prefix, a blank, the name, a blank, the legal-form suffix; a
+// part whose code was never chosen (null) is left out with its blank.
 QString DenumireFirmaCompleta(const QVariant& prefix, const QString& numefirma, const QVariant& sufix);
+// Whether a legal-form code was chosen (code 0, "Altele", is a choice).
+bool FormaAleasa(const QVariant& cod);
 // The same for the current company (dm->tMonitor's current row).
 QString DenumireFirmaCompleta();

@@ -74,6 +74,12 @@ TfMonitor::TfMonitor(TComponent* owner)
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     dbg->OnDblClick = [this] { j2Click(); };
     layout->addWidget(dbg, 1);
+    Indiciu = new QLabel(this);
+    Indiciu->setObjectName(QStringLiteral("Indiciu"));
+    Indiciu->hide();
+    layout->addWidget(Indiciu);
+    connect(dm->sMonitor, &TDataSource::recordChanged, this, &TfMonitor::ArataIndiciu);
+    connect(dm->sMonitor, &TDataSource::dataSetChanged, this, &TfMonitor::ArataIndiciu);
 
     j1 = ButonDialog(this, QStringLiteral("j1"), QStringLiteral("Firma noua (INS)"), 0, 0, 150);
     j2 = ButonDialog(this, QStringLiteral("j2"), QStringLiteral("Salarizare pentru firma selectata (ENTER)"), 0, 0, 290);
@@ -151,6 +157,19 @@ bool TfMonitor::eventFilter(QObject* o, QEvent* e)
 }
 
 void TfMonitor::j4Click() { SetModalResult(mrCancel); }
+
+void TfMonitor::ArataIndiciu()
+{
+    // A new company has no name until its data are filled in; the list
+    // says where, rather than showing an empty line.
+    const TZTable* t = dm->tMonitor;
+    const bool faraNume = t->Active() && !t->IsEmpty() &&
+                          t->FieldByName(QStringLiteral("numefirma")).AsString().trimmed().isEmpty();
+    Indiciu->setText(faraNume ? QStringLiteral("Firma selectata nu are denumire: alegeti-o (ENTER), apoi Operatii "
+                                               "speciale (7) - Date Societate (1).")
+                              : QString());
+    Indiciu->setVisible(faraNume);
+}
 
 void TfMonitor::j1Click()
 {

@@ -19,6 +19,8 @@ public:
     TQuenorButton* j3;  // "Sterge firma (DEL)"
     TQuenorButton* j4;  // closes
     QLabel* Paxtor;
+    // Under the list: what to do with a company that has no name yet.
+    QLabel* Indiciu;
 
     void FormShow() override;
     void dbgKeyDown(int& key, int shift);
@@ -30,6 +32,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private Q_SLOTS:
+    void ArataIndiciu();
 
 private:
     Instanta<TfMonitor> instanta_;

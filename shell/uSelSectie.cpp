@@ -5,6 +5,7 @@
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 TfSelSectie* fSelSectie = nullptr;
@@ -23,12 +24,23 @@ TfSelSectie::TfSelSectie(TComponent* owner)
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     dbg->OnDblClick = [this] { dbgDblClick(); };
     layout->addWidget(dbg);
+    Gol = new QLabel(QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii banca date (5) - "
+                                    "State (1))."),
+                     this);
+    Gol->setObjectName(QStringLiteral("Gol"));
+    Gol->setWordWrap(true);
+    Gol->setContentsMargins(6, 4, 6, 4);
+    Gol->hide();
+    layout->addWidget(Gol);
 }
+
+void TfSelSectie::ArataGol() { Gol->setVisible(dm->tSectii->IsEmpty()); }
 
 void TfSelSectie::FormShow()
 {
     TDialogKelbo::FormShow();
     dm->tSectii->First();
+    ArataGol();
     dbg->setFocus();
 }
 
@@ -50,6 +62,7 @@ void TfSelSectie::dbgKeyDown(int& key, int)
         *this, key,
         [this] {
             AdaugaPrinEditor(AdaugaInCatalog.Sectii, QString());
+            ArataGol();
             dbg->setFocus();
         },
         [this] { dbgDblClick(); });

@@ -5,6 +5,7 @@
 #include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
+class QLabel;
 class QuenorGrid;
 
 class TfSelSectie : public TDialogKelbo {
@@ -13,6 +14,8 @@ public:
     explicit TfSelSectie(TComponent* owner = nullptr);
 
     QuenorGrid* dbg;
+    // Under an empty list: how sections are made.
+    QLabel* Gol;
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
@@ -20,6 +23,8 @@ public:
     void dbgDblClick();
 
 private:
+    void ArataGol();
+
     Instanta<TfSelSectie> instanta_;
 };
 

@@ -62,7 +62,7 @@ TfSelAcord::TfSelAcord(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     DeLa = new QDateEdit(this);
     PanaLa = new QDateEdit(this);
     for (QDateEdit* d : {DeLa, PanaLa}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
     }
     layout->addRow(QStringLiteral("De La"), DeLa);

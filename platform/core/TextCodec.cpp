@@ -197,17 +197,19 @@ QStringList SplitTextLines(QString text)
     return text.split(u'\n');
 }
 
+QByteArray EncodeLines(const QStringList& lines, CodePage codePage)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += EncodeText(line, codePage) + "\r\n";
+    return bytes;
+}
+
 bool WriteTextLines(const QString& path, const QStringList& lines, CodePage codePage, QString* error)
 {
     QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    for (const QString& line : lines) {
-        if (!ok)
-            break;
-        const QByteArray bytes = EncodeText(line, codePage) + "\r\n";
-        ok = f.write(bytes) == bytes.size();
-    }
-    ok = ok && f.commit();
+    const QByteArray bytes = EncodeLines(lines, codePage);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (!ok && error)
         *error = f.errorString();
     return ok;

@@ -31,6 +31,8 @@ QString DecodeGuess(const QByteArray& bytes, CodePage fallback, CodePage* detect
 QStringList ReadTextLines(const QString& path, CodePage codePage, bool* ok = nullptr);
 // The lines of a text (CR LF or LF ends); a final line end adds no line.
 QStringList SplitTextLines(QString text);
+// The lines in the code page, each followed by CR LF.
+QByteArray EncodeLines(const QStringList& lines, CodePage codePage);
 // Writes the lines, each followed by CR LF, to a temporary file beside the
 // path and renames it into place; false (with the system's reason when
 // asked) when the file cannot be written, the earlier file then unchanged.

@@ -1,12 +1,47 @@
 #include "platform/ui/DbControls.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/WindowDates.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WindowText.h"
 
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace {
+
+bool isDate(const TField& f)
+{
+    return f.DisplayFormat.isEmpty() && (f.DataType() == ftDate || f.DataType() == ftDateTime);
+}
+
+QString windowDate(const TField& f, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const QDateTime t = v.toDateTime();
+    return f.DataType() == ftDate ? DateToWindowStr(t.date()) : DateTimeToWindowStr(t);
+}
+
+}  // namespace
+
+QString WindowText(const TField& field)
+{
+    if (!isDate(field))
+        return field.DisplayText();
+    return field.IsNull() ? QString() : windowDate(field, field.AsDateTime());
+}
+
+QString WindowTextAt(const TDataSet& dataSet, int recNo, int fieldIndex)
+{
+    const TField& f = dataSet.Fields(fieldIndex);
+    if (!isDate(f))
+        return dataSet.DisplayTextAt(recNo, fieldIndex);
+    return windowDate(f, dataSet.ValueAt(recNo, fieldIndex));
+}
 
 int ShiftStateOf(Qt::KeyboardModifiers modifiers)
 {
@@ -237,7 +272,10 @@ void TDBEdit::Reset() { link_.Reset(); }
 void TDBEdit::showField()
 {
     const TField* f = link_.Field();
-    const QString text = !f ? QString() : (hasFocus() && link_.CanModify() ? f->Text() : f->DisplayText());
+    const QString text = !f                                  ? QString()
+                         : isDate(*f)                        ? WindowText(*f)
+                         : hasFocus() && link_.CanModify() ? f->Text()
+                                                             : f->DisplayText();
     if (text == this->text())
         return;  // keeps the caret and the selection
     loading_ = true;
@@ -455,7 +493,7 @@ TDBText::~TDBText() = default;
 void TDBText::showField()
 {
     const TField* f = link_.Field();
-    setText(f ? f->DisplayText() : QString());
+    setText(f ? WindowText(*f) : QString());
 }
 
 // ---- TDBComboBox ----
@@ -565,7 +603,7 @@ void TDBLookupComboBox::fillList()
     if (shown && key) {
         const int rows = list->RecordCount();
         for (int r = 1; r <= rows; ++r)
-            addItem(list->DisplayTextAt(r, shown->Index()), list->ValueAt(r, key->Index()));
+            addItem(WindowTextAt(*list, r, shown->Index()), list->ValueAt(r, key->Index()));
     }
     loading_ = false;
     showField();

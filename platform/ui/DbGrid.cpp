@@ -4,6 +4,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WindowText.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -145,7 +146,7 @@ QString TDBGridModel::cellText(int row, const Shown& shown) const
     const TField& f = ds->Fields(shown.field);
     const QString& format = shown.column.DisplayFormat;
     if (format.isEmpty())
-        return ds->DisplayTextAt(row + 1, shown.field);
+        return WindowTextAt(*ds, row + 1, shown.field);
     const QVariant v = ds->ValueAt(row + 1, shown.field);
     if (v.isNull())
         return {};

@@ -1,6 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/core/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/NamedButtons.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -46,6 +48,18 @@ int firstButtonResult(int buttons)
     return mrOk;
 }
 
+// A box that names no caption of its own carries the title of the window it
+// speaks for, so that the clerk sees which window or operation it is about.
+QString windowCaption()
+{
+    if (TForm* f = TForm::ActiveForm()) {
+        const QString t = f->Caption().trimmed();
+        if (!t.isEmpty())
+            return t;
+    }
+    return Application ? Application->Title : QString();
+}
+
 QString captionOf(TMsgDlgType type)
 {
     switch (type) {
@@ -55,7 +69,7 @@ QString captionOf(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("Confirmare");
     case mtCustom: break;
     }
-    return Application ? Application->Title : QString();
+    return windowCaption();
 }
 
 QMessageBox::Icon iconOf(TMsgDlgType type)
@@ -70,7 +84,8 @@ QMessageBox::Icon iconOf(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
-int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex)
+int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
+        const QMap<int, QString>& texts = {})
 {
     if (MessageScript* script = currentScript())
         return script->Take({caption, text, buttons});
@@ -81,8 +96,12 @@ int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int
     for (const ButtonDef& b : kButtons) {
         if (!(buttons & b.flag))
             continue;
-        QPushButton* pb = b.caption ? box.addButton(QString::fromLatin1(b.caption), QMessageBox::AcceptRole)
-                                    : box.addButton(b.button);
+        QPushButton* pb = texts.contains(b.flag)
+                              ? box.addButton(texts.value(b.flag), b.result == mrNo       ? QMessageBox::NoRole
+                                                                   : b.result == mrCancel ? QMessageBox::RejectRole
+                                                                                          : QMessageBox::YesRole)
+                          : b.caption ? box.addButton(QString::fromLatin1(b.caption), QMessageBox::AcceptRole)
+                                      : box.addButton(b.button);
         pb->setProperty("modalResult", b.result);
         if (index == defaultIndex)
             box.setDefaultButton(pb);
@@ -115,6 +134,11 @@ int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int)
     return ask(captionOf(type), message, iconOf(type), buttons, 0);
 }
 
+int MessageDlg(const QString& message, TMsgDlgType type, int buttons, const QMap<int, QString>& buttonTexts)
+{
+    return ask(captionOf(type), message, iconOf(type), buttons, 0, buttonTexts);
+}
+
 int MessageBox(const QString& text, const QString& caption, int flags)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -130,10 +154,7 @@ int MessageBox(const QString& text, const QString& caption, int flags)
     return ask(caption, text, icon, flagsToButtons(flags), defaultIndex);
 }
 
-void ShowMessage(const QString& message)
-{
-    ask(Application ? Application->Title : QString(), message, QMessageBox::NoIcon, mbOK, 0);
-}
+void ShowMessage(const QString& message) { ask(windowCaption(), message, QMessageBox::NoIcon, mbOK, 0); }
 
 MessageScript::MessageScript() { g_scripts.push_back(this); }
 
@@ -202,6 +223,6 @@ void InstallExceptionDisplay()
     if (!Application)
         return;
     Application->ExceptionDisplay = [](const QString& message) {
-        ask(Application->Title, message, QMessageBox::Critical, mbOK, 0);
+        ask(windowCaption(), message, QMessageBox::Critical, mbOK, 0);
     };
 }

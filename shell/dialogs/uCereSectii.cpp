@@ -3,6 +3,7 @@
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 TfCereSectii* fCereSectii = nullptr;
@@ -13,6 +14,23 @@ TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCe
     SetCaption(QStringLiteral("Selectare sectii ..."));
     setFixedSize(312, 473);
     jclb = ListaBifeInFereastra(this, 312, 448, Label1, [this](int& key, int shift) { jclbKeyDown(key, shift); });
+    Gol = new QLabel(QStringLiteral("Nu exista sectii: adaugati-le din Operatii banca date (5) - State (1)."), this);
+    Gol->setObjectName(QStringLiteral("Gol"));
+    Gol->setWordWrap(true);
+    Gol->setAlignment(Qt::AlignCenter);
+    Gol->setGeometry(16, 180, 280, 60);
+    Gol->hide();
+    Optiune = new QCheckBox(this);
+    Optiune->setObjectName(QStringLiteral("Optiune"));
+    Optiune->setGeometry(8, 473, 296, 22);
+    Optiune->hide();
+}
+
+void TfCereSectii::OferaOptiune(const QString& text, bool bifat)
+{
+    Optiune->setText(text);
+    Optiune->setChecked(bifat);
+    Optiune->setProperty("oferita", true);
 }
 
 TfCereSectii::~TfCereSectii()
@@ -53,6 +71,13 @@ void TfCereSectii::FormShow()
                          t->FieldByName(QStringLiteral("id")).AsInteger());
     if (jclb->count() > 0)
         jclb->setCurrentRow(0);
+    // An empty list says where sections come from, rather than nothing.
+    Gol->setVisible(jclb->count() == 0);
+    Gol->raise();
+    const bool optiune = Optiune->property("oferita").toBool();
+    Optiune->setProperty("oferita", false);
+    Optiune->setVisible(optiune);
+    setFixedSize(312, optiune ? 499 : 473);
     jclb->setFocus();
     t->First();
 }

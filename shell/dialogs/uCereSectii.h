@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "shell/dialogs/ControaleDialog.h"
 
+class QCheckBox;
 class QLabel;
 
 class TfCereSectii : public TForm {
@@ -20,6 +21,15 @@ public:
 
     TListaBife* jclb;
     QLabel* Label1;
+    // Over the empty list: where the sections are made.
+    QLabel* Gol;
+    // The caller's option, under the list, shown only at the show after
+    // OferaOptiune.
+    QCheckBox* Optiune;
+
+    // Shows `text` as a tick under the list at the next show, ticked as
+    // `bifat`; the caller reads Optiune after OK.
+    void OferaOptiune(const QString& text, bool bifat);
 
     void FormShow() override;
     void jclbKeyDown(int& key, int shift);

@@ -221,6 +221,31 @@ TEST_F(D112Ecran, GenerareaCuUneltelePdfSiCd)
     EXPECT_EQ(mesaje->Texts().last(), "Salvarea nu a putut fi efectuata!");
 }
 
+TEST_F(D112Ecran, GenerareaFaraObligatiiOfereInitializareaIntai)
+{
+    // No obligation rows yet: the generation asks to make them first.
+    pg->exec("delete from d100");
+    folderAles.clear();
+    mesaje->Answer(mrCancel);
+    Arata([] { ecran()->JvXPButton1->click(); });
+    EXPECT_EQ(mesaje->Texts().last(), "Lista obligatiilor de plata este goala; declaratia se genereaza dupa ea. "
+                                      "O initializati acum (Initializare)?");
+    EXPECT_EQ(mesaje->Log().back().caption, "ATENTIE!");
+    EXPECT_EQ(pg->scalar("select count(*) from d100"), "0");
+    // Yes: the March 2012 list is made, then the generation goes on to its
+    // folder (given up here).
+    mesaje->Answer(mrOk);
+    Arata([] {
+        ecran()->JvXPButton1->click();
+        EXPECT_EQ(dm->td100->RecordCount(), 29);
+    });
+    EXPECT_EQ(pg->scalar("select count(*) from d100"), "29");
+    // With the list there, nothing is asked.
+    const int intrebari = int(mesaje->Log().size());
+    Arata([] { ecran()->JvXPButton1->click(); });
+    EXPECT_EQ(int(mesaje->Log().size()), intrebari);
+}
+
 TEST_F(D112Ecran, FolderRenuntatNuSalveazaNimic)
 {
     folderAles.clear();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace d112;
 
 namespace {
@@ -138,4 +140,19 @@ TEST_F(D112Unelte, SalvareaInUtf8PesteOVersiuneVeche)
     EXPECT_TRUE(octeti.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << octeti.left(60).toStdString();
     EXPECT_TRUE(octeti.contains(QString::fromUtf8("ŞTEFĂNESCU &amp; &lt;FIUL>").toUtf8())) << octeti.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({nume}));
+}
+
+TEST_F(D112Unelte, DeclarationTakesTheModeOfTheUmask)
+{
+    // Replacing an earlier declaration only its owner could read, it is
+    // readable as the user's umask says, like any file he makes.
+    const QString cale = QDir(folder).filePath(nume);
+    ASSERT_TRUE(QFile::setPermissions(cale, QFile::ReadOwner | QFile::WriteOwner));
+    const mode_t inainte = umask(002);
+    SalveazaDeclaratia(doc, folder, nume);
+    umask(inainte);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(cale).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 0777), 0664);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({nume}));
 }

@@ -94,11 +94,13 @@ protected:
         Firma("salarii0001");
         Reciteste({dm->tSectii, dm->tPersonal, dm->tSalarizare, dm->tParametrii});
         InainteDeInlocuire = {};
+        LaInlocuireFisier = {};
     }
 
     void TearDown() override
     {
         InainteDeInlocuire = {};
+        LaInlocuireFisier = {};
         DistrugeFerestreleDeclaratii();
         delete fQuenorPreview;
         fQuenorPreview = nullptr;

@@ -12,10 +12,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace declarations;
 
@@ -304,6 +306,76 @@ TEST_F(Somaj, AFailedSaveKeepsTheEarlierFiles)
     EXPECT_TRUE(mesaje->Shown(
         QStringLiteral("Eroare la salvarea declaratiei !!!\nTelefonul firmei \"021-345\" nu este un numar intreg.")));
     EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1"));
+}
+
+TEST_F(Somaj, AValueThatDoesNotFitItsFieldStopsTheSaveNamingPersonAndField)
+{
+    QTemporaryDir dir;
+    testsupport::WriteFile(dir.filePath(QStringLiteral("cap1.dbf")), "old cap1");
+    // A line break in a name (ALBU ANA is also the one who signs the
+    // declaration: her first name goes into cap2's PREA), a mail address
+    // longer than its 30 characters (a name is cut to its field, as the
+    // layout holds it; an address cut would be another's).
+    pg->exec("update salarii0001.personal set prenume = E'ANA\\nX' where id = 1");
+    SchimbaFirma(QStringLiteral("email = 'contabilitate.salarii@firma-test-lunga.ro'"));
+    TfSomaj* s = fSomaj;
+    s->AlegeFolder = [&] { return dir.path(); };
+    Pe(s, [&] { s->JvXPButton3Click(); });
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral(
+        "Eroare la salvarea declaratiei !!!\nDeclaratia nu a fost salvata. Nu pot fi copiate:\n"
+        "campulNUME la ALBU ANA X (cap1.dbf): contine un sfarsit de rand\n"
+        "campulMAIL la angajator (cap2.dbf): are 41 caractere, campul primeste cel mult 30\n"
+        "campulPREA la angajator (cap2.dbf): contine un sfarsit de rand")))
+        << mesaje->Texts().join(u'|').toStdString();
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("cap1.dbf")});
+}
+
+TEST_F(Somaj, AFailureAtTheSecondFileLeavesTheEarlierSetWhole)
+{
+    QTemporaryDir dir;
+    const QString cap1 = dir.filePath(QStringLiteral("cap1.dbf")), cap2 = dir.filePath(QStringLiteral("cap2.dbf"));
+    testsupport::WriteFile(cap1, "old cap1");
+    testsupport::WriteFile(cap2, "old cap2");
+    TfSomaj* s = fSomaj;
+    s->AlegeFolder = [&] { return dir.path(); };
+    // cap1 is in place when cap2 fails to replace its file: cap1 goes back.
+    QStringList inlocuite;
+    LaInlocuireFisier = [&](const QString& tinta) {
+        inlocuite << QFileInfo(tinta).fileName();
+        if (tinta.endsWith(QStringLiteral("/cap2.dbf")))
+            throw Exception(QStringLiteral("disc plin"));
+    };
+    Pe(s, [&] { s->JvXPButton3Click(); });
+    LaInlocuireFisier = {};
+    EXPECT_EQ(inlocuite, (QStringList{"cap1.dbf", "cap2.dbf"}));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Eroare la salvarea declaratiei !!!\ndisc plin")));
+    EXPECT_EQ(testsupport::ReadFile(cap1), QByteArray("old cap1"));
+    EXPECT_EQ(testsupport::ReadFile(cap2), QByteArray("old cap2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("cap1.dbf"), QStringLiteral("cap2.dbf")}));
+    // Where cap2 was not there before, the new cap1 does not stay alone.
+    QFile::remove(cap2);
+    LaInlocuireFisier = [&](const QString& tinta) {
+        if (tinta.endsWith(QStringLiteral("/cap2.dbf")))
+            throw Exception(QStringLiteral("disc plin"));
+    };
+    Pe(s, [&] { s->JvXPButton3Click(); });
+    LaInlocuireFisier = {};
+    EXPECT_EQ(testsupport::ReadFile(cap1), QByteArray("old cap1"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("cap1.dbf")});
+    // Without a failure both are new, in the mode of the umask.
+    const mode_t masca = umask(027);
+    Pe(s, [&] { s->JvXPButton3Click(); });
+    umask(masca);
+    for (const QString& f : {cap1, cap2}) {
+        EXPECT_EQ(CitesteDbf(f).LanguageDriver, 0xC8) << f.toStdString();
+        EXPECT_EQ(QFileInfo(f).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup)
+            << f.toStdString();
+    }
 }
 
 TEST_F(Somaj, CancellingTheFolderWritesNothingButTheDeclarationIsUpToDate)

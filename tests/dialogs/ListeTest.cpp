@@ -5,6 +5,7 @@
 #include "shell/dialogs/uCereSalariat.h"
 #include "shell/dialogs/uCereSectii.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -180,6 +181,15 @@ protected:
 
 TEST_F(CereSectii, ListsTheWorkingSectionsOrEveryOne)
 {
+    // With sections, no word of an empty list, and no caller's option.
+    {
+        ModalAsteptat hook([&](TForm&) {
+            EXPECT_TRUE(f->Gol->isHidden());
+            EXPECT_TRUE(f->Optiune->isHidden());
+            Tasta(f->jclb, Qt::Key_Escape);
+        });
+        f->ShowModal();
+    }
     EXPECT_EQ(f->Caption(), QStringLiteral("Selectare sectii ..."));
     EXPECT_FALSE(f->ToateSectiile);
     ModalAsteptat hook([&](TForm&) {
@@ -251,6 +261,19 @@ TEST_F(CereSectii, AnEmptyListIgnoresEnterAndEscapeCancels)
 {
     pg->exec("delete from salarii0001.sectii");
     dm->tSectii->Refresh();
+    // The empty list says where the sections are made.
+    bool gol = false;
+    QString text;
+    {
+        ModalAsteptat hook([&](TForm&) {
+            gol = !f->Gol->isHidden();
+            text = f->Gol->text();
+            Tasta(f->jclb, Qt::Key_Escape);
+        });
+        EXPECT_EQ(f->ShowModal(), mrCancel);
+    }
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(text, QStringLiteral("Nu exista sectii: adaugati-le din Operatii banca date (5) - State (1)."));
     EXPECT_EQ(Alege("", Qt::Key_Escape), mrCancel);
     ModalAsteptat hook([&](TForm&) {
         for (int key : {Qt::Key_Return, Qt::Key_Asterisk, Qt::Key_Minus})

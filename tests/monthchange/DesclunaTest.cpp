@@ -165,6 +165,20 @@ TEST_F(Descluna, EnterRunsTheChangeAndTheWorkstationFollowsIntoTheNewMonth)
     });
 }
 
+// An allowance carried into the new month keeps the date it was granted.
+TEST_F(Descluna, ACarriedAllowanceKeepsItsGrantDate)
+{
+    pg->exec("update salarii0001.persoanesporuri set datamodificarii = date '2012-01-01' + id "
+             "where luna = 10 and anul = 2012");
+    EXPECT_EQ(Arata([](TfDescluna& f) { Tasta(f, Qt::Key_Return); }), mrCancel);
+    ASSERT_EQ(LunaFirmei(), QStringLiteral("11/2012"));
+    // Each of October's three lines comes over with its own date.
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.persoanesporuri n join salarii0001.persoanesporuri o "
+                         "on o.idpers = n.idpers and o.idspor = n.idspor and o.luna = 10 and o.anul = 2012 "
+                         "where n.luna = 11 and n.anul = 2012 and n.datamodificarii = o.datamodificarii"),
+              QStringLiteral("3"));
+}
+
 TEST_F(Descluna, AFailedStepLeavesTheCompanyInTheClosingMonthAndTheButtonUsable)
 {
     pg->exec("create function public.esec_de_proba() returns trigger language plpgsql as "

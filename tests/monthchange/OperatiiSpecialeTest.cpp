@@ -1,5 +1,6 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "monthchange/operatiispeciale.h"
+#include "tests/platform_ui/UiTest.h"
 #include "monthchange/uIntegritate.h"
 #include "monthchange/uProcentIndexare.h"
 #include "settings/FerestreParametri.h"
@@ -28,6 +29,10 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QApplication>
 
 class OperatiiSpeciale : public SetariDb {
 protected:
@@ -209,7 +214,9 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     hub->ActionList1->Find("QuenorButton16Action")->Execute();  // "B"
     EXPECT_EQ(propus, QStringLiteral("salarizare-ALFA SRL-10-2012.kelbo"));
     ASSERT_TRUE(QFileInfo::exists(arhiva));
-    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+    // The end names the file written.
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
+                                          QDir::toNativeSeparators(arhiva));
 
     // Later work, and a month moved on.
     pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
@@ -219,10 +226,12 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
         fisier = arhiva;
         return true;
     };
-    // "Apasati NO pentru a continua!!!" answered Yes: nothing happens.
+    // "Apasati NO pentru a continua!!!" answered Yes: nothing happens. Its
+    // buttons read as the question names them.
     mesaje->Answer(mrYes).Answer(mrYes);
     hub->ActionList1->Find("QuenorButton11Action")->Execute();  // "C"
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("2"));
+    ASSERT_EQ(mesaje->Log().back().text, QStringLiteral("Apasati NO pentru a continua!!!"));
 
     mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
     hub->ActionList1->Find("QuenorButton11Action")->Execute();
@@ -234,6 +243,94 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     EXPECT_TRUE(hub->isEnabled());
     EXPECT_FALSE(hub->ActionList1->Suspended);
     EXPECT_EQ(mesaje->Unanswered(), 0);
+}
+
+// "Apasati NO pentru a continua!!!" on the screen: its buttons read YES and
+// NO, as it says; YES ends the restore.
+TEST_F(OperatiiSpeciale, TheRestoresNoQuestionHasTheButtonItNames)
+{
+    hub->DialogDeschidere = [&](QString& fisier) {
+        fisier = QDir::current().filePath(QStringLiteral("nu-conteaza.kelbo"));
+        return true;
+    };
+    mesaje.reset();  // the boxes come for real
+    QStringList texte, butoane;
+    {
+        uitest::RaspunsCutii raspuns([&](QMessageBox* box) {
+            texte << box->text();
+            QAbstractButton* da = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->text().startsWith(QStringLiteral("Apasati NO")))
+                    butoane << b->text();
+                if (b->text() == QStringLiteral("&Da") || b->text() == QStringLiteral("&Yes") || b->text() == QStringLiteral("&YES"))
+                    da = b;
+            }
+            if (da)
+                da->click();
+            else
+                box->reject();
+        });
+        uitest::Click(hub->QuenorButton[11], hub->QuenorButton[11]->rect().center());  // "Restaurare banca date"
+        raspuns.Opreste();
+    }
+    mesaje = std::make_unique<MessageScript>();
+    EXPECT_EQ(texte, (QStringList{"Sunteti sigur/a ca doriti sa restaurati baza de date selectata?",
+                                  "Apasati NO pentru a continua!!!"}));
+    butoane.sort();
+    EXPECT_EQ(butoane, (QStringList{"&NO", "&YES"}));
+}
+
+// Right after the backup the hub has the keys again: the Escape that the
+// window with the focus gets closes it.
+TEST_F(OperatiiSpeciale, AfterTheBackupTheHubTakesTheEscape)
+{
+    hub->NumaratoareCompresie = false;
+    pg->exec("update scheme_salarii set numefirma = 'ALFA SRL' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    const QString arhiva = QDir::current().filePath(QStringLiteral("copie.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    bool salvat = false, inchisDeEscape = false;
+    QPointer<QWidget> cuTastele;
+    QDeadlineTimer termen(testsupport::WaitDeadlineMs);
+    QTimer pas;
+    pas.setInterval(10);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        if (termen.hasExpired()) {
+            pas.stop();
+            hub->SetModalResult(mrAbort);
+            return;
+        }
+        if (!hub->isVisible() || !hub->isActiveWindow())
+            return;
+        if (!salvat) {
+            salvat = true;
+            uitest::Click(hub->QuenorButton[16], hub->QuenorButton[16]->rect().center());  // "Salvare banca date"
+            return;
+        }
+        pas.stop();
+        // The key goes where the keyboard sends it: to the control that has
+        // the focus.
+        cuTastele = QApplication::focusWidget();
+        if (cuTastele) {
+            QKeyEvent apasata(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(cuTastele, &apasata);
+        }
+        inchisDeEscape = !hub->Showing();
+        if (!inchisDeEscape)
+            hub->SetModalResult(mrAbort);
+    });
+    pas.start();
+    hub->ShowModal();
+    pas.stop();
+    EXPECT_TRUE(salvat);
+    ASSERT_TRUE(QFileInfo::exists(arhiva));
+    EXPECT_TRUE(mesaje->Texts().last().startsWith(QStringLiteral("Salvarea s-a incheiat cu succes!!!")));
+    ASSERT_TRUE(cuTastele) << "no control of the hub had the keys after the backup";
+    EXPECT_EQ(cuTastele->window(), hub);
+    EXPECT_TRUE(inchisDeEscape);
 }
 
 // The month change's backup: into the Backup folder of the working folder,

@@ -2,6 +2,7 @@
 // effects), and the bank report screen writing the bank's file and showing
 // the slip, on the bound company of PlatiDb.
 #include "PlatiDb.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include "payments/TransferCard.h"
 #include "components/uQuenorButton.h"
@@ -13,7 +14,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -273,6 +276,23 @@ TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
 }
 
+TEST_F(RaportareBanca, ANameWithALineBreakStopsTheFileAndIsNamed)
+{
+    // The name as the list joins it: a line break in the first name would
+    // have written a payment line of its own.
+    pg->exec("update salarii0001.personal set prenume = E'ANA\\r\\nRO11BANK0000000000000666\\t9999' where id = 1");
+    QTemporaryDir dir;
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul carduri.txt nu a fost scris. Valori "
+                                         "care nu pot intra in el:\nALBU ANA RO11BANK0000000000000666 9999 (marca 1) - "
+                                         "campul nume: contine un sfarsit de rand")});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
 {
     QTemporaryDir dir;
@@ -288,15 +308,15 @@ TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
     // Raiffeisen in bani: 1234 lei -> 123400.
     EXPECT_EQ(DBFReadIntegerAttribute(h, 0, DBFGetFieldIndex(h, "SUMA")), 123400);
     DBFClose(h);
-    // Code 9 writes nothing and says nothing.
+    // Code 9 writes nothing, and says where the bank's format is chosen.
     pg->exec("update salarii0001.banci set tip_raportare = 9");
-    const int inainte = int(mesaje->Texts().size());
     QTemporaryDir gol;
     Pe(fCareLaBanca, [&] {
         b()->AlegeFolder = [&] { return gol.path(); };
         b()->b2Click();
     });
-    EXPECT_EQ(int(mesaje->Texts().size()), inainte);
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
     EXPECT_TRUE(QDir(gol.path()).isEmpty());
 }
 
@@ -315,6 +335,56 @@ TEST_F(RaportareBanca, SlipShowsTheRowsAndReleasesItsGuard)
     Pe(fCareLaBanca, [&] { EXPECT_ANY_THROW(b()->butClick()); });
     EXPECT_FALSE(b()->Ocupat);
     pg->exec("alter table salarii0001.conturilabanci rename column simbol_vechi to simbol");
+}
+
+TEST_F(RaportareBanca, EachMissingStepOfTheFileIsNamedWithItsScreen)
+{
+    // Nothing moved onto the cards yet: the file is not written, and the
+    // clerk is sent to the transfer; no folder is asked for.
+    pg->exec("update salarii0001.conturilabanci set sumalichidare = 0");
+    bool folderCerut = false;
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] {
+            folderCerut = true;
+            return QString();
+        };
+        b()->show();
+        uitest::Click(b()->b2, b()->b2->rect().center());
+        b()->hide();
+    });
+    EXPECT_FALSE(folderCerut);
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu sunt sume de raportat la aceasta banca: treceti-le intai pe "
+                                                     "card din Carduri - Transfer/Anulare sume (2)."));
+    // No bank at all: the window says it under the empty list, and the
+    // file button too.
+    pg->exec("delete from salarii0001.conturilabanci; delete from salarii0001.banci");
+    Pe(fCareLaBanca, [&] {
+        EXPECT_FALSE(b()->FaraBanci->isHidden());
+        EXPECT_EQ(b()->FaraBanci->text(), QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."));
+        b()->show();
+        uitest::Click(b()->b2, b()->b2->rect().center());
+        b()->hide();
+    });
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu exista banci: adaugati-le din Carduri - Banci (1)."));
+    EXPECT_FALSE(folderCerut);
+}
+
+TEST_F(Carduri, TheTransferEndsSayingHowManyGotTheirAmountsAndWhoHasNoAccount)
+{
+    // BRAD ION of PRODUCTIE has no card account this month.
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi) values "
+             "(2, 'BRAD', 'ION', '2', 1, '1800101123456', 8)");
+    Reciteste({dm->tPersonal});
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->show();
+        uitest::Click(t()->lichidare, QPoint(6, t()->lichidare->height() / 2));
+        uitest::Click(t()->b1, t()->b1->rect().center());
+        t()->hide();
+    }, AlegePrimaSectie);
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Sumele au fost trecute pe card. Persoane cu cont la banca: 1.\n"
+                                                     "Persoane fara cont la banca in luna curenta (nu au primit sume): 1."));
+    EXPECT_EQ(Conturi()[0][1], QString::number(RestCard()));
 }
 
 TEST_F(Carduri, HubOpensTheTransferAndTheBankReport)

@@ -5,13 +5,23 @@
 // with shapelib's own reader and with dbfdump.
 #include "payments/FisiereBanca.h"
 
+#include "platform/sys/FolderPrivat.h"
+#include "platform/sys/ScriereFisiere.h"
+#include "shell/ValoriFisiere.h"
 #include "tests/support/CitireDbf.h"
+#include "tests/support/Copil.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <stdexcept>
+#include <sys/stat.h>
 
 using namespace payments;
 
@@ -255,9 +265,9 @@ TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
         // (dbfdump prints no date fields: those are checked above only.)
         for (const QStringList& rec : c.inregistrari)
             for (int i = 0; i < rec.size(); ++i)
-                if (c.tipuri.at(i) != QLatin1Char('D'))
-                    for (const QString& v : {rec[i]})
-                        EXPECT_TRUE(dump.contains(v)) << c.tip << " " << v.toStdString() << "\n" << dump.toStdString();
+                if (c.tipuri.at(i) != QLatin1Char('D')) {
+                    EXPECT_TRUE(dump.contains(rec[i])) << c.tip << " " << rec[i].toStdString() << "\n" << dump.toStdString();
+                }
     }
 }
 
@@ -295,4 +305,244 @@ TEST(FisiereBanca, DbaseEdgeCases)
         EXPECT_THROW(ScrieFisierDbf(dir.path(), c, Randuri(), 0), std::exception);
         EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("bankpost.dbf"))), inainte);
     }
+}
+
+// ---- values that do not fit their field ------------------------------------------------------
+
+namespace {
+
+enum class Camp { Nume, Cont, Cnp };
+
+struct Ostil {
+    const char* ce;
+    Camp camp;
+    QString valoare;
+    QString aratat;  // the person as the message names him
+};
+
+// A name with a line break once wrote into carduri.txt (format 8) a payment
+// line of its own: an account, an amount and a name.
+std::vector<Ostil> Ostile(int tip)
+{
+    const QString popescu = QStringLiteral("POPESCU ION");
+    const QChar nul(u'\0');
+    std::vector<Ostil> v = {
+        {"line break", Camp::Nume, QStringLiteral("POPESCU ION;\r\nRO99BANK0000000000000666;5000;HACKER;Plata lichidare;1;"),
+         QStringLiteral("POPESCU ION; RO99BANK0000000000000666;5000;HACKER;Plata lichidare;1;")},
+        {"line feed", Camp::Nume, QStringLiteral("POPESCU\nION"), popescu},
+        {"tab", Camp::Nume, QStringLiteral("POPESCU\tION"), popescu},
+        {"NUL", Camp::Nume, QStringLiteral("POPESCU") + nul + QStringLiteral("ION"), popescu},
+        {"quote", Camp::Nume, QStringLiteral("POPESCU \"ION\""), QStringLiteral("POPESCU \"ION\"")},
+        {"over-long", Camp::Nume, QString(81, u'A'), QString(81, u'A')},
+        {"not in Windows-1250", Camp::Nume, QStringLiteral("POPESCU \u674E"), QStringLiteral("POPESCU \u674E")},
+        {"account line break", Camp::Cont, QStringLiteral("RO49RNCB\r\n0082004531230001"), popescu},
+        {"account separator", Camp::Cont, QStringLiteral("RO49RNCB;0082004531230001"), popescu},
+        {"account blank inside", Camp::Cont, QStringLiteral("RO49 RNCB 0082 0045 3123 0001"), popescu},
+        {"account over-long", Camp::Cont, QStringLiteral("RO49RNCB008200453123000100000000000"), popescu},
+        {"account missing", Camp::Cont, QString(), popescu},
+        {"code line break", Camp::Cnp, QStringLiteral("180010112345\n6"), popescu},
+        {"code letters", Camp::Cnp, QStringLiteral("18001O1123456"), popescu},
+        {"code over-long", Camp::Cnp, QStringLiteral("18001011234567"), popescu},
+    };
+    // The format's own separator in a name.
+    const std::map<int, QString> separator = {{2, ";"}, {3, ","}, {8, ";"}, {15, ";"}, {17, "~"}};
+    if (const auto s = separator.find(tip); s != separator.end())
+        v.push_back({"separator", Camp::Nume, QStringLiteral("POPESCU") + s->second + QStringLiteral("ION"),
+                     QStringLiteral("POPESCU") + s->second + QStringLiteral("ION")});
+    return v;
+}
+
+// Which of the person's values each format writes, as its layout says.
+bool Scrie(int tip, Camp camp)
+{
+    switch (camp) {
+    case Camp::Nume: return tip != 2 && tip != 3 && tip != 4;
+    case Camp::Cnp: return tip == 2 || tip == 8 || tip == 12 || tip == 14 || tip == 16 || tip == 4 || tip == 5 ||
+                           tip == 6 || tip == 7 || tip == 11;
+    case Camp::Cont: return true;
+    }
+    return false;
+}
+
+const char* NumeCamp(Camp c) { return c == Camp::Nume ? "nume" : c == Camp::Cont ? "cont" : "cnp"; }
+
+void ScrieFormat(const QString& folder, const ContextBanca& c, const std::vector<RandBanca>& r)
+{
+    if (FelFisierBanca(c.tip_raportare) == FelFisier::Text)
+        ScrieFisierText(folder, c, r);
+    else
+        ScrieFisierDbf(folder, c, r, 4579);
+}
+
+QStringList Intrari(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+const int Formate[] = {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11};
+
+}  // namespace
+
+TEST(FisiereBanca, EveryValueThatDoesNotFitItsFieldStopsTheFileNamingThePersonAndTheField)
+{
+    for (int tip : Formate)
+        for (const Ostil& o : Ostile(tip)) {
+            const std::string caz = std::to_string(tip) + " " + o.ce;
+            std::vector<RandBanca> r = Randuri();
+            QString& v = o.camp == Camp::Nume ? r[0].nume : o.camp == Camp::Cont ? r[0].cont : r[0].cnp;
+            v = o.valoare;
+            QTemporaryDir dir;
+            const QString fisier = dir.filePath(NumeFisierBanca(Context(tip)));
+            if (!Scrie(tip, o.camp)) {
+                // A value the format does not write lets the file be made,
+                // each person a line (a record) of his own.
+                ScrieFormat(dir.path(), Context(tip), r);
+                if (FelFisierBanca(tip) == FelFisier::Dbf) {
+                    EXPECT_EQ(CitesteDbf(fisier).inregistrari.size(), tip == 4 ? 4 : 3) << caz;
+                } else {
+                    // The header of ING, the closing line of Alphabank Craiova.
+                    const int linii = 3 + (tip == 1 || tip == 17 ? 1 : 0);
+                    const QByteArray b = testsupport::ReadFile(fisier);
+                    EXPECT_EQ(b.count("\r\n"), linii) << caz;
+                    EXPECT_EQ(b.count('\n'), linii) << caz;
+                    EXPECT_EQ(b.count('\r'), linii) << caz;
+                    EXPECT_FALSE(b.contains('\0')) << caz;
+                }
+                continue;
+            }
+            try {
+                ScrieFormat(dir.path(), Context(tip), r);
+                ADD_FAILURE() << caz << ": written";
+            } catch (const ValoriRefuzate& e) {
+                ASSERT_EQ(e.Linii.size(), 1) << caz << "\n" << e.Message.toStdString();
+                const QString inceput =
+                    QStringLiteral("%1 (marca 12) - campul %2: ").arg(o.aratat, QLatin1String(NumeCamp(o.camp)));
+                EXPECT_TRUE(e.Linii[0].startsWith(inceput)) << caz << "\n" << e.Message.toStdString();
+                EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Fisierul %1 nu a fost scris.")
+                                                     .arg(NumeFisierBanca(Context(tip)))))
+                    << caz;
+            }
+            // Nothing written: no file, no copy under rez, no temporary.
+            EXPECT_EQ(Intrari(dir.path()), QStringList()) << caz;
+        }
+}
+
+TEST(FisiereBanca, RefusedValuesAreEachNamedAndTheEarlierFilesStay)
+{
+    // Two persons and the bank: each value named; the earlier file and its
+    // copy under rez stay as they were.
+    QTemporaryDir dir;
+    testsupport::WriteFile(dir.filePath(QStringLiteral("cec.txt")), "vechi");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rez")));
+    testsupport::WriteFile(dir.filePath(QStringLiteral("rez/cec.txt")), "vechi rez");
+    ContextBanca c = Context(2);
+    c.cont_banca = QStringLiteral("RO11BANK;0001");
+    std::vector<RandBanca> r = Randuri();
+    r[1].cnp = QStringLiteral("2850505\r\n123457");
+    r[2].cont = QStringLiteral("RO98BTRL01301201234567XX;9999;1");
+    try {
+        ScrieFisierText(dir.path(), c, r);
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, (QStringList{
+                               QStringLiteral("banca - campul cont_banca: poate avea doar litere si cifre"),
+                               QString::fromUtf8("ȘTEFĂNESCU ȚUȚU (marca 7) - campul cnp: contine un sfarsit de rand"),
+                               QStringLiteral("%1 (marca 105) - campul cont: poate avea doar litere si cifre")
+                                   .arg(QString::fromLatin1(kLung))}));
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cec.txt"))), QByteArray("vechi"));
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("rez/cec.txt"))), QByteArray("vechi rez"));
+    EXPECT_EQ(Intrari(dir.path()), (QStringList{"cec.txt", "rez"}));
+}
+
+TEST(FisiereBanca, BlanksAroundAnAccountAreNotWritten)
+{
+    QTemporaryDir dir;
+    std::vector<RandBanca> r = Randuri();
+    r.resize(1);
+    r[0].cont = QStringLiteral("  RO49RNCB0082004531230001 ");
+    ScrieFisierText(dir.path(), Context(8), r);
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("carduri.txt"))),
+              "RO49RNCB0082004531230001;1246;POPESCU ION;Plata lichidare;1800101123456;\r\n");
+}
+
+TEST(FisiereBanca, TheFileAndItsCopyUnderRezAreReplacedTogetherOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("carduri.txt")), rez = dir.filePath(QStringLiteral("rez/carduri.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rez")));
+    testsupport::WriteFile(f, "vechi");
+    testsupport::WriteFile(rez, "vechi rez");
+    // The copy fails as it replaces its target, then the file itself.
+    for (const QString& oprire : {rez, f}) {
+        LaInlocuireFisier = [&](const QString& tinta) {
+            if (tinta == oprire)
+                throw std::runtime_error("disc plin");
+        };
+        EXPECT_THROW(ScrieFisierText(dir.path(), Context(8), Randuri()), std::runtime_error);
+        LaInlocuireFisier = {};
+        EXPECT_EQ(testsupport::ReadFile(f), QByteArray("vechi"));
+        EXPECT_EQ(testsupport::ReadFile(rez), QByteArray("vechi rez"));
+        EXPECT_EQ(Intrari(dir.path()), (QStringList{"carduri.txt", "rez"}));
+        EXPECT_EQ(Intrari(dir.filePath(QStringLiteral("rez"))), QStringList{"carduri.txt"});
+    }
+    // A rez folder made for a copy that then fails is not left behind.
+    QTemporaryDir gol;
+    LaInlocuireFisier = [](const QString&) { throw std::runtime_error("disc plin"); };
+    EXPECT_THROW(ScrieFisierText(gol.path(), Context(8), Randuri()), std::runtime_error);
+    LaInlocuireFisier = {};
+    EXPECT_EQ(Intrari(gol.path()), QStringList());
+}
+
+TEST(FisiereBanca, FilesTakeTheModeOfTheUmask)
+{
+    // Another account (or a shared folder) reads what the clerk's umask
+    // lets it read, text and dBase alike.
+    const mode_t inainte = umask(027);
+    QTemporaryDir dir;
+    ScrieFisierText(dir.path(), Context(1), Randuri());
+    ScrieFisierDbf(dir.path(), Context(10), Randuri(), 0);
+    umask(002);
+    ScrieFisierDbf(dir.path(), Context(5), Randuri(), 0);
+    umask(inainte);
+    for (const auto& [nume, mod] : {std::pair{"carduri.txt", 0640}, {"rez/carduri.txt", 0640}, {"banca.dbf", 0640},
+                                    {"tiriac.dbf", 0664}}) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(dir.filePath(QString::fromLatin1(nume))).constData(), &st), 0) << nume;
+        EXPECT_EQ(int(st.st_mode & 0777), mod) << nume;
+    }
+}
+
+// ---- a dBase write killed midway -------------------------------------------------------------
+
+TEST(FisiereBancaCopil, ScrieSiMoare)
+{
+    if (testsupport::RolCopil() != QLatin1String("banca"))
+        GTEST_SKIP() << "the part of a bank write killed midway, played by a child of the test below";
+    SetBazaFolderPrivat(qEnvironmentVariable("KELBO_TEST_BAZA"));
+    // Killed once the table is complete, before it replaces its target.
+    InainteDeInlocuire = [] { raise(SIGKILL); };
+    ScrieFisierDbf(qEnvironmentVariable("KELBO_TEST_FOLDER"), Context(5), Randuri(), 0);
+}
+
+TEST(FisiereBanca, AKilledDbaseWriteLeavesNoDataBesideTheBankFiles)
+{
+    QTemporaryDir dir, baza;
+    const QString temporar = baza.filePath(QStringLiteral("temporar"));
+    SetBazaFolderPrivat(temporar);
+    ASSERT_FALSE(FolderPrivat().isEmpty());
+    testsupport::WriteFile(dir.filePath(QStringLiteral("tiriac.dbf")), "vechi");
+    QProcess p;
+    ASSERT_TRUE(testsupport::RuleazaCopil(p, QStringLiteral("FisiereBancaCopil.ScrieSiMoare"), QStringLiteral("banca"),
+                                          dir.path(), temporar));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    // The table was made in the private folder: beside the bank file there
+    // is nothing but the earlier file.
+    EXPECT_EQ(Intrari(dir.path()), QStringList{"tiriac.dbf"});
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("tiriac.dbf"))), QByteArray("vechi"));
+    EXPECT_EQ(QDir(temporar).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    // The next start removes the dead run's folder with its table.
+    CurataFolderPrivat();
+    EXPECT_EQ(QDir(temporar).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QFileInfo(FolderPrivat()).fileName()});
+    SetBazaFolderPrivat(QString());
 }

@@ -399,8 +399,9 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     EXPECT_EQ(p.Texte("d_deducere"), (QStringList{"180", "250"}));
     EXPECT_EQ(p.Texte("d_impozit"), (QStringList{"238", "94"}));
     EXPECT_EQ(p.Texte("d_salnet"), (QStringList{"1432", "741"}));
-    EXPECT_EQ(p.Texte("ql11"), (QStringList{"Spor fidelitate", "Spor fidelitate"}));
-    EXPECT_EQ(p.Texte("ql12"), (QStringList{"Spor vechime", "Spor vechime"}));
+    // Neither has an allowance: no detail line names one.
+    EXPECT_TRUE(p.Texte("ql11").isEmpty());
+    EXPECT_TRUE(p.Texte("ql12").isEmpty());
     // The section: 2000 + 1000; 238 + 94; 1432 + 741; 168 + 84 hours.
     EXPECT_EQ(p.Texte("s_salbrut"), QStringList{"3000"});
     EXPECT_EQ(p.Texte("s_impozit"), QStringList{"332"});

@@ -117,6 +117,10 @@ protected:
             } else if (&f == fQuenorPreview) {
                 TQuickRep* r = fQuenorPreview->RaportCurent;
                 previzualizari.push_back({r->Name, r->Pages()});
+                // To look at what a test printed: KELBO_TEST_PDF_DIR=<folder>.
+                if (qEnvironmentVariableIsSet("KELBO_TEST_PDF_DIR"))
+                    r->ExportToPdf(qEnvironmentVariable("KELBO_TEST_PDF_DIR") +
+                                   QStringLiteral("/%1-%2.pdf").arg(previzualizari.size()).arg(r->Name));
                 f.SetModalResult(mrCancel);
             } else if (alt) {
                 alt(f);

@@ -1,7 +1,9 @@
 // The payslips of every layout, from the tile's run to the prepared pages:
 // the same net, contributions and deductions as the month's payroll.
 #include "FluturasDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/TestFiles.h"
 
 #include "components/uFacturieru.h"
 #include "payroll/FluturasConfigurabil.h"
@@ -10,6 +12,7 @@
 #include "payroll/uqrFlutNorvila.h"
 #include "payroll/uqrFluturasLichidare.h"
 #include "platform/sys/System.h"
+#include "shell/Setari.h"
 #include "shell/udmFluturas.h"
 
 #include <QDir>
@@ -77,22 +80,75 @@ TEST_F(Fluturasi, TickedEmployeesAloneArePrinted)
     EXPECT_EQ(previzualizari[0].Texte("v_salnet"), QStringList{"741"});
 }
 
-TEST_F(Fluturasi, DetailLinesNameEveryKindOfTheCatalogues)
+TEST_F(Fluturasi, DetailLinesAreThePersonsOwnKindsAndEachPayslipAsLongAsThey)
 {
+    // RUS ION owes nothing this month: no line at all on his payslip.
+    pg->exec("delete from salarii0001.persoaneretineri where idpers = 2");
     dm->DetaliiFluturas = true;
-    Ruleaza(RuleazaFluturasi, 0, {0}, {0});
+    Ruleaza(RuleazaFluturasi, 0, {0}, {});
     ASSERT_EQ(previzualizari.size(), 1u);
     const Previzualizare& p = previzualizari.front();
-    // Allowances by name: "Spor toxic" (none: its name alone, in italics),
-    // "Spor vechime" 10 % of 3000; deductions in the catalogue's order.
-    EXPECT_EQ(p.Text("ql11"), QStringLiteral("Spor toxic"));
-    EXPECT_EQ(p.Text("ql12"), QStringLiteral("Spor vechime (10%)  300"));
-    EXPECT_EQ(p.Text("ql51"), QStringLiteral("Popriri  200"));
-    EXPECT_EQ(p.Text("ql52"), QStringLiteral("Sindicat (1%)  30"));
-    EXPECT_TRUE(p.pagini[0].ItemNamed("ql11")->Font.italic());
-    EXPECT_FALSE(p.pagini[0].ItemNamed("ql12")->Font.italic());
-    // Two kinds each: one line, 361 + 16 units.
-    EXPECT_DOUBLE_EQ(qrFluturasLichidare->QRBand1->Height, 377 * UnitateRaport);
+    EXPECT_EQ(p.Texte("nume"), (QStringList{"POP ANA", "RUS ION"}));
+    // POP ANA: "Spor vechime" 10 % of 3000; "Spor toxic", which she lacks,
+    // has no line. Her deductions in the catalogue's order.
+    EXPECT_EQ(p.Texte("ql11"), QStringList{"Spor vechime (10%)  300"});
+    EXPECT_TRUE(p.Texte("ql12").isEmpty());
+    EXPECT_EQ(p.Texte("ql51"), QStringList{"Popriri  200"});
+    EXPECT_EQ(p.Texte("ql52"), QStringList{"Sindicat (1%)  30"});
+    EXPECT_FALSE(p.Are(QStringLiteral("Spor toxic")));
+    // Her two deductions take one line under the box: the column lines
+    // reach 330 + 16 units; his payslip has no line under the box: they end
+    // with the box, 330 - 2. The cut line is 27 units lower on hers (band
+    // 361 + 16 against 350).
+    const TQRPage& pagina = p.pagini.at(0);
+    const auto coloana = pagina.ItemsNamed("QRShape38");
+    const auto nume = pagina.ItemsNamed("nume");
+    const auto taietura = pagina.ItemsNamed("QRShape2");
+    ASSERT_EQ(coloana.size(), 2u);
+    ASSERT_EQ(nume.size(), 2u);
+    ASSERT_EQ(taietura.size(), 2u);
+    EXPECT_NEAR(coloana[0]->Rect.height(), 346 * UnitateRaport, 0.01);
+    EXPECT_NEAR(coloana[1]->Rect.height(), 328 * UnitateRaport, 0.01);
+    EXPECT_NEAR(taietura[0]->Rect.top() - nume[0]->Rect.top(), taietura[1]->Rect.top() - nume[1]->Rect.top() + 27 * UnitateRaport,
+                0.01);
+}
+
+TEST_F(Fluturasi, ThePickerOffersTheDetailSwitchAndKeepsIt)
+{
+    // An app.ini of the test's own.
+    const testsupport::TempWorkDir program;
+    ASSERT_FALSE(dm->DetaliiFluturas);
+    bool oferita = false, bifataLaInceput = true;
+    // The clerk ticks the switch under the sections with the mouse.
+    ModalAsteptat hook([&](TForm& f) {
+        if (&f == fCereSectii) {
+            f.show();
+            oferita = !fCereSectii->Optiune->isHidden();
+            bifataLaInceput = fCereSectii->Optiune->isChecked();
+            uitest::Click(fCereSectii->Optiune, QPoint(6, fCereSectii->Optiune->height() / 2));
+            fCereSectii->jclb->SetBifat(0, true);
+            f.hide();
+            f.SetModalResult(mrOk);
+        } else if (&f == fQuenorPreview) {
+            TQuickRep* r = fQuenorPreview->RaportCurent;
+            previzualizari.push_back({r->Name, r->Pages()});
+            f.SetModalResult(mrCancel);
+        } else {
+            f.SetModalResult(mrOk);
+        }
+    });
+    previzualizari.clear();
+    RuleazaFluturasi();
+    EXPECT_TRUE(oferita);
+    EXPECT_FALSE(bifataLaInceput);
+    ASSERT_EQ(previzualizari.size(), 1u);
+    EXPECT_EQ(previzualizari[0].Texte("ql11"), QStringList{"Spor vechime (10%)  300"});
+    // Kept as the settings window keeps it.
+    EXPECT_TRUE(dm->DetaliiFluturas);
+    EXPECT_EQ(CitesteConfigurare(QStringLiteral("DetaliiFluturas"), QString()), QStringLiteral("1"));
+    // Another run that shows the picker does not offer it.
+    fCereSectii->FormShow();
+    EXPECT_TRUE(fCereSectii->Optiune->isHidden());
 }
 
 TEST_F(Fluturasi, SeveralSectionsGiveOnePreviewEachAndNoEmployeeChoice)

@@ -3,9 +3,13 @@
 // teaching staff on leave, the month's working days less the leave), the
 // month's attendance rows made anew, all or nothing.
 #include "PregatireDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
 
 #include "tests/support/AltaStatie.h"
+
+#include "components/uQuenorButton.h"
+#include "payroll/uLichidare.h"
 
 #include <QLineEdit>
 
@@ -69,7 +73,10 @@ TEST_F(InitializarePontajTest, OneSectionGetsTheDaysTimesTheDailyHoursAndBlankAt
     // ALBU 20 x 8 = 160; BALAN 20 x 7.5 = 150 on a row made for him; DUMA
     // has no hours a day: 0, and he is named; CODRU (BIROU) keeps his 1.
     EXPECT_EQ(Ore(), QStringLiteral("1=160/0 2=150/0 3=1/0 4=0/0"));
-    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salariatii urmatori nu au completate orele pe zi; orele lor "
+    // The run ends saying what it did: ALBU, BALAN and DUMA brought to 20
+    // days, DUMA named.
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Pontajul a fost initializat. Salariati: 3, zile lucrate: 20.\n"
+                                                     "Salariatii urmatori nu au completate orele pe zi; orele lor "
                                                      "lucrate au ramas 0:\nDUMA EVA"));
     // One blank row each for ATELIER's employees; BIROU's row stays.
     EXPECT_EQ(Prezenta(), QStringLiteral("1:1:0::0 2:1:0::0 4:1:0::0 3:2:480:B:0"));
@@ -120,7 +127,10 @@ TEST_F(InitializarePontajTest, PieceWorkGetsItsMinutesAndTheEfficiencyBonus)
     pg->exec("insert into salarii0001.salarizare(idpers, luna, anul, tarifar, min_regie, bonus) values "
              "(2, 10, 2012, 1800, 945, 7)");
     Ruleaza("20", {0});
-    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salariatii urmatori nu au completate orele pe zi; orele lor "
+    // The run ends saying what it did: ALBU, BALAN and DUMA brought to 20
+    // days, DUMA named.
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Pontajul a fost initializat. Salariati: 3, zile lucrate: 20.\n"
+                                                     "Salariatii urmatori nu au completate orele pe zi; orele lor "
                                                      "lucrate au ramas 0:\nDUMA EVA"));
     // No attendance rows are left for ATELIER.
     EXPECT_EQ(Prezenta(), QStringLiteral("3:2:480:B:0"));
@@ -220,4 +230,42 @@ TEST_F(InitializarePontajTest, AnEmployeeMovedToAnotherSectionKeepsOneRow)
     pg->exec("update salarii0001.personal set idsectie = 2 where id = 1");
     Ruleaza("20", {1});  // BIROU, where ALBU is now
     EXPECT_EQ(Prezenta(), QStringLiteral("2:1:60:X:0 1:2:0::0 3:2:0::0"));
+}
+
+TEST_F(InitializarePontajTest, TheTileOfTheMenuEndsWithWhatItDid)
+{
+    // "Initializare pontaj" pressed on the settlement menu, BIROU ticked:
+    // CODRU alone, 3 days of 6.25 hours = 18.75, 19.
+    std::unique_ptr<TfLichidare> meniu(new TfLichidare(nullptr));
+    mesaje->Answer(mrOk).Answer(mrOk);
+    {
+        ModalAsteptat hook([&](TForm& f) {
+            if (&f == fCereValoare) {
+                fCereValoare->Edit1->setText(QStringLiteral("3"));
+                fCereValoare->JvXPButton3Click();
+            } else if (&f == fCereSectii) {
+                BifeazaSectii(f, {1});
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
+    }
+    EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=19/0 4=1/0"));
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Pontajul a fost initializat. Salariati: 1, zile lucrate: 3."));
+
+    // OK with no section ticked says that nothing was done.
+    mesaje->Answer(mrOk).Answer(mrOk);
+    {
+        ModalAsteptat hook([&](TForm& f) {
+            if (&f == fCereValoare) {
+                fCereValoare->Edit1->setText(QStringLiteral("3"));
+                fCereValoare->JvXPButton3Click();
+            } else {
+                BifeazaSectii(f, {});
+            }
+        });
+        uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
+    }
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu ati bifat nicio sectie: pontajul nu a fost initializat."));
 }

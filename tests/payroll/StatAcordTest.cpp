@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(StatAcordTest, TheLinesGrowWithTheCataloguesAndALackingKindIsItalic)
+TEST_F(StatAcordTest, TheLinesGrowWithTheCataloguesAndALackingKindHasNoLine)
 {
     // Four allowances, ALBU (a full month, 21 x 8 = 168 hours) has the
     // 10 % one computed on the tariff;
@@ -43,8 +43,10 @@ TEST_F(StatAcordTest, TheLinesGrowWithTheCataloguesAndALackingKindIsItalic)
     ASSERT_EQ(numere.size(), 2u);
     EXPECT_NEAR(numere[1]->Rect.top() - numere[0]->Rect.top(), TqrStatLichidareUnivA3::Unitate(128), 1e-6);
     EXPECT_EQ(t.first(), QStringLiteral("ql11=A1 (10%)  210"));  // 10 % of 2100
-    EXPECT_TRUE(t.contains(QStringLiteral("ql12=A2/i")));
-    EXPECT_TRUE(t.contains(QStringLiteral("ql51=R1/i")));
+    // The kinds he lacks have no line: the labels of ALBU's block after his
+    // one line, and all of DUMA's (who has none), print empty, not an
+    // italic name.
+    EXPECT_EQ(t, (QStringList{"ql11=A1 (10%)  210", "ql11=", "ql12=", "ql12=", "ql51=", "ql51="}));
 
     // A fifth allowance: a second line, 140 high.
     pg->exec("insert into salarii0001.sporuri(id, denumire) values (5, 'A5')");
@@ -112,11 +114,12 @@ TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLi
     const TQRPageItem* nr = qrFluturasLichidateUniv->Page(1).ItemNamed("nrcrt");
     ASSERT_NE(nr, nullptr);
     EXPECT_EQ(qrFluturasLichidateUniv->Page(1).ItemsNamed("nrcrt").size(), 1u);
-    // CODRU has none of them: each name alone.
-    const TQRPageItem* s7 = qrFluturasLichidateUniv->Page(1).ItemNamed("ql17");
-    ASSERT_NE(s7, nullptr);
-    EXPECT_EQ(s7->Text, QStringLiteral("S7"));
-    EXPECT_TRUE(s7->Font.italic());
+    // CODRU has none of them: no line at all.
+    for (const TQRPageItem* i : qrFluturasLichidateUniv->Page(1).ItemsNamed("ql17"))
+        EXPECT_TRUE(i->Text.isEmpty());
+    for (const char* n : {"ql11", "ql51"})
+        for (const TQRPageItem* i : qrFluturasLichidateUniv->Page(1).ItemsNamed(QString::fromLatin1(n)))
+            EXPECT_TRUE(i->Text.isEmpty()) << n;
 
     // Empty catalogues: 250.
     pg->exec("delete from salarii0001.sporuri; delete from salarii0001.retineri");
@@ -127,10 +130,13 @@ TEST_F(StatAcordTest, ThePayslipBlockGrowsWithTheLongerCatalogueAndKeepsItsCutLi
 
 TEST_F(StatAcordTest, ARowOfNoPersonPrintsNoLinesOfThePreviousOne)
 {
-    pg->exec("delete from salarii0001.sporuri; insert into salarii0001.sporuri(id, denumire) values (1, 'A1')");
+    // DUMA, the last row, has the allowance A1.
+    pg->exec("delete from salarii0001.sporuri; insert into salarii0001.sporuri(id, denumire, modcalcul) values "
+             "(1, 'A1', 2); insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
+             "select id, 1, 10, 2012, 0, 50, 0 from salarii0001.personal where nume = 'DUMA'");
     Pregateste(1, {});
     TqrStatLichidareUnivA3* r = qrStatLichidareUnivA3;
-    ASSERT_EQ(r->Sporuri->Eticheta(0)->Caption, QStringLiteral("A1"));  // DUMA's, the last row
+    ASSERT_TRUE(r->Sporuri->Eticheta(0)->Caption.startsWith(QStringLiteral("A1")));  // DUMA's, the last row
     TZQuery faraPersoana(nullptr, QStringLiteral("q"));
     faraPersoana.Connection = dm->db;
     faraPersoana.SQL.SetText(QStringLiteral("select 0 as idpers"));

@@ -37,12 +37,6 @@ protected:
         EXPECT_EQ(previzualizari.size(), 1u);
         return previzualizari.at(0);
     }
-
-    static bool Cursiv(const Previzualizare& p, const QString& nume, int k)
-    {
-        const auto items = p.pagini.at(0).ItemsNamed(nume);
-        return size_t(k) < items.size() && items[size_t(k)]->Font.italic();
-    }
 };
 
 TEST_F(StatDetalii, TexteleLiniilor)
@@ -66,28 +60,25 @@ TEST_F(StatDetalii, TexteleLiniilor)
 //   Spor vechime 10 % of 2100 = 210 for the whole month: 210;
 //   Spor noapte 7.5 % of 2100 = 157.5 on its 20 hours: R(157.5 x 20 / 168)
 //     = R(18.75) = 19;
-//   Prima fixa, a sum of 150: 150; Spor toxic: he has none.
+//   Prima fixa, a sum of 150: 150; Spor toxic: he has none, so no line.
 //   Chirie 200; Pensie alimentara 10 % of the tariff 2100 = 210; Rata CAR:
-//   none. "Avans chenzina" is taken from the advance: not a line here.
-TEST_F(StatDetalii, FiecareFelDinCatalogCuSumaSauInCursiv)
+//   none, no line. "Avans chenzina" is taken from the advance: not a line
+//   here. BALAN has no allowance and no deduction: no line at all.
+TEST_F(StatDetalii, DoarFelurileCarePersoanaLeAreInLuna)
 {
     const Previzualizare& p = Productie();
-    // The catalogue by name: Prima fixa, Spor noapte, Spor toxic, Spor vechime.
-    EXPECT_EQ(p.Texte("ql11"), (QStringList{"Prima fixa  150", "Prima fixa"}));
-    EXPECT_EQ(p.Texte("ql12"), (QStringList{"Spor noapte (7.5% pt. 20 ore)  19", "Spor noapte"}));
-    EXPECT_EQ(p.Texte("ql13"), (QStringList{"Spor toxic", "Spor toxic"}));
-    EXPECT_EQ(p.Texte("ql14"), (QStringList{"Spor vechime (10%)  210", "Spor vechime"}));
-    EXPECT_TRUE(p.Texte("ql15").isEmpty());
-    EXPECT_FALSE(Cursiv(p, "ql11", 0));
-    EXPECT_TRUE(Cursiv(p, "ql13", 0));
-    EXPECT_TRUE(Cursiv(p, "ql11", 1));  // BALAN has no allowance at all
+    // The catalogue's order by name: Prima fixa, Spor noapte, (Spor toxic),
+    // Spor vechime; ALBU alone has lines.
+    EXPECT_EQ(p.Texte("ql11"), QStringList{"Prima fixa  150"});
+    EXPECT_EQ(p.Texte("ql12"), QStringList{"Spor noapte (7.5% pt. 20 ore)  19"});
+    EXPECT_EQ(p.Texte("ql13"), QStringList{"Spor vechime (10%)  210"});
+    EXPECT_TRUE(p.Texte("ql14").isEmpty());
     // The deductions of the settlement by priority.
-    EXPECT_EQ(p.Texte("ql51"), (QStringList{"Chirie  200", "Chirie"}));
-    EXPECT_EQ(p.Texte("ql52"), (QStringList{"Pensie alimentara (10%)  210", "Pensie alimentara"}));
-    EXPECT_EQ(p.Texte("ql53"), (QStringList{"Rata CAR", "Rata CAR"}));
-    EXPECT_TRUE(p.Texte("ql54").isEmpty());
-    EXPECT_FALSE(Cursiv(p, "ql52", 0));
-    EXPECT_TRUE(Cursiv(p, "ql53", 0));
+    EXPECT_EQ(p.Texte("ql51"), QStringList{"Chirie  200"});
+    EXPECT_EQ(p.Texte("ql52"), QStringList{"Pensie alimentara (10%)  210"});
+    EXPECT_TRUE(p.Texte("ql53").isEmpty());
+    for (const QString& t : p.Toate())
+        EXPECT_FALSE(t.startsWith(QStringLiteral("Spor toxic")) || t.startsWith(QStringLiteral("Rata CAR"))) << t.toStdString();
     // The lines add up to the row's own figures: sporuri1 210 (permanent),
     // sporuri2 19 + 150; retineri 200 + 210.
     EXPECT_EQ(p.Texte("d_sporuri1"), (QStringList{"210", "0"}));
@@ -95,11 +86,28 @@ TEST_F(StatDetalii, FiecareFelDinCatalogCuSumaSauInCursiv)
     EXPECT_TRUE(p.Texte("d_sporuri2").isEmpty());
     EXPECT_EQ(Valoare("select sporuri2 from salarii0001.calcul_stat(1, 10, 2012, 1, 0)"), QStringLiteral("169"));
     EXPECT_EQ(p.Texte("d_retineri"), (QStringList{"410", "0"}));
-    // 4 allowance kinds and 3 deduction kinds: ((4 - 1) div 3) x 21 + 130 =
-    // 151 units high.
-    EXPECT_EQ(qrStatLichidare->QRBand4->Height, 151 * TqrStatLichidare::MmPeUnitate);
-    const auto l1 = p.pagini.at(0).ItemsNamed("QRShape49");
-    ASSERT_EQ(l1.size(), 2u);
+    // Each band as high as its person's lines: ALBU's 3 allowances and 2
+    // deductions take ((3 - 1) div 3) x 21 + 130 = 130 units, with the line
+    // under them; BALAN's band ends under the grid, 109 units.
+    // The band's full-height frame line measures it.
+    const TQRPage& pagina = p.pagini.at(0);
+    const auto rama = pagina.ItemsNamed("QRShape58");
+    const auto jos = pagina.ItemsNamed("QRShape49");
+    ASSERT_EQ(rama.size(), 2u);
+    ASSERT_EQ(jos.size(), 1u);
+    EXPECT_NEAR(rama[0]->Rect.height(), 130 * TqrStatLichidare::MmPeUnitate, 0.01);
+    EXPECT_NEAR(rama[1]->Rect.height(), 109 * TqrStatLichidare::MmPeUnitate, 0.01);
+    EXPECT_LT(jos[0]->Rect.top(), rama[1]->Rect.top());
+    EXPECT_EQ(qrStatLichidare->QRBand4->Height, 109 * TqrStatLichidare::MmPeUnitate);
+}
+
+TEST_F(StatDetalii, AntetulUneiFirmeFaraFormaJuridicaAleasaAreDoarNumele)
+{
+    pg->exec("update scheme_salarii set numefirma = 'BRUTARIA MODEL SRL', prefix = null, sufix = null "
+             "where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    dm->DetaliiStat = false;
+    EXPECT_EQ(Productie().Texte("numefirma"), QStringList{"BRUTARIA MODEL SRL"});
 }
 
 TEST_F(StatDetalii, InaltimeaBenzii)
@@ -117,20 +125,25 @@ TEST_F(StatDetalii, InaltimeaBenzii)
 
 TEST_F(StatDetalii, MaiMultDe21DeFeluriSeTiparescToate)
 {
-    // 25 kinds in all: the 21 designed labels and four more, in the band
-    // grown to hold them.
+    // 25 kinds in all, and ALBU has every one of them: the 21 designed
+    // labels and four more, in the band grown to hold them.
     pg->exec("insert into salarii0001.sporuri(id, denumire, permanent, modcalcul) select g, 'Z spor ' || "
              "lpad(g::text, 2, '0'), false, 2 from generate_series(5, 25) g;"
-             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
-             " (1, 25, 10, 2012, 0, 77, 0)");
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) "
+             "select 1, g, 10, 2012, 0, 77, 0 from generate_series(4, 25) g");
     Reciteste({dm->tSporuri});
     const Previzualizare& p = Productie();
-    EXPECT_EQ(p.Texte("ql31"), (QStringList{"Z spor 21", "Z spor 21"}));
-    EXPECT_EQ(p.Texte("qls22"), (QStringList{"Z spor 22", "Z spor 22"}));
-    EXPECT_EQ(p.Texte("qls25"), (QStringList{"Z spor 25  77", "Z spor 25"}));
-    EXPECT_EQ(qrStatLichidare->QRBand4->Height, 298 * TqrStatLichidare::MmPeUnitate);
-    // Every label lies inside the band.
+    // Prima fixa, Spor noapte, Spor toxic, Spor vechime, then Z spor 05 on:
+    // the 21st line is Z spor 21.
+    EXPECT_EQ(p.Texte("ql31"), QStringList{"Z spor 21  77"});
+    EXPECT_EQ(p.Texte("qls22"), QStringList{"Z spor 22  77"});
+    EXPECT_EQ(p.Texte("qls25"), QStringList{"Z spor 25  77"});
+    // ALBU's band: ((25 - 1) div 3) x 21 + 130 = 298 units, to BALAN's name.
     const TQRPage& pagina = p.pagini.at(0);
+    const auto rama = pagina.ItemsNamed("QRShape58");
+    ASSERT_EQ(rama.size(), 2u);
+    EXPECT_NEAR(rama[0]->Rect.height(), 298 * TqrStatLichidare::MmPeUnitate, 0.01);
+    // Every label lies inside the band.
     const auto eticheta = pagina.ItemsNamed("qls25");
     const auto jos = pagina.ItemsNamed("QRShape49");
     ASSERT_FALSE(eticheta.empty());
@@ -162,8 +175,10 @@ TEST_F(StatDetalii, ModulDiferentaFaraRetineri)
     const TQRPage& p = qrStatLichidare->Page(1);
     EXPECT_NE(p.FindText("stat diferenta"), nullptr);
     EXPECT_TRUE(p.ItemsNamed("ql51").empty());
-    ASSERT_EQ(p.ItemsNamed("ql14").size(), 2u);
-    EXPECT_EQ(p.ItemsNamed("ql14")[0]->Text, QStringLiteral("Spor vechime  0"));
+    // ALBU's three kinds, each with no difference; BALAN has none.
+    ASSERT_EQ(p.ItemsNamed("ql13").size(), 1u);
+    EXPECT_EQ(p.ItemsNamed("ql13")[0]->Text, QStringLiteral("Spor vechime  0"));
+    EXPECT_TRUE(p.ItemsNamed("ql14").empty());
     // The allowance query has its own text back.
     EXPECT_EQ(extra_dm->qSporuri->SQL.Text(), textSporuri);
 
@@ -172,7 +187,7 @@ TEST_F(StatDetalii, ModulDiferentaFaraRetineri)
     qrStatLichidare->SchemaDiferenta.clear();
     const Previzualizare& normal = Productie();
     EXPECT_TRUE(normal.Texte("QRLabel112").isEmpty());
-    EXPECT_EQ(normal.Texte("ql51").size(), 2u);
+    EXPECT_EQ(normal.Texte("ql51"), QStringList{"Chirie  200"});
 }
 
 TEST_F(StatDetalii, TipulSalarizariiSiFiecarePregatireDeLaProiect)
@@ -254,7 +269,7 @@ TEST_F(StatDetalii, LiniilePregatiteDintrOdataSuntCeleRandCuRand)
             const auto texte = [](const std::vector<LinieDetaliu>& v) {
                 QStringList t;
                 for (const LinieDetaliu& l : v)
-                    t << l.Text + (l.Lipsa ? QStringLiteral("/i") : QString());
+                    t << l.Text;
                 return t;
             };
             EXPECT_EQ(texte(toateOdata.Sporuri(r, q->RecNo())), texte(unaCateUna.Sporuri(r)));
@@ -266,6 +281,9 @@ TEST_F(StatDetalii, LiniilePregatiteDintrOdataSuntCeleRandCuRand)
     LiniiDetaliu l;
     l.CitesteCataloage();
     ASSERT_TRUE(q->Locate("idpers", {2}));
-    EXPECT_EQ(l.Sporuri(RandLiniiStat(*q))[1].Text, QStringLiteral("Spor noapte (5% pt. 10 ore)  5"));
+    // His only allowance: the one line he gets.
+    const std::vector<LinieDetaliu> balan = l.Sporuri(RandLiniiStat(*q));
+    ASSERT_EQ(balan.size(), 1u);
+    EXPECT_EQ(balan[0].Text, QStringLiteral("Spor noapte (5% pt. 10 ore)  5"));
     q->Close();
 }

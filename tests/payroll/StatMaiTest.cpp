@@ -182,10 +182,10 @@ TEST_F(StatMaiTest, ThePayslipsCarryTheFirstPartAndGrowWithTheCatalogues)
         for (const TQRPage& pagina : qrFlutMai->Pages())
             for (const TQRPageItem* i : pagina.ItemsNamed(QString::fromLatin1(n)))
                 t << QString::fromLatin1(n) + u'=' + i->Text;
-    // ALBU's first part as on the sheet, BALAN's empty; every kind by its
-    // name alone (nobody has one).
-    EXPECT_EQ(t.join(u' '), QStringLiteral("tarifar1=2000 tarifar1= brut1=1091 brut1= ql11=S1 ql11=S1 ql15=S5 ql15=S5 "
-                                           "ql51=R1 ql51=R1 ql52=R2 ql52=R2"));
+    // ALBU's first part as on the sheet, BALAN's empty; nobody has a kind
+    // of the catalogues, so no detail line is printed.
+    EXPECT_EQ(t.join(u' '), QStringLiteral("tarifar1=2000 tarifar1= brut1=1091 brut1= ql11= ql11= ql15= ql15= "
+                                           "ql51= ql51= ql52= ql52="));
     extra_dm->qCalcul->Close();
 
     // Empty catalogues: no row, 249 and 244.

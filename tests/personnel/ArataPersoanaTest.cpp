@@ -62,7 +62,8 @@ TEST_F(ArataPersoana, LinesOfTheRecord)
         EXPECT_EQ(L(a->CNP), "CNP: 1800101226709");
         EXPECT_EQ(L(a->marca), "Marca: 7");
         EXPECT_EQ(L(a->functia), "Functia: STRUNGAR");
-        EXPECT_EQ(L(a->Label5), "Data angajarii: 3/10/2011");
+        // The window shows the date in the Romanian form.
+        EXPECT_EQ(L(a->Label5), "Data angajarii: 03.10.2011");
         EXPECT_EQ(L(a->Label2), "Data plecarii: ");
         EXPECT_EQ(L(a->Label3), "Tip contract: CONSILIERI LOCALI");
         // A standard employer has no staff types.

@@ -4,6 +4,10 @@
 #include "DrepturiDb.h"
 #include "tests/support/ArataModal.h"
 #include "PrinHub.h"
+#include "tests/support/Asteapta.h"
+#include "tests/support/Ecran.h"
+
+#include "personnel/uCoasigurati.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
@@ -15,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QHeaderView>
+#include <QWindow>
 
 class Drepturi : public DrepturiDb {};
 
@@ -603,4 +609,47 @@ TEST_F(Drepturi, TheMinimumCoefficientsTableForAMinimumWage)
     });
     EXPECT_TRUE(aratat.contains(QStringLiteral("SalMinim=837"))) << aratat.toStdString();
     EXPECT_TRUE(aratat.contains(QStringLiteral("SalMinim=1340")));
+}
+
+// On the screen, the card accounts read whole: the bank's name and the
+// account, in columns as wide as what they show.
+TEST_F(Drepturi, TheAccountListShowsWholeBankNamesAndAccounts)
+{
+    pg->exec("update salarii0001.banci set denumire = 'BANCA TRANSILVANIA' where id = 1;"
+             "insert into salarii0001.conturilabanci(idpers, idbanca, luna, anul, simbol, nr_cont) values"
+             " (1, 1, 10, 2012, 'RO49RNCB0082004512340001', '4140')");
+    Citeste();
+    QStringList taiate;
+    bool rand = false;
+    Arata(fPersonalDrepturiBanesti, [&] {
+        auto* f = drepturi();
+        f->show();
+        ASSERT_TRUE(testsupport::WaitUntil([f] { return f->windowHandle() && f->windowHandle()->isExposed(); }));
+        Editeaza(f->dbg, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        rand = f->DBGrid2->model()->rowCount() == 1;
+        taiate = testsupport::ColoaneTaiate(f->DBGrid2);
+        if (f->DBGrid2->horizontalHeader()->length() > f->DBGrid2->viewport()->width())
+            taiate << QStringLiteral("coloanele nu incap in lista");
+        f->j2Click();
+        f->hide();
+    });
+    EXPECT_TRUE(rand);
+    EXPECT_EQ(taiate, QStringList());
+}
+
+// The dependant's dialog shows every label whole.
+TEST_F(Drepturi, TheDependantsDialogShowsEveryLabelWhole)
+{
+    auto* c = new TfCoasigurati(nullptr);
+    dm->tCoasigurati->Open();
+    dm->tCoasigurati->Append();
+    c->show();
+    ASSERT_TRUE(testsupport::WaitUntil([c] { return c->windowHandle() && c->windowHandle()->isExposed(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(testsupport::TexteTaiate(c), QStringList());
+    EXPECT_EQ(testsupport::ControaleInAfara(c), QStringList());
+    c->hide();
+    dm->tCoasigurati->Cancel();
+    delete c;
 }

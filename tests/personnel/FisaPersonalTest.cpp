@@ -2,6 +2,7 @@
 // proposed marca, the CNP checks, editing and cancelling, deleting, and the
 // rules of its lists.
 #include "PersonalDb.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
 
 #include "components/Unav.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+
+
+#include "tests/support/Asteapta.h"
 
 namespace {
 
@@ -245,6 +249,49 @@ TEST_F(Fisa, TheCnpIsCheckedOnEnterAndAnotherEmployeesIsNamed)
         EXPECT_EQ(mesaje->Texts(), QStringList());
         f->navigator->Renunta();
     });
+}
+
+// A dependant's code is checked as the employee's is: on Enter, and when the
+// clerk leaves the field by the mouse ("De acord"); it only warns, once.
+TEST_F(Fisa, TheDependantsCnpIsCheckedLikeTheEmployees)
+{
+    QStringList laEnter, laDeAcord;
+    int dialoguri = 0;
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+            Tasta(f->dbg, Qt::Key_Return);
+            f->AdaugaCoasiguratClick();
+            f->AdaugaCoasiguratClick();
+            f->navigator->Salveaza();
+        },
+        [&](TForm& n) {
+            if (&n != fCoasigurati)
+                return;
+            TfCoasigurati* c = fCoasigurati;
+            c->show();
+            c->DBEdit1->setText(QStringLiteral("POPA"));
+            mesaje = std::make_unique<MessageScript>();
+            // Typed key by key into the code's field.
+            for (QChar ch : QStringLiteral("1800101221145")) {  // the check digit should be 4
+                QKeyEvent tasta(QEvent::KeyPress, uitest::KeyOfChar(ch), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(c->DBEditCnp, &tasta);
+            }
+            if (dialoguri++ == 0) {
+                Tasta(c->DBEditCnp, Qt::Key_Return);
+                laEnter = mesaje->Texts();
+            }
+            uitest::Click(c->BitBtn1, c->BitBtn1->rect().center());
+            laDeAcord = mesaje->Texts();
+            c->hide();
+        });
+    EXPECT_EQ(laEnter, QStringList{"CNP eronat !!!"});
+    EXPECT_EQ(laDeAcord, QStringList{"CNP eronat !!!"});
+    // Both kept: the check only warns.
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.coasigurati where idpers = 1 and cnp = '1800101221145'"),
+              QStringLiteral("2"));
 }
 
 TEST_F(Fisa, EscInAFieldCancelsTheEditAndClosingLeavesNothingInEdit)

@@ -4,7 +4,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZTable.h"
+#include "platform/core/DateUtils.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
 #include "tests/platform_db/DbFixture.h"
 
 using namespace uitest;
@@ -269,4 +271,45 @@ TEST_F(DbControlsTest, MemoWritesItsLinesOnLeaving)
     Focus(other);
     table.Post();
     EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), QStringLiteral("rand 1\nrand 2"));
+}
+
+// Dates in the windows read as a Romanian clerk writes them; what goes into
+// the files keeps the program's own form.
+TEST_F(DbControlsTest, DatesShowAndAreTypedInTheRomanianForm)
+{
+    Sql(QStringLiteral("create table salarii0001.zile(id int primary key, d date, t timestamp);"
+                       "insert into salarii0001.zile values (1, '2012-01-01', '2026-12-14 13:30:26'),"
+                       " (2, null, '2012-01-01 00:00:00')"));
+    TZTable zile;
+    zile.Connection = &db;
+    zile.SetTableName(QStringLiteral("salarii0001.zile"));
+    zile.SetSortedFields(QStringLiteral("id"));
+    zile.Open();
+    TDataSource sursa;
+    sursa.SetDataSet(&zile);
+    auto* data = new TDBEdit(&win.form);
+    data->SetDataSource(&sursa);
+    data->SetDataField(QStringLiteral("d"));
+    auto* grila = new TDBGrid(&win.form);
+    grila->setGeometry(0, 60, 500, 200);
+    grila->SetColumns({{QStringLiteral("d")}, {QStringLiteral("t")}});
+    grila->SetDataSource(&sursa);
+    win.Show();
+    const auto celula = [&](int r, int c) { return grila->Model()->index(r, c).data().toString(); };
+    EXPECT_EQ(data->text(), QStringLiteral("01.01.2012"));
+    EXPECT_EQ(celula(0, 0), QStringLiteral("01.01.2012"));
+    EXPECT_EQ(celula(0, 1), QStringLiteral("14.12.2026 13:30:26"));
+    EXPECT_EQ(celula(1, 0), QString());
+    EXPECT_EQ(celula(1, 1), QStringLiteral("01.01.2012"));
+    // Typed in the same form, it is the date stored.
+    Focus(data);
+    EXPECT_EQ(data->text(), QStringLiteral("01.01.2012"));
+    data->selectAll();
+    Type(QStringLiteral("02.03.2012"));
+    zile.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select d from salarii0001.zile where id = 1")), QStringLiteral("2012-03-02"));
+    EXPECT_EQ(data->text(), QStringLiteral("02.03.2012"));
+    // The program's own form, which the files use, is unchanged.
+    EXPECT_EQ(DateToStr(QDate(2012, 1, 1)), QStringLiteral("1/1/2012"));
+    EXPECT_EQ(zile.FieldByName(QStringLiteral("d")).AsString(), QStringLiteral("2/3/2012"));
 }

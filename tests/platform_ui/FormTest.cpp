@@ -6,8 +6,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NamedButtons.h"
 #include "platform/ui/QtTexts.h"
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 using namespace uitest;
@@ -227,25 +230,7 @@ TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
     Focus(alt);
     QStringList butoane;
     QString titlu;
-    // Looks for the box every 10 ms until it comes or the deadline passes;
-    // then every dialog left open is closed, so that no loop waits for ever.
-    // The timer ends with the test.
-    const QDeadlineTimer termen(testsupport::WaitDeadlineMs);
-    QTimer sonda;
-    sonda.setInterval(10);
-    QObject::connect(&sonda, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (!termen.hasExpired())
-                return;
-            sonda.stop();
-            ADD_FAILURE() << "the message box never came in front";
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                    d->reject();
-            return;
-        }
-        sonda.stop();
+    RaspunsCutii raspuns([&](QMessageBox* box) {
         titlu = box->windowTitle();
         for (QAbstractButton* b : box->buttons())
             butoane << b->text();
@@ -253,9 +238,8 @@ TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
             if (b->text() == QStringLiteral("&Nu"))
                 b->click();
     });
-    sonda.start();
     EXPECT_EQ(MessageDlg(QStringLiteral("Continuati?"), mtConfirmation, mbYesNo), mrNo);
-    sonda.stop();
+    raspuns.Opreste();
     butoane.sort();
     EXPECT_EQ(butoane, (QStringList{"&Da", "&Nu"}));
     EXPECT_EQ(titlu, QStringLiteral("Confirmare"));
@@ -263,6 +247,44 @@ TEST(Mesaje, TheStandardButtonsSpeakRomanianAndTheKeysComeBack)
     EXPECT_TRUE(fereastra.form.isActiveWindow());
     EXPECT_EQ(Focused(), alt);
     (void)camp;
+}
+
+// A box without a caption of its own carries the title of the window in
+// front; a question that names its buttons gets buttons of those names.
+TEST(Mesaje, TitledByTheWindowAndButtonsNamedAsTheQuestionSays)
+{
+    InstallRomanianQtTexts();
+    ActiveWindow fereastra;
+    fereastra.form.SetCaption(QStringLiteral("Operatii speciale"));
+    fereastra.Show();
+    QStringList titluri, butoane;
+    RaspunsCutii raspuns([&](QMessageBox* box) {
+        titluri << box->windowTitle();
+        QAbstractButton* nu = box->buttons().size() == 1 ? box->buttons().front() : nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttons().size() > 1)
+                butoane << b->text();
+            if (b->text() == QStringLiteral("&NO"))
+                nu = b;
+        }
+        if (nu)
+            nu->click();
+        else
+            box->reject();
+    });
+    ShowMessage(QStringLiteral("Gata."));
+    EXPECT_EQ(MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYesNo,
+                         QMap<int, QString>{{mbYes, QStringLiteral("&YES")}, {mbNo, QStringLiteral("&NO")}}),
+              mrNo);
+    raspuns.Opreste();
+    EXPECT_EQ(titluri, (QStringList{"Operatii speciale", "Confirmare"}));
+    butoane.sort();
+    EXPECT_EQ(butoane, (QStringList{"&NO", "&YES"}));
+    // A script logs the same caption.
+    fereastra.Show();
+    MessageScript script;
+    ShowMessage(QStringLiteral("Gata."));
+    EXPECT_EQ(script.Log()[0].caption, QStringLiteral("Operatii speciale"));
 }
 
 TEST(Mesaje, TheFileDialogSpeaksRomanian)

@@ -8,6 +8,8 @@
 #include "tests/support/Asteapta.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -122,6 +124,40 @@ struct ErrorRecorder {
         Application->ExceptionDisplay = [this](const QString& m) { shown.append(m); };
     }
     ~ErrorRecorder() { Application->ExceptionDisplay = previous; }
+};
+
+// Answers each message box that comes in front with `raspunde` (which clicks
+// one of its buttons), looking every 10 ms. When no box has come by the
+// deadline the test fails and every dialog left open is closed, so that no
+// loop waits for ever. It stops with its scope.
+class RaspunsCutii {
+public:
+    explicit RaspunsCutii(std::function<void(QMessageBox*)> raspunde)
+    {
+        sonda_.setInterval(10);
+        QObject::connect(&sonda_, &QTimer::timeout, [this, raspunde = std::move(raspunde)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) {
+                ++raspunse_;
+                raspunde(box);
+                return;
+            }
+            if (raspunse_ > 0 || !termen_.hasExpired())
+                return;
+            sonda_.stop();
+            ADD_FAILURE() << "the message box never came in front";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                    d->reject();
+        });
+        sonda_.start();
+    }
+    void Opreste() { sonda_.stop(); }
+
+private:
+    QTimer sonda_;
+    QDeadlineTimer termen_{testsupport::WaitDeadlineMs};
+    int raspunse_ = 0;
 };
 
 }  // namespace uitest

@@ -3,6 +3,7 @@
 // with their obligations, bonus types and the bonus bases.
 #include "SetariDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include "components/ControaleSetari.h"
 #include "components/uPelornAutoCompletitionEdit.h"
@@ -11,6 +12,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
+#include <QStyleOptionButton>
+#include <QStyle>
 #include <QRadioButton>
 
 class Cataloage : public SetariDb {
@@ -52,6 +56,36 @@ TEST_F(Cataloage, TheSectionPickerReadsTheMonthOfTheChosenSectionAndDropsTheFilt
     EXPECT_EQ(alege("tip = '4'"), mrCancel);
     EXPECT_FALSE(dm->tSectii->Filtered());
     EXPECT_EQ(dm->tSectii->RecordCount(), 2);
+}
+
+TEST_F(Cataloage, AnEmptySectionPickerSaysHowSectionsAreMade)
+{
+    pg->exec("delete from salarii0001.salarizare; delete from salarii0001.personal; delete from salarii0001.sectii");
+    Reciteste({dm->tSectii, dm->tPersonal});
+    bool gol = false, dupaAdaugare = true;
+    QString text;
+    ModalAsteptat hook([&](TForm& f) {
+        if (&f == fSelSectie) {
+            auto* p = static_cast<TfSelSectie*>(fSelSectie);
+            gol = !p->Gol->isHidden();
+            text = p->Gol->text();
+            int key = Qt::Key_Insert;  // as the text says
+            fSelSectie->dbgKeyDown(key, 0);
+            dupaAdaugare = !p->Gol->isHidden();
+            key = Qt::Key_Escape;
+            fSelSectie->dbgKeyDown(key, 0);
+            return;
+        }
+        auto* sectii = static_cast<TfActualizareSectii*>(fActualizareSectii);
+        sectii->DBEdit1->setText("MAGAZIE");
+        Q_EMIT sectii->JvDBComboBox1->activated(0);
+        sectii->navigator->Salveaza();
+    });
+    fSelSectie->ShowModal();
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(text, QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii banca date (5) - "
+                                   "State (1))."));
+    EXPECT_FALSE(dupaAdaugare);
 }
 
 TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
@@ -344,10 +378,12 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
             baze->sb1Click();
             baze->Button1Click();  // closes: the add mode ends
         });
-        // a name the list lacks goes to the catalogue once it is typed whole: on Enter
+        // The name the list lacks goes to its catalogue once typed whole:
+        // on Enter.
         s->PelornAutoCompletitionEdit1->setText("B4");
         int key = Qt::Key_Return;
         s->PelornAutoCompletitionEdit1->KeyDown(key, 0);
+        EXPECT_EQ(hook.Shown(), QStringList{"fBazeCalcul"});
     }
     EXPECT_EQ(s->PelornAutoCompletitionEdit1->text(), QStringLiteral("B4"));
     s->navigator->Salveaza();
@@ -357,4 +393,50 @@ TEST_F(Baze, ABaseTypedForANewBonusIsMadeThroughAdaugaNou)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.bazelasporuri b join salarii0001.bazesporuri z "
                          "on z.id = b.idbaza where z.denumire = 'B4'"),
               QStringLiteral("1"));
+}
+
+// A click on a check box's own square ticks it, as one on its text does, in
+// the allowance and deduction editors: what lies under the mouse there is
+// the box itself.
+TEST_F(Cataloage, TheBoxesOfTheAllowanceAndDeductionEditorsTickFromTheirSquare)
+{
+    for (TfEditorCatalog* e : std::initializer_list<TfEditorCatalog*>{fActualizareSporuri, fActualizareRetineriForm}) {
+        SCOPED_TRACE(e->Name.toStdString());
+        QStringList neschimbate, acoperite;
+        int bife = 0;
+        ModalAsteptat hook([&](TForm&) {
+            e->show();
+            e->activateWindow();
+            ASSERT_TRUE(uitest::WaitUntil([e] { return e->windowHandle() && e->windowHandle()->isExposed(); }));
+            e->navigator->ApasaButon(0);  // a new kind, in edit
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (TDBCheckBox* c : e->findChildren<TDBCheckBox*>()) {
+                if (!c->isVisibleTo(e) || !c->isEnabled())
+                    continue;
+                ++bife;
+                QStyleOptionButton opt;
+                opt.initFrom(c);
+                const QRect patrat = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c);
+                const QPoint p = c->mapTo(e, patrat.center());
+                QWidget* tinta = e->childAt(p);
+                if (tinta != c)
+                    acoperite << c->objectName() + QStringLiteral(" sub ") +
+                                     (tinta ? QString::fromLatin1(tinta->metaObject()->className()) + u' ' +
+                                                  tinta->objectName()
+                                            : QStringLiteral("nimic"));
+                const bool inainte = c->isChecked();
+                if (tinta)
+                    uitest::Click(tinta, tinta->mapFrom(e, p));
+                if (c->isChecked() == inainte)
+                    neschimbate << c->objectName();
+            }
+            e->navigator->Renunta();
+            e->hide();
+            e->SetModalResult(mrCancel);
+        });
+        e->ShowModal();
+        EXPECT_GT(bife, 0);
+        EXPECT_EQ(acoperite, QStringList());
+        EXPECT_EQ(neschimbate, QStringList());
+    }
 }

@@ -30,6 +30,7 @@
 #include "shell/uSplash.h"
 #include "shell/uUtilizatori.h"
 #include "tests/platform_ui/UiTest.h"
+#include "tests/support/Ecran.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -46,74 +47,6 @@
 namespace {
 
 const QSize kEcran(1366, 768);
-
-// A control the clerk must be able to reach: it lies in its window, or in
-// a scroll area whose view lies in the window.
-QStringList controaleInAfara(QWidget* fereastra)
-{
-    QStringList inAfara;
-    const QRect ram = fereastra->rect();
-    for (QWidget* w : fereastra->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(fereastra) || w->isWindow())
-            continue;
-        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
-            !qobject_cast<QLabel*>(w) && !qobject_cast<TQuenorButton*>(w))
-            continue;
-        // Inside a scroll area, the area's own view is what must be reachable.
-        QWidget* vazut = w;
-        for (QWidget* p = w->parentWidget(); p && p != fereastra; p = p->parentWidget())
-            if (qobject_cast<QAbstractScrollArea*>(p))
-                vazut = p;
-        const QRect loc(vazut->mapTo(fereastra, QPoint(0, 0)), vazut->size());
-        if (!ram.contains(loc))
-            inAfara << QStringLiteral("%1 %2 la %3,%4 %5x%6")
-                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                           .arg(loc.x())
-                           .arg(loc.y())
-                           .arg(loc.width())
-                           .arg(loc.height());
-    }
-    return inAfara;
-}
-
-// Captions cut short: a label, a button or a tile narrower than its text, a
-// list whose columns do not fit its width.
-QStringList texteTaiate(QWidget* fereastra)
-{
-    QStringList taiate;
-    const auto nume = [](QWidget* w, const QString& text) {
-        return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                                  text);
-    };
-    for (QWidget* w : fereastra->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(fereastra))
-            continue;
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            const bool taiat = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
-                                             : l->width() < l->sizeHint().width();
-            if (l->pixmap().isNull() && !l->text().isEmpty() && taiat)
-                taiate << nume(w, l->text());
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            const QString text = QString(b->text()).remove(u'&');
-            if (b->fontMetrics().horizontalAdvance(text) + 6 > b->width())
-                taiate << nume(w, b->text());
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
-                taiate << nume(w, b->text());
-        } else if (auto* d = qobject_cast<TQuenorButton*>(w)) {
-            // A tile paints over its form: under any other parent it shows nothing.
-            if (QFontMetrics(d->CaptionFont()).horizontalAdvance(d->Caption()) > d->width() - 8 ||
-                !dynamic_cast<TForm*>(d->parentWidget()))
-                taiate << nume(w, d->Caption());
-        } else if (auto* g = qobject_cast<TDBGrid*>(w)) {
-            if (g->horizontalHeader()->isVisible() && g->horizontalHeader()->length() > g->viewport()->width())
-                taiate << nume(w, QStringLiteral("coloane %1 > %2")
-                                      .arg(g->horizontalHeader()->length())
-                                      .arg(g->viewport()->width()));
-        }
-    }
-    return taiate;
-}
 
 }  // namespace
 
@@ -161,8 +94,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_LE(f->width(), kEcran.width());
         EXPECT_LE(f->height(), kEcran.height());
-        EXPECT_EQ(controaleInAfara(f), QStringList());
-        EXPECT_EQ(texteTaiate(f), QStringList());
+        EXPECT_EQ(testsupport::ControaleInAfara(f), QStringList());
+        EXPECT_EQ(testsupport::TexteTaiate(f), QStringList());
         const QString folder = qEnvironmentVariable("KELBO_CAPTURI");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);

@@ -118,9 +118,10 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
             fActualizarePuncteLucru->DBEdit1->setText("ABCD");
             fActualizarePuncteLucru->navigator->Salveaza();
         });
+        // Offered to the catalogue once typed whole: on Enter.
         punct->setText("ABC");
-        int enter = Qt::Key_Return;  // the name typed whole goes to the catalogue
-        punct->KeyDown(enter, 0);
+        int key = Qt::Key_Return;
+        punct->KeyDown(key, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
     EXPECT_EQ(punct->text(), QStringLiteral("ABCD"));
@@ -128,17 +129,24 @@ TEST_F(Editor, AdaugaNouFromAnAutocompletionEditReturnsTheNameSaved)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru where denumire = 'ABCD'"), QStringLiteral("1"));
     EXPECT_FALSE(fActualizarePuncteLucru->ModAdaugare);
 
-    // Left with Esc in its field: nothing saved, the name stays as typed and
-    // no row of the list is taken for it.
+    // Left with Esc in its field: nothing saved, the edit keeps the name as
+    // typed, which is in no row of the list, and a second Enter does not
+    // offer the same name again.
     {
         ModalAsteptat hook([&](TForm&) { TastaPanou(fActualizarePuncteLucru, Qt::Key_Escape); });
         punct->setText("ABEX");
-        int enter = Qt::Key_Return;
-        punct->KeyDown(enter, 0);
+        int key = Qt::Key_Return;
+        punct->KeyDown(key, 0);
         EXPECT_EQ(hook.Shown(), QStringList{"fActualizarePuncteLucru"});
     }
     EXPECT_EQ(punct->text(), QStringLiteral("ABEX"));
     EXPECT_FALSE(punct->IsInListSource());
+    {
+        ModalHookScope hook([&](TForm& f) { f.SetModalResult(mrCancel); });
+        int key = Qt::Key_Return;
+        punct->KeyDown(key, 0);
+        EXPECT_TRUE(hook.Shown().isEmpty());
+    }
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.punctelucru"), QStringLiteral("2"));
     EXPECT_EQ(dm->tPuncteLucru->State(), dsBrowse);
     sectii->navigator->Renunta();

@@ -26,7 +26,10 @@ TEST(DenumireFirma, LegalFormTextsAroundTheName)
         {1, 1, "S.C. ALFA S.R.L."},
         {3, 0, "P.F.A. ALFA Altele"},
         {0, 0, "Altele ALFA Altele"},
-        {QVariant(), QVariant(), "Altele ALFA Altele"},  // never set: read as 0
+        // Never chosen: the name alone, or with the one form chosen.
+        {QVariant(), QVariant(), "ALFA"},
+        {1, QVariant(), "S.C. ALFA"},
+        {QVariant(), 2, "ALFA S.A."},
         {13, 5, "Banca ALFA S.C.A."},
         {10, 2, "S.C.A. ALFA S.A."},
         {"12", "4", "Asociatie cooperatista ALFA S.C.S."},
@@ -63,6 +66,29 @@ TEST(Sigla, TextsOfTenCharactersOrFewerAreNoLogo)
 }
 
 using DateFirma = ParametriDb;
+
+TEST_F(DateFirma, AFormNeverChosenIsSaidUnsetInTheWindowAndLeftOffTheName)
+{
+    pg->exec("update scheme_salarii set numefirma = 'BRUTARIA MODEL SRL', prefix = null, sufix = null "
+             "where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    EXPECT_EQ(DenumireFirmaCompleta(), QStringLiteral("BRUTARIA MODEL SRL"));
+    TfInstalareAplicatie* f = fInstalareAplicatie;
+    QString tip, forma;
+    int indexTip = 0, indexForma = 0;
+    ModalAsteptat hook([&](TForm&) {
+        indexTip = f->prefix->currentIndex();
+        indexForma = f->sufix->currentIndex();
+        tip = f->prefix->placeholderText();
+        forma = f->sufix->placeholderText();
+        f->j4Click();
+    });
+    f->ShowModal();
+    EXPECT_EQ(indexTip, -1);
+    EXPECT_EQ(indexForma, -1);
+    EXPECT_EQ(tip, QStringLiteral("nealeasa (pe state se tipareste doar numele)"));
+    EXPECT_EQ(forma, tip);
+}
 
 TEST_F(DateFirma, TheCompanyNameOfTheCurrentRow)
 {

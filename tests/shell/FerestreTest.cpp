@@ -9,13 +9,16 @@
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
+
 #include "shell/uRetea.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
 #include "tests/platform_ui/UiTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
 
 class FereastraPrincipala : public ShellDb {
@@ -196,6 +199,36 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
                          "from scheme_salarii where nume = 'salarii0002'"),
               QStringLiteral("2 1 2012 30 true"));
     EXPECT_TRUE(dm->PrefixSchema.isEmpty());
+}
+
+// A company without a name yet says, under the list, where it is named.
+TEST_F(Monitor, ACompanyWithoutANameSaysWhereToNameIt)
+{
+    pg->exec("update scheme_salarii set numefirma = 'ALFA SRL' where nume = 'salarii0001'");
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    QString indiciuNoua, indiciuAlfa;
+    bool aratatNoua = false, aratatAlfa = true;
+    ModalAsteptat hook([&](TForm&) {
+        monitor->show();
+        QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QApplication::sendEvent(monitor->dbg, &ins);  // "Firma noua (INS)"
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
+        aratatNoua = !monitor->Indiciu->isHidden();
+        indiciuNoua = monitor->Indiciu->text();
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+        aratatAlfa = !monitor->Indiciu->isHidden();
+        indiciuAlfa = monitor->Indiciu->text();
+        monitor->hide();
+        monitor->j4Click();
+    });
+    monitor->ShowModal();
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Doriti sa adaugati o firma noua?"});
+    EXPECT_TRUE(aratatNoua);
+    EXPECT_EQ(indiciuNoua, QStringLiteral("Firma selectata nu are denumire: alegeti-o (ENTER), apoi Operatii speciale "
+                                          "(7) - Date Societate (1)."));
+    EXPECT_FALSE(aratatAlfa);
+    EXPECT_TRUE(indiciuAlfa.isEmpty());
 }
 
 // A new company opens on the month its row records, with that month's

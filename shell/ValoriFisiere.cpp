@@ -1,0 +1,105 @@
+#include "shell/ValoriFisiere.h"
+
+namespace {
+
+const int LiniiAratate = 20;
+
+QString Mesaj(const QString& antet, const QStringList& linii)
+{
+    QStringList aratate = linii.mid(0, LiniiAratate);
+    if (linii.size() > LiniiAratate)
+        aratate << QStringLiteral("... si inca %1").arg(linii.size() - LiniiAratate);
+    return antet + u'\n' + aratate.join(u'\n');
+}
+
+bool SfarsitDeRand(char16_t u) { return u == u'\r' || u == u'\n' || u == 0x85 || u == 0x2028 || u == 0x2029; }
+bool Control(char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F); }
+bool Litera(char16_t u) { return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'); }
+bool Cifra(char16_t u) { return u >= u'0' && u <= u'9'; }
+
+// The first character the code page cannot hold (empty when none): the
+// encoder writes "?" for it, one byte for each character.
+QString Nescriibil(const QString& text, CodePage cp)
+{
+    if (cp == CodePage::Utf8)
+        return {};
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return {};
+    const QByteArray b = EncodeText(text, cp);
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++j) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (j < b.size() && b[j] == '?' && text[i] != u'?')
+            return text.mid(i, n);
+        i += n - 1;
+    }
+    return {};
+}
+
+qsizetype Lungime(const QString& text, CodePage cp)
+{
+    return cp == CodePage::Utf8 ? text.toUtf8().size() : EncodeText(text, cp).size();
+}
+
+}  // namespace
+
+QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
+{
+    // Blanks alone are an empty field; any other white space is checked.
+    bool gol = true;
+    for (QChar c : valoare)
+        gol = gol && c == u' ';
+    if (gol)
+        return r.obligatoriu ? QStringLiteral("lipseste") : QString();
+    for (QChar c : valoare) {
+        const char16_t u = c.unicode();
+        if (SfarsitDeRand(u))
+            return QStringLiteral("contine un sfarsit de rand");
+        if (u == u'\t')
+            return QStringLiteral("contine un tab");
+        if (u == 0)
+            return QStringLiteral("contine caracterul NUL");
+        if (Control(u))
+            return QStringLiteral("contine un caracter de control");
+        if (r.interzise.contains(c))
+            return u == u'"' ? QStringLiteral("contine ghilimele")
+                             : QStringLiteral("contine \"%1\", separatorul fisierului").arg(c);
+    }
+    for (QChar c : valoare) {
+        const char16_t u = c.unicode();
+        if (r.fel == FelCamp::Cont && !Litera(u) && !Cifra(u))
+            return QStringLiteral("poate avea doar litere si cifre");
+        if (r.fel == FelCamp::Cifre && !Cifra(u))
+            return QStringLiteral("poate avea doar cifre");
+    }
+    const QString strain = Nescriibil(valoare, cp);
+    if (!strain.isEmpty())
+        return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(strain);
+    const qsizetype n = Lungime(valoare, cp);
+    if (r.lungime > 0 && n > r.lungime)
+        return QStringLiteral("are %1 caractere, campul primeste cel mult %2").arg(n).arg(r.lungime);
+    return {};
+}
+
+QString NumeInMesaj(const QString& nume)
+{
+    QString r = nume;
+    for (QChar& c : r)
+        if (Control(c.unicode()) || SfarsitDeRand(c.unicode()))
+            c = u' ';
+    return r.simplified();
+}
+
+ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)
+    : Exception(Mesaj(antet, linii)), Linii(linii)
+{
+}
+
+void RefuzuriFisier::Ridica(const QString& antet) const
+{
+    if (!linii_.isEmpty())
+        throw ValoriRefuzate(antet, linii_);
+}
