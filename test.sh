@@ -18,7 +18,7 @@ build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
 
-# No subsystem folder includes another, nor does the floor include one.
+# No folder includes one above it, nor a subsystem folder another.
 ./scripts/check-layout.sh
 
 # KELBO_JOBS limits the parallel compilers and test programs (a small

@@ -3,6 +3,7 @@
 // program's folder over a database, the start-up as the program runs it (the
 // company chooser answered by its OK), and the moment a window has painted
 // for the first time.
+#include "app/FerestreleProgramului.h"
 #include "bench/PrimaPictare.h"
 #include "platform/core/Application.h"
 #include "platform/files/IniFile.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/QtTexts.h"
 #include "shell/Pornire.h"
-#include "shell/main/FerestreleProgramului.h"
 #include "shell/uMain.h"
 #include "shell/uMonitor.h"
 

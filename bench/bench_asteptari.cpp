@@ -17,7 +17,6 @@
 // kelbo_bench_asteptari_model there. --runde=N for other than five rounds.
 #include "bench/GeneratorFirma.h"
 #include "bench/PornireBench.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
 #include "d112/uDeclUnica.h"
 #include "monthchange/operatiispeciale.h"
@@ -26,6 +25,7 @@
 #include "payroll/uIntrebareStat.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/uCereSectii.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,7 +1,6 @@
 #include "d112/uAnexa12.h"
 
-#include "components/dialogs/ControaleDialog.h"
-#include "components/dialogs/uCereSalariat.h"
+#include "components/TasteFerestre.h"
 #include "components/uQuenorPreview.h"
 #include "d112/PaginiAnexa12.h"
 #include "d112/quPagina4.h"
@@ -11,7 +10,8 @@
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "components/TasteFerestre.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/dialogs/uCereSalariat.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,6 +1,6 @@
 #include "d112/uErori.h"
 
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

@@ -2,7 +2,6 @@
 
 #include "documents/Documente.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
@@ -10,6 +9,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "documents/uAdeverinte.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
 #include "documents/Documente.h"
@@ -13,6 +12,7 @@
 #include "shell/DenumireFirma.h"
 #include "shell/Ecrane.h"
 #include "shell/LunaDeLucru.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "documents/uZileCM.h"
 
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "fiscal/uActualizareFisaFiscala.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>

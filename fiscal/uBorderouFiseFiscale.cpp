@@ -1,10 +1,10 @@
 #include "fiscal/uBorderouFiseFiscale.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "fiscal/FiseFiscale.h"
 #include "platform/files/IniFile.h"
 #include "shell/BenziRaport.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,5 @@
 #include "monthchange/operatiispeciale.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uBzip2.h"
 #include "monthchange/BancaDate.h"
@@ -14,6 +12,8 @@
 #include "shell/Drepturi.h"
 #include "shell/Legare.h"
 #include "shell/LunaDeLucru.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uAspect.h"
 #include "shell/udm.h"
 

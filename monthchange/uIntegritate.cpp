@@ -1,11 +1,11 @@
 #include "monthchange/uIntegritate.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "monthchange/Integritate.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QPushButton>

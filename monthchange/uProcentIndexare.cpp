@@ -1,8 +1,8 @@
 #include "monthchange/uProcentIndexare.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "monthchange/OperatiiFirma.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "payitems/AjutorSocial.h"
 
 #include "components/Unav.h"
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
@@ -16,6 +15,7 @@
 #include "shell/BandaSemnaturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QComboBox>

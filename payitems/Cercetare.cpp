@@ -1,12 +1,12 @@
 #include "payitems/Cercetare.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "payitems/FerestrePlati.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QCalendarWidget>

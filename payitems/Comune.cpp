@@ -1,9 +1,9 @@
 #include "payitems/Comune.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 
 #include <QFormLayout>

@@ -1,6 +1,5 @@
 #include "payitems/EcranSuma.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "payitems/Comune.h"
 #include "platform/core/Application.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/DbControls.h"
 #include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>

@@ -1,7 +1,5 @@
 #include "payitems/Sal13.h"
 
-#include "components/dialogs/ControaleDialog.h"
-#include "components/dialogs/uCerePerioada.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorGrid.h"
 #include "components/uQuenorPreview.h"
@@ -22,6 +20,8 @@
 #include "shell/Exact.h"
 #include "shell/NetBrut.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/dialogs/uCerePerioada.h"
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

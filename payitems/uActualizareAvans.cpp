@@ -1,8 +1,5 @@
 #include "payitems/uActualizareAvans.h"
 
-#include "components/dialogs/ControaleDialog.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uOreAvans.h"
 #include "components/uQuenorGrid.h"
 #include "payitems/Avans.h"
 #include "payitems/uAvans.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uOreAvans.h"
 #include "shell/udm.h"
 
 #include <QFormLayout>

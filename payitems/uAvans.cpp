@@ -1,6 +1,5 @@
 #include "payitems/uAvans.h"
 
-#include "components/dialogs/uCereValoare.h"
 #include "components/uQuenorPreview.h"
 #include "payitems/Avans.h"
 #include "payitems/Comune.h"
@@ -11,6 +10,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereValoare.h"
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

@@ -1,6 +1,5 @@
 #include "payitems/uPrime.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "payitems/Comune.h"
 #include "platform/core/Application.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

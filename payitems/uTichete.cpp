@@ -1,6 +1,5 @@
 #include "payitems/uTichete.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "payitems/SeriiTichete.h"
 #include "platform/core/Application.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QFormLayout>

@@ -1,7 +1,5 @@
 #include "payitems/uTicheteEcran.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payitems/Comune.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

@@ -1,12 +1,12 @@
 #include "payments/uCarduri.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "payments/Comune.h"
 #include "payments/TransferCard.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>

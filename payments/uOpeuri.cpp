@@ -1,12 +1,12 @@
 #include "payments/uOpeuri.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QCalendarWidget>

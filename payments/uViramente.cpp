@@ -1,6 +1,5 @@
 #include "payments/uViramente.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
@@ -8,7 +7,6 @@
 #include "payments/NotaDefalcata.h"
 #include "payments/Recapitulatie.h"
 #include "payments/quNumarMediu.h"
-#include "shell/quViramente.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Declaratii.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/quViramente.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,6 +1,5 @@
 #include "payments/ud100.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
@@ -20,6 +19,7 @@
 #include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>

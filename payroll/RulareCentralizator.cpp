@@ -1,7 +1,6 @@
 #include "payroll/Interogari.h"
 #include "payroll/RulareCentralizator.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/uIntrebare.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,8 +1,6 @@
 #include "payroll/RulareFluturasi.h"
 
 #include "components/Alegere.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uFacturieru.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/Interogari.h"
@@ -16,6 +14,8 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
 

@@ -1,6 +1,5 @@
 #include "payroll/RulareStatLichidare.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/Interogari.h"
@@ -12,6 +11,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

@@ -1,12 +1,12 @@
 #include "payroll/StatMai.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/quStatMai.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,7 +1,7 @@
 #include "payroll/uIntrebare.h"
 
 #include "components/ControaleSetari.h"
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "payroll/uLichidare.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorPreview.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/uSelSectie.h"
 #include "shell/udm.h"

@@ -1,9 +1,9 @@
 #include "payroll/uProcentPenalizari.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "payroll/PregatireLuna.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>

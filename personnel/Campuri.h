@@ -2,8 +2,8 @@
 // The edit panels of the personnel windows: labelled data-aware controls
 // over one data source, laid out in rows of label and control pairs, every
 // control's keys going to the window's one handler.
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/db/DataSet.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QHash>
 #include <QStringList>

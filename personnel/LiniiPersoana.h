@@ -4,7 +4,7 @@
 // delete of a line through its whole-table dataset. A line is changed or
 // deleted by its own id, the one the person's list shows, never by a key
 // that a twin could share.
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QString>
 #include <QVariant>

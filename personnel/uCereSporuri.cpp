@@ -1,7 +1,7 @@
 #include "personnel/uCereSporuri.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/db/ZConnection.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QLabel>

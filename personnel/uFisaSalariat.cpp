@@ -1,6 +1,5 @@
 #include "personnel/uFisaSalariat.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "components/uQuenorPreview.h"
 #include "personnel/Campuri.h"
@@ -10,6 +9,7 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,7 +1,7 @@
 #include "personnel/uMinim.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QGuiApplication>

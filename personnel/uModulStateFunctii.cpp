@@ -1,6 +1,5 @@
 #include "personnel/uModulStateFunctii.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "personnel/RaportPersonal.h"
@@ -17,6 +16,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 #include "platform/files/OutsideFile.h"
 

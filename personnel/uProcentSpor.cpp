@@ -1,11 +1,11 @@
 #include "personnel/uProcentSpor.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "personnel/Campuri.h"
 #include "personnel/LiniiPersoana.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 

@@ -1,6 +1,6 @@
 #include "personnel/uSelFormaInvatamant.h"
 
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "settings/Majorare2010.h"
 
 #include "components/Alegere.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
 
 #include <QStringList>

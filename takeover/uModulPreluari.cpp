@@ -1,6 +1,5 @@
 #include "takeover/uModulPreluari.h"
 
-#include "components/dialogs/uCereValoare.h"
 #include "components/uQuenorButton.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ZTable.h"
@@ -10,6 +9,7 @@
 #include "shell/Drepturi.h"
 #include "shell/PreluareInCurs.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereValoare.h"
 #include "shell/udm.h"
 #include "takeover/ArhiveScoli.h"
 #include "takeover/Corectii.h"

@@ -1,10 +1,10 @@
 #include "timesheet/EditorBaza.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/TasteCamp.h"
 

@@ -1,8 +1,5 @@
 #include "timesheet/uAcord.h"
 
-#include "components/dialogs/ControaleDialog.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uOreAvans.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
 #include "platform/db/PgText.h"
@@ -10,6 +7,9 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbGrid.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uOreAvans.h"
 #include "shell/udm.h"
 #include "timesheet/uSelOperatie.h"
 #include "timesheet/uStatAcord.h"

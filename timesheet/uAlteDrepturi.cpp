@@ -1,13 +1,13 @@
 #include "timesheet/uAlteDrepturi.h"
 
 #include "components/TasteFerestre.h"
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
 #include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "timesheet/uCertificatInitial.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/CertificatMedical.h"
 #include "timesheet/TasteCamp.h"

@@ -1,11 +1,11 @@
 #include "timesheet/uConcediiMedicale.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/ZileLucratoare.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/CampData.h"
 #include "timesheet/MedieCm.h"

@@ -1,9 +1,9 @@
 #include "timesheet/uEsalonareCo.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/Application.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/ConcediuOdihna.h"
 

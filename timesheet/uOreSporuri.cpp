@@ -1,9 +1,9 @@
 #include "timesheet/uOreSporuri.h"
 
 #include "components/TasteFerestre.h"
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 

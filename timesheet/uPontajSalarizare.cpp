@@ -1,6 +1,5 @@
 #include "timesheet/uPontajSalarizare.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorGrid.h"
 #include "platform/core/Application.h"
@@ -9,6 +8,7 @@
 #include "shell/Drepturi.h"
 #include "shell/EditareLuna.h"
 #include "shell/Functii.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "timesheet/ConcediuOdihna.h"
 #include "timesheet/NormaPontaj.h"

@@ -1,6 +1,6 @@
 #include "timesheet/uSelectezaluna.h"
 
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

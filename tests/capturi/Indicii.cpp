@@ -5,10 +5,10 @@
 #include "Captura.h"
 #include "tests/settings/SetariDb.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "personnel/uCoasigurati.h"
 #include "settings/FerestreParametri.h"
 #include "settings/uInstalareAplicatie.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uMonitor.h"
 #include "shell/uSelSectie.h"
 

@@ -3,7 +3,7 @@
 #include "Captura.h"
 #include "tests/takeover/PreluariDb.h"
 
-#include "components/dialogs/uCereValoare.h"
+#include "shell/dialogs/uCereValoare.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

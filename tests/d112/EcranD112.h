@@ -8,7 +8,6 @@
 // `folderAles` (cancelled when empty).
 #include "FirmaD112.h"
 
-#include "components/dialogs/uCereSalariat.h"
 #include "components/uQuenorPreview.h"
 #include "d112/FerestreD112.h"
 #include "d112/uDeclUnica.h"
@@ -19,6 +18,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereSalariat.h"
 #include "shell/udm.h"
 #include "tests/payroll/Previzualizare.h"
 

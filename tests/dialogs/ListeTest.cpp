@@ -1,9 +1,9 @@
 #include "DialogsDb.h"
 #include "tests/support/ArataModal.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 
 #include <QCheckBox>
 #include <QLabel>

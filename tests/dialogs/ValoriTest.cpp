@@ -1,10 +1,10 @@
 #include "DialogsDb.h"
 #include "tests/support/ArataModal.h"
 
-#include "components/dialogs/uCerePerioada.h"
-#include "components/dialogs/uCereValoare.h"
-#include "components/dialogs/uOreAvans.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCerePerioada.h"
+#include "shell/dialogs/uCereValoare.h"
+#include "shell/dialogs/uOreAvans.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -35,11 +35,11 @@
 //                  characters with quotes, "#", commas and comma-below
 //                  letters, a line break in the street; January 2012 with
 //                  a negative tax of -20.
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
 #include "fiscal/FerestreFiscale.h"
 #include "fiscal/uFiseFiscale.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 #include "tests/support/ArataModal.h"

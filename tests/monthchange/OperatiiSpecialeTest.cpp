@@ -17,11 +17,11 @@
 #include "tests/support/ArataModal.h"
 #include "tests/support/Asteapta.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uBzip2.h"
 #include "components/uQuenorButton.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
@@ -490,7 +490,8 @@ TEST_F(OperatiiSpeciale, AnOldArchiveIsRestoredAndTheClerkToldItWasNotCheckedWho
         return true;
     };
     hub->ActionList1->Find("QuenorButton16Action")->Execute();
-    ASSERT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!"));
+    ASSERT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
+                                          QDir::toNativeSeparators(arhiva));
     // Without the list, as those backups wrote it.
     Tbzip2 bz(nullptr);
     QByteArray text;

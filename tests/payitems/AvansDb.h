@@ -5,15 +5,15 @@
 // PASIVI (tip 0); employees ALBU ANA (id 1, section 1, 8 hours a day, base
 // rate 1237), BALAN ION (id 2, section 1, 8 hours, 1500) and CODRU DAN
 // (id 3, section 2, 6 hours, 2000), each with his October row.
-#include "components/dialogs/uCereSalariat.h"
-#include "tests/support/ArataModal.h"
-#include "components/dialogs/uCereSectii.h"
-#include "components/dialogs/uCereValoare.h"
-#include "components/dialogs/uOreAvans.h"
 #include "components/uQuenorPreview.h"
 #include "payitems/FerestrePlati.h"
 #include "platform/report/QuickRep.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
+#include "shell/dialogs/uCereValoare.h"
+#include "shell/dialogs/uOreAvans.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 class AvansDb : public SetariDb {
 protected:

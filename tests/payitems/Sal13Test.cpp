@@ -5,11 +5,11 @@
 // and the rebuild of the base salaries.
 #include "AvansDb.h"
 
-#include "components/dialogs/uCerePerioada.h"
 #include "components/uQuenorGrid.h"
 #include "payitems/Sal13.h"
 #include "platform/db/ZQuery.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/uCerePerioada.h"
 #include "shell/uSelSectie.h"
 #include "shell/uextra_dm.h"
 

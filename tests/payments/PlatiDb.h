@@ -5,18 +5,18 @@
 // section 2 COLAB with nobody; a passive section 3 PASIVI; the deduction
 // RATA of 100 lei. Employer rates: unemployment 0.5, CAS 20.8, health 5.2,
 // CCI 0.85, guarantee 0.25, FAMBP 0.15, ITM 0.75.
-#include "components/dialogs/ControaleDialog.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uQuenorPreview.h"
 #include "payments/FerestreViramente.h"
-#include "shell/quViramente.h"
-#include "payments/uCareLaBanca.h"
 #include "payments/uCarduri.h"
-#include "payments/uTransferPeCard.h"
+#include "payments/uCareLaBanca.h"
 #include "payments/uNoteVetan.h"
 #include "payments/uOpeuri.h"
-#include "payments/ud100.h"
+#include "payments/uTransferPeCard.h"
 #include "payments/uViramente.h"
+#include "payments/ud100.h"
+#include "shell/dialogs/ControaleDialog.h"
+#include "shell/dialogs/uCereSectii.h"
+#include "shell/quViramente.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 

@@ -10,9 +10,6 @@
 //     STAN DAN (id 3): 2000 lei, 168 hours, "Spor vechime" 10 %, "Popriri" 200.
 // "Spor toxic" is a catalogue kind nobody has. The pickers, the dialogs and
 // the reports are created as the start-up creates them.
-#include "components/dialogs/uCereSalariat.h"
-#include "tests/support/ArataModal.h"
-#include "components/dialogs/uCereSectii.h"
 #include "components/uAsteptati.h"
 #include "components/uFacturieru.h"
 #include "components/uQuenorPreview.h"
@@ -27,8 +24,11 @@
 #include "payroll/uqrFlutFeltrana.h"
 #include "payroll/uqrFlutNorvila.h"
 #include "payroll/uqrFluturasLichidare.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 #include <functional>
 

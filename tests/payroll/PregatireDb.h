@@ -8,10 +8,6 @@
 //   2 BALAN ION   section 1, 7.5 hours a day, piece-work, 1800 lei, no October row
 //   3 CODRU DAN   section 2, 6.25 hours a day, 1500 lei
 //   4 DUMA EVA    section 1, no hours per day, 1000 lei
-#include "components/dialogs/uCerePerioada.h"
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
-#include "components/dialogs/uCereValoare.h"
 #include "payroll/PregatireLuna.h"
 #include "payroll/PregatireMeniu.h"
 #include "payroll/RulareCentralizator.h"
@@ -24,6 +20,10 @@
 #include "payroll/quStatMai.h"
 #include "payroll/uProcentPenalizari.h"
 #include "payroll/uSelSectieTrelmax.h"
+#include "shell/dialogs/uCerePerioada.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
+#include "shell/dialogs/uCereValoare.h"
 #include "shell/uextra_dm.h"
 #include "tests/settings/SetariDb.h"
 

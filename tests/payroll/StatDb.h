@@ -7,8 +7,6 @@
 // Two sections, PRODUCTIE (1) and BIROU (2), and three employees, each with
 // his October row: ALBU ANA (1, PRODUCTIE, 8 h a day, 2100 lei), BALAN ION
 // (2, PRODUCTIE, 1800 lei), CODRU DAN (3, BIROU, 1500 lei).
-#include "components/dialogs/uCereSectii.h"
-#include "tests/support/ArataModal.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payroll/FerestreLichidare.h"
@@ -18,8 +16,10 @@
 #include "payroll/uqrListaPlata.h"
 #include "payroll/uqrStatLichidare.h"
 #include "payroll/uqrStatLichidareTotal.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/support/ArataModal.h"
 
 using namespace payroll;
 

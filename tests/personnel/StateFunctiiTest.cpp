@@ -6,7 +6,6 @@
 #include "StateDb.h"
 #include "tests/support/ArataModal.h"
 
-#include "components/dialogs/uCereSectii.h"
 #include "personnel/uCereSporuri.h"
 #include "personnel/uEPersonal.h"
 #include "personnel/uModulStateFunctii.h"
@@ -14,6 +13,7 @@
 #include "personnel/uStatFunctiiSpitale.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/System.h"
+#include "shell/dialogs/uCereSectii.h"
 #include "shell/uSelSectie.h"
 
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "SetariDb.h"
 #include "tests/support/ArataModal.h"
 
-#include "components/dialogs/uCereSalariat.h"
-#include "components/dialogs/uCereSectii.h"
 #include "settings/Majorare2010.h"
+#include "shell/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSectii.h"
 
 class Majorare : public SetariDb {
 protected:

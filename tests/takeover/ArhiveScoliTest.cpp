@@ -5,8 +5,8 @@
 // database refuses leave every row as it was.
 #include "PreluariDb.h"
 
-#include "components/dialogs/uCereValoare.h"
 #include "shell/PreluareInCurs.h"
+#include "shell/dialogs/uCereValoare.h"
 
 #include <QLabel>
 #include <QLineEdit>

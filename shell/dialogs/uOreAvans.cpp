@@ -1,9 +1,9 @@
-#include "components/dialogs/uOreAvans.h"
+#include "shell/dialogs/uOreAvans.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Setari.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "components/dialogs/uCerePerioada.h"
+#include "shell/dialogs/uCerePerioada.h"
 
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QComboBox>

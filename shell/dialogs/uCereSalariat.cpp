@@ -1,4 +1,4 @@
-#include "components/dialogs/uCereSalariat.h"
+#include "shell/dialogs/uCereSalariat.h"
 
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"

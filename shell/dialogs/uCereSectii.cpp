@@ -1,4 +1,4 @@
-#include "components/dialogs/uCereSectii.h"
+#include "shell/dialogs/uCereSectii.h"
 
 #include "shell/Setari.h"
 #include "shell/udm.h"

@@ -1,4 +1,4 @@
-#include "components/dialogs/ControaleDialog.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include "platform/ui/Form.h"
 

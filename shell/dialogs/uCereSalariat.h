@@ -2,8 +2,8 @@
 // The employee picker: ticks the employees of dm's tPersonal (as the caller
 // filtered it), or the insured persons of declaration 112 with the two
 // print buttons of its annex.
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/ui/Form.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 #include <functional>
 

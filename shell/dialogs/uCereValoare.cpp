@@ -1,8 +1,8 @@
-#include "components/dialogs/uCereValoare.h"
+#include "shell/dialogs/uCereValoare.h"
 
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
 #include <QGraphicsDropShadowEffect>

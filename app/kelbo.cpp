@@ -1,12 +1,12 @@
 // The main program: the application, the main window, and the start-up that
 // its first showing runs.
+#include "app/FerestreleProgramului.h"
 #include "platform/core/Application.h"
 #include "platform/report/QRPage.h"
 #include "platform/sys/FolderPrivat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
 #include "shell/Pornire.h"
-#include "shell/main/FerestreleProgramului.h"
 #include "shell/uMain.h"
 
 #include <QTimer>

@@ -4,8 +4,8 @@
 // SectiiSelectate_<company id>), so that users of the same company on other
 // workstations do not overwrite each other's choice; Cancel keeps the
 // previous choice.
-#include "components/dialogs/ControaleDialog.h"
 #include "platform/ui/Form.h"
+#include "shell/dialogs/ControaleDialog.h"
 
 class QCheckBox;
 class QLabel;
