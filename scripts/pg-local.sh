@@ -135,9 +135,10 @@ secure_cluster() {
 }
 
 # The server reads a reloaded pg_hba.conf a moment later.
+# A deadline, not a count of tries: on a busy machine one try may take long.
 wait_socket() {
-  local i
-  for i in $(seq 1 100); do
+  local deadline=$(( $(date +%s) + 120 ))
+  while [ "$(date +%s)" -le "$deadline" ]; do
     if as_server psql -X -h "$dir" -p "$port" -U postgres -d postgres -w -tAc 'select 1' >/dev/null 2>&1; then
       return 0
     fi
