@@ -26,19 +26,6 @@ using namespace fiscal;
 
 namespace {
 
-// Button i is kDale[i - 1]: 1, 2, 3 at the top, 7 alone below them, 4, 5, 6
-// under it and 8 at the bottom.
-const std::vector<DalaFereastra> kDale = {
-    {"2", "Date fisa fiscala", 0, 1},
-    {"3", "Borderou fise fiscale", 0, 2},
-    {"4", "Salvare fise fiscale", 2, 0},
-    {"5", "Verificare fise", 2, 1},
-    {"6", "Verificare impozit", 2, 2},
-    {"7", "Completare venit brut!", 1, 1},
-    {"8", "Eliminare sume in afara intervalului de activitate", 3, 1},
-    {"1", "Listare fisa fiscala", 0, 0},
-};
-
 QString camp(TDataSet* t, const char* nume) { return t->FieldByName(QString::fromLatin1(nume)).AsString(); }
 
 QString adresaFirmei()
@@ -58,7 +45,21 @@ QString lista(const QString& titlu, const QStringList& nume)
 }  // namespace
 
 TfFiseFiscale::TfFiseFiscale(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fFiseFiscale"), QStringLiteral("fFiseFiscale"), kDale, 3, 4)
+    // 1, 2, 3 at the top, 7 alone below them, 4, 5, 6 under it and 8 at the
+    // bottom.
+    : TFereastraDale(owner, QStringLiteral("fFiseFiscale"), QStringLiteral("fFiseFiscale"),
+                     {
+                         {"2", "Date fisa fiscala", 0, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton1Click)},
+                         {"3", "Borderou fise fiscale", 0, 2, {}, Rulat(this, &TfFiseFiscale::QuenorButton2Click)},
+                         {"4", "Salvare fise fiscale", 2, 0, {}, Rulat(this, &TfFiseFiscale::QuenorButton3Click)},
+                         {"5", "Verificare fise", 2, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton4Click)},
+                         {"6", "Verificare impozit", 2, 2, {}, Rulat(this, &TfFiseFiscale::QuenorButton5Click)},
+                         {"7", "Completare venit brut!", 1, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton6Click)},
+                         {"8", "Eliminare sume in afara intervalului de activitate", 3, 1, {},
+                          Rulat(this, &TfFiseFiscale::QuenorButton7Click)},
+                         {"1", "Listare fisa fiscala", 0, 0, {}, Rulat(this, &TfFiseFiscale::QuenorButton8Click)},
+                     },
+                     3, 4)
     , instanta_(fFiseFiscale, this)
 {
     pb = new QProgressBar(this);
@@ -81,35 +82,14 @@ TfFiseFiscale::TfFiseFiscale(TComponent* owner)
         new TqrBorderouFiseFiscale();
 }
 
-TfFiseFiscale::Rulare::Rulare(TfFiseFiscale& f) : f_(f)
-{
-    f_.SeteazaOcupat(true);
-}
+TfFiseFiscale::Rulare::~Rulare() { f_.pb->hide(); }
 
-TfFiseFiscale::Rulare::~Rulare()
+std::function<void()> TfFiseFiscale::Rulat(TfFiseFiscale* f, void (TfFiseFiscale::*lucru)())
 {
-    f_.pb->hide();
-    f_.SeteazaOcupat(false);
-}
-
-void TfFiseFiscale::QuenorButtonClick(int i)
-{
-    if (Ocupat())
-        return;
-    if (i < 1 || i > 8)
-        return;
-    Rulare rulare(*this);
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    case 5: QuenorButton5Click(); break;
-    case 6: QuenorButton6Click(); break;
-    case 7: QuenorButton7Click(); break;
-    case 8: QuenorButton8Click(); break;
-    default: break;
-    }
+    return [f, lucru] {
+        Rulare rulare(*f);
+        (f->*lucru)();
+    };
 }
 
 void TfFiseFiscale::ReiaDateleLunii()

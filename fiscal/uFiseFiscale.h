@@ -22,7 +22,6 @@ public:
     TBrowseForFolderDialog* bffd1;  // folder of the year file
     TZQuery* tVerif;                // the check table, while "Verificare fise" runs
 
-    void QuenorButtonClick(int i) override;
     // ---- the tiles, by button (key in brackets) ----
     void QuenorButton1Click();  // [2] "Date fisa fiscala"
     void QuenorButton2Click();  // [3] "Borderou fise fiscale"
@@ -44,12 +43,15 @@ private:
     // The tiles off while a run lets the message loop turn.
     class Rulare {
     public:
-        explicit Rulare(TfFiseFiscale& f);
+        explicit Rulare(TfFiseFiscale& f) : f_(f), ocupare_(f) {}
         ~Rulare();
 
     private:
         TfFiseFiscale& f_;
+        Ocupare ocupare_;
     };
+    // A tile's work, run with the tiles off.
+    static std::function<void()> Rulat(TfFiseFiscale* f, void (TfFiseFiscale::*lucru)());
     void ReiaDateleLunii();
 
     Instanta<TForm> instanta_;

@@ -27,42 +27,7 @@
 
 namespace {
 
-// Tile i is button i; the keys in four rows of five, in key order.
-const std::vector<DalaFereastra> kDale = {
-    {"2", "Tichete", 0, 1},
-    {"9", "Preluare min.dbf", 1, 2},
-    {"3", "Export baza de date", 0, 2},
-    {"8", "Nomenclator functii", 1, 1},
-    {"7", "Carduri", 1, 0},
-    {"B", "Preluare prezenta", 1, 4},
-    {"A", "Import date", 1, 3},
-    {"1", "Ajutor social", 0, 0},
-    {"6", "Salariul 13", 0, 4},
-    {"5", "Preluari", 0, 3},
-    {"C", "Localitati", 2, 0},
-    {"D", "Export cumulat", 2, 1},
-    {"E", "Conventii Cod Civil", 2, 2},
-    {"G", "Interfata CAR-Export", 2, 4},
-    {"H", "Interfata CAR-Import", 3, 0},
-    {"F", "Sectii conventii", 2, 3},
-    {"I", "Centre de cost", 3, 1},
-    {"J", "Fisa venituri conventii", 3, 2},
-};
-
 const char* const kEroareSalvare = "Eroare la salvarea fisierului !!!";
-
-// Runs `lucru` with the tiles of `hub` disabled; they come back however
-// the work ends.
-class Ocupare {
-public:
-    explicit Ocupare(const std::function<void(bool)>& ocupa) : ocupa_(ocupa) { ocupa_(true); }
-    ~Ocupare() { ocupa_(false); }
-    Ocupare(const Ocupare&) = delete;
-    Ocupare& operator=(const Ocupare&) = delete;
-
-private:
-    std::function<void(bool)> ocupa_;
-};
 
 // The deduction kind chosen in the deduction picker; 0 when it was
 // cancelled or is not in this version (which it says).
@@ -80,7 +45,29 @@ int AlegeRetinerea()
 }  // namespace
 
 TfModule::TfModule(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModule"), QStringLiteral("Module"), kDale, 5, 4)
+    // The keys in four rows of five, in key order.
+    : TFereastraDale(owner, QStringLiteral("fModule"), QStringLiteral("Module"),
+                     {
+                         {"2", "Tichete", 0, 1, {}, [] { ArataFereastra(fTicheteEcran); }},
+                         {"9", "Preluare min.dbf", 1, 2, {}, [this] { QuenorButton2Click(); }},
+                         {"3", "Export baza de date", 0, 2, {}, [this] { QuenorButton3Click(); }},
+                         {"8", "Nomenclator functii", 1, 1, {}, [this] { QuenorButton4Click(); }},
+                         {"7", "Carduri", 1, 0, {}, [] { ArataFereastra(fCarduri); }},
+                         {"B", "Preluare prezenta", 1, 4, {}, [this] { QuenorButton6Click(); }},
+                         {"A", "Import date", 1, 3, {}, [] { ArataFereastra(fPreluareDateExterne); }},
+                         {"1", "Ajutor social", 0, 0, {}, [] { ArataFereastra(fModulAjutorSocial); }},
+                         {"6", "Salariul 13", 0, 4, {}, [] { ArataFereastra(fModulSal13); }},
+                         {"5", "Preluari", 0, 3, Operatie::Preluare, [] { ArataFereastra(fModulPreluari); }},
+                         {"C", "Localitati", 2, 0, {}, [] { ArataFereastra(FerestreDeSetari.Localitati); }},
+                         {"D", "Export cumulat", 2, 1, {}, [this] { QuenorButton12Click(); }},
+                         {"E", "Conventii Cod Civil", 2, 2, {}, [this] { QuenorButton13Click(); }},
+                         {"G", "Interfata CAR-Export", 2, 4, {}, [this] { QuenorButton14Click(); }},
+                         {"H", "Interfata CAR-Import", 3, 0, Operatie::Import, [this] { QuenorButton15Click(); }},
+                         {"F", "Sectii conventii", 2, 3, {}, [] { ArataFereastra(fSectiiConventii); }},
+                         {"I", "Centre de cost", 3, 1, {}, [] { ArataFereastra(fActualizare_CentreCost); }},
+                         {"J", "Fisa venituri conventii", 3, 2},
+                     },
+                     5, 4)
     , instanta_(fModule, this)
 {
     pb = new QProgressBar(this);
@@ -104,45 +91,6 @@ void TfModule::FormShow()
     pb->setGeometry(0, height() - 18, width(), 18);
 }
 
-void TfModule::FormKeyDown(int& key, int shift)
-{
-    // No closing while an import runs.
-    if (Ocupat() && key == Qt::Key_Escape) {
-        key = 0;
-        return;
-    }
-    TFereastraDale::FormKeyDown(key, shift);
-}
-
-void TfModule::QuenorButtonClick(int i)
-{
-    if (Ocupat())
-        return;
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    case 5: QuenorButton5Click(); break;
-    case 6: QuenorButton6Click(); break;
-    case 7: QuenorButton7Click(); break;
-    case 8: QuenorButton8Click(); break;
-    case 9: QuenorButton9Click(); break;
-    case 10: QuenorButton10Click(); break;
-    case 11: QuenorButton11Click(); break;
-    case 12: QuenorButton12Click(); break;
-    case 13: QuenorButton13Click(); break;
-    case 14: QuenorButton14Click(); break;
-    case 15: QuenorButton15Click(); break;
-    case 16: QuenorButton16Click(); break;
-    case 17: QuenorButton17Click(); break;
-    case 18: QuenorButton18Click(); break;
-    default: break;
-    }
-}
-
-void TfModule::QuenorButton1Click() { ArataFereastra(fTicheteEcran); }
-
 void TfModule::QuenorButton2Click()
 {
     if (!dm->Trelmax)
@@ -152,7 +100,7 @@ void TfModule::QuenorButton2Click()
     if (MessageDlg(QStringLiteral("Preluati din min.dbf ?"), mtConfirmation, mbYesNo) != mrYes)
         return;
     const bool recalculeaza = MessageDlg(QStringLiteral("Calculati randament ?"), mtConfirmation, mbYesNo) == mrYes;
-    Ocupare o([this](bool b) { SeteazaOcupat(b); });
+    Ocupare o(*this);
     modules::RezultatMinDbf r;
     try {
         AsteptatiPeDurata asteptati;
@@ -209,8 +157,6 @@ void TfModule::QuenorButton4Click()
     ArataFereastra(tip == 1 || tip == 2 || tip == 6 ? FerestreDeSetari.Grila : FerestreDeSetari.Functii);
 }
 
-void TfModule::QuenorButton5Click() { ArataFereastra(fCarduri); }
-
 void TfModule::QuenorButton6Click()
 {
     if (!dm->Trelmax) {
@@ -221,7 +167,7 @@ void TfModule::QuenorButton6Click()
         return;
     if (MessageDlg(QStringLiteral("Preluati prezenta?"), mtConfirmation, mbYesNo) != mrYes)
         return;
-    Ocupare o([this](bool b) { SeteazaOcupat(b); });
+    Ocupare o(*this);
     // The time clock's database is read whole before anything here
     // changes: a failed connection or a bad result loses nothing.
     std::unique_ptr<TTrelmax_dm> propriu;
@@ -246,16 +192,6 @@ void TfModule::QuenorButton6Click()
         mesaj += QStringLiteral("\nSalariati sariti: %1").arg(r.sarite.join(QStringLiteral("; ")));
     ShowMessage(mesaj);
 }
-
-void TfModule::QuenorButton7Click() { ArataFereastra(fPreluareDateExterne); }
-void TfModule::QuenorButton8Click() { ArataFereastra(fModulAjutorSocial); }
-void TfModule::QuenorButton9Click() { ArataFereastra(fModulSal13); }
-void TfModule::QuenorButton10Click()
-{
-    if (VerificaDrept(Operatie::Preluare))
-        ArataFereastra(fModulPreluari);
-}
-void TfModule::QuenorButton11Click() { ArataFereastra(FerestreDeSetari.Localitati); }
 
 void TfModule::QuenorButton12Click()
 {
@@ -312,8 +248,6 @@ void TfModule::QuenorButton14Click()
 
 void TfModule::QuenorButton15Click()
 {
-    if (!VerificaDrept(Operatie::Import))
-        return;
     const int retinere = AlegeRetinerea();
     if (retinere == 0)
         return;
@@ -344,7 +278,3 @@ void TfModule::QuenorButton15Click()
         mesaj += QStringLiteral("\nLinii sarite (marca inexistenta): %1").arg(r.negasite.join(QStringLiteral(", ")));
     ShowMessage(mesaj);
 }
-
-void TfModule::QuenorButton16Click() { ArataFereastra(fSectiiConventii); }
-void TfModule::QuenorButton17Click() { ArataFereastra(fActualizare_CentreCost); }
-void TfModule::QuenorButton18Click() {}

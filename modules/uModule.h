@@ -31,32 +31,18 @@ public:
     int IdSectieConventii() const override { return IdSectieConventiiAles; }
 
     void FormShow() override;
-    void FormKeyDown(int& key, int shift) override;
-    void QuenorButtonClick(int i) override;
 
-    // ---- the tiles, by button (key in brackets) ----
-    void QuenorButton1Click();   // [2] "Tichete"
+private:
+    // ---- the tiles with more than one step (key in brackets) ----
     void QuenorButton2Click();   // [9] "Preluare min.dbf" / "-"
     void QuenorButton3Click();   // [3] "Export baza de date"
     void QuenorButton4Click();   // [8] "Nomenclator functii"
-    void QuenorButton5Click();   // [7] "Carduri"
     void QuenorButton6Click();   // [B] "Preluare prezenta" / "Tipuri personal"
-    void QuenorButton7Click();   // [A] "Import date"
-    void QuenorButton8Click();   // [1] "Ajutor social"
-    void QuenorButton9Click();   // [6] "Salariul 13"
-    void QuenorButton10Click();  // [5] "Preluari"
-    void QuenorButton11Click();  // [C] "Localitati"
     void QuenorButton12Click();  // [D] "Export cumulat"
     void QuenorButton13Click();  // [E] "Conventii Cod Civil"
     void QuenorButton14Click();  // [G] "Interfata CAR-Export"
     void QuenorButton15Click();  // [H] "Interfata CAR-Import"
-    void QuenorButton16Click();  // [F] "Sectii conventii"
-    void QuenorButton17Click();  // [I] "Centre de cost"
-    void QuenorButton18Click();  // [J] "Fisa venituri conventii"
 
-private:
-    // The tiles are disabled while work that lets the message loop run is
-    // under way, so that no second run starts inside the first.
     // Writes `linii` into `fisier` of the folder chosen, the earlier file
     // replaced only by a complete one.
     void ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut);

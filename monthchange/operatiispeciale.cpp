@@ -17,37 +17,13 @@
 #include "shell/uAspect.h"
 #include "shell/udm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProgressBar>
 
 namespace {
 
-// The sixteen tiles in four rows of four; tile i is QuenorButton<i>, the
-// backup ("salvare") the sixteenth.
-const std::vector<DalaFereastra> kDaleOperatii = {
-    {"1", "Date Societate", 0, 0},
-    {"2", "Parametrii aplicatiei", 0, 1},
-    {"4", "Case de sanatate", 1, 0},
-    {"3", "Zile lucratoare", 0, 3},
-    {"5", "Utilizatori aplicatie", 1, 1},
-    {"6", "Transe vechime", 1, 2},
-    {"7", "Procent vechime", 1, 3},
-    {"9", "Configurare note contabile", 2, 1},
-    {"A", "Configurari aplicatie", 2, 3},
-    {"0", "Aspecte si Tematici", 3, 0},
-    {"C", "Restaurare banca date", 3, 2},
-    {"8", "Initializare note contabile", 2, 0},
-    {"D", "Indexare salarii", 3, 3},
-    {"S", "Sarbatori legale", 0, 2},
-    {"E", "Tipuri note contabile", 2, 2},
-    {"B", "Salvare banca date", 3, 1},
-};
-
-constexpr int kDalaSalvare = 16;
 const char* const kFiltruArhive = "Arhiva Salarizare (*.kelbo)";
 
 // Work of another part that this version may lack.
@@ -65,42 +41,48 @@ QString SchemaCurenta() { return dm->PrefixSchema.chopped(1); }
 
 }  // namespace
 
-class TfOperatiiSpeciale::Ocupat {
+class TfOperatiiSpeciale::Lucru {
 public:
-    explicit Ocupat(TfOperatiiSpeciale* f, const QString& text) : f_(f), focus_(QApplication::focusWidget())
+    explicit Lucru(TfOperatiiSpeciale* f, const QString& text) : f_(f), ocupare_(*f, text)
     {
-        f_->setEnabled(false);
-        f_->ActionList1->Suspended = true;
-        ScrieBaner(text);
         TApplication::ProcessMessages();
     }
-    ~Ocupat()
-    {
-        f_->pb->hide();
-        f_->setEnabled(true);
-        f_->ActionList1->Suspended = false;
-        ScrieBaner(f_->Caption());
-        // A disabled window loses its focus: the keys come back to it (and
-        // to the control that had them), or the next Escape goes nowhere.
-        if (f_->isVisible()) {
-            f_->activateWindow();
-            if (focus_ && focus_->window() == f_ && focus_->isVisible() && focus_->isEnabled())
-                focus_->setFocus(Qt::OtherFocusReason);
-            else
-                f_->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    Ocupat(const Ocupat&) = delete;
-    Ocupat& operator=(const Ocupat&) = delete;
+    ~Lucru() { f_->pb->hide(); }
+    Lucru(const Lucru&) = delete;
+    Lucru& operator=(const Lucru&) = delete;
 
 private:
     TfOperatiiSpeciale* f_;
-    QPointer<QWidget> focus_;
+    Ocupare ocupare_;
 };
 
+std::vector<DalaFereastra> TfOperatiiSpeciale::Dale(TfOperatiiSpeciale* f)
+{
+    // Four rows of four; the backup ("salvare") the sixteenth.
+    return {
+        {"1", "Date Societate", 0, 0, Operatie::DateFirma, [] { ArataFereastra(FerestreDeSetari.InstalareAplicatie); }},
+        {"2", "Parametrii aplicatiei", 0, 1, {}, [] { ArataFereastra(FerestreDeSetari.Parametrii); }},
+        {"4", "Case de sanatate", 1, 0, {}, [] { ArataFereastra(FerestreDeSetari.CaseSanatate); }},
+        {"3", "Zile lucratoare", 0, 3, {}, [] { ArataFereastra(FerestreDeSetari.Zile); }},
+        {"5", "Utilizatori aplicatie", 1, 1, Operatie::Utilizatori, [] { ArataFereastra(FerestreDeSetari.Utilizatori); }},
+        {"6", "Transe vechime", 1, 2, {}, [] { ArataFereastra(FerestreDeSetari.TranseVechime); }},
+        {"7", "Procent vechime", 1, 3, Operatie::Vechime, [f] { f->QuenorButton7Click(); }},
+        {"9", "Configurare note contabile", 2, 1, {},
+         [] { faSauIndisponibil(OperatiiNoteContabile.Configurare); }},
+        {"A", "Configurari aplicatie", 2, 3, {}, [] { ArataFereastra(FerestreDeSetari.Configurari); }},
+        {"0", "Aspecte si Tematici", 3, 0, {}, [] { ArataFereastra(FerestreDeSetari.AspectTematici); }},
+        {"C", "Restaurare banca date", 3, 2, Operatie::Restaurare, [f] { f->QuenorButton11Click(); }},
+        {"8", "Initializare note contabile", 2, 0, {},
+         [] { faSauIndisponibil(OperatiiNoteContabile.Initializare); }},
+        {"D", "Indexare salarii", 3, 3, Operatie::Indexare, [f] { f->QuenorButton13Click(); }},
+        {"S", "Sarbatori legale", 0, 2, {}, [] { ArataFereastra(fSarbatori); }},
+        {"E", "Tipuri note contabile", 2, 2, {}, [] { ArataFereastra(OperatiiNoteContabile.Tipuri); }},
+        {"B", "Salvare banca date", 3, 1, Operatie::Salvare, [f] { f->salvareClick(); }},
+    };
+}
+
 TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fOperatiiSpeciale"), QStringLiteral("Operatii speciale"), kDaleOperatii,
-                     4, 4)
+    : TFereastraDale(owner, QStringLiteral("fOperatiiSpeciale"), QStringLiteral("Operatii speciale"), Dale(this), 4, 4)
 {
     fOperatiiSpeciale = this;
     SalvareLaDeschidereLuna = this;
@@ -147,43 +129,11 @@ void TfOperatiiSpeciale::resizeEvent(QResizeEvent* e)
 
 bool TfOperatiiSpeciale::RefuzatDeDrepturi(int dala)
 {
-    switch (dala) {
-    case 1: return !Permis(Operatie::DateFirma);
-    case 5: return !Permis(Operatie::Utilizatori);
-    case 7: return !Permis(Operatie::Vechime);
-    case 11: return !Permis(Operatie::Restaurare);
-    case 13: return !Permis(Operatie::Indexare);
-    case kDalaSalvare: return !Permis(Operatie::Salvare);
-    default: return false;
-    }
-}
-
-void TfOperatiiSpeciale::QuenorButtonClick(int i)
-{
-    if (RefuzatDeDrepturi(i)) {
-        ShowMessage(QString::fromLatin1(kFaraDrepturi));
-        return;
-    }
-    const EcraneSetari& s = FerestreDeSetari;
-    switch (i) {
-    case 1: ArataFereastra(s.InstalareAplicatie); break;
-    case 2: ArataFereastra(s.Parametrii); break;
-    case 3: ArataFereastra(s.CaseSanatate); break;
-    case 4: ArataFereastra(s.Zile); break;
-    case 5: ArataFereastra(s.Utilizatori); break;
-    case 6: ArataFereastra(s.TranseVechime); break;
-    case 7: QuenorButton7Click(); break;
-    case 9: ArataFereastra(s.Configurari); break;
-    case 10: ArataFereastra(s.AspectTematici); break;
-    case 11: QuenorButton11Click(); break;
-    case 8: faSauIndisponibil(OperatiiNoteContabile.Configurare); break;
-    case 12: faSauIndisponibil(OperatiiNoteContabile.Initializare); break;
-    case 13: QuenorButton13Click(); break;
-    case 14: ArataFereastra(fSarbatori); break;
-    case 15: ArataFereastra(OperatiiNoteContabile.Tipuri); break;
-    case kDalaSalvare: salvareClick(); break;
-    default: ArataFereastra(nullptr); break;
-    }
+    const std::vector<DalaFereastra> dale = Dale(nullptr);
+    if (dala < 1 || size_t(dala) > dale.size())
+        return false;
+    const std::optional<Operatie> drept = dale[size_t(dala) - 1].drept;
+    return drept && !Permis(*drept);
 }
 
 // ---- backup -----------------------------------------------------------------------
@@ -223,7 +173,7 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
     {
         // Busy until the archive is written; the messages come after, with
         // the window usable again.
-        Ocupat ocupat(this, QStringLiteral("Va rog asteptati!! Se salveaza baza de date!"));
+        Lucru lucru(this, QStringLiteral("Va rog asteptati!! Se salveaza baza de date!"));
         Tbzip2 compresor(nullptr);
         compresor.SetBufferSize(150);
         compresor.SetBlockSize(1);
@@ -270,7 +220,7 @@ void TfOperatiiSpeciale::QuenorButton11Click()
 
     monthchange::RezultatRestaurare rez;
     {
-        Ocupat ocupat(this, QStringLiteral("Va rog asteptati!! Se restaureaza baza de date!"));
+        Lucru lucru(this, QStringLiteral("Va rog asteptati!! Se restaureaza baza de date!"));
         Tbzip2 decompresor(nullptr);
         decompresor.SetCuloare(CuloareDinValoare(CuloareFundal));
         pb->setRange(0, 1000);

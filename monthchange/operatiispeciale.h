@@ -17,8 +17,6 @@ public:
     explicit TfOperatiiSpeciale(TComponent* owner = nullptr);
     ~TfOperatiiSpeciale() override;
 
-    void QuenorButtonClick(int i) override;
-
     // Whether the logged-in user is refused tile i: users and restore need
     // the administration right, seniority and indexation the payroll.
     static bool RefuzatDeDrepturi(int dala);
@@ -44,7 +42,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // The hub disabled and its keys suspended while a backup or restore
-    // runs; both given back however it ends.
-    class Ocupat;
+    // The tiles: the user's rights are asked per tile (f may be null for
+    // them).
+    static std::vector<DalaFereastra> Dale(TfOperatiiSpeciale* f);
+    // The hub busy while a backup or restore runs, its progress bar hidden
+    // after, however it ends.
+    class Lucru;
 };

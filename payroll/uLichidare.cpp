@@ -23,33 +23,34 @@ using namespace payroll;
 
 namespace {
 
-// Tile i is button i; keys 0..9, A..E and I lie four to a row in key order.
-const std::vector<DalaFereastra> kDale = {
-    {"1", "Pontaj lichidare", 0, 1},
-    {"7", "Centralizator sporuri", 1, 3},
-    {"8", "Lista viramente", 2, 0},
-    {"2", "Retineri / Drepturi nete", 0, 2},
-    {"3", "Stat lichidare", 0, 3},
-    {"4", "Fluturasi lichidare", 1, 0},
-    {"6", "Operatii acord", 1, 2},
-    {"5", "Centralizator state", 1, 1},
-    {"9", "Borderou-centralizat retineri", 2, 1},
-    {"C", "Stimulente", 3, 0},
-    {"A", "Prime", 2, 2},
-    {"D", "Alte drepturi", 3, 1},
-    {"0", "Initializare pontaj", 0, 0},
-    {"B", "Calcul prime", 2, 3},
-    {"E", "Pontaj prezenta", 3, 2},
-    {"I", "Initializare penalizari/diminuari", 3, 3},
-};
-
 // The section picker, then the screen over the chosen section's employees.
 void peSectie(TForm* ecran) { ArataPeSectie(fSelSectie, ecran); }
 
 }  // namespace
 
 TfLichidare::TfLichidare(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fLichidare"), QStringLiteral("Lichidare"), kDale, 4, 4)
+    // Keys 0..9, A..E and I lie four to a row in key order.
+    : TFereastraDale(owner, QStringLiteral("fLichidare"), QStringLiteral("Lichidare"),
+                     {
+                         {"1", "Pontaj lichidare", 0, 1, {}, [this] { QuenorButton1Click(); }},
+                         {"7", "Centralizator sporuri", 1, 3, {}, [] { RuleazaCentralizatorSporuri(); }},
+                         {"8", "Lista viramente", 2, 0, {}, [this] { QuenorButton3Click(); }},
+                         {"2", "Retineri / Drepturi nete", 0, 2, {}, [this] { QuenorButton4Click(); }},
+                         {"3", "Stat lichidare", 0, 3, {}, [] { StatLichidare(); }},
+                         {"4", "Fluturasi lichidare", 1, 0, {}, [] { RuleazaFluturasi(); }},
+                         {"6", "Operatii acord", 1, 2, {}, [this] { QuenorButton7Click(); }},
+                         {"5", "Centralizator state", 1, 1, {}, [] { RuleazaCentralizatorState(); }},
+                         {"9", "Borderou-centralizat retineri", 2, 1, {}, [] { RuleazaBorderouRetineri(); }},
+                         {"C", "Stimulente", 3, 0, {}, [this] { QuenorButton10Click(); }},
+                         {"A", "Prime", 2, 2, {}, [this] { QuenorButton11Click(); }},
+                         {"D", "Alte drepturi", 3, 1, {}, [this] { QuenorButton12Click(); }},
+                         {"0", "Initializare pontaj", 0, 0, Operatie::CalculSalarii, [] { InitializarePontaj(); }},
+                         {"B", "Calcul prime", 2, 3, Operatie::Prime, [] { CalculPrime(); }},
+                         {"E", "Pontaj prezenta", 3, 2, Operatie::Pontaj, [] { PontajPrezentaLichidare(); }},
+                         {"I", "Initializare penalizari/diminuari", 3, 3, Operatie::CalculSalarii,
+                          [] { InitializarePenalizari(); }},
+                     },
+                     4, 4)
     , instanta_(fLichidare, this)
 {
 }
@@ -74,29 +75,6 @@ void TfLichidare::FormShow()
 
 void TfLichidare::Indisponibil() { ArataFereastra(nullptr); }
 
-void TfLichidare::QuenorButtonClick(int i)
-{
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    case 5: QuenorButton5Click(); break;
-    case 6: QuenorButton6Click(); break;
-    case 7: QuenorButton7Click(); break;
-    case 8: QuenorButton8Click(); break;
-    case 9: QuenorButton9Click(); break;
-    case 10: QuenorButton10Click(); break;
-    case 11: QuenorButton11Click(); break;
-    case 12: QuenorButton12Click(); break;
-    case 13: QuenorButton13Click(); break;
-    case 14: QuenorButton14Click(); break;
-    case 15: QuenorButton15Click(); break;
-    case 16: QuenorButton16Click(); break;
-    default: break;
-    }
-}
-
 void TfLichidare::QuenorButton1Click() { peSectie(fPontajSalarizare); }
 
 void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
@@ -104,8 +82,6 @@ void TfLichidare::QuenorButton4Click() { peSectie(fPersoanaRetineri); }
 void TfLichidare::QuenorButton12Click() { peSectie(fAlteDrepturi); }
 
 void TfLichidare::QuenorButton3Click() { ArataFereastra(fViramente); }
-
-void TfLichidare::QuenorButton5Click() { StatLichidare(); }
 
 void TfLichidare::QuenorButton11Click()
 {
@@ -182,31 +158,4 @@ void TfLichidare::StatePlataCuOra()
     }
     if (!q->IsEmpty())
         Previzualizeaza(dialog->RaportCentralizator());
-}
-
-// ---- the tiles whose runs are built with their own statements ----
-
-void TfLichidare::QuenorButton2Click() { RuleazaCentralizatorSporuri(); }
-void TfLichidare::QuenorButton6Click() { RuleazaFluturasi(); }
-void TfLichidare::QuenorButton8Click() { RuleazaCentralizatorState(); }
-void TfLichidare::QuenorButton9Click() { RuleazaBorderouRetineri(); }
-void TfLichidare::QuenorButton13Click()
-{
-    if (VerificaDrept(Operatie::CalculSalarii))
-        InitializarePontaj();
-}
-void TfLichidare::QuenorButton14Click()
-{
-    if (VerificaDrept(Operatie::Prime))
-        CalculPrime();
-}
-void TfLichidare::QuenorButton15Click()
-{
-    if (VerificaDrept(Operatie::Pontaj))
-        PontajPrezentaLichidare();
-}
-void TfLichidare::QuenorButton16Click()
-{
-    if (VerificaDrept(Operatie::CalculSalarii))
-        InitializarePenalizari();
 }

@@ -15,26 +15,16 @@ public:
     // Captions by salary type and month; the payroll sheet leaves its
     // difference mode.
     void FormShow() override;
-    void QuenorButtonClick(int i) override;
     // K opens the card hub (amounts to the cards and the bank files).
 
-    // ---- the tiles, by button (key in brackets) ----
+    // ---- the tiles with more than one step (key in brackets) ----
     void QuenorButton1Click();   // [1] "Pontaj lichidare"
-    void QuenorButton2Click();   // [7] "Centralizator sporuri"
     void QuenorButton3Click();   // [8] "Lista viramente"
     void QuenorButton4Click();   // [2] "Retineri / Drepturi nete"
-    void QuenorButton5Click();   // [3] "Stat lichidare"
-    void QuenorButton6Click();   // [4] "Fluturasi lichidare"
     void QuenorButton7Click();   // [6] "Operatii acord" / "Stat luna mai" / "Plata cu ora/Cumul"
-    void QuenorButton8Click();   // [5] "Centralizator state"
-    void QuenorButton9Click();   // [9] "Borderou-centralizat retineri"
     void QuenorButton10Click();  // [C] "Stimulente" / "Stat plata cu ora/Cumul"
     void QuenorButton11Click();  // [A] "Prime"
     void QuenorButton12Click();  // [D] "Alte drepturi"
-    void QuenorButton13Click();  // [0] "Initializare pontaj"
-    void QuenorButton14Click();  // [B] "Calcul prime"
-    void QuenorButton15Click();  // [E] "Pontaj prezenta"
-    void QuenorButton16Click();  // [I] "Initializare penalizari/diminuari"
 
     // The captions of buttons 7 and 10 for a salary type and period.
     struct Captiuni {

@@ -8,38 +8,13 @@
 
 namespace {
 
-const std::vector<DalaFereastra> kDale = {
-    {"1", "Date personale", 0, 0}, {"2", "Fisa personal", 0, 1}, {"3", "Transferuri", 0, 2},
-    {"4", "Stat functii", 1, 0},   {"5", "Adeverinte", 1, 1},    {"6", "Decizii", 1, 2},
-    {"7", "Acte aditionale", 2, 1},
-};
-
-// The screen of each tile, in the tiles' order (nothing while that screen
-// does not exist), and whether it works on a section chosen first.
-struct EcranDala {
-    TForm** ecran;
-    bool peSectie;
-};
-const EcranDala kEcrane[] = {
-    {&fCV, true},         {&fFisaSalariat, true},     {&fSchimbaSectia, true}, {&fModulStateFunctii, false},
-    {&fAdeverinte, true}, {&fPersonalDecizii, false}, {&fActe_aditionale, false},
-};
-
-}  // namespace
-
-TfEPersonal::TfEPersonal(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fEPersonal"), QStringLiteral("Personal"), kDale, 3, 3)
-    , instanta_(fEPersonal, this)
+// The screen of a tile (nothing while that screen does not exist), shown
+// on a section chosen first or on the whole company.
+void arata(TForm* ecran, bool peSectie)
 {
-}
-
-void TfEPersonal::QuenorButtonClick(int i)
-{
-    const EcranDala& d = kEcrane[i - 1];
-    TForm* ecran = *d.ecran;
     if (!ecran)
         return;
-    if (!d.peSectie) {
+    if (!peSectie) {
         ecran->ShowModal();
         return;
     }
@@ -51,4 +26,22 @@ void TfEPersonal::QuenorButtonClick(int i)
         dm->studii->Close();
         QDir::setCurrent(folder);
     }
+}
+
+}  // namespace
+
+TfEPersonal::TfEPersonal(TComponent* owner)
+    : TFereastraDale(owner, QStringLiteral("fEPersonal"), QStringLiteral("Personal"),
+                     {
+                         {"1", "Date personale", 0, 0, {}, [] { arata(fCV, true); }},
+                         {"2", "Fisa personal", 0, 1, {}, [] { arata(fFisaSalariat, true); }},
+                         {"3", "Transferuri", 0, 2, {}, [] { arata(fSchimbaSectia, true); }},
+                         {"4", "Stat functii", 1, 0, {}, [] { arata(fModulStateFunctii, false); }},
+                         {"5", "Adeverinte", 1, 1, {}, [] { arata(fAdeverinte, true); }},
+                         {"6", "Decizii", 1, 2, {}, [] { arata(fPersonalDecizii, false); }},
+                         {"7", "Acte aditionale", 2, 1, {}, [] { arata(fActe_aditionale, false); }},
+                     },
+                     3, 3)
+    , instanta_(fEPersonal, this)
+{
 }

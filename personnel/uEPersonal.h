@@ -9,7 +9,6 @@ class TfEPersonal : public TFereastraDale {
 public:
     explicit TfEPersonal(TComponent* owner = nullptr);
 
-    void QuenorButtonClick(int i) override;
 
 private:
     // The main window knows the submenu only as a form.

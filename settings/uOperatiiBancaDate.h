@@ -11,7 +11,6 @@ public:
     explicit TfOperatiiBancaDate(TComponent* owner = nullptr);
 
     void FormActivate() override;
-    void QuenorButtonClick(int i) override;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

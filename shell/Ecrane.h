@@ -144,10 +144,6 @@ struct AnexeDeclaratii {
 };
 extern AnexeDeclaratii TiparireAnexe;
 
-// Whether the logged-in user is refused tile i (1..9) of the main window:
-// rights are restrictions, and a user who did not log in is refused nothing.
-bool DalaRefuzata(int dala);
-
 // What a tile says when the window it opens is not part of this version.
 inline const char* const kPrelucrareIndisponibila = "Aceasta prelucrare nu este disponibila in versiunea curenta !";
 

@@ -6,19 +6,26 @@
 #include "shell/uAspect.h"
 #include "shell/udm.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
 namespace {
-// Tall enough for the key at the top and the centred caption to stand apart.
+// Tall enough for the key at the top and the centred caption to stand apart
+// (at 50 pixels the two fonts of 16 pixels overlap).
 constexpr int kInaltimeDala = 64;
-constexpr int kMargineX = 40, kMargineY = 60, kIntreDale = 24;
 }  // namespace
 
 TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QString& caption,
                                std::vector<DalaFereastra> dale, int coloane, int randuri)
-    : TForm(owner, nume), dale_(std::move(dale)), coloane_(coloane), randuri_(randuri)
+    : TFereastraDale(owner, nume, caption, std::move(dale), GrilaDale{coloane, randuri})
+{
+}
+
+TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QString& caption,
+                               std::vector<DalaFereastra> dale, const GrilaDale& grila)
+    : TForm(owner, nume), dale_(std::move(dale)), grila_(grila)
 {
     SetCaption(caption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -43,11 +50,27 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
         QuenorButton[i] = b;
     }
     // Wide enough for a row of tiles with room between them.
-    setMinimumWidth(2 * kMargineX + coloane_ * latimeDala_ + (coloane_ - 1) * kIntreDale);
+    setMinimumWidth(grila_.stanga + grila_.dreapta + grila_.coloane * latimeDala_ + (grila_.coloane - 1) * grila_.intre);
     resize(std::max(width(), minimumWidth()), height());
     AsazaButoanele();
     // After every resize: resizing a hidden window drops its maximised state.
     setWindowState(Qt::WindowMaximized);
+}
+
+void TFereastraDale::DaleMari()
+{
+    QFont mare(QStringLiteral("Arial"));
+    mare.setBold(true);
+    mare.setPixelSize(16);
+    QFont mic(QStringLiteral("Arial"));
+    mic.setPixelSize(16);
+    for (size_t i = 1; i < QuenorButton.size(); ++i) {
+        TQuenorButton* b = QuenorButton[i];
+        b->SetXShadowDepth(5);
+        b->SetYShadowDepth(5);
+        b->SetCaptionFont(mare);
+        b->SetFirstCaptionFont(mic);
+    }
 }
 
 void TFereastraDale::AsazaButoanele()
@@ -55,15 +78,16 @@ void TFereastraDale::AsazaButoanele()
     // The outer columns and rows keep their distance to the edges, the
     // inner ones share the space between. On a screen narrower than the
     // window's minimum the tiles narrow rather than overlap.
-    const int dala = std::max(1, std::min(latimeDala_, (width() - 2 * kMargineX - (coloane_ - 1) * kIntreDale) /
-                                                           std::max(1, coloane_)));
-    const int latime = width() - 2 * kMargineX - dala;
-    const int inaltime = height() - 2 * kMargineY - kInaltimeDala;
+    const GrilaDale& g = grila_;
+    const int dala = std::max(1, std::min(latimeDala_, (width() - g.stanga - g.dreapta - (g.coloane - 1) * g.intre) /
+                                                           std::max(1, g.coloane)));
+    const int latime = width() - g.stanga - g.dreapta - dala;
+    const int inaltime = height() - g.sus - g.jos - kInaltimeDala;
     for (size_t i = 1; i < QuenorButton.size(); ++i) {
         const DalaFereastra& d = dale_[i - 1];
         QuenorButton[i]->resize(dala, kInaltimeDala);
-        const int x = kMargineX + (coloane_ > 1 ? d.coloana * latime / (coloane_ - 1) : latime / 2);
-        const int y = kMargineY + (randuri_ > 1 ? d.rand * inaltime / (randuri_ - 1) : inaltime / 2);
+        const int x = g.stanga + (g.coloane > 1 ? d.coloana * latime / (g.coloane - 1) : latime / 2);
+        const int y = g.sus + (g.randuri > 1 ? d.rand * inaltime / (g.randuri - 1) : inaltime / 2);
         QuenorButton[i]->move(x, y);
     }
 }
@@ -94,6 +118,10 @@ void TFereastraDale::FormActivate() { ScrieBaner(Caption()); }
 
 void TFereastraDale::FormKeyDown(int& key, int)
 {
+    if (Ocupat()) {
+        key = 0;
+        return;
+    }
     if (key == Qt::Key_Escape) {
         key = 0;
         Close();
@@ -101,11 +129,54 @@ void TFereastraDale::FormKeyDown(int& key, int)
     ScrieBaner(Caption());
 }
 
+std::optional<Operatie> TFereastraDale::DreptDala(int i) const
+{
+    if (i < 1 || size_t(i) > dale_.size())
+        return std::nullopt;
+    return dale_[size_t(i) - 1].drept;
+}
+
+void TFereastraDale::QuenorButtonClick(int i)
+{
+    if (Ocupat() || i < 1 || size_t(i) > dale_.size())
+        return;
+    const DalaFereastra& d = dale_[size_t(i) - 1];
+    if (d.drept && !VerificaDrept(*d.drept))
+        return;
+    if (d.actiune)
+        d.actiune();
+}
+
 void TFereastraDale::SeteazaOcupat(bool ocupat)
 {
-    ocupat_ = ocupat;
+    ocupat_ = std::max(0, ocupat_ + (ocupat ? 1 : -1));
     for (size_t i = 1; i < QuenorButton.size(); ++i)
-        QuenorButton[i]->setEnabled(!ocupat);
+        QuenorButton[i]->setEnabled(!Ocupat());
+    ActionList1->Suspended = Ocupat();
+}
+
+TFereastraDale::Ocupare::Ocupare(TFereastraDale& f, const QString& baner)
+    : f_(f), baner_(!baner.isEmpty()), focus_(QApplication::focusWidget())
+{
+    f_.SeteazaOcupat(true);
+    if (baner_)
+        ScrieBaner(baner);
+}
+
+TFereastraDale::Ocupare::~Ocupare()
+{
+    f_.SeteazaOcupat(false);
+    if (baner_)
+        ScrieBaner(f_.Caption());
+    // Disabled tiles lose the focus: without it given back the next Escape
+    // goes nowhere.
+    if (f_.Ocupat() || !f_.isVisible())
+        return;
+    f_.activateWindow();
+    if (focus_ && focus_->window() == &f_ && focus_->isVisible() && focus_->isEnabled())
+        focus_->setFocus(Qt::OtherFocusReason);
+    else
+        f_.setFocus(Qt::OtherFocusReason);
 }
 
 void TFereastraDale::Action1Execute()

@@ -28,54 +28,52 @@ TForm* FereastraPrincipala() { return fMain; }
 
 namespace {
 
-struct Dala {
-    const char* caption;
-    int rand, coloana;
-    TForm** fereastra;
-};
-// The tiles in their rows and columns and the hubs they open.
-const Dala kDale[10] = {
-    {nullptr, 0, 0, nullptr},
-    {"Avans", 0, 0, &fAvans},
-    {"Lichidare", 0, 1, &fLichidare},
-    {"Personal", 0, 2, &fEPersonal},
-    {"Raportari", 1, 0, &fRaportari},
-    {"Operatii banca date", 1, 1, &fOperatiiBancaDate},
-    {"Liste", 1, 2, &fListe},
-    {"Operatii speciale", 2, 0, &fOperatiiSpeciale},
-    {"Deschidere luna", 2, 1, &fDescluna},
-    {"Module", 2, 2, &fModule},
-};
-
-// Tall enough for the digit at the top and the centred caption to stand
-// apart (at 50 pixels the two fonts of 16 pixels overlap).
-constexpr int kInaltimeDala = 64;
+// The working days of the month must be there before the settlement menu.
+bool ZileLucratoareCompletate()
+{
+    int zile = 0;
+    if (dm->tParametrii->Active() &&
+        dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent}))
+        zile = dm->tParametrii->FieldByName(QStringLiteral("zilelucratoare")).AsInteger();
+    if (zile == 0)
+        ShowMessage(QStringLiteral("Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta valoare "
+                                   "folosind <<PARAMETRII APLICATIE>> (7-2)!"));
+    return zile != 0;
+}
 
 }  // namespace
 
-bool DalaRefuzata(int dala)
-{
-    switch (dala) {
-    case 1: return !Permis(Operatie::MeniuAvans);
-    case 2: return !Permis(Operatie::MeniuLichidare);
-    case 3: return !Permis(Operatie::MeniuPersonal);
-    case 4: return !Permis(Operatie::MeniuRaportari);
-    case 6: return !Permis(Operatie::MeniuListe);
-    case 8: return !Permis(Operatie::DeschidereLuna);
-    default: return false;
-    }
-}
-
-TfMain::TfMain(TComponent* owner) : TForm(owner, QStringLiteral("fMain"))
+TfMain::TfMain(TComponent* owner)
+    // The tiles in their rows and columns and the hubs they open; the
+    // outer tiles at the edges of the design (1202 by 605), the inner ones
+    // in proportion.
+    : TFereastraDale(owner, QStringLiteral("fMain"), QStringLiteral("Zidizur"),
+                     {
+                         {"1", "Avans", 0, 0, Operatie::MeniuAvans, [] { ArataFereastra(fAvans); }},
+                         {"2", "Lichidare", 0, 1, Operatie::MeniuLichidare,
+                          [] {
+                              if (ZileLucratoareCompletate())
+                                  ArataFereastra(fLichidare);
+                          }},
+                         {"3", "Personal", 0, 2, Operatie::MeniuPersonal, [] { ArataFereastra(fEPersonal); }},
+                         {"4", "Raportari", 1, 0, Operatie::MeniuRaportari, [] { ArataFereastra(fRaportari); }},
+                         {"5", "Operatii banca date", 1, 1, {}, [] { ArataFereastra(fOperatiiBancaDate); }},
+                         {"6", "Liste", 1, 2, Operatie::MeniuListe, [] { ArataFereastra(fListe); }},
+                         {"7", "Operatii speciale", 2, 0, {}, [] { ArataFereastra(fOperatiiSpeciale); }},
+                         {"8", "Deschidere luna", 2, 1, Operatie::DeschidereLuna, [] { ArataFereastra(fDescluna); }},
+                         {"9", "Module", 2, 2, {}, [] { ArataFereastra(fModule); }},
+                     },
+                     GrilaDale{3, 3, 33, 69, 1202 - 953 - 209, 605 - 480 - 50})
 {
     fMain = this;
     // The program's formats, whatever the regional settings say.
     SetProgramFormats();
-    SetCaption(QStringLiteral("Zidizur"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The design's size, shown maximised by the start-up; on a smaller
+    // screen the tiles narrow.
+    setMinimumWidth(0);
+    setWindowState(Qt::WindowNoState);
     resize(1202, 605);
     SetColor(QColor(255, 251, 240));
-    KeyPreview = true;
 
     Panel1 = new QLabel(this);
     Panel1->setAutoFillBackground(true);
@@ -93,36 +91,9 @@ TfMain::TfMain(TComponent* owner) : TForm(owner, QStringLiteral("fMain"))
     p.setColor(QPalette::WindowText, Qt::white);
     Panel2->setPalette(p);
 
-    ActionList1 = new TActionList(this, this, QStringLiteral("ActionList1"));
-    Action2 = ActionList1->Add(QStringLiteral("Action2"), QStringLiteral("Cauta Salariat"), QKeySequence(Qt::Key_F11),
-                               [this] { Action2Execute(); });
-    QFont mare(QStringLiteral("Arial"));
-    mare.setBold(true);
-    mare.setPixelSize(16);
-    QFont mic(QStringLiteral("Arial"));
-    mic.setPixelSize(16);
-    for (int i = 1; i <= 9; ++i) {
-        auto* b = new TQuenorButton(this, this, QStringLiteral("QuenorButton%1").arg(i));
-        b->resize(209, kInaltimeDala);
-        b->SetCaption(QString::fromLatin1(kDale[i].caption));
-        b->SetFirstCaption(QString::number(i));
-        b->SetFromColor(QColor(54, 54, 54));
-        b->SetToColor(QColor(192, 192, 192));
-        b->SetBorderColor(QColor(168, 183, 242));
-        b->SetBorderSize(2);
-        b->SetXShadowDepth(5);
-        b->SetYShadowDepth(5);
-        b->SetTrueShadow(true);
-        b->SetTubeEfect(true);
-        b->SetDecoration(false);
-        b->SetCaptionFont(mare);
-        b->SetFirstCaptionFont(mic);
-        b->SetCaptionColor(Qt::white);
-        b->SetFirstCaptionColor(Qt::white);
-        b->SetActionList(ActionList1);
-        b->OnClick = [this, i] { QuenorButtonClick(i); };
-        QuenorButton[size_t(i)] = b;
-    }
+    Action2 = Action1;
+    Action2->Caption = QStringLiteral("Cauta Salariat");
+    DaleMari();
     // "Liste" keeps the plain shadow and the default border.
     QuenorButton[6]->SetTrueShadow(false);
     QuenorButton[6]->SetBorderColor(Qt::white);
@@ -158,32 +129,19 @@ TfMain::~TfMain()
         fMain = nullptr;
 }
 
-void TfMain::AsazaButoanele()
+void TfMain::resizeEvent(QResizeEvent* e)
 {
-    // Columns and rows of the design, the outer tiles kept at the edges and
-    // the inner ones in proportion.
-    const int w = width(), h = height();
-    const int stanga = 33, dreapta = w - (1202 - 953 - 209) - 209, mijlocX = (w - 209) / 2;
-    const int sus = 69, jos = h - (605 - 480 - 50) - kInaltimeDala, mijlocY = (h - kInaltimeDala) / 2;
-    const int xs[3] = {stanga, mijlocX, dreapta};
-    const int ys[3] = {sus, mijlocY, jos};
-    for (int i = 1; i <= 9; ++i)
-        QuenorButton[size_t(i)]->move(xs[kDale[i].coloana], ys[kDale[i].rand]);
+    TFereastraDale::resizeEvent(e);
+    const int w = width();
     Panel1->setGeometry(0, 0, w, 23);
     Label1->setGeometry(4, 0, 300, 23);
     Panel2->setGeometry(w - 133, 0, 133, 23);
 }
 
-void TfMain::resizeEvent(QResizeEvent* e)
-{
-    TForm::resizeEvent(e);
-    AsazaButoanele();
-    FormResize();
-}
-
 void TfMain::paintEvent(QPaintEvent* e)
 {
-    // The picture is the form's own background, so the tiles see it.
+    // The picture is the form's own background, so the tiles see it; the
+    // settings say whether it is stretched over the window or centred.
     TForm::paintEvent(e);
     if (fundal_.isNull())
         return;
@@ -222,25 +180,10 @@ void TfMain::FormKeyDown(int& key, int)
 void TfMain::QuenorButtonClick(int i)
 {
     CreeazaFerestreleAmanate();
-    if (DalaRefuzata(i)) {
-        ShowMessage(QString::fromLatin1(kFaraDrepturi));
-        return;
-    }
-    if (i == 2) {
-        int zile = 0;
-        if (dm->tParametrii->Active() &&
-            dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent}))
-            zile = dm->tParametrii->FieldByName(QStringLiteral("zilelucratoare")).AsInteger();
-        if (zile == 0) {
-            ShowMessage(QStringLiteral("Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta valoare "
-                                       "folosind <<PARAMETRII APLICATIE>> (7-2)!"));
-            return;
-        }
-    }
-    ArataFereastra(*kDale[i].fereastra);
+    TFereastraDale::QuenorButtonClick(i);
 }
 
-void TfMain::Action2Execute()
+void TfMain::Action1Execute()
 {
     CreeazaFerestreleAmanate();
     ArataFereastra(fMeniuPersonal);

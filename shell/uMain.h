@@ -2,30 +2,24 @@
 // The main window: the background picture, the nine tiles that open the
 // hubs of the payroll, the bar with the company and the month, and the
 // scrolling banner. Its first showing runs the start-up.
-#include "platform/ui/Actions.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/LedMatrix.h"
 #include "shell/Ecrane.h"
+#include "shell/FereastraDale.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <array>
 
-class TQuenorButton;
-
-class TfMain : public TForm, public EcranPrincipal {
+class TfMain : public TFereastraDale, public EcranPrincipal {
     Q_OBJECT
 public:
     explicit TfMain(TComponent* owner = nullptr);
     ~TfMain() override;
 
     TLedMatrix* matrix;
-    std::array<TQuenorButton*, 10> QuenorButton{};  // 1..9
     QLabel* Panel1;  // the company; a double click changes it
     QLabel* Label1;  // the version
     QLabel* Panel2;  // the month
-    TActionList* ActionList1;
-    TAction* Action2;  // "Cauta Salariat" (F11)
+    TAction* Action2;  // "Cauta Salariat" (F11), the tiles' Action1
     TTimer* liveupdatetm;
 
     bool PornireEsuata = false;
@@ -34,10 +28,13 @@ public:
     // ProgramLaIesire was downloaded: its signature is checked before it starts.
     bool ProgramDescarcat = false;
 
+    // The start-up writes the banner.
+    void FormActivate() override {}
     void FormKeyDown(int& key, int shift) override;
-    void FormResize();
-    void QuenorButtonClick(int i);
-    void Action2Execute();
+    void FormResize() override;
+    // The windows made on first use are made first.
+    void QuenorButtonClick(int i) override;
+    void Action1Execute() override;
     void matrixClick();
     void liveupdatetmTimer();
     void Panel1DblClick();
@@ -55,7 +52,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void AsazaButoanele();
     QPixmap fundal_;
 };
 

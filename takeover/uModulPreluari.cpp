@@ -31,44 +31,7 @@ using takeover::ProgramDos;
 
 namespace {
 
-// Tile i is button i. The other editions' takeovers in the left column,
-// the two DOS takeovers, the dBase takeover and the previous month in the
-// middle one with the archive to its left, the archive and correction
-// tiles to its right, the preset schemes on the right, the two checks at
-// the bottom.
-const std::vector<DalaFereastra> kDale = {
-    {"3", "Preluare KELBO SCOLI-Quirna", 0, 0},
-    {"1", "Preluare KELBO ", 0, 2},
-    {"4", "Preluare din FF", 2, 2},
-    {"6", "Preluare KELBO - CAR", 1, 0},
-    {"5", "Incarca schema sporuri invatamant", 0, 4},
-    {"2", "Preluare SALARII", 1, 2},
-    {"8", "Preluare KELBO buget (Kalvor)", 2, 0},
-    {"G", "Venit brut arhiva", 0, 3},
-    {"C", "Verifica preluare CM", 4, 1},
-    {"A", "Preluare KELBO - spitale", 3, 0},
-    {"7", "Incarca schema KELBO CAR", 1, 4},
-    {"B", "Incarca schema KELBO spitale", 3, 4},
-    {"9", "Incarca schema sporuri buget", 2, 4},
-    {"D", "Corectare date", 4, 2},
-    {"E", "Preluare luna precedenta", 3, 2},
-    {"F", "FF &arhiva", 2, 1},
-    {"H", "Validare sporuri 2010", 1, 3},
-    {"J", "Validare Salbaza 2009", 2, 3},
-};
-
 const QString kAtentie = QStringLiteral("ATENTIE!");
-
-class Ocupare {
-public:
-    explicit Ocupare(const std::function<void(bool)>& ocupa) : ocupa_(ocupa) { ocupa_(true); }
-    ~Ocupare() { ocupa_(false); }
-    Ocupare(const Ocupare&) = delete;
-    Ocupare& operator=(const Ocupare&) = delete;
-
-private:
-    std::function<void(bool)> ocupa_;
-};
 
 // The month up to which the archives are read, asked in the value
 // dialog's month mode; none when the dialog is closed otherwise. The
@@ -96,7 +59,46 @@ std::optional<int> LunaPreluarii()
 }  // namespace
 
 TfModulPreluari::TfModulPreluari(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModulPreluari"), QStringLiteral("fModulPreluari"), kDale, 5, 5)
+    // The other editions' takeovers in the left column, the two DOS
+    // takeovers, the dBase takeover and the previous month in the middle one
+    // with the archive to its left, the archive and correction tiles to its
+    // right, the preset schemes on the right, the two checks at the bottom.
+    // "Preluare KELBO - CAR", "... buget (Kalvor)", "... - spitale" and
+    // "Venit brut arhiva" do nothing. Five columns of tiles as wide as the
+    // longest caption do not fit the clerks' smallest screen: the tiles
+    // narrow to what the width allows (the longest caption still fits 1366
+    // pixels).
+    : TFereastraDale(
+          owner, QStringLiteral("fModulPreluari"), QStringLiteral("fModulPreluari"),
+          {
+              {"3", "Preluare KELBO SCOLI-Quirna", 0, 0, {},
+               [this] {
+                   takeover::PreluareScoli(
+                       this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere CSV (*.csv);;Toate (*)")));
+               }},
+              {"1", "Preluare KELBO ", 0, 2, Operatie::Preluare, [this] { RuleazaPreluareDos(ProgramDos::Kelbo); }},
+              {"4", "Preluare din FF", 2, 2, {},
+               [this] {
+                   takeover::PreluareDinFF(
+                       this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere dBase (*.dbf);;Toate (*)")));
+               }},
+              {"6", "Preluare KELBO - CAR", 1, 0},
+              {"5", "Incarca schema sporuri invatamant", 0, 4, {}, [this] { takeover::IncarcaSchemaInvatamant(this); }},
+              {"2", "Preluare SALARII", 1, 2, Operatie::Preluare, [this] { RuleazaPreluareDos(ProgramDos::Melsin); }},
+              {"8", "Preluare KELBO buget (Kalvor)", 2, 0},
+              {"G", "Venit brut arhiva", 0, 3},
+              {"C", "Verifica preluare CM", 4, 1, {}, [this] { takeover::VerificaPreluareCm(this); }},
+              {"A", "Preluare KELBO - spitale", 3, 0},
+              {"7", "Incarca schema KELBO CAR", 1, 4, {}, [this] { takeover::IncarcaSchemaCar(this); }},
+              {"B", "Incarca schema KELBO spitale", 3, 4, {}, [this] { takeover::IncarcaSchemaSpitale(this); }},
+              {"9", "Incarca schema sporuri buget", 2, 4, {}, [this] { takeover::IncarcaSchemaBuget(this); }},
+              {"D", "Corectare date", 4, 2, {}, [this] { takeover::CorectareDate(this); }},
+              {"E", "Preluare luna precedenta", 3, 2, {}, [this] { takeover::PreluareLunaPrecedenta(this); }},
+              {"F", "FF &arhiva", 2, 1, Operatie::Preluare, [this] { QuenorButton16Click(); }},
+              {"H", "Validare sporuri 2010", 1, 3, {}, [this] { takeover::ValidareSporuri2010(this); }},
+              {"J", "Validare Salbaza 2009", 2, 3, {}, [this] { takeover::ValidareSalbaza2009(this); }},
+          },
+          GrilaDale{5, 5, 28, 60, 28, 60, 12})
     , instanta_(fModulPreluari, this)
 {
     pb = new QProgressBar(this);
@@ -128,82 +130,13 @@ void TfModulPreluari::resizeEvent(QResizeEvent* e)
 
 void TfModulPreluari::AsazaPeLatime()
 {
-    // Five columns of tiles as wide as the longest caption do not fit the
-    // clerks' smallest screen: the tiles narrow to what the width allows
-    // (the longest caption still fits 1366 pixels), with the spare width
-    // between the columns.
-    constexpr int kColoane = 5, kMargine = 28, kMinimIntre = 12;
-    const int natural = QuenorButton[1]->width();
-    const int latime = std::min(natural, (width() - 2 * kMargine - (kColoane - 1) * kMinimIntre) / kColoane);
-    const int intre = (width() - 2 * kMargine - kColoane * latime) / (kColoane - 1);
-    for (size_t i = 1; i < QuenorButton.size(); ++i) {
-        QuenorButton[i]->resize(latime, QuenorButton[i]->height());
-        QuenorButton[i]->move(kMargine + kDale[i - 1].coloana * (latime + intre), QuenorButton[i]->y());
-    }
     // Under the top band, across the whole width; the progress line at the bottom left.
     pb->setGeometry(0, 24, width(), 5);
     nume->setGeometry(8, height() - 24, width() / 2, 20);
 }
 
-void TfModulPreluari::FormKeyDown(int& key, int shift)
-{
-    if (Ocupat()) {
-        key = 0;
-        return;
-    }
-    TFereastraDale::FormKeyDown(key, shift);
-}
-
-void TfModulPreluari::QuenorButtonClick(int i)
-{
-    if (Ocupat())
-        return;
-    // "Preluare KELBO - CAR", "... buget (Kalvor)", "... - spitale" and
-    // "Venit brut arhiva" do nothing.
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 5: QuenorButton5Click(); break;
-    case 6: QuenorButton6Click(); break;
-    case 9: QuenorButton9Click(); break;
-    case 11: QuenorButton11Click(); break;
-    case 12: QuenorButton12Click(); break;
-    case 13: QuenorButton13Click(); break;
-    case 14: QuenorButton14Click(); break;
-    case 15: QuenorButton15Click(); break;
-    case 16: QuenorButton16Click(); break;
-    case 17: QuenorButton17Click(); break;
-    case 18: ct(); break;
-    default: break;
-    }
-}
-
-void TfModulPreluari::QuenorButton2Click() { RuleazaPreluareDos(ProgramDos::Kelbo); }
-void TfModulPreluari::QuenorButton6Click() { RuleazaPreluareDos(ProgramDos::Melsin); }
-
-void TfModulPreluari::QuenorButton1Click()
-{
-    takeover::PreluareScoli(this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere CSV (*.csv);;Toate (*)")));
-}
-void TfModulPreluari::QuenorButton3Click()
-{
-    takeover::PreluareDinFF(this, takeover::lucru::DialogDeschidere(QStringLiteral("Fisiere dBase (*.dbf);;Toate (*)")));
-}
-void TfModulPreluari::QuenorButton5Click() { takeover::IncarcaSchemaInvatamant(this); }
-void TfModulPreluari::QuenorButton9Click() { takeover::VerificaPreluareCm(this); }
-void TfModulPreluari::QuenorButton11Click() { takeover::IncarcaSchemaCar(this); }
-void TfModulPreluari::QuenorButton12Click() { takeover::IncarcaSchemaSpitale(this); }
-void TfModulPreluari::QuenorButton13Click() { takeover::IncarcaSchemaBuget(this); }
-void TfModulPreluari::QuenorButton14Click() { takeover::CorectareDate(this); }
-void TfModulPreluari::QuenorButton15Click() { takeover::PreluareLunaPrecedenta(this); }
-void TfModulPreluari::QuenorButton17Click() { takeover::ValidareSporuri2010(this); }
-void TfModulPreluari::ct() { takeover::ValidareSalbaza2009(this); }
-
 void TfModulPreluari::QuenorButton16Click()
 {
-    if (Ocupat() || !VerificaDrept(Operatie::Preluare))
-        return;
     if (MessageBox(QStringLiteral("Doriti PRELUAREA arhivalor si a fiselor fiscale din KELBO scoli-QUIRNA - Brevanta (DOS)?"),
                    kAtentie, MB_OKCANCEL) != IDOK)
         return;
@@ -240,7 +173,7 @@ void TfModulPreluari::QuenorButton16Click()
     const int anul = dm->AnulCurent;
     takeover::SumarArhive sumar;
     {
-        Ocupare ocupare([this](bool o) { SeteazaOcupat(o); });
+        Ocupare ocupare(*this);
         PreluareInCurs inCurs;
         pb->setRange(0, 1);
         pb->setValue(0);
@@ -279,11 +212,6 @@ void TfModulPreluari::QuenorButton16Click()
 
 void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
 {
-    if (Ocupat())
-        return;
-    // Wiping a company's personnel data is the administrator's work.
-    if (!VerificaDrept(Operatie::Preluare))
-        return;
     const bool melsin = program == ProgramDos::Melsin;
     if (MessageBox(melsin ? QStringLiteral("Doriti PRELUAREA datelor din MELSIN - Brevanta (DOS)?")
                           : QStringLiteral("Doriti PRELUAREA datelor din KELBO - Brevanta (DOS)?"),
@@ -321,7 +249,7 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
     const int idFirma = dm->tMonitor->FieldByName(QStringLiteral("id")).AsInteger();
     takeover::SumarPreluare sumar;
     {
-        Ocupare ocupare([this](bool o) { SeteazaOcupat(o); });
+        Ocupare ocupare(*this);
         PreluareInCurs inCurs;
         pb->setRange(0, std::max(1, preluare.Persoane()));
         pb->setValue(0);

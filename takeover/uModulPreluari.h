@@ -32,12 +32,6 @@ public:
     std::function<void()> LaSfarsit;
 
     void FormShow() override;
-    void FormKeyDown(int& key, int shift) override;
-    void QuenorButtonClick(int i) override;
-
-    void QuenorButton2Click();   // [1] "Preluare KELBO "
-    void QuenorButton6Click();   // [2] "Preluare SALARII"
-    void QuenorButton16Click();  // [F] "FF &arhiva"
 
     // The setting of the folder of the school edition's archives (the
     // home folder at first).
@@ -50,18 +44,7 @@ private:
     void RuleazaPreluareDos(takeover::ProgramDos program);
     void AsazaPeLatime();
 
-    // The other tiles.
-    void QuenorButton1Click();   // [3] "Preluare KELBO SCOLI-Quirna"
-    void QuenorButton3Click();   // [4] "Preluare din FF"
-    void QuenorButton5Click();   // [5] "Incarca schema sporuri invatamant"
-    void QuenorButton9Click();   // [C] "Verifica preluare CM"
-    void QuenorButton11Click();  // [7] "Incarca schema KELBO CAR"
-    void QuenorButton12Click();  // [B] "Incarca schema KELBO spitale"
-    void QuenorButton13Click();  // [9] "Incarca schema sporuri buget"
-    void QuenorButton14Click();  // [D] "Corectare date"
-    void QuenorButton15Click();  // [E] "Preluare luna precedenta"
-    void QuenorButton17Click();  // [H] "Validare sporuri 2010"
-    void ct();                   // [J] "Validare Salbaza 2009"
+    void QuenorButton16Click();  // [F] "FF &arhiva"
 
     Instanta<TForm> instanta_;
 };
