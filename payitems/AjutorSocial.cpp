@@ -61,18 +61,15 @@ int RecalculeazaAjutoare(Currency procent)
 
 // ---- the hub ----
 
-namespace {
-
-const std::vector<DalaFereastra> kDaleAjutor = {
-    {"1", "Beneficiari ajutor social", 0, 0},
-    {"2", "Sume ajutor social", 0, 1},
-    {"3", "Borderou ajutor social", 0, 2},
-};
-
-}  // namespace
-
 TfModulAjutorSocial::TfModulAjutorSocial(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModulAjutorSocial"), QStringLiteral("fModulAjutorSocial"), kDaleAjutor, 3, 1)
+    : TFereastraDale(owner, QStringLiteral("fModulAjutorSocial"), QStringLiteral("fModulAjutorSocial"),
+                     {
+                         {"1", "Beneficiari ajutor social", 0, 0, Operatie::Prime,
+                          [] { ArataFereastra(fAjutorSocial); }},
+                         {"2", "Sume ajutor social", 0, 1, Operatie::Prime, [] { ArataFereastra(fStatSocial); }},
+                         {"3", "Borderou ajutor social", 0, 2, {}, [this] { QuenorButton2Click(); }},
+                     },
+                     3, 1)
     , instanta_(fModulAjutorSocial, this)
 {
     pb = new QProgressBar(this);
@@ -84,22 +81,8 @@ TfModulAjutorSocial::TfModulAjutorSocial(TComponent* owner)
 void TfModulAjutorSocial::QuenorButtonClick(int i)
 {
     // The social-aid screens read the payroll's beneficiaries.
-    if (!Permis(Operatie::MeniuAvans)) {
-        ShowMessage(QString::fromLatin1(kFaraDrepturi));
-        return;
-    }
-    switch (i) {
-    case 1:
-        if (VerificaDrept(Operatie::Prime))
-            ArataFereastra(fAjutorSocial);
-        break;
-    case 2:
-        if (VerificaDrept(Operatie::Prime))
-            ArataFereastra(fStatSocial);
-        break;
-    case 3: QuenorButton2Click(); break;
-    default: break;
-    }
+    if (VerificaDrept(Operatie::MeniuAvans))
+        TFereastraDale::QuenorButtonClick(i);
 }
 
 void TfModulAjutorSocial::QuenorButton2Click()

@@ -31,6 +31,7 @@ class TfModulAjutorSocial : public TFereastraDale {
 public:
     explicit TfModulAjutorSocial(TComponent* owner = nullptr);
     QProgressBar* pb;
+    // Every tile first asks the advance hub's right.
     void QuenorButtonClick(int i) override;
     // "Borderou ajutor social".
     void QuenorButton2Click();

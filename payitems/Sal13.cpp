@@ -650,13 +650,6 @@ TqrCentralizator_sal13::TqrCentralizator_sal13(TDataSet* date, const std::vector
 
 namespace {
 
-const std::vector<DalaFereastra> kDaleSal13 = {
-    {"2", "Listare Desfasurator", 0, 1},   {"3", "Validare suma bruta", 0, 2},
-    {"4", "Stat salariul 13", 0, 3},       {"5", "Fluturasi salariul 13", 1, 0},
-    {"6", "Centralizator salariul 13", 1, 1}, {"7", "Recalculare salarii baza", 1, 2},
-    {"1", "Modificare date", 0, 0},
-};
-
 // Closes the query whatever way the run ends.
 struct Inchide {
     TZQuery* q;
@@ -666,23 +659,19 @@ struct Inchide {
 }  // namespace
 
 TfModulSal13::TfModulSal13(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModulSal13"), QStringLiteral("fModulSal13"), kDaleSal13, 4, 4)
+    : TFereastraDale(owner, QStringLiteral("fModulSal13"), QStringLiteral("fModulSal13"),
+                     {
+                         {"2", "Listare Desfasurator", 0, 1, {}, [this] { QuenorButton1Click(); }},
+                         {"3", "Validare suma bruta", 0, 2, {}, [this] { QuenorButton2Click(); }},
+                         {"4", "Stat salariul 13", 0, 3, {}, [this] { QuenorButton3Click(); }},
+                         {"5", "Fluturasi salariul 13", 1, 0, {}, [this] { QuenorButton4Click(); }},
+                         {"6", "Centralizator salariul 13", 1, 1, {}, [this] { QuenorButton5Click(); }},
+                         {"7", "Recalculare salarii baza", 1, 2, {}, [this] { QuenorButton6Click(); }},
+                         {"1", "Modificare date", 0, 0, {}, [this] { QuenorButton8Click(); }},
+                     },
+                     4, 4)
     , instanta_(fModulSal13, this)
 {
-}
-
-void TfModulSal13::QuenorButtonClick(int i)
-{
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    case 5: QuenorButton5Click(); break;
-    case 6: QuenorButton6Click(); break;
-    case 7: QuenorButton8Click(); break;
-    default: break;
-    }
 }
 
 void TfModulSal13::QuenorButton8Click()

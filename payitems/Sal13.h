@@ -134,7 +134,6 @@ class TfModulSal13 : public TFereastraDale {
     Q_OBJECT
 public:
     explicit TfModulSal13(TComponent* owner = nullptr);
-    void QuenorButtonClick(int i) override;
     void QuenorButton8Click();  // "Modificare date"
     void QuenorButton1Click();  // "Listare Desfasurator"
     void QuenorButton2Click();  // "Validare suma bruta"

@@ -21,14 +21,6 @@ using namespace payitems;
 
 namespace {
 
-const std::vector<DalaFereastra> kDaleAvans = {
-    {"1", "Introducere avans", 0, 0},
-    {"2", "Stat avans", 0, 1},
-    {"3", "Fluturasi avans", 0, 2},
-    {"4", "Centralizator avans", 1, 0},
-    {"5", "Stat avans odihna", 1, 1},
-};
-
 bool avansurileDeZero()
 {
     return LaParametriiLunii() && dm->tParametrii->FieldByName(QStringLiteral("statavansinzero")).AsBoolean();
@@ -69,22 +61,18 @@ void ArataFluturasiAvans(int idsectie)
 }
 
 TfAvans::TfAvans(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fAvans"), QStringLiteral("Avans"), kDaleAvans, 3, 2)
+    : TFereastraDale(owner, QStringLiteral("fAvans"), QStringLiteral("Avans"),
+                     {
+                         {"1", "Introducere avans", 0, 0, {}, [this] { QuenorButton1Click(); }},
+                         {"2", "Stat avans", 0, 1, {}, [this] { QuenorButton2Click(); }},
+                         {"3", "Fluturasi avans", 0, 2, {}, [this] { QuenorButton3Click(); }},
+                         {"4", "Centralizator avans", 1, 0, {}, [this] { QuenorButton4Click(); }},
+                         {"5", "Stat avans odihna", 1, 1, {}, [this] { QuenorButton5Click(); }},
+                     },
+                     3, 2)
     , instanta_(fAvans, this)
 {
     CreeazaRapoarteleAvans();
-}
-
-void TfAvans::QuenorButtonClick(int i)
-{
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    case 5: QuenorButton5Click(); break;
-    default: break;
-    }
 }
 
 void TfAvans::QuenorButton1Click()

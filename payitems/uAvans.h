@@ -10,7 +10,6 @@ class TfAvans : public TFereastraDale {
 public:
     explicit TfAvans(TComponent* owner = nullptr);
 
-    void QuenorButtonClick(int i) override;
     void QuenorButton1Click();
     void QuenorButton2Click();
     void QuenorButton3Click();

@@ -20,25 +20,6 @@ using namespace payitems;
 
 namespace {
 
-// The tiles in the order of their keys: four rows.
-const std::vector<DalaFereastra> kDaleListe = {
-    {"1", "Lista personal", 0, 0},
-    {"2", "Lista concedii efectuate", 0, 1},
-    {"3", "Concedii medicale asigurari", 0, 2},
-    {"5", "Stat prime", 1, 0},
-    {"6", "Fluturasi prime", 1, 1},
-    {"7", "Centralizator prime", 1, 2},
-    {"8", "Lista sporuri modificate", 1, 3},
-    {"9", "Stat stimulente", 2, 0},
-    {"A", "Fluturasi stimulente", 2, 1},
-    {"B", "Centralizator stimulente", 2, 2},
-    {"C", "Centralizator concedii medicale", 2, 3},
-    {"D", "Stat prime de vacanta", 3, 0},
-    {"E", "Stat - diferenta", 3, 1},
-    {"F", "Persoane angajate/plecate", 3, 2},
-    {"G", "Lista costuri", 3, 3},
-};
-
 // A statement of a section: its name and the month under the title.
 void etichetePerioada(TqrStatSume* r, const QString& sectia)
 {
@@ -134,31 +115,30 @@ int TransferaNet(const QList<int>& persoane, const QList<qint64>& sume, const QS
 }
 
 TfListe::TfListe(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fListe"), QStringLiteral("Liste Aplicatie"), kDaleListe, 4, 4)
+    // The tiles in the order of their keys: four rows.
+    : TFereastraDale(owner, QStringLiteral("fListe"), QStringLiteral("Liste Aplicatie"),
+                     {
+                         {"1", "Lista personal", 0, 0, {}, [this] { ListaPersonal(); }},
+                         {"2", "Lista concedii efectuate", 0, 1, {}, [this] { ListaConcedii(); }},
+                         {"3", "Concedii medicale asigurari", 0, 2, {}, [this] { ConcediiMedicaleAsigurari(); }},
+                         {"5", "Stat prime", 1, 0, {}, [this] { StatPrime(); }},
+                         {"6", "Fluturasi prime", 1, 1, {}, [this] { FluturasiPrime(); }},
+                         {"7", "Centralizator prime", 1, 2, {}, [this] { CentralizatorPrime(); }},
+                         {"8", "Lista sporuri modificate", 1, 3, {}, [this] { ListaSporuriModificate(); }},
+                         {"9", "Stat stimulente", 2, 0, {}, [this] { StatStimulente(); }},
+                         {"A", "Fluturasi stimulente", 2, 1, {}, [this] { FluturasiStimulente(); }},
+                         {"B", "Centralizator stimulente", 2, 2, {}, [this] { CentralizatorStimulente(); }},
+                         {"C", "Centralizator concedii medicale", 2, 3, {},
+                          [this] { CentralizatorConcediiMedicale(); }},
+                         {"D", "Stat prime de vacanta", 3, 0, {}, [this] { StatPrimeVacanta(); }},
+                         {"E", "Stat - diferenta", 3, 1, {}, [this] { StatDiferenta(); }},
+                         {"F", "Persoane angajate/plecate", 3, 2, {}, [this] { AngajatiPlecati(); }},
+                         {"G", "Lista costuri", 3, 3},  // does nothing
+                     },
+                     4, 4)
     , instanta_(fListe, this)
 {
     CreeazaRapoarteleListe();
-}
-
-void TfListe::QuenorButtonClick(int i)
-{
-    switch (i) {
-    case 1: ListaPersonal(); break;
-    case 2: ListaConcedii(); break;
-    case 3: ConcediiMedicaleAsigurari(); break;
-    case 4: StatPrime(); break;
-    case 5: FluturasiPrime(); break;
-    case 6: CentralizatorPrime(); break;
-    case 7: ListaSporuriModificate(); break;
-    case 8: StatStimulente(); break;
-    case 9: FluturasiStimulente(); break;
-    case 10: CentralizatorStimulente(); break;
-    case 11: CentralizatorConcediiMedicale(); break;
-    case 12: StatPrimeVacanta(); break;
-    case 13: StatDiferenta(); break;
-    case 14: AngajatiPlecati(); break;
-    default: break;  // "Lista costuri" does nothing
-    }
 }
 
 // ---- 1: the personnel list ----

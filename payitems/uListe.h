@@ -12,7 +12,6 @@ class TfListe : public TFereastraDale {
 public:
     explicit TfListe(TComponent* owner = nullptr);
 
-    void QuenorButtonClick(int i) override;
 
     void ListaPersonal();            // 1
     void ListaConcedii();            // 2

@@ -30,19 +30,6 @@ TfSerii* fSerii = nullptr;
 
 namespace {
 
-const std::vector<DalaFereastra> kDaleTichete = {
-    {"1", "Serii tichete", 0, 0},
-    {"2", "Tichete avans", 0, 1},
-    {"3", "Tichete lichidare", 0, 2},
-    {"4", "Generare serii tichete lichidare", 1, 0},
-    {"5", "Generare serii tichete avans", 1, 1},
-    {"6", "Anulare serii tichete lichidare", 1, 2},
-    {"7", "Anulare serii tichete avans", 2, 0},
-    {"8", "Borderou sume compensate", 2, 1},
-    {"9", "Borderou numar tichete", 2, 2},
-    {"0", "Centralizator tichete", 3, 1},
-};
-
 void arataPeSectii(TQuickRep* raport, const QString& text)
 {
     const std::optional<QList<int>> sectii = AlegeSectiile();
@@ -140,7 +127,29 @@ QString TextListaTichete(bool avans)
 }
 
 TfTicheteEcran::TfTicheteEcran(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fTicheteEcran"), QStringLiteral("Tichete de masa"), kDaleTichete, 3, 4)
+    : TFereastraDale(owner, QStringLiteral("fTicheteEcran"), QStringLiteral("Tichete de masa"),
+                     {
+                         // The ticket screen writes the month rows and their series.
+                         {"1", "Serii tichete", 0, 0, Operatie::Prime, [] { ArataPeSectie(fSelSectie, fTichete); }},
+                         {"2", "Tichete avans", 0, 1, {},
+                          [this] {
+                              qrListaTichete->TicheteAvans = true;
+                              ListeazaTichete();
+                          }},
+                         {"3", "Tichete lichidare", 0, 2, {},
+                          [this] {
+                              qrListaTichete->TicheteAvans = false;
+                              ListeazaTichete();
+                          }},
+                         {"4", "Generare serii tichete lichidare", 1, 0, {}, [this] { Genereaza(false); }},
+                         {"5", "Generare serii tichete avans", 1, 1, {}, [this] { Genereaza(true); }},
+                         {"6", "Anulare serii tichete lichidare", 1, 2, {}, [this] { Anuleaza(false); }},
+                         {"7", "Anulare serii tichete avans", 2, 0, {}, [this] { Anuleaza(true); }},
+                         {"8", "Borderou sume compensate", 2, 1, {}, [this] { BorderouSumeCompensate(); }},
+                         {"9", "Borderou numar tichete", 2, 2, {}, [this] { BorderouNumarTichete(); }},
+                         {"0", "Centralizator tichete", 3, 1, {}, [this] { CentralizatorTichete(); }},
+                     },
+                     3, 4)
     , instanta_(fTicheteEcran, this)
 {
     CreeazaRapoarteleTichete();
@@ -148,33 +157,8 @@ TfTicheteEcran::TfTicheteEcran(TComponent* owner)
 
 void TfTicheteEcran::QuenorButtonClick(int i)
 {
-    if (!Permis(Operatie::MeniuAvans)) {
-        ShowMessage(QString::fromLatin1(kFaraDrepturi));
-        return;
-    }
-    switch (i) {
-    case 1:
-        // The ticket screen writes the month rows and their series.
-        if (VerificaDrept(Operatie::Prime))
-            ArataPeSectie(fSelSectie, fTichete);
-        break;
-    case 2:
-        qrListaTichete->TicheteAvans = true;
-        ListeazaTichete();
-        break;
-    case 3:
-        qrListaTichete->TicheteAvans = false;
-        ListeazaTichete();
-        break;
-    case 4: Genereaza(false); break;
-    case 5: Genereaza(true); break;
-    case 6: Anuleaza(false); break;
-    case 7: Anuleaza(true); break;
-    case 8: BorderouSumeCompensate(); break;
-    case 9: BorderouNumarTichete(); break;
-    case 10: CentralizatorTichete(); break;
-    default: break;
-    }
+    if (VerificaDrept(Operatie::MeniuAvans))
+        TFereastraDale::QuenorButtonClick(i);
 }
 
 void TfTicheteEcran::ListeazaTichete()

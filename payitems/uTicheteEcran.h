@@ -33,6 +33,7 @@ public:
     // the two holds ids).
     QList<int> SectiiAlese, PersoaneAlese;
 
+    // Every tile first asks the advance hub's right.
     void QuenorButtonClick(int i) override;
     void ListeazaTichete();
     // False when the section picker was cancelled.

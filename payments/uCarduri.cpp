@@ -23,13 +23,6 @@ TfCeTransfera* fCeTransfera = nullptr;
 
 namespace {
 
-const std::vector<DalaFereastra> kDaleCarduri = {
-    {"1", "Banci", 0, 0},
-    {"2", "Transfer/Anulare sume", 0, 1},
-    {"3", "Modificare sume card", 1, 0},
-    {"4", "Raportari banca", 1, 1},
-};
-
 FeluriCard Bifate(const TfCeTransfera* f)
 {
     FeluriCard c;
@@ -164,7 +157,14 @@ void TfCeTransfera::JvXPButton1Click()
 }
 
 TfCarduri::TfCarduri(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fCarduri"), QStringLiteral("Carduri"), kDaleCarduri, 2, 2)
+    : TFereastraDale(owner, QStringLiteral("fCarduri"), QStringLiteral("Carduri"),
+                     {
+                         {"1", "Banci", 0, 0, Operatie::FisiereBanca, [this] { QuenorButton1Click(); }},
+                         {"2", "Transfer/Anulare sume", 0, 1, Operatie::FisiereBanca, [this] { QuenorButton2Click(); }},
+                         {"3", "Modificare sume card", 1, 0, Operatie::FisiereBanca, [this] { QuenorButton3Click(); }},
+                         {"4", "Raportari banca", 1, 1, Operatie::FisiereBanca, [this] { QuenorButton4Click(); }},
+                     },
+                     2, 2)
 {
     fCarduri = this;
 }
@@ -173,19 +173,6 @@ TfCarduri::~TfCarduri()
 {
     if (fCarduri == this)
         fCarduri = nullptr;
-}
-
-void TfCarduri::QuenorButtonClick(int i)
-{
-    if (!VerificaDrept(Operatie::FisiereBanca))
-        return;
-    switch (i) {
-    case 1: QuenorButton1Click(); break;
-    case 2: QuenorButton2Click(); break;
-    case 3: QuenorButton3Click(); break;
-    case 4: QuenorButton4Click(); break;
-    default: break;
-    }
 }
 
 void TfCarduri::QuenorButton1Click() { ArataFereastra(FerestreDeSetari.Banci); }

@@ -30,7 +30,6 @@ public:
     explicit TfCarduri(TComponent* owner = nullptr);
     ~TfCarduri() override;
 
-    void QuenorButtonClick(int i) override;
     void QuenorButton1Click();
     void QuenorButton2Click();
     void QuenorButton3Click();

@@ -27,12 +27,6 @@ using namespace personnel;
 
 namespace {
 
-const std::vector<DalaFereastra> kDaleState = {
-    {"1", "Stat functii - general", 0, 0},           {"2", "Incarca grila", 0, 1},
-    {"3", "Stat functii personal didactic", 0, 2},   {"4", "Stat functii - posturi", 1, 0},
-    {"5", "Stat functii personal nedidactic", 1, 1}, {"6", "Stat personal ianuarie 2010", 1, 2},
-};
-
 // The school statements are for schools alone.
 bool doarScoli()
 {
@@ -50,7 +44,16 @@ struct InchideManevra {
 }  // namespace
 
 TfModulStateFunctii::TfModulStateFunctii(TComponent* owner)
-    : TFereastraDale(owner, QStringLiteral("fModulStateFunctii"), QStringLiteral("State functii"), kDaleState, 3, 2)
+    : TFereastraDale(owner, QStringLiteral("fModulStateFunctii"), QStringLiteral("State functii"),
+                     {
+                         {"1", "Stat functii - general", 0, 0, {}, [this] { QuenorButton8Click(); }},
+                         {"2", "Incarca grila", 0, 1, {}, [this] { QuenorButton3Click(); }},
+                         {"3", "Stat functii personal didactic", 0, 2, {}, [this] { QuenorButton1Click(); }},
+                         {"4", "Stat functii - posturi", 1, 0, {}, [this] { QuenorButton2Click(); }},
+                         {"5", "Stat functii personal nedidactic", 1, 1, {}, [this] { QuenorButton4Click(); }},
+                         {"6", "Stat personal ianuarie 2010", 1, 2, {}, [this] { QuenorButton5Click(); }},
+                     },
+                     3, 2)
     , instanta_(fModulStateFunctii, this)
 {
     new TfCereSporuri(this);
@@ -63,19 +66,6 @@ TfModulStateFunctii::TfModulStateFunctii(TComponent* owner)
 }
 
 TfModulStateFunctii::~TfModulStateFunctii() = default;
-
-void TfModulStateFunctii::QuenorButtonClick(int i)
-{
-    switch (i) {
-    case 1: QuenorButton8Click(); break;
-    case 2: QuenorButton3Click(); break;
-    case 3: QuenorButton1Click(); break;
-    case 4: QuenorButton2Click(); break;
-    case 5: QuenorButton4Click(); break;
-    case 6: QuenorButton5Click(); break;
-    default: break;
-    }
-}
 
 void TfModulStateFunctii::QuenorButton8Click()
 {

@@ -25,7 +25,6 @@ public:
     std::unique_ptr<TqrStatInvatamantPosturi> qrStatInvatamantPosturi;
     std::unique_ptr<TqrAnexaInspectorat> qrAnexaInspectorat;
 
-    void QuenorButtonClick(int i) override;
     void QuenorButton8Click();  // "Stat functii - general"
     void QuenorButton3Click();  // "Incarca grila"
     void QuenorButton1Click();  // "Stat functii personal didactic"
