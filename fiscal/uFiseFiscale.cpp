@@ -62,11 +62,7 @@ TfFiseFiscale::TfFiseFiscale(TComponent* owner)
                      3, 4)
     , instanta_(fFiseFiscale, this)
 {
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setRange(0, 100);
-    pb->setTextVisible(false);
-    pb->hide();
+    pb = BaraProgres();
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
     tVerif = new TZQuery(this, QStringLiteral("tVerif"));
     tVerif->Connection = dm->db;

@@ -70,11 +70,7 @@ TfModule::TfModule(TComponent* owner)
                      5, 4)
     , instanta_(fModule, this)
 {
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setRange(0, 100);
-    pb->setTextVisible(false);
-    pb->hide();
+    pb = BaraProgres();
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
     od = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.txt"));

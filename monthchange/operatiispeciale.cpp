@@ -86,11 +86,7 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
 {
     fOperatiiSpeciale = this;
     SalvareLaDeschidereLuna = this;
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->setRange(0, 100);
-    pb->hide();
+    pb = BaraProgres();
     pb->setGeometry(8, height() - 26, width() - 16, 18);
     if (!fProcentIndexare)
         new TfProcentIndexare(this);

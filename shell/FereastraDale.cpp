@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProgressBar>
 #include <algorithm>
 
 namespace {
@@ -145,6 +146,16 @@ void TFereastraDale::QuenorButtonClick(int i)
         return;
     if (d.actiune)
         d.actiune();
+}
+
+QProgressBar* TFereastraDale::BaraProgres()
+{
+    auto* pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setRange(0, 100);
+    pb->setTextVisible(false);
+    pb->hide();
+    return pb;
 }
 
 void TFereastraDale::SeteazaOcupat(bool ocupat)

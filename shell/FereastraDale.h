@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class QProgressBar;
 class TQuenorButton;
 
 // A tile: its key mark, its caption, its place in the grid, the right it
@@ -85,6 +86,8 @@ public:
     };
 
 protected:
+    // The progress bar of a long work, hidden until it runs, named "pb".
+    QProgressBar* BaraProgres();
     // Every tile disabled and the keys suspended while the window is busy,
     // given back after.
     void SeteazaOcupat(bool ocupat);

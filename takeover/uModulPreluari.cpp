@@ -101,11 +101,7 @@ TfModulPreluari::TfModulPreluari(TComponent* owner)
           GrilaDale{5, 5, 28, 60, 28, 60, 12})
     , instanta_(fModulPreluari, this)
 {
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setRange(0, 100);
-    pb->setTextVisible(false);
-    pb->hide();
+    pb = BaraProgres();
     setMinimumWidth(800);
     nume = new QLabel(this);
     nume->setObjectName(QStringLiteral("nume"));
