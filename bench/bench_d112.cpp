@@ -129,24 +129,11 @@ int main(int argc, char** argv)
         f.open(QIODevice::ReadOnly);
         g_octeti = f.readAll();
     }
-    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
-        {"CalculStat", BM_CalculStat}, {"Podea", BM_Podea}, {"D112", BM_D112}};
-    for (int r = 1; r <= runde; ++r)
-        for (const auto& [nume, functie] : programe)
-            benchmark::RegisterBenchmark((std::string(nume) + "/10000/round:" + std::to_string(r)).c_str(), functie)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+    InregistreazaRunde({{"CalculStat/10000", BM_CalculStat}, {"Podea/10000", BM_Podea}, {"D112/10000", BM_D112}},
+                       runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const auto timpi = [&](const char* nume) {
-        std::vector<double> v;
-        for (int r = 1; r <= runde; ++r)
-            if (const double x = raport.timpi[std::string(nume) + "/10000/round:" + std::to_string(r) + "/iterations:1"];
-                x > 0)
-                v.push_back(x);
-        std::sort(v.begin(), v.end());
-        return v;
-    };
+    const auto timpi = [&](const char* nume) { return TimpiRunde(raport, std::string(nume) + "/10000", runde); };
     const auto mediana = [](const std::vector<double>& v) { return Mediana(v); };
     const std::vector<double> c = timpi("CalculStat"), p = timpi("Podea"), d = timpi("D112");
     if (!c.empty() && !p.empty() && !d.empty()) {
