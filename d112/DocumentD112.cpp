@@ -27,6 +27,8 @@ int ElementD112::Atribut(const QString& nume) const
 
 void ElementD112::setAttribute(const QString& nume, QStringView valoare)
 {
+    if (isNull())
+        return;
     int lungime = 0;
     const qsizetype inceput = d_->Valoare(valoare, lungime);
     const quint16 n = quint16(d_->Nume(nume));
@@ -108,6 +110,8 @@ ElementD112 ElementD112::nextSiblingElement(const QString& nume) const
 
 ElementD112 ElementD112::adaugaCopil(const QString& nume) const
 {
+    if (isNull())
+        return {};
     const int nou = d_->NodNou(DocumentD112::Fel::Element, i_);
     d_->noduri_[size_t(nou)].nume = d_->Nume(nume);
     return ElementD112(d_, nou);

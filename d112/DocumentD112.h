@@ -18,8 +18,9 @@ namespace d112 {
 
 class DocumentD112;
 
-// An element of a DocumentD112 (a null handle when not found); valid while
-// its document lives and is not moved.
+// An element of a DocumentD112 (a null handle when not found: it reads as
+// empty and takes no change); valid while its document lives and is not
+// moved.
 class ElementD112 {
 public:
     ElementD112() = default;
