@@ -66,9 +66,13 @@ QString genereazaSiSalveaza(int* persoane = nullptr)
     in.luna = 12;
     in.anul = 2012;
     in.sablon = QStringLiteral(KELBO_SOURCE_DIR "/data/DecUnica.xml");
-    const d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
-    if (persoane)
-        *persoane = g.document.documentElement().elementsByTagName(QStringLiteral("asigurat")).size();
+    d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
+    if (persoane) {
+        *persoane = 0;
+        for (auto a = g.document.documentElement().firstChildElement(QStringLiteral("asigurat")); !a.isNull();
+             a = a.nextSiblingElement(QStringLiteral("asigurat")))
+            ++*persoane;
+    }
     return d112::SalveazaDeclaratia(g.document, g_folder, d112::NumeDeclaratie(g.cui, 12, 2012));
 }
 
@@ -86,9 +90,12 @@ void BM_D112(benchmark::State& state)
 int main(int argc, char** argv)
 {
     // --runde=N: how many rounds (five unless told); --refoloseste: the
-    // database of an earlier run as it stands (to profile the client).
+    // database of an earlier run as it stands (to profile the client);
+    // --scrie=FILE: the declaration's bytes also copied there (to compare
+    // two builds' files).
     const int runde = RundeDinLinie(argc, argv, 5);
     const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
+    const QByteArray copie = OptiuneDinLinie(argc, argv, "--scrie=");
     AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10000;
@@ -128,6 +135,9 @@ int main(int argc, char** argv)
         QFile f(genereazaSiSalveaza());
         f.open(QIODevice::ReadOnly);
         g_octeti = f.readAll();
+        QFile c(QString::fromLocal8Bit(copie));
+        if (!copie.isEmpty() && !(c.open(QIODevice::WriteOnly) && c.write(g_octeti) == g_octeti.size()))
+            std::fprintf(stderr, "%s could not be written\n", copie.constData());
     }
     InregistreazaRunde({{"CalculStat/10000", BM_CalculStat}, {"Podea/10000", BM_Podea}, {"D112/10000", BM_D112}},
                        runde);
