@@ -99,6 +99,31 @@ double Mediana(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+void InregistreazaRunde(const std::vector<ProgramBench>& programe, int runde, bool timpManual)
+{
+    for (int r = 1; r <= runde; ++r)
+        for (const auto& [nume, functie] : programe) {
+            auto* b = benchmark::RegisterBenchmark((nume + "/round:" + std::to_string(r)).c_str(), functie)
+                          ->Unit(benchmark::kMillisecond)
+                          ->Iterations(1);
+            if (timpManual)
+                b->UseManualTime();
+        }
+}
+
+std::vector<double> TimpiRunde(const RaportTimpi& raport, const std::string& nume, int runde)
+{
+    std::vector<double> v;
+    for (int r = 1; r <= runde; ++r) {
+        const std::string runda = nume + "/round:" + std::to_string(r) + "/iterations:1";
+        for (const std::string& cheie : {runda, runda + "/manual_time"})
+            if (const auto i = raport.timpi.find(cheie); i != raport.timpi.end() && i->second > 0)
+                v.push_back(i->second);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
 void ScrieIncarcarea()
 {
     double incarcare[3] = {};

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MarimeFirma {
@@ -104,3 +105,15 @@ public:
     }
     std::map<std::string, double> timpi;
 };
+
+// A benchmark's program: its name and its function.
+using ProgramBench = std::pair<std::string, void (*)(benchmark::State&)>;
+
+// Registers the programs in rounds, each round running every program once in
+// the order given, so that the machine's load falls alike on each:
+// "<name>/round:<r>", one iteration, in milliseconds (the time the program
+// sets when `timpManual`).
+void InregistreazaRunde(const std::vector<ProgramBench>& programe, int runde, bool timpManual = false);
+
+// The real times of the rounds of `nume` that ran, sorted (the best first).
+std::vector<double> TimpiRunde(const RaportTimpi& raport, const std::string& nume, int runde);

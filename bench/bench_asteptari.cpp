@@ -117,13 +117,7 @@ int main(int argc, char** argv)
     const int runde = RundeDinLinie(argc, argv, 5);
     AplicatieBench app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
-    MarimeFirma m;
-    m.angajati = 3;
-    m.luni = 2;
-    m.sectii = 1;
-    m.sporuriPeLuna = 2;
-    m.retineriPeLuna = 1;
-    PregatesteBazaBench(kModel, m,
+    PregatesteBazaBench(kModel, {.angajati = 3, .luni = 2, .sectii = 1, .sporuriPeLuna = 2, .retineriPeLuna = 1},
                         Cote2012Bench() +
                             QStringLiteral("update parametri set procentsomajangajator = 0.5, procentcasangajator = 20.8, "
                                            "procentcassangajator = 5.2, procentfambp = 0.5, procentcci = 0.85, "

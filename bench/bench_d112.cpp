@@ -66,9 +66,13 @@ QString genereazaSiSalveaza(int* persoane = nullptr)
     in.luna = 12;
     in.anul = 2012;
     in.sablon = QStringLiteral(KELBO_SOURCE_DIR "/data/DecUnica.xml");
-    const d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
-    if (persoane)
-        *persoane = g.document.documentElement().elementsByTagName(QStringLiteral("asigurat")).size();
+    d112::RezultatGenerare g = d112::GenereazaD112(*dm->db, in);
+    if (persoane) {
+        *persoane = 0;
+        for (auto a = g.document.documentElement().firstChildElement(QStringLiteral("asigurat")); !a.isNull();
+             a = a.nextSiblingElement(QStringLiteral("asigurat")))
+            ++*persoane;
+    }
     return d112::SalveazaDeclaratia(g.document, g_folder, d112::NumeDeclaratie(g.cui, 12, 2012));
 }
 
@@ -86,9 +90,12 @@ void BM_D112(benchmark::State& state)
 int main(int argc, char** argv)
 {
     // --runde=N: how many rounds (five unless told); --refoloseste: the
-    // database of an earlier run as it stands (to profile the client).
+    // database of an earlier run as it stands (to profile the client);
+    // --scrie=FILE: the declaration's bytes also copied there (to compare
+    // two builds' files).
     const int runde = RundeDinLinie(argc, argv, 5);
     const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
+    const QByteArray copie = OptiuneDinLinie(argc, argv, "--scrie=");
     AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10000;
@@ -128,25 +135,15 @@ int main(int argc, char** argv)
         QFile f(genereazaSiSalveaza());
         f.open(QIODevice::ReadOnly);
         g_octeti = f.readAll();
+        QFile c(QString::fromLocal8Bit(copie));
+        if (!copie.isEmpty() && !(c.open(QIODevice::WriteOnly) && c.write(g_octeti) == g_octeti.size()))
+            std::fprintf(stderr, "%s could not be written\n", copie.constData());
     }
-    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
-        {"CalculStat", BM_CalculStat}, {"Podea", BM_Podea}, {"D112", BM_D112}};
-    for (int r = 1; r <= runde; ++r)
-        for (const auto& [nume, functie] : programe)
-            benchmark::RegisterBenchmark((std::string(nume) + "/10000/round:" + std::to_string(r)).c_str(), functie)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+    InregistreazaRunde({{"CalculStat/10000", BM_CalculStat}, {"Podea/10000", BM_Podea}, {"D112/10000", BM_D112}},
+                       runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const auto timpi = [&](const char* nume) {
-        std::vector<double> v;
-        for (int r = 1; r <= runde; ++r)
-            if (const double x = raport.timpi[std::string(nume) + "/10000/round:" + std::to_string(r) + "/iterations:1"];
-                x > 0)
-                v.push_back(x);
-        std::sort(v.begin(), v.end());
-        return v;
-    };
+    const auto timpi = [&](const char* nume) { return TimpiRunde(raport, std::string(nume) + "/10000", runde); };
     const auto mediana = [](const std::vector<double>& v) { return Mediana(v); };
     const std::vector<double> c = timpi("CalculStat"), p = timpi("Podea"), d = timpi("D112");
     if (!c.empty() && !p.empty() && !d.empty()) {

@@ -44,15 +44,23 @@ void CopieProaspata()
     PQfinish(admin);
 }
 
+// A fresh copy whose month the statement has read once, and the
+// connection that read it.
+PGconn* CopieCitita()
+{
+    CopieProaspata();
+    PGconn* c = ConecteazaBench(kRunda);
+    IncalzesteCalculStat(c);
+    return c;
+}
+
 // The statement of December on a fresh copy, on a connection that has
 // computed it once.
 void BM_CalculStat(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CopieProaspata();
-        PGconn* c = ConecteazaBench(kRunda);
-        IncalzesteCalculStat(c);
+        PGconn* c = CopieCitita();
         state.ResumeTiming();
         const std::string randuri =
             ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
@@ -69,13 +77,10 @@ void BM_DeschidereLuna(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CopieProaspata();
         // The month read once by the statement, on a connection of its own,
         // as for the statement timed beside it: the data warm, the change's
         // own plan not.
-        PGconn* alta = ConecteazaBench(kRunda);
-        IncalzesteCalculStat(alta);
-        PQfinish(alta);
+        PQfinish(CopieCitita());
         TZConnection db;
         db.Database = QString::fromLatin1(kRunda);
         db.Connect();
@@ -104,59 +109,56 @@ void BM_DeschidereLuna(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    int runde = 5;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--runde=", 0) == 0)
-            runde = std::max(1, std::atoi(argv[i] + 8));
+    // --runde=N: how many rounds (five unless told); --refoloseste: the
+    // database of an earlier run as it stands (to profile the change);
+    // --pastreaza: the last round's copy is kept as the change left it (to
+    // compare the month it made between two builds).
+    const int runde = RundeDinLinie(argc, argv, 5);
+    const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
+    const bool pastreaza = !OptiuneDinLinie(argc, argv, "--pastreaza").isNull();
     benchmark::Initialize(&argc, argv);
     const MarimeFirma m = FirmaMare();
     // The varied December of the calculation benchmark, the seniority bands
     // and allowance, the advance kept, deductions kept from month to month,
     // two card accounts for half of the people, a leave-base row for
     // everyone, social aid and agreements.
-    PregatesteBazaBench(kBaza, m,
-                        Cote2012Bench() + LunaVariataBench() +
-                            QStringLiteral(
-                                "update parametri set idsporvechime = 1, pastrareavans = true;"
-                                "update retineri set sepastreaza = id <= 3;"
-                                "insert into transev(dela, panala, procvech) values (0, 3, 0), (3, 5, 5), "
-                                "(5, 10, 10), (10, 15, 15), (15, 99, 20);"
-                                "update personal set vechime_ll = id % 12, vechime_aa = id % 20;"
-                                "insert into banci(id, denumire) values (1, 'BT'), (2, 'BCR');"
-                                "insert into conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont) select id, "
-                                "12, 2012, b, 'B' || b, 'RO' || id from personal cross join generate_series(1, 2) b "
-                                "where id % 2 = 0;"
-                                "insert into bazacalcul(idpers, luna1, anul1, zl1, zc1, bazacm1) select id, 11, 2012, "
-                                "21, 21, 2000 from personal;"
-                                "insert into ajutor_social(nume) select 'SOCIAL' || i from generate_series(1, 100) i;"
-                                "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
+    if (!refoloseste)
+        PregatesteBazaBench(kBaza, m,
+                            Cote2012Bench() + LunaVariataBench() +
+                                QStringLiteral(
+                                    "update parametri set idsporvechime = 1, pastrareavans = true;"
+                                    "update retineri set sepastreaza = id <= 3;"
+                                    "insert into transev(dela, panala, procvech) values (0, 3, 0), (3, 5, 5), "
+                                    "(5, 10, 10), (10, 15, 15), (15, 99, 20);"
+                                    "update personal set vechime_ll = id % 12, vechime_aa = id % 20;"
+                                    "insert into banci(id, denumire) values (1, 'BT'), (2, 'BCR');"
+                                    "insert into conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont) select id, "
+                                    "12, 2012, b, 'B' || b, 'RO' || id from personal cross join generate_series(1, 2) b "
+                                    "where id % 2 = 0;"
+                                    "insert into bazacalcul(idpers, luna1, anul1, zl1, zc1, bazacm1) select id, 11, 2012, "
+                                    "21, 21, 2000 from personal;"
+                                    "insert into ajutor_social(nume) select 'SOCIAL' || i from generate_series(1, 100) i;"
+                                    "insert into dda(nume) select 'DDA' || i from generate_series(1, 100) i;"));
     std::printf("load average at the start: %s\n", IncarcareMasinaBench().c_str());
     // The two take turns, one run each a round.
-    for (int i = 1; i <= runde; ++i) {
-        const std::string r = "/10000/round:" + std::to_string(i);
-        benchmark::RegisterBenchmark(("CalculStat" + r).c_str(), BM_CalculStat)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("DeschidereLuna" + r).c_str(), BM_DeschidereLuna)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-    }
+    InregistreazaRunde({{"CalculStat/10000", BM_CalculStat}, {"DeschidereLuna/10000", BM_DeschidereLuna}}, runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    std::vector<double> stat, schimbare;
-    for (const auto& [nume, t] : raport.timpi)
-        (nume.rfind("CalculStat/", 0) == 0 ? stat : schimbare).push_back(t);
+    const std::vector<double> stat = TimpiRunde(raport, "CalculStat/10000", runde),
+                              schimbare = TimpiRunde(raport, "DeschidereLuna/10000", runde);
     if (stat.empty() || schimbare.empty())
         return 1;
-    const double s = *std::min_element(stat.begin(), stat.end());
-    const double d = *std::min_element(schimbare.begin(), schimbare.end());
+    const double s = stat.front();
+    const double d = schimbare.front();
     std::printf("month change %.1f ms, calcul_stat %.1f ms: %.2f times (best of %d rounds); medians %.1f and %.1f "
                 "ms: %.2f times\n",
                 d, s, d / s, runde, Mediana(schimbare), Mediana(stat), Mediana(schimbare) / Mediana(stat));
     std::printf("load average at the end: %s\n", IncarcareMasinaBench().c_str());
-    PGconn* admin = ConecteazaBench("postgres");
-    ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kRunda)));
-    PQfinish(admin);
+    if (!pastreaza) {
+        PGconn* admin = ConecteazaBench("postgres");
+        ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kRunda)));
+        PQfinish(admin);
+    }
     benchmark::Shutdown();
     return 0;
 }

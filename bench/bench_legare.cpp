@@ -104,28 +104,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     DeschideModululDate(kBaza, dir.path());
     const int runde = 7;
-    for (int r = 1; r <= runde; ++r) {
-        const std::string runda = "/round:" + std::to_string(r);
-        benchmark::RegisterBenchmark(("CopyAceleasiTabele/1000x60" + runda).c_str(), BM_CopyAceleasiTabele)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("LegareFirma/1000x60" + runda).c_str(), BM_LegareFirma)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("LegareSiCitire/1000x60" + runda).c_str(), BM_LegareSiCitire)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-    }
+    InregistreazaRunde({{"CopyAceleasiTabele/1000x60", BM_CopyAceleasiTabele},
+                        {"LegareFirma/1000x60", BM_LegareFirma},
+                        {"LegareSiCitire/1000x60", BM_LegareSiCitire}},
+                       runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
     const auto cel_mai_bun = [&](const std::string& nume) {
-        double t = 0;
-        for (int r = 1; r <= runde; ++r) {
-            const double x = raport.timpi[nume + "/round:" + std::to_string(r) + "/iterations:1"];
-            if (x > 0 && (t == 0 || x < t))
-                t = x;
-        }
-        return t;
+        const std::vector<double> t = TimpiRunde(raport, nume, runde);
+        return t.empty() ? 0.0 : t.front();
     };
     const double copy = cel_mai_bun("CopyAceleasiTabele/1000x60");
     for (const char* nume : {"LegareFirma/1000x60", "LegareSiCitire/1000x60"}) {

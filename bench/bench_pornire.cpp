@@ -116,31 +116,15 @@ int main(int argc, char** argv)
     // In rounds, each round starting every program once, so that the
     // machine's load falls alike on each; the best and the median of the
     // rounds are given.
-    const std::pair<const char*, void (*)(benchmark::State&)> programe[] = {
-        {"QtGol", BM_QtGol},
-        {"PornireFirmaGoala", BM_PornireFirmaGoala},
-        {"PornireFirma/1000x60", BM_PornireFirma1000x60},
-        {"PornireToateFirmaGoala", BM_PornireToateFirmaGoala},
-        {"PornireToateFirma/1000x60", BM_PornireToateFirma1000x60},
-    };
-    for (int r = 1; r <= runde; ++r)
-        for (const auto& [nume, functie] : programe)
-            benchmark::RegisterBenchmark((std::string(nume) + "/round:" + std::to_string(r)).c_str(), functie)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+    InregistreazaRunde({{"QtGol", BM_QtGol},
+                        {"PornireFirmaGoala", BM_PornireFirmaGoala},
+                        {"PornireFirma/1000x60", BM_PornireFirma1000x60},
+                        {"PornireToateFirmaGoala", BM_PornireToateFirmaGoala},
+                        {"PornireToateFirma/1000x60", BM_PornireToateFirma1000x60}},
+                       runde, true);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const auto timpi = [&](const char* nume) {
-        std::vector<double> v;
-        for (int r = 1; r <= runde; ++r)
-            if (const double x =
-                    raport.timpi[std::string(nume) + "/round:" + std::to_string(r) + "/iterations:1/manual_time"];
-                x > 0)
-                v.push_back(x);
-        std::sort(v.begin(), v.end());
-        return v;
-    };
+    const auto timpi = [&](const char* nume) { return TimpiRunde(raport, nume, runde); };
     const auto mediana = [](const std::vector<double>& v) { return Mediana(v); };
     const std::vector<double> gol = timpi("QtGol");
     if (!gol.empty())

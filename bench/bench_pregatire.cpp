@@ -52,12 +52,9 @@ void BM_InitializarePontajAcord(benchmark::State& state) { Initializeaza(state, 
 int main(int argc, char** argv)
 {
     AplicatieBench app(argc, argv);
-    MarimeFirma m;
-    m.angajati = 10000;
-    m.luni = 3;
     // The rates of 2012: the piece-work bonus reads the payroll, which is not
     // computed without them.
-    PregatesteBazaBench(kBaza, m,
+    PregatesteBazaBench(kBaza, {.angajati = 10000, .luni = 3},
                         Cote2012Bench() +
                         QStringLiteral("update parametri set zilelucratoare = 21, prag_randament = 95, "
                                        "valoare_minut_acord = 0.25;"
@@ -84,15 +81,9 @@ int main(int argc, char** argv)
         PQfinish(c);
     }
     const int runde = 5;
-    for (int i = 1; i <= runde; ++i) {
-        const std::string r = "/round:" + std::to_string(i);
-        benchmark::RegisterBenchmark(("InitializarePontaj/10000" + r).c_str(), BM_InitializarePontaj)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("InitializarePontajAcord/10000" + r).c_str(), BM_InitializarePontajAcord)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-    }
+    InregistreazaRunde({{"InitializarePontaj/10000", BM_InitializarePontaj},
+                        {"InitializarePontajAcord/10000", BM_InitializarePontajAcord}},
+                       runde);
     double incarcare[3] = {0, 0, 0};
     if (getloadavg(incarcare, 3) == 3)
         std::printf("load average at the start: %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);

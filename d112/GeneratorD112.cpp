@@ -16,6 +16,14 @@ namespace d112 {
 
 namespace {
 
+// "yyyy-mm-dd" as the server writes dates; no date otherwise.
+QDate DataDinText(QByteArrayView b)
+{
+    if (b.size() < 10 || b[4] != '-' || b[7] != '-')
+        return {};
+    return QDate(int(b.first(4).toInt()), int(b.sliced(5, 2).toInt()), int(b.sliced(8, 2).toInt()));
+}
+
 // A result read by column name; a column the result lacks reads as empty.
 class Rezultat {
 public:
@@ -45,24 +53,35 @@ public:
     }
     double Dbl(int i, const char* c) const { return Valoare(i, c).toDouble(); }
     bool Bool(int i, const char* c) const { return Valoare(i, c) == "t"; }
-    QDate Date(int i, const char* c) const
-    {
-        const QByteArrayView b = Valoare(i, c);
-        // "yyyy-mm-dd" as the server writes dates.
-        if (b.size() < 10 || b[4] != '-' || b[7] != '-')
-            return {};
-        return QDate(int(b.first(4).toInt()), int(b.sliced(5, 2).toInt()), int(b.sliced(8, 2).toInt()));
-    }
+    QDate Date(int i, const char* c) const { return DataDinText(Valoare(i, c)); }
 
-private:
-    // The value in the result, empty when null or when the column is not there.
-    QByteArrayView Valoare(int i, const char* c) const
+    // The value of column j (-1: a column the result lacks), empty when null.
+    QByteArrayView ValoareLa(int i, int j) const
     {
-        const int j = col(c);
         if (j < 0 || PQgetisnull(r_.get(), i, j))
             return {};
         return QByteArrayView(PQgetvalue(r_.get(), i, j), PQgetlength(r_.get(), i, j));
     }
+    long long IntLa(int i, int j) const
+    {
+        const QByteArrayView v = ValoareLa(i, j);
+        return IntregDinText(QByteArray::fromRawData(v.data(), v.size()));
+    }
+    // The columns of a table of fields (each with its `coloana`), found
+    // once for this result.
+    template <class Campuri>
+    const int* Coloane(const Campuri& campuri) const
+    {
+        std::vector<int>& j = coloaneTabel_[static_cast<const void*>(&campuri)];
+        if (j.empty())
+            for (const auto& c : campuri)
+                j.push_back(col(c.coloana));
+        return j.data();
+    }
+
+private:
+    // The value in the result, empty when null or when the column is not there.
+    QByteArrayView Valoare(int i, const char* c) const { return ValoareLa(i, col(c)); }
     // Columns are named by literals: each literal's column is looked up by
     // its name once.
     int col(const char* c) const
@@ -77,6 +96,7 @@ private:
     TPgResult r_;
     QHash<QByteArray, int> coloane_;
     mutable std::unordered_map<const char*, int> dupaLiteral_;
+    mutable std::unordered_map<const void*, std::vector<int>> coloaneTabel_;
 };
 
 QByteArray Num(long long v) { return QByteArray::number(v); }
@@ -187,72 +207,73 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
         {Num(l.luna), Num(l.anul)}));
 }
 
+// A field of RandPlata and the statement's column it is read from.
+template <class T>
+struct Camp {
+    const char* coloana;
+    T RandPlata::*membru;
+};
+
 RandPlata CitesteRand(const Rezultat& r, int i)
 {
+    // Each table's columns are found once per result: the statement has
+    // thousands of rows of some sixty values read here.
+    static const Camp<int> intregi[] = {
+        {"idpers", &RandPlata::idpers}, {"idsectie", &RandPlata::idsectie},
+        {"idcasaasigurari", &RandPlata::idcasaasigurari}, {"tip_asigurat", &RandPlata::tip_asigurat},
+        {"grupamunca", &RandPlata::grupamunca}, {"tasca", &RandPlata::tasca}, {"indcs", &RandPlata::indcs}
+    };
+    static const Camp<long long> sume[] = {
+        {"zile_st", &RandPlata::zile_st}, {"scutireog6", &RandPlata::scutireog6}, {"salbrut", &RandPlata::salbrut},
+        {"ajutorunitate", &RandPlata::ajutorunitate}, {"stimulente", &RandPlata::stimulente},
+        {"prima8", &RandPlata::prima8}, {"participarelaprofit", &RandPlata::participarelaprofit},
+        {"tichete_cadou", &RandPlata::tichete_cadou}, {"tichete_cadou_salariati", &RandPlata::tichete_cadou_salariati},
+        {"suma_cma", &RandPlata::suma_cma}, {"suma_cmr", &RandPlata::suma_cmr}, {"suma_cml", &RandPlata::suma_cml},
+        {"suma_cmu", &RandPlata::suma_cmu}, {"suma_cmru", &RandPlata::suma_cmru},
+        {"plusbazacas", &RandPlata::plusbazacas}, {"baza_cas", &RandPlata::baza_cas},
+        {"baza_somaj", &RandPlata::baza_somaj}, {"baza_sanatate", &RandPlata::baza_sanatate},
+        {"norma_somaj", &RandPlata::norma_somaj}, {"cas", &RandPlata::cas}, {"cass", &RandPlata::cass},
+        {"somaj", &RandPlata::somaj}, {"impozit", &RandPlata::impozit},
+        {"diferentediurna", &RandPlata::diferentediurna}, {"ajutordeces", &RandPlata::ajutordeces},
+        {"bonus", &RandPlata::bonus}, {"orenorma", &RandPlata::orenorma}, {"orenormale", &RandPlata::orenormale},
+        {"orelucrate", &RandPlata::orelucrate}, {"orestopproductie", &RandPlata::orestopproductie},
+        {"ore_invoire_retribuite", &RandPlata::ore_invoire_retribuite}, {"zileco", &RandPlata::zileco},
+        {"zilecmu", &RandPlata::zilecmu}, {"zilecmriscu", &RandPlata::zilecmriscu}, {"zilenel", &RandPlata::zilenel},
+        {"zilecfs", &RandPlata::zilecfs}, {"zile_crestere_copil", &RandPlata::zile_crestere_copil},
+        {"zilecmbfunass", &RandPlata::zilecmbfunass}, {"zilecmfambp", &RandPlata::zilecmfambp},
+        {"zlp", &RandPlata::zlp}
+    };
+    static const Camp<bool> adevaruri[] = {
+        {"platestesomaj", &RandPlata::platestesomaj}, {"platestecas", &RandPlata::platestecas},
+        {"platestecass", &RandPlata::platestecass}, {"plateste_cci", &RandPlata::plateste_cci},
+        {"plateste_fambp", &RandPlata::plateste_fambp}, {"plateste_garantare", &RandPlata::plateste_garantare},
+        {"pensionar", &RandPlata::pensionar}, {"efunctionarpublic", &RandPlata::efunctionarpublic},
+        {"profesorconsultant", &RandPlata::profesorconsultant}
+    };
+    static const Camp<QString> texte[] = {
+        {"cnp", &RandPlata::cnp}, {"nume", &RandPlata::nume}, {"prenume", &RandPlata::prenume}
+    };
+    static const Camp<QDate> date[] = {
+        {"dataangajarii", &RandPlata::dataangajarii}, {"dataplecarii", &RandPlata::dataplecarii}
+    };
+    static const Camp<double> reale[] = {
+        {"orepezi", &RandPlata::orepezi}, {"orenemotivate", &RandPlata::orenemotivate}
+    };
     RandPlata x;
-    x.idpers = int(r.Int(i, "idpers"));
-    x.idsectie = int(r.Int(i, "idsectie"));
-    x.idcasaasigurari = int(r.Int(i, "idcasaasigurari"));
-    x.cnp = r.Text(i, "cnp");
-    x.nume = r.Text(i, "nume");
-    x.prenume = r.Text(i, "prenume");
-    x.dataangajarii = r.Date(i, "dataangajarii");
-    x.dataplecarii = r.Date(i, "dataplecarii");
-    x.platestesomaj = r.Bool(i, "platestesomaj");
-    x.platestecas = r.Bool(i, "platestecas");
-    x.platestecass = r.Bool(i, "platestecass");
-    x.plateste_cci = r.Bool(i, "plateste_cci");
-    x.plateste_fambp = r.Bool(i, "plateste_fambp");
-    x.plateste_garantare = r.Bool(i, "plateste_garantare");
-    x.pensionar = r.Bool(i, "pensionar");
-    x.efunctionarpublic = r.Bool(i, "efunctionarpublic");
-    x.profesorconsultant = r.Bool(i, "profesorconsultant");
-    x.tip_asigurat = int(r.Int(i, "tip_asigurat"));
-    x.grupamunca = int(r.Int(i, "grupamunca"));
-    x.tasca = int(r.Int(i, "tasca"));
-    x.indcs = int(r.Int(i, "indcs"));
-    x.zile_st = r.Int(i, "zile_st");
-    x.scutireog6 = r.Int(i, "scutireog6");
-    x.salbrut = r.Int(i, "salbrut");
-    x.ajutorunitate = r.Int(i, "ajutorunitate");
-    x.stimulente = r.Int(i, "stimulente");
-    x.prima8 = r.Int(i, "prima8");
-    x.participarelaprofit = r.Int(i, "participarelaprofit");
-    x.tichete_cadou = r.Int(i, "tichete_cadou");
-    x.tichete_cadou_salariati = r.Int(i, "tichete_cadou_salariati");
-    x.suma_cma = r.Int(i, "suma_cma");
-    x.suma_cmr = r.Int(i, "suma_cmr");
-    x.suma_cml = r.Int(i, "suma_cml");
-    x.suma_cmu = r.Int(i, "suma_cmu");
-    x.suma_cmru = r.Int(i, "suma_cmru");
-    x.plusbazacas = r.Int(i, "plusbazacas");
-    x.baza_cas = r.Int(i, "baza_cas");
-    x.baza_somaj = r.Int(i, "baza_somaj");
-    x.baza_sanatate = r.Int(i, "baza_sanatate");
-    x.norma_somaj = r.Int(i, "norma_somaj");
-    x.cas = r.Int(i, "cas");
-    x.cass = r.Int(i, "cass");
-    x.somaj = r.Int(i, "somaj");
-    x.impozit = r.Int(i, "impozit");
-    x.diferentediurna = r.Int(i, "diferentediurna");
-    x.ajutordeces = r.Int(i, "ajutordeces");
-    x.bonus = r.Int(i, "bonus");
-    x.orepezi = r.Dbl(i, "orepezi");
-    x.orenorma = r.Int(i, "orenorma");
-    x.orenormale = r.Int(i, "orenormale");
-    x.orelucrate = r.Int(i, "orelucrate");
-    x.orestopproductie = r.Int(i, "orestopproductie");
-    x.ore_invoire_retribuite = r.Int(i, "ore_invoire_retribuite");
-    x.orenemotivate = r.Dbl(i, "orenemotivate");
-    x.zileco = r.Int(i, "zileco");
-    x.zilecmu = r.Int(i, "zilecmu");
-    x.zilecmriscu = r.Int(i, "zilecmriscu");
-    x.zilenel = r.Int(i, "zilenel");
-    x.zilecfs = r.Int(i, "zilecfs");
-    x.zile_crestere_copil = r.Int(i, "zile_crestere_copil");
-    x.zilecmbfunass = r.Int(i, "zilecmbfunass");
-    x.zilecmfambp = r.Int(i, "zilecmfambp");
-    x.zlp = r.Int(i, "zlp");
+    const auto citeste = [&r, i, &x](const auto& campuri, auto valoare) {
+        const int* j = r.Coloane(campuri);
+        for (size_t k = 0; k < std::size(campuri); ++k)
+            x.*campuri[k].membru = valoare(j[k]);
+    };
+    citeste(intregi, [&](int j) { return int(r.IntLa(i, j)); });
+    citeste(sume, [&](int j) { return r.IntLa(i, j); });
+    citeste(adevaruri, [&](int j) { return r.ValoareLa(i, j) == "t"; });
+    citeste(texte, [&](int j) {
+        const QByteArrayView v = r.ValoareLa(i, j);
+        return QString::fromUtf8(v.data(), v.size());
+    });
+    citeste(date, [&](int j) { return DataDinText(r.ValoareLa(i, j)); });
+    citeste(reale, [&](int j) { return r.ValoareLa(i, j).toDouble(); });
     return x;
 }
 
@@ -307,7 +328,7 @@ QString Adresa(const Rezultat& f)
     return a.trimmed();
 }
 
-void SetOptional(QDomElement& e, const QString& nume, const QString& valoare)
+void SetOptional(ElementD112& e, const QString& nume, const QString& valoare)
 {
     if (!valoare.trimmed().isEmpty())
         e.setAttribute(nume, valoare.trimmed());
@@ -368,10 +389,10 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     if (!sablon.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Sablonul declaratiei %1 nu poate fi citit: %2").arg(in.sablon,
                                                                                             sablon.errorString()));
-    QDomDocument& doc = rez.document;
+    DocumentD112& doc = rez.document;
     QString mesaj;
     int linia = 0, coloana = 0;
-    if (!doc.setContent(sablon.readAll(), &mesaj, &linia, &coloana) || doc.documentElement().isNull())
+    if (!doc.CitesteSablon(sablon.readAll(), &mesaj, &linia, &coloana))
         throw Exception(QStringLiteral("Sablonul declaratiei %1 nu este un document XML: %2 (linia %3, coloana %4)")
                             .arg(in.sablon, mesaj)
                             .arg(linia)
@@ -396,6 +417,8 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             if (f.stat->Int(i, "tip_asigurat") != 19 && f.stat->Dbl(i, "orepezi") <= 0)
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
+    // A payroll row makes about five elements of some thirty-five attributes.
+    doc.Rezerva(qsizetype(total) * 5 + 64, qsizetype(total) * 36 + 256, qsizetype(total) * 128 + 4096);
     if (!faraOre.isEmpty())
         throw Exception(QStringLiteral("Nu au ore pe zi (ore/zi 0) in luna %1/%2: %3. Declaratia nu a fost "
                                        "generata.")
@@ -403,7 +426,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                             .arg(l.anul)
                             .arg(faraOre.join(QStringLiteral(", "))));
 
-    QDomElement radacina = doc.documentElement();
+    ElementD112 radacina = doc.documentElement();
     radacina.setAttribute(QStringLiteral("luna_r"), Intreg(l.luna));
     radacina.setAttribute(QStringLiteral("an_r"), Intreg(l.anul));
     radacina.setAttribute(QStringLiteral("d_rec"), in.rectificativa ? QStringLiteral("1") : QStringLiteral("0"));
@@ -419,8 +442,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         }
     }
 
-    QDomElement angajator = doc.createElement(QStringLiteral("angajator"));
-    radacina.appendChild(angajator);
+    ElementD112 angajator = radacina.adaugaCopil(QStringLiteral("angajator"));
     angajator.setAttribute(QStringLiteral("cif"), rez.cui);
     SetOptional(angajator, QStringLiteral("rgCom"), firma.Text(0, "registrucomertului"));
     angajator.setAttribute(QStringLiteral("caen"), par.caen.trimmed());
@@ -454,7 +476,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     // The payroll persons, company by company.
     int idAsig = 1;
     int facut = 0;
-    QHash<QString, QDomElement> dupaCnp;  // the first asigurat of each CNP as stored
+    QHash<QString, ElementD112> dupaCnp;  // the first asigurat of each CNP as stored
     QSet<QString> cnpSomaj;
     std::map<int, long long> impozitPuncte;  // the open company's work points
     for (int k = 0; k < int(date.size()); ++k) {
@@ -474,7 +496,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             if (k == 0 && punct > 0)
                 impozitPuncte[punct] += r.impozit;
 
-            QDomElement asigurat;
+            ElementD112 asigurat;
             bool candidat = false;
             const auto gasit = dupaCnp.constFind(r.cnp);
             if (gasit != dupaCnp.constEnd()) {
@@ -484,8 +506,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                 t.bazaSomaj += r.baza_somaj;
                 t.somaj += r.somaj;
             } else {
-                asigurat = doc.createElement(QStringLiteral("asigurat"));
-                radacina.appendChild(asigurat);
+                asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
                 dupaCnp.insert(r.cnp, asigurat);
                 Identitate id;
                 id.idAsig = idAsig++;
@@ -517,8 +538,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                         break;
                     if (!co.raporteaza || co.tip == 2)
                         continue;
-                    QDomElement e = doc.createElement(QStringLiteral("coAsigurati"));
-                    asigurat.appendChild(e);
+                    ElementD112 e = asigurat.adaugaCopil(QStringLiteral("coAsigurati"));
                     e.setAttribute(QStringLiteral("tip"), co.tip == 1 ? QStringLiteral("S") : QStringLiteral("P"));
                     e.setAttribute(QStringLiteral("cnp"), co.cnp);
                     e.setAttribute(QStringLiteral("nume"), co.nume);
@@ -580,8 +600,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         r.cass = conventii.Int(i, "cass");
         r.cas = conventii.Int(i, "cas");
         r.impozit = conventii.Int(i, "impozit");
-        QDomElement asigurat = doc.createElement(QStringLiteral("asigurat"));
-        radacina.appendChild(asigurat);
+        ElementD112 asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
         const auto casa = caseFirma.find(r.idcasaasigurari);
         const QString* casaSn = casa == caseFirma.end() ? nullptr : &casa->second;
         if (!casaSn && l.dinIulie2012())

@@ -6,7 +6,6 @@
 // points' tax of the month and the obligation amounts of d100.
 #include "d112/Sectiuni.h"
 
-#include <QDomDocument>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,7 +30,7 @@ struct IntrareD112 {
 };
 
 struct RezultatGenerare {
-    QDomDocument document;
+    DocumentD112 document;
     Totaluri totaluri;
     // What the declaration leaves out and why (a house not found, a
     // certificate without its dates...), for the clerk to mend.

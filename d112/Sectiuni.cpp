@@ -14,6 +14,15 @@ QString Intreg(long long v) { return QString::number(v); }
 
 QString Data(const QDate& d)
 {
+    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+        // Written at once: every insured person has a date or two.
+        const int z = d.day(), l = d.month(), a = d.year();
+        const char16_t text[10] = {char16_t(u'0' + z / 10),       char16_t(u'0' + z % 10),     u'.',
+                                   char16_t(u'0' + l / 10),       char16_t(u'0' + l % 10),     u'.',
+                                   char16_t(u'0' + a / 1000),     char16_t(u'0' + a / 100 % 10),
+                                   char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    }
     return QStringLiteral("%1.%2.%3")
         .arg(d.day(), 2, 10, QChar(u'0'))
         .arg(d.month(), 2, 10, QChar(u'0'))
@@ -136,6 +145,7 @@ long long Proportie(long long a, long long b, long long c)
 namespace {
 
 void SetI(QDomElement& e, const QString& nume, long long v) { e.setAttribute(nume, Intreg(v)); }
+void SetI(ElementD112& e, const QString& nume, long long v) { e.setAttribute(nume, v); }
 
 QDomElement Adauga(QDomElement parinte, const QString& nume)
 {
@@ -143,8 +153,14 @@ QDomElement Adauga(QDomElement parinte, const QString& nume)
     parinte.appendChild(e);
     return e;
 }
+ElementD112 Adauga(ElementD112 parinte, const QString& nume) { return parinte.adaugaCopil(nume); }
 
 long long Numar(const QDomElement& e, const QString& nume) { return IntregDinText(e.attribute(nume).toUtf8()); }
+long long Numar(const ElementD112& e, const QString& nume)
+{
+    const QByteArrayView v = e.Octeti(nume);
+    return IntregDinText(QByteArray::fromRawData(v.data(), v.size()));
+}
 
 long long Trunc(double x) { return static_cast<long long>(std::trunc(x)); }
 
@@ -226,7 +242,8 @@ long long CotaZileSt(const RandPlata& r, const Parametri& p)
 
 bool AsigSO(const RandPlata& r) { return r.platestesomaj && r.somaj != 0 && r.zile_st == 0; }
 
-void ScrieIdentitate(QDomElement a, const RandPlata& r, const Luna& l, const Identitate& id)
+template <class E>
+void ScrieIdentitate(E a, const RandPlata& r, const Luna& l, const Identitate& id)
 {
     a.setAttribute(QStringLiteral("cnpAsig"), r.cnp.trimmed());
     SetI(a, QStringLiteral("idAsig"), id.idAsig);
@@ -277,10 +294,11 @@ void AdunaRand(const RandPlata& r, const Context& c, Totaluri& t)
 
 // ---- section A ----------------------------------------------------------------------
 
-void ScrieSectiuneaA(QDomElement asigurat, const RandPlata& r, const Context& c, Totaluri& t)
+template <class E>
+void ScrieSectiuneaA(E asigurat, const RandPlata& r, const Context& c, Totaluri& t)
 {
     const Parametri& p = c.par;
-    QDomElement e = Adauga(asigurat, QStringLiteral("asiguratA"));
+    E e = Adauga(asigurat, QStringLiteral("asiguratA"));
     SetI(e, QStringLiteral("A_1"), r.tip_asigurat);
     e.setAttribute(QStringLiteral("A_2"), r.pensionar ? QStringLiteral("1") : QStringLiteral("0"));
     e.setAttribute(QStringLiteral("A_3"), TextOre(r.orepezi, r.orenorma));
@@ -334,20 +352,21 @@ void ScrieSectiuneaA(QDomElement asigurat, const RandPlata& r, const Context& c,
     SetI(e, QStringLiteral("A_20"), bs);
 }
 
-void ConvertesteA(QDomElement asigurat)
+template <class E>
+void ConvertesteA(E asigurat)
 {
-    QDomElement a = asigurat.firstChildElement(QStringLiteral("asiguratA"));
+    E a = asigurat.firstChildElement(QStringLiteral("asiguratA"));
     if (a.isNull())
         return;
-    auto copiaza = [&a](QDomElement& e, const QString& din, const QString& in) {
+    auto copiaza = [&a](E& e, const QString& din, const QString& in) {
         if (a.hasAttribute(din))
             e.setAttribute(in, a.attribute(din));
     };
-    auto numar = [&a](QDomElement& e, const QString& din, const QString& in) {
+    auto numar = [&a](E& e, const QString& din, const QString& in) {
         if (a.hasAttribute(din))
             SetI(e, in, Numar(a, din));
     };
-    QDomElement b1 = Adauga(asigurat, QStringLiteral("asiguratB1"));
+    E b1 = Adauga(asigurat, QStringLiteral("asiguratB1"));
     for (int i = 1; i <= 7; ++i)
         copiaza(b1, QStringLiteral("A_%1").arg(i), QStringLiteral("B1_%1").arg(i));
     b1.setAttribute(QStringLiteral("B1_8"), QStringLiteral("0"));
@@ -355,11 +374,11 @@ void ConvertesteA(QDomElement asigurat)
     numar(b1, QStringLiteral("A_9"), QStringLiteral("B1_10"));
     copiaza(b1, QStringLiteral("A_8"), QStringLiteral("B1_15"));
 
-    QDomElement b2 = Adauga(asigurat, QStringLiteral("asiguratB2"));
+    E b2 = Adauga(asigurat, QStringLiteral("asiguratB2"));
     copiaza(b2, QStringLiteral("A_8"), QStringLiteral("B2_2"));
     numar(b2, QStringLiteral("A_9"), QStringLiteral("B2_5"));
 
-    QDomElement b4 = Adauga(asigurat, QStringLiteral("asiguratB4"));
+    E b4 = Adauga(asigurat, QStringLiteral("asiguratB4"));
     copiaza(b4, QStringLiteral("A_8"), QStringLiteral("B4_1"));
     numar(b4, QStringLiteral("A_9"), QStringLiteral("B4_3"));
     for (int i = 4; i <= 8; ++i)
@@ -370,7 +389,8 @@ void ConvertesteA(QDomElement asigurat)
 
 // ---- section B -------------------------------------------------------------------------
 
-void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c, Totaluri& t)
+template <class E>
+void ScrieSectiuneaB(E asigurat, const RandPlata& r, const Context& c, Totaluri& t)
 {
     const Parametri& p = c.par;
     const int g = Grupa(r.grupamunca);
@@ -384,7 +404,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
     const bool lunaIntreagaCm = r.zilecmu + r.zilecmbfunass + r.zilecmfambp + r.zilecmriscu == p.zilelucratoare;
 
     // B1 of the row.
-    QDomElement b1 = Adauga(asigurat, QStringLiteral("asiguratB1"));
+    E b1 = Adauga(asigurat, QStringLiteral("asiguratB1"));
     SetI(b1, QStringLiteral("B1_1"), r.tip_asigurat);
     b1.setAttribute(QStringLiteral("B1_2"), r.pensionar ? QStringLiteral("1") : QStringLiteral("0"));
     b1.setAttribute(QStringLiteral("B1_3"), TextOre(r.orepezi, r.orenorma));
@@ -407,9 +427,9 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
     SetI(b1, QStringLiteral("B1_10"), b110);
     SetI(b1, QStringLiteral("B1_15"), Trunc(double(r.norma_somaj) / r.orepezi));
 
-    QDomElement ultimul = b1;
+    E ultimul = b1;
     if (lunaIntreagaCm && bp > 0) {
-        QDomElement b1b = Adauga(asigurat, QStringLiteral("asiguratB1"));
+        E b1b = Adauga(asigurat, QStringLiteral("asiguratB1"));
         b1b.setAttribute(QStringLiteral("B1_1"), QStringLiteral("3"));
         b1b.setAttribute(QStringLiteral("B1_2"), QStringLiteral("0"));
         b1b.setAttribute(QStringLiteral("B1_3"), QStringLiteral("N"));
@@ -426,7 +446,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
 
     // The exemption blocks.
     if (r.tasca == 2) {
-        QDomElement e = Adauga(ultimul, QStringLiteral("asiguratB11"));
+        E e = Adauga(ultimul, QStringLiteral("asiguratB11"));
         e.setAttribute(QStringLiteral("B11_1"), QStringLiteral("2"));
         SetI(e, QStringLiteral("B11_2"), r.baza_somaj);
         SetI(e, QStringLiteral("B11_3"), bp);
@@ -439,7 +459,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
         t.scutit[g] += bp;
     }
     if (r.zile_st != 0) {
-        QDomElement e = Adauga(ultimul, QStringLiteral("asiguratB11"));
+        E e = Adauga(ultimul, QStringLiteral("asiguratB11"));
         e.setAttribute(QStringLiteral("B11_1"), QStringLiteral("1"));
         SetI(e, QStringLiteral("B11_2"), 0);
         SetI(e, QStringLiteral("B11_3"), cotaSt);
@@ -450,7 +470,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
         t.zileStSalMinim += cotaSt;
     }
     if (r.scutireog6 != 0) {
-        QDomElement e = Adauga(ultimul, QStringLiteral("asiguratB11"));
+        E e = Adauga(ultimul, QStringLiteral("asiguratB11"));
         e.setAttribute(QStringLiteral("B11_1"), QStringLiteral("3"));
         SetI(e, QString::fromLatin1(VariantaB11_4[g]), r.scutireog6);
         t.scutitTip3 += r.scutireog6;
@@ -465,7 +485,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
                                   QStringLiteral("B2_4"), QStringLiteral("B2_5"), QStringLiteral("B2_6"),
                                   QStringLiteral("B2_7")};
         QHash<QString, QString> inainte;
-        QDomElement vechi = asigurat.firstChildElement(QStringLiteral("asiguratB2"));
+        E vechi = asigurat.firstChildElement(QStringLiteral("asiguratB2"));
         if (!vechi.isNull()) {
             for (const QString& n : nume)
                 if (vechi.hasAttribute(n))
@@ -474,7 +494,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
         }
         auto e = [&inainte](const QString& n) { return IntregDinText(inainte.value(n).toUtf8()); };
         const long long d = std::max(0LL, zileLucrate);
-        QDomElement b2 = Adauga(asigurat, QStringLiteral("asiguratB2"));
+        E b2 = Adauga(asigurat, QStringLiteral("asiguratB2"));
         QStringList scrise;
         if (g == 0) {
             SetI(b2, QStringLiteral("B2_1"), r.indcs);
@@ -497,7 +517,7 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
 
     // B3: the row's medical leave.
     if (AreMedicale(r)) {
-        QDomElement b3 = Adauga(asigurat, QStringLiteral("asiguratB3"));
+        E b3 = Adauga(asigurat, QStringLiteral("asiguratB3"));
         const char* const zile[3] = {"B3_3", "B3_2", "B3_1"};
         SetI(b3, QString::fromLatin1(zile[g]), r.zilecmu + r.zilecmbfunass + r.zilecmfambp + r.zilecmriscu);
         SetI(b3, QStringLiteral("B3_4"), r.zilecmfambp);
@@ -515,14 +535,14 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
     // B4: the person's totals, summed over his rows.
     {
         long long e[15] = {};
-        QDomElement vechi = asigurat.firstChildElement(QStringLiteral("asiguratB4"));
+        E vechi = asigurat.firstChildElement(QStringLiteral("asiguratB4"));
         if (!vechi.isNull()) {
             for (int i = 1; i <= 8; ++i)
                 e[i] = Numar(vechi, QStringLiteral("B4_%1").arg(i));
             e[14] = Numar(vechi, QStringLiteral("B4_14"));
             asigurat.removeChild(vechi);
         }
-        QDomElement b4 = Adauga(asigurat, QStringLiteral("asiguratB4"));
+        E b4 = Adauga(asigurat, QStringLiteral("asiguratB4"));
         SetI(b4, QStringLiteral("B4_1"), std::min<long long>(zileLucrate + e[1], p.zilelucratoare));
         SetI(b4, QStringLiteral("B4_2"), r.zile_st + e[2]);
         SetI(b4, QStringLiteral("B4_3"), (r.zile_st != 0 ? cotaSt : r.baza_somaj) + e[3]);
@@ -545,9 +565,10 @@ void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c,
 
 // ---- sections C and D -------------------------------------------------------------------
 
-void ScrieSectiuneaC19(QDomElement asigurat, const RandPlata& r)
+template <class E>
+void ScrieSectiuneaC19(E asigurat, const RandPlata& r)
 {
-    QDomElement c = Adauga(asigurat, QStringLiteral("asiguratC"));
+    E c = Adauga(asigurat, QStringLiteral("asiguratC"));
     c.setAttribute(QStringLiteral("C_1"), QStringLiteral("19"));
     c.setAttribute(QStringLiteral("C_2"), QStringLiteral("0"));
     c.setAttribute(QStringLiteral("C_19"), QStringLiteral("0"));
@@ -565,7 +586,8 @@ void ScrieSectiuneaC19(QDomElement asigurat, const RandPlata& r)
     }
 }
 
-bool ScrieCertificat(QDomElement asigurat, const Certificat& cm, const Luna& l, Totaluri& t, QString& eroare)
+template <class E>
+bool ScrieCertificat(E asigurat, const Certificat& cm, const Luna& l, Totaluri& t, QString& eroare)
 {
     eroare.clear();
     const QString cod = cm.cod;
@@ -590,7 +612,7 @@ bool ScrieCertificat(QDomElement asigurat, const Certificat& cm, const Luna& l, 
     k.zilecmu += cm.zilecmu;
     k.sumacmu += cm.sumacmu;
 
-    QDomElement d = Adauga(asigurat, QStringLiteral("asiguratD"));
+    E d = Adauga(asigurat, QStringLiteral("asiguratD"));
     d.setAttribute(QStringLiteral("D_1"), cm.serie);
     d.setAttribute(QStringLiteral("D_2"), cm.numar);
     if (!cm.seriei.trimmed().isEmpty())
@@ -625,7 +647,8 @@ bool ScrieCertificat(QDomElement asigurat, const Certificat& cm, const Luna& l, 
     return true;
 }
 
-void ScrieConventie(QDomElement a, const RandConventie& r, const Luna& l, int idAsig, const QString* casaSn,
+template <class E>
+void ScrieConventie(E a, const RandConventie& r, const Luna& l, int idAsig, const QString* casaSn,
                     Totaluri& t)
 {
     a.setAttribute(QStringLiteral("cnpAsig"), r.cnp);
@@ -637,7 +660,7 @@ void ScrieConventie(QDomElement a, const RandConventie& r, const Luna& l, int id
     a.setAttribute(QStringLiteral("asigCI"), QStringLiteral("2"));
     a.setAttribute(QStringLiteral("asigSO"),
                    r.platestesomaj && r.somaj != 0 ? QStringLiteral("1") : QStringLiteral("2"));
-    QDomElement c = Adauga(a, QStringLiteral("asiguratC"));
+    E c = Adauga(a, QStringLiteral("asiguratC"));
     if (l.dinIulie2012()) {
         if (casaSn)
             a.setAttribute(QStringLiteral("casaSn"), *casaSn);
@@ -676,12 +699,13 @@ void ScrieConventie(QDomElement a, const RandConventie& r, const Luna& l, int id
 
 // ---- the totals --------------------------------------------------------------------------
 
-void ADouaTrecere(const QDomElement& radacina, Totaluri& t)
+template <class E>
+void ADouaTrecere(const E& radacina, Totaluri& t)
 {
-    for (QDomElement a = radacina.firstChildElement(QStringLiteral("asigurat")); !a.isNull();
+    for (E a = radacina.firstChildElement(QStringLiteral("asigurat")); !a.isNull();
          a = a.nextSiblingElement(QStringLiteral("asigurat"))) {
         bool concedii = a.attribute(QStringLiteral("asigCI")) == QLatin1String("1");
-        const QDomElement sa = a.firstChildElement(QStringLiteral("asiguratA"));
+        const E sa = a.firstChildElement(QStringLiteral("asiguratA"));
         if (!sa.isNull()) {
             if (Numar(sa, QStringLiteral("A_14")) > 0)
                 t.B_pensie += 1;
@@ -696,7 +720,7 @@ void ADouaTrecere(const QDomElement& radacina, Totaluri& t)
             continue;
         }
         bool sectiuneaB = false;
-        for (QDomElement c = a.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        for (E c = a.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
             if (c.hasAttribute(QStringLiteral("B1_1"))) {
                 if (Numar(c, QStringLiteral("B1_1")) > 3)
                     concedii = false;
@@ -705,7 +729,7 @@ void ADouaTrecere(const QDomElement& radacina, Totaluri& t)
             }
             const QString nume = c.tagName();
             if (nume == QLatin1String("asiguratB1")) {
-                const QDomElement b11 = c.firstChildElement(QStringLiteral("asiguratB11"));
+                const E b11 = c.firstChildElement(QStringLiteral("asiguratB11"));
                 if (!b11.isNull() && b11.attribute(QStringLiteral("B11_1")) == QLatin1String("2")) {
                     t.B_brutSalarii -= Numar(b11, QStringLiteral("B11_3"));
                     t.B_pensie -= 1;
@@ -853,7 +877,8 @@ std::vector<SumaObligatie> SumeObligatii(const Luna& l, const DateAngajator& a, 
 
 // ---- the employer ------------------------------------------------------------------------
 
-long long ScrieObligatii(QDomElement angajator, const std::vector<RandD100>& randuri)
+template <class E>
+long long ScrieObligatii(E angajator, const std::vector<RandD100>& randuri)
 {
     long long total = 0;
     for (const RandD100& r : randuri) {
@@ -865,7 +890,7 @@ long long ScrieObligatii(QDomElement angajator, const std::vector<RandD100>& ran
             deductibil = r.datorat;
             plata = 0;
         }
-        QDomElement e = Adauga(angajator, QStringLiteral("angajatorA"));
+        E e = Adauga(angajator, QStringLiteral("angajatorA"));
         e.setAttribute(QStringLiteral("A_codOblig"), r.cod.mid(11, 3));
         e.setAttribute(QStringLiteral("A_codBugetar"), r.cod.left(10));
         SetI(e, QStringLiteral("A_datorat"), r.datorat);
@@ -877,15 +902,16 @@ long long ScrieObligatii(QDomElement angajator, const std::vector<RandD100>& ran
     return total;
 }
 
-void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const RandA12& a12, const RandCap2& cap2)
+template <class E>
+void ScrieSectiuniAngajator(E angajator, const Totaluri& t, const RandA12& a12, const RandCap2& cap2)
 {
-    QDomElement b = Adauga(angajator, QStringLiteral("angajatorB"));
+    E b = Adauga(angajator, QStringLiteral("angajatorB"));
     SetI(b, QStringLiteral("B_cnp"), t.B_cnp);
     SetI(b, QStringLiteral("B_sanatate"), t.B_sanatate);
     SetI(b, QStringLiteral("B_pensie"), t.B_pensie);
     SetI(b, QStringLiteral("B_brutSalarii"), t.B_brutSalarii);
 
-    QDomElement c1 = Adauga(angajator, QStringLiteral("angajatorC1"));
+    E c1 = Adauga(angajator, QStringLiteral("angajatorC1"));
     const int ordine[3] = {2, 1, 0};  // other, group 2, group 1
     for (int i = 0; i < 3; ++i) {
         const int g = ordine[i];
@@ -905,7 +931,7 @@ void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const Rand
     if (cmr > t.fambp)
         SetI(c1, QStringLiteral("C1_7"), cmr - t.fambp);
 
-    QDomElement c2 = Adauga(angajator, QStringLiteral("angajatorC2"));
+    E c2 = Adauga(angajator, QStringLiteral("angajatorC2"));
     for (int k = 0; k < 5; ++k) {
         const Categorie& c = t.categorii[size_t(k)];
         const QString p = QStringLiteral("C2_%1").arg(k + 1);
@@ -927,7 +953,7 @@ void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const Rand
     SetI(c2, QStringLiteral("C2_120"), t.dePlata);
     SetI(c2, QStringLiteral("C2_130"), t.deRecuperat);
 
-    QDomElement c3 = Adauga(angajator, QStringLiteral("angajatorC3"));
+    E c3 = Adauga(angajator, QStringLiteral("angajatorC3"));
     const long long v[4][4] = {{a12.nrcazit, a12.nrppit, a12.tsumait, a12.sumait},
                                {a12.nrcaztt, a12.nrpptt, a12.tsumatt, a12.sumatt},
                                {a12.nrcazrt, a12.nrpprt, a12.tsumart, a12.sumart},
@@ -940,7 +966,7 @@ void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const Rand
     SetI(c3, QStringLiteral("C3_aj_nr"), t.ajutorDecesNumar);
     SetI(c3, QStringLiteral("C3_aj_suma"), t.ajutorDecesTotal);
 
-    QDomElement c4 = Adauga(angajator, QStringLiteral("angajatorC4"));
+    E c4 = Adauga(angajator, QStringLiteral("angajatorC4"));
     SetI(c4, QStringLiteral("C4_scutitaSo"), t.somajScutit);
 
     long long sumaCap2 = 0;
@@ -951,40 +977,41 @@ void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const Rand
             const auto& [rec, res] = cap2[size_t(i)];
             if (rec == 0 && res == 0)
                 continue;
-            QDomElement c5 = Adauga(angajator, QStringLiteral("angajatorC5"));
+            E c5 = Adauga(angajator, QStringLiteral("angajatorC5"));
             SetI(c5, QStringLiteral("C5_subv"), i + 1);
             SetI(c5, QStringLiteral("C5_recuperat"), rec);
             SetI(c5, QStringLiteral("C5_restituit"), res);
         }
     }
 
-    QDomElement c6 = Adauga(angajator, QStringLiteral("angajatorC6"));
+    E c6 = Adauga(angajator, QStringLiteral("angajatorC6"));
     SetI(c6, QStringLiteral("C6_baza"), t.bazaSomaj);
     SetI(c6, QStringLiteral("C6_ct"), t.somajAngajator);
-    QDomElement c7 = Adauga(angajator, QStringLiteral("angajatorC7"));
+    E c7 = Adauga(angajator, QStringLiteral("angajatorC7"));
     SetI(c7, QStringLiteral("C7_baza"), t.bazaGarantare);
     SetI(c7, QStringLiteral("C7_ct"), t.garantare);
 
     if (t.convBazaPensie != 0) {
-        QDomElement d = Adauga(angajator, QStringLiteral("angajatorD"));
+        E d = Adauga(angajator, QStringLiteral("angajatorD"));
         SetI(d, QStringLiteral("D1"), t.convPlatitoriSomaj);
         SetI(d, QStringLiteral("D2"), 0);
         SetI(d, QStringLiteral("D3"), 0);
         SetI(d, QStringLiteral("D4"), 0);
-        QDomElement e1 = Adauga(angajator, QStringLiteral("angajatorE1"));
+        E e1 = Adauga(angajator, QStringLiteral("angajatorE1"));
         SetI(e1, QStringLiteral("E1_venit"), t.convBazaPensie);
         SetI(e1, QStringLiteral("E1_baza"), 0);
         SetI(e1, QStringLiteral("E1_ct"), 0);
     }
 }
 
-void ScriePuncteLucru(QDomElement angajator, long long sumaProprie, const std::vector<PunctLucru>& altele)
+template <class E>
+void ScriePuncteLucru(E angajator, long long sumaProprie, const std::vector<PunctLucru>& altele)
 {
-    QDomElement f1 = Adauga(angajator, QStringLiteral("angajatorF1"));
+    E f1 = Adauga(angajator, QStringLiteral("angajatorF1"));
     SetI(f1, QStringLiteral("F1_suma"), sumaProprie);
     int id = 0;
     for (const PunctLucru& p : altele) {
-        QDomElement f2 = Adauga(angajator, QStringLiteral("angajatorF2"));
+        E f2 = Adauga(angajator, QStringLiteral("angajatorF2"));
         f2.setAttribute(QStringLiteral("F2_cif"), p.codfiscal);
         SetI(f2, QStringLiteral("F2_id"), ++id);
         SetI(f2, QStringLiteral("F2_suma"), p.suma);
@@ -995,10 +1022,11 @@ QString TextRisc(const QByteArray& fambp) { return ZecimaleScurte(fambp); }
 
 // ---- the validator's lines ---------------------------------------------------------------
 
-QHash<QString, QString> NumeAsigurati(const QDomElement& radacina)
+template <class E>
+QHash<QString, QString> NumeAsigurati(const E& radacina)
 {
     QHash<QString, QString> nume;
-    for (QDomElement a = radacina.firstChildElement(QStringLiteral("asigurat")); !a.isNull();
+    for (E a = radacina.firstChildElement(QStringLiteral("asigurat")); !a.isNull();
          a = a.nextSiblingElement(QStringLiteral("asigurat"))) {
         const QString id = a.attribute(QStringLiteral("idAsig"));
         if (nume.contains(id))
@@ -1028,5 +1056,23 @@ QString RescrieLinie(const QString& linie, const QHash<QString, QString>& numeDu
         return linie;
     return QStringLiteral("Eroare la ") + *it + u' ' + linie.mid(2);
 }
+
+// The rules for both kinds of document.
+#define KELBO_D112_PENTRU(E)                                                                                       \
+    template void ScrieIdentitate<E>(E, const RandPlata&, const Luna&, const Identitate&);                           \
+    template void ScrieSectiuneaA<E>(E, const RandPlata&, const Context&, Totaluri&);                                \
+    template void ConvertesteA<E>(E);                                                                                \
+    template void ScrieSectiuneaB<E>(E, const RandPlata&, const Context&, Totaluri&);                                \
+    template void ScrieSectiuneaC19<E>(E, const RandPlata&);                                                         \
+    template bool ScrieCertificat<E>(E, const Certificat&, const Luna&, Totaluri&, QString&);                        \
+    template void ScrieConventie<E>(E, const RandConventie&, const Luna&, int, const QString*, Totaluri&);           \
+    template void ADouaTrecere<E>(const E&, Totaluri&);                                                              \
+    template long long ScrieObligatii<E>(E, const std::vector<RandD100>&);                                           \
+    template void ScrieSectiuniAngajator<E>(E, const Totaluri&, const RandA12&, const RandCap2&);                    \
+    template void ScriePuncteLucru<E>(E, long long, const std::vector<PunctLucru>&);                                 \
+    template QHash<QString, QString> NumeAsigurati<E>(const E&);
+KELBO_D112_PENTRU(QDomElement)
+KELBO_D112_PENTRU(ElementD112)
+#undef KELBO_D112_PENTRU
 
 }  // namespace d112

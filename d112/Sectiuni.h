@@ -3,7 +3,10 @@
 // the month's rates, the running totals of a run, and the rules that turn
 // them into the insured persons' sections (A, B1 to B4, C, D) and the
 // employer's sections. Nothing here reads the database: the generator feeds
-// the rows in, the tests feed in rows of their own.
+// the rows in, the tests feed in rows of their own. The rules write into an
+// element E: the generator's DocumentD112 or a QDomDocument.
+#include "d112/DocumentD112.h"
+
 #include <QDate>
 #include <QDomDocument>
 #include <QDomElement>
@@ -180,7 +183,8 @@ struct Identitate {
     QString casaSn;
     bool areCasa = false;
 };
-void ScrieIdentitate(QDomElement asigurat, const RandPlata& r, const Luna& l, const Identitate& id);
+template <class E>
+void ScrieIdentitate(E asigurat, const RandPlata& r, const Luna& l, const Identitate& id);
 // "1" when the row pays unemployment for the declaration.
 bool AsigSO(const RandPlata& r);
 
@@ -189,25 +193,32 @@ bool AsigSO(const RandPlata& r);
 void AdunaRand(const RandPlata& r, const Context& c, Totaluri& t);
 
 // Section A of the row under the person's element.
-void ScrieSectiuneaA(QDomElement asigurat, const RandPlata& r, const Context& c, Totaluri& t);
+template <class E>
+void ScrieSectiuneaA(E asigurat, const RandPlata& r, const Context& c, Totaluri& t);
 // A person declared in section A comes back: B1, B2 and B4 from the A
 // values, the A element removed.
-void ConvertesteA(QDomElement asigurat);
+template <class E>
+void ConvertesteA(E asigurat);
 // Sections B1 to B4 of a row.
-void ScrieSectiuneaB(QDomElement asigurat, const RandPlata& r, const Context& c, Totaluri& t);
+template <class E>
+void ScrieSectiuneaB(E asigurat, const RandPlata& r, const Context& c, Totaluri& t);
 // Section C of a row of insured type 19.
-void ScrieSectiuneaC19(QDomElement asigurat, const RandPlata& r);
+template <class E>
+void ScrieSectiuneaC19(E asigurat, const RandPlata& r);
 // One certificate of a section-B row: false (nothing written) when its code
 // is passed over; a code that is no number is reported in `eroare`.
-bool ScrieCertificat(QDomElement asigurat, const Certificat& cm, const Luna& l, Totaluri& t, QString& eroare);
+template <class E>
+bool ScrieCertificat(E asigurat, const Certificat& cm, const Luna& l, Totaluri& t, QString& eroare);
 // An agreement person: identity and section C.
-void ScrieConventie(QDomElement asigurat, const RandConventie& r, const Luna& l, int idAsig,
+template <class E>
+void ScrieConventie(E asigurat, const RandConventie& r, const Luna& l, int idAsig,
                     const QString* casaSn, Totaluri& t);
 
 // ---- the totals of the declaration --------------------------------------------------
 
 // The second pass over the finished insured persons.
-void ADouaTrecere(const QDomElement& radacina, Totaluri& t);
+template <class E>
+void ADouaTrecere(const E& radacina, Totaluri& t);
 
 // What the employer's contributions need besides the totals.
 struct DateAngajator {
@@ -237,7 +248,8 @@ struct RandD100 {
     bool valNul = false;
 };
 // The obligations (angajatorA); returns totalPlata_A.
-long long ScrieObligatii(QDomElement angajator, const std::vector<RandD100>& randuri);
+template <class E>
+long long ScrieObligatii(E angajator, const std::vector<RandD100>& randuri);
 
 struct RandA12 {
     long long nrcazit = 0, nrppit = 0, tsumait = 0, sumait = 0, nrcaztt = 0, nrpptt = 0, tsumatt = 0, sumatt = 0;
@@ -252,9 +264,11 @@ struct PunctLucru {
 };
 
 // angajatorB to angajatorE1 in their order.
-void ScrieSectiuniAngajator(QDomElement angajator, const Totaluri& t, const RandA12& a12, const RandCap2& cap2);
+template <class E>
+void ScrieSectiuniAngajator(E angajator, const Totaluri& t, const RandA12& a12, const RandCap2& cap2);
 // angajatorF1 and F2: the company's own work points' tax and the others'.
-void ScriePuncteLucru(QDomElement angajator, long long sumaProprie, const std::vector<PunctLucru>& altele);
+template <class E>
+void ScriePuncteLucru(E angajator, long long sumaProprie, const std::vector<PunctLucru>& altele);
 
 // tRisc: the accident-fund rate as text with a point.
 QString TextRisc(const QByteArray& fambp);
@@ -265,6 +279,7 @@ QString TextRisc(const QByteArray& fambp);
 // from its third character; other lines unchanged.
 QString RescrieLinie(const QString& linie, const QHash<QString, QString>& numeDupaId);
 // idAsig -> "numeAsig prenAsig" of the first asigurat of each number.
-QHash<QString, QString> NumeAsigurati(const QDomElement& radacina);
+template <class E>
+QHash<QString, QString> NumeAsigurati(const E& radacina);
 
 }  // namespace d112

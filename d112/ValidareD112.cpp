@@ -11,9 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringEncoder>
-#include <QTextStream>
-#include <cstdio>
 
 namespace d112 {
 
@@ -28,129 +25,45 @@ QString NumeDeclaratie(const QString& cui, int luna, int anul, const QString& ex
 
 namespace {
 
-// The document written as UTF-8 text, laid out as QDomDocument lays it out
-// with an indent of one, straight from its nodes: no copy of a large
-// declaration is made to change its first line, and no text of it is held
-// twice.
-class TextXml {
-public:
-    QByteArray octeti;
-
-    void Scrie(QStringView text)
-    {
-        if (text.isEmpty())
-            return;
-        const qsizetype la = octeti.size();
-        octeti.resize(la + text.size() * 3);
-        char* sfarsit = utf8_.appendToBuffer(octeti.data() + la, text);
-        octeti.resize(sfarsit - octeti.data());
+// The nodes of a QDomDocument's element copied under `tinta`: elements with
+// their attributes, texts, comments.
+void CopiazaDom(const QDomElement& sursa, ElementD112 tinta, DocumentD112& d)
+{
+    const QDomNamedNodeMap atribute = sursa.attributes();
+    for (int i = 0; i < atribute.count(); ++i) {
+        const QDomAttr a = atribute.item(i).toAttr();
+        tinta.setAttribute(a.name(), a.value());
     }
-    void Latin(const char* text) { octeti.append(text); }
-
-    // Escaped as QDomDocument escapes: '<', '&', '"' (in attributes and
-    // outside elements), '>' after "]]", the line ends and tabs of
-    // attributes, the carriage returns of texts.
-    void Escapat(QStringView text, bool ghilimele, bool atribut)
-    {
-        qsizetype inceput = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            const char* inlocuit = nullptr;
-            char numeric[8];
-            if (c == u'<')
-                inlocuit = "&lt;";
-            else if (c == u'&')
-                inlocuit = "&amp;";
-            else if (c == u'"' && ghilimele)
-                inlocuit = "&quot;";
-            else if (c == u'>' && i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                inlocuit = "&gt;";
-            else if ((atribut && (c == 0xA || c == 0xD || c == 0x9)) || (!atribut && c == 0xD)) {
-                std::snprintf(numeric, sizeof numeric, "&#x%x;", unsigned(c));
-                inlocuit = numeric;
-            }
-            if (!inlocuit)
-                continue;
-            Scrie(text.mid(inceput, i - inceput));
-            Latin(inlocuit);
-            inceput = i + 1;
-        }
-        Scrie(text.mid(inceput));
+    for (QDomNode n = sursa.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement())
+            CopiazaDom(n.toElement(), tinta.adaugaCopil(n.toElement().tagName()), d);
+        else if (n.isText() || n.isComment())
+            d.AdaugaText(tinta, n.nodeValue(), n.isComment());
     }
-
-    void Nod(const QDomNode& n, int adancime)
-    {
-        const QDomNode inainte = n.previousSibling();
-        const QDomNode dupa = n.nextSibling();
-        if (n.isElement()) {
-            const QDomElement e = n.toElement();
-            if (!inainte.isText())
-                octeti.append(adancime, ' ');
-            const QString nume = e.tagName();
-            Latin("<");
-            Scrie(nume);
-            const QDomNamedNodeMap atribute = e.attributes();
-            for (int i = 0; i < atribute.count(); ++i) {
-                const QDomAttr a = atribute.item(i).toAttr();
-                Latin(" ");
-                Scrie(a.name());
-                Latin("=\"");
-                Escapat(a.value(), true, true);
-                Latin("\"");
-            }
-            const QDomNode primul = e.firstChild();
-            if (primul.isNull()) {
-                Latin("/>");
-            } else {
-                Latin(primul.isText() ? ">" : ">\n");
-                for (QDomNode c = primul; !c.isNull(); c = c.nextSibling())
-                    Nod(c, adancime + 1);
-                if (!e.lastChild().isText())
-                    octeti.append(adancime, ' ');
-                Latin("</");
-                Scrie(nume);
-                Latin(">");
-            }
-            if (!dupa.isText())
-                Latin("\n");
-        } else if (n.isCDATASection()) {
-            Latin("<![CDATA[");
-            Scrie(n.nodeValue());
-            Latin("]]>");
-        } else if (n.isText()) {
-            Escapat(n.nodeValue(), !n.parentNode().isElement(), false);
-        } else {
-            // What a declaration does not hold (comments, instructions):
-            // as QDomDocument writes it.
-            QString text;
-            QTextStream flux(&text);
-            n.save(flux, 1);
-            flux.flush();
-            Scrie(text);
-        }
-    }
-
-private:
-    QStringEncoder utf8_{QStringEncoder::Utf8};
-};
+}
 
 }  // namespace
 
-QString SalveazaDeclaratia(const QDomDocument& document, const QString& folder, const QString& nume)
+QString SalveazaDeclaratia(const DocumentD112& document, const QString& folder, const QString& nume)
 {
     // The bytes are UTF-8, so the declaration says UTF-8, whatever the
     // template said.
-    TextXml text;
-    text.Latin("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (!(n.isProcessingInstruction() && n.toProcessingInstruction().target() == QLatin1String("xml")))
-            text.Nod(n, 0);
-
+    const std::string octeti = document.Text();
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(folder));
     const QString cale = QDir(folder).filePath(nume);
-    ScrieFisierIntreg(cale, text.octeti);
+    // Written from where the text lies, without a copy.
+    ScrieFisierIntreg(cale, QByteArray::fromRawData(octeti.data(), qsizetype(octeti.size())));
     return cale;
+}
+
+QString SalveazaDeclaratia(const QDomDocument& document, const QString& folder, const QString& nume)
+{
+    DocumentD112 d;
+    const QDomElement radacina = document.documentElement();
+    if (!radacina.isNull())
+        CopiazaDom(radacina, d.FaRadacina(radacina.tagName()), d);
+    return SalveazaDeclaratia(d, folder, nume);
 }
 
 Unelte UnelteConfigurate()
@@ -201,8 +114,11 @@ QString Rulare(const QString& cale, const QStringList& argumente, const QString&
 
 }  // namespace
 
-RezultatValidare Valideaza(const QDomDocument& doc, const QString& folder, const QString& nume, const Unelte& unelte,
-                           const std::function<void(const QString&)>& inainteDePdf)
+namespace {
+
+RezultatValidare ValideazaCu(const std::function<QHash<QString, QString>()>& numeAsigurati, const QString& folder,
+                             const QString& nume, const Unelte& unelte,
+                             const std::function<void(const QString&)>& inainteDePdf)
 {
     RezultatValidare rez;
     const QString cale = QDir(folder).filePath(nume);
@@ -265,10 +181,25 @@ RezultatValidare Valideaza(const QDomDocument& doc, const QString& folder, const
         return rez;
     }
     rez.stare = RezultatValidare::Erori;
-    const QHash<QString, QString> nume_ = NumeAsigurati(doc.documentElement());
+    const QHash<QString, QString> nume_ = numeAsigurati();
     for (const QString& l : linii)
         rez.erori << RescrieLinie(l, nume_);
     return rez;
+}
+
+}  // namespace
+
+RezultatValidare Valideaza(const DocumentD112& doc, const QString& folder, const QString& nume, const Unelte& unelte,
+                           const std::function<void(const QString&)>& inainteDePdf)
+{
+    return ValideazaCu([&doc] { return NumeAsigurati(const_cast<DocumentD112&>(doc).documentElement()); }, folder,
+                       nume, unelte, inainteDePdf);
+}
+
+RezultatValidare Valideaza(const QDomDocument& doc, const QString& folder, const QString& nume, const Unelte& unelte,
+                           const std::function<void(const QString&)>& inainteDePdf)
+{
+    return ValideazaCu([&doc] { return NumeAsigurati(doc.documentElement()); }, folder, nume, unelte, inainteDePdf);
 }
 
 }  // namespace d112

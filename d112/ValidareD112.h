@@ -2,6 +2,8 @@
 // The declaration saved where the clerk chose, and handed to the tax
 // authority's tools: the validator, which leaves eroare.txt beside the
 // declaration, and, when that says "ok", the PDF generator.
+#include "d112/DocumentD112.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ QString NumeDeclaratie(const QString& cui, int luna, int anul, const QString& ex
 // the same name stays whole until the new one is complete. Makes the folder
 // when it is missing. Returns the full path; throws Exception when it cannot
 // be written.
+QString SalveazaDeclaratia(const DocumentD112& doc, const QString& folder, const QString& nume);
+// A QDomDocument is copied into a DocumentD112 and written the same way.
 QString SalveazaDeclaratia(const QDomDocument& doc, const QString& folder, const QString& nume);
 
 // The tools, by absolute path (app.ini [Configurari] ver_du and gen_du).
@@ -47,6 +51,8 @@ struct RezultatValidare {
 // Runs the validator on folder + name, reads eroare.txt, names the persons
 // of its lines, and when the declaration is valid shows `inainteDePdf` (the
 // message before the PDF tool) and runs the PDF generator.
+RezultatValidare Valideaza(const DocumentD112& doc, const QString& folder, const QString& nume, const Unelte& unelte,
+                           const std::function<void(const QString&)>& inainteDePdf = {});
 RezultatValidare Valideaza(const QDomDocument& doc, const QString& folder, const QString& nume, const Unelte& unelte,
                            const std::function<void(const QString&)>& inainteDePdf = {});
 

@@ -9,6 +9,8 @@
 #include "shell/ValoriImplicite.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -136,7 +138,8 @@ int& slot(FereastraBaze& f, int i)
     return i < 3 ? f.zco[size_t(i + 1)] : f.bazaco[size_t(i - 3 + 1)];
 }
 
-int64_t intreg(PGresult* r, int rand, int coloana) { return QByteArray(PQgetvalue(r, rand, coloana)).toLongLong(); }
+// A whole number the statement gives as text (0 for NULL), read in place.
+int64_t intreg(PGresult* r, int rand, int coloana) { return std::strtoll(PQgetvalue(r, rand, coloana), nullptr, 10); }
 
 QStringList coloaneRezultat(const TPgResult& r)
 {
@@ -144,18 +147,6 @@ QStringList coloaneRezultat(const TPgResult& r)
     for (int i = 0; i < PQnfields(r.get()); ++i)
         c << QString::fromUtf8(PQfname(r.get(), i));
     return c;
-}
-
-// A PostgreSQL array literal of whole numbers.
-QByteArray tablou(const std::vector<int>& v)
-{
-    QByteArray t = "{";
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i)
-            t += ',';
-        t += QByteArray::number(v[i]);
-    }
-    return t + '}';
 }
 
 }  // namespace
@@ -420,26 +411,36 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
     if (ferestre.empty())
         return;
 
-    std::vector<std::vector<int>> valori(size_t(sloturi.size()) + 1);
-    for (auto& [id, f] : ferestre) {
-        valori[0].push_back(id);
-        for (int k = 0; k < sloturi.size(); ++k)
-            valori[size_t(k) + 1].push_back(slot(f, k));
-    }
-    QStringList seturi, tablouri, nume{QStringLiteral("id")};
-    TPgParams argumente;
-    for (size_t k = 0; k < valori.size(); ++k) {
-        tablouri << QStringLiteral("$%1::integer[]").arg(k + 1);
-        argumente.push_back(tablou(valori[k]));
-    }
+    // The new windows reach the server by COPY, into a table of this
+    // transaction, and are written from there by one statement.
+    QStringList coloane{QStringLiteral("id integer")}, seturi;
     for (const QString& c : sloturi) {
+        coloane << c + QStringLiteral(" integer");
         seturi << QStringLiteral("%1 = v.%1").arg(c);
-        nume << c;
     }
-    db_.ExecuteParams(QStringLiteral("UPDATE %1bazacalcul b SET %2 FROM unnest(%3) AS v(%4) WHERE b.id = v.id")
-                          .arg(p_, seturi.join(QStringLiteral(", ")), tablouri.join(QStringLiteral(", ")),
-                               nume.join(QStringLiteral(", "))),
-                      argumente);
+    // A change run again inside an outer transaction finds the table there.
+    db_.ExecuteDirect(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ferestre_noi (%1) ON COMMIT DROP; "
+                                     "TRUNCATE pg_temp.ferestre_noi")
+                          .arg(coloane.join(QStringLiteral(", "))));
+    {
+        TCopyIn copiere(db_, QStringLiteral("COPY pg_temp.ferestre_noi FROM STDIN"));
+        QByteArray linie;
+        char numar[16];
+        auto adauga = [&](int v, char dupa) {
+            linie.append(numar, std::to_chars(numar, numar + sizeof numar, v).ptr - numar);
+            linie.append(dupa);
+        };
+        for (auto& [id, f] : ferestre) {
+            linie.clear();
+            adauga(id, '\t');
+            for (int k = 0; k < sloturi.size(); ++k)
+                adauga(slot(f, k), k + 1 < sloturi.size() ? '\t' : '\n');
+            copiere.Put(linie.constData(), linie.size());
+        }
+        copiere.End();
+    }
+    db_.ExecuteDirect(QStringLiteral("UPDATE %1bazacalcul b SET %2 FROM pg_temp.ferestre_noi v WHERE b.id = v.id")
+                          .arg(p_, seturi.join(QStringLiteral(", "))));
 }
 
 void DeschidereLuna::MutaFirma()
@@ -531,18 +532,21 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
 
     pas(QStringLiteral("randurile de salarizare ale lunii noi (pasul 2)"), [&] {
         // Every person, those who left and those of passive sections too.
-        QStringList preluate;
-        for (const char* c : kValoriPreluate)
+        QStringList preluate, citite;
+        for (const char* c : kValoriPreluate) {
             preluate << QStringLiteral("round(coalesce(i.%1, 0)) AS %1").arg(QLatin1String(c));
+            citite << QStringLiteral("x.") + QLatin1String(c);
+        }
         const QString v = QStringLiteral(
                               "WITH v AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
                               "coalesce(pe.orepezi, 0) AS orepezi, coalesce(h.casigvirat, false) AS virat, %2 "
                               "FROM %1personal pe LEFT JOIN %1sectii s ON s.id = pe.idsectie "
                               "LEFT JOIN %1casesanatate h ON h.id = pe.idcasaasigurari "
-                              // Each person's first row of the closing month, all of them read in one pass.
-                              "LEFT JOIN (SELECT DISTINCT ON (x.idpers) * FROM %1salarizare x WHERE x.luna = $1 "
-                              "AND x.anul = $2 ORDER BY x.idpers, x.id) i ON i.idpers = pe.id) ")
-                              .arg(p_, preluate.join(QStringLiteral(", ")));
+                              // Each person's first row of the closing month, all of them read in one pass,
+                              // only the columns carried.
+                              "LEFT JOIN (SELECT DISTINCT ON (x.idpers) x.idpers, %3 FROM %1salarizare x WHERE "
+                              "x.luna = $1 AND x.anul = $2 ORDER BY x.idpers, x.id) i ON i.idpers = pe.id) ")
+                              .arg(p_, preluate.join(QStringLiteral(", ")), citite.join(QStringLiteral(", ")));
         // Column, its value on a row already there (t), its value on a new row.
         std::vector<std::array<QString, 3>> coloane{
             {QStringLiteral("orelucrate"),
@@ -613,10 +617,15 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
     // Every line of the closing month comes over with the date it was
     // granted; the seniority allowance takes the percent of the person's
     // band (his years as counted now).
-    const QString w = QStringLiteral("WITH w AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
-                                     "coalesce(pe.orepezi, 0) AS orepezi, %2 AS p FROM %1personal pe "
-                                     "LEFT JOIN %1sectii s ON s.id = pe.idsectie) ")
-                          .arg(p_, TextProcentSporVechime(p_, QStringLiteral("coalesce(pe.vechime_aa, 0)")));
+    // The band's percent is looked up once for each number of years the
+    // people have, not once a person.
+    const QString w = QStringLiteral("WITH b AS (SELECT a.ani, %2 AS p FROM (SELECT DISTINCT coalesce(x.vechime_aa, 0) "
+                                     "AS ani FROM %1personal x) a), "
+                                     "w AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
+                                     "coalesce(pe.orepezi, 0) AS orepezi, b.p FROM %1personal pe "
+                                     "LEFT JOIN %1sectii s ON s.id = pe.idsectie "
+                                     "JOIN b ON b.ani = coalesce(pe.vechime_aa, 0)) ")
+                          .arg(p_, TextProcentSporVechime(p_, QStringLiteral("a.ani")));
     db_.ExecuteParams(
         w + QStringLiteral("INSERT INTO %1persoanesporuri (idpers, idspor, luna, anul, procent, suma, nrore, "
                            "datamodificarii) "
