@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
+#include "shell/Drepturi.h"
 #include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
 #include "shell/dialogs/ControaleDialog.h"
@@ -153,7 +154,9 @@ void TEcranSuma::dbgKeyDown(int& key, int)
         Close();
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
-        if (!q->Active() || q->IsEmpty())
+        // The screens open for whoever reads the settlement; the amounts
+        // are written by those whose work the bonuses are.
+        if (!q->Active() || q->IsEmpty() || !VerificaDrept(Operatie::Prime))
             return;
         q->Edit();
         ModEditare(true);

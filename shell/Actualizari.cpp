@@ -5,6 +5,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ActualizareTabele.h"
+#include "shell/Drepturi.h"
 #include "shell/Functii.h"
 #include "shell/udm.h"
 
@@ -152,6 +153,20 @@ void ActualizeazaSchema()
 
     if (existaActualizari()) {
         const ScripturiActualizare s = CitesteActualizari();
+        // The steps change the whole company and run with the user's own
+        // rights: one who may not make them is told so before any of them
+        // starts, and the company is not opened at a version its data lacks.
+        const PasActualizare* primul = nullptr;
+        for (const PasActualizare& pas : s.pasi)
+            if (!primul && maiNou(pas, v))
+                primul = &pas;
+        if (primul && !Permis(Operatie::ActualizareFirma)) {
+            const QString mesaj = QStringLiteral("Datele firmei trebuie aduse la versiunea %1 de un administrator al "
+                                                 "programului inainte de a se putea lucra in ea!")
+                                      .arg(primul->text);
+            ShowMessage(mesaj);
+            Abort();  // told once, the choice stops
+        }
         for (const PasActualizare& pas : s.pasi) {
             if (!maiNou(pas, v))
                 continue;

@@ -49,6 +49,7 @@ bool Permis(const DrepturiLogin& d, Operatie op)
     case Operatie::CorectareDate:
     case Operatie::DateFirma:
     case Operatie::ListeNationale:
+    case Operatie::ActualizareFirma:
     case Operatie::FirmaNoua:
     case Operatie::StergereFirma:
     case Operatie::Utilizatori: return administrator(d);

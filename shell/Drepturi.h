@@ -10,6 +10,8 @@
 // the administrators'. A user who did not log in (a trusted server) is
 // refused nothing. The server's groups (db/public.sql) give each kind of
 // user the same rights there.
+#include "platform/db/DbErrors.h"
+
 #include <QString>
 
 enum class Operatie {
@@ -45,6 +47,7 @@ enum class Operatie {
     CorectareDate,
     DateFirma,            // the company's own row (name, tax code ...)
     ListeNationale,       // the CAEN and COR lists every company reads
+    ActualizareFirma,     // the upgrade steps of a new version of the program
     FirmaNoua,
     StergereFirma,
     Utilizatori,
@@ -62,8 +65,6 @@ struct DrepturiLogin {
     bool guest = false;
 };
 
-// What every refusal says.
-inline constexpr char kFaraDrepturi[] = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
 
 // Whether a user with these rights may do the operation.
 bool Permis(const DrepturiLogin& d, Operatie op);

@@ -4,6 +4,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 #include "takeover/LucruPreluare.h"
@@ -55,7 +56,13 @@ void VerificaPreluareCm(QWidget* fereastra)
     Redeschide({dm->tBazaCm});
 }
 
-void CorectareDate(QWidget*) { ArataFereastra(fIntegritate); }
+// The repairs change what the whole company holds: the window opens for
+// those who may make them, as every other entry of the takeovers.
+void CorectareDate(QWidget*)
+{
+    if (VerificaDrept(Operatie::CorectareDate))
+        ArataFereastra(fIntegritate);
+}
 
 void ValidareSporuri2010(QWidget* fereastra)
 {

@@ -38,7 +38,19 @@ bool EsteLegaturaPierduta(const QString& message, const QString& sqlState)
     return false;
 }
 
+bool EsteLipsaDrepturi(const QString& message, const QString& sqlState)
+{
+    if (sqlState == QLatin1String("42501"))
+        return true;
+    return sqlState.isEmpty() && (message.contains(QLatin1String("permission denied for"), Qt::CaseInsensitive) ||
+                                  message.contains(QLatin1String("must be owner of"), Qt::CaseInsensitive));
+}
+
 QString MesajServer(const QString& message, const QString& sqlState)
 {
-    return EsteLegaturaPierduta(message, sqlState) ? QString::fromLatin1(kServerIndisponibil) : message;
+    if (EsteLegaturaPierduta(message, sqlState))
+        return QString::fromLatin1(kServerIndisponibil);
+    if (EsteLipsaDrepturi(message, sqlState))
+        return QString::fromLatin1(kFaraDrepturi);
+    return message;
 }

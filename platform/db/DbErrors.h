@@ -39,7 +39,14 @@ extern const char* const kServerIndisponibil;
 // Whether a message (libpq's, a client tool's) or an SQLSTATE says that the
 // connection to the server broke or could not be made.
 bool EsteLegaturaPierduta(const QString& message, const QString& sqlState = QString());
-// kServerIndisponibil for such a message, the message itself otherwise.
+// What every refusal for lack of rights says: the program's own checks and
+// the server's refusal of a statement alike.
+inline constexpr char kFaraDrepturi[] = "Nu aveti drepturi pentru a accesa aceasta prelucrare !";
+// Whether the server refused a statement to the user's role (insufficient
+// privilege, or its words in a client tool's output).
+bool EsteLipsaDrepturi(const QString& message, const QString& sqlState = QString());
+// kServerIndisponibil for a lost server, kFaraDrepturi for a refusal, the
+// message itself otherwise.
 QString MesajServer(const QString& message, const QString& sqlState = QString());
 
 // Raises EDatabaseError; the message is prefixed with the component's name

@@ -329,6 +329,13 @@ TPgResult TZConnection::Checked(PGresult* raw)
         // A server going down answers the statement with its own words.
         if (EsteLegaturaPierduta(state ? QString() : message, sqlState))
             throw EConnectionLost(QString::fromLatin1(kServerIndisponibil), sqlState);
+        // A statement refused to the user's role is told in the program's
+        // words; a refusal raised by the program's own server functions
+        // already says what was refused.
+        const char* sursa = PQresultErrorField(raw, PG_DIAG_SOURCE_FUNCTION);
+        const bool refuzPropriu = sursa && qstrcmp(sursa, "exec_stmt_raise") == 0;
+        if (!refuzPropriu && EsteLipsaDrepturi(message, sqlState))
+            throw EZSQLException(QString::fromLatin1(kFaraDrepturi), sqlState);
         throw EZSQLException(message, sqlState);
     }
     }

@@ -3,6 +3,7 @@
 // from its button with the tax authority's tools as scripts of the test,
 // and the CD button.
 #include "EcranD112.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "components/uQuenorGrid.h"
 #include "d112/ObligatiiD100.h"
@@ -298,4 +299,41 @@ TEST_F(D112Ecran, AnexeleFaraFisierCerGenerarea)
     EXPECT_EQ(mesaje->Texts(),
               (QStringList{"Generati mai intai fisierul XML!!!", "Generati mai intai fisierul XML!!!"}));
     EXPECT_TRUE(aratate.empty());
+}
+
+// The declaration's two buttons that write, pressed by a program connected
+// as each kind's own role: the declarations are the payroll work (the
+// administrator's and the payroll clerk's). The server takes the list's
+// rebuild and the period typed before the generation (saved first, the
+// folder then cancelled) from those two; the others are refused before
+// anything is written.
+TEST_F(D112Ecran, EachKindOfLoginInitialisesAndGeneratesAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    folderAles.clear();
+    int fel = 0;
+    const std::vector<ButonScris> butoane = {
+        {"initializare obligatii", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(mrOk).Answer(mrOk);
+             Arata([] { ecran()->Button2->click(); });
+         },
+         QStringLiteral("select string_agg(id::text, ',' order by id) from d100"), true},
+        {"generare", "A-S--",
+         [&](MessageScript&) {
+             Arata([&] {
+                 extra_dm->tCap2->FieldByName("sub85rec").SetAsInteger(10 + fel);
+                 ecran()->JvXPButton1->click();
+                 extra_dm->tCap2->Cancel();
+             });
+         },
+         QStringLiteral("select sub85rec from cap2"), true},
+    };
+    VerificaTabelul(*pg, [&](Fel f, const QString& rol, const QString& parola) {
+        fel = f;
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, rol, parola));
+        ASSERT_TRUE(dm->tMonitor->Locate(QStringLiteral("nume"), {QStringLiteral("salarii0001")}));
+        ASSERT_TRUE(AlegeFirma());
+    }, butoane);
+    dm->Logat = false;
 }

@@ -5,6 +5,8 @@
 #include "components/uQuenorButton.h"
 #include "platform/db/ZTable.h"
 
+#include "tests/shell/TabelDrepturi.h"
+
 class Hub : public ModuleDb {};
 
 TEST_F(Hub, EighteenTilesWithTheirKeysAndNoFour)
@@ -231,4 +233,39 @@ TEST_F(Conventii, WithoutSectionsInUseTheAgreementsOpenWhole)
     fdda = nullptr;
     EXPECT_TRUE(Tasta(QKeySequence(Qt::Key_E)).isEmpty());
     EXPECT_EQ(mesaje->Texts(), QStringList{QString::fromLatin1(kPrelucrareIndisponibila)});
+}
+
+// The module hub's imports and its door to the takeovers, pressed by a
+// program connected as each kind's own role: the imports load the month's
+// pay data (the administrator's and the payroll clerk's), the takeover
+// window is the administrator's. Each allowed press reaches its first
+// question (answered No) or window.
+TEST_F(Hub, EachKindOfLoginPressesTheImportsAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    dm->Trelmax = true;
+    // The takeover window as the start-up makes it.
+    TForm preluari(nullptr, QStringLiteral("fModulPreluari"));
+    fModulPreluari = &preluari;
+    QStringList aratate;
+    auto tasta = [&](Qt::Key k) {
+        return [&, k](MessageScript& m) {
+            m.Answer(mrNo).Answer(mrNo);
+            aratate = Tasta(QKeySequence(k));
+        };
+    };
+    const QString date = QStringLiteral("select (select count(*) from salarii0001.personal) || ' ' || "
+                                        "(select count(*) from salarii0001.salarizare)");
+    const std::vector<ButonScris> butoane = {
+        {"preluare min.dbf", "A-S--", tasta(Qt::Key_9), date},
+        {"preluare prezenta", "A-S--", tasta(Qt::Key_B), date},
+        {"fereastra preluari", "A----", tasta(Qt::Key_5), date, false,
+         [&] { return aratate == QStringList{"fModulPreluari"}; }},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+    }, butoane);
+    fModulPreluari = nullptr;
+    dm->Logat = false;
+    dm->Trelmax = false;
 }

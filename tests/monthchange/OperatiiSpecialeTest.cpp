@@ -14,6 +14,7 @@
 #include "settings/uZile.h"
 #include "shell/uUtilizatori.h"
 #include "tests/settings/SetariDb.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/ArataModal.h"
 #include "tests/support/Asteapta.h"
 
@@ -141,6 +142,66 @@ TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
     dm->DreptAdministrare = true;
     EXPECT_EQ(Deschide(1), QStringList{"fInstalareAplicatie"});
     dm->Logat = dm->DreptAdministrare = false;
+}
+
+// The maintenance tiles pressed by a program connected as each kind's own
+// role: what changes the whole company (its data, users, seniority,
+// restore, indexation) is the administrator's; the backup only reads, and
+// anyone's dump of the company is made under his own role.
+TEST_F(OperatiiSpeciale, EachKindOfLoginPressesTheMaintenanceTilesAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1);"
+             "insert into salarii0001.personal(id, nume, prenume, idsectie, dataangajarii, vechime_aa, vechime_ll) "
+             "values (1, 'ALBU', 'A', 1, '2010-04-01', 0, 0)");
+    dm->tPersonal->Refresh();
+    hub->NumaratoareCompresie = false;
+    const QString arhiva = QDir::current().filePath(QStringLiteral("roluri.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    bool restaurareIntrebata = false;
+    hub->DialogDeschidere = [&](QString& fisier) {
+        restaurareIntrebata = true;
+        fisier = arhiva;
+        return true;
+    };
+    const QString vechime = QStringLiteral("select vechime_aa || '/' || vechime_ll from salarii0001.personal");
+    const QString firma = QStringLiteral("select numefirma || ' ' || luna from scheme_salarii where nume = 'salarii0001'");
+    const std::vector<ButonScris> butoane = {
+        {"date societate", "A----", [&](MessageScript&) { hub->QuenorButtonClick(1); }, firma},
+        {"utilizatori", "A----", [&](MessageScript&) { hub->QuenorButtonClick(5); },
+         QStringLiteral("select count(*) from utilizatori")},
+        // Both questions of the seniority answered, the bonus's not asked for.
+        {"vechime", "A----",
+         [&](MessageScript& m) {
+             m.Answer(mrOk).Answer(mrOk).Answer(mrCancel);
+             hub->QuenorButtonClick(7);
+         },
+         vechime, true},
+        // Its first question answered No: nothing is restored.
+        {"restaurare", "A----",
+         [&](MessageScript& m) {
+             restaurareIntrebata = false;
+             m.Answer(mrNo);
+             hub->QuenorButtonClick(11);
+         },
+         firma, false, [&] { return restaurareIntrebata; }},
+        {"indexare", "A----", [&](MessageScript&) { hub->QuenorButtonClick(13); },
+         QStringLiteral("select count(*) from salarii0001.salarizare")},
+        {"salvare", "APSVN",
+         [&](MessageScript&) {
+             QFile::remove(arhiva);
+             hub->QuenorButtonClick(16);
+         },
+         firma, false, [&] { return QFileInfo(arhiva).size() > 0; }},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+        pg->exec("update salarii0001.personal set vechime_aa = 0, vechime_ll = 0");
+    }, butoane);
+    dm->Logat = false;
 }
 
 TEST_F(OperatiiSpeciale, KeysPressTheirTilesF11OpensTheEmployeeHubEscapeCloses)

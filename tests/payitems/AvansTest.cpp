@@ -2,6 +2,7 @@
 // part, the batch of advance hours, the statement and the summary.
 #include "AvansDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "payitems/Avans.h"
 #include "payitems/RapoarteAvans.h"
@@ -61,6 +62,25 @@ protected:
         ecran()->CampKeyDown(e, k, 0);
     }
     void Tasta(const char* actiune) { static_cast<TfAvans*>(fAvans)->ActionList1->Find(QString::fromLatin1(actiune))->Execute(); }
+    // The batch of advance hours of the entry screen: 40 hours, 5 tickets,
+    // 50 %, for BALAN alone.
+    static void LotBalan()
+    {
+        ModalAsteptat hook([](TForm& f) {
+            if (&f == fOreAvans) {
+                fOreAvans->Edit1->setText(QStringLiteral("40"));
+                fOreAvans->Edit2->setText(QStringLiteral("5"));
+                fOreAvans->Edit3->setText(QStringLiteral("50"));
+                int k = Qt::Key_Return;
+                fOreAvans->Edit3KeyDown(k, 0);
+            } else if (&f == fCereSalariat) {
+                for (int i = 0; i < fCereSalariat->jclb->Linii(); ++i)
+                    fCereSalariat->jclb->SetBifat(i, fCereSalariat->jclb->item(i)->text() == u"BALAN ION");
+                f.SetModalResult(mrOk);
+            }
+        });
+        ecran()->JvXPButton1Click();
+    }
     // "Introducere avans" on section 1, running `inEcran` in the entry screen.
     void PeSectia1(const std::function<void()>& inEcran)
     {
@@ -142,20 +162,7 @@ TEST_F(Avans, BatchWritesHoursAmountAndTicketsOfTheTickedEmployees)
     Reciteste({dm->tSalarizare});
     mesaje->Answer(mrOk);
     PeSectia1([&] {
-        ModalAsteptat hook([](TForm& f) {
-            if (&f == fOreAvans) {
-                fOreAvans->Edit1->setText(QStringLiteral("40"));
-                fOreAvans->Edit2->setText(QStringLiteral("5"));
-                fOreAvans->Edit3->setText(QStringLiteral("50"));
-                int k = Qt::Key_Return;
-                fOreAvans->Edit3KeyDown(k, 0);
-            } else if (&f == fCereSalariat) {
-                for (int i = 0; i < fCereSalariat->jclb->Linii(); ++i)
-                    fCereSalariat->jclb->SetBifat(i, fCereSalariat->jclb->item(i)->text() == u"BALAN ION");
-                f.SetModalResult(mrOk);
-            }
-        });
-        ecran()->JvXPButton1Click();
+        LotBalan();
     });
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Aceasta operatie are ca efect calcularea avansului in functie de orele de "
                                              "avans. Doriti calcularea avansului?")));
@@ -176,6 +183,30 @@ TEST_F(Avans, GuestCannotEnterAdvancesButPrints)
     Reciteste({dm->tSalarizare});
     Ruleaza([this] { Tasta("QuenorButton2Action"); }, {0});
     EXPECT_EQ(previzualizari.size(), 1);
+}
+
+// "Introducere avans" and its batch of advance hours, pressed by a program
+// connected as each kind's own role: the advance is the payroll work (the
+// administrator's and the payroll clerk's), and the server takes BALAN's
+// hours and amount from those two.
+TEST_F(Avans, EachKindOfLoginEntersAdvancesAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    const std::vector<ButonScris> butoane = {
+        {"introducere avans", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(mrOk);
+             PeSectia1([] { LotBalan(); });
+         },
+         QStringLiteral("select string_agg(idpers || ':' || coalesce(oreavans, 0) || '/' || coalesce(avans, 0), ' ' "
+                        "order by idpers) from salarii0001.salarizare where luna = 10"),
+         true},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        pg->exec("update salarii0001.salarizare set oreavans = 0, avans = 0");
+        ASSERT_NO_FATAL_FAILURE(LegaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }
 
 class AvansListe : public AvansDb {

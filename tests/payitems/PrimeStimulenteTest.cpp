@@ -5,6 +5,7 @@
 // from the rates or against the person's whole month; then the month's
 // calculation and the bonus statement agree with what the screen wrote.
 #include "PrimeStimulenteDb.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "components/uQuenorGrid.h"
 #include "payitems/uPrime.h"
@@ -109,6 +110,38 @@ TEST_F(PrimeStimulente, BonusesScreenFromTheSettlementMenu)
         stat << QString::number(q->FieldByName(QString::fromLatin1(c)).AsInteger());
     q->Close();
     EXPECT_EQ(stat.join(u' '), QStringLiteral("1000 5 105 55 134 701"));
+}
+
+// The bonuses screen of the settlement menu, pressed by a program connected
+// as each kind's own role: it shows to whoever reads the settlement, and
+// the amounts are the payroll work (the administrator's and the payroll
+// clerk's). The server takes BALAN's bonus from those two; the others are
+// refused at Enter, before the row goes into edit.
+TEST_F(PrimeStimulente, EachKindOfLoginEntersBonusesAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    int fel = 0;
+    const std::vector<ButonScris> butoane = {
+        {"stimulente", "A-S--",
+         [&](MessageScript&) {
+             DinLichidare("10", fStimulente, [&] {
+                 TfStimulente* f = stimulente();
+                 ASSERT_TRUE(dm->qSalarizare->Locate("idpers", {2}));
+                 Apasa(f->dbg, Qt::Key_Return);
+                 if (!f->panel->isEnabled())
+                     return;
+                 Scrie(f->DBEdit28, QString::number(1000 + fel));
+                 f->DBEdit28->OnExit();
+                 f->Action1->Execute();  // F12
+             });
+         },
+         QStringLiteral("select stimulente from salarii0001.salarizare where idpers = 2 and luna = 10"), true},
+    };
+    VerificaTabelul(*pg, [&](Fel f, const QString& rol, const QString& parola) {
+        fel = f;
+        ASSERT_NO_FATAL_FAILURE(LegaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }
 
 TEST_F(PrimeStimulente, PremiumFromAWantedNetWithPremiumsPaidWithTheAdvance)

@@ -9,8 +9,10 @@
 #include "settings/uActualizareBanci.h"
 #include "tests/support/ArataModal.h"
 #include "tests/support/AltaStatie.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -244,6 +246,45 @@ protected:
                  "update salarii0001.conturilabanci set sumalichidare = 0 where id = 11");
     }
 };
+
+// The bank file and the cancel of the card amounts, pressed by a program
+// connected as each kind's own role: the bank files are the payroll work
+// (the administrator's and the payroll clerk's). Those two get the file
+// written and the server takes the amounts' cancel from them; the others
+// are refused before any folder is asked or anything is written.
+TEST_F(RaportareBanca, EachKindOfLoginWritesTheBankFileAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    QTemporaryDir dir;
+    const QString fisier = dir.filePath("carduri.txt");
+    const QString conturi =
+        QStringLiteral("select string_agg(id || ':' || sumalichidare, ',' order by id) from salarii0001.conturilabanci");
+    const std::vector<ButonScris> butoane = {
+        {"fisier banca", "A-S--",
+         [&](MessageScript&) {
+             QFile::remove(fisier);
+             Pe(fCareLaBanca, [&] {
+                 b()->AlegeFolder = [&] { return dir.path(); };
+                 b()->b2Click();
+             });
+         },
+         conturi, false, [&] { return QFileInfo(fisier).size() > 0; }},
+        {"anulare sume carduri", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(mrYes);
+             Pe(fCeTransfera, [&] {
+                 t()->lichidare->setChecked(true);
+                 t()->JvXPButton1Click();
+             });
+         },
+         conturi, true},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        pg->exec("update salarii0001.conturilabanci set sumalichidare = 1234 where id = 10");
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
+}
 
 TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
 {

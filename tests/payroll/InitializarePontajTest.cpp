@@ -7,6 +7,7 @@
 #include "tests/support/ArataModal.h"
 
 #include "tests/support/AltaStatie.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "components/uQuenorButton.h"
 #include "payroll/uLichidare.h"
@@ -58,6 +59,19 @@ protected:
             "coalesce(causal_31, '') || ':' || (coalesce(noapte, 0) + coalesce(stopproductie, 0) "
             "+ coalesce(suplimneplatite, 0)), ' ' "
             "order by idsect, idpers, id) from salarii0001.prezenta where luna = 10 and anul = 2012");
+    }
+    // The menu's preparation answered: 3 days worked, the first section's
+    // line (BIROU) ticked; any other window closed.
+    static void TreiZilePeBirou(TForm& f)
+    {
+        if (&f == fCereValoare) {
+            fCereValoare->Edit1->setText(QStringLiteral("3"));
+            fCereValoare->JvXPButton3Click();
+        } else if (&f == fCereSectii) {
+            BifeazaSectii(f, {1});
+        } else {
+            f.SetModalResult(mrCancel);
+        }
     }
     QStringList aratate;
 };
@@ -239,16 +253,7 @@ TEST_F(InitializarePontajTest, TheTileOfTheMenuEndsWithWhatItDid)
     std::unique_ptr<TfLichidare> meniu(new TfLichidare(nullptr));
     mesaje->Answer(mrOk).Answer(mrOk);
     {
-        ModalAsteptat hook([&](TForm& f) {
-            if (&f == fCereValoare) {
-                fCereValoare->Edit1->setText(QStringLiteral("3"));
-                fCereValoare->JvXPButton3Click();
-            } else if (&f == fCereSectii) {
-                BifeazaSectii(f, {1});
-            } else {
-                f.SetModalResult(mrCancel);
-            }
-        });
+        ModalAsteptat hook([&](TForm& f) { TreiZilePeBirou(f); });
         uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
     }
     EXPECT_EQ(Ore(), QStringLiteral("1=1/0 3=19/0 4=1/0"));
@@ -268,4 +273,39 @@ TEST_F(InitializarePontajTest, TheTileOfTheMenuEndsWithWhatItDid)
         uitest::Click(meniu->QuenorButton[13], meniu->QuenorButton[13]->rect().center());
     }
     EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Nu ati bifat nicio sectie: pontajul nu a fost initializat."));
+}
+
+// The settlement menu's tiles that write, pressed by a program connected as
+// each kind's own role: the payroll's preparation, bonuses, attendance and
+// penalties are the payroll work (the administrator's and the payroll
+// clerk's); the server takes the preparation's hours from those two.
+TEST_F(InitializarePontajTest, EachKindOfLoginPressesTheTilesThatWriteAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    std::unique_ptr<TfLichidare> meniu(new TfLichidare(nullptr));
+    QStringList vazute;  // the windows a tile opened
+    auto dala = [&](int i) {
+        return [&, i](MessageScript& m) {
+            m.Answer(mrOk).Answer(mrOk);
+            vazute.clear();
+            ModalHookScope hook([&](TForm& f) {
+                vazute << f.Name;
+                TreiZilePeBirou(f);
+            });
+            uitest::Click(meniu->QuenorButton[size_t(i)], meniu->QuenorButton[size_t(i)]->rect().center());
+        };
+    };
+    const QString ore = QStringLiteral("select string_agg(idpers || '=' || coalesce(orelucrate, 0), ' ' order by idpers) "
+                                       "from salarii0001.salarizare where luna = 10 and anul = 2012");
+    const std::vector<ButonScris> butoane = {
+        {"initializare pontaj", "A-S--", dala(13), ore, true},
+        {"calcul prime", "A-S--", dala(14), ore, false, [&] { return !vazute.isEmpty(); }},
+        {"pontaj prezenta", "A-S--", dala(15), ore, false, [&] { return !vazute.isEmpty(); }},
+        {"penalizari", "A-S--", dala(16), ore, false, [&] { return !vazute.isEmpty(); }},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        pg->exec("update salarii0001.salarizare set orelucrate = 0");
+        ASSERT_NO_FATAL_FAILURE(LegaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }

@@ -4,6 +4,7 @@
 #include "PersonalDb.h"
 #include "tests/platform_ui/UiTest.h"
 #include "tests/support/ArataModal.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "components/Unav.h"
 #include "components/uPelornAutoCompletitionEdit.h"
@@ -549,4 +550,56 @@ TEST_F(Fisa, OverTheHubTheScreensStartOnItsEmployee)
         EXPECT_EQ(hook.Shown(), (QStringList{"fMeniuPersonal", "fPersonal", "fCV"}));
     }
     fMeniuPersonal = nullptr;
+}
+
+// The card's buttons pressed by a program connected as each kind's own
+// role: hiring, changing and deleting an employee are the personnel work
+// (the administrator's and the personnel clerk's); the server takes the
+// first write of each from those two and nothing from the others.
+TEST_F(Fisa, EachKindOfLoginHiresChangesAndDeletesAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    const QString persoane = QStringLiteral("select count(*) || ' ' || max(id) from salarii0001.personal");
+    const std::vector<ButonScris> butoane = {
+        {"angajare", "AP---",
+         [&](MessageScript&) {
+             PeSectie(fPersonal, 1, [&] {
+                 Tasta(fisa()->dbg, Qt::Key_Insert);
+                 if (!fisa()->panel->isEnabled())
+                     return;
+                 Scrie(fisa()->DBEditNume, "NOU");
+                 fisa()->navigator->Salveaza();
+             });
+         },
+         persoane, true},
+        {"modificare", "AP---",
+         [&](MessageScript&) {
+             PeSectie(fPersonal, 1, [&] {
+                 ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+                 fisa()->navigator->ApasaButon(2);
+                 if (!fisa()->panel->isEnabled())
+                     return;
+                 Scrie(Prenume(), "ANA " + dm->db->User.left(3).toUpper());
+                 fisa()->navigator->Salveaza();
+             });
+         },
+         QStringLiteral("select prenume from salarii0001.personal where id = 1"), true},
+        {"stergere", "AP---",
+         [&](MessageScript& m) {
+             m.Answer(mrOk).Answer(mrOk);
+             PeSectie(fPersonal, 1, [&] {
+                 ASSERT_TRUE(dm->tPersonal->Locate("id", {2}));
+                 Tasta(fisa()->dbg, Qt::Key_Delete);
+             });
+         },
+         persoane, true},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        // BALAN back for each kind to delete.
+        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (2, 'BALAN', 'ION', '12', 1) "
+                 "on conflict (id) do nothing");
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+        Reciteste({dm->tSectii, dm->tPersonal, dm->tSalarizare});
+    }, butoane);
+    dm->Logat = false;
 }

@@ -69,6 +69,38 @@ TEST_F(ConnectionTest, ServerErrorsRaiseWithTheServersMessage)
     EXPECT_EQ(db.ExecuteDirect(QStringLiteral("select 1")), 1);
 }
 
+// A statement the user's role may not run is told in the program's words
+// (the server's name of the table helps no clerk); a refusal the program's
+// own server functions raise keeps what it says.
+TEST_F(ConnectionTest, AStatementRefusedToTheRoleIsToldInTheProgramsWords)
+{
+    const QString rol = QStringLiteral("cl_fara_drepturi_%1").arg(QCoreApplication::applicationPid());
+    Sql(QStringLiteral("drop role if exists %1; create role %1").arg(rol));
+    db.ExecuteDirect(QStringLiteral("create temp table conn_refuz(a int)"));
+    db.ExecuteDirect(QStringLiteral("set role %1").arg(rol));
+    const std::pair<const char*, const char*> cazuri[] = {
+        {"insert into conn_refuz values (1)", "Nu aveti drepturi pentru a accesa aceasta prelucrare !"},
+        {"do $$ begin raise exception 'Doar administratorii' using errcode = 'insufficient_privilege'; end $$",
+         "Doar administratorii"},
+    };
+    for (const auto& [sql, mesaj] : cazuri) {
+        try {
+            db.ExecuteDirect(QString::fromLatin1(sql));
+            ADD_FAILURE() << sql;
+        } catch (const EZSQLException& e) {
+            if (QByteArray(mesaj).startsWith("Nu aveti"))
+                EXPECT_EQ(e.Message, QString::fromLatin1(mesaj)) << sql;
+            else
+                EXPECT_TRUE(e.Message.contains(QString::fromLatin1(mesaj))) << e.Message.toStdString();
+            EXPECT_EQ(e.SQLState, QStringLiteral("42501")) << sql;
+        }
+    }
+    db.ExecuteDirect(QStringLiteral("reset role"));
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("insert into conn_refuz values (1)")), 1);
+    db.Disconnect();
+    Sql(QStringLiteral("drop role %1").arg(rol));
+}
+
 TEST_F(ConnectionTest, ExplicitTransactionsCommitAndRollBack)
 {
     Sql(QStringLiteral("create table salarii0001.conn_tx(a int)"));
@@ -313,29 +345,34 @@ TEST_F(ConnectionLossTest, AScriptCutOffByTheBreakIsReportedAndLeavesNothing)
 }
 
 // Every way a server failure reaches the program (libpq, a client tool, the
-// server's own shutdown codes) is told in one text; other errors keep
-// theirs.
+// server's own shutdown codes) is told in one text, and so is a statement
+// refused to the user's role; other errors keep theirs.
 TEST(MesajServer, ALostServerIsToldInOneTextOtherErrorsKeepTheirs)
 {
     const QString pierdut = QString::fromLatin1(kServerIndisponibil);
+    const QString refuz = QString::fromLatin1(kFaraDrepturi);
     struct Caz {
         const char* mesaj;
         const char* stare;
-        bool pierdut;
+        const QString* asteptat;  // null: the message itself
     } cazuri[] = {
-        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally", "", true},
-        {"FATAL:  terminating connection due to administrator command", "", true},
-        {"anything", "57P01", true},
-        {"anything", "08006", true},
-        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused", "", true},
-        {"pg_dump: error: query failed: no connection to the server", "", true},
-        {"FATAL:  the database system is shutting down", "", true},
-        {"duplicate key value violates unique constraint \"personal_pkey\"", "23505", false},
-        {"password authentication failed for user \"x\"", "28P01", false},
-        {"permission denied for table personal", "42501", false},
+        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally", "", &pierdut},
+        {"FATAL:  terminating connection due to administrator command", "", &pierdut},
+        {"anything", "57P01", &pierdut},
+        {"anything", "08006", &pierdut},
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused", "", &pierdut},
+        {"pg_dump: error: query failed: no connection to the server", "", &pierdut},
+        {"FATAL:  the database system is shutting down", "", &pierdut},
+        {"duplicate key value violates unique constraint \"personal_pkey\"", "23505", nullptr},
+        {"password authentication failed for user \"x\"", "28P01", nullptr},
+        {"permission denied for table personal", "42501", &refuz},
+        {"permisiune refuzata pentru tabelul personal", "42501", &refuz},
+        {"must be owner of table personal", "42501", &refuz},
+        {"pg_dump: error: query failed: ERROR:  permission denied for table personal", "", &refuz},
+        {"pg_dump: error: query failed: ERROR:  relation \"x\" does not exist", "", nullptr},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(MesajServer(QString::fromLatin1(c.mesaj), QString::fromLatin1(c.stare)),
-                  c.pierdut ? pierdut : QString::fromLatin1(c.mesaj))
+                  c.asteptat ? *c.asteptat : QString::fromLatin1(c.mesaj))
             << c.mesaj;
 }

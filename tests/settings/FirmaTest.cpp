@@ -222,16 +222,8 @@ protected:
         rol = QStringLiteral("admin_firma_%1").arg(getpid());
         const QString parola = QStringLiteral("ParolaAdmin1x");
         ASSERT_NO_FATAL_FAILURE(AdaugaUtilizator(*pg, rol, parola, true, false, false, false));
-        dm->db->Disconnect();
-        dm->db->HostName = QStringLiteral("127.0.0.1");
-        dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
-        dm->db->User = rol;
-        dm->db->Password = parola;
-        dm->db->Connect();
-        dm->Logat = true;
-        dm->DreptAdministrare = true;
-        Firma(QStringLiteral("salarii0001"));
-        ASSERT_TRUE(AlegeFirma());
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+        ASSERT_TRUE(dm->DreptAdministrare);
         dm->tParametrii->Locate("luna;anul", {10, 2012});
     }
     void TearDown() override

@@ -58,6 +58,15 @@ protected:
             t->Refresh();
     }
 
+    // The program connected again as a user's role, the company chosen
+    // again and its October 2012 rows read again.
+    void LegaCa(const QString& rol, const QString& parola)
+    {
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+        Reciteste({dm->tSectii, dm->tPersonal, dm->tSalarizare, dm->tParametrii});
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+    }
+
     std::unique_ptr<MessageScript> mesaje;
     std::function<void(const QString&)> afisare;
 };

@@ -1,6 +1,7 @@
 // The working days of the months and the company's seniority bands with
 // the seniority and stability bonuses of the month.
 #include "ParametriDb.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
@@ -12,6 +13,25 @@
 #include <QPushButton>
 
 using Zile = ParametriDb;
+
+// The program logged in as a user who only looks at the lists.
+class ZileVizitator : public ParametriDb {
+protected:
+    void SetUp() override
+    {
+        ParametriDb::SetUp();
+        utilizatori = std::make_unique<tabel_drepturi::UtilizatoriFeluri>(*pg);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(utilizatori->rol[tabel_drepturi::Vizitator],
+                                             utilizatori->parola[tabel_drepturi::Vizitator]));
+    }
+    void TearDown() override
+    {
+        ParametriDb::TearDown();
+        utilizatori.reset();
+    }
+    std::unique_ptr<tabel_drepturi::UtilizatoriFeluri> utilizatori;
+};
 
 TEST_F(Zile, ModifyingTheThirdRowComesBackToIt)
 {
@@ -197,4 +217,39 @@ TEST_F(Transe, TheStabilityBonusOnlyForSchoolsAndUniversities)
         fTranseVechime->ShowModal();
         EXPECT_EQ(Parametru("idsporfidelitate"), QStringLiteral("0"));
     }
+}
+
+// A window the program does not guard: the server refuses the guest's row,
+// he is told so in the program's words (not the server's English), the
+// window keeps what he typed, and nothing is written.
+TEST_F(ZileVizitator, TheServersRefusalIsToldInTheProgramsWordsAndKeepsWhatWasTyped)
+{
+    ASSERT_EQ(dm->db->User, utilizatori->rol[tabel_drepturi::Vizitator]);
+    pg->exec("insert into public.zilelucratoare(luna, anul, zilelucratoare) values (10, 2012, 23)");
+    TfZile* f = fZile;
+    ModalAsteptat hook([&](TForm&) {
+        MesajeNoi();
+        f->Adauga->click();
+        f->anul->setText("2013");
+        f->luna->setText("2");
+        f->zile->setText("20");
+        f->DeAcord->click();
+        EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+        EXPECT_TRUE(f->ModEditare());
+        EXPECT_EQ(f->anul->text() + "/" + f->luna->text() + "/" + f->zile->text(), QStringLiteral("2013/2/20"));
+        EXPECT_EQ(dm->tzilelucratoare->State(), dsInsert);
+        // A change of a row's days, the same.
+        f->Renunta->click();
+        MesajeNoi();
+        f->Modifica->click();
+        f->zile->setText("21");
+        f->DeAcord->click();
+        EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
+        EXPECT_EQ(f->zile->text(), QStringLiteral("21"));
+        f->Renunta->click();
+        ParametriDb::Tasta([&](int& k, int s) { f->gridKeyDown(k, s); }, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(pg->scalar("select string_agg(anul || '/' || luna || '/' || zilelucratoare, ' ') from zilelucratoare"),
+              QStringLiteral("2012/10/23"));
 }

@@ -4,6 +4,7 @@
 // pressed by a program connected as that role.
 #include "ShellDb.h"
 #include "SesiuneRol.h"
+#include "TabelDrepturi.h"
 
 #include "platform/db/SqlText.h"
 #include "shell/Drepturi.h"
@@ -14,13 +15,12 @@
 #include "shell/uUtilizatori.h"
 #include "tests/support/ArataModal.h"
 
+#include <QFile>
 #include <unistd.h>
 
-namespace {
+using namespace tabel_drepturi;
 
-// The kinds of login, as the users window makes them.
-enum Fel { Administrator, Personal, Salarizare, Vizitator, Nimic, kFeluri };
-const char* const kNumeFel[kFeluri] = {"administrator", "personal", "salarizare", "vizitator", "nimic"};
+namespace {
 
 DrepturiLogin DrepturiDe(Fel f)
 {
@@ -31,15 +31,6 @@ DrepturiLogin DrepturiDe(Fel f)
     d.personal = f == Personal;
     d.guest = f == Vizitator;
     return d;
-}
-
-// "APSVN": which kinds may (a letter) or may not ("-"), in the order of Fel.
-QString Cine(const std::function<bool(Fel)>& poate)
-{
-    QString s;
-    for (int f = 0; f < kFeluri; ++f)
-        s += poate(Fel(f)) ? QChar(QLatin1Char("APSVN"[f])) : QChar(u'-');
-    return s;
 }
 
 }  // namespace
@@ -69,7 +60,7 @@ TEST(Drepturi, EachOperationForEachKindOfLogin)
         {Operatie::CorectareDate, "A----"},   {Operatie::DateFirma, "A----"},
         {Operatie::FirmaNoua, "A----"},       {Operatie::StergereFirma, "A----"},
         {Operatie::Utilizatori, "A----"},     {Operatie::Salvare, "APSVN"},
-        {Operatie::ListeNationale, "A----"},
+        {Operatie::ListeNationale, "A----"},   {Operatie::ActualizareFirma, "A----"},
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(Cine([&](Fel f) { return Permis(DrepturiDe(f), c.op); }), QString::fromLatin1(c.cine))
@@ -91,13 +82,12 @@ protected:
     void SetUp() override
     {
         ShellDb::SetUp();
+        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        if (HasFatalFailure())
+            return;
         for (int f = 0; f < kFeluri; ++f) {
-            roluri[f] = QStringLiteral("%1_%2").arg(QString::fromLatin1(kNumeFel[f])).arg(getpid());
-            parole[f] = QStringLiteral("Parola%1x").arg(f);
-            const DrepturiLogin d = DrepturiDe(Fel(f));
-            AdaugaUtilizator(*pg, roluri[f], parole[f], d.administrare, d.salarizare, d.personal, d.guest);
-            if (HasFatalFailure())
-                return;
+            roluri[f] = utilizatori->rol[f];
+            parole[f] = utilizatori->parola[f];
         }
         // A person with his month row, for the statements to reach.
         pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
@@ -108,10 +98,7 @@ protected:
     void TearDown() override
     {
         ShellDb::TearDown();
-        testsupport::PgConn server(QStringLiteral("postgres"));
-        for (const QString& rol : roluri)
-            if (!rol.isEmpty())
-                server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(QuoteIdent(rol)));
+        utilizatori.reset();
     }
 
     // The program started again as that kind's role, with the rights the
@@ -124,26 +111,11 @@ protected:
         new Tdm(nullptr);
         new Textra_dm(nullptr);
         new TdmFluturas(nullptr);
-        dm->db->HostName = QStringLiteral("127.0.0.1");
-        dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
-        dm->db->User = roluri[f];
-        dm->db->Password = parole[f];
         dm->db->Database = DatabaseName();
-        dm->db->Connect();
-        const QStringList r = pg->rows("select administrare, salarizare, personal, guest from utilizatori "
-                                       "where nume = $1",
-                                       {roluri[f]})
-                                  .value(0);
-        ASSERT_EQ(r.size(), 4);
-        dm->Logat = true;
-        dm->DreptAdministrare = r[0] == "t";
-        dm->DreptSalarizare = r[1] == "t";
-        dm->DreptPersonal = r[2] == "t";
-        dm->DreptGuest = r[3] == "t";
-        Firma(QStringLiteral("salarii0001"));
-        ASSERT_TRUE(AlegeFirma());
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[f], parole[f]));
     }
 
+    std::unique_ptr<UtilizatoriFeluri> utilizatori;
     QString roluri[kFeluri];
     QString parole[kFeluri];
 };
@@ -308,4 +280,43 @@ TEST_F(DrepturiRoluri, TheWindowsButtonsAskTheRightsOfTheRoleLoggedIn)
             delete monitor;
         }
     }
+}
+
+// A company with a pending upgrade step: the administrator's choice of it
+// runs the step under his own role; any other kind is told that an
+// administrator must bring the data up to date first, the company is not
+// opened, and nothing of the step is applied.
+TEST_F(DrepturiRoluri, APendingUpgradeStepIsMadeByAnAdministratorOnly)
+{
+    const QString refuz = QStringLiteral("Datele firmei trebuie aduse la versiunea 8.4 de un administrator al "
+                                         "programului inainte de a se putea lucra in ea!");
+    const QString aplicat = Cine([&](Fel f) {
+        SCOPED_TRACE(kNumeFel[f]);
+        PornesteCa(f);
+        pg->exec("update scheme_salarii set versiune_major = 8, versiune_minor = 3, versiune_text = '8.3' "
+                 "where nume = 'salarii0001'; update salarii0001.sectii set denumire = 'S1' where id = 1");
+        testsupport::WriteFile(work->file("update.xml"),
+                               "<u><sql><postgresql><inscheme><pas major=\"8\" minor=\"4\" text=\"8.4\">"
+                               "update :schema.sectii set denumire = 'PAS 8.4' where id = 1"
+                               "</pas></inscheme></postgresql></sql></u>");
+        Firma(QStringLiteral("salarii0001"));
+        MessageScript mesaje;
+        bool ales = false;
+        try {
+            ales = AlegeFirma();
+        } catch (const Exception&) {
+        }
+        QFile::remove(work->file("update.xml"));
+        const QString stare = pg->scalar("select denumire || ' ' || versiune_text from salarii0001.sectii, "
+                                         "scheme_salarii where sectii.id = 1 and scheme_salarii.nume = 'salarii0001'");
+        if (ales) {
+            EXPECT_TRUE(mesaje.Texts().isEmpty());
+            EXPECT_EQ(stare, QStringLiteral("PAS 8.4 8.4"));
+        } else {
+            EXPECT_EQ(mesaje.Texts(), QStringList{refuz});
+            EXPECT_EQ(stare, QStringLiteral("S1 8.3"));
+        }
+        return ales;
+    });
+    EXPECT_EQ(aplicat, QStringLiteral("A----"));
 }

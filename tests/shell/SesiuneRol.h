@@ -1,6 +1,7 @@
 #pragma once
 // A session of its own as a role of the program's users, for the tests of
 // what the server lets each of them do.
+#include "shell/udm.h"
 #include "tests/support/PgTest.h"
 
 #include <QString>
@@ -20,6 +21,26 @@ inline void AdaugaUtilizator(testsupport::PgConn& pg, const QString& rol, const 
     auto b = [](bool v) { return QString::fromLatin1(v ? "t" : "f"); };
     pg.scalar(QStringLiteral("select public.utilizator_aplicatie('adauga', $1, $2, $3, $4, $5, $6)"),
               {rol, verificator, b(administrare), b(salarizare), b(personal), b(guest)});
+}
+
+// The program's connection opened again as a user's role (TCP, his
+// password), with the rights the start-up reads from his row.
+inline void ConecteazaProgramulCa(testsupport::PgConn& pg, const QString& rol, const QString& parola)
+{
+    dm->db->Disconnect();
+    dm->db->HostName = QStringLiteral("127.0.0.1");
+    dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
+    dm->db->User = rol;
+    dm->db->Password = parola;
+    dm->db->Connect();
+    const QStringList r =
+        pg.rows("select administrare, salarizare, personal, guest from utilizatori where nume = $1", {rol}).value(0);
+    ASSERT_EQ(r.size(), 4);
+    dm->Logat = true;
+    dm->DreptAdministrare = r[0] == "t";
+    dm->DreptSalarizare = r[1] == "t";
+    dm->DreptPersonal = r[2] == "t";
+    dm->DreptGuest = r[3] == "t";
 }
 
 // A session of its own as a role, over TCP with its password, as a clerk

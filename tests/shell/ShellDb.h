@@ -3,11 +3,13 @@
 // folder with a salarii.xml, dm, extra_dm and dmFluturas created as the
 // start-up creates them, and the connection opened.
 #include "platform/ui/Dialogs.h"
+#include "shell/Legare.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
+#include "tests/shell/SesiuneRol.h"
 
 #include <memory>
 
@@ -48,6 +50,15 @@ protected:
             dm->tMonitor->Open();
         dm->tMonitor->Refresh();
         ASSERT_TRUE(dm->tMonitor->Locate(QStringLiteral("nume"), {schema})) << schema.toStdString();
+    }
+
+    // The program connected again as a user's role, with his rights, and
+    // salarii0001 chosen again as the chooser does.
+    void AlegeFirmaCa(const QString& rol, const QString& parola)
+    {
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, rol, parola));
+        Firma(QStringLiteral("salarii0001"));
+        ASSERT_TRUE(AlegeFirma());
     }
 
     // A second company, made with the program's script and belonging to

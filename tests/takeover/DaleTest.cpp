@@ -4,6 +4,7 @@
 #include "AlteOperatiiDb.h"
 #include "shell/Ecrane.h"
 #include "takeover/uModulPreluari.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include <QPushButton>
 
@@ -60,4 +61,35 @@ TEST_F(DaleTakeover, TheIdleTilesDoNothing)
         hub->QuenorButtonClick(dala);
         EXPECT_TRUE(mesaje->Texts().isEmpty()) << "tile " << dala;
     }
+}
+
+// Every takeover, preset and correction of the window, pressed by a program
+// connected as each kind's own role: each wipes or rebuilds what the whole
+// company holds, so only the administrator reaches its first question
+// (answered Cancel: nothing changes for anyone).
+TEST_F(DaleTakeover, EachKindOfLoginPressesEveryTakeoverAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    const QString date = QStringLiteral("select (select count(*) from salarii0001.personal) || ' ' || "
+                                        "(select count(*) from salarii0001.salarizare) || ' ' || "
+                                        "(select count(*) from salarii0001.sporuri)");
+    std::vector<ButonScris> butoane;
+    const std::pair<int, const char*> dale[] = {
+        {1, "preluare scoli"},        {2, "preluare DOS"},        {3, "preluare FF"},
+        {5, "schema invatamant"},     {6, "preluare MELSIN DOS"}, {9, "verificare baza cm"},
+        {11, "schema CAR"},           {12, "schema spitale"},     {13, "schema buget"},
+        {14, "corectare date"},       {15, "luna precedenta"},    {16, "arhive DOS"},
+        {18, "salariu 2009"},
+    };
+    for (const auto& [dala, ce] : dale)
+        butoane.push_back({ce, "A----",
+                           [this, dala](MessageScript& m) {
+                               m.Answer(mrCancel).Answer(mrCancel).Answer(mrCancel);
+                               hub->QuenorButtonClick(dala);
+                           },
+                           date});
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }

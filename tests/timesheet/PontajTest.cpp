@@ -5,6 +5,7 @@
 #include "PontajDb.h"
 #include "tests/support/ArataModal.h"
 #include "tests/personnel/PrinHub.h"
+#include "tests/shell/TabelDrepturi.h"
 
 #include "db/PasiFirma.h"
 #include "shell/Actualizari.h"
@@ -113,6 +114,36 @@ TEST_F(Pontaj, NormCheckWarnsOfASheetThatDoesNotAddUpAndDeAcordSavesTheRow)
     EXPECT_EQ(Luna("orelucrate || ',' || zileco || ',' || cs_st || ',' || imp_st || ',' || sumaoresd", 1),
               QStringLiteral("160,1,true,true,0"));
     EXPECT_EQ(Luna("orelucrate", 2), QStringLiteral("0"));
+}
+
+// The timesheet's edit, pressed by a program connected as each kind's own
+// role: the timesheet is the payroll work (the administrator's and the
+// payroll clerk's); the server takes ALBU's hours from those two, the
+// others are refused at Enter, before the row goes into edit.
+TEST_F(Pontaj, EachKindOfLoginEditsTheTimesheetAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    int fel = 0;
+    const std::vector<ButonScris> butoane = {
+        {"pontaj", "A-S--",
+         [&](MessageScript&) {
+             PeSectie(1, [&] {
+                 TfPontajSalarizare* p = pontaj();
+                 Editeaza(1);
+                 if (!p->panel->isEnabled())
+                     return;
+                 Scrie(p->OreLucrate, QString::number(100 + fel));
+                 p->DeAcordClick();
+             });
+         },
+         QStringLiteral("select orelucrate from salarii0001.salarizare where idpers = 1 and luna = 10"), true},
+    };
+    dm->Atentionare = false;
+    VerificaTabelul(*pg, [&](Fel f, const QString& rol, const QString& parola) {
+        fel = f;
+        ASSERT_NO_FATAL_FAILURE(LegaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }
 
 // The norm is checked again when a field is left however it is left, and
