@@ -222,7 +222,7 @@ $f$;
 -- allowances, deductions, accounts, notes) and a deduction's obligation
 -- line, and removes a leaving employee with every row of his; the payroll
 -- clerk everything else, and of the person's record only changes (the
--- fiscal sheets' fields), never a new or deleted employee. Nobody empties a table (TRUNCATE): a
+-- fiscal sheets' fields) and of the deductions only the month's totals, never a new or deleted employee. Nobody empties a table (TRUNCATE): a
 -- restore does it through goleste_firma. Run with the owner's rights (this
 -- script, firma_noua, pas_firma).
 CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
@@ -272,6 +272,9 @@ BEGIN
             EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
         ELSIF t.relname = 'personal' THEN
             EXECUTE format('GRANT UPDATE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
+        ELSIF t.relname = 'retineri' THEN
+            -- The transfers list writes the month's totals of the deductions.
+            EXECUTE format('GRANT UPDATE (total) ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
         END IF;
     END LOOP;
     EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '

@@ -5,6 +5,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
@@ -42,6 +43,8 @@ QString SchemaContabilitate()
 
 bool InitializareNoteContabile()
 {
+    if (!VerificaDrept(Operatie::FisiereBanca))
+        return false;
     if (MessageBox(QStringLiteral("Doriti initializarea notelor contabile?"), QStringLiteral("ATENTIE!"),
                    MB_OKCANCEL) != IDOK)
         return false;

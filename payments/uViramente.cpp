@@ -14,6 +14,7 @@
 #include "platform/files/DbfTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Declaratii.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/quViramente.h"
@@ -418,7 +419,8 @@ TfViramente::Carduri TfViramente::TotaluriCard() const
 
 void TfViramente::j1Click()
 {
-    if (!CalculViramente(1))
+    // The list writes the month's deduction totals first.
+    if (!VerificaDrept(Operatie::FisiereBanca) || !CalculViramente(1))
         return;
     TqrViramente* r = qrViramente;
     {
@@ -543,6 +545,8 @@ void TfViramente::ScrieCumulare(const RezultatViramente& r)
 
 void TfViramente::j3Click()
 {
+    if (!VerificaDrept(Operatie::FisiereBanca))
+        return;
     const bool defalcate = LaParametriiLunii() && dm->tParametrii->FieldByName(F("notedefalcate")).AsBoolean();
     if (defalcate ? !CalculNotaContabila() : !CalculViramente(0))
         return;
@@ -556,7 +560,7 @@ void TfViramente::JvXPButton1Click()
 
 void TfViramente::JvXPButton2Click()
 {
-    if (!CalculViramente(3))
+    if (!VerificaDrept(Operatie::FisiereBanca) || !CalculViramente(3))
         return;
     const QString ales = AlegeFolder ? AlegeFolder() : QString();
     if (ales.isEmpty())
@@ -682,6 +686,9 @@ bool ParametriiLuniiSauMesaj()
 
 void TfViramente::JvXPButton3Click()
 {
+    // The average headcount is saved in the month's parameters.
+    if (!VerificaDrept(Operatie::FisiereBanca))
+        return;
     const QList<int> sectii = jclb->IdBifate();
     if (sectii.isEmpty()) {
         ShowMessage(QStringLiteral("Selecteaza sectiile !"));

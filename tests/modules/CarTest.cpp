@@ -3,6 +3,7 @@
 // hostile files refused with a message.
 #include "ModuleDb.h"
 #include "modules/Car.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -164,4 +165,27 @@ TEST_F(Car, APersonnelClerkIsRefusedTheImport)
     EXPECT_TRUE(Tasta(QKeySequence(Qt::Key_H)).isEmpty());
     EXPECT_EQ(mesaje->Texts(), QStringList{"Nu aveti drepturi pentru a accesa aceasta prelucrare !"});
     dm->Logat = dm->DreptPersonal = false;
+}
+
+// The fund's import, pressed by a program connected as each kind's own role:
+// it loads the month's deductions, the payroll work (the administrator's and
+// the payroll clerk's); the server takes 57's amount from those two, the
+// others are told they have no rights before the deduction is asked.
+TEST_F(Car, EachKindOfLoginImportsTheFundsFileAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    WriteFile(work->file("car.txt"), "    57     200\r\n");
+    hub()->od = [this] { return work->file("car.txt"); };
+    const std::vector<ButonScris> butoane = {
+        {"import CAR", "A-S--",
+         [&](MessageScript&) { Tasta(QKeySequence(Qt::Key_H), [this](TForm& f) { AlegeCar(f); }); },
+         "select string_agg(idpers || ':' || trim_scale(suma)::text, ',' order by idpers, id) from "
+         "salarii0001.persoaneretineri where idretinere = 1 and luna = 10 and anul = 2012",
+         true},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        pg->exec("update salarii0001.persoaneretineri set suma = 150 where idpers = 1 and idretinere = 1");
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }

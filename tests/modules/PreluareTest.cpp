@@ -10,6 +10,7 @@
 #include "platform/files/DbfTable.h"
 #include "platform/files/IniFile.h"
 #include "shell/Setari.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/AltaStatie.h"
 #include "tests/support/TestFiles.h"
 
@@ -271,4 +272,38 @@ TEST_F(Preluare, TwoWorkstationsImportingAtOnceKeepTheirOwnIds)
                        "join salarii0001.sdda s on s.idpers = d.id order by d.id"),
               (QList<QStringList>{{"11", "O'NEIL", "1501"}, {"12", "NIMENI", "10"}, {"13", "ŢUŢU", "200"}}));
     EXPECT_EQ(pg->rows("select count(*) from salarii0001.sdda"), QList<QStringList>{{"3"}});
+}
+
+// "Import date" pressed by a program connected as each kind's own role: its
+// two imports load the month's pay data, the payroll work (the
+// administrator's and the payroll clerk's). The server takes ALBU's advance
+// (300.5 as 301 whole lei) from those two; the civil agreements' import
+// reaches its question; the others are told they have no rights first.
+TEST_F(Preluare, EachKindOfLoginPressesTheImportScreenAsItsOwnRole)
+{
+    using namespace tabel_drepturi;
+    ScrieConfigurare("CalePreluare", cale);
+    const std::vector<ButonScris> butoane = {
+        {"import date", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(IDOK);
+             Arata([&] {
+                 f->ComboBox1->setCurrentIndex(f->ComboBox1->findText("MARCA"));
+                 Bifeaza(1, "avans", "AVANS");
+                 f->JvXPButton2Click();
+             });
+         },
+         "select avans from salarii0001.salarizare where idpers = 1 and luna = 10", true},
+        {"import cc si dda", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(IDCANCEL);
+             Arata([&] { f->JvXPButton3Click(); });
+         },
+         "select count(*) from salarii0001.dda"},
+    };
+    VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
+        pg->exec("update salarii0001.salarizare set avans = 0 where idpers = 1 and luna = 10");
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(rol, parola));
+    }, butoane);
+    dm->Logat = false;
 }

@@ -165,6 +165,10 @@ TEST_F(DrepturiRoluri, ThroughAnyClientEachRoleDoesWhatTheProgramLetsItDo)
         {"pontaj", "update salarii0001.salarizare set orelucrate = 160 where idpers = 1", "APS--"},
         {"concedii medicale", "insert into salarii0001.concediimedicale(idpers, luna, anul) values (1, 1, 2012)", "A-S--"},
         {"obligatii d100", "delete from salarii0001.d100", "A-S--"},
+        // The transfers list writes the deductions' totals, not the deductions.
+        {"lista viramente: totalul retinerilor", "select salarii0001.calcul_total_retinere_viramente(10, 2012, 0)",
+         "APS--"},
+        {"retinere redenumita", "update salarii0001.retineri set denumire = 'X'", "AP---"},
         {"sarbatori", "insert into public.sarbatori values ('2031-01-01', true)", "A-S--"},
         {"goleste tabela", "truncate salarii0001.salarizare", "-----"},
         {"goleste public", "truncate public.sarbatori", "-----"},
