@@ -401,7 +401,9 @@ void Tfd100::FormClose(TCloseAction& action)
     for (TZTable* t : {dm->td100, dm->td102})
         if (t->State() == dsEdit || t->State() == dsInsert)
             t->Post();
-    if (LaParametriiLunii()) {
+    // The treasury and the reductions are kept for the month by whoever may
+    // write the declarations; a guest only looked.
+    if (Permis(Operatie::Declaratii) && LaParametriiLunii()) {
         TZTable* p = dm->tParametrii;
         p->Edit();
         const QVariant trez = DBLookupComboBox1->currentData();

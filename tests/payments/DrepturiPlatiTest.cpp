@@ -72,6 +72,12 @@ TEST_F(PlatiRoluri, EachKindOfLoginPressesTheTransfersNotesAndD100AsItsOwnRole)
              static_cast<Tfd100*>(fd100)->Button2Click();
          },
          "select count(*) from salarii0001.d100", true},
+        {"stergere ordin trezorerie", "A-S--",
+         [&](MessageScript& m) {
+             m.Answer(mrOk).Answer(mrOk);
+             Pe(fd100, [&] { static_cast<Tfd100*>(fd100)->j8Click(); });
+         },
+         "select count(*) from salarii0001.opeuri", true},
     };
     VerificaTabelul(*pg, [&](Fel, const QString& rol, const QString& parola) {
         pg->exec("update salarii0001.retineri set total = 7;"
@@ -79,7 +85,8 @@ TEST_F(PlatiRoluri, EachKindOfLoginPressesTheTransfersNotesAndD100AsItsOwnRole)
                  "insert into salarii0001.note_cont(id_oblig, id_sectie, contd, contc, suma) values "
                  "(1, -1, '645', '431', 0), (2, -1, '421', '427', 0), (3, -1, '1', '2', 55), (1, 7, '645', '431', 9);"
                  "update salarii0001.parametri set nr_mediu = 99 where luna = 10 and anul = 2012;"
-                 "delete from salarii0001.d100");
+                 "delete from salarii0001.d100; delete from salarii0001.opeuri;"
+                 "insert into salarii0001.opeuri(numar, zi, luna, an, suma) values ('1', 5, 10, 2012, 10)");
         ASSERT_NO_FATAL_FAILURE(LegaCa(rol, parola));
     }, butoane);
     dm->Logat = false;
