@@ -76,8 +76,34 @@ bool ruleazaParametri(const ScripturiActualizare& s, const QString& schema)
 // for this release, in one transaction, from the server's function that runs
 // as their owner. A failure stops the choice of the company, as a failed step
 // does.
+// Whether the company's functions already are those of this release, asked
+// with the clerk's own rights: its version function against the server's.
+// A company without one (or any error) is not; the server's function then
+// decides, under its lock. Inside a transaction the question is not asked:
+// its error would end that transaction.
+bool functiiCalculLaZi(const QString& schema)
+{
+    if (dm->db->InTransaction())
+        return false;
+    try {
+        const TPgResult r = dm->db->Execute(
+            QStringLiteral("select %1.versiune_calcul() is not distinct from public.versiune_functii_calcul()")
+                .arg(QuoteIdent(schema)));
+        return QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
+    } catch (const EConnectionLost&) {
+        throw;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 void actualizeazaFunctiiCalcul(const QString& schema)
 {
+    // Nearly every choice of a company finds its functions up to date: the
+    // plain question costs a fifth of the server's function on a new
+    // connection.
+    if (functiiCalculLaZi(schema))
+        return;
     try {
         TransactionGuard tranzactie(*dm->db);
         dm->db->ExecuteParams(QStringLiteral("select public.actualizeaza_functii_calcul($1)"), {schema.toUtf8()});

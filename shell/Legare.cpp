@@ -84,14 +84,16 @@ void LeagaModulDate(TComponent* modul)
             if (!dm->TexteSalvate)
                 dm->SqlTextQrys.push_back({q, q->SQL.Text()});
             q->SQL.SetText(leaga(q->SQL.Text()));
+            // Like the tables, the queries the choice opens read their rows
+            // when first used.
             if (q->Tag == 0)
-                q->Open();
+                q->OpenWhenUsed();
         } else if (auto* r = dynamic_cast<TZReadOnlyQuery*>(c)) {
             if (!dm->TexteSalvate)
                 dm->SqlTextQryrs.push_back({r, r->SQL.Text()});
             r->SQL.SetText(leaga(r->SQL.Text()));
             if (r->Tag != 0)
-                r->Open();
+                r->OpenWhenUsed();
         } else if (auto* u = dynamic_cast<TZUpdateSQL*>(c)) {
             if (!dm->TexteSalvate)
                 dm->UpdateSqlTexts.push_back({u, u->ModifySQL.Text(), u->InsertSQL.Text(), u->DeleteSQL.Text()});

@@ -66,3 +66,40 @@ TEST_F(ActualizareCalcul, AFailedUpgradeIsReportedStopsTheChoiceAndLeavesTheOldF
     EXPECT_EQ(Versiune(), QStringLiteral("veche"));
     EXPECT_TRUE(AreCalculStat());
 }
+
+// Another workstation choosing the company holds the functions' lock for the
+// length of its check (or of its upgrade). A company whose functions are of
+// this release is opened without waiting for it; one whose functions are
+// older waits for the lock before it replaces them (here, until the lock
+// timeout given to this workstation).
+TEST_F(ActualizareCalcul, OnlyAnUpgradeWaitsForAnotherWorkstationsLockOnTheFunctions)
+{
+    struct Caz {
+        const char* versiune;  // what salarii0001.versiune_calcul() gives; null: this release's
+        bool asteapta;
+    };
+    for (const Caz& caz : {Caz{nullptr, false}, Caz{"veche", true}}) {
+        SCOPED_TRACE(caz.versiune ? caz.versiune : "this release");
+        if (caz.versiune)
+            pg->exec(QStringLiteral("create or replace function salarii0001.versiune_calcul() returns text "
+                                    "language sql immutable return '%1'")
+                         .arg(QLatin1String(caz.versiune)));
+        testsupport::PgConn alta(DatabaseName());
+        alta.exec("begin");
+        alta.exec("select pg_advisory_xact_lock(hashtext('functii_calcul salarii0001'))");
+        dm->db->ExecuteDirect(QStringLiteral("set lock_timeout = '2s'"));
+        Firma("salarii0001");
+        MessageScript mesaje;
+        bool refuzat = false;
+        try {
+            ActualizeazaSchema();
+        } catch (const Exception& e) {
+            refuzat = true;
+            EXPECT_EQ(e.Message, QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul"));
+        }
+        dm->db->ExecuteDirect(QStringLiteral("reset lock_timeout"));
+        EXPECT_EQ(refuzat, caz.asteapta);
+        EXPECT_EQ(Versiune(), caz.versiune ? QString::fromLatin1(caz.versiune) : VersiuneFunctiiCalcul());
+        alta.exec("rollback");
+    }
+}

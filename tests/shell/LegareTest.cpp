@@ -158,16 +158,39 @@ TEST_F(Legare, NoCompanyGivesTheMessageAndTheChoiceRemembersTheLastOne)
 
 TEST_F(Legare, AFailedChoiceLeavesTheTextsUnbound)
 {
-    // A query of Tag 0 that cannot open ends the choice half way.
-    dm->qBanci->SQL.SetText("select * from :schema.lipsa");
+    // The month's pay query, which the choice reads at once, cannot open:
+    // the choice ends half way, after the modules' texts were bound.
+    pg->exec("alter table salarii0001.salarizare rename column idpers to idpers_vechi");
     Firma("salarii0001");
-    EXPECT_THROW(AlegeFirma(), EZSQLException);
+    try {
+        AlegeFirma();
+        ADD_FAILURE() << "the choice went through";
+    } catch (const EZSQLException& e) {
+        // The pay query's own words: the choice got as far as it.
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("sal.idpers"))) << e.Message.toStdString();
+    }
     EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral(":schema.retineri"));
+    EXPECT_EQ(dm->qBanci->SQL.Text(), QStringLiteral("select * from :schema.banci as b order by b.denumire\n"));
     ASSERT_NE(fAsteptati, nullptr);
     EXPECT_FALSE(fAsteptati->isVisible());  // the wait window goes with the failure
-    dm->qBanci->SQL.SetText("select * from :schema.banci as b order by b.denumire");
+    pg->exec("alter table salarii0001.salarizare rename column idpers_vechi to idpers");
     Firma("salarii0001");
     ASSERT_TRUE(AlegeFirma());
     EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral("salarii0001.retineri"));
     EXPECT_EQ(dm->qBanci->SQL.Text(), QStringLiteral("select * from salarii0001.banci as b order by b.denumire\n"));
+}
+
+// The queries the choice opens read their rows when first used, as the
+// tables do: a bank added by another workstation after the choice is in
+// the list the first screen shows, and a query that cannot run stops only
+// the screen that uses it, not the choice.
+TEST_F(Legare, TheChoicesQueriesReadTheirRowsWhenFirstUsed)
+{
+    dm->qCoasigurati->SQL.SetText("select * from :schema.lipsa");
+    Firma("salarii0001");
+    ASSERT_TRUE(AlegeFirma());
+    pg->exec("insert into salarii0001.banci(denumire) values ('Banca adaugata dupa alegere')");
+    EXPECT_TRUE(dm->qBanci->Active());
+    EXPECT_TRUE(dm->qBanci->Locate(QStringLiteral("denumire"), {QStringLiteral("Banca adaugata dupa alegere")}));
+    EXPECT_THROW(dm->qCoasigurati->First(), EZSQLException);
 }
