@@ -71,11 +71,6 @@ bool ruleazaParametri(const ScripturiActualizare& s, const QString& schema)
     }
 }
 
-// The calculation functions come with the program: a company whose functions
-// are of another version, or that has none yet, gets those the server holds
-// for this release, in one transaction, from the server's function that runs
-// as their owner. A failure stops the choice of the company, as a failed step
-// does.
 // Whether the company's functions already are those of this release, asked
 // with the clerk's own rights: its version function against the server's.
 // A company without one (or any error) is not; the server's function then
@@ -97,6 +92,11 @@ bool functiiCalculLaZi(const QString& schema)
     }
 }
 
+// The calculation functions come with the program: a company whose functions
+// are of another version, or that has none yet, gets those the server holds
+// for this release, in one transaction, from the server's function that runs
+// as their owner. A failure stops the choice of the company, as a failed step
+// does.
 void actualizeazaFunctiiCalcul(const QString& schema)
 {
     // Nearly every choice of a company finds its functions up to date: the
