@@ -426,9 +426,15 @@ bool PornesteAplicatia(TfMain* main)
     }
     TZTable* p = dm->tParametrii;
     if (p->Active() && p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent})) {
-        p->Edit();
-        p->FieldByName(QStringLiteral("trelmax")).SetAsBoolean(dm->Trelmax);
-        p->Post();
+        // The month keeps the workstation's switch; a month that already
+        // holds it is not written again (the write was most of the wait
+        // between the choice and the main window).
+        const TField& trelmax = p->FieldByName(QStringLiteral("trelmax"));
+        if (trelmax.IsNull() || trelmax.AsBoolean() != dm->Trelmax) {
+            p->Edit();
+            p->FieldByName(QStringLiteral("trelmax")).SetAsBoolean(dm->Trelmax);
+            p->Post();
+        }
         if (p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 3) {
             dm->tSectii->SetSortedFields(QStringLiteral("Cod"));
             dm->tSectii->Refresh();

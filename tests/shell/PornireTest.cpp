@@ -3,6 +3,7 @@
 #include "platform/files/IniFile.h"
 #include "shell/Ecrane.h"
 #include "shell/Pornire.h"
+#include "shell/Setari.h"
 #include "shell/uAspect.h"
 #include "shell/uLogin.h"
 #include "shell/uMain.h"
@@ -240,6 +241,47 @@ TEST_F(Pornire, TheCompanyTableGainsItsColumnsOnceWithoutMessages)
     EXPECT_EQ(pg.scalar("select string_agg(codtara, ',') from scheme_salarii"), QStringLiteral("RO"));
     EXPECT_TRUE(mesaje.Texts().isEmpty());
     EXPECT_EQ(fMain->Panel1->text(), QStringLiteral("ACME"));
+}
+
+// The month being worked keeps the workstation's Trelmax switch: the start-up
+// writes it into the month's parameters when they hold another value (or
+// none), and leaves a month that already holds it untouched.
+class PornireTrelmax : public Pornire {
+protected:
+    // The start-up with the workstation's switch and the month's value
+    // (SQL text) given; whether the month's row was written, and the value
+    // it holds after.
+    std::pair<bool, QString> Porneste(bool comutator, const char* inLuna)
+    {
+        testsupport::PgConn pg(DatabaseName());
+        const QString rand = QStringLiteral(
+            "from salarii0001.parametri p join scheme_salarii s on s.nume = 'salarii0001' "
+            "and p.luna = s.luna and p.anul = s.anul");
+        pg.exec(QStringLiteral("insert into salarii0001.parametri(luna, anul, trelmax) values (5, 2012, %1);"
+                               "update scheme_salarii set luna = 5, anul = 2012 where nume = 'salarii0001'")
+                    .arg(QLatin1String(inLuna)));
+        const QString inainte = pg.scalar("select p.xmin::text " + rand);
+        ScrieComutator(QStringLiteral("Trelmax"), comutator);
+        ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
+        EXPECT_TRUE(PornesteAplicatia(fMain));
+        return {pg.scalar("select p.xmin::text " + rand) != inainte,
+                pg.scalar("select coalesce(p.trelmax::text, 'null') " + rand)};
+    }
+};
+
+TEST_F(PornireTrelmax, AMonthHoldingTheSwitchIsNotWritten)
+{
+    EXPECT_EQ(Porneste(false, "false"), std::make_pair(false, QStringLiteral("false")));
+}
+
+TEST_F(PornireTrelmax, AMonthWithAnotherValueOrNoneGetsTheSwitch)
+{
+    EXPECT_EQ(Porneste(true, "false"), std::make_pair(true, QStringLiteral("true")));
+}
+
+TEST_F(PornireTrelmax, AMonthWithoutAValueGetsTheSwitchOff)
+{
+    EXPECT_EQ(Porneste(false, "null"), std::make_pair(true, QStringLiteral("false")));
 }
 
 // Connection settings that cannot be read are offered for correction, the
