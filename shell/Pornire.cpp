@@ -429,10 +429,10 @@ bool PornesteAplicatia(TfMain* main)
         // The month keeps the workstation's switch; a month that already
         // holds it is not written again (the write was most of the wait
         // between the choice and the main window).
-        const TField& trelmax = p->FieldByName(QStringLiteral("trelmax"));
+        TField& trelmax = p->FieldByName(QStringLiteral("trelmax"));
         if (trelmax.IsNull() || trelmax.AsBoolean() != dm->Trelmax) {
             p->Edit();
-            p->FieldByName(QStringLiteral("trelmax")).SetAsBoolean(dm->Trelmax);
+            trelmax.SetAsBoolean(dm->Trelmax);
             p->Post();
         }
         if (p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger() == 3) {
