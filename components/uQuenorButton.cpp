@@ -331,18 +331,26 @@ QImage TQuenorButton::compose() const
             // shadow's shape) are darkened. A band wider than the face can
             // begin above or left of the shadow's rounded corner, so the
             // scan skips to the shape before it stops at its end; otherwise
-            // the marker would show under the face.
-            std::vector<double> dark(static_cast<size_t>(W) * static_cast<size_t>(H), 0.0);
-            auto at = [&](int x, int y) -> double& { return dark[static_cast<size_t>(y) * W + x]; };
+            // the marker would show under the face. Only the two bands can
+            // darken: the rows from y0 down and, above them, the columns
+            // from x0 right; the darkness is kept for them alone.
+            const int y0 = std::max(0, H - 2 * YS);
+            const int x0 = std::max(0, W - 2 * XS);
+            std::vector<double> bottomBand(static_cast<size_t>(H - y0) * static_cast<size_t>(W), 0.0);
+            std::vector<double> rightBand(static_cast<size_t>(y0) * static_cast<size_t>(W - x0), 0.0);
+            auto at = [&](int x, int y) -> double& {
+                return y >= y0 ? bottomBand[static_cast<size_t>(y - y0) * W + x]
+                               : rightBand[static_cast<size_t>(y) * (W - x0) + (x - x0)];
+            };
             for (int x = XS; x < W; ++x) {
-                int y = std::max(0, H - 2 * YS);
+                int y = y0;
                 while (y < H && !isMarker(work, x, y))
                     ++y;
                 for (; y < H && isMarker(work, x, y); ++y)
                     at(x, y) = double(H - y) / (2 * YS);
             }
             for (int y = YS; y < H; ++y) {
-                int x = std::max(0, W - 2 * XS);
+                int x = x0;
                 while (x < W && !isMarker(work, x, y))
                     ++x;
                 for (; x < W && isMarker(work, x, y); ++x) {
@@ -352,7 +360,7 @@ QImage TQuenorButton::compose() const
                 }
             }
             for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) {
+                for (int x = y >= y0 ? 0 : x0; x < W; ++x) {
                     const double d = at(x, y);
                     if (d == 0)
                         continue;

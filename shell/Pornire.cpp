@@ -24,6 +24,7 @@
 #include "shell/uextra_dm.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -163,18 +164,23 @@ Conectare citesteSetarile(SetariConexiune& s)
     }
 }
 
+void aplicaSetarile(TZConnection* db, const SetariConexiune& s, const QString& parola)
+{
+    db->HostName = s.gazda;
+    db->Port = s.port;
+    db->User = s.utilizator;
+    db->Protocol = s.protocol;
+    db->Database = s.bazadedate;
+    db->Password = parola;
+}
+
 // Connects with the settings and the typed password; on failure asks
 // whether to change the server settings.
 Conectare conecteaza(const SetariConexiune& s)
 {
     TZConnection* db = dm->db;
     db->Disconnect();
-    db->HostName = s.gazda;
-    db->Port = s.port;
-    db->User = s.utilizator;
-    db->Protocol = s.protocol;
-    db->Database = s.bazadedate;
-    db->Password = fLogin->pass->text();
+    aplicaSetarile(db, s, fLogin->pass->text());
     try {
         db->Connect();
         return Conectare::Reusita;
@@ -221,6 +227,24 @@ bool incearca(const QString& sql)
         return true;
     } catch (const Exception&) {
         return false;
+    }
+}
+
+// Which of the late columns the company table has (the table the search
+// path finds, as the upgrades' ALTER TABLE finds it); none when it cannot be
+// read.
+QStringList coloaneleTarzii()
+{
+    try {
+        const TPgResult r = dm->db->Execute(
+            QStringLiteral("select attname from pg_catalog.pg_attribute where attrelid = "
+                           "to_regclass('scheme_salarii') and not attisdropped and attname in ('coditm', 'codtara')"));
+        QStringList gasite;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            gasite << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        return gasite;
+    } catch (const Exception&) {
+        return {};
     }
 }
 
@@ -306,15 +330,43 @@ bool ServerDeIncredere(const QString& caleHba)
     return false;
 }
 
+namespace {
+
+// A server that asks no login is connected to with the stored settings as
+// soon as they are read: the session is opened while the start-up window
+// shows, and the start-up's connection takes it.
+void conecteazaInFundal()
+{
+    if (!DocumentSetari.Active())
+        return;
+    SetariConexiune s;
+    try {
+        s = CitesteConexiune(RadacinaSetari);
+    } catch (const Exception&) {
+        return;  // the start-up says what is wrong with them
+    }
+    if (!ServerDeIncredere(CalePgHba()))
+        return;
+    aplicaSetarile(dm->db, s, QString());
+    dm->db->ConnectInBackground();
+}
+
+}  // namespace
+
 void CreeazaFerestrele()
 {
     auto* splash = new TfSplash(nullptr);
     splash->show();
     TApplication::ProcessMessages();
-    QThread::msleep(PauzaFereastraPornire);
+    // The window stays at its first step for the pause; the data module
+    // reads the settings and the connection is started meanwhile.
+    QElapsedTimer pauza;
+    pauza.start();
+    new Tdm(nullptr);
+    conecteazaInFundal();
+    QThread::msleep(qMax<qint64>(0, PauzaFereastraPornire - pauza.elapsed()));
     splash->bara->setMaximum(141);
     splash->bara->setValue(0);
-    new Tdm(nullptr);
     // A report printed to PDF (a machine without a printer) is named after
     // the month it belongs to as well.
     TQuickRep::PdfFileName = [](const TQuickRep& raport) {
@@ -403,8 +455,15 @@ bool PornesteAplicatia(TfMain* main)
     if (dm->Logat)
         citesteDrepturile();
 
-    incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)"));
-    if (incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3)")))
+    // The company table's two late columns, added where missing. A table
+    // that has them is not altered: the attempt cost a failed statement each
+    // and waited for the table's lock behind any open transaction of
+    // another workstation that read it.
+    const QStringList coloane = coloaneleTarzii();
+    if (!coloane.contains(QStringLiteral("coditm")))
+        incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN coditm character varying(20)"));
+    if (!coloane.contains(QStringLiteral("codtara")) &&
+        incearca(QStringLiteral("ALTER TABLE scheme_salarii ADD COLUMN codtara character varying(3)")))
         incearca(QStringLiteral("update scheme_salarii set codtara = 'RO'"));
 
     if (fMonitor->ShowModal() != mrOk) {

@@ -152,19 +152,34 @@ const TTableInfo::Column* TTableInfo::ColumnByNumber(int number) const
 
 TZConnection::TZConnection(TComponent* owner, const QString& name) : TComponent(owner, name) {}
 
-TZConnection::~TZConnection() { Disconnect(); }
-
-void TZConnection::Connect()
+TZConnection::~TZConnection()
 {
-    if (Connected())
-        return;
-    CloseHandle();
-    std::vector<QByteArray> keys, values;
+    Disconnect();
+    PQfinish(TakeBackgroundSession({}));
+}
+
+namespace {
+
+PGconn* connectWith(const std::vector<std::pair<QByteArray, QByteArray>>& parameters)
+{
+    std::vector<const char*> k, v;
+    for (const auto& [key, value] : parameters) {
+        k.push_back(key.constData());
+        v.push_back(value.constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    return PQconnectdbParams(k.data(), v.data(), 0);
+}
+
+}  // namespace
+
+std::vector<std::pair<QByteArray, QByteArray>> TZConnection::Parameters() const
+{
+    std::vector<std::pair<QByteArray, QByteArray>> parameters;
     auto add = [&](const char* key, const QString& value) {
-        if (!value.isEmpty()) {
-            keys.emplace_back(key);
-            values.push_back(value.toUtf8());
-        }
+        if (!value.isEmpty())
+            parameters.emplace_back(key, value.toUtf8());
     };
     add("host", HostName);
     add("port", Port > 0 ? QString::number(Port) : QString());
@@ -175,17 +190,43 @@ void TZConnection::Connect()
     add("application_name", QStringLiteral("kelbo"));
     // Dates come back as ISO text, which is what the datasets read.
     add("options", QStringLiteral("-c DateStyle=ISO"));
-    std::vector<const char*> k, v;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        k.push_back(keys[i].constData());
-        v.push_back(values[i].constData());
-    }
-    k.push_back(nullptr);
-    v.push_back(nullptr);
+    return parameters;
+}
+
+void TZConnection::ConnectInBackground()
+{
+    PQfinish(TakeBackgroundSession({}));
+    backgroundParameters_ = Parameters();
+    background_ = std::async(std::launch::async, connectWith, backgroundParameters_);
+}
+
+PGconn* TZConnection::TakeBackgroundSession(const std::vector<std::pair<QByteArray, QByteArray>>& parameters)
+{
+    if (!background_.valid())
+        return nullptr;
     PGconn* conn = nullptr;
     {
         StatementCursor cursor;
-        conn = PQconnectdbParams(k.data(), v.data(), 0);
+        conn = background_.get();
+    }
+    const bool usable = conn && PQstatus(conn) == CONNECTION_OK && parameters == backgroundParameters_;
+    backgroundParameters_.clear();
+    if (usable)
+        return conn;
+    PQfinish(conn);
+    return nullptr;
+}
+
+void TZConnection::Connect()
+{
+    if (Connected())
+        return;
+    CloseHandle();
+    const auto parameters = Parameters();
+    PGconn* conn = TakeBackgroundSession(parameters);
+    if (!conn) {
+        StatementCursor cursor;
+        conn = connectWith(parameters);
     }
     if (!conn)
         throw EZSQLException(QStringLiteral("Out of memory while connecting"));

@@ -10,6 +10,7 @@
 
 #include <QVariantList>
 #include <functional>
+#include <future>
 #include <libpq-fe.h>
 #include <memory>
 #include <unordered_map>
@@ -72,6 +73,13 @@ public:
     QString ClientCodepage = QStringLiteral("UTF8");
 
     void Connect();
+    // Starts opening a session with the settings as they are now, on a
+    // thread of its own, while the program does other work (a new server
+    // process takes tens of milliseconds to start). The next Connect takes
+    // it when the settings are still the same, and otherwise closes it and
+    // connects as always; a session that could not be opened is tried again
+    // by Connect, which reports the error.
+    void ConnectInBackground();
     // Closes the session; the session parameters go with it.
     void Disconnect();
     bool Connected() const;
@@ -130,8 +138,14 @@ private:
     [[noreturn]] void ConnectionLost(bool inTransaction);
     void CloseHandle();
     void ApplySessionParameters();
+    // The libpq keywords and values of the settings, in order.
+    std::vector<std::pair<QByteArray, QByteArray>> Parameters() const;
+    // The session opened in the background with `parameters`, or null.
+    PGconn* TakeBackgroundSession(const std::vector<std::pair<QByteArray, QByteArray>>& parameters);
 
     PGconn* conn_ = nullptr;
+    std::future<PGconn*> background_;
+    std::vector<std::pair<QByteArray, QByteArray>> backgroundParameters_;
     std::unordered_map<unsigned, std::shared_ptr<const TTableInfo>> tables_;
     std::vector<std::pair<QString, QString>> session_;
     bool transactionLost_ = false;

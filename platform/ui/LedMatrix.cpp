@@ -68,12 +68,19 @@ void TLedMatrix::paintEvent(QPaintEvent*)
     p.setPen(DotColor);
     const QString shown = QString(chars_, u' ') + text_ + QString(chars_, u' ');
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown.mid(offset_, chars_));
-    // The dot grid over the text.
-    p.setPen(QColor(0, 0, 0, 150));
-    for (int x = 0; x < width(); x += 2)
-        p.drawLine(x, 0, x, height());
-    for (int y = 0; y < height(); y += 2)
-        p.drawLine(0, y, width(), y);
+    // The dot grid over the text: every other column and row darkened, in
+    // one tiled fill (a line at a time took milliseconds at every step).
+    static const QBrush grid = [] {
+        QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        QPainter t(&tile);
+        t.setPen(QColor(0, 0, 0, 150));
+        t.drawLine(0, 0, 0, 1);
+        t.drawLine(0, 0, 1, 0);
+        t.end();
+        return QBrush(tile);
+    }();
+    p.fillRect(rect(), grid);
 }
 
 void TLedMatrix::mouseReleaseEvent(QMouseEvent* e)

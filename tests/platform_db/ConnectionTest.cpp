@@ -3,6 +3,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "tests/support/Asteapta.h"
 
 #include <QApplication>
 #include <functional>
@@ -194,6 +195,95 @@ TEST_F(ConnectionTest, TheHourGlassShowsWhileAStatementRuns)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_THROW(db.ExecuteDirect(QStringLiteral("select 1/0")), EZSQLException);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A session opened in the background: the server's own list of sessions
+// says which one a connection got.
+class BackgroundConnectTest : public DbFixture {
+protected:
+    QStringList Sessions()
+    {
+        return Scalar(QStringLiteral("select coalesce(string_agg(pid::text, ',' order by pid), '') from "
+                                     "pg_stat_activity where datname = current_database() and application_name = "
+                                     "'kelbo'"))
+            .split(u',', Qt::SkipEmptyParts);
+    }
+
+    // The session the background opened for `c`, once the server lists it.
+    QString BackgroundSession(const QStringList& before)
+    {
+        QString pid;
+        testsupport::WaitUntil([&] {
+            for (const QString& p : Sessions())
+                if (!before.contains(p))
+                    pid = p;
+            return !pid.isEmpty();
+        });
+        return pid;
+    }
+
+    static QString Pid(TZConnection& c) { return QString::number(PQbackendPID(c.Handle())); }
+};
+
+TEST_F(BackgroundConnectTest, ConnectTakesTheSessionOpenedWithTheSameSettings)
+{
+    TZConnection c;
+    c.Database = DatabaseName();
+    const QStringList before = Sessions();
+    c.ConnectInBackground();
+    const QString opened = BackgroundSession(before);
+    ASSERT_FALSE(opened.isEmpty());
+    c.Connect();
+    EXPECT_EQ(Pid(c), opened);
+    EXPECT_EQ(Sessions().size(), before.size() + 1);
+    EXPECT_EQ(c.ExecuteDirect(QStringLiteral("select 1")), 1);
+}
+
+TEST_F(BackgroundConnectTest, OtherSettingsAtConnectCloseItAndOpenTheirOwn)
+{
+    // A session in another encoding would read and write every text wrong.
+    TZConnection c;
+    c.Database = DatabaseName();
+    c.ClientCodepage = QStringLiteral("LATIN1");
+    const QStringList before = Sessions();
+    c.ConnectInBackground();
+    const QString opened = BackgroundSession(before);
+    ASSERT_FALSE(opened.isEmpty());
+    c.ClientCodepage = QStringLiteral("UTF8");
+    c.Connect();
+    EXPECT_NE(Pid(c), opened);
+    EXPECT_EQ(QString::fromUtf8(PQparameterStatus(c.Handle(), "client_encoding")), QStringLiteral("UTF8"));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !Sessions().contains(opened); }));
+}
+
+TEST_F(BackgroundConnectTest, ASessionThatCouldNotOpenIsReportedByConnect)
+{
+    TZConnection c;
+    c.Database = DatabaseName();
+    c.HostName = QStringLiteral("127.0.0.1");
+    c.Port = 1;
+    c.ConnectInBackground();
+    try {
+        c.Connect();
+        FAIL() << "connected to port 1";
+    } catch (const EZSQLException& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("port 1"))) << e.Message.toStdString();
+    }
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST_F(BackgroundConnectTest, ASessionNeverTakenIsClosedWithTheConnection)
+{
+    const QStringList before = Sessions();
+    QString opened;
+    {
+        TZConnection c;
+        c.Database = DatabaseName();
+        c.ConnectInBackground();
+        opened = BackgroundSession(before);
+        ASSERT_FALSE(opened.isEmpty());
+    }
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !Sessions().contains(opened); }));
 }
 
 // A connection broken under the program (the server restarted, an

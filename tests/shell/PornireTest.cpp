@@ -234,11 +234,15 @@ TEST_F(Pornire, EveryRefusalEndsTheProgram)
 TEST_F(Pornire, TheCompanyTableGainsItsColumnsOnceWithoutMessages)
 {
     testsupport::PgConn pg(DatabaseName());
-    pg.exec("alter table scheme_salarii drop column codtara; update scheme_salarii set numefirma = 'ACME'");
+    pg.exec("alter table scheme_salarii drop column codtara, drop column coditm; "
+            "update scheme_salarii set numefirma = 'ACME'");
     MessageScript mesaje;
     ModalAsteptat hook([](TForm& f) { static_cast<TfMonitor&>(f).j2Click(); });
     ASSERT_TRUE(PornesteAplicatia(fMain));
     EXPECT_EQ(pg.scalar("select string_agg(codtara, ',') from scheme_salarii"), QStringLiteral("RO"));
+    EXPECT_EQ(pg.scalar("select format_type(atttypid, atttypmod) from pg_attribute where attrelid = "
+                        "'scheme_salarii'::regclass and attname = 'coditm' and not attisdropped"),
+              QStringLiteral("character varying(20)"));
     EXPECT_TRUE(mesaje.Texts().isEmpty());
     EXPECT_EQ(fMain->Panel1->text(), QStringLiteral("ACME"));
 }
