@@ -889,6 +889,7 @@ CREATE OR REPLACE FUNCTION :schema.calcul_stat_sectii(p_sectii integer[], p_luna
 RETURNS SETOF :schema.rand_stat
 LANGUAGE plpgsql STABLE
 SET jit = off
+SET enable_memoize = off
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
@@ -921,12 +922,14 @@ $$;
 -- later: the month change copies the columns that share a name with
 -- salarizare from the second column on, so each of them holds the value of
 -- that column for the month. JIT is off: compiling this query costs far more
--- than running it. Planning it costs more than computing one person, so its
--- plans are made once per connection and kept (generic plans): one for the
--- whole company, one for a section, one for much of the month and one for a
--- person, each statement below with its own, the rows asked for being chosen
--- first by their indexes. A run over several sections asks calcul_stat_sectii
--- for them at once.
+-- than running it. Memoize is off: every row looks up its own person once, so
+-- a cache of the persons looked up would miss on each of them and only copy
+-- them (a few per cent of the whole company's time). Planning it costs more
+-- than computing one person, so its plans are made once per connection and
+-- kept (generic plans): one for the whole company, one for a section, one for
+-- much of the month and one for a person, each statement below with its own,
+-- the rows asked for being chosen first by their indexes. A run over several
+-- sections asks calcul_stat_sectii for them at once.
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
@@ -978,6 +981,7 @@ RETURNS TABLE (
     cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
 LANGUAGE plpgsql STABLE
 SET jit = off
+SET enable_memoize = off
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
@@ -1021,6 +1025,7 @@ CREATE OR REPLACE FUNCTION :schema.salbaza_persoanelor(p_luna integer, p_anul in
 RETURNS TABLE (idpers integer, salbaza numeric)
 LANGUAGE plpgsql STABLE
 SET jit = off
+SET enable_memoize = off
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
