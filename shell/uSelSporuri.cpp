@@ -3,6 +3,7 @@
 #include "components/Alegere.h"
 #include "components/ControaleSetari.h"
 #include "shell/Ecrane.h"
+#include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
 #include <QVBoxLayout>
@@ -22,11 +23,17 @@ TfSelSporuri::TfSelSporuri(TComponent* owner)
     DBLookupListBox1->KeyField = QStringLiteral("id");
     DBLookupListBox1->OnKeyDown = [this](int& key, int shift) { DBLookupListBox1KeyDown(key, shift); };
     layout->addWidget(DBLookupListBox1);
+    Gol = IndiciuListaGoala(this, QStringLiteral("Nu exista sporuri: apasati INS pentru a adauga unul (sau Operatii "
+                                                 "banca date (5) - Sporuri (3))."));
+    layout->addWidget(Gol);
 }
+
+void TfSelSporuri::ArataGol() { Gol->setVisible(dm->tSporuri->Active() && dm->tSporuri->IsEmpty()); }
 
 void TfSelSporuri::FormShow()
 {
     TDialogKelbo::FormShow();
+    ArataGol();
     DBLookupListBox1->setFocus();
 }
 
@@ -36,6 +43,7 @@ void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
         *this, key,
         [this] {
             AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
+            ArataGol();
             DBLookupListBox1->setFocus();
         },
         [this] { SetModalResult(mrOk); });
