@@ -114,7 +114,7 @@ cmake_calls() {
 check_links() {
   local files file line target linked folder to why
   declare -A home=()
-  mapfile -t files < <(for d in */; do [ -f "$d/CMakeCache.txt" ] || find "${d%/}" -name CMakeLists.txt; done | sort)
+  mapfile -t files < <(find "${sources[@]}" -name CMakeLists.txt | sort)
   while IFS=$'\t' read -r file line target linked; do
     [ "$target" = def ] && home[$linked]=${file%%/*}
   done < <(cmake_calls "${files[@]}")
@@ -129,27 +129,35 @@ check_links() {
   done < <(cmake_calls "$@")
 }
 
-# app/, tests/ and bench/ may include and link anything.
-checked=()
-checked_builds=()
-for folder in platform db components shell "${subsystems[@]}"; do
-  [ -d "$folder" ] || continue
-  checked+=("$folder")
-  while IFS= read -r f; do checked_builds+=("$f"); done < <(find "$folder" -name CMakeLists.txt | sort)
-done
-[ ${#checked[@]} = 0 ] || check_includes "${checked[@]}"
-check_links "${checked_builds[@]}"
-
-# A folder that holds code (sources, or headers alone) but stands on no
-# floor: the rule would never look at it. A build tree (its CMakeCache.txt
-# at the top) holds generated code only.
+# The top folders of the tree, build trees (a CMakeCache.txt at the top:
+# generated code only) left out; those on no floor.
+sources=()
+unplaced=()
 for dir in */; do
   dir=${dir%/}
-  [ -z "${floor[$dir]+x}" ] && [ ! -f "$dir/CMakeCache.txt" ] || continue
-  if grep -rlq "${code_files[@]}" '' "$dir"; then
-    report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
-  fi
+  [ ! -f "$dir/CMakeCache.txt" ] || continue
+  sources+=("$dir")
+  [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
 done
+
+# app/, tests/ and bench/ may include and link anything.
+checked=()
+for folder in platform db components shell "${subsystems[@]}"; do
+  [ -d "$folder" ] && checked+=("$folder")
+done
+if [ ${#checked[@]} -gt 0 ]; then
+  check_includes "${checked[@]}"
+  mapfile -t checked_builds < <(find "${checked[@]}" -name CMakeLists.txt | sort)
+  [ ${#checked_builds[@]} = 0 ] || check_links "${checked_builds[@]}"
+fi
+
+# A folder that holds code (sources, or headers alone) but stands on no
+# floor: the rule would never look at it.
+if [ ${#unplaced[@]} -gt 0 ]; then
+  while IFS= read -r dir; do
+    report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
+  done < <(grep -rl "${code_files[@]}" '' "${unplaced[@]}" | cut -d/ -f1 | sort -u)
+fi
 
 if [ "$found" = 1 ]; then
   echo "layout check: includes or links that look up a floor or across subsystem folders found (see above)" >&2
