@@ -32,8 +32,8 @@ PACKAGES+=(libssl-dev)
 # template in the word processor (both paths are settings).
 PACKAGES+=(unrtf xdg-utils)
 # The backup bench's floor: pg_dump's text compressed as the backup
-# compresses it, in parallel streams.
-PACKAGES+=(pbzip2)
+# compresses it, on every processor.
+PACKAGES+=(lbzip2)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 
