@@ -76,7 +76,7 @@ public:
     bool Pressed() const { return pressed_; }
 
     // Raised by a click inside the tile and by its key, while the tile
-    // still shows pressed; a disabled tile (drawn with greyed captions)
+    // still shows pressed; a disabled tile (drawn flat, captions greyed)
     // answers neither.
     std::function<void()> OnClick;
 
