@@ -298,11 +298,8 @@ void DeschidereLuna::ValorileLuniiInchise()
     // row also has keeps the month's value, five more under their own
     // names. calcul_stat returns one row per person-month row of the
     // month, so each of them is there to take its values.
-    const TPgResult declarate = db_.Execute(
-        QStringLiteral("SELECT u.n FROM pg_proc p, unnest(p.proargnames, p.proargmodes) WITH ORDINALITY AS u(n, m, i) "
-                       "WHERE p.oid = '%1calcul_stat(integer,integer,integer,integer,integer,integer)'::regprocedure "
-                       "AND u.m = 't' ORDER BY u.i")
-            .arg(p_));
+    const TPgResult declarate =
+        db_.Execute(QStringLiteral("SELECT coloana FROM %1coloane_stat() ORDER BY pozitie").arg(p_));
     QStringList calcul;
     for (int i = 0; i < PQntuples(declarate.get()); ++i)
         calcul << QString::fromUtf8(PQgetvalue(declarate.get(), i, 0));
