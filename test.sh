@@ -17,6 +17,7 @@ if [ "${KELBO_ODR:-0}" = 1 ]; then odr=ON; default_build=$root/build-odr; fi
 build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
+./scripts/need-tools.sh test
 
 # No folder includes or links one above it, nor a subsystem folder another.
 ./scripts/check-layout.sh

@@ -185,6 +185,8 @@ void legaFirma(const QString& nume)
     dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
 
     LeagaModulDate(dm);
+    // The server's functions the data module calls take the company's schema.
+    dm->uPersonal->ParamByName(QStringLiteral("schema_firma")).SetAsString(nume);
     dm->qSalarizare->Close();
     dm->qSalarizare->SQL.SetText(TextSalarizareLuna());
     dm->tPersonal->SetSortedFields(dm->SortareSelectie != 0 ? QStringLiteral("ordine") : QStringLiteral("nume"));

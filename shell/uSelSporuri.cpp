@@ -2,6 +2,7 @@
 
 #include "components/Alegere.h"
 #include "components/ControaleSetari.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
 
@@ -35,6 +36,9 @@ void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
     TastaListaAlegere(
         *this, key,
         [this] {
+            // The allowances are the personnel catalogues' work.
+            if (!VerificaDrept(Operatie::DatePersonal))
+                return;
             AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
             DBLookupListBox1->setFocus();
         },

@@ -346,12 +346,16 @@ void Tdm::LeagaEvenimente()
     tSectii->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         const QVariantList id{ds.FieldByName(QStringLiteral("id")).AsInteger()};
         if (kind == ukDelete) {
-            // A section goes with its people and their month-keyed rows.
-            for (const char* t : {"salarizare", "persoanesporuri", "persoaneretineri", "conturilabanci"})
-                db->Exec(QStringLiteral("delete from %1%2 where idpers in (select id from %1personal where idsectie = $1)")
-                             .arg(PrefixSchema, QLatin1String(t)),
-                         id);
-            db->Exec(QStringLiteral("delete from %1personal where idsectie = $1").arg(PrefixSchema), id);
+            // A section with people or departments is not deleted (the editor
+            // refuses it first); one that a second workstation put someone
+            // into meanwhile stays, with the people.
+            const TPgResult r = db->ExecuteParams(
+                QStringLiteral("select exists (select 1 from %1personal where idsectie = $1) or "
+                               "exists (select 1 from %1compartimente where idsectie = $1)")
+                    .arg(PrefixSchema),
+                {QByteArray::number(id.front().toInt())});
+            if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "t")
+                throw Exception(QStringLiteral("Sectia are salariati sau compartimente si nu poate fi stearsa !!!"));
         } else if (kind == ukInsert && SectieNoua && tParametrii->Active() && !tParametrii->IsEmpty() &&
                    tParametrii->FieldByName(QStringLiteral("notedefalcate")).AsBoolean()) {
             // A new section gets an accounting-note line for every obligation.
@@ -370,14 +374,34 @@ void Tdm::LeagaEvenimente()
     };
 }
 
+QSet<QString> Tdm::ColoaneModificabile(const QString& numeTabel)
+{
+    const QString tabel = PrefixSchema + numeTabel;
+    const auto gasit = coloaneModificabile_.constFind(tabel);
+    if (gasit != coloaneModificabile_.cend())
+        return *gasit;
+    QSet<QString> coloane;
+    const TPgResult r = db->ExecuteParams(
+        QStringLiteral("select attname from pg_catalog.pg_attribute where attrelid = to_regclass($1) and attnum > 0 "
+                       "and not attisdropped and has_column_privilege(attrelid, attnum, 'UPDATE')"),
+        {tabel.toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        coloane.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    coloaneModificabile_.insert(tabel, coloane);
+    return coloane;
+}
+
 void Tdm::ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice)
 {
     if (!tabel->Active() || id.isEmpty())
         return;
+    // Only the columns this login may change: a personnel clerk's save of a
+    // month row zeroes the money rights' columns, not the payroll's.
+    const QSet<QString> modificabile = ColoaneModificabile(numeTabel);
     QStringList seturi;
     for (int i = 1; i < tabel->FieldCount(); ++i) {
         const TField& f = tabel->Fields(i);
-        if (!zeroabil(f, siLogice))
+        if (!zeroabil(f, siLogice) || !modificabile.contains(f.FieldName().toLower()))
             continue;
         const QString nume = QuoteIdent(f.FieldName());
         seturi << QStringLiteral("%1 = coalesce(%1, %2)")

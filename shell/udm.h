@@ -13,6 +13,8 @@
 #include "platform/files/XmlDocument.h"
 #include "shell/Setari.h"
 
+#include <QHash>
+#include <QSet>
 #include <array>
 #include <vector>
 
@@ -140,7 +142,16 @@ public:
     // The insert of a person's new month row into `tabel`: the key is the
     // three expressions of `cheie`, every amount 0, `conditie` ends the
     // select ("from ...", "where ..."); a row already there stays.
+    // The columns of a table of the chosen company that the logged-in user
+    // may change, read once for each table.
+    QSet<QString> ColoaneModificabile(const QString& numeTabel);
+    // The chosen company's schema ("salarii0001"), as the server's functions
+    // take it.
+    QString NumeSchema() const { return PrefixSchema.chopped(PrefixSchema.isEmpty() ? 0 : 1); }
     static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
+    // The amounts a new month row starts at 0: the insert names none of
+    // them, their columns' default is 0.
+    static QStringList ColoaneZeroRandNou();
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);
@@ -212,6 +223,8 @@ private:
     bool perioadaScrisa_ = false;
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
+    // ColoaneModificabile, by table.
+    QHash<QString, QSet<QString>> coloaneModificabile_;
     // A dependant typed for a person being added goes in with him.
     void SalveazaCoasiguratNou(int idpers);
 };

@@ -3,6 +3,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "shell/ValoriImplicite.h"
+#include "takeover/GolireTabele.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -374,8 +375,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                            "bazacalcul", "studii", "sectii", "casesanatate"};
         if (d.Melsin())
             sterse << QStringLiteral("sporuri") << QStringLiteral("localitati");
-        for (const QString& tabel : sterse)
-            db.ExecuteParams(QStringLiteral("delete from ") + s + tabel, {});
+        GolesteTabele(db, schema, sterse);
 
         // The catalogues as they stand after the wipe.
         Catalog functii(db, t("functii"), QStringLiteral("denumire"));

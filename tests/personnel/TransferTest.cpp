@@ -33,11 +33,15 @@ protected:
     }
     TfSchimbaSectia* ecran() const { return static_cast<TfSchimbaSectia*>(fSchimbaSectia); }
 
-    // Moves ALBU, from the list of PRODUCTIE, to a section in a month.
+    // Moves ALBU, from the list of PRODUCTIE, to a section in a month, the
+    // company working in that month.
     void Transfera(int sectie, int luna, int anul)
     {
-        dm->LunaCurenta = luna;
-        dm->AnulCurent = anul;
+        pg->exec(QStringLiteral("update scheme_salarii set luna = %1, anul = %2 where nume = 'salarii0001'")
+                     .arg(luna)
+                     .arg(anul));
+        dm->LunaCurenta = dm->LunaFirmeiCitita = luna;
+        dm->AnulCurent = dm->AnulFirmeiCitit = anul;
         PeSectie(fSchimbaSectia, 1, [&] {
             ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
             Tasta(ecran()->dbg, Qt::Key_Return);
