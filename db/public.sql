@@ -998,12 +998,13 @@ AS $f$
 DECLARE
     f record;
     t text;
+    gasit boolean;
     inchise boolean;
 BEGIN
     PERFORM public.cere_drept_kelbo('personal');
     f := public.luna_de_lucru_firma(p_schema);
-    EXECUTE format('SELECT 1 FROM %I.personal WHERE id = $1 FOR UPDATE', p_schema) USING p_idpers;
-    IF NOT FOUND THEN
+    EXECUTE format('SELECT true FROM %I.personal WHERE id = $1 FOR UPDATE', p_schema) INTO gasit USING p_idpers;
+    IF gasit IS NULL THEN
         RAISE EXCEPTION 'Salariatul nu mai exista: a fost sters pe alt calculator' USING ERRCODE = 'no_data_found';
     END IF;
     EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.salarizare WHERE idpers = $1 AND anul * 12 + luna < $2)',

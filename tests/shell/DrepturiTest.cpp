@@ -448,6 +448,41 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     EXPECT_EQ(QByteArray(PQgetvalue(stat.get(), 0, 0)), QByteArray("2"));
 }
 
+// The server's functions that do for a clerk what he may not do by hand
+// keep to what the program does: a person with a closed month stays, a
+// transfer writes the company's month only, a takeover empties only the
+// company's own tables, and nothing but the two company-wide works is
+// written through valori_firma.
+TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
+{
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 12, 2011)");
+    struct Caz {
+        const char* ce;
+        Fel fel;
+        const char* sql;
+        const char* stare;
+    } cazuri[] = {
+        {"a person with a closed month", Personal, "select public.sterge_salariat('salarii0001', 1)", "23001"},
+        {"a person already gone", Personal, "select public.sterge_salariat('salarii0001', 99)", "P0002"},
+        {"a transfer on a month the company left", Personal,
+         "select public.transfer_salariat_sume('salarii0001', 1, 12, 2011)", "40001"},
+        {"a table of another schema", Administrator, "select public.goleste_tabele_firma('salarii0001', '{utilizatori}')",
+         "42P01"},
+        {"a name that is no table", Administrator,
+         "select public.goleste_tabele_firma('salarii0001', array['personal; drop table x'])", "42P01"},
+        {"another schema", Administrator, "select public.goleste_tabele_firma('public', '{scheme_salarii}')", "3F000"},
+        {"another work", Administrator, "select public.valori_firma('salarii0001', 'salnet', '{1}', '{0}', '{0}')",
+         "22023"},
+    };
+    for (const Caz& c : cazuri) {
+        Sesiune s(DatabaseName(), roluri[c.fel], parole[c.fel]);
+        s.Stare("begin");
+        EXPECT_EQ(s.Stare(QString::fromLatin1(c.sql)), QString::fromLatin1(c.stare)) << c.ce;
+        s.Stare("rollback");
+    }
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.personal where id = 1"), QStringLiteral("1"));
+}
+
 // The users window gives each kind the server's group of its work, and
 // takes it back when the rights change.
 TEST_F(DrepturiRoluri, TheUsersRightsAreTheirGroupsOnTheServer)
