@@ -198,6 +198,7 @@ void PreluareDinFF(QWidget* fereastra, const lucru::AlegereFisier& alege)
     const int lunaCurenta = dm->LunaCurenta, anul = dm->AnulCurent;
     try {
         TransactionGuard tranzactie(lucru::Db());
+        lucru::IncepeReconstruirea();
         // The working days of the year's months (0 where none is kept).
         std::array<int, 13> zile{};
         const lucru::Rezultat z = lucru::Citeste(

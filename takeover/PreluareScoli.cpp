@@ -181,6 +181,7 @@ void PreluareScoli(QWidget* fereastra, const lucru::AlegereFisier& alege)
     int functiiNoi = 0, faraSectie = 0;
     try {
         TransactionGuard tranzactie(lucru::Db());
+        lucru::IncepeReconstruirea();
         for (const char* t : {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
                               "studii", "sectii"})
             lucru::Executa(QStringLiteral("delete from %1").arg(lucru::Tabel(QString::fromLatin1(t))));
