@@ -237,12 +237,17 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
     }
     for (const QString& m : optionale)
         MessageBox(m, kAtentie, MB_OK);
-    // No employee goes without the clerk's word.
-    if (!preluare.Nepreluati().isEmpty() &&
-        MessageBox(QStringLiteral("Urmatorii salariati nu vor fi preluati:\n") + preluare.Nepreluati().join(u'\n') +
-                       QStringLiteral("\nContinuati preluarea?"),
-                   kAtentie, MB_OKCANCEL) != IDOK)
-        return;
+    // No employee goes without the clerk's word (the first twenty named
+    // here, every one in the summary at the end).
+    if (const QStringList& n = preluare.Nepreluati(); !n.isEmpty()) {
+        QStringList numiti = n.mid(0, 20);
+        if (n.size() > 20)
+            numiti << QStringLiteral("... si inca %1 salariati.").arg(n.size() - 20);
+        if (MessageBox(QStringLiteral("Urmatorii salariati nu vor fi preluati:\n") + numiti.join(u'\n') +
+                           QStringLiteral("\nContinuati preluarea?"),
+                       kAtentie, MB_OKCANCEL) != IDOK)
+            return;
+    }
     if (SalvareLaDeschidereLuna &&
         SalvareLaDeschidereLuna->SalvareBancaDate(true) == SalvareAutomata::Esuata)
         return;
