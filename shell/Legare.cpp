@@ -135,6 +135,9 @@ bool AlegeFirma()
     }
     // The wait window goes on every way out, a failed choice included.
     const AsteptatiPeDurata asteptati;
+    // The company's upgrades are made on the company as it is now, whatever
+    // state this session worked on before (declared anew once it is bound).
+    UitaStareaFirmei(*dm->db);
     ActualizeazaSchema();
 
     const QString nume = firma->FieldByName(QStringLiteral("nume")).AsString();

@@ -34,6 +34,8 @@ PerioadaFirmei DeclaraStareaFirmei(TZConnection& db, const QString& schema, int 
     return p;
 }
 
+void UitaStareaFirmei(TZConnection& db) { db.SetSessionParameter(kSetare, QString()); }
+
 void VerificaStareaFirmei(TZConnection& db, const QString& schema)
 {
     db.ExecuteParams(QStringLiteral("select public.verifica_stare_firma($1)"), {schema.toUtf8()});

@@ -26,6 +26,10 @@ struct PerioadaFirmei {
 // is refused, telling the company's month.
 PerioadaFirmei DeclaraStareaFirmei(TZConnection& db, const QString& schema, int luna = 0, int anul = 0);
 
+// The session declares no state (a company being chosen): nothing it
+// writes is checked until it declares one.
+void UitaStareaFirmei(TZConnection& db);
+
 // Raises the server's refusal (its own words) once the state this session
 // declared is gone. The server checks every write the same way; a save asks
 // first so that the clerk is told this before anything about the rows

@@ -14,6 +14,7 @@
 #include "monthchange/DeschidereLuna.h"
 #include "payitems/SeriiTichete.h"
 #include "platform/db/DbErrors.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Legare.h"
 #include "shell/StareFirma.h"
 #include "tests/shell/ShellDb.h"
@@ -370,5 +371,24 @@ TEST_F(SalvareConcurenta, ASaveThatWaitedBehindARestoreThatChangedNothingGoesThr
                                                     "care incepe la linia ")))
         << rez.mesaj.toStdString();
     EXPECT_EQ(refuz, QString());
+    EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU NOU"));
+}
+
+// Left behind by another workstation's month change, this one chooses the
+// company again: the company's upgrade steps it runs then (here from step
+// 3 on, which writes counties) are made on the company as it is now, and
+// the choice declares the new state.
+TEST_F(SalvareConcurenta, ChosenAgainTheCompanyIsUpgradedAsItIsNow)
+{
+    pg->exec("create or replace function salarii0001.versiune_tabele() returns integer language sql immutable "
+             "return 2");
+    pg->exec("update scheme_salarii set luna = 11 where nume = 'salarii0001'");
+    MessageScript mesaje;
+    Firma("salarii0001");
+    ASSERT_TRUE(AlegeFirma());
+    EXPECT_EQ(mesaje.Texts(), QStringList());
+    EXPECT_GT(pg->scalar("select salarii0001.versiune_tabele()").toInt(), 2);
+    EXPECT_EQ(dm->LunaCurenta, 11);
+    EXPECT_NO_THROW(SalveazaSectia());
     EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU NOU"));
 }
