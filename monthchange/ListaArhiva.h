@@ -58,8 +58,8 @@ private:
     Loc loc_ = Loc::Inceput;
 };
 
-// The list alone (the archive's last stream): nullopt-like empty result
-// when the text is not a whole list of version 2.
+// The list alone (the archive's last stream) into `lista`; false when the
+// text is not a whole list of this version.
 bool CitesteListaIntreaga(const QByteArray& text, ListaArhiva& lista);
 
 // "name" as the list writes a table or sequence: between double quotes,
