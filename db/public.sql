@@ -452,6 +452,12 @@ BEGIN
         WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
           AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname = 'doar_administratorii')
           AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'luna_prin_functii')
+          -- The check of the company's state (its block at the end), only
+          -- with the function that block makes.
+          AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'stare_la_luna_noua'
+                   AND t.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()'), 0))
+          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname = 'kelbo_stare_firma'
+                   AND t.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()'), 0))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -672,14 +678,10 @@ BEGIN
     GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO kelbo_clerks;
     -- The companies' rows: the administrators change a company's data (its
     -- month only through the functions below: luna_prin_functii) and record
-    -- the upgrades of update.xml. Whoever saves a month's rows locks the
-    -- company's row meanwhile, and a lock needs the right to change some
-    -- column: the clerks have it on id, which nobody but the owner's
-    -- functions changes (luna_prin_functii), so that it lets them change
-    -- nothing.
+    -- the upgrades of update.xml; the clerks only read them (a save asks the
+    -- company's state, it takes no lock on the row).
     REVOKE ALL ON public.scheme_salarii FROM kelbo_administrare, kelbo_salarizare, kelbo_personal;
     GRANT UPDATE ON public.scheme_salarii TO kelbo_administrare;
-    GRANT UPDATE (id) ON public.scheme_salarii TO kelbo_salarizare, kelbo_personal;
     EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
     EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
     EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
@@ -1177,6 +1179,225 @@ BEGIN
         EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+END
+$$;
+
+-- ---- The state of a company's data ------------------------------------------
+--
+-- A month change, a restore and a takeover replace what the workstations
+-- have read of a company. Each takes every table of the company at its
+-- start (no write of another workstation gets in until it ends; a restore,
+-- which empties them, keeps the readers out too) and moves the company's
+-- state in its transaction. A workstation says which state it works on when
+-- it chooses the company (the setting kelbo.stare_firma,
+-- "schema:state:month/year"), and every write of its session to the
+-- company's tables is then refused once the state has moved: a statement
+-- trigger on each table asks verifica_stare_firma, so no write of the
+-- program can pass it by. A write that comes while such a change runs waits
+-- for it on the tables; when the change is rolled back nothing moved and
+-- the write goes through.
+--
+-- The setting is a statement of intent that any session may set: what it
+-- guards against is a workstation working on what it read before the change
+-- (a stale session), not a clerk who means harm, who could write the same
+-- rows through the program after choosing the company again anyway. The
+-- state itself is changed only by the owner's functions below. A session
+-- that names no state of a company (the server's own scripts, tools) waits
+-- for a change under way as any write does and then writes into what there
+-- is.
+
+CREATE TABLE IF NOT EXISTS public.stare_firme (
+    nume varchar(40) PRIMARY KEY REFERENCES public.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
+    stare bigint NOT NULL DEFAULT 0
+);
+
+-- What a session that works on the company as it stands now declares:
+-- "schema:state:month/year".
+CREATE OR REPLACE FUNCTION public.stare_declarata(p_schema text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT s.nume || ':' || coalesce(x.stare, 0) || ':' || coalesce(s.luna, 0) || '/' || coalesce(s.anul, 0)
+    FROM public.scheme_salarii s LEFT JOIN public.stare_firme x ON x.nume = s.nume
+    WHERE s.nume = p_schema
+$f$;
+
+-- The state moves on (a row made at the first change). A session that
+-- works on this company goes on with the state it made (the setting is
+-- undone with the transaction).
+CREATE OR REPLACE FUNCTION public.stare_noua_firma(p_schema text) RETURNS bigint
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    noua bigint;
+BEGIN
+    INSERT INTO public.stare_firme AS s (nume, stare) VALUES (p_schema, 1)
+    ON CONFLICT (nume) DO UPDATE SET stare = s.stare + 1
+    RETURNING s.stare INTO noua;
+    IF split_part(current_setting('kelbo.stare_firma', true), ':', 1) = p_schema THEN
+        PERFORM set_config('kelbo.stare_firma', public.stare_declarata(p_schema), false);
+    END IF;
+    RETURN noua;
+END
+$f$;
+
+-- The start of a month change, a restore or a takeover, in the caller's
+-- transaction: the company's row and every table of the company taken
+-- (exclusively, when `p_golire` says the change empties them; else the
+-- readers go on reading), the state moved. Nothing is waited for while
+-- something is held: all is taken at once or let go and tried again, for
+-- `p_asteptare_ms` at most (then lock_not_available), so that no write of
+-- another workstation ever waits for this change while this change waits
+-- for it. An administrator only. Returns the company's month and year.
+CREATE OR REPLACE FUNCTION public.schimba_firma(p_schema text, p_asteptare_ms integer, p_golire boolean,
+                                                OUT luna integer, OUT anul integer)
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    pana CONSTANT timestamptz := clock_timestamp() + greatest(p_asteptare_ms, 1) * interval '1 millisecond';
+    t record;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM public.schema_firma(p_schema);
+    LOOP
+        BEGIN
+            SELECT coalesce(s.luna, 0), coalesce(s.anul, 0) INTO luna, anul
+            FROM public.scheme_salarii s WHERE s.nume = p_schema FOR UPDATE NOWAIT;
+            FOR t IN
+                SELECT c.relname FROM pg_class c
+                WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+                ORDER BY c.relname
+            LOOP
+                EXECUTE format('LOCK TABLE %I.%I IN %s MODE NOWAIT', p_schema, t.relname,
+                               CASE WHEN p_golire THEN 'ACCESS EXCLUSIVE' ELSE 'EXCLUSIVE' END);
+            END LOOP;
+            EXIT;
+        EXCEPTION WHEN lock_not_available THEN
+            IF clock_timestamp() >= pana THEN
+                RAISE EXCEPTION 'Firma % este folosita chiar acum', p_schema USING ERRCODE = 'lock_not_available';
+            END IF;
+            PERFORM pg_sleep(0.02);
+        END;
+    END LOOP;
+    PERFORM public.stare_noua_firma(p_schema);
+END
+$f$;
+
+-- A company's month that moves (luna_firma, or anyone who may write the
+-- row) moves its state.
+CREATE OR REPLACE FUNCTION public.scheme_salarii_stare_la_luna_noua()
+    RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.stare_noua_firma(NEW.nume);
+    RETURN NULL;
+END
+$f$;
+CREATE OR REPLACE TRIGGER stare_la_luna_noua AFTER UPDATE OF luna, anul ON public.scheme_salarii
+    FOR EACH ROW WHEN (OLD.luna IS DISTINCT FROM NEW.luna OR OLD.anul IS DISTINCT FROM NEW.anul)
+    EXECUTE FUNCTION public.scheme_salarii_stare_la_luna_noua();
+
+-- The check of a write to the company of `p_schema` (a change under way was
+-- waited for on its tables): a session that works on another state of this
+-- company is refused, told the company's month (SQLSTATE KB001): its month
+-- moved, or the company changed in its month. A transaction that reads one
+-- snapshot throughout would not see the change: none of the program's does.
+CREATE OR REPLACE FUNCTION public.verifica_stare_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    declarat CONSTANT text := current_setting('kelbo.stare_firma', true);
+    luni CONSTANT text[] := ARRAY['Ianuarie', 'Februarie', 'Martie', 'Aprilie', 'Mai', 'Iunie', 'Iulie', 'August',
+                                  'Septembrie', 'Octombrie', 'Noiembrie', 'Decembrie'];
+    acum text;
+    luna text;
+BEGIN
+    IF declarat IS NULL OR split_part(declarat, ':', 1) IS DISTINCT FROM p_schema THEN
+        RETURN;
+    END IF;
+    acum := public.stare_declarata(p_schema);
+    IF acum IS NULL OR split_part(acum, ':', 2) = split_part(declarat, ':', 2) THEN
+        RETURN;
+    END IF;
+    luna := split_part(split_part(acum, ':', 3), '/', 1);
+    luna := coalesce(luni[luna::integer], luna) || ' ' || split_part(split_part(acum, ':', 3), '/', 2);
+    IF split_part(declarat, ':', 3) <> split_part(acum, ':', 3) THEN
+        RAISE EXCEPTION '%', 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna '
+                             || luna || E'.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra '
+                             'in luna noua.'
+            USING ERRCODE = 'KB001';
+    END IF;
+    RAISE EXCEPTION '%', 'Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare sau o '
+                         'preluare): firma este acum in luna ' || luna
+                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma.'
+        USING ERRCODE = 'KB001';
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.paza_stare_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.verifica_stare_firma(TG_TABLE_SCHEMA);
+    RETURN NULL;
+END
+$f$;
+
+-- The check on every table of a company (a new one, an upgraded one, those
+-- of an older version below). Run with the owner's rights, on a schema the
+-- caller has found to be a company's.
+CREATE OR REPLACE FUNCTION public.paza_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.relname FROM pg_class c
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+          AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'kelbo_stare_firma'
+                          AND g.tgfoid = 'public.paza_stare_firma()'::regprocedure)
+    LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER kelbo_stare_firma BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE '
+                       'ON %I.%I FOR EACH STATEMENT EXECUTE FUNCTION public.paza_stare_firma()', p_schema, t.relname);
+    END LOOP;
+END
+$f$;
+
+DO $$
+DECLARE
+    f record;
+BEGIN
+    ALTER TABLE public.stare_firme OWNER TO kelbo_owner;
+    REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, kelbo_administrare, kelbo_salarizare, kelbo_personal;
+    GRANT SELECT ON public.stare_firme TO kelbo_clerks;
+    FOR f IN SELECT * FROM (VALUES
+        ('public.stare_noua_firma(text)', 'kelbo_owner'),
+        ('public.stare_declarata(text)', 'kelbo_clerks'),
+        ('public.schimba_firma(text, integer, boolean)', 'kelbo_clerks'),
+        ('public.scheme_salarii_stare_la_luna_noua()', 'kelbo_owner'),
+        ('public.verifica_stare_firma(text)', 'kelbo_clerks'),
+        ('public.paza_stare_firma()', 'kelbo_clerks'),
+        ('public.paza_firma(text)', 'kelbo_owner')) AS v(functie, apelanti)
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+    FOR f IN SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$'
+    LOOP
+        PERFORM public.paza_firma(f.nspname);
     END LOOP;
 END
 $$;

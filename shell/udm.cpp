@@ -8,6 +8,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/PreluareInCurs.h"
+#include "shell/StareFirma.h"
 
 
 namespace {
@@ -128,34 +129,7 @@ void Tdm::VerificaLunaFirmei(TDataSet& ds)
     // The company list and the users are not the data of a month.
     if (&ds == tMonitor || &ds == tUtilizatori || PrefixSchema.isEmpty() || IdFirma.isEmpty())
         return;
-    // A month change or a restore holds the row from its start: the share
-    // lock is not given while it runs (saves do not wait for one another).
-    const QString text = QStringLiteral("select coalesce(luna, 0), coalesce(anul, 0) from public.scheme_salarii where "
-                                        "id = $1 for key share");
-    TPgResult r = db->ExecuteParams(text + QStringLiteral(" skip locked"), {IdFirma.toUtf8()});
-    // Held: this save waits for it to end and then writes nothing, since
-    // what it was made on may be gone.
-    const bool aAsteptat = PQntuples(r.get()) == 0;
-    if (aAsteptat)
-        r = db->ExecuteParams(text, {IdFirma.toUtf8()});
-    if (PQntuples(r.get()) == 0)
-        return;
-    const int luna = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
-    const int anul = QByteArray(PQgetvalue(r.get(), 0, 1)).toInt();
-    if (!aAsteptat && luna == LunaFirmeiCitita && anul == AnulFirmeiCitit)
-        return;
-    const QString numeLuna = luna >= 1 && luna <= 12 ? NumeLuna[size_t(luna)] : QString::number(luna);
-    if (aAsteptat)
-        throw Exception(QStringLiteral("Firma a fost schimbata pe alt calculator (o deschidere de luna sau o "
-                                       "restaurare) in timp ce salvati: firma este acum in luna %1 %2.\nModificarea "
-                                       "nu a fost salvata. Alegeti din nou firma.")
-                            .arg(numeLuna)
-                            .arg(anul));
-    throw Exception(QStringLiteral("Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in "
-                                   "luna %1 %2.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra "
-                                   "in luna noua.")
-                        .arg(numeLuna)
-                        .arg(anul));
+    VerificaStareaFirmei(*db, PrefixSchema.chopped(1));
 }
 
 // ---- the person's month row ---------------------------------------------------
@@ -313,22 +287,6 @@ void Tdm::LeagaEvenimente()
     qTichete->AfterInsert = leaga(&Tdm::qTicheteAfterInsert);
 
     // Work that must stand or fall with the save runs inside its transaction.
-    // A period this workstation writes into its own company's row (the
-    // company data window) is one it knows of; another change of the row
-    // leaves the period it read.
-    tMonitor->BeforePost = [this](TDataSet& ds) {
-        const TField& luna = ds.FieldByName(QStringLiteral("luna"));
-        const TField& anul = ds.FieldByName(QStringLiteral("anul"));
-        perioadaScrisa_ = !IdFirma.isEmpty() && ds.FieldByName(QStringLiteral("id")).AsString() == IdFirma &&
-                          (luna.Value() != luna.OldValue() || anul.Value() != anul.OldValue());
-    };
-    tMonitor->AfterPost = [this](TDataSet& ds) {
-        if (!perioadaScrisa_)
-            return;
-        perioadaScrisa_ = false;
-        LunaFirmeiCitita = ds.FieldByName(QStringLiteral("luna")).AsInteger();
-        AnulFirmeiCitit = ds.FieldByName(QStringLiteral("anul")).AsInteger();
-    };
     tPersonal->BeforeDelete = leaga(&Tdm::tPersonalBeforeDelete);
     tPersonal->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         if (kind == ukDelete)

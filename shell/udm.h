@@ -84,11 +84,6 @@ public:
     std::array<QString, 13> NumeLunaScurt;
     std::array<int, 13> ZileLuna{};
 
-    // The company row's month and year as this workstation last read them
-    // (when the company was chosen, after a month change or a restore).
-    int LunaFirmeiCitita = 0;
-    int AnulFirmeiCitit = 0;
-
     // ---- the user ----
     bool Logat = false;
     bool DreptAdministrare = false;
@@ -178,9 +173,10 @@ public:
     bool PoateStergePersoana();
 
     // Run inside every save's transaction: once another workstation has
-    // moved the company to another month, a change of this workstation's
-    // data (read for the old month) is refused with a message saying so. A
-    // month change under way is waited for.
+    // changed the company (a month change, a restore, a takeover), a change
+    // of this workstation's data (read before) is refused with a message
+    // saying so. A change under way is waited for. The server refuses every
+    // other write the same way (StareFirma.h).
     void VerificaLunaFirmei(TDataSet& ds);
 
     // ---- dataset events ----
@@ -219,8 +215,6 @@ public:
 private:
     void CreeazaComponente();
     void LeagaEvenimente();
-    // The save of the company row under way writes its period.
-    bool perioadaScrisa_ = false;
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
     // ColoaneModificabile, by table.

@@ -182,7 +182,10 @@ void PreluareScoli(QWidget* fereastra, const lucru::AlegereFisier& alege)
     int functiiNoi = 0, faraSectie = 0;
     try {
         TransactionGuard tranzactie(lucru::Db());
-        GolesteTabele(lucru::Db(), lucru::Schema(), {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul", "studii", "sectii"});
+        lucru::IncepeReconstruirea();
+        GolesteTabele(lucru::Db(), lucru::Schema(),
+                      {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
+                       "studii", "sectii"});
         QHash<QString, int> sectii;
         for (const char* s : kSectii)
             sectii.insert(QString::fromLatin1(s),
