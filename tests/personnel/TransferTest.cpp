@@ -4,6 +4,7 @@
 #include "OrganizareDb.h"
 
 #include "components/uQuenorGrid.h"
+#include "shell/StareFirma.h"
 
 #include <QPushButton>
 
@@ -40,8 +41,9 @@ protected:
         pg->exec(QStringLiteral("update scheme_salarii set luna = %1, anul = %2 where nume = 'salarii0001'")
                      .arg(luna)
                      .arg(anul));
-        dm->LunaCurenta = dm->LunaFirmeiCitita = luna;
-        dm->AnulCurent = dm->AnulFirmeiCitit = anul;
+        dm->LunaCurenta = luna;
+        dm->AnulCurent = anul;
+        DeclaraStareaFirmei(*dm->db, QStringLiteral("salarii0001"), luna, anul);
         PeSectie(fSchimbaSectia, 1, [&] {
             ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
             Tasta(ecran()->dbg, Qt::Key_Return);

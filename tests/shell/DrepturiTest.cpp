@@ -346,9 +346,13 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     const QString vizitator = roluri[Vizitator];
     pg->exec(QStringLiteral("create role %1 login password 'Strain1x'").arg(strain));
     struct StergeRolul {
-        QString rol;
-        ~StergeRolul() { testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol); }
-    } sterge{strain};
+        QString baza, rol;
+        ~StergeRolul()
+        {
+            testsupport::PgConn(baza).exec("DROP OWNED BY " + rol);
+            testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol);
+        }
+    } sterge{DatabaseName(), strain};
     pg->exec(QStringLiteral(
         "grant insert, update, delete on salarii0001.salarizare, salarii0001.persoaneretineri to kelbo_personal;"
         "grant delete on salarii0001.tichete, salarii0001.concediimedicale, salarii0001.prezenta to kelbo_personal;"
@@ -357,6 +361,7 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         "to kelbo_salarizare, kelbo_personal;"
         "grant all on salarii0001.salarizare to public;"
         "grant truncate on salarii0001.personal to %1;"
+        "grant update on public.sarbatori to %1;"
         "grant update on public.scheme_salarii to %2;"
         "grant usage, update on sequence salarii0001.personal_id_seq to %1;"
         "grant usage on schema salarii0001 to public;"
@@ -372,7 +377,7 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         {"vizitatorul goleste lunile", vizitator, parole[Vizitator], "truncate salarii0001.salarizare"},
         {"vizitatorul redenumeste firma", vizitator, parole[Vizitator],
          "update public.scheme_salarii set numefirma = 'ALTA' where nume = 'salarii0001'"},
-        {"un strain goleste personalul", strain, "Strain1x", "truncate salarii0001.personal"},
+        {"un strain schimba sarbatorile", strain, "Strain1x", "update public.sarbatori set sarbatoare = true where false"},
         {"un strain muta secventa", strain, "Strain1x", "select setval('salarii0001.personal_id_seq', 999)"},
         {"un strain citeste sectiile", strain, "Strain1x", "select count(*) from salarii0001.sectii"},
         {"personalul scrie salariul net", roluri[Personal], parole[Personal],
@@ -396,9 +401,12 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     };
     // Each of them went through before.
     ASSERT_EQ(reusite().size(), qsizetype(incercari.size())) << reusite().join(u'|').toStdString();
+    const QString goleste = QStringLiteral("select has_table_privilege($1, 'salarii0001.personal', 'TRUNCATE')");
+    ASSERT_EQ(pg->scalar(goleste, {strain}), QStringLiteral("t"));
 
     testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(reusite(), QStringList()) << reusite().join(u'|').toStdString();
+    EXPECT_EQ(pg->scalar(goleste, {strain}), QStringLiteral("f"));
     // Nothing given to everybody or to a login is left on the companies or
     // the public tables.
     EXPECT_EQ(pg->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) a "
