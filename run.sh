@@ -11,6 +11,7 @@ root=$PWD
 build=${KELBO_RUN_BUILD_DIR:-$root/build-run}
 
 ./scripts/install-deps.sh
+./scripts/need-tools.sh run
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_RUN_BUILD_TYPE:-Release} -DKELBO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelbo kelbo_data
 
@@ -30,11 +31,15 @@ case $port in
 esac
 mkdir -p "$datadir" "$workdir"
 chmod 755 "$datadir"
-# The cluster's passwords, in a file only this account reads.
+# The cluster's passwords, in files only this account reads: the program's
+# users' in pgpass, which the program is given; the superuser's in a file
+# of its own that only these scripts read, so that no login of the program
+# becomes the server's superuser.
 passfile=$datadir/pgpass
+superuser_passfile=$datadir/pgpass-superuser
 # The program's first user, an administrator, made with the cluster; his
-# password is in the password file, which libpq reads when the login is
-# given no password.
+# password is in the program's password file, which libpq reads when the
+# login is given no password.
 admin_user=administrator
 
 # The working folder holds salarii.xml and update.xml. A salarii.xml kept
@@ -51,22 +56,23 @@ fi
 
 # The local cluster serves only when salarii.xml still points at it.
 if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda valoare="127.0.0.1"' "$workdir/salarii.xml"; then
-  PG_LOCAL_PASSFILE=$passfile ./scripts/pg-local.sh start "$pgdir" "$port"
-  export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGPASSFILE=$passfile
+  export PG_LOCAL_PASSFILE=$superuser_passfile PG_LOCAL_USERS_PASSFILE=$passfile
+  ./scripts/pg-local.sh start "$pgdir" "$port"
+  export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGPASSFILE=$superuser_passfile
   if [ "$(psql -d postgres -tAc "select 1 from pg_database where datname='salarii'")" != 1 ]; then
     echo "Creating the database salarii"
     createdb -E UTF8 -T template0 salarii
   fi
   # The public schema's script may run again on a database that has it.
   PGOPTIONS="-c client_min_messages=warning" psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
-  PG_LOCAL_PASSFILE=$passfile ./scripts/pg-local.sh role "$pgdir" "$port" "$admin_user"
+  ./scripts/pg-local.sh role "$pgdir" "$port" "$admin_user"
   printf '%s\n' "select public.grupuri_utilizator(:'r');" | psql -q -X -v ON_ERROR_STOP=1 -d salarii -v r="$admin_user" >/dev/null
-  unset PGHOST PGPORT PGUSER
+  unset PGHOST PGPORT PGUSER PG_LOCAL_PASSFILE PG_LOCAL_USERS_PASSFILE
 fi
 
 cd "$workdir"
 # The trust test of the program reads the pg_hba.conf of this cluster (it
 # trusts nobody, so the login shows); the login's empty password takes the
-# one kept in the password file.
+# one kept in the program's password file, which holds no superuser.
 export KELBO_DATA_DIR=$datadir PGPASSFILE=$passfile
 exec "$bin/kelbo" "$@"

@@ -17,9 +17,13 @@ if [ "${KELBO_ODR:-0}" = 1 ]; then odr=ON; default_build=$root/build-odr; fi
 build=${KELBO_BUILD_DIR:-$default_build}
 
 ./scripts/install-deps.sh
+./scripts/need-tools.sh test
 
-# No folder includes one above it, nor a subsystem folder another.
+# No folder includes or links one above it, nor a subsystem folder another.
 ./scripts/check-layout.sh
+# Every package the build asks for is in the README and installed by
+# install-deps.sh.
+./scripts/check-deps.sh
 
 # KELBO_JOBS limits the parallel compilers and test programs (a small
 # machine, or several builds at once).

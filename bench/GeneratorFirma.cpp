@@ -154,11 +154,29 @@ MarimeFirma FirmaMare()
 
 QString LunaVariataBench()
 {
-    return QStringLiteral("update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
-                          "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
-                          "numartichete = 20 where luna = 12 and anul = 2012;"
-                          "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
-                          "from personal where id % 4 = 0;");
+    return QStringLiteral(
+        "update sporuri set modcalcul = 0, permanent = id <= 6, intralaco = id <= 4;"
+        "update salarizare set oresup1 = idpers % 5, orenoapte = idpers % 11, "
+        "numartichete = 20 where luna = 12 and anul = 2012;"
+        "insert into coasigurati(idpers, nume, esteinintretinere) select id, 'COPIL', true "
+        "from personal where id % 4 = 0;"
+        // One in ten on sick leave, one in thirty of them on maternity leave
+        // (code 08).
+        "insert into concediimedicale(idpers, luna, anul, cod, serie, numar, nrzile, zilecmu, zilecma, zilecmr, "
+        "zilecmru, sumacmu, sumacma, sumacmr, sumacmru, sumacml, medie, dela, panala, dinaltaluna) "
+        "select id, 12, 2012, case when id % 30 = 5 then '08' else '01' end, 'CCMAM', id::text, 5, 3, 2, 0, 0, "
+        "150 + id % 200, 100 + id % 150, 0, 0, 0, 45.5, date '2012-12-03', date '2012-12-07', false "
+        "from personal where id % 10 = 5;"
+        // One in seven owes more on a deduction than the net leaves.
+        "update persoaneretineri set suma = 100000 where luna = 12 and anul = 2012 and idpers % 7 = 0 "
+        "and idretinere in (1, 3, 4);"
+        // Low pay, where the personal deduction reaches the net income, and
+        // pay on either side of the deduction's bounds (1,000 and 3,000 lei),
+        // where the meal tickets carry the gross over one.
+        "update salarizare set tarifar = 100 + idpers * 37 % 1000 where luna = 12 and anul = 2012 "
+        "and idpers % 20 = 4;"
+        "update salarizare set tarifar = 1900 + idpers * 37 % 600 where luna = 12 and anul = 2012 "
+        "and idpers % 20 = 7;");
 }
 
 void IncalzesteCalculStat(PGconn* c)

@@ -47,7 +47,10 @@ QString Cote2012Bench();
 
 // Beside the rates of 2012, what makes December 2012 a varied payroll:
 // allowances computed by the hour (four of them entering the holiday
-// pay), some overtime, night hours, meal tickets and dependants.
+// pay), some overtime, night hours, meal tickets, dependants, medical
+// certificates (maternity among them), deductions asking more than the net
+// leaves, and low pay and pay near the personal deduction's bounds, some
+// of it carried over a bound by the meal tickets.
 QString LunaVariataBench();
 
 // Runs December 2012's calcul_stat once, so that the server's caches and

@@ -1,13 +1,15 @@
 // The backup archive of a company of 10,000 employees x 12 months beside
-// "pg_dump -n schema | bzip2" run by hand, and its restore beside
-// "psql -1 -f" of a plain COPY dump of the same company: the server's own
-// load of the same rows in one transaction, with nothing checked and
-// nothing to decompress, the floor of any restore. The restore and psql
-// take turns, three rounds; the last lines give each round's ratio, the
-// best and the median.
+// "pg_dump --data-only -n schema | lbzip2" run by hand with the archive's
+// own settings (bzip2 blocks of 100 kB, compressed on as many threads as the
+// program uses; lbzip2 is the fastest parallel bzip2 of the distribution),
+// and its restore beside "psql -1 -f" of a plain COPY dump of the same
+// company: the server's own load of the same rows in one transaction, with
+// nothing checked and nothing to decompress, the floor of any restore. Each
+// pair takes turns, three rounds; the last lines give each round's ratio,
+// the best and the median.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER and
-// pg_dump, psql and bzip2 on the PATH; makes the database kelbo_bench_banca
+// pg_dump, psql and lbzip2 on the PATH; makes the database kelbo_bench_banca
 // there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "components/uBzip2.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -50,10 +53,17 @@ void Shell(const QString& comanda)
         std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(comanda), p.readAllStandardError().constData());
 }
 
-void BM_PgDumpBzip2(benchmark::State& state)
+// The rows the backup dumps, as it dumps them, compressed with the
+// archive's settings: bzip2 blocks of 100 kB (-1), on as many threads as
+// the backup compresses on.
+void BM_PgDumpLbzip2(benchmark::State& state)
 {
     for (auto _ : state)
-        Shell(QStringLiteral("pg_dump -n salarii0001 %1 | bzip2 > %2").arg(QLatin1String(kBaza), Fisier("manual.sql.bz2")));
+        Shell(QStringLiteral("pg_dump --data-only --no-owner --encoding=UTF8 -n salarii0001 %1 | "
+                             "lbzip2 -1 -n%2 -c > %3")
+                  .arg(QLatin1String(kBaza))
+                  .arg(std::max(1, QThread::idealThreadCount()))
+                  .arg(Fisier("manual.sql.bz2")));
 }
 
 void BM_Salvare(benchmark::State& state)
@@ -115,6 +125,24 @@ double Ruleaza(const char* nume, void (*f)(benchmark::State&), RaportTimpi& rapo
     return raport.timpi[std::string(nume) + "/iterations:1/real_time"];
 }
 
+// The ratios of `program` to `podea`, round by round, then the best and
+// the median of them.
+void ScrieRapoarte(const char* ce, const char* fata, const std::vector<std::pair<double, double>>& runde)
+{
+    std::vector<double> rapoarte;
+    for (size_t i = 0; i < runde.size(); ++i) {
+        const auto [program, podea] = runde[i];
+        if (program <= 0 || podea <= 0)
+            continue;
+        rapoarte.push_back(program / podea);
+        std::printf("round %zu: %s %.0f ms, %s %.0f ms: %.2f times\n", i + 1, ce, program, fata, podea,
+                    program / podea);
+    }
+    if (!rapoarte.empty())
+        std::printf("%s / %s: best %.2f, median %.2f times\n", ce, fata,
+                    *std::min_element(rapoarte.begin(), rapoarte.end()), Mediana(rapoarte));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -124,24 +152,21 @@ int main(int argc, char** argv)
     g_dosar = &dosar;
     PregatesteBazaBench(kBaza, FirmaMare());
     RaportTimpi raport;
-    const double manual = Ruleaza("PgDumpBzip2/10000", BM_PgDumpBzip2, raport);
-    const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
+    // The machine is shared: the program and its floor take turns.
+    std::vector<std::pair<double, double>> salvari, restaurari;
+    for (int runda = 1; runda <= 3; ++runda) {
+        const double manual = Ruleaza("PgDumpLbzip2/10000", BM_PgDumpLbzip2, raport);
+        const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
+        salvari.emplace_back(salvare, manual);
+    }
     PregatesteDump();
-    std::vector<double> rapoarte;
     for (int runda = 1; runda <= 3; ++runda) {
         const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
         const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
-        if (psql > 0 && restaurare > 0) {
-            rapoarte.push_back(restaurare / psql);
-            std::printf("round %d: restore %.0f ms, psql -1 -f %.0f ms: %.2f times\n", runda, restaurare, psql,
-                        restaurare / psql);
-        }
+        restaurari.emplace_back(restaurare, psql);
     }
-    if (manual > 0 && salvare > 0)
-        std::printf("backup %.0f ms, pg_dump | bzip2 %.0f ms: %.2f times\n", salvare, manual, salvare / manual);
-    if (!rapoarte.empty()) {
-        std::printf("restore / psql -1 -f: best %.2f, median %.2f times\n",
-                    *std::min_element(rapoarte.begin(), rapoarte.end()), Mediana(rapoarte));
-    }
+    ScrieRapoarte("backup", "pg_dump | lbzip2", salvari);
+    ScrieRapoarte("restore", "psql -1 -f", restaurari);
+    ScrieIncarcarea();
     return 0;
 }

@@ -293,6 +293,26 @@ const std::string kDiferente =
         "f.salnet, f.retineri, f.drnete, f.restplata) is distinct from (c.salbrut, c.somaj, c.cas, c.cass, "
         "c.venitnet, c.deducere, c.venitdebaza, c.impozit, c.salnet, c.retineri, c.drnete, c.restplata)";
 
+// How many of calcul_stat's rows meet each rule the check above would
+// otherwise never compare: medical amounts, maternity among them, fixed
+// deductions cut to what the net leaves, a personal deduction as large as
+// the net income, and a gross that the meal tickets carry over one of the
+// personal deduction's bounds.
+const char* const kReguliIntalnite = R"SQL(
+select count(*) filter (where c.suma_cmu + c.suma_cma + c.suma_cml > 0),
+       count(*) filter (where c.suma_cml > 0),
+       count(*) filter (where c.retineri < l.ceruta),
+       count(*) filter (where c.deducere > 0 and c.deducere = c.venitnet),
+       count(*) filter (where (c.salbrut <= 1000) <> (c.salbrut + c.numartichete * t.tichetnet <= 1000)
+                           or (c.salbrut >= 3000) <> (c.salbrut + c.numartichete * t.tichetnet >= 3000))
+from calcul_stat(0, 12, 2012, 0, 0, 1) c
+left join (select l.idpers, sum(l.suma) as ceruta from persoaneretineri l join retineri r on r.id = l.idretinere
+           where l.luna = 12 and l.anul = 2012 and not coalesce(r.einprocent, false)
+             and not coalesce(r.dreptnet, false) and not coalesce(r.dinavans, false) group by l.idpers) l
+       on l.idpers = c.idpers
+cross join (select coalesce(tichetnet, 0) as tichetnet from parametri where luna = 12 and anul = 2012
+            order by id limit 1) t)SQL";
+
 // A statement with every row and column brought to the client, as the
 // program reads it.
 void LaClient(benchmark::State& state, const char* sql)
@@ -442,6 +462,23 @@ PGconn* PregatesteFirma(const char* baza, int angajati)
                      angajati);
         std::exit(1);
     }
+    // A check that meets none of a rule's rows does not check that rule.
+    PGresult* reguli = PQexec(c, kReguliIntalnite);
+    const char* const nume[] = {"medical amounts", "maternity", "deductions cut to the net",
+                                "a personal deduction as large as the net income",
+                                "a gross carried over a bound of the deduction by the meal tickets"};
+    bool toate = PQresultStatus(reguli) == PGRES_TUPLES_OK && PQntuples(reguli) == 1;
+    std::printf("%d employees, rows the check compared that meet each rule:", angajati);
+    for (int i = 0; i < 5 && PQresultStatus(reguli) == PGRES_TUPLES_OK; ++i) {
+        std::printf("%s %s %s", i ? "," : "", nume[i], PQgetvalue(reguli, 0, i));
+        toate = toate && std::atoi(PQgetvalue(reguli, 0, i)) > 0;
+    }
+    std::printf("\n");
+    if (!toate) {
+        std::fprintf(stderr, "the generated company leaves a rule unchecked: %s\n", PQresultErrorMessage(reguli));
+        std::exit(1);
+    }
+    PQclear(reguli);
     return c;
 }
 

@@ -22,6 +22,7 @@
 #include "bench/GeneratorFirma.h"
 #include "monthchange/DeschidereLuna.h"
 #include "platform/db/ZConnection.h"
+#include "shell/StareFirma.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -85,6 +86,9 @@ void BM_DeschidereLuna(benchmark::State& state)
         db.Database = QString::fromLatin1(kRunda);
         db.Connect();
         db.SetSessionParameter(QStringLiteral("search_path"), QStringLiteral("salarii0001, public"));
+        // The company's state declared, as the program's session does: the
+        // server checks it at every statement of the change.
+        DeclaraStareaFirmei(db, QStringLiteral("salarii0001"));
         db.ExecuteDirect(QStringLiteral("select count(*) from salarii0001.calcul_stat(-1, 12, 2012, 1, 0, 1)"));
         monthchange::CerereDeschidere c;
         c.schema = QStringLiteral("salarii0001");

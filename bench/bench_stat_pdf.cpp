@@ -1,15 +1,18 @@
 // The payroll sheet of 10,000 and of 50,000 employees of one section
 // written as PDF, as the export does it and as the print on a machine
 // without a printer does it (a PDF printer), each with the client's peak
-// memory; beside a bare QPdfWriter program writing as many pages and the
-// same texts, in the same fonts at the same places. The bare writer is the
-// floor: it draws what the sheet draws and nothing else, with every text
-// already laid out and in memory before its clock starts (it reads no row,
-// lays nothing out, computes no sum); the sheet reads its rows from the
-// server, lays them out and draws them. Each run is a process of its own (so
-// that its peak memory and its heap are its own), in rounds that run every
-// program once, so that the machine's load falls alike on each; the best
-// and the median of the rounds are given.
+// memory; beside a bare QPdfWriter program drawing as many pages with the
+// same texts, lines and frames, in the same fonts at the same places. The
+// bare writer is the floor: it draws what the sheet draws and nothing else,
+// with everything already laid out and in memory before its clock starts
+// (it reads no row, lays nothing out, computes no sum, and each text is
+// placed by its baseline, measured beforehand, not aligned in a box at
+// drawing time); the sheet reads its rows from the server, lays them out and
+// draws them (the bare writer keeps its heap's top from being given back
+// between pages, which the pages it holds would otherwise cost it). Each
+// run is a process of its own (so that its peak memory and its heap are its
+// own), in rounds that run every program once, so that the machine's load
+// falls alike on each; the best and the median of the rounds are given.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // databases kelbo_bench_stat_pdf_<employees> there (dropped and made again
@@ -30,6 +33,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -40,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <string>
@@ -90,16 +95,64 @@ void scrieMasurat(const QElapsedTimer& t)
     std::fflush(stdout);
 }
 
-// What the bare writer draws: each page's texts with their fonts (by their
-// number in the fonts' table) and places.
-struct TextPagina {
+// What the bare writer draws, as the sheet's pages hold it: each page's
+// texts (one line each, with their fonts by their number in the fonts' table,
+// their boxes and alignment), lines and frames, in millimetres.
+struct ElementPagina {
+    qint32 fel = 0;  // TQRItemKind
+    QRectF rect;
     QString text;
     qint32 font = 0;
-    QRectF rect;
+    qint32 aliniere = 0;  // TAlignment
+    double creion = 0;    // the pen's width; 0: none
 };
 
-// The sheet laid out as the export lays it out, its texts kept for the bare
-// writer in the file `fisier`: the paper, the fonts, then page by page.
+QDataStream& operator<<(QDataStream& s, const ElementPagina& e)
+{
+    return s << e.fel << e.rect << e.text << e.font << e.aliniere << e.creion;
+}
+
+QDataStream& operator>>(QDataStream& s, ElementPagina& e)
+{
+    return s >> e.fel >> e.rect >> e.text >> e.font >> e.aliniere >> e.creion;
+}
+
+// The items of a laid-out page the bare writer draws: a text of several
+// lines becomes a text per line, as the sheet draws it.
+std::vector<ElementPagina> elementele(const TQRPage& p, QList<QFont>& fonturi)
+{
+    std::vector<ElementPagina> v;
+    for (const TQRPageItem& i : p.Items) {
+        ElementPagina e;
+        e.fel = qint32(i.Kind);
+        e.rect = i.Rect;
+        if (i.Kind == TQRItemKind::Line || i.Kind == TQRItemKind::Rectangle) {
+            e.creion = i.PenWidth > 0 && i.PenStyle != Qt::NoPen ? i.PenWidth : 0;
+            v.push_back(e);
+            continue;
+        }
+        if (i.Kind != TQRItemKind::Text)
+            continue;
+        qsizetype k = fonturi.indexOf(i.Font);
+        if (k < 0) {
+            k = fonturi.size();
+            fonturi << i.Font;
+        }
+        e.font = qint32(k);
+        e.aliniere = qint32(i.Alignment);
+        const QStringList linii = i.Text.split(u'\n');
+        const double spatiu = i.LineSpacing > 0 ? i.LineSpacing : i.Rect.height() / double(linii.size());
+        for (qsizetype l = 0; l < linii.size(); ++l) {
+            e.text = linii[l];
+            e.rect = QRectF(i.Rect.x(), i.Rect.y() + double(l) * spatiu, i.Rect.width(), spatiu);
+            v.push_back(e);
+        }
+    }
+    return v;
+}
+
+// The sheet laid out as the export lays it out, what it draws kept for the
+// bare writer in the file `fisier`: the paper, the fonts, then page by page.
 bool scrieTextele(const QString& fisier)
 {
     TZQuery* q = extra_dm->qCalcul;
@@ -118,20 +171,10 @@ bool scrieTextele(const QString& fisier)
     QSizeF hartie;
     for (const TQRPage& p : qrStatLichidare->Pages()) {
         hartie = p.Size;
-        qint32 texte = 0;
-        for (const TQRPageItem& i : p.Items)
-            texte += i.Kind == TQRItemKind::Text;
-        outPagini << texte;
-        for (const TQRPageItem& i : p.Items) {
-            if (i.Kind != TQRItemKind::Text)
-                continue;
-            qsizetype k = fonturi.indexOf(i.Font);
-            if (k < 0) {
-                k = fonturi.size();
-                fonturi << i.Font;
-            }
-            outPagini << i.Text << qint32(k) << i.Rect;
-        }
+        const std::vector<ElementPagina> v = elementele(p, fonturi);
+        outPagini << qint32(v.size());
+        for (const ElementPagina& e : v)
+            outPagini << e;
     }
     q->Close();
     out << hartie << fonturi << numar;
@@ -139,56 +182,112 @@ bool scrieTextele(const QString& fisier)
     return out.status() == QDataStream::Ok;
 }
 
-// The texts the file `fisier` keeps, page by page.
-std::vector<std::vector<TextPagina>> citesteTextele(const QString& fisier, QSizeF& hartie, QList<QFont>& fonturi)
+// What the file `fisier` keeps, page by page.
+std::vector<std::vector<ElementPagina>> citesteTextele(const QString& fisier, QSizeF& hartie, QList<QFont>& fonturi)
 {
-    std::vector<std::vector<TextPagina>> texte;
+    std::vector<std::vector<ElementPagina>> pagini;
     QFile f(fisier);
     if (!f.open(QIODevice::ReadOnly))
-        return texte;
+        return pagini;
     QDataStream in(&f);
-    qint32 pagini = 0;
-    in >> hartie >> fonturi >> pagini;
-    for (qint32 p = 0; p < pagini && in.status() == QDataStream::Ok; ++p) {
+    qint32 numar = 0;
+    in >> hartie >> fonturi >> numar;
+    for (qint32 p = 0; p < numar && in.status() == QDataStream::Ok; ++p) {
         qint32 n = 0;
         in >> n;
-        auto& pagina = texte.emplace_back();
+        auto& pagina = pagini.emplace_back();
         pagina.resize(size_t(std::max(n, 0)));
-        for (TextPagina& t : pagina)
-            in >> t.text >> t.font >> t.rect;
+        for (ElementPagina& e : pagina)
+            in >> e;
     }
-    return texte;
+    return pagini;
 }
 
-// The bare QPdfWriter program: the texts of `fisier` drawn page by page.
+// An element in the writer's dots, ready to draw: a text at its baseline,
+// a line from corner to corner, a frame.
+struct DeDesenat {
+    qint32 fel = 0;
+    QPointF punct;
+    QRectF rect;
+    QString text;
+    qint32 font = -1;
+    double creion = 0;
+};
+
+// Every element placed on the writer's dots before any is drawn: a text's
+// baseline from its box, its alignment and its font's measures.
+std::vector<std::vector<DeDesenat>> aseaza(const std::vector<std::vector<ElementPagina>>& pagini,
+                                           const QList<QFont>& fonturi, QPdfWriter& w)
+{
+    const double k = w.resolution() / 25.4;
+    std::vector<QFontMetricsF> masuri;
+    for (const QFont& f : fonturi)
+        masuri.emplace_back(f, &w);
+    std::vector<std::vector<DeDesenat>> v(pagini.size());
+    for (size_t p = 0; p < pagini.size(); ++p)
+        for (const ElementPagina& e : pagini[p]) {
+            DeDesenat d{e.fel, {}, QRectF(e.rect.topLeft() * k, e.rect.size() * k), e.text, e.font, e.creion * k};
+            if (e.fel == qint32(TQRItemKind::Text)) {
+                const QFontMetricsF& m = masuri[size_t(e.font)];
+                const double liber = d.rect.width() - m.horizontalAdvance(e.text);
+                const double x = e.aliniere == taRightJustify ? liber : e.aliniere == taCenter ? liber / 2 : 0;
+                d.punct = QPointF(d.rect.x() + x, d.rect.y() + m.ascent());
+            }
+            v[p].push_back(std::move(d));
+        }
+    return v;
+}
+
+// The bare QPdfWriter program: what `fisier` keeps, drawn page by page.
 int copilGol(const QString& fisier)
 {
     QSizeF hartie;
     QList<QFont> fonturi;
-    const std::vector<std::vector<TextPagina>> texte = citesteTextele(fisier, hartie, fonturi);
-    if (texte.empty()) {
-        std::fprintf(stderr, "no texts in %s\n", qPrintable(fisier));
+    const std::vector<std::vector<ElementPagina>> pagini = citesteTextele(fisier, hartie, fonturi);
+    if (pagini.empty()) {
+        std::fprintf(stderr, "no pages in %s\n", qPrintable(fisier));
         return 1;
     }
-    reiaVarful();
-    QElapsedTimer t;
-    t.start();
     QPdfWriter w(g_pdf);
     w.setResolution(qrmeasure::Resolution);
     w.setPageSize(QPageSize(hartie, QPageSize::Millimeter));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const std::vector<std::vector<DeDesenat>> deDesenat = aseaza(pagini, fonturi, w);
+    reiaVarful();
+    // Above the pages held here, every page's buffers freed would give the
+    // heap's top back to the system and take it again for the next page
+    // (twice the drawing's time at 10,000 employees); the sheet, which
+    // holds no pages, never pays for that.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    QElapsedTimer t;
+    t.start();
     QPainter p(&w);
-    const double k = w.resolution() / 25.4;
     qint32 font = -1;
-    for (size_t i = 0; i < texte.size(); ++i) {
+    double creion = -1;
+    for (size_t i = 0; i < deDesenat.size(); ++i) {
         if (i > 0)
             w.newPage();
-        for (const TextPagina& text : texte[i]) {
-            if (font != text.font) {
-                font = text.font;
-                p.setFont(fonturi.value(font));
+        for (const DeDesenat& d : deDesenat[i]) {
+            if (d.fel == qint32(TQRItemKind::Text)) {
+                if (font != d.font) {
+                    font = d.font;
+                    p.setFont(fonturi.value(font));
+                }
+                if (creion != 0) {
+                    p.setPen(Qt::black);
+                    creion = 0;
+                }
+                p.drawText(d.punct, d.text);
+                continue;
             }
-            p.drawText(QRectF(text.rect.topLeft() * k, text.rect.size() * k), Qt::AlignLeft | Qt::AlignTop, text.text);
+            if (creion != d.creion) {
+                creion = d.creion;
+                p.setPen(creion > 0 ? QPen(Qt::black, std::max(1.0, creion)) : QPen(Qt::NoPen));
+            }
+            if (d.fel == qint32(TQRItemKind::Line))
+                p.drawLine(QLineF(d.rect.topLeft(), d.rect.bottomRight()));
+            else
+                p.drawRect(d.rect);
         }
     }
     p.end();

@@ -663,7 +663,8 @@ public:
             t.join();
     }
 
-    void Read(const std::function<void(const char*, qsizetype, qint64)>& primeste)
+    void Read(const std::function<void(const char*, qsizetype, qint64)>& primeste,
+              const std::function<void(qint64)>& sfarsitFlux)
     {
         for (size_t i = 0; i < pieces_.size(); ++i) {
             Piece& p = pieces_[i];
@@ -682,6 +683,11 @@ public:
                     p.held -= chunk.first.size();
                 }
                 toWorkers_.notify_all();
+                if (chunk.first.isEmpty()) {
+                    if (sfarsitFlux)
+                        sfarsitFlux(chunk.second);
+                    continue;
+                }
                 primeste(chunk.first.constData(), chunk.first.size(), chunk.second);
             }
             {
@@ -788,19 +794,30 @@ private:
                     bzRaise(what, rc,
                             QStringLiteral("date straine dupa sfarsitul arhivei, de la octetul %1")
                                 .arg(streamStart + 1));
-                if (rc != BZ_OK && rc != BZ_STREAM_END)
+                // Where the damage is: the stream that holds it.
+                auto inFlux = [&](int cod) {
+                    return bzDescribe(cod) + QStringLiteral(" in fluxul bzip2 care incepe la octetul %1 al arhivei")
+                                                 .arg(streamStart + 1);
+                };
+                // What is no bzip2 at all has no stream to name.
+                if (rc == BZ_DATA_ERROR_MAGIC)
                     bzRaise(what, rc);
+                if (rc != BZ_OK && rc != BZ_STREAM_END)
+                    bzRaise(what, rc, inFlux(rc));
                 if (written == kChunk || (rc == BZ_STREAM_END && written > 0)) {
                     out.resize(written);
                     hand(p, std::move(out), in - arhiva_.constData());
                     out = QByteArray(kChunk, Qt::Uninitialized);
                     written = 0;
                 }
-                if (rc == BZ_STREAM_END)
+                if (rc == BZ_STREAM_END) {
+                    // An empty piece of text marks the end of a stream.
+                    hand(p, QByteArray(), in - arhiva_.constData());
                     break;
+                }
                 // The piece used up before its stream ended: cut short.
                 if (used == 0 && produced == 0)
-                    bzRaise(what, left > 0 ? 5 : BZ_UNEXPECTED_EOF);
+                    bzRaise(what, left > 0 ? 5 : BZ_UNEXPECTED_EOF, inFlux(left > 0 ? 5 : BZ_UNEXPECTED_EOF));
             }
         }
     }
@@ -820,11 +837,14 @@ private:
 }  // namespace
 
 void Tbzip2::DecomprimaInParalel(const QByteArray& arhiva,
-                                 const std::function<void(const char*, qsizetype, qint64)>& primeste) const
+                                 const std::function<void(const char*, qsizetype, qint64)>& primeste,
+                                 const std::function<void(qint64)>& sfarsitFlux) const
 {
     const TBzip2Api& bz = api();
     if (arhiva.isEmpty())
         bzRaise(QStringLiteral("decomprimare"), BZ_UNEXPECTED_EOF);
     BzParallel lucru(bz, arhiva);
-    lucru.Read(primeste);
+    lucru.Read(primeste, sfarsitFlux);
 }
+
+std::vector<qsizetype> Tbzip2::InceputuriFluxuri(const QByteArray& arhiva) { return bzStreamStarts(arhiva); }

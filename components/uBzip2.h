@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class QLabel;
@@ -82,11 +83,17 @@ public:
     // `arhiva` the decompression had read for it (the progress). No window and nothing
     // else of the component is used, so that it runs on any thread; memory
     // stays bounded (a few megabytes a thread) whatever the streams hold. A
-    // damaged, foreign or cut archive raises EBzip2Error once the text
-    // before the damage has been handed over; what `primeste` raises stops
-    // the threads and reaches the caller.
+    // damaged, foreign or cut archive raises EBzip2Error, naming the stream
+    // where it is, once the text before the damage has been handed over;
+    // what `primeste` raises stops the threads and reaches the caller.
+    // `sfarsitFlux` (when given) is told, in the same order, where in
+    // `arhiva` each stream ended.
     void DecomprimaInParalel(const QByteArray& arhiva,
-                             const std::function<void(const char*, qsizetype, qint64)>& primeste) const;
+                             const std::function<void(const char*, qsizetype, qint64)>& primeste,
+                             const std::function<void(qint64)>& sfarsitFlux = {}) const;
+    // Where the bzip2 streams of `arhiva` begin (the first at 0), as the
+    // decompression finds them.
+    static std::vector<qsizetype> InceputuriFluxuri(const QByteArray& arhiva);
 
     // The wrapper's code for a bzip2 result: 0..4 and -1..-8 as they are,
     // any other value 5.

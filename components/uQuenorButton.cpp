@@ -47,6 +47,13 @@ void drawFace(QPainter& p, const QRect& r, int xr, int yr, int border, const QCo
 
 int clampChannel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
 
+// A disabled tile's text, on its flat face: halfway between its colour and
+// the face's, read as there but not to be pressed.
+QColor disabledColor(const QColor& text, const QColor& face)
+{
+    return QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
+}
+
 // The decoration is sized in points, as the tiles' fonts were designed.
 double pointSize(const QFont& font)
 {
@@ -224,6 +231,8 @@ void TQuenorButton::clickShowingPressed()
 
 void TQuenorButton::ActionExecute()
 {
+    if (!isEnabled())
+        return;
     setPressed(true);
     clickShowingPressed();
 }
@@ -254,6 +263,15 @@ void TQuenorButton::UpdatePaint()
         return;
     update();
     TApplication::ProcessMessages();
+}
+
+void TQuenorButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Drawn again with the loop's next paint: enabling happens in the
+    // middle of other work, which must not run the pending events.
+    if (event->type() == QEvent::EnabledChange)
+        update();
 }
 
 void TQuenorButton::paintEvent(QPaintEvent*)
@@ -375,10 +393,10 @@ QImage TQuenorButton::compose() const
     }
 
     const QRect face = pressed_ ? QRect(XS, YS, W - XS, H - YS) : QRect(0, 0, W - XS, H - YS);
-    // A face with no room inside its border has no gradient to show: it is
-    // drawn flat.
+    // A face with no room inside its border has no gradient to show, and a
+    // disabled tile none to offer: they are drawn flat.
     const int gradientRows = H - YS - 2 * B;
-    if (tubeEfect_ && gradientRows > 0) {
+    if (tubeEfect_ && gradientRows > 0 && isEnabled()) {
         drawFace(p, face, xRound_, yRound_, B, borderColor_, QColor(kMarker));
         const double stepR = double(toColor_.red() - fromColor_.red()) / gradientRows;
         const double stepG = double(toColor_.green() - fromColor_.green()) / gradientRows;
@@ -425,12 +443,12 @@ QImage TQuenorButton::compose() const
             p.drawEllipse(QRect(left, top, right - left, bottom - top));
         }
         p.setFont(firstCaptionFont_);
-        p.setPen(firstCaptionColor_);
+        p.setPen(isEnabled() ? firstCaptionColor_ : disabledColor(firstCaptionColor_, fromColor_));
         p.drawText(QRect(dx + B, dy + B, W - XS - 2 * B, (H + dy - B - YS) / 2 - dy - B), Qt::AlignHCenter | Qt::AlignTop,
                    firstCaption_);
     }
     p.setFont(captionFont_);
-    p.setPen(captionColor_);
+    p.setPen(isEnabled() ? captionColor_ : disabledColor(captionColor_, fromColor_));
     p.drawText(QRect(dx + B, dy + B, W - XS - 2 * B, H - YS - 2 * B), Qt::AlignCenter | Qt::TextSingleLine, caption_);
     return work;
 }

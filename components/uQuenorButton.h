@@ -76,7 +76,8 @@ public:
     bool Pressed() const { return pressed_; }
 
     // Raised by a click inside the tile and by its key, while the tile
-    // still shows pressed.
+    // still shows pressed; a disabled tile (drawn flat, captions greyed)
+    // answers neither.
     std::function<void()> OnClick;
 
     // The tile's key: shows it pressed for as long as the click runs.
@@ -89,6 +90,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

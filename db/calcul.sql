@@ -420,8 +420,10 @@ DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, i
 DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
                                                     :schema.parametri, integer[]);
 DROP FUNCTION IF EXISTS :schema.calcul_stat_sectii(integer[], integer, integer, integer, integer);
--- A row of the statement, as calcul_stat gives it (calcul_stat names its
--- columns itself: the month change reads them from its arguments).
+DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
+-- A row of the statement, as calcul_stat and calcul_stat_sectii give it: its
+-- columns in their order, declared here alone (the month change and the
+-- summaries read them from this type).
 DROP TYPE IF EXISTS :schema.rand_stat;
 CREATE TYPE :schema.rand_stat AS (
     nume text, prenume text, marca text, functia text, cnp text,
@@ -930,55 +932,9 @@ $$;
 -- much of the month and one for a person, each statement below with its own,
 -- the rows asked for being chosen first by their indexes. A run over several
 -- sections asks calcul_stat_sectii for them at once.
-DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat(p_idsectie integer, p_luna integer, p_anul integer,
                                                p_idpers integer, p_ordonare integer, p_flag integer DEFAULT 1)
-RETURNS TABLE (
-    nume text, prenume text, marca text, functia text, cnp text,
-    orelucrate integer, orenemotivate integer, oreinvoire integer, orenoapte integer, orestopproductie integer,
-    ziledelegatie integer, orenormale integer, orepezi numeric, zileco integer, zilecmu integer,
-    zilecmbfunass integer, zilecmfambp integer, zileconeefectuat integer, zilecmriscu integer, zilecfs integer,
-    zlp integer, tarifar numeric, baza2009 numeric, seflucrat numeric, salbazalucrat numeric,
-    sumaoresuplim numeric, sumanoapte numeric, primabruta numeric, salariul13 numeric, sumastopproducetie numeric,
-    sumaco numeric, suma_cmu numeric, suma_cma numeric, suma_cmr numeric, drepturibrute numeric,
-    sporuri1 numeric, sporuri2 numeric, sumaacord numeric, diferente numeric, numartichete integer,
-    participarelaprofit numeric, primaneimpozabila numeric, ajutordeces numeric, ajutorunitate numeric,
-    diferentediurna numeric, salbrut numeric, somaj numeric, cas numeric, cass numeric,
-    pensieocupationala numeric, venitnet numeric, deducere numeric, venitdebaza numeric, impozit numeric,
-    salnet numeric, primaneta numeric, salariul13net numeric, avans numeric, zi_avans integer,
-    avansco numeric, cardlichidare numeric, cardavans numeric, cardavansco numeric, cardprime numeric,
-    cardsalariul13 numeric, startco date, sfarsitco date, zilecmneplatit integer, zilecmfarasomaj integer,
-    oresup1 integer, oresup2 integer, retineri numeric, drnete numeric, restplata numeric,
-    salbaza numeric, bazaco numeric, idpers integer, idcasaasigurari integer, pensionar boolean,
-    efunctionarpublic boolean, platestesomaj boolean, platestecas boolean, platestecass boolean,
-    platesteimpozit boolean, arefunctiedebaza boolean, tipcadru integer, integrare boolean,
-    dataangajarii date, dataplecarii date, zilenel integer, grupamunca integer, cassperantd numeric,
-    cassperantv numeric, handicapat boolean, idsectie integer, suma_cmru numeric, oresd integer,
-    sumaoresd numeric, stimulente numeric, stimulente_somaj numeric, stimulente_cas numeric,
-    stimulente_sanatate numeric, stimulente_impozit numeric, stimulente_nete numeric,
-    penalizari_procent numeric, penalizari_suma numeric, indcs integer, debit_impozit numeric,
-    prima_somaj numeric, prima_cas numeric, prima_sanatate numeric, prima_impozit numeric,
-    primavacanta numeric, primavacantaacordata numeric, zile_cml integer, suma_cml numeric,
-    oreplora integer, sumaplora numeric, orecumul integer, sumacumul numeric, oregarda1 integer,
-    oregarda2 integer, sumagarda1 numeric, sumagarda2 numeric, sumacercetare numeric, oremasterat integer,
-    sumamasterat numeric, orepsiho integer, sumapsiho numeric, venituriproprii numeric,
-    indprofconsultanti numeric, valoarecuponpensie numeric, prima8 numeric, prima10 numeric,
-    sumacursuri numeric, profesorconsultant boolean, sumacercetareacordata numeric,
-    sumacursuriacordata numeric, luna integer, anul integer,
-    activitatiproprii numeric, baza_cas numeric, baza_sanatate numeric, baza_somaj numeric, bonus numeric,
-    brutfaramedicale numeric, cs_st boolean, debit_anterior numeric, debit_urmator numeric, gratuitati numeric,
-    id_centru_cost integer, majorare_15 numeric, min_acord integer, min_pauza integer, min_regie integer,
-    norma_somaj numeric, ore_invoire_retribuite integer, orel329 integer, orelucrate_regie integer,
-    orenorma integer, plateste_cci boolean, plateste_fambp boolean, plateste_garantare boolean,
-    plusbazacas numeric, restplata_cu_card numeric, scutireog6 numeric, sindicat numeric,
-    suma_ingrijire_copil numeric, suma_majorare_15 numeric, suma_min_acord numeric, suma_min_pauza numeric,
-    suma_min_regie numeric, suma_st numeric, suma_tichete_compensate numeric, suma_zlp numeric,
-    surplus_co numeric, tarifarut numeric, tasca integer, tichete_cadou numeric,
-    tichete_cadou_salariati numeric, tip_asigurat integer, tip_contract integer, valoare_tichete numeric,
-    zile_crestere_copil integer, zile_st integer, zilecc integer, normalunii integer, ore_penalizate integer,
-    penalizarilabaza boolean,
-    somaj_angajator numeric, cas_angajator numeric, cass_angajator numeric, fambp_angajator numeric,
-    cci_angajator numeric, garantare_angajator numeric, comision_itm numeric)
+RETURNS SETOF :schema.rand_stat
 LANGUAGE plpgsql STABLE
 SET jit = off
 SET enable_memoize = off

@@ -3,7 +3,8 @@
 -- four-to-a-row payslips, premiums and bonuses paid on their own, the
 -- medical-leave statement, and the social-aid payroll (db/calcul.md).
 
--- The result columns of calcul_stat in their order, with their types and the
+-- The result columns of calcul_stat (its row type rand_stat) in their
+-- order, with their types and the
 -- kind of value each holds: 'suma' an amount or a count of hours or days,
 -- 'rata' a rate or a norm of the row, 'cod' a key or a code, 'alt' text, a
 -- switch or a date. The summaries below are generated from this list when
@@ -20,10 +21,8 @@ LANGUAGE sql STABLE AS $$
                              'indcs', 'zi_avans') THEN 'rata'
                 ELSE 'suma' END,
            a.i::integer
-    FROM pg_catalog.pg_proc p
-    CROSS JOIN LATERAL unnest(p.proargnames, p.proallargtypes, p.proargmodes) WITH ORDINALITY AS a(n, t, m, i)
-    WHERE p.oid = ':schema.calcul_stat(integer,integer,integer,integer,integer,integer)'::regprocedure
-      AND a.m = 't'
+    FROM (SELECT attname::text, atttypid, attnum FROM pg_catalog.pg_attribute
+          WHERE attrelid = ':schema.rand_stat'::regclass AND attnum > 0 AND NOT attisdropped) AS a(n, t, i)
     ORDER BY a.i
 $$;
 

@@ -216,68 +216,87 @@ BEGIN
 END
 $f$;
 
--- What each work may change in a company's tables. Everybody reads; the
--- administrators change every row; the personnel clerk the person's records
--- and catalogues, what a new employee brings with him (his month row, bases,
--- allowances, deductions, accounts, notes) and a deduction's obligation
--- line, and removes a leaving employee with every row of his; the payroll
--- clerk everything else, and of the person's record only changes (the
--- fiscal sheets' fields) and of the deductions only the month's totals, never a new or deleted employee. Nobody empties a table (TRUNCATE): a
--- restore does it through goleste_firma. Run with the owner's rights (this
--- script, firma_noua, pas_firma).
+-- What each work may change in a company's tables, as the program's rights
+-- give it (shell/Drepturi.cpp). Everybody reads; the administrators change
+-- every row. The personnel clerk keeps the person's records and the
+-- personnel catalogues, and of the payroll only what a new employee brings
+-- (his month row, keys only: the amounts start at their defaults, 0) and
+-- what the money rights window edits (the salary base of the month, his
+-- allowance lines, accounts and note shares); he removes an employee only
+-- through sterge_salariat, and zeroes a transferred employee's month through
+-- transfer_salariat_sume. The payroll clerk keeps the payroll and of the
+-- person's record only what the fiscal sheets write. Nobody empties a table
+-- (TRUNCATE) or writes the catalogues that only the administrators' repairs
+-- reset; what empties or changes a whole company runs through the functions
+-- that check the administrators' right. Every right of the three works is
+-- revoked first (column rights too), so that the grants are exactly these.
+-- Run with the owner's rights (this script, firma_noua, pas_firma).
 CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
     t record;
-    -- Kept from the payroll clerk, as the program keeps him from them.
-    doar_personal CONSTANT text[] := ARRAY['personal', 'personal_decizii', 'personal_acte_aditionale', 'studii',
-        'evaluari', 'perseval', 'evaluaricriterii', 'criterii', 'personal_recrutat', 'cetatenii', 'nationalitate',
-        'tip_act_identitate', 'temeiuri_legale', 'sectii', 'sporuri', 'retineri', 'bazesporuri', 'bazelasporuri'];
-    -- Written by the personnel clerk's work beside the payroll clerk's.
-    si_personal CONSTANT text[] := ARRAY['salarizare', 'bazacalcul', 'persoanesporuri', 'persoaneretineri',
-        'conturilabanci', 'conturi', 'coasigurati', 'coasigurati_sociali', 'categorii', 'compartimente', 'formatii',
-        'posturi', 'centre_cost', 'repartizare_centre', 'functii', 'trepte_ierarhice', 'judete', 'localitati', 'tari',
-        'banci', 'casesanatate', 'punctelucru', 'responsabili', 'statii', 'persoane_note',
-        'obligatii'];
-    -- Payroll rows that go with an employee the personnel clerk removes.
-    sterse_de_personal CONSTANT text[] := ARRAY['tichete', 'concediimedicale', 'prezenta', 'justificari', 'acord',
-        'cumulsialtele', 'rectificari'];
-    personal boolean;
-    salarizare boolean;
+    -- The columns a money-rights save writes in the month row.
+    drepturi_banesti CONSTANT text := 'tarifar, pensiiocupationale, baza2009, participarelaprofit, prima8, bazaplora, '
+                                      'bazacumul, valoarecuponpensie';
+    -- The amounts the payroll puts on a person's bank accounts.
+    sume_conturi CONSTANT text := 'sumalichidare, sumaavans, sumaprima, sumasal13, sumastimulent, avansco, suma_pl, '
+                                  'suma_master, suma_cercetare, suma_modul, suma_cursuri, suma_cumul, suma_venituri';
+    -- What each work writes in a table, as the privileges of a GRANT ('' for
+    -- none). A table not listed is the payroll's (INSERT, UPDATE, DELETE)
+    -- and not the personnel clerk's.
+    tot CONSTANT text := 'INSERT, UPDATE, DELETE';
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
     FOR t IN
-        SELECT c.relname FROM pg_class c
+        SELECT c.relname, coalesce(d.personal, '') AS personal, coalesce(d.salarizare, tot) AS salarizare
+        FROM pg_class c
+        LEFT JOIN (VALUES
+            -- The person's records and the personnel catalogues.
+            ('personal', 'INSERT, UPDATE', 'UPDATE (tipvenitff2)'),
+            ('personal_decizii', tot, ''), ('personal_acte_aditionale', tot, ''), ('studii', tot, ''),
+            ('evaluari', tot, ''), ('perseval', tot, ''), ('evaluaricriterii', tot, ''), ('criterii', tot, ''),
+            ('personal_recrutat', tot, ''), ('cetatenii', tot, ''), ('nationalitate', tot, ''),
+            ('tip_act_identitate', tot, ''), ('temeiuri_legale', tot, ''), ('sectii', tot, ''), ('sporuri', tot, ''),
+            ('bazesporuri', tot, ''), ('bazelasporuri', tot, ''), ('coasigurati', tot, ''), ('obligatii', tot, ''),
+            -- The transfers list writes the month's totals of the deductions.
+            ('retineri', tot, 'UPDATE (total)'),
+            -- A new employee's month row and calculation bases; the money rights.
+            ('salarizare', format('INSERT (idpers, luna, anul, profesorconsultant), UPDATE (%s)', drepturi_banesti),
+             'INSERT, UPDATE'),
+            ('bazacalcul', 'INSERT (idpers)', 'INSERT, UPDATE'),
+            ('persoanesporuri', tot, 'UPDATE'),
+            ('conturilabanci', 'INSERT (idpers, luna, anul, idbanca, simbol, nr_cont), '
+                               'UPDATE (idpers, luna, anul, idbanca, simbol, nr_cont), DELETE',
+             format('UPDATE (%s), DELETE', sume_conturi)),
+            ('persoane_note', tot, 'DELETE'),
+            -- A new section's accounting-note lines.
+            ('note_cont', 'INSERT', tot),
+            -- Catalogues both works add to.
+            ('categorii', tot, tot), ('compartimente', tot, tot), ('formatii', tot, tot), ('posturi', tot, tot),
+            ('centre_cost', tot, tot), ('functii', tot, tot), ('trepte_ierarhice', tot, tot), ('judete', tot, tot),
+            ('localitati', tot, tot), ('tari', tot, tot), ('banci', tot, tot), ('casesanatate', tot, tot),
+            ('punctelucru', tot, tot), ('responsabili', tot, tot), ('statii', tot, tot), ('conturi', tot, tot),
+            -- Put back in place only by the administrators' repairs.
+            ('causale', '', ''), ('corespondente', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
     LOOP
-        personal := t.relname = ANY (doar_personal) OR t.relname = ANY (si_personal);
-        salarizare := NOT t.relname = ANY (doar_personal);
-        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %I.%I FROM kelbo_clerks, kelbo_administrare, '
-                       'kelbo_salarizare, kelbo_personal', p_schema, t.relname);
+        -- Every right on the table and on its columns, then the work's own.
+        EXECUTE format('REVOKE ALL ON %I.%I FROM kelbo_clerks, kelbo_administrare, kelbo_salarizare, kelbo_personal',
+                       p_schema, t.relname);
         EXECUTE format('GRANT SELECT ON %I.%I TO kelbo_clerks', p_schema, t.relname);
-        EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_administrare', p_schema, t.relname);
-        IF personal THEN
-            EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
-        ELSIF t.relname = ANY (sterse_de_personal) THEN
-            EXECUTE format('GRANT DELETE ON %I.%I TO kelbo_personal', p_schema, t.relname);
-        ELSIF t.relname = 'note_cont' THEN
-            -- A new section gets its accounting-note lines.
-            EXECUTE format('GRANT INSERT ON %I.%I TO kelbo_personal', p_schema, t.relname);
+        EXECUTE format('GRANT %s ON %I.%I TO kelbo_administrare', tot, p_schema, t.relname);
+        IF t.personal <> '' THEN
+            EXECUTE format('GRANT %s ON %I.%I TO kelbo_personal', t.personal, p_schema, t.relname);
         END IF;
-        IF salarizare THEN
-            EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
-        ELSIF t.relname = 'personal' THEN
-            EXECUTE format('GRANT UPDATE ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
-        ELSIF t.relname = 'retineri' THEN
-            -- The transfers list writes the month's totals of the deductions.
-            EXECUTE format('GRANT UPDATE (total) ON %I.%I TO kelbo_salarizare', p_schema, t.relname);
+        IF t.salarizare <> '' THEN
+            EXECUTE format('GRANT %s ON %I.%I TO kelbo_salarizare', t.salarizare, p_schema, t.relname);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '
                    'kelbo_salarizare, kelbo_personal', p_schema);
     EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_clerks', p_schema);
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_administrare, kelbo_salarizare, '
@@ -421,6 +440,7 @@ DECLARE
     grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := 'kelbo_owner';
     roluri CONSTANT text := 'kelbo_role_admin';
+    lucru_conversie CONSTANT text[] := ARRAY['kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal'];
     o record;
 BEGIN
     -- Triggers, rules and row policies: the program makes none on these
@@ -432,6 +452,12 @@ BEGIN
         WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
           AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname = 'doar_administratorii')
           AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'luna_prin_functii')
+          -- The check of the company's state (its block at the end), only
+          -- with the function that block makes.
+          AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'stare_la_luna_noua'
+                   AND t.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()'), 0))
+          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname = 'kelbo_stare_firma'
+                   AND t.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()'), 0))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -538,7 +564,7 @@ BEGIN
           AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
         EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', o.nspname,
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
     END LOOP;
     FOR o IN
         SELECT a.grantee
@@ -548,7 +574,7 @@ BEGIN
           AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
         EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s', current_database(),
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
     END LOOP;
     FOR o IN
         SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
@@ -557,7 +583,7 @@ BEGIN
           AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
     LOOP
         EXECUTE format('REVOKE TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
     END LOOP;
     -- The rights table is changed only through its function.
     FOR o IN
@@ -567,8 +593,57 @@ BEGIN
           AND a.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE')
     LOOP
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.utilizatori FROM %s',
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(o.grantee::regrole::text) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
     END LOOP;
+
+    -- Rights on the companies (their schemas, tables, sequences and
+    -- functions) and on the public schema's tables and sequences that an
+    -- older version, or a hand on the server, gave to everybody (PUBLIC) or
+    -- to single logins: gone, with whatever those passed on, so that a login
+    -- has only what its work's group is given below. The owner, the groups
+    -- and the role manager keep theirs; none of them passes a right on.
+    FOR o IN
+        WITH obiecte AS (
+            SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
+                   c.relowner AS posesor, c.relacl AS acl
+            FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+              AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+            UNION ALL
+            SELECT DISTINCT 'TABLE', c.oid::regclass::text, c.relowner, a.attacl
+            FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL
+            WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$') AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+            UNION ALL
+            SELECT 'SCHEMA', quote_ident(n.nspname), n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner))
+            FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$'
+            UNION ALL
+            SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
+            FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND p.prokind IN ('f', 'p')
+        )
+        SELECT DISTINCT b.fel, b.nume, x.grantee,
+               x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
+                                            AND (r.rolsuper OR r.rolname IN (grup, proprietar, roluri)
+                                                 OR r.rolname = ANY (lucru_conversie))) AS strain,
+               x.is_grantable
+        FROM obiecte b CROSS JOIN LATERAL aclexplode(b.acl) x
+        WHERE x.grantee <> b.posesor
+    LOOP
+        IF o.strain THEN
+            EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', o.fel, o.nume,
+                           CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+        ELSIF o.is_grantable THEN
+            EXECUTE format('REVOKE GRANT OPTION FOR ALL ON %s %s FROM %s CASCADE', o.fel, o.nume,
+                           (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee));
+        END IF;
+    END LOOP;
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON ROUTINES FROM PUBLIC', proprietar);
+    -- The groups' rights on the public tables are given afresh below.
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %s', grup,
+                   (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %s', grup,
+                   (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
 
     -- What the clerks' work needs, on what there is and on what the owner
     -- makes later (a new company).
@@ -602,14 +677,11 @@ BEGIN
                    pg_get_serial_sequence('public.utilizatori', 'id'));
     GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO kelbo_clerks;
     -- The companies' rows: the administrators change a company's data (its
-    -- month only through the functions below: luna_prin_functii); whoever
-    -- saves a month's rows locks the row meanwhile (a lock needs the right
-    -- to change some column) and records the upgrades of update.xml.
-    REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.scheme_salarii FROM kelbo_administrare, kelbo_salarizare,
-        kelbo_personal;
+    -- month only through the functions below: luna_prin_functii) and record
+    -- the upgrades of update.xml; the clerks only read them (a save asks the
+    -- company's state, it takes no lock on the row).
+    REVOKE ALL ON public.scheme_salarii FROM kelbo_administrare, kelbo_salarizare, kelbo_personal;
     GRANT UPDATE ON public.scheme_salarii TO kelbo_administrare;
-    GRANT UPDATE (versiune_major, versiune_minor, versiune_text) ON public.scheme_salarii
-        TO kelbo_salarizare, kelbo_personal;
     EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
     EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
     EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
@@ -658,8 +730,12 @@ CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE
 -- changes nothing):
 --   'utilizator'    any user of the program (a clerk, or a superuser);
 --   'administrare'  what changes the whole company (users, a new company,
---                   its deletion, restore, month change, takeovers): an
---                   administrator; 'firma' says the same.
+--                   its deletion, restore, month change, takeovers,
+--                   seniority, indexation): an administrator; 'firma' says
+--                   the same;
+--   'personal'      the personnel records: an administrator or a personnel
+--                   clerk;
+--   'salarizare'    the payroll: an administrator or a payroll clerk.
 -- The session's user, not the role it acts as: SET ROLE changes nothing here.
 CREATE OR REPLACE FUNCTION public.drept_kelbo(drept text) RETURNS boolean
     LANGUAGE sql STABLE
@@ -670,8 +746,11 @@ AS $f$
                    WHEN r.rolsuper THEN true
                    WHEN NOT pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') THEN false
                    WHEN drept = 'utilizator' THEN true
-                   WHEN drept IN ('administrare', 'firma')
-                       THEN coalesce(u.administrare, u.id IS NULL) AND NOT coalesce(u.guest, false)
+                   WHEN coalesce(u.guest, false) THEN false
+                   WHEN drept IN ('administrare', 'firma') THEN coalesce(u.administrare, u.id IS NULL)
+                   WHEN drept = 'personal' THEN coalesce(u.administrare, u.id IS NULL) OR coalesce(u.personal, false)
+                   WHEN drept = 'salarizare'
+                       THEN coalesce(u.administrare, u.id IS NULL) OR coalesce(u.salarizare, false)
                    ELSE false
                END
         FROM pg_catalog.pg_roles r
@@ -884,6 +963,178 @@ BEGIN
 END
 $f$;
 
+-- Refused unless the session's user may do what `drept` names
+-- (drept_kelbo).
+CREATE OR REPLACE FUNCTION public.cere_drept_kelbo(drept text) RETURNS void
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo(drept) THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$f$;
+
+-- The month a company works in, its row locked against a month change or a
+-- restore until the caller's transaction ends.
+CREATE OR REPLACE FUNCTION public.luna_de_lucru_firma(p_schema text, OUT luna integer, OUT anul integer)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    SELECT s.luna, s.anul INTO luna, anul FROM public.scheme_salarii s
+    WHERE s.nume = public.schema_firma(p_schema) FOR KEY SHARE;
+END
+$f$;
+
+-- An employee removed from the employee card, with every row of his, in the
+-- caller's transaction; his meal tickets hang on his month rows. The
+-- personnel clerk removes one person at a time and empties no table: this
+-- is the only way he deletes a person or a person's rows. A person with a
+-- closed month stays: he is in statements and declarations already made.
+CREATE OR REPLACE FUNCTION public.sterge_salariat(p_schema text, p_idpers integer) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+    t text;
+    gasit boolean;
+    inchise boolean;
+BEGIN
+    PERFORM public.cere_drept_kelbo('personal');
+    f := public.luna_de_lucru_firma(p_schema);
+    EXECUTE format('SELECT true FROM %I.personal WHERE id = $1 FOR UPDATE', p_schema) INTO gasit USING p_idpers;
+    IF gasit IS NULL THEN
+        RAISE EXCEPTION 'Salariatul nu mai exista: a fost sters pe alt calculator' USING ERRCODE = 'no_data_found';
+    END IF;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.salarizare WHERE idpers = $1 AND anul * 12 + luna < $2)',
+                   p_schema) INTO inchise USING p_idpers, f.anul * 12 + f.luna;
+    IF inchise THEN
+        RAISE EXCEPTION 'Salariatul are luni de salarizare incheiate si nu poate fi sters! Mutati-l in sectia '
+                        'angajatilor pasivi.' USING ERRCODE = 'restrict_violation';
+    END IF;
+    EXECUTE format('DELETE FROM %1$I.tichete WHERE idsalarizare IN (SELECT id FROM %1$I.salarizare WHERE idpers = $1)',
+                   p_schema) USING p_idpers;
+    FOREACH t IN ARRAY ARRAY['salarizare', 'persoaneretineri', 'persoanesporuri', 'coasigurati', 'bazacalcul',
+                             'studii', 'perseval', 'conturilabanci', 'responsabili', 'persoane_note',
+                             'concediimedicale', 'prezenta', 'justificari', 'acord', 'repartizare_centre',
+                             'cumulsialtele', 'personal_decizii', 'personal_acte_aditionale', 'rectificari']
+    LOOP
+        EXECUTE format('DELETE FROM %I.%I WHERE idpers = $1', p_schema, t) USING p_idpers;
+    END LOOP;
+    EXECUTE format('DELETE FROM %I.personal WHERE id = $1', p_schema) USING p_idpers;
+END
+$f$;
+
+-- A transfer between sections sets the computed amounts of the employee's
+-- row of the company's month to 0; the personnel clerk, who transfers,
+-- writes no other amount of the payroll. A workstation still on a month the
+-- company has left changes nothing.
+CREATE OR REPLACE FUNCTION public.transfer_salariat_sume(p_schema text, p_idpers integer, p_luna integer,
+                                                         p_anul integer) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('personal');
+    f := public.luna_de_lucru_firma(p_schema);
+    IF (f.luna, f.anul) IS DISTINCT FROM (p_luna, p_anul) THEN
+        RAISE EXCEPTION 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna %/%. '
+                        'Modificarea nu a fost salvata.', f.luna, f.anul USING ERRCODE = 'serialization_failure';
+    END IF;
+    EXECUTE format('UPDATE %I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
+                   'venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0, altededuceri = 0 '
+                   'WHERE idpers = $1 AND luna = $2 AND anul = $3', p_schema) USING p_idpers, f.luna, f.anul;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
+-- Empties the given tables of a company, in the caller's transaction, for a
+-- takeover that replaces them. An administrator only: what a clerk's work
+-- deletes it deletes row by row.
+CREATE OR REPLACE FUNCTION public.goleste_tabele_firma(p_schema text, p_tabele text[]) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t text;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    FOREACH t IN ARRAY coalesce(p_tabele, '{}')
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relname = t
+                       AND c.relkind IN ('r', 'p')) THEN
+            RAISE EXCEPTION 'Firma nu are tabela "%"', t USING ERRCODE = 'undefined_table';
+        END IF;
+        EXECUTE format('DELETE FROM %I.%I', p_schema, t);
+    END LOOP;
+END
+$f$;
+
+-- What "Procent vechime" and "Indexare salarii" write for the whole
+-- company, worked out by the program, on the given ids: an administrator's.
+-- The personnel clerk changes one person's seniority or salary base in the
+-- money rights.
+--   'vechime'   personal: vechime_aa, vechime_ll of p_id = p_a, p_b
+--   'indexare'  salarizare: tarifar, bazaplora of p_id = p_a, p_b
+-- Returns the number of rows written.
+CREATE OR REPLACE FUNCTION public.valori_firma(p_schema text, p_lucrare text, p_id integer[], p_a bigint[],
+                                               p_b bigint[]) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    scriere text;
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    scriere := CASE p_lucrare
+        WHEN 'vechime' THEN 'UPDATE %I.personal t SET vechime_aa = v.a, vechime_ll = v.b'
+        WHEN 'indexare' THEN 'UPDATE %I.salarizare t SET tarifar = v.a, bazaplora = v.b'
+    END;
+    IF scriere IS NULL THEN
+        RAISE EXCEPTION 'Lucrare necunoscuta: %', p_lucrare USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    EXECUTE format(scriere || ' FROM unnest($1, $2, $3) AS v(id, a, b) WHERE t.id = v.id', public.schema_firma(p_schema))
+        USING p_id, p_a, p_b;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
+-- The first band (in the order they were entered) that holds a person's
+-- years gives his line of the seniority allowance `p_spor` in the month; a
+-- line another workstation's run wrote is updated, never doubled. Returns
+-- the number of lines written.
+CREATE OR REPLACE FUNCTION public.spor_vechime_firma(p_schema text, p_luna integer, p_anul integer, p_spor integer)
+    RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    EXECUTE format('INSERT INTO %1$I.persoanesporuri AS l (idpers, luna, anul, idspor, procent, suma) '
+                   'SELECT p.id, $1, $2, $3, b.procvech, 0 FROM %1$I.personal p '
+                   'CROSS JOIN LATERAL (SELECT t.procvech FROM %1$I.transev t WHERE t.dela <= p.vechime_aa '
+                   'AND p.vechime_aa < t.panala ORDER BY t.id LIMIT 1) b '
+                   'WHERE b.procvech > 0 '
+                   'ON CONFLICT (idpers, luna, anul, idspor) DO UPDATE SET procent = excluded.procent',
+                   public.schema_firma(p_schema))
+        USING p_luna, p_anul, p_spor;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
 -- The number or text that a company's version function returns, read from
 -- its definition ("RETURN n", or an older "select n") rather than by calling
 -- it, so that nothing of a company's schema runs with the owner's rights;
@@ -913,6 +1164,13 @@ BEGIN
         ('public.sterge_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.goleste_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.cere_drept_kelbo(text)', 'kelbo_owner', 'kelbo_owner'),
+        ('public.luna_de_lucru_firma(text)', 'kelbo_owner', 'kelbo_owner'),
+        ('public.sterge_salariat(text, integer)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.luna_firma(integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.drepturi_firma(text)', 'kelbo_owner', 'kelbo_owner'),
         ('public.grupuri_utilizator(text)', 'kelbo_role_admin', 'kelbo_role_admin'),
@@ -921,6 +1179,225 @@ BEGIN
         EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+END
+$$;
+
+-- ---- The state of a company's data ------------------------------------------
+--
+-- A month change, a restore and a takeover replace what the workstations
+-- have read of a company. Each takes every table of the company at its
+-- start (no write of another workstation gets in until it ends; a restore,
+-- which empties them, keeps the readers out too) and moves the company's
+-- state in its transaction. A workstation says which state it works on when
+-- it chooses the company (the setting kelbo.stare_firma,
+-- "schema:state:month/year"), and every write of its session to the
+-- company's tables is then refused once the state has moved: a statement
+-- trigger on each table asks verifica_stare_firma, so no write of the
+-- program can pass it by. A write that comes while such a change runs waits
+-- for it on the tables; when the change is rolled back nothing moved and
+-- the write goes through.
+--
+-- The setting is a statement of intent that any session may set: what it
+-- guards against is a workstation working on what it read before the change
+-- (a stale session), not a clerk who means harm, who could write the same
+-- rows through the program after choosing the company again anyway. The
+-- state itself is changed only by the owner's functions below. A session
+-- that names no state of a company (the server's own scripts, tools) waits
+-- for a change under way as any write does and then writes into what there
+-- is.
+
+CREATE TABLE IF NOT EXISTS public.stare_firme (
+    nume varchar(40) PRIMARY KEY REFERENCES public.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
+    stare bigint NOT NULL DEFAULT 0
+);
+
+-- What a session that works on the company as it stands now declares:
+-- "schema:state:month/year".
+CREATE OR REPLACE FUNCTION public.stare_declarata(p_schema text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT s.nume || ':' || coalesce(x.stare, 0) || ':' || coalesce(s.luna, 0) || '/' || coalesce(s.anul, 0)
+    FROM public.scheme_salarii s LEFT JOIN public.stare_firme x ON x.nume = s.nume
+    WHERE s.nume = p_schema
+$f$;
+
+-- The state moves on (a row made at the first change). A session that
+-- works on this company goes on with the state it made (the setting is
+-- undone with the transaction).
+CREATE OR REPLACE FUNCTION public.stare_noua_firma(p_schema text) RETURNS bigint
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    noua bigint;
+BEGIN
+    INSERT INTO public.stare_firme AS s (nume, stare) VALUES (p_schema, 1)
+    ON CONFLICT (nume) DO UPDATE SET stare = s.stare + 1
+    RETURNING s.stare INTO noua;
+    IF split_part(current_setting('kelbo.stare_firma', true), ':', 1) = p_schema THEN
+        PERFORM set_config('kelbo.stare_firma', public.stare_declarata(p_schema), false);
+    END IF;
+    RETURN noua;
+END
+$f$;
+
+-- The start of a month change, a restore or a takeover, in the caller's
+-- transaction: the company's row and every table of the company taken
+-- (exclusively, when `p_golire` says the change empties them; else the
+-- readers go on reading), the state moved. Nothing is waited for while
+-- something is held: all is taken at once or let go and tried again, for
+-- `p_asteptare_ms` at most (then lock_not_available), so that no write of
+-- another workstation ever waits for this change while this change waits
+-- for it. An administrator only. Returns the company's month and year.
+CREATE OR REPLACE FUNCTION public.schimba_firma(p_schema text, p_asteptare_ms integer, p_golire boolean,
+                                                OUT luna integer, OUT anul integer)
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    pana CONSTANT timestamptz := clock_timestamp() + greatest(p_asteptare_ms, 1) * interval '1 millisecond';
+    t record;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM public.schema_firma(p_schema);
+    LOOP
+        BEGIN
+            SELECT coalesce(s.luna, 0), coalesce(s.anul, 0) INTO luna, anul
+            FROM public.scheme_salarii s WHERE s.nume = p_schema FOR UPDATE NOWAIT;
+            FOR t IN
+                SELECT c.relname FROM pg_class c
+                WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+                ORDER BY c.relname
+            LOOP
+                EXECUTE format('LOCK TABLE %I.%I IN %s MODE NOWAIT', p_schema, t.relname,
+                               CASE WHEN p_golire THEN 'ACCESS EXCLUSIVE' ELSE 'EXCLUSIVE' END);
+            END LOOP;
+            EXIT;
+        EXCEPTION WHEN lock_not_available THEN
+            IF clock_timestamp() >= pana THEN
+                RAISE EXCEPTION 'Firma % este folosita chiar acum', p_schema USING ERRCODE = 'lock_not_available';
+            END IF;
+            PERFORM pg_sleep(0.02);
+        END;
+    END LOOP;
+    PERFORM public.stare_noua_firma(p_schema);
+END
+$f$;
+
+-- A company's month that moves (luna_firma, or anyone who may write the
+-- row) moves its state.
+CREATE OR REPLACE FUNCTION public.scheme_salarii_stare_la_luna_noua()
+    RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.stare_noua_firma(NEW.nume);
+    RETURN NULL;
+END
+$f$;
+CREATE OR REPLACE TRIGGER stare_la_luna_noua AFTER UPDATE OF luna, anul ON public.scheme_salarii
+    FOR EACH ROW WHEN (OLD.luna IS DISTINCT FROM NEW.luna OR OLD.anul IS DISTINCT FROM NEW.anul)
+    EXECUTE FUNCTION public.scheme_salarii_stare_la_luna_noua();
+
+-- The check of a write to the company of `p_schema` (a change under way was
+-- waited for on its tables): a session that works on another state of this
+-- company is refused, told the company's month (SQLSTATE KB001): its month
+-- moved, or the company changed in its month. A transaction that reads one
+-- snapshot throughout would not see the change: none of the program's does.
+CREATE OR REPLACE FUNCTION public.verifica_stare_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    declarat CONSTANT text := current_setting('kelbo.stare_firma', true);
+    luni CONSTANT text[] := ARRAY['Ianuarie', 'Februarie', 'Martie', 'Aprilie', 'Mai', 'Iunie', 'Iulie', 'August',
+                                  'Septembrie', 'Octombrie', 'Noiembrie', 'Decembrie'];
+    acum text;
+    luna text;
+BEGIN
+    IF declarat IS NULL OR split_part(declarat, ':', 1) IS DISTINCT FROM p_schema THEN
+        RETURN;
+    END IF;
+    acum := public.stare_declarata(p_schema);
+    IF acum IS NULL OR split_part(acum, ':', 2) = split_part(declarat, ':', 2) THEN
+        RETURN;
+    END IF;
+    luna := split_part(split_part(acum, ':', 3), '/', 1);
+    luna := coalesce(luni[luna::integer], luna) || ' ' || split_part(split_part(acum, ':', 3), '/', 2);
+    IF split_part(declarat, ':', 3) <> split_part(acum, ':', 3) THEN
+        RAISE EXCEPTION '%', 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna '
+                             || luna || E'.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra '
+                             'in luna noua.'
+            USING ERRCODE = 'KB001';
+    END IF;
+    RAISE EXCEPTION '%', 'Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare sau o '
+                         'preluare): firma este acum in luna ' || luna
+                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma.'
+        USING ERRCODE = 'KB001';
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.paza_stare_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.verifica_stare_firma(TG_TABLE_SCHEMA);
+    RETURN NULL;
+END
+$f$;
+
+-- The check on every table of a company (a new one, an upgraded one, those
+-- of an older version below). Run with the owner's rights, on a schema the
+-- caller has found to be a company's.
+CREATE OR REPLACE FUNCTION public.paza_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.relname FROM pg_class c
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+          AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'kelbo_stare_firma'
+                          AND g.tgfoid = 'public.paza_stare_firma()'::regprocedure)
+    LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER kelbo_stare_firma BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE '
+                       'ON %I.%I FOR EACH STATEMENT EXECUTE FUNCTION public.paza_stare_firma()', p_schema, t.relname);
+    END LOOP;
+END
+$f$;
+
+DO $$
+DECLARE
+    f record;
+BEGIN
+    ALTER TABLE public.stare_firme OWNER TO kelbo_owner;
+    REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, kelbo_administrare, kelbo_salarizare, kelbo_personal;
+    GRANT SELECT ON public.stare_firme TO kelbo_clerks;
+    FOR f IN SELECT * FROM (VALUES
+        ('public.stare_noua_firma(text)', 'kelbo_owner'),
+        ('public.stare_declarata(text)', 'kelbo_clerks'),
+        ('public.schimba_firma(text, integer, boolean)', 'kelbo_clerks'),
+        ('public.scheme_salarii_stare_la_luna_noua()', 'kelbo_owner'),
+        ('public.verifica_stare_firma(text)', 'kelbo_clerks'),
+        ('public.paza_stare_firma()', 'kelbo_clerks'),
+        ('public.paza_firma(text)', 'kelbo_owner')) AS v(functie, apelanti)
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+    FOR f IN SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$'
+    LOOP
+        PERFORM public.paza_firma(f.nspname);
     END LOOP;
 END
 $$;

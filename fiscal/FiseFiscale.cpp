@@ -368,11 +368,14 @@ TabelTemporar::~TabelTemporar()
 void CompletareVenitBrut(TZConnection& db, const QString& prefix, int anul)
 {
     // The numeric columns whose name has no "id", from the catalogue: those
-    // of the pay rows, then those only the employee card has.
+    // of the pay rows, then those only the employee card has; of them, those
+    // this login may change (a payroll clerk leaves the personnel record's
+    // as they are).
     auto numerice = [&](const QString& tabel) {
         const TPgResult r = db.ExecuteParams(
             QStringLiteral("select attname from pg_catalog.pg_attribute where attrelid = $1::regclass and attnum > 0 "
                            "and not attisdropped and attgenerated = '' and position('id' in attname) = 0 and "
+                           "has_column_privilege(attrelid, attnum, 'UPDATE') and "
                            "atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype, "
                            "'float8'::regtype, 'numeric'::regtype) order by attnum"),
             {(prefix + tabel).toUtf8()});

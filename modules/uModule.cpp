@@ -42,18 +42,27 @@ int AlegeRetinerea()
     return dm->tRetineri->FieldByName(QStringLiteral("id")).AsInteger();
 }
 
+// The imports of the time clock and of piece work serve one customer's
+// installation alone (the switch "Trelmax" of app.ini).
+bool faraTrelmax() { return !dm->Trelmax; }
+
 }  // namespace
 
 TfModule::TfModule(TComponent* owner)
-    // The keys in four rows of five, in key order.
+    // The tiles by their numbers (QuenorButton1 to 18); their keys lie in
+    // four rows of five in key order. Without the customer's switch the
+    // time-clock import is an inert "-" and the piece-work import opens the
+    // hierarchical grades; "Fisa venituri conventii" has no work behind it
+    // and stays inert.
     : TFereastraDale(owner, QStringLiteral("fModule"), QStringLiteral("Module"),
                      {
                          {"2", "Tichete", 0, 1, {}, [] { ArataFereastra(fTicheteEcran); }},
-                         {"9", "Preluare min.dbf", 1, 2, {}, [this] { QuenorButton2Click(); }},
+                         {"9", "Preluare min.dbf", 1, 2, {}, [this] { QuenorButton2Click(); }, {{faraTrelmax, "-"}}},
                          {"3", "Export baza de date", 0, 2, {}, [this] { QuenorButton3Click(); }},
                          {"8", "Nomenclator functii", 1, 1, {}, [this] { QuenorButton4Click(); }},
                          {"7", "Carduri", 1, 0, {}, [] { ArataFereastra(fCarduri); }},
-                         {"B", "Preluare prezenta", 1, 4, {}, [this] { QuenorButton6Click(); }},
+                         {"B", "Preluare prezenta", 1, 4, {}, [this] { QuenorButton6Click(); },
+                          {{faraTrelmax, "Tipuri personal", [] { ArataFereastra(FerestreDeSetari.TrepteIerarhice); }}}},
                          {"A", "Import date", 1, 3, {}, [] { ArataFereastra(fPreluareDateExterne); }},
                          {"1", "Ajutor social", 0, 0, {}, [] { ArataFereastra(fModulAjutorSocial); }},
                          {"6", "Salariul 13", 0, 4, {}, [] { ArataFereastra(fModulSal13); }},
@@ -80,17 +89,11 @@ TfModule::TfModule(TComponent* owner)
 void TfModule::FormShow()
 {
     TFereastraDale::FormShow();
-    // The customer's switch gives the two tiles their captions; their
-    // handlers test the same switch.
-    QuenorButton[2]->SetCaption(dm->Trelmax ? QStringLiteral("Preluare min.dbf") : QStringLiteral("-"));
-    QuenorButton[6]->SetCaption(dm->Trelmax ? QStringLiteral("Preluare prezenta") : QStringLiteral("Tipuri personal"));
     pb->setGeometry(0, height() - 18, width(), 18);
 }
 
 void TfModule::QuenorButton2Click()
 {
-    if (!dm->Trelmax)
-        return;
     if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageDlg(QStringLiteral("Preluati din min.dbf ?"), mtConfirmation, mbYesNo) != mrYes)
@@ -155,10 +158,6 @@ void TfModule::QuenorButton4Click()
 
 void TfModule::QuenorButton6Click()
 {
-    if (!dm->Trelmax) {
-        ArataFereastra(FerestreDeSetari.TrepteIerarhice);
-        return;
-    }
     if (!VerificaDrept(Operatie::Import))
         return;
     if (MessageDlg(QStringLiteral("Preluati prezenta?"), mtConfirmation, mbYesNo) != mrYes)

@@ -4,7 +4,8 @@
 // takeovers, the 13th salary, cards, the catalogues, the civil agreements
 // and their sections, cost centres), the payroll text exports, the
 // mutual-aid fund's files and the imports. The customer switch "Trelmax"
-// turns two tiles into the time-clock and piece-work imports.
+// turns two tiles into the time-clock and piece-work imports; without it
+// one is an inert "-" and the other opens the hierarchical grades.
 #include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
@@ -34,10 +35,10 @@ public:
 
 private:
     // ---- the tiles with more than one step (key in brackets) ----
-    void QuenorButton2Click();   // [9] "Preluare min.dbf" / "-"
+    void QuenorButton2Click();   // [9] "Preluare min.dbf" (with the switch)
     void QuenorButton3Click();   // [3] "Export baza de date"
     void QuenorButton4Click();   // [8] "Nomenclator functii"
-    void QuenorButton6Click();   // [B] "Preluare prezenta" / "Tipuri personal"
+    void QuenorButton6Click();   // [B] "Preluare prezenta" (with the switch)
     void QuenorButton12Click();  // [D] "Export cumulat"
     void QuenorButton13Click();  // [E] "Conventii Cod Civil"
     void QuenorButton14Click();  // [G] "Interfata CAR-Export"

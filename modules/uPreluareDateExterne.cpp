@@ -257,7 +257,10 @@ void TfPreluareDateExterne::SalveazaHarta(int dela, int panala, bool cuCale)
 
 void TfPreluareDateExterne::JvXPButton2Click()
 {
-    if (!VerificaDrept(Operatie::Import))
+    // Rows 9 and 10 write the personnel record: the personnel work's right
+    // as well.
+    const bool spreDatePersonale = cb[9]->isChecked() || cb[10]->isChecked();
+    if (!VerificaDrept(Operatie::Import) || (spreDatePersonale && !VerificaDrept(Operatie::DatePersonal)))
         return;
     if (MessageBox(QStringLiteral("Doriti preluarea datelor?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) != IDOK)
         return;

@@ -1,5 +1,8 @@
 #include "monthchange/BancaDate.h"
 
+#include "monthchange/ListaArhiva.h"
+#include "monthchange/TextDump.h"
+
 #include "components/uBzip2.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
@@ -8,6 +11,7 @@
 #include "platform/sys/Rezumat.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
+#include "shell/StareFirma.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,6 +36,8 @@
 
 namespace monthchange {
 
+using namespace dump;
+
 namespace {
 
 const QRegularExpression& SchemaFirma()
@@ -43,14 +49,6 @@ const QRegularExpression& SchemaFirma()
 // What pg_dump writes last when a dump is whole.
 const QByteArray kDumpComplet("-- PostgreSQL database dump complete");
 
-// The list of what an archive holds, after the dump: a line that opens it,
-// one line a table (its name, rows and the SHA-256 of its rows as the
-// dump wrote them) and a line that closes it with the number of tables.
-// Comments to anything that runs the dump as SQL.
-const QByteArray kListaInceput("--kelbo continut");
-const QByteArray kListaTabela("--kelbo tabela ");
-const QByteArray kListaSfarsit("--kelbo sfarsit ");
-
 // The longest line a restore reads (a row of the dump with its quoted line
 // breaks): a person's row with a photo runs to tens of kilobytes.
 constexpr qsizetype kLinieMaxima = 16 << 20;
@@ -61,6 +59,9 @@ constexpr qint64 kTextPeOctet = 1000;
 constexpr qint64 kTextMinim = qint64(256) << 20;
 // The largest archive read: it is held in memory while it is restored.
 constexpr qint64 kArhivaMaxima = qint64(2) << 30;
+// The text of each bzip2 stream of the backup but the last two (the end of
+// the data, the list).
+constexpr qsizetype kBucataFlux = 4 * 1024 * 1024;
 
 // Compresses text handed in pieces: each piece of kBucata bytes becomes one
 // bzip2 stream, several compressed at once on other threads; the streams
@@ -108,7 +109,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBucata = 4 * 1024 * 1024;
+    static constexpr qsizetype kBucata = kBucataFlux;
 
     void Trimite()
     {
@@ -147,76 +148,6 @@ private:
 };
 
 // ---- reading the dump's statements ------------------------------------------------
-
-// A text between `q` quotes, the quote doubled inside; `text` (when given)
-// gets its content, with doubled backslashes made single when `bara` says
-// so. Starts at the opening quote; true when the closing one was found.
-bool Citat(const char* p, qsizetype n, qsizetype& i, char q, QByteArray* text = nullptr, bool bara = false)
-{
-    ++i;
-    while (i < n) {
-        if (p[i] == q) {
-            if (i + 1 < n && p[i + 1] == q) {
-                if (text)
-                    *text += q;
-                i += 2;
-                continue;
-            }
-            ++i;
-            return true;
-        }
-        if (bara && p[i] == '\\' && i + 1 < n && p[i + 1] == '\\')
-            ++i;
-        if (text)
-            *text += p[i];
-        ++i;
-    }
-    return false;
-}
-
-// An identifier as pg_dump writes it: bare (lower case) or between double
-// quotes. Advances i past it; false when there is none.
-bool Identificator(const char* p, qsizetype n, qsizetype& i, QByteArray& nume)
-{
-    nume.clear();
-    if (i < n && p[i] == '"')
-        return Citat(p, n, i, '"', &nume) && !nume.isEmpty();
-    const qsizetype s = i;
-    while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || p[i] == '_' ||
-                     (i > s && ((p[i] >= '0' && p[i] <= '9') || p[i] == '$'))))
-        ++i;
-    nume = QByteArray(p + s, i - s);
-    return i > s;
-}
-
-void Spatii(const char* p, qsizetype n, qsizetype& i)
-{
-    while (i < n && p[i] == ' ')
-        ++i;
-}
-
-// Spaces, tabs and line breaks (between the rows of an INSERT).
-void Albe(const char* p, qsizetype n, qsizetype& i)
-{
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
-        ++i;
-}
-
-bool Sare(const char* p, qsizetype n, qsizetype& i, const char* text)
-{
-    const qsizetype l = qsizetype(strlen(text));
-    if (n - i < l || memcmp(p + i, text, size_t(l)) != 0)
-        return false;
-    i += l;
-    return true;
-}
-
-QByteArray QuoteB(const QByteArray& id)
-{
-    QByteArray q = id;
-    q.replace('"', "\"\"");
-    return '"' + q + '"';
-}
 
 // A statement's target and columns: "schema.table (a, b, ...)".
 struct TintaDate {
@@ -498,13 +429,28 @@ bool CitesteSetval(const QByteArray& s, QByteArray& schema, QByteArray& secventa
     return Sare(p, n, i, ");") && i == n;
 }
 
-// What the backup reads of the dump as pg_dump writes it: the rows of each
-// table (a COPY block), counted and digested line by line, for the list
-// that closes the archive; and whether the dump ended as a whole one does.
+// What the backup reads of its text as it goes into the archive: the
+// company row of line 2, the rows of each table (a COPY block), counted and
+// digested line by line, the value the dump gives each sequence, and the
+// text's length, for the list that closes the archive; and whether the dump
+// ended as a whole one does.
 class ContinutDump {
 public:
+    // `antet`: lines 1 and 2 of the archive and what begins line 3.
+    explicit ContinutDump(const QByteArray& antet)
+    {
+        const qsizetype l1 = antet.indexOf('\n'), l2 = antet.indexOf('\n', l1 + 1);
+        RezumatSha256 firma;
+        firma.Adauga(antet.constData() + l1 + 1, l2 - l1 - 1);
+        lista_.firma = firma.Hex();
+        Numara(antet.constData(), antet.size());
+        // Line 3 begins in the header and goes on in the dump.
+        rest_ = antet.mid(antet.lastIndexOf('\n') + 1);
+    }
+
     void Adauga(const char* p, qsizetype n)
     {
+        Numara(p, n);
         while (n > 0) {
             const void* nl = memchr(p, '\n', size_t(n));
             const qsizetype l = nl ? static_cast<const char*>(nl) - p : n;
@@ -526,17 +472,12 @@ public:
         rest_.clear();
         if (inCopy_ || !complet_)
             return QStringLiteral("nu a scris o salvare completa a datelor");
+        for (Tabela& t : tabele_)
+            lista_.tabele.push_back({t.nume, t.randuri, t.rezumat.Hex()});
         return {};
     }
 
-    QByteArray Lista()
-    {
-        QByteArray l = kListaInceput + '\n';
-        for (auto& t : tabele_)
-            l += kListaTabela + QuoteB(t.nume) + ' ' + QByteArray::number(t.randuri) + ' ' + t.rezumat.Hex() + '\n';
-        l += kListaSfarsit + QByteArray::number(qsizetype(tabele_.size())) + '\n';
-        return l;
-    }
+    const ListaArhiva& Lista() const { return lista_; }
 
 private:
     struct Tabela {
@@ -544,6 +485,12 @@ private:
         qint64 randuri = 0;
         RezumatSha256 rezumat;
     };
+
+    void Numara(const char* p, qsizetype n)
+    {
+        lista_.octeti += n;
+        lista_.linii += std::count(p, p + n, '\n');
+    }
 
     void Linie(const char* p, qsizetype n)
     {
@@ -567,12 +514,18 @@ private:
             }
             return;
         }
-        if (QByteArray::fromRawData(p, n).trimmed() == kDumpComplet)
+        const QByteArray t = QByteArray::fromRawData(p, n);
+        ListaArhiva::Secventa sv;
+        QByteArray schema;
+        if (t.startsWith("SELECT pg_catalog.setval(") && CitesteSetval(t, schema, sv.nume, sv.valoare, sv.apelata))
+            lista_.secvente.push_back(sv);
+        else if (t.trimmed() == kDumpComplet)
             complet_ = true;
     }
 
     QByteArray rest_;
     std::deque<Tabela> tabele_;
+    ListaArhiva lista_;
     bool inCopy_ = false;
     bool complet_ = false;
 };
@@ -609,17 +562,18 @@ QString CalePgDump()
     return QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
 }
 
-QByteArray AntetArhiva(const QString& schema, const QStringList& valori)
+QByteArray AntetArhiva(const QString& schema, const QList<std::optional<QString>>& valori)
 {
     const QStringList& coloane = ColoaneFirmaArhiva();
     QString t = QStringLiteral("--") + schema + QStringLiteral("\r\nupdate scheme_salarii set ");
     for (qsizetype i = 0; i < coloane.size(); ++i) {
         if (i > 0)
-            t += QStringLiteral("', ");
-        t += coloane[i] + (i == 0 ? QStringLiteral(" ='") : QStringLiteral(" = '")) +
-             EscapeazaSql(i < valori.size() ? valori[i] : QString());
+            t += QStringLiteral(", ");
+        t += coloane[i] + (i == 0 ? QStringLiteral(" =") : QStringLiteral(" = "));
+        const std::optional<QString> v = i < valori.size() ? valori[i] : std::optional<QString>(QString());
+        t += v ? u'\'' + EscapeazaSql(*v) + u'\'' : QStringLiteral("NULL");
     }
-    t += QStringLiteral("' where id = \r\n--");
+    t += QStringLiteral(" where id = \r\n--");
     return t.toUtf8();
 }
 
@@ -638,18 +592,19 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
                               "[Configurari], cheia pg_dump).")
             .arg(c.pgDump);
 
-    // The company row, each value as text (an empty value for NULL).
+    // The company row, each value as text, NULL kept apart.
     QStringList select;
     for (const QString& col : ColoaneFirmaArhiva())
-        select << QStringLiteral("coalesce(%1::text, '')").arg(col);
+        select << QStringLiteral("%1::text").arg(col);
     const TPgResult r = db.ExecuteParams(
         QStringLiteral("select %1 from public.scheme_salarii where id = $1").arg(select.join(QStringLiteral(", "))),
         {QByteArray::number(idFirma)});
     if (PQntuples(r.get()) != 1)
         return QStringLiteral("Firma curenta nu mai exista.");
-    QStringList valori;
+    QList<std::optional<QString>> valori;
     for (int i = 0; i < PQnfields(r.get()); ++i)
-        valori << QString::fromUtf8(PQgetvalue(r.get(), 0, i));
+        valori << (PQgetisnull(r.get(), 0, i) ? std::nullopt
+                                              : std::optional<QString>(QString::fromUtf8(PQgetvalue(r.get(), 0, i))));
 
     // The block size is chosen (the countdown) before the dump begins: the
     // text is compressed while pg_dump still writes it, straight from its
@@ -659,7 +614,8 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     if (!arhiva.open(QIODevice::WriteOnly))
         return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
     ComprimareInParalel comprimare(compresor, arhiva);
-    ContinutDump continut;
+    const QByteArray antet = AntetArhiva(schema, valori);
+    ContinutDump continut(antet);
     QString eroareComprimare;
     auto comprima = [&](const char* p, qsizetype n) {
         if (!eroareComprimare.isEmpty())
@@ -671,7 +627,6 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
             eroareComprimare = QString::fromUtf8(e.what());
         }
     };
-    const QByteArray antet = AntetArhiva(schema, valori);
     comprima(antet.constData(), antet.size());
 
     ProcessOptions o;
@@ -715,13 +670,16 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     if (const QString e = continut.Termina(); !e.isEmpty())
         return renunta(QStringLiteral("Programul %1 %2.").arg(c.pgDump, e));
 
-    // After the dump, what it holds: a restore checks the archive against it.
-    const QByteArray lista = continut.Lista();
-    comprima(lista.constData(), lista.size());
+    // After the dump, what it holds, in a stream of its own: a restore reads
+    // it first and holds the archive to it.
     try {
         if (!eroareComprimare.isEmpty())
             throw std::runtime_error(eroareComprimare.toStdString());
         comprimare.Termina();
+        const QByteArray lista = continut.Lista().Text();
+        const QByteArray flux = compresor.ComprimaBloc(lista.constData(), lista.size());
+        if (arhiva.write(flux) != flux.size())
+            throw std::runtime_error(arhiva.errorString().toStdString());
     } catch (const std::exception& e) {
         return renunta(QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -745,9 +703,15 @@ const QString& MesajCorupta()
     return m;
 }
 
+const QString kNuSePot = QStringLiteral("\nNu se pot restaura datele !");
+
+// A value of the company row: its text, or NULL.
+using ValoareFirma = std::optional<QString>;
+
 // The company-row statement of line 2: "update scheme_salarii set c = 'v',
-// ... where id = ", values quoted with quotes and backslashes doubled.
-QHash<QString, QString> CitesteRandFirma(const QByteArray& linie)
+// ... where id = ", values quoted with quotes and backslashes doubled, or
+// NULL.
+QHash<QString, ValoareFirma> CitesteRandFirma(const QByteArray& linie)
 {
     const QByteArray t = linie.trimmed();
     const char* p = t.constData();
@@ -756,7 +720,7 @@ QHash<QString, QString> CitesteRandFirma(const QByteArray& linie)
     const Refuz nuEste{QStringLiteral("Linia 2 a arhivei nu este randul firmei.")};
     if (!Sare(p, n, i, "update scheme_salarii set "))
         throw nuEste;
-    QHash<QString, QString> valori;
+    QHash<QString, ValoareFirma> valori;
     QByteArray col;
     for (;;) {
         Spatii(p, n, i);
@@ -768,9 +732,12 @@ QHash<QString, QString> CitesteRandFirma(const QByteArray& linie)
             throw nuEste;
         Spatii(p, n, i);
         QByteArray v;
-        if (i >= n || p[i] != '\'' || !Citat(p, n, i, '\'', &v, true))
+        if (Sare(p, n, i, "NULL"))
+            valori.insert(QString::fromUtf8(col), std::nullopt);
+        else if (i < n && p[i] == '\'' && Citat(p, n, i, '\'', &v, true))
+            valori.insert(QString::fromUtf8(col), QString::fromUtf8(v));
+        else
             throw nuEste;
-        valori.insert(QString::fromUtf8(col), QString::fromUtf8(v));
         Spatii(p, n, i);
         if (Sare(p, n, i, ","))
             continue;
@@ -784,6 +751,19 @@ QHash<QString, QString> CitesteRandFirma(const QByteArray& linie)
 struct Catalog {
     QHash<QByteArray, QSet<QByteArray>> tabele;  // table -> columns
     QSet<QByteArray> secvente;
+
+    QList<QByteArray> Tabele() const
+    {
+        QList<QByteArray> t = tabele.keys();
+        std::sort(t.begin(), t.end());
+        return t;
+    }
+    QList<QByteArray> Secvente() const
+    {
+        QList<QByteArray> s = secvente.values();
+        std::sort(s.begin(), s.end());
+        return s;
+    }
 };
 
 Catalog CitesteCatalog(TZConnection& db, const QString& schema)
@@ -806,22 +786,47 @@ Catalog CitesteCatalog(TZConnection& db, const QString& schema)
     return c;
 }
 
+// The record of failed restores: what went wrong and where, never the
+// data of a row (the messages name lines, tables and columns only, and the
+// server's words lose what they quote). It keeps to about twice its bound:
+// a full record goes to "<name>.1" and a new one begins.
+constexpr qint64 kJurnalMaxim = 256 << 10;
+
 void Jurnal(const QString& text)
 {
     const QString cale = JurnalRestaurare();
     QDir().mkpath(QFileInfo(cale).absolutePath());
+    if (QFileInfo(cale).size() > kJurnalMaxim) {
+        QFile::remove(cale + QStringLiteral(".1"));
+        QFile::rename(cale, cale + QStringLiteral(".1"));
+    }
     QFile f(cale);
     if (f.open(QIODevice::Append | QIODevice::Text)) {
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + text + u'\n').toUtf8());
+        // One line an entry.
+        const QString linie = QString(text.left(4096)).replace(u'\n', u' ').replace(u'\r', u' ');
+        f.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + linie + u'\n').toUtf8());
     }
 }
 
-QString Scurt(const char* p, qsizetype n)
+// A server's words without what they quote (a value of a row): "..." goes.
+QString FaraCitate(const QString& text)
 {
-    QString t = QString::fromUtf8(p, std::min<qsizetype>(n, 80)).trimmed();
-    t.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-    return t;
+    static const QRegularExpression citat(QStringLiteral("\"[^\"]*\"|'[^']*'"));
+    return QString(text).replace(citat, QStringLiteral("\"...\""));
+}
+
+// The word a line begins with (letters and "_", at most 20): what a refusal
+// says of a line that is no line of a backup, without quoting its data.
+QString PrimulCuvant(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\t'))
+        ++i;
+    const qsizetype s = i;
+    while (i < n && i - s < 20 && ((p[i] >= 'A' && p[i] <= 'Z') || (p[i] >= 'a' && p[i] <= 'z') || p[i] == '_'))
+        ++i;
+    return QString::fromLatin1(p + s, i - s);
 }
 
 struct Setval {
@@ -850,11 +855,14 @@ struct TabelaArhivei {
     RezumatSha256 rezumat;  // of its COPY lines, as written
 };
 
-// The list at the end of an archive: what the backup wrote.
-struct RandLista {
-    QByteArray tabel;
-    qint64 randuri;
-    QByteArray rezumat;
+// How far a reading of an archive may go before it is refused: its text
+// (from the archive's size, or what its list says), and, without a list
+// read first, the lines that hold no rows (a dump has a few a table).
+struct Limite {
+    qint64 text = 0;
+    const ListaArhiva* lista = nullptr;  // read first from the archive's last stream
+    qint64 linii = 0;                    // with a list: every line of the text
+    qint64 liniiFaraDate = 0;            // without one
 };
 
 // An archive's text read line by line as it is decompressed: every line is
@@ -863,30 +871,40 @@ struct RandLista {
 // destination; what the archive holds is kept for the checks at its end.
 class CititorArhiva {
 public:
-    CititorArhiva(const Catalog& catalog, Destinatie& destinatie, qint64 textMaxim)
-        : catalog_(catalog), dest_(destinatie), textMaxim_(textMaxim)
+    CititorArhiva(const Catalog& catalog, Destinatie& destinatie, const Limite& limite)
+        : catalog_(catalog), dest_(destinatie), limite_(limite)
     {
     }
 
     void Adauga(const char* p, qsizetype n)
     {
         text_ += n;
-        if (text_ > textMaxim_)
-            throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: textul ei trece de %1 MB, mult "
-                                       "peste cat poate tine o arhiva de marimea ei.\nNu se pot restaura datele !")
-                            .arg(textMaxim_ >> 20)};
+        if (text_ > limite_.text)
+            throw Refuz{limite_.lista
+                            ? QStringLiteral("Arhiva nu este cea scrisa la salvare: textul ei trece de cei %1 octeti "
+                                             "pe care ii numeste lista ei.")
+                                      .arg(limite_.text) +
+                                  kNuSePot
+                            : QStringLiteral("Arhiva nu este o salvare a programului: textul ei trece de %1 MB, mult "
+                                             "peste cat poate tine o arhiva de marimea ei.")
+                                      .arg(limite_.text >> 20) +
+                                  kNuSePot};
+        qint64 pozitie = text_ - n;
         while (n > 0) {
             const void* nl = memchr(p, '\n', size_t(n));
             const qsizetype l = nl ? static_cast<const char*>(nl) - p : n;
             if (rest_.size() + l > kLinieMaxima)
                 throw Refuz{QStringLiteral("Linia %1 a arhivei este mai lunga de %2 MB: nu este o linie a unei "
-                                           "salvari.\nNu se pot restaura datele !")
+                                           "salvari.")
                                 .arg(nrLinie_ + 1)
-                                .arg(kLinieMaxima >> 20)};
+                                .arg(kLinieMaxima >> 20) +
+                            kNuSePot};
             if (!nl) {
                 rest_.append(p, l);
                 return;
             }
+            inceputLinie_ = pozitie - rest_.size();
+            sfarsitLinie_ = pozitie + l;
             if (rest_.isEmpty()) {
                 Linie(p, l);
             } else {
@@ -896,13 +914,20 @@ public:
             }
             p += l + 1;
             n -= l + 1;
+            pozitie += l + 1;
         }
     }
+
+    // A bzip2 stream of the archive ended at `octet` of the archive, with
+    // the text read so far.
+    void SfarsitFlux(qint64 octet) { capeteFlux_.push_back({text_, octet}); }
 
     // The end of the text: everything closed, the archive whole.
     void Termina()
     {
         if (!rest_.isEmpty()) {
+            inceputLinie_ = text_ - rest_.size();
+            sfarsitLinie_ = text_ - 1;
             Linie(rest_.constData(), rest_.size());
             rest_.clear();
         }
@@ -912,48 +937,81 @@ public:
         InchideInsert();
         for (auto& [tabel, t] : tabele_)
             rezumate_.insert(tabel, t.rezumat.Hex());
-        if (listaInceputa_ && !listaIncheiata_)
+        if (lista_.Inceputa() && !lista_.Incheiata())
             throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: lista continutului ei este "
                                                          "taiata.")};
-        if (fel_ == Fel::Copy || listaInceputa_)
+        if (fel_ == Fel::Copy || lista_.Inceputa())
             VerificaLista();
         else
             VerificaFaraLista();
     }
 
     QByteArray Sursa() const { return sursa_; }
-    const QHash<QString, QString>& Firma() const { return firma_; }
+    const QHash<QString, ValoareFirma>& Firma() const { return firma_; }
     const std::vector<Setval>& Secvente() const { return secvente_; }
-    // Written before the archives carried their list: checked only as far
-    // as that goes.
-    bool FaraLista() const { return fel_ != Fel::Copy && !listaInceputa_; }
+    // 0: written before the archives carried their list, checked only as
+    // far as that goes; 1: a list of the tables only; 2: the whole list.
+    int VersiuneLista() const { return lista_.Inceputa() ? lista_.Lista().versiune : 0; }
     const std::map<QByteArray, TabelaArhivei>& Tabele() const { return tabele_; }
 
 private:
     enum class Stare { Antet1, Antet2, Text, Copy, InsertRanduri };
     enum class Fel { Nestiut, Copy, Insert };
 
-    [[noreturn]] void Nepermisa(qsizetype linie, const char* p, qsizetype n) const
+    // A line refused: what it is, never what it holds. A line that runs over
+    // the end of a bzip2 stream is most likely text of two streams that did
+    // not follow each other: the archive is cut there.
+    [[noreturn]] void Nepermisa(qsizetype linie, const QString& ce) const
     {
-        throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2").arg(linie).arg(Scurt(p, n))};
+        for (const auto& [text, octet] : capeteFlux_)
+            if (text >= inceputLinie_ && text <= sfarsitLinie_)
+                throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: dupa fluxul bzip2 care se "
+                                                             "termina la octetul %1 al arhivei lipsesc date (linia %2 "
+                                                             "se rupe acolo).")
+                                                  .arg(octet)
+                                                  .arg(linie) +
+                            kNuSePot};
+        throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2.").arg(linie).arg(ce)};
+    }
+
+    [[noreturn]] void NuEsteASalvarii(qsizetype linie, const char* p, qsizetype n) const
+    {
+        const QString cuvant = PrimulCuvant(p, n);
+        Nepermisa(linie, cuvant.isEmpty()
+                             ? QStringLiteral("nu este o linie a unei salvari")
+                             : QStringLiteral("o linie care incepe cu \"%1\" nu este a unei salvari").arg(cuvant));
+    }
+
+    [[noreturn]] void RandNepermis(qsizetype linie, const QByteArray& tabel, qint64 rand) const
+    {
+        Nepermisa(linie, QStringLiteral("randul %1 al tabelei %2 nu este scris cum il scrie o salvare")
+                             .arg(rand)
+                             .arg(QString::fromUtf8(tabel)));
     }
 
     void Linie(const char* p, qsizetype n)
     {
         ++nrLinie_;
+        if (limite_.lista && nrLinie_ > limite_.linii)
+            throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: are mai mult de cele %1 linii pe care "
+                                       "le numeste lista ei.")
+                                .arg(limite_.linii) +
+                        kNuSePot};
         if (!TextUtf8(p, n))
             throw Refuz{QStringLiteral("Linia %1 a arhivei nu este text UTF-8 (are octeti care nu sunt litere): "
-                                       "arhiva este deteriorata.\nNu se pot restaura datele !")
-                            .arg(nrLinie_)};
+                                       "arhiva este deteriorata.")
+                                .arg(nrLinie_) +
+                        kNuSePot};
         // A quoted value of an INSERT runs on to the next lines.
         if (!logic_.isEmpty()) {
             logic_ += '\n';
             logic_.append(p, n);
             if (logic_.size() > kLinieMaxima)
                 throw Refuz{QStringLiteral("Linia %1 a arhivei este mai lunga de %2 MB: nu este o linie a unei "
-                                           "salvari.\nNu se pot restaura datele !")
-                                .arg(linieLogic_)
-                                .arg(kLinieMaxima >> 20)};
+                                           "salvari.")
+                                    .arg(linieLogic_)
+                                    .arg(kLinieMaxima >> 20) +
+                            kNuSePot};
             citat_ = StareCitat(p, n, citat_);
             if (citat_ == 0) {
                 const QByteArray l = std::move(logic_);
@@ -976,6 +1034,9 @@ private:
             if (!l.trimmed().endsWith("where id ="))
                 throw Refuz{MesajCorupta()};
             firma_ = CitesteRandFirma(l);
+            RezumatSha256 r;
+            r.Adauga(p, n);
+            rezumatFirma_ = r.Hex();
             stare_ = Stare::Text;
             return;
         }
@@ -987,6 +1048,12 @@ private:
             break;
         }
         const bool insert = stare_ == Stare::InsertRanduri || (n > 12 && memcmp(p, "INSERT INTO ", 12) == 0);
+        if (!insert && ++liniiFaraDate_ > limite_.liniiFaraDate && !limite_.lista)
+            throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: are mai mult de %1 linii fara date "
+                                       "(linia %2), mult peste cat scrie o salvare a firmei.")
+                                .arg(limite_.liniiFaraDate)
+                                .arg(nrLinie_) +
+                        kNuSePot};
         if (insert) {
             citat_ = StareCitat(p, n, 0);
             if (citat_ != 0) {
@@ -1024,15 +1091,15 @@ private:
         const QByteArray t = QByteArray::fromRawData(p, n).trimmed();
         if (t.isEmpty())
             return;
-        if (listaIncheiata_)
-            Nepermisa(linie, p, n);
+        if (lista_.Incheiata())
+            NuEsteASalvarii(linie, p, n);
         if (t.startsWith("--")) {
             InchideInsert();
             Comentariu(t, linie);
             return;
         }
         if (dumpComplet_ && !t.startsWith("\\unrestrict "))
-            Nepermisa(linie, p, n);
+            NuEsteASalvarii(linie, p, n);
         if (t.startsWith("INSERT INTO ")) {
             Insert(p, n, linie);
             return;
@@ -1046,12 +1113,13 @@ private:
             static const QRegularExpression set(QStringLiteral("^SET [a-z_]+ = [A-Za-z0-9_', ]{0,80};$"));
             const QString ts = QString::fromUtf8(t);
             if (!set.match(ts).hasMatch())
-                Nepermisa(linie, p, n);
+                NuEsteASalvarii(linie, p, n);
+            // A setting's line holds no data: it is named as it stands.
             if ((ts.startsWith(QStringLiteral("SET standard_conforming_strings ")) &&
                  ts != QStringLiteral("SET standard_conforming_strings = on;")) ||
                 (ts.startsWith(QStringLiteral("SET client_encoding ")) &&
                  ts != QStringLiteral("SET client_encoding = 'UTF8';")))
-                throw Refuz{QStringLiteral("Linia %1 a arhivei cere alt fel de texte: %2").arg(linie).arg(Scurt(p, n))};
+                throw Refuz{QStringLiteral("Linia %1 a arhivei cere alt fel de texte: %2").arg(linie).arg(ts)};
             return;
         }
         if (t == "SELECT pg_catalog.set_config('search_path', '', false);")
@@ -1064,19 +1132,28 @@ private:
         QByteArray schemaSecv;
         if (CitesteSetval(t, schemaSecv, sv.secventa, sv.valoare, sv.apelata)) {
             if (schemaSecv != sursa_ || !catalog_.secvente.contains(sv.secventa))
-                throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2").arg(linie).arg(Scurt(p, n))};
+                throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2.%3")
+                                .arg(linie)
+                                .arg(QString::fromUtf8(schemaSecv), QString::fromUtf8(sv.secventa))};
             secvente_.push_back(sv);
             return;
         }
-        Nepermisa(linie, p, n);
+        NuEsteASalvarii(linie, p, n);
     }
 
     void Comentariu(const QByteArray& t, qsizetype linie)
     {
         if (t.startsWith("--kelbo")) {
             if (fel_ == Fel::Insert || !dumpComplet_)
-                Nepermisa(linie, t.constData(), t.size());
-            RandListaCitit(t, linie);
+                NuEsteASalvarii(linie, t.constData(), t.size());
+            const bool inceput = !lista_.Inceputa();
+            if (const QString e = lista_.Linie(t); !e.isEmpty())
+                throw Refuz{QStringLiteral("Linia %1 a arhivei %2.").arg(linie).arg(e)};
+            // What the backup wrote before the list, as the list counts it.
+            if (inceput) {
+                octetiInainteDeLista_ = inceputLinie_;
+                liniiInainteDeLista_ = nrLinie_ - 1;
+            }
             return;
         }
         if (t == kDumpComplet) {
@@ -1093,59 +1170,10 @@ private:
         }
     }
 
-    void RandListaCitit(const QByteArray& t, qsizetype linie)
-    {
-        auto gresita = [&] {
-            throw Refuz{QStringLiteral("Linia %1 a arhivei nu este o linie a listei continutului: %2")
-                            .arg(linie)
-                            .arg(Scurt(t.constData(), t.size()))};
-        };
-        if (t == kListaInceput) {
-            if (listaInceputa_)
-                gresita();
-            listaInceputa_ = true;
-            return;
-        }
-        if (!listaInceputa_)
-            gresita();
-        const char* p = t.constData();
-        const qsizetype n = t.size();
-        qsizetype i = 0;
-        if (Sare(p, n, i, kListaTabela.constData())) {
-            RandLista r;
-            if (!Identificator(p, n, i, r.tabel) || !Sare(p, n, i, " "))
-                gresita();
-            const qsizetype s = i;
-            while (i < n && p[i] >= '0' && p[i] <= '9')
-                ++i;
-            bool ok = false;
-            r.randuri = QByteArray(p + s, i - s).toLongLong(&ok);
-            if (!ok || !Sare(p, n, i, " "))
-                gresita();
-            r.rezumat = QByteArray(p + i, n - i);
-            static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-            if (!hex.match(QString::fromLatin1(r.rezumat)).hasMatch())
-                gresita();
-            for (const RandLista& x : lista_)
-                if (x.tabel == r.tabel)
-                    gresita();
-            lista_.push_back(r);
-            return;
-        }
-        if (Sare(p, n, i, kListaSfarsit.constData())) {
-            bool ok = false;
-            const qint64 k = QByteArray(p + i, n - i).toLongLong(&ok);
-            if (!ok || k != qint64(lista_.size()))
-                gresita();
-            listaIncheiata_ = true;
-            return;
-        }
-        gresita();
-    }
-
     // The table a statement writes: of the archive's schema, and in this
-    // company with every column it names. Rows of the public tables never
-    // go back (a dump of the company has none).
+    // company with every column it names; when the list was read first, one
+    // it names. Rows of the public tables never go back (a dump of the
+    // company has none).
     bool TabelaPermisa(const TintaDate& t, qsizetype linie) const
     {
         if (t.schema != sursa_)
@@ -1164,23 +1192,48 @@ private:
                 throw Refuz{QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
                                 .arg(QString::fromUtf8(t.tabel), QString::fromUtf8(col))
                                 .arg(linie)};
+        if (limite_.lista && !limite_.lista->CautaTabela(t.tabel))
+            throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei (linia "
+                                       "%2).")
+                                .arg(QString::fromUtf8(t.tabel))
+                                .arg(linie) +
+                        kNuSePot};
         return true;
+    }
+
+    // One more row of the current table: no more than the list read first
+    // gives it.
+    void RandNou(qsizetype linie)
+    {
+        ++tabelaCurenta_->randuri;
+        ++randuriBloc_;
+        if (!limite_.lista)
+            return;
+        const ListaArhiva::Tabela* t = limite_.lista->CautaTabela(tabelaNume_);
+        if (t && tabelaCurenta_->randuri > t->randuri)
+            throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: tabela %1 are mai mult de cele %2 "
+                                       "randuri pe care i le da lista ei (linia %3).")
+                                .arg(QString::fromUtf8(tabelaNume_))
+                                .arg(t->randuri)
+                                .arg(linie) +
+                        kNuSePot};
     }
 
     void Copy(const char* p, qsizetype n, qsizetype linie)
     {
         if (fel_ == Fel::Insert)
-            Nepermisa(linie, p, n);
+            NuEsteASalvarii(linie, p, n);
         fel_ = Fel::Copy;
         TintaDate t;
         if (!CitesteAntetCopy(p, n, t))
-            Nepermisa(linie, p, n);
+            Nepermisa(linie, QStringLiteral("nu este o instructiune COPY a unei salvari"));
         copieIncarcata_ = TabelaPermisa(t, linie);
         if (tabele_.count(t.tabel))
             throw Refuz{QStringLiteral("Linia %1 a arhivei aduce a doua oara randurile tabelei %2.")
                             .arg(linie)
                             .arg(QString::fromUtf8(t.tabel))};
         tabelaCurenta_ = &tabele_[t.tabel];
+        tabelaNume_ = t.tabel;
         coloaneCopy_ = int(t.numeColoane.size());
         randuriBloc_ = 0;
         stare_ = Stare::Copy;
@@ -1197,9 +1250,8 @@ private:
             return;
         }
         if (!RandCopyValid(p, n, coloaneCopy_))
-            Nepermisa(nrLinie_, p, n);
-        ++tabelaCurenta_->randuri;
-        ++randuriBloc_;
+            RandNepermis(nrLinie_, tabelaNume_, tabelaCurenta_->randuri + 1);
+        RandNou(nrLinie_);
         // The digest of the line as written, as the backup made it.
         tabelaCurenta_->rezumat.Adauga(p, n);
         tabelaCurenta_->rezumat.Adauga("\n", 1);
@@ -1212,12 +1264,12 @@ private:
     void Insert(const char* p, qsizetype n, qsizetype linie)
     {
         if (fel_ == Fel::Copy)
-            Nepermisa(linie, p, n);
+            NuEsteASalvarii(linie, p, n);
         fel_ = Fel::Insert;
         qsizetype i = 0;
         TintaDate t = insert_;
         if (!CitesteAntetInsert(p, n, i, t))
-            Nepermisa(linie, p, n);
+            Nepermisa(linie, QStringLiteral("nu este o instructiune INSERT a unei salvari"));
         const bool incarcat = TabelaPermisa(t, linie);
         // Consecutive statements of one table and columns are one COPY.
         if (!insertDeschis_ || t.tabel != insert_.tabel || t.coloane != insert_.coloane ||
@@ -1231,6 +1283,7 @@ private:
         }
         insert_ = t;
         tabelaCurenta_ = &tabele_[t.tabel];
+        tabelaNume_ = t.tabel;
         Randuri(p, n, i, linie);
     }
 
@@ -1247,13 +1300,10 @@ private:
             }
             const qsizetype r0 = k;
             const int r = CitesteRand(p, n, i, int(insert_.numeColoane.size()), linieCopy_);
-            if (r == 0) {
-                const qsizetype linieRand = linie + std::count(p, p + r0, '\n');
-                const char* sfarsit = static_cast<const char*>(memchr(p + r0, '\n', size_t(n - r0)));
-                Nepermisa(linieRand, p + r0, (sfarsit ? sfarsit - p : n) - r0);
-            }
-            ++tabelaCurenta_->randuri;
-            ++randuriBloc_;
+            const qsizetype linieRand = linie + std::count(p, p + r0, '\n');
+            if (r == 0)
+                RandNepermis(linieRand, tabelaNume_, tabelaCurenta_->randuri + 1);
+            RandNou(linieRand);
             if (insertIncarcat_)
                 dest_.Rand(linieCopy_.constData(), linieCopy_.size());
             if (r == 1) {
@@ -1273,54 +1323,111 @@ private:
     }
 
     // An archive with its list: every table with the rows the list says, as
-    // the backup digested them, and no table the list does not name.
+    // the backup digested them, every table of the company in it and no
+    // other; and, in a list of this version, the company row, every
+    // sequence of the company with its value, and the text before the list
+    // as the backup wrote them.
     void VerificaLista() const
     {
-        if (!listaIncheiata_)
+        if (!lista_.Incheiata())
             throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu are lista continutului ei: nu este intreaga.")};
-        QSet<QByteArray> numite;
-        for (const RandLista& r : lista_) {
-            numite.insert(r.tabel);
-            const auto t = tabele_.find(r.tabel);
+        const ListaArhiva& l = lista_.Lista();
+        if (limite_.lista && (limite_.lista->tabele.size() != l.tabele.size() ||
+                              limite_.lista->secvente.size() != l.secvente.size() ||
+                              limite_.lista->firma != l.firma || limite_.lista->octeti != l.octeti))
+            throw Refuz{QStringLiteral("Arhiva este deteriorata: are doua liste ale continutului ei, diferite.") +
+                        kNuSePot};
+        for (const ListaArhiva::Tabela& r : l.tabele) {
+            const auto t = tabele_.find(r.nume);
             const qint64 randuri = t == tabele_.end() ? 0 : t->second.randuri;
             if (randuri != r.randuri)
                 throw Refuz{QStringLiteral("Arhiva nu este intreaga: tabela %1 are in arhiva %2 randuri, iar la "
-                                           "salvare avea %3.\nNu se pot restaura datele !")
-                                .arg(QString::fromUtf8(r.tabel))
-                                .arg(randuri)
-                                .arg(r.randuri)};
-            const QByteArray rezumat = t == tabele_.end() ? RezumatSha256().Hex() : rezumate_.value(r.tabel);
+                                           "salvare avea %3.")
+                                    .arg(QString::fromUtf8(r.nume))
+                                    .arg(randuri)
+                                    .arg(r.randuri) +
+                            kNuSePot};
+            const QByteArray rezumat = t == tabele_.end() ? RezumatSha256().Hex() : rezumate_.value(r.nume);
             if (rezumat != r.rezumat)
                 throw Refuz{QStringLiteral("Arhiva este deteriorata: randurile tabelei %1 nu mai sunt cele scrise la "
-                                           "salvare.\nNu se pot restaura datele !")
-                                .arg(QString::fromUtf8(r.tabel))};
+                                           "salvare.")
+                                    .arg(QString::fromUtf8(r.nume)) +
+                            kNuSePot};
         }
         for (const auto& [tabel, t] : tabele_)
-            if (!numite.contains(tabel))
-                throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei.\nNu "
-                                           "se pot restaura datele !")
-                                .arg(QString::fromUtf8(tabel))};
+            if (!l.CautaTabela(tabel))
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei.")
+                                    .arg(QString::fromUtf8(tabel)) +
+                            kNuSePot};
+        for (const QByteArray& t : catalog_.Tabele())
+            if (!l.CautaTabela(t))
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: tabela %1 a firmei nu este in lista continutului "
+                                           "ei.")
+                                    .arg(QString::fromUtf8(t)) +
+                            kNuSePot};
+        if (l.versiune < 2)
+            return;
+        if (rezumatFirma_ != l.firma)
+            throw Refuz{QStringLiteral("Arhiva este deteriorata: randul firmei (linia 2) nu mai este cel scris la "
+                                       "salvare.") +
+                        kNuSePot};
+        for (const QByteArray& s : catalog_.Secvente())
+            if (!l.CautaSecventa(s))
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: secventa %1 a firmei nu este in lista "
+                                           "continutului ei.")
+                                    .arg(QString::fromUtf8(s)) +
+                            kNuSePot};
+        for (const ListaArhiva::Secventa& r : l.secvente) {
+            const auto sv = std::find_if(secvente_.begin(), secvente_.end(),
+                                         [&](const Setval& x) { return x.secventa == r.nume; });
+            if (sv == secvente_.end())
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: lipseste valoarea secventei %1.")
+                                    .arg(QString::fromUtf8(r.nume)) +
+                            kNuSePot};
+            if (sv->valoare != r.valoare || sv->apelata != r.apelata)
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: valoarea secventei %1 nu mai este cea scrisa la "
+                                           "salvare.")
+                                    .arg(QString::fromUtf8(r.nume)) +
+                            kNuSePot};
+        }
+        for (const Setval& sv : secvente_)
+            if (!l.CautaSecventa(sv.secventa))
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: secventa %1 nu este in lista continutului ei.")
+                                    .arg(QString::fromUtf8(sv.secventa)) +
+                            kNuSePot};
+        // Anything else the text holds besides (a line more, a line less).
+        if (octetiInainteDeLista_ != l.octeti || liniiInainteDeLista_ != l.linii)
+            throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: inainte de lista continutului ei are %1 "
+                                       "octeti in %2 linii, iar la salvare avea %3 octeti in %4 linii.")
+                                .arg(octetiInainteDeLista_)
+                                .arg(liniiInainteDeLista_)
+                                .arg(l.octeti)
+                                .arg(l.linii) +
+                        kNuSePot};
     }
 
     // An archive of the time before the list: each of the company's tables
     // named as the dump names the ones it holds.
     void VerificaFaraLista() const
     {
-        QList<QByteArray> tabele = catalog_.tabele.keys();
-        std::sort(tabele.begin(), tabele.end());
-        for (const QByteArray& t : tabele)
+        for (const QByteArray& t : catalog_.Tabele())
             if (!cuDate_.contains(t))
-                throw Refuz{QStringLiteral("Arhiva nu este intreaga: lipsesc datele tabelei %1.\nNu se pot restaura "
-                                           "datele !")
-                                .arg(QString::fromUtf8(t))};
+                throw Refuz{QStringLiteral("Arhiva nu este intreaga: lipsesc datele tabelei %1.")
+                                    .arg(QString::fromUtf8(t)) +
+                            kNuSePot};
     }
 
     const Catalog& catalog_;
     Destinatie& dest_;
-    const qint64 textMaxim_;
+    const Limite limite_;
     qint64 text_ = 0;
     QByteArray rest_;
     qsizetype nrLinie_ = 0;
+    qint64 liniiFaraDate_ = 0;
+    // Where in the text the line being read begins and ends (its break).
+    qint64 inceputLinie_ = 0, sfarsitLinie_ = 0;
+    // The text read, and the archive's byte, at the end of each stream.
+    std::vector<std::pair<qint64, qint64>> capeteFlux_;
     Stare stare_ = Stare::Antet1;
     Fel fel_ = Fel::Nestiut;
     // An INSERT's text gathered over the lines of a quoted value.
@@ -1329,16 +1436,18 @@ private:
     char citat_ = 0;
 
     QByteArray sursa_;
-    QHash<QString, QString> firma_;
+    QHash<QString, ValoareFirma> firma_;
+    QByteArray rezumatFirma_;
     std::vector<Setval> secvente_;
     bool dumpComplet_ = false;
     QSet<QByteArray> cuDate_;
-    bool listaInceputa_ = false, listaIncheiata_ = false;
-    std::vector<RandLista> lista_;
+    CititorLista lista_;
+    qint64 octetiInainteDeLista_ = 0, liniiInainteDeLista_ = 0;
 
     std::map<QByteArray, TabelaArhivei> tabele_;
     QHash<QByteArray, QByteArray> rezumate_;
     TabelaArhivei* tabelaCurenta_ = nullptr;
+    QByteArray tabelaNume_;
     int coloaneCopy_ = 0;
     bool copieIncarcata_ = false;
     qint64 randuriBloc_ = 0;
@@ -1384,10 +1493,13 @@ public:
                                          .arg(puse)
                                          .toStdString());
         linie_ = 0;
+        tabel_.clear();
     }
 
-    // The archive's line where the rows being loaded begin (0: none).
+    // The archive's line where the rows being loaded begin (0: none), and
+    // their table.
     qsizetype Linie() const { return linie_; }
+    QByteArray Tabel() const { return tabel_; }
 
 private:
     TZConnection& db_;
@@ -1397,7 +1509,151 @@ private:
     qsizetype linie_ = 0;
 };
 
+// The list of an archive of this version, read first from its last bzip2
+// stream (a few kilobytes); false for an archive without one (written
+// before, or whose last stream is no list).
+bool ListaDinUltimulFlux(const Tbzip2& decompresor, const QByteArray& arhiva, ListaArhiva& lista, QByteArray& text)
+{
+    const std::vector<qsizetype> fluxuri = Tbzip2::InceputuriFluxuri(arhiva);
+    if (fluxuri.size() < 2)
+        return false;
+    struct PreaLung {};
+    try {
+        decompresor.DecomprimaInParalel(arhiva.mid(fluxuri.back()), [&](const char* p, qsizetype n, qint64) {
+            if (text.size() + n > (1 << 20))
+                throw PreaLung{};
+            text.append(p, n);
+        });
+    } catch (const PreaLung&) {
+        return false;
+    } catch (const EBzip2Error&) {
+        return false;
+    }
+    return CitesteListaIntreaga(text, lista);
+}
+
+// How far the readings of `arhiva` may go (Limite), or the refusal when
+// the list read first already says that the archive is not whole.
+Limite LimiteArhiva(const Tbzip2& decompresor, const QByteArray& arhiva, const Catalog& catalog, ListaArhiva& lista)
+{
+    Limite l;
+    l.text = std::max(kTextMinim, qint64(arhiva.size()) * kTextPeOctet);
+    // A dump writes a few lines a table and a sequence besides their rows.
+    l.liniiFaraDate = 300 + 25 * qint64(catalog.tabele.size() + catalog.secvente.size());
+    QByteArray text;
+    if (!ListaDinUltimulFlux(decompresor, arhiva, lista, text))
+        return l;
+    if (lista.octeti + text.size() > l.text)
+        throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: lista ei numeste %1 MB de text, mult "
+                                   "peste cat poate tine o arhiva de marimea ei.")
+                            .arg(lista.octeti >> 20) +
+                    kNuSePot};
+    // The backup writes a stream every kBucataFlux of text, and the list.
+    const qint64 fluxuri = qint64(Tbzip2::InceputuriFluxuri(arhiva).size());
+    const qint64 scrise = (lista.octeti + kBucataFlux - 1) / kBucataFlux + 1;
+    if (fluxuri != scrise)
+        throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: are %1 fluxuri bzip2, iar la salvare "
+                                                     "avea %2.")
+                                         .arg(fluxuri)
+                                         .arg(scrise) +
+                    kNuSePot};
+    l.text = lista.octeti + text.size();
+    l.linii = lista.linii + text.count('\n');
+    l.lista = &lista;
+    return l;
+}
+
+// Reads the whole archive into `cititor`; progress from `dinainte` of
+// `total`.
+void Citeste(const Tbzip2& decompresor, const QByteArray& arhiva, CititorArhiva& cititor, qint64 dinainte,
+             qint64 total, const std::function<void(qint64, qint64)>& progres)
+{
+    // A damaged block gives its text before its checksum says it is
+    // damaged: a line refused is told only once the rest of its stream (at
+    // most a stream's text more) has shown that the damage is not bzip2's.
+    std::optional<Refuz> refuz;
+    qint64 dupaRefuz = 0;
+    try {
+        decompresor.DecomprimaInParalel(
+            arhiva,
+            [&](const char* p, qsizetype k, qint64 citit) {
+                if (refuz) {
+                    dupaRefuz += k;
+                    if (dupaRefuz > kBucataFlux)
+                        throw *refuz;
+                    return;
+                }
+                try {
+                    cititor.Adauga(p, k);
+                } catch (const Refuz& r) {
+                    refuz = r;
+                    return;
+                }
+                if (progres)
+                    progres(dinainte + citit, total);
+            },
+            [&](qint64 octet) {
+                if (refuz)
+                    throw *refuz;
+                cititor.SfarsitFlux(octet);
+            });
+    } catch (const EBzip2Error& e) {
+        // The library's own words: what is wrong and in which stream.
+        throw Refuz{QStringLiteral("Baza de date este corupta !\n%1").arg(e.Message) + kNuSePot};
+    }
+    if (refuz)
+        throw *refuz;
+    cititor.Termina();
+}
+
+// The company row from an archive's line 2, for the company `idFirma`
+// (the month moves through the server's function). A NULL comes back as
+// NULL; an archive of the time when every value was a text gives its empty
+// numbers as NULL.
+void ScrieRandulFirmei(TZConnection& db, int idFirma, const QHash<QString, ValoareFirma>& firma)
+{
+    static const QSet<QString> numerice = {"luna", "anul", "sector", "ziualichidarii", "lichidareainluna",
+                                           "prefix", "sufix"};
+    QStringList set;
+    TPgParams valori;
+    for (auto it = firma.cbegin(); it != firma.cend(); ++it) {
+        if (it.key() == QLatin1String("luna") || it.key() == QLatin1String("anul"))
+            continue;
+        const bool nul = !it.value() || (numerice.contains(it.key()) && it.value()->isEmpty());
+        valori.push_back(nul ? TPgParam() : TPgParam(it.value()->toUtf8()));
+        set << QStringLiteral("%1 = $%2").arg(it.key()).arg(valori.size());
+    }
+    valori.push_back(QByteArray::number(idFirma));
+    db.ExecuteParams(QStringLiteral("update public.scheme_salarii set %1 where id = $%2")
+                         .arg(set.join(QStringLiteral(", ")))
+                         .arg(valori.size()),
+                     valori);
+}
+
+// Sequences: past every row, then on to where the archive's company had
+// them (a number drawn there is never drawn again here). setval is outside
+// the transaction: this comes last.
+void AliniazaSecventele(TZConnection& db, const QByteArray& tinta, const std::vector<Setval>& secvente)
+{
+    db.ExecuteParams(QStringLiteral("select public.aliniaza_secvente_firma($1)"), {tinta});
+    for (const Setval& sv : secvente) {
+        const QByteArray nume = QuoteB(tinta) + '.' + QuoteB(sv.secventa);
+        const TPgResult r =
+            db.Execute(QStringLiteral("select last_value, is_called from %1").arg(QString::fromUtf8(nume)));
+        const qint64 ultim = QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
+        const bool apelata = PQgetvalue(r.get(), 0, 1)[0] == 't';
+        const qint64 urmator = apelata ? ultim + 1 : ultim;
+        const qint64 dorit = sv.apelata ? sv.valoare + 1 : sv.valoare;
+        const qint64 pasi = dorit - urmator;
+        if (pasi > 0 && pasi <= 1000000)
+            db.ExecuteParams(QStringLiteral("select count(nextval($1::regclass)) from generate_series(1, $2::bigint)"),
+                             {nume, QByteArray::number(pasi)});
+    }
+}
+
 }  // namespace
+
+std::function<void()> LaFirmaTinuta;
 
 QString JurnalRestaurare()
 {
@@ -1409,7 +1665,6 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                                      Tbzip2& decompresor, const std::function<void(qint64, qint64)>& progres)
 {
     RezultatRestaurare rez;
-    const QString corupta = QStringLiteral("Baza de date este corupta !\nNu se pot restaura datele !");
     if (!SchemaFirma().match(schema).hasMatch()) {
         rez.refuzata = true;
         rez.mesaj = QStringLiteral("Schema %1 nu este a unei firme.").arg(schema);
@@ -1428,56 +1683,47 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         rez.mesaj = e.message;
         return rez;
     }
-    const qint64 textMaxim = std::max(kTextMinim, qint64(arhiva.size()) * kTextPeOctet);
     const qint64 n = arhiva.size();
 
+    QString deJurnal;  // the message without what the server quoted
     bool tranzactie = false;
     bool secventeAliniate = false;
     std::unique_ptr<IncarcareCopy> incarcare;
     try {
-        // The company row is held from the start: a save of another
-        // workstation waits for the restore and is refused after it.
-        db.StartTransaction();
-        tranzactie = true;
-        db.Execute(QStringLiteral("SET LOCAL lock_timeout = 5000"));
-        try {
-            const TPgResult r = db.ExecuteParams(
-                QStringLiteral("select 1 from public.scheme_salarii where id = $1 for update"),
-                {QByteArray::number(idFirma)});
-            if (PQntuples(r.get()) != 1)
-                throw Refuz{QStringLiteral("Firma curenta nu mai exista.")};
-        } catch (const EZSQLException& e) {
-            if (e.SQLState != QLatin1String("55P03"))
-                throw;
-            throw Refuz{QStringLiteral("Firma este folosita chiar acum de o deschidere de luna sau de o restaurare pe "
-                                       "alt calculator! Asteptati sa se termine si incercati din nou.")};
-        }
-        db.Execute(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"));
-        db.Execute(QStringLiteral("SET LOCAL standard_conforming_strings = on"));
-        const Catalog catalog = CitesteCatalog(db, schema);
-
-        // The whole archive checked before anything of it is loaded.
-        auto citeste = [&](CititorArhiva& cititor, qint64 dinainte) {
-            try {
-                decompresor.DecomprimaInParalel(arhiva, [&](const char* p, qsizetype k, qint64 citit) {
-                    cititor.Adauga(p, k);
-                    if (progres)
-                        progres(dinainte + citit, 2 * n);
-                });
-            } catch (const EBzip2Error&) {
-                throw Refuz{corupta};
-            }
-            cititor.Termina();
-        };
+        // The whole archive checked first, with nothing held: a refused
+        // archive keeps no other workstation waiting.
+        const Catalog catalogVerificat = CitesteCatalog(db, schema);
+        ListaArhiva lista;
+        const Limite limite = LimiteArhiva(decompresor, arhiva, catalogVerificat, lista);
         Nicaieri nicaieri;
-        CititorArhiva verificare(catalog, nicaieri, textMaxim);
-        citeste(verificare, 0);
-        const QHash<QString, QString>& firma = verificare.Firma();
+        CititorArhiva verificare(catalogVerificat, nicaieri, limite);
+        Citeste(decompresor, arhiva, verificare, 0, 2 * n, progres);
+        const QHash<QString, ValoareFirma>& firma = verificare.Firma();
         bool lunaOk = false, anulOk = false;
-        rez.luna = firma.value(QStringLiteral("luna")).toInt(&lunaOk);
-        rez.anul = firma.value(QStringLiteral("anul")).toInt(&anulOk);
+        rez.luna = firma.value(QStringLiteral("luna")).value_or(QString()).toInt(&lunaOk);
+        rez.anul = firma.value(QStringLiteral("anul")).value_or(QString()).toInt(&anulOk);
         if (!lunaOk || !anulOk || rez.luna < 1 || rez.luna > 12 || rez.anul < 1900)
             throw Refuz{QStringLiteral("Linia 2 a arhivei nu are luna si anul firmei.")};
+
+        // Then the company for the restore alone: its row and tables held
+        // (the writes of other workstations under way ended first), every
+        // later write refused once this one is saved (StareFirma.h).
+        db.StartTransaction();
+        tranzactie = true;
+        try {
+            IncepeSchimbareaFirmei(db, schema, 5000, true);
+        } catch (const EFirmaOcupata& e) {
+            throw Refuz{e.Message};
+        } catch (const EZSQLException& e) {
+            if (e.SQLState == QLatin1String("3F000"))
+                throw Refuz{QStringLiteral("Firma curenta nu mai exista.")};
+            throw;
+        }
+        if (LaFirmaTinuta)
+            LaFirmaTinuta();
+        db.Execute(QStringLiteral("SET LOCAL standard_conforming_strings = on"));
+        // Read again inside: the company's tables as the load finds them.
+        const Catalog catalog = CitesteCatalog(db, schema);
 
         // The company's tables emptied at once (no foreign keys among them)
         // by the server's function, which checks the user's right.
@@ -1486,62 +1732,32 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         // Read again, every check with it, into the tables.
         const QByteArray tinta = schema.toUtf8();
         incarcare = std::make_unique<IncarcareCopy>(db, tinta);
-        CititorArhiva citire(catalog, *incarcare, textMaxim);
-        citeste(citire, n);
+        CititorArhiva citire(catalog, *incarcare, limite);
+        Citeste(decompresor, arhiva, citire, n, 2 * n, progres);
         for (const auto& [tabel, t] : verificare.Tabele())
             if (!citire.Tabele().count(tabel) || citire.Tabele().at(tabel).randuri != t.randuri)
                 throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
             progres(2 * n, 2 * n);
 
-        // The company row, from the parsed values, for this company's id.
-        QStringList set;
-        TPgParams valori;
-        static const QSet<QString> numerice = {"luna", "anul", "sector", "ziualichidarii", "lichidareainluna",
-                                               "prefix", "sufix"};
-        for (auto it = firma.cbegin(); it != firma.cend(); ++it) {
-            // The month moves through the server's function, below.
-            if (it.key() == QLatin1String("luna") || it.key() == QLatin1String("anul"))
-                continue;
-            valori.push_back(numerice.contains(it.key()) && it.value().isEmpty() ? TPgParam()
-                                                                                 : TPgParam(it.value().toUtf8()));
-            set << QStringLiteral("%1 = $%2").arg(it.key()).arg(valori.size());
-        }
-        valori.push_back(QByteArray::number(idFirma));
-        db.ExecuteParams(QStringLiteral("update public.scheme_salarii set %1 where id = $%2")
-                             .arg(set.join(QStringLiteral(", ")))
-                             .arg(valori.size()),
-                         valori);
+        ScrieRandulFirmei(db, idFirma, firma);
         db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
                          {QByteArray::number(idFirma), QByteArray::number(rez.luna), QByteArray::number(rez.anul)});
-
-        // Sequences: past every row, then on to where the archive's company
-        // had them (a number drawn there is never drawn again here). setval
-        // is outside the transaction, so this comes last.
         secventeAliniate = true;
-        db.ExecuteParams(QStringLiteral("select public.aliniaza_secvente_firma($1)"), {tinta});
-        for (const Setval& sv : verificare.Secvente()) {
-            const QByteArray nume = QuoteB(tinta) + '.' + QuoteB(sv.secventa);
-            const TPgResult r =
-                db.Execute(QStringLiteral("select last_value, is_called from %1").arg(QString::fromUtf8(nume)));
-            const qint64 ultim = QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
-            const bool apelata = PQgetvalue(r.get(), 0, 1)[0] == 't';
-            const qint64 urmator = apelata ? ultim + 1 : ultim;
-            const qint64 dorit = sv.apelata ? sv.valoare + 1 : sv.valoare;
-            const qint64 pasi = dorit - urmator;
-            if (pasi > 0 && pasi <= 1000000)
-                db.ExecuteParams(
-                    QStringLiteral("select count(nextval($1::regclass)) from generate_series(1, $2::bigint)"),
-                    {nume, QByteArray::number(pasi)});
-        }
+        AliniazaSecventele(db, tinta, verificare.Secvente());
         db.Commit();
         tranzactie = false;
+        PastreazaStareaDeclarata(db);
         rez.reusit = true;
-        if (verificare.FaraLista())
+        if (verificare.VersiuneLista() == 0)
             rez.avertisment = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara lista "
                                              "continutului ei: s-a verificat doar ca are datele fiecarei tabele a "
                                              "firmei si ca fiecare bloc de date este incheiat. Nu s-a putut verifica "
                                              "ca arhiva este intreaga.");
+        else if (verificare.VersiuneLista() == 1)
+            rez.avertisment = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului: s-au "
+                                             "verificat tabelele ei, dar nu si randul firmei si valorile "
+                                             "secventelor, pe care lista ei nu le numeste.");
         return rez;
     } catch (const Refuz& r) {
         rez.refuzata = true;
@@ -1550,11 +1766,12 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         // The server's first line only: its details may quote a row.
         const QString server = QString::fromUtf8(e.what()).section(u'\n', 0, 0);
         const qsizetype linie = incarcare ? incarcare->Linie() : 0;
-        rez.mesaj = linie > 0 ? QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate (lotul care incepe la linia "
-                                               "%1 a arhivei): %2")
-                                    .arg(linie)
-                                    .arg(server)
-                              : QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate: %1").arg(server);
+        const QString unde = linie > 0 ? QStringLiteral(" (lotul tabelei %1 care incepe la linia %2 a arhivei)")
+                                             .arg(QString::fromUtf8(incarcare->Tabel()))
+                                             .arg(linie)
+                                       : QString();
+        rez.mesaj = QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate%1: %2").arg(unde, server);
+        deJurnal = QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate%1: %2").arg(unde, FaraCitate(server));
     }
     incarcare.reset();
     if (tranzactie) {
@@ -1570,7 +1787,7 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         } catch (const std::exception&) {
         }
     }
-    Jurnal(QStringLiteral("Restaurarea %1 in %2: %3").arg(cale, schema, rez.mesaj));
+    Jurnal(QStringLiteral("Restaurarea %1 in %2: %3").arg(cale, schema, deJurnal.isEmpty() ? rez.mesaj : deJurnal));
     return rez;
 }
 

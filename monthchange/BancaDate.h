@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TZConnection;
@@ -43,13 +44,14 @@ struct ConexiuneDump {
 
 // Lines 1 and 2 of the archive and the "--" that begins line 3: the schema,
 // then the company-row statement with the values (in ColoaneFirmaArhiva's
-// order) quoted, quotes and backslashes doubled.
-QByteArray AntetArhiva(const QString& schema, const QStringList& valori);
+// order) quoted, quotes and backslashes doubled, NULL as NULL.
+QByteArray AntetArhiva(const QString& schema, const QList<std::optional<QString>>& valori);
 
 // Writes the archive of the company (schema, id) to `cale`: the company row
 // read from the server, pg_dump's output (its standard error kept apart),
 // compressed with `compresor`'s block size as pg_dump writes it (no plain
-// copy of it is ever written), then the list of what it holds. The file is
+// copy of it is ever written), then the list of what it holds in a bzip2
+// stream of its own (ListaArhiva.h). The file is
 // replaced only by a complete archive. Empty on success, else what went
 // wrong. `asteptare` runs while pg_dump works.
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& conexiune,
@@ -79,7 +81,13 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                                      Tbzip2& decompresor,
                                      const std::function<void(qint64, qint64)>& progres = {});
 
-// The file where a failed restore is recorded (the user's data folder).
+// The file where a failed restore is recorded (the user's data folder):
+// what went wrong and where, never a row's data; it keeps to about twice
+// 256 KB (the older half in "<name>.1").
 QString JurnalRestaurare();
+
+// Tests stop a restore here: called once it holds the company, before it
+// empties it.
+extern std::function<void()> LaFirmaTinuta;
 
 }  // namespace monthchange

@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "shell/Functii.h"
+#include "shell/StareFirma.h"
 #include "shell/ValoriImplicite.h"
 
 #include <algorithm>
@@ -225,31 +226,29 @@ RezultatDeschidere DeschidereLuna::Ruleaza()
     PasiiDeIncheiere();
 
     pas(QStringLiteral("salvarea lunii noi"), [&] { tranzactie->Commit(); });
+    if (!db_.InTransaction())
+        PastreazaStareaDeclarata(db_);
     return rezultat_;
 }
 
 void DeschidereLuna::Blocheaza()
 {
-    // A save of another workstation holds the row for an instant; a month
-    // change holds it to its end.
+    // A save of another workstation holds the company for an instant; a
+    // month change holds it to its end, and every write made before it on
+    // another workstation is refused after it.
     try {
-        db_.ExecuteDirect(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(c_.asteptareBlocareMs, 1)));
-        const TPgResult r = db_.ExecuteParams(QStringLiteral("select coalesce(luna, 0), coalesce(anul, 0) from "
-                                                             "public.scheme_salarii where id = $1 for update"),
-                                              {nr(c_.idFirma)});
-        db_.ExecuteDirect(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"));
-        if (PQntuples(r.get()) == 0)
-            throw EroareDeschidere(QString(), QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));
-        const int luna = int(intreg(r.get(), 0, 0)), anul = int(intreg(r.get(), 0, 1));
-        if (luna != c_.lunaInchisa || anul != c_.anulInchis)
+        const PerioadaFirmei p = IncepeSchimbareaFirmei(db_, c_.schema, c_.asteptareBlocareMs);
+        if (p.luna != c_.lunaInchisa || p.anul != c_.anulInchis)
             throw EroareDeschidere(QString(),
                                    QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
                                                   "%1. Alegeti din nou firma pentru a lucra in luna ei.")
-                                       .arg(numeLuna(luna, anul)));
+                                       .arg(numeLuna(p.luna, p.anul)));
+    } catch (const EFirmaOcupata&) {
+        throw EroareDeschidere(QString(), QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! "
+                                                         "Asteptati sa se termine si alegeti din nou firma."));
     } catch (const EZSQLException& e) {
-        if (e.SQLState == QLatin1String("55P03"))
-            throw EroareDeschidere(QString(), QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! "
-                                                             "Asteptati sa se termine si alegeti din nou firma."));
+        if (e.SQLState == QLatin1String("3F000"))
+            throw EroareDeschidere(QString(), QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));
         throw EroareDeschidere(QStringLiteral("blocarea firmei"), e.Message);
     }
 }
@@ -298,11 +297,8 @@ void DeschidereLuna::ValorileLuniiInchise()
     // row also has keeps the month's value, five more under their own
     // names. calcul_stat returns one row per person-month row of the
     // month, so each of them is there to take its values.
-    const TPgResult declarate = db_.Execute(
-        QStringLiteral("SELECT u.n FROM pg_proc p, unnest(p.proargnames, p.proargmodes) WITH ORDINALITY AS u(n, m, i) "
-                       "WHERE p.oid = '%1calcul_stat(integer,integer,integer,integer,integer,integer)'::regprocedure "
-                       "AND u.m = 't' ORDER BY u.i")
-            .arg(p_));
+    const TPgResult declarate =
+        db_.Execute(QStringLiteral("SELECT coloana FROM %1coloane_stat() ORDER BY pozitie").arg(p_));
     QStringList calcul;
     for (int i = 0; i < PQntuples(declarate.get()); ++i)
         calcul << QString::fromUtf8(PQgetvalue(declarate.get(), i, 0));

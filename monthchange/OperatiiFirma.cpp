@@ -91,12 +91,11 @@ QStringList RecalculeazaVechimea(TZConnection& db, const QString& schema, int lu
         ani << v->ani;
         luni << v->luni;
     }
+    // Written by the server's function, which asks the administrators' right.
     if (!id.isEmpty())
-        db.ExecuteParams(QStringLiteral("update %1 p set vechime_aa = v.ani, vechime_ll = v.luni "
-                                        "from unnest($1::integer[], $2::integer[], $3::integer[]) as v(id, ani, luni) "
-                                        "where p.id = v.id")
-                             .arg(TabelFirma(schema, "personal")),
-                         {Tablou(id), Tablou(ani), Tablou(luni)});
+        db.ExecuteParams(
+            QStringLiteral("select public.valori_firma($1, 'vechime', $2::integer[], $3::bigint[], $4::bigint[])"),
+            {schema.toUtf8(), Tablou(id), Tablou(ani), Tablou(luni)});
     tr.Commit();
     return sarite;
 }
@@ -114,19 +113,11 @@ RezultatSporVechime RecalculeazaSporulDeVechime(TZConnection& db, const QString&
     const QByteArray spor = PQgetvalue(p.get(), 0, 0);
     if (spor.toInt() == 0)
         return RezultatSporVechime::FaraSporVechime;
-    // The first band (in the order they were entered) that holds the years;
-    // a line of another workstation's run is updated, never doubled.
-    const TPgResult r = db.ExecuteParams(
-        QStringLiteral("insert into %1 as l (idpers, luna, anul, idspor, procent, suma) "
-                       "select p.id, $1, $2, $3, b.procvech, 0 from %2 p "
-                       "cross join lateral (select t.procvech from %3 t where t.dela <= p.vechime_aa "
-                       "and p.vechime_aa < t.panala order by t.id limit 1) b "
-                       "where b.procvech > 0 "
-                       "on conflict (idpers, luna, anul, idspor) do update set procent = excluded.procent")
-            .arg(TabelFirma(schema, "persoanesporuri"), TabelFirma(schema, "personal"), TabelFirma(schema, "transev")),
-        {QByteArray::number(luna), QByteArray::number(anul), spor});
+    // The lines come from the seniority bands, by the server's function.
+    const TPgResult r = db.ExecuteParams(QStringLiteral("select public.spor_vechime_firma($1, $2, $3, $4)"),
+                                         {schema.toUtf8(), QByteArray::number(luna), QByteArray::number(anul), spor});
     if (persoane)
-        *persoane = RowsAffectedOf(r);
+        *persoane = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
     tr.Commit();
     return RezultatSporVechime::Facut;
 }
@@ -149,12 +140,11 @@ int IndexeazaSalarii(TZConnection& db, const QString& schema, int luna, int anul
         const qint64 b = QByteArray(PQgetvalue(r.get(), i, 2)).toLongLong();
         baza << (siGrila ? Indexeaza(b, procentZeciMiimi) : b);
     }
+    // Written by the server's function, which asks the administrators' right.
     if (!id.isEmpty())
-        db.ExecuteParams(QStringLiteral("update %1 s set tarifar = v.t, bazaplora = v.b "
-                                        "from unnest($1::integer[], $2::bigint[], $3::bigint[]) as v(id, t, b) "
-                                        "where s.id = v.id")
-                             .arg(TabelFirma(schema, "salarizare")),
-                         {Tablou(id), Tablou(tarifar), Tablou(baza)});
+        db.ExecuteParams(
+            QStringLiteral("select public.valori_firma($1, 'indexare', $2::integer[], $3::bigint[], $4::bigint[])"),
+            {schema.toUtf8(), Tablou(id), Tablou(tarifar), Tablou(baza)});
     tr.Commit();
     return int(id.size());
 }

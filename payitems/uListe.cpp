@@ -1,5 +1,6 @@
 #include "payitems/uListe.h"
 
+#include "components/Alegere.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payitems/Comune.h"
@@ -66,16 +67,7 @@ void transferaDinStat(TZQuery* q, const QString& net, const QString& coloana)
 // nothing when the picker was cancelled.
 std::optional<QList<int>> persoaneleSectiei(int idsectie)
 {
-    TZTable* pers = dm->tPersonal;
-    pers->SetFilter(QStringLiteral("idsectie = '%1'").arg(idsectie));
-    pers->SetFiltered(true);
-    struct FaraFiltru {
-        ~FaraFiltru()
-        {
-            dm->tPersonal->SetFiltered(false);
-            dm->tPersonal->SetFilter(QString());
-        }
-    } faraFiltru;
+    const FiltruTemporar angajatiiSectiei(dm->tPersonal, QStringLiteral("idsectie = '%1'").arg(idsectie));
     fCereSalariat->ModDeclaratie112 = false;
     if (fCereSalariat->ShowModal() != mrOk)
         return std::nullopt;

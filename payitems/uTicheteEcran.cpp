@@ -1,5 +1,6 @@
 #include "payitems/uTicheteEcran.h"
 
+#include "components/Alegere.h"
 #include "components/uAsteptati.h"
 #include "components/uQuenorPreview.h"
 #include "payitems/Comune.h"
@@ -191,16 +192,7 @@ bool TfTicheteEcran::SelecteazaPersoane()
     // One section: its ticked employees. None ticked offers nobody.
     if (sectii->isEmpty() || !fCereSalariat)
         return true;
-    TZTable* pers = dm->tPersonal;
-    pers->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectii->first()));
-    pers->SetFiltered(true);
-    struct FaraFiltru {
-        ~FaraFiltru()
-        {
-            dm->tPersonal->SetFiltered(false);
-            dm->tPersonal->SetFilter(QString());
-        }
-    } faraFiltru;
+    const FiltruTemporar angajatiiSectiei(dm->tPersonal, QStringLiteral("idsectie = '%1'").arg(sectii->first()));
     fCereSalariat->ModDeclaratie112 = false;
     if (fCereSalariat->ShowModal() == mrOk)
         PersoaneAlese = fCereSalariat->PersoaneSelectate();

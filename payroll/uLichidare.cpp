@@ -26,6 +26,13 @@ namespace {
 // The section picker, then the screen over the chosen section's employees.
 void peSectie(TForm* ecran) { ArataPeSectie(fSelSectie, ecran); }
 
+// Hourly, I.D.D. and cumulated pay (salary type 3) have statements of their
+// own instead of piece work and bonuses.
+bool plataCuOra() { return TipSalarizare() == 3; }
+
+// May 2011 of a school payroll (type 1) has a statement of its own.
+bool statMai2011() { return TipSalarizare() == 1 && dm->LunaCurenta == 5 && dm->AnulCurent == 2011; }
+
 }  // namespace
 
 TfLichidare::TfLichidare(TComponent* owner)
@@ -38,10 +45,13 @@ TfLichidare::TfLichidare(TComponent* owner)
                          {"2", "Retineri / Drepturi nete", 0, 2, {}, [this] { QuenorButton4Click(); }},
                          {"3", "Stat lichidare", 0, 3, {}, [] { StatLichidare(); }},
                          {"4", "Fluturasi lichidare", 1, 0, {}, [] { RuleazaFluturasi(); }},
-                         {"6", "Operatii acord", 1, 2, {}, [this] { QuenorButton7Click(); }},
+                         {"6", "Operatii acord", 1, 2, {}, [] { peSectie(fAcord); },
+                          {{plataCuOra, "Plata cu ora/Cumul", [] { peSectie(fcumulsialtele); }},
+                           {statMai2011, "Stat luna mai", [] { StatLunaMai(); }}}},
                          {"5", "Centralizator state", 1, 1, {}, [] { RuleazaCentralizatorState(); }},
                          {"9", "Borderou-centralizat retineri", 2, 1, {}, [] { RuleazaBorderouRetineri(); }},
-                         {"C", "Stimulente", 3, 0, {}, [this] { QuenorButton10Click(); }},
+                         {"C", "Stimulente", 3, 0, {}, [] { peSectie(fStimulente); },
+                          {{plataCuOra, "Stat plata cu ora/Cumul", [this] { StatePlataCuOra(); }}}},
                          {"A", "Prime", 2, 2, {}, [this] { QuenorButton11Click(); }},
                          {"D", "Alte drepturi", 3, 1, {}, [this] { QuenorButton12Click(); }},
                          {"0", "Initializare pontaj", 0, 0, Operatie::CalculSalarii, [] { InitializarePontaj(); }},
@@ -55,20 +65,9 @@ TfLichidare::TfLichidare(TComponent* owner)
 {
 }
 
-TfLichidare::Captiuni TfLichidare::CaptiuniDupaTip(int tipSalarizare, int luna, int anul)
-{
-    if (tipSalarizare == 3)
-        return {QStringLiteral("Plata cu ora/Cumul"), QStringLiteral("Stat plata cu ora/Cumul")};
-    if (tipSalarizare == 1 && luna == 5 && anul == 2011)
-        return {QStringLiteral("Stat luna mai"), QStringLiteral("Stimulente")};
-    return {QStringLiteral("Operatii acord"), QStringLiteral("Stimulente")};
-}
-
 void TfLichidare::FormShow()
 {
-    const Captiuni c = CaptiuniDupaTip(TipSalarizare(), dm->LunaCurenta, dm->AnulCurent);
-    QuenorButton[7]->SetCaption(c.buton7);
-    QuenorButton[10]->SetCaption(c.buton10);
+    TFereastraDale::FormShow();
     if (qrStatLichidare)
         qrStatLichidare->StatDiferenta = false;
 }
@@ -93,25 +92,6 @@ void TfLichidare::QuenorButton11Click()
     }
     if (fSelSectie && fSelSectie->ShowModal() == mrOk)
         fPrime->ShowModal();
-}
-
-void TfLichidare::QuenorButton7Click()
-{
-    const int tip = TipSalarizare();
-    if (tip == 1 && dm->LunaCurenta == 5 && dm->AnulCurent == 2011) {
-        StatLunaMai();
-        return;
-    }
-    peSectie(tip == 3 ? fcumulsialtele : fAcord);
-}
-
-void TfLichidare::QuenorButton10Click()
-{
-    if (TipSalarizare() != 3) {
-        peSectie(fStimulente);
-        return;
-    }
-    StatePlataCuOra();
 }
 
 void TfLichidare::StatePlataCuOra()

@@ -30,24 +30,25 @@ enum class Pregatire {
     Transfer,       // the employee in edit; his section followed afterwards
 };
 
-// The items of the bar, in the order shown: the screen each opens (nothing
-// while that screen does not exist) and whether the personal data right is
-// needed.
+// The items of the bar, in the order shown: the work whose right each
+// needs, as the hubs that open the same screens ask it (the screens open
+// here ready to write), the screen each opens (nothing while that screen
+// does not exist) and how it is prepared.
 struct Element {
     const char* caption;
-    bool dreptPersonal;
+    Operatie drept;
     TForm** ecran;
     Pregatire pregatire;
 };
 const Element kOperatii[] = {
-    {"Date &salarizare", true, &fPersonal, Pregatire::Fisa},
-    {"Date &personale", true, &fCV, Pregatire::DatePersonale},
-    {"Drepturi &banesti", true, &fPersonalDrepturiBanesti, Pregatire::RandLuna},
-    {"&Pontaj", false, &fPontajSalarizare, Pregatire::RandLuna},
-    {"&Avans", false, &fActualizareAvans, Pregatire::Avans},
-    {"Pri&me", false, &fPrime, Pregatire::RandLuna},
-    {"Alte &drepturi salariale", false, &fAlteDrepturi, Pregatire::RandLuna},
-    {"&Transfer", false, &fSchimbaSectia, Pregatire::Transfer},
+    {"Date &salarizare", Operatie::DatePersonal, &fPersonal, Pregatire::Fisa},
+    {"Date &personale", Operatie::DatePersonal, &fCV, Pregatire::DatePersonale},
+    {"Drepturi &banesti", Operatie::DatePersonal, &fPersonalDrepturiBanesti, Pregatire::RandLuna},
+    {"&Pontaj", Operatie::Pontaj, &fPontajSalarizare, Pregatire::RandLuna},
+    {"&Avans", Operatie::Avans, &fActualizareAvans, Pregatire::Avans},
+    {"Pri&me", Operatie::Prime, &fPrime, Pregatire::RandLuna},
+    {"Alte &drepturi salariale", Operatie::Pontaj, &fAlteDrepturi, Pregatire::RandLuna},
+    {"&Transfer", Operatie::DatePersonal, &fSchimbaSectia, Pregatire::Transfer},
 };
 
 int campPersoana(const char* camp) { return dm->tPersonal->FieldByName(QString::fromLatin1(camp)).AsInteger(); }
@@ -245,7 +246,7 @@ void TfMeniuPersonal::OperatieClick(int i)
     TZTable* p = dm->tPersonal;
     if (!ecran || !p->Active() || p->IsEmpty())
         return;
-    if (o.dreptPersonal && !VerificaDrept(Operatie::DatePersonal))
+    if (!VerificaDrept(o.drept))
         return;
     // The item works on the employee under the cursor, and comes back to
     // the one chosen with Enter.

@@ -128,7 +128,6 @@ void TfSchimbaSectia::BitBtn1Click()
     const int tinta = s->FieldByName(QStringLiteral("id")).AsInteger();
     const bool pasivi = s->FieldByName(QStringLiteral("tip")).AsInteger() == 0;
     const QString prefix = dm->PrefixSchema;
-    const QVariant luna = dm->LunaCurenta, anul = dm->AnulCurent;
     bool cuIntretinuti = false;
     if (pasivi) {
         const TPgResult r = dm->db->ExecuteParams(
@@ -156,11 +155,11 @@ void TfSchimbaSectia::BitBtn1Click()
                              .arg(prefix),
                          {id, sfarsit});
         }
-        dm->db->Exec(QStringLiteral("update %1salarizare set salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, "
-                                    "salnet = 0, venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0, "
-                                    "altededuceri = 0 where idpers = $1 and luna = $2 and anul = $3")
-                         .arg(prefix),
-                     {id, luna, anul});
+        // The computed amounts of his month row go to 0 through the server's
+        // function, the personnel clerk's only write of them.
+        dm->db->ExecuteParams(QStringLiteral("select public.transfer_salariat_sume($1, $2, $3, $4)"),
+                              {dm->NumeSchema().toUtf8(), QByteArray::number(id), QByteArray::number(dm->LunaCurenta),
+                               QByteArray::number(dm->AnulCurent)});
         p->FieldByName(QStringLiteral("idsectie")).SetAsInteger(tinta);
         p->Post();
         tranzactie.Commit();

@@ -1,98 +1,166 @@
 #!/usr/bin/env bash
 # The layout rule: the folders stand in floors and no folder includes one
 # above it. From the ground up:
-#   platform/, db/   nothing of ours (db/ holds the SQL built into the program)
+#   platform/, db/   nothing of ours, nor each other (db/ holds the SQL built
+#                    into the program)
 #   components/      platform/
 #   shell/           components/ and platform/ (and db/)
 #   a subsystem      the three floors, never another subsystem folder
 #   app/             anything: the main program, which creates every window
 # Tests and benchmarks may reach into any folder. A subsystem reaches the
-# start-up windows of shell/ only through shell/Ecrane.h. A folder of code
-# that the rule does not place is an error too, so that none escapes it.
+# start-up windows of shell/ only through shell/Ecrane.h. The libraries keep
+# the same rule in the build: a folder's library links none of a floor above
+# it, nor a subsystem's another subsystem's. A folder of code that the rule
+# does not place is an error too, so that none escapes it.
 #
-# Lists every include that breaks the rule and fails when there is one.
+# Lists every include and link that breaks the rule and fails when there is
+# one.
 # Usage: check-layout.sh [TREE]   (the source tree; this one by default)
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 subsystems=(settings personnel timesheet payroll payitems monthchange payments d112 declarations fiscal documents
             modules takeover slipprinter orderprinter)
-startup='shell/(uMain|uSplash|uLogin|uRetea|uMonitor|uSelLunaPrecedenta)\.h'
+startup='^shell/(uMain|uSplash|uLogin|uRetea|uMonitor|uSelLunaPrecedenta)\.h$'
+# Files of code, the configured ones (".in") included.
+code_files=()
+for ext in h hh hpp hxx c cc cpp cxx inl ipp; do code_files+=(--include="*.$ext" --include="*.$ext.in"); done
 
 # The floor of each folder; tests/ and bench/ stand above everything.
 declare -A floor=([platform]=0 [db]=0 [components]=1 [shell]=2 [app]=4 [tests]=5 [bench]=5)
 for s in "${subsystems[@]}"; do floor[$s]=3; done
 found=0
 
-# The folder an include names ("../" steps resolved against the including
-# file's folder), left in $target; no subshell for the usual include, as a
-# tree holds thousands of them.
-target_folder() {
-  local file=$1 path=$2
-  case $path in
-    ../*|./*) path=$(realpath -m --relative-to=. "$(dirname "$file")/$path") ;;
-  esac
-  target=${path%%/*}
-}
-
 report() {
   echo "$1: $2" >&2
   found=1
 }
 
-sources() {
-  grep -rnoE --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' "$@"
+# Why folder $1 may not reach folder $2 (nothing when it may): a floor
+# above, a subsystem beside it, or the other half of the ground floor.
+why_not() {
+  local own=${floor[$1]} other=${floor[$2]}
+  if [ "$1" = "$2" ]; then
+    return
+  elif [ "$other" -gt "$own" ]; then
+    why="$2/, a floor above it"
+  elif [ "$other" -eq "$own" ] && [ "$own" = 0 ]; then
+    why="$2/, beside it on the ground floor"
+  elif [ "$other" -eq "$own" ]; then
+    why="the subsystem folder $2/"
+  fi
 }
 
-# Every include of the checked folders, read in one pass: a tree holds
-# thousands of them.
+# The path an include names, from the tree's root ("../" and "./" steps
+# resolved against the including file's folder), left in $target; no
+# subshell for the usual include, as a tree holds thousands of them.
+resolve() {
+  local file=$1 path=$2
+  case $path in
+    ../*|./*) path=$(realpath -m --relative-to=. "$(dirname "$file")/$path") ;;
+    */../*|*/./*) path=$(realpath -m --relative-to=. "$path") ;;
+  esac
+  target=$path
+}
+
+# Every include of the checked folders, read in one pass.
 check_includes() {
-  local file line path target folder own
+  local file line path target folder to why
   while IFS=: read -r file line path; do
     folder=${file%%/*}
-    own=${floor[$folder]}
-    target_folder "$file" "$path"
-    [ "$target" != "$folder" ] && [ -n "${floor[$target]+x}" ] || continue
-    if [ "${floor[$target]}" -gt "$own" ]; then
-      report "$file:$line" "$folder/ includes $target/, a floor above it ($path)"
-    elif [ "${floor[$target]}" -eq "$own" ]; then
-      report "$file:$line" "$folder/ includes the subsystem folder $target/ ($path)"
+    resolve "$file" "$path"
+    to=${target%%/*}
+    if [ "${floor[$folder]}" = 3 ] && [[ $target =~ $startup ]]; then
+      report "$file:$line" "a start-up window of shell/ reached past shell/Ecrane.h ($path)"
+      continue
     fi
-  done < <(sources '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$@" |
+    [ -n "${floor[$to]+x}" ] || continue
+    why=
+    why_not "$folder" "$to"
+    [ -z "$why" ] || report "$file:$line" "$folder/ includes $why ($path)"
+  done < <(grep -rnoE "${code_files[@]}" '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$@" |
            sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]$/:\1/')
 }
 
-check_startup_windows() {
-  local file line text
-  while IFS=: read -r file line text; do
-    report "$file:$line" "a start-up window of shell/ reached past shell/Ecrane.h (${text//[[:space:]]/})"
-  done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' \
-             "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$startup[\">]" "$@" || true)
+# The calls of a build file that make or link a target, one line each:
+# "FILE<TAB>LINE<TAB>def<TAB>TARGET" for kelbo_library, add_library and
+# add_executable, "FILE<TAB>LINE<TAB>TARGET<TAB>LINKED" for each target
+# linked by kelbo_library's DEPS or by target_link_libraries (also when
+# deferred). A call may run over several lines; comments are left out.
+cmake_calls() {
+  perl -e '
+    for my $file (@ARGV) {
+      open(my $in, "<", $file) or next;
+      my ($text, @starts) = ("", ());
+      while (my $l = <$in>) { $l =~ s/#.*//; push @starts, length($text); $text .= $l; }
+      my $line = sub { my $at = shift; my $n = 0; $n++ while $n < @starts && $starts[$n] <= $at; $n };
+      while ($text =~ /\b(kelbo_library|add_library|add_executable|target_link_libraries)\s*\(?\s*([^()]*)/g) {
+        my ($call, $args, $at) = ($1, $2, $-[0]);
+        my @a = grep { length } split /\s+/, $args;
+        next unless @a;
+        my $name = shift @a;
+        my $n = $line->($at);
+        print "$file\t$n\tdef\t$name\n" unless $call eq "target_link_libraries";
+        my @deps = $call eq "kelbo_library" ? do { my $d = 0; grep { $d ||= $_ eq "DEPS"; $d && $_ ne "DEPS" } @a }
+                 : $call eq "target_link_libraries" ? grep { !/^(PUBLIC|PRIVATE|INTERFACE)$/ } @a : ();
+        print "$file\t$n\t$name\t$_\n" for @deps;
+      }
+    }' "$@"
 }
 
-# app/, tests/ and bench/ may include anything.
-checked=()
-checked_subsystems=()
-for folder in platform db components shell "${subsystems[@]}"; do
-  [ -d "$folder" ] || continue
-  checked+=("$folder")
-  [ "${floor[$folder]}" != 3 ] || checked_subsystems+=("$folder")
-done
-[ ${#checked[@]} = 0 ] || check_includes "${checked[@]}"
-[ ${#checked_subsystems[@]} = 0 ] || check_startup_windows "${checked_subsystems[@]}"
+# Every link of the checked folders' libraries to a library of a floor
+# above or of another subsystem; the libraries' folders read from every
+# build file of the tree.
+check_links() {
+  local files file line target linked folder to why
+  declare -A home=()
+  mapfile -t files < <(find "${sources[@]}" -name CMakeLists.txt | sort)
+  while IFS=$'\t' read -r file line target linked; do
+    [ "$target" = def ] && home[$linked]=${file%%/*}
+  done < <(cmake_calls "${files[@]}")
+  while IFS=$'\t' read -r file line target linked; do
+    [ "$target" != def ] && [ -n "${home[$target]+x}" ] && [ -n "${home[$linked]+x}" ] || continue
+    folder=${home[$target]}
+    to=${home[$linked]}
+    [ -n "${floor[$folder]+x}" ] && [ -n "${floor[$to]+x}" ] || continue
+    why=
+    why_not "$folder" "$to"
+    [ -z "$why" ] || report "$file:$line" "$target of $folder/ links $linked of $why"
+  done < <(cmake_calls "$@")
+}
 
-# A folder the build knows (it has a CMakeLists.txt) that holds code but
-# stands on no floor: the rule would never look at it.
+# The top folders of the tree, build trees (a CMakeCache.txt at the top:
+# generated code only) left out; those on no floor.
+sources=()
+unplaced=()
 for dir in */; do
   dir=${dir%/}
-  [ -f "$dir/CMakeLists.txt" ] && [ -z "${floor[$dir]+x}" ] || continue
-  if grep -rlq --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' '' "$dir"; then
-    report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
-  fi
+  [ ! -f "$dir/CMakeCache.txt" ] || continue
+  sources+=("$dir")
+  [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
 done
 
+# app/, tests/ and bench/ may include and link anything.
+checked=()
+for folder in platform db components shell "${subsystems[@]}"; do
+  [ -d "$folder" ] && checked+=("$folder")
+done
+if [ ${#checked[@]} -gt 0 ]; then
+  check_includes "${checked[@]}"
+  mapfile -t checked_builds < <(find "${checked[@]}" -name CMakeLists.txt | sort)
+  [ ${#checked_builds[@]} = 0 ] || check_links "${checked_builds[@]}"
+fi
+
+# A folder that holds code (sources, or headers alone) but stands on no
+# floor: the rule would never look at it.
+if [ ${#unplaced[@]} -gt 0 ]; then
+  while IFS= read -r dir; do
+    report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
+  done < <(grep -rl "${code_files[@]}" '' "${unplaced[@]}" | cut -d/ -f1 | sort -u)
+fi
+
 if [ "$found" = 1 ]; then
-  echo "layout check: includes that look up a floor or across subsystem folders found (see above)" >&2
+  echo "layout check: includes or links that look up a floor or across subsystem folders found (see above)" >&2
   exit 1
 fi
-echo "layout check: no folder includes one above it, nor a subsystem folder another"
+echo "layout check: no folder includes or links one above it, nor a subsystem folder another"

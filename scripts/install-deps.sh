@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   libpq-dev postgresql postgresql-client
-  libbz2-dev bzip2
+  libbz2-dev bzip2 zlib1g-dev
   libshp-dev libzint-dev libxlsxwriter-dev mdbtools-dev
   googletest libgtest-dev libbenchmark-dev
 )
@@ -33,6 +33,9 @@ PACKAGES+=(libssl-dev)
 # their preview, and the desktop's opener for editing a work copy or a
 # template in the word processor (both paths are settings).
 PACKAGES+=(unrtf xdg-utils)
+# The backup bench's floor: pg_dump's text compressed as the backup
+# compresses it, on every processor.
+PACKAGES+=(lbzip2)
 # Locales that must be generated on the machine.
 LOCALES=(ro_RO.UTF-8)
 

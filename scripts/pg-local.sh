@@ -7,13 +7,16 @@
 #   pg-local.sh status DIR        exit 0 when it runs
 #   pg-local.sh role   DIR PORT NAME   a login role of the program's users'
 #                                 group (made when missing) whose password is
-#                                 kept in the password file
+#                                 kept in the users' password file
 # Every role, the superuser included, logs in with its password: nobody is
 # trusted, so another account of the machine gets nowhere without one, and
-# the program's login and rights apply. PG_LOCAL_PASSFILE names the libpq
-# password file (mode 0600, its owner's only) that keeps the passwords made
-# here; give it to libpq as PGPASSFILE. Run as root, the server runs as the
-# "postgres" system user, which must be able to reach DIR.
+# the program's login and rights apply. The passwords made here are kept in
+# libpq password files (mode 0600, their owner's only): the superuser's in
+# PG_LOCAL_PASSFILE, which only the scripts read; the program's users' in
+# PG_LOCAL_USERS_PASSFILE (PG_LOCAL_PASSFILE when unset), which the program
+# is given as PGPASSFILE: the program never learns the superuser's password.
+# Run as root, the server runs as the "postgres" system user, which must be
+# able to reach DIR.
 # PG_LOCAL_THROWAWAY=1 turns durability off (tests).
 set -euo pipefail
 
@@ -22,14 +25,18 @@ dir=${2:-}
 port=${3:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 init|start|stop|status|role DIR [PORT [NAME]]" >&2; exit 2; }
 scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/tools.sh"
 passfile=${PG_LOCAL_PASSFILE:-}
+users_passfile=${PG_LOCAL_USERS_PASSFILE:-$passfile}
 
-pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-[ -x "$pgbin/pg_ctl" ] || { echo "PostgreSQL server programs not found (install postgresql)" >&2; exit 1; }
+pgbin=$(pg_server_bin) || { echo "PostgreSQL server programs not found (install postgresql)" >&2; exit 1; }
 
+if [ "$(id -u)" -eq 0 ]; then
+  runuser=$(tool_path runuser) || { echo "runuser not found (install util-linux)" >&2; exit 1; }
+fi
 as_server() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u postgres -- "$@"
+    "$runuser" -u postgres -- "$@"
   else
     "$@"
   fi
@@ -96,23 +103,39 @@ new_password() {
   head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32
 }
 
-# The password file's line of a role, replaced or added; the file stays its
+# A password file's line of a role, replaced or added; the file stays its
 # owner's only.
 keep_password() {
-  local role=$1 pw=$2 tmp
-  need_passfile
-  mkdir -p "$(dirname "$passfile")"
-  tmp=$(umask 077 && mktemp "$passfile.XXXXXX")
-  if [ -f "$passfile" ]; then
-    awk -F: -v r="$role" '$4 != r' "$passfile" >"$tmp"
+  local file=$1 role=$2 pw=$3 tmp
+  mkdir -p "$(dirname "$file")"
+  tmp=$(umask 077 && mktemp "$file.XXXXXX")
+  if [ -f "$file" ]; then
+    awk -F: -v r="$role" '$4 != r' "$file" >"$tmp"
   fi
   printf '*:*:*:%s:%s\n' "$role" "$pw" >>"$tmp"
   chmod 600 "$tmp"
-  mv -f "$tmp" "$passfile"
+  mv -f "$tmp" "$file"
 }
 
 has_password() {
-  [ -f "$passfile" ] && awk -F: -v r="$1" '$4 == r { f = 1 } END { exit !f }' "$passfile"
+  local file=$1 role=$2
+  [ -f "$file" ] && awk -F: -v r="$role" '$4 == r { f = 1 } END { exit !f }' "$file"
+}
+
+# The superuser's line out of the users' file, into his own file: earlier
+# versions kept every password in the one file the program was given.
+move_superuser_password() {
+  local line tmp
+  [ -n "$users_passfile" ] && [ "$users_passfile" != "$passfile" ] && [ -f "$users_passfile" ] || return 0
+  line=$(awk -F: '$4 == "postgres"' "$users_passfile" | tail -n 1)
+  [ -n "$line" ] || return 0
+  if ! has_password "$passfile" postgres; then
+    keep_password "$passfile" postgres "${line#*:*:*:postgres:}"
+  fi
+  tmp=$(umask 077 && mktemp "$users_passfile.XXXXXX")
+  awk -F: '$4 != "postgres"' "$users_passfile" >"$tmp"
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$users_passfile"
 }
 
 psql_socket() {
@@ -129,7 +152,8 @@ secure_cluster() {
   as_server "$pgbin/pg_ctl" -D "$dir" reload >/dev/null
   wait_socket
   printf '%s\n' "ALTER ROLE postgres PASSWORD :'v';" | psql_socket -v v="$verifier"
-  keep_password postgres "$pw"
+  need_passfile
+  keep_password "$passfile" postgres "$pw"
   write_hba
   as_server "$pgbin/pg_ctl" -D "$dir" reload >/dev/null
 }
@@ -166,10 +190,11 @@ case "$cmd" in
     [ -n "$port" ] || { echo "start needs a port" >&2; exit 2; }
     do_init
     need_passfile
+    move_superuser_password
     if ! as_server "$pgbin/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
       start_server
     fi
-    if ! hba_is_ours || ! has_password postgres; then
+    if ! hba_is_ours || ! has_password "$passfile" postgres; then
       secure_cluster
     fi
     ;;
@@ -177,7 +202,7 @@ case "$cmd" in
     name=${4:-}
     [ -n "$port" ] && [ -n "$name" ] || { echo "role needs a port and a name" >&2; exit 2; }
     need_passfile
-    if ! has_password "$name"; then
+    if ! has_password "$users_passfile" "$name"; then
       pw=$(new_password)
       verifier=$(printf '%s\n' "$pw" | "$scripts/scram-verifier.pl")
       # The role as the users window makes one: a login role of the group,
@@ -188,7 +213,7 @@ SELECT format('CREATE ROLE %I LOGIN', :'r') WHERE NOT EXISTS (SELECT 1 FROM pg_r
 SELECT format('ALTER ROLE %I LOGIN NOSUPERUSER PASSWORD %L', :'r', :'v') \gexec
 SELECT format('GRANT kelbo_clerks TO %I', :'r') WHERE EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kelbo_clerks') \gexec
 SQL
-      keep_password "$name" "$pw"
+      keep_password "$users_passfile" "$name" "$pw"
     fi
     ;;
   stop)

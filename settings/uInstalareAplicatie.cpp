@@ -8,6 +8,7 @@
 #include "shell/DenumireFirma.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/StareFirma.h"
 #include "shell/udm.h"
 
 #include <QCoreApplication>
@@ -319,7 +320,6 @@ void TfInstalareAplicatie::salveazaImpreuna()
     const bool perioadaNoua =
         firma->State() == dsEdit && (lunaTastata != luna.OldValue() || anulTastat != anul.OldValue());
     const bool firmaCurenta = firma->FieldByName(QStringLiteral("id")).AsString() == dm->IdFirma;
-    const int lunaCitita = dm->LunaFirmeiCitita, anulCitit = dm->AnulFirmeiCitit;
     bool firmaScrisa = false;
     try {
         TransactionGuard tranzactie(*dm->db);
@@ -333,17 +333,14 @@ void TfInstalareAplicatie::salveazaImpreuna()
             dm->db->ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
                                   {firma->FieldByName(QStringLiteral("id")).AsString().toUtf8(),
                                    QByteArray::number(lunaTastata.toInt()), QByteArray::number(anulTastat.toInt())});
-            // The parameters row is saved in the period this window wrote.
-            if (firmaCurenta) {
-                dm->LunaFirmeiCitita = lunaTastata.toInt();
-                dm->AnulFirmeiCitit = anulTastat.toInt();
-            }
         }
+        // The parameters row is saved in the period this window wrote: the
+        // server moved the state this session declared with it.
         dm->tParametrii->Post();
         tranzactie.Commit();
+        if (perioadaNoua && firmaCurenta)
+            PastreazaStareaDeclarata(*dm->db);
     } catch (...) {
-        dm->LunaFirmeiCitita = lunaCitita;
-        dm->AnulFirmeiCitit = anulCitit;
         // The company row was rolled back with the parameters row: it goes
         // back into editing with what was typed.
         if (firmaScrisa) {

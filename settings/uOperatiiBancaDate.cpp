@@ -41,6 +41,10 @@ void arataFisaSalariatului()
     ArataPeSectie(fSelSectie, fPersonal);
 }
 
+// Universities (salary type 3) pay by the salary grid: it stands instead of
+// the piece-work operations, and they have no organisation chart.
+bool cuGrila() { return TipSalarizare() == 3; }
+
 }  // namespace
 
 TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
@@ -58,14 +62,9 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
                }},
               {"4", "Definire retineri / Drepturi nete", 1, 0, Operatie::CataloagePersonal,
                [] { ArataFereastra(fActualizareRetineriForm); }},
-              {"A", "Schema organizatorica", 2, 2, {}, [] { ArataFereastra(fOrganizare); }},
-              {"6", "Operatii acord", 1, 2, {},
-               [] {
-                   if (TipSalarizare() == 3)
-                       ArataFereastra(fGrila);
-                   else
-                       ArataFereastra(fActualizareOperatii);
-               }},
+              {"A", "Schema organizatorica", 2, 2, {}, [] { ArataFereastra(fOrganizare); }, {{cuGrila, "-"}}},
+              {"6", "Operatii acord", 1, 2, {}, [] { ArataFereastra(fActualizareOperatii); },
+               {{cuGrila, "Grila salarizare", [] { ArataFereastra(fGrila); }}}},
               {"7", "Baze calcul sporuri", 2, 0, Operatie::CataloagePersonal,
                [] {
                    if (fSelSporuri && fSelSporuri->ShowModal() == mrOk)
@@ -85,11 +84,3 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
 
 void TfOperatiiBancaDate::mousePressEvent(QMouseEvent*) { Action1Execute(); }
 
-void TfOperatiiBancaDate::FormActivate()
-{
-    TFereastraDale::FormActivate();
-    const bool grila = TipSalarizare() == 3;
-    QuenorButton[6]->SetCaption(grila ? QStringLiteral("Grila salarizare") : QStringLiteral("Operatii acord"));
-    QuenorButton[5]->SetCaption(grila ? QStringLiteral("-") : QStringLiteral("Schema organizatorica"));
-    QuenorButton[5]->setEnabled(!grila);
-}

@@ -1,5 +1,6 @@
 #include "settings/uParametrii.h"
 
+#include "components/Alegere.h"
 #include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
@@ -340,20 +341,11 @@ void TfParametrii::semnaturi(int pentruDeclaratii, bool curataOrfani)
         }
         dm->tresponsabili->Refresh();
     }
-    TZTable* personal = dm->tPersonal;
-    struct FaraFiltru {
-        TZTable* t;
-        ~FaraFiltru()
-        {
-            t->SetFiltered(false);
-            t->SetFilter(QString());
-        }
-    } faraFiltru{personal};
     if (!fSelSectie || fSelSectie->ShowModal() != mrOk)
         return;
-    personal->SetFilter(
+    const FiltruTemporar angajatiiSectiei(
+        dm->tPersonal,
         QStringLiteral("idsectie = '%1'").arg(dm->tSectii->FieldByName(QStringLiteral("id")).AsInteger()));
-    personal->SetFiltered(true);
     if (fTextStat) {
         fTextStat->PentruDeclaratii = pentruDeclaratii;
         fTextStat->ShowModal();

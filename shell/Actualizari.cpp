@@ -124,7 +124,8 @@ bool serverulAreFunctiileFirmelor()
 {
     const TPgResult r = dm->db->Execute(QStringLiteral(
         "select to_regprocedure('public.pas_firma(text, integer)') is not null "
-        "and to_regprocedure('public.actualizeaza_functii_calcul(text)') is not null"));
+        "and to_regprocedure('public.actualizeaza_functii_calcul(text)') is not null "
+        "and to_regprocedure('public.schimba_firma(text, integer, boolean)') is not null"));
     if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "t")
         return true;
     ShowMessage(QStringLiteral("Baza de date nu are functiile acestei versiuni a programului: administratorul "

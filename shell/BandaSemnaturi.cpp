@@ -1,5 +1,6 @@
 #include "shell/BandaSemnaturi.h"
 
+#include "components/Alegere.h"
 #include "platform/report/QuickRep.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
@@ -79,12 +80,7 @@ void FillSignatureBand(TQRLabel* L1, TQRLabel* L2, TQRLabel* L3, TQRLabel* C, in
     TZTable* r = dm->tresponsabili;
     if (!r->Active())
         r->Open();
-    r->SetFilter(QStringLiteral("declaratie = '0'"));
-    r->SetFiltered(true);
-    struct FaraFiltru {
-        TZTable* t;
-        ~FaraFiltru() { t->SetFiltered(false); }
-    } faraFiltru{r};
+    const FiltruTemporar semnatariiStatelor(r, QStringLiteral("declaratie = '0'"));
 
     QString text;
     if (sursa == SursaCertificare::FisierTextStat) {

@@ -40,14 +40,23 @@ TFereastraDale::TFereastraDale(TComponent* owner, const QString& nume, const QSt
         const DalaFereastra& d = dale_[i - 1];
         TQuenorButton* b = ButonDialog(this, QStringLiteral("QuenorButton%1").arg(i), QString::fromUtf8(d.caption), 0,
                                        0, latimeDala_);
-        // One width for all the tiles, wide enough for the longest caption.
-        latimeDala_ = std::max(latimeDala_, QFontMetrics(b->CaptionFont()).horizontalAdvance(b->Caption()) + 24);
+        // One width for all the tiles, wide enough for the longest caption
+        // of any face.
+        const QFontMetrics fm(b->CaptionFont());
+        latimeDala_ = std::max(latimeDala_, fm.horizontalAdvance(b->Caption()) + 24);
+        for (const FataDala& f : d.fete)
+            latimeDala_ = std::max(latimeDala_, fm.horizontalAdvance(QString::fromUtf8(f.caption)) + 24);
         b->SetBorderSize(2);
-        b->SetBorderColor(QColor(168, 183, 242));
+        b->SetBorderColor(d.aspect == AspectDala::Simplu ? QColor(Qt::white) : QColor(168, 183, 242));
+        b->SetTrueShadow(d.aspect != AspectDala::Simplu);
         b->SetFirstCaption(QString::fromLatin1(d.marca));
         b->SetFirstCaptionColor(Qt::white);
         b->SetActionList(ActionList1);
         b->OnClick = [this, i] { QuenorButtonClick(int(i)); };
+        // A tile with no action anywhere is inert from the start.
+        b->setEnabled(d.actiune || std::any_of(d.fete.begin(), d.fete.end(), [](const FataDala& f) {
+                          return bool(f.actiune);
+                      }));
         QuenorButton[i] = b;
     }
     // Wide enough for a row of tiles with room between them.
@@ -115,7 +124,37 @@ void TFereastraDale::paintEvent(QPaintEvent* e)
         QPainter(this).drawPixmap(rect(), fundal_);
 }
 
-void TFereastraDale::FormActivate() { ScrieBaner(Caption()); }
+const std::function<void()>& TFereastraDale::AplicaFata(size_t i)
+{
+    const DalaFereastra& d = dale_[i - 1];
+    const char* caption = d.caption;
+    const std::function<void()>* actiune = &d.actiune;
+    for (const FataDala& f : d.fete)
+        if (f.cand && f.cand()) {
+            caption = f.caption;
+            actiune = &f.actiune;
+            break;
+        }
+    TQuenorButton* b = QuenorButton[i];
+    if (const QString text = QString::fromUtf8(caption); b->Caption() != text)
+        b->SetCaption(text);
+    b->setEnabled(!Ocupat() && *actiune);
+    return *actiune;
+}
+
+void TFereastraDale::AplicaFetele()
+{
+    for (size_t i = 1; i < QuenorButton.size(); ++i)
+        AplicaFata(i);
+}
+
+void TFereastraDale::FormShow() { AplicaFetele(); }
+
+void TFereastraDale::FormActivate()
+{
+    AplicaFetele();
+    ScrieBaner(Caption());
+}
 
 void TFereastraDale::FormKeyDown(int& key, int)
 {
@@ -141,11 +180,15 @@ void TFereastraDale::QuenorButtonClick(int i)
 {
     if (Ocupat() || i < 1 || size_t(i) > dale_.size())
         return;
+    // The face of the setting as it is now: the action always agrees with
+    // the caption the tile is left with.
+    const std::function<void()> actiune = AplicaFata(size_t(i));
+    if (!actiune)
+        return;
     const DalaFereastra& d = dale_[size_t(i) - 1];
     if (d.drept && !VerificaDrept(*d.drept))
         return;
-    if (d.actiune)
-        d.actiune();
+    actiune();
 }
 
 QProgressBar* TFereastraDale::BaraProgres()
@@ -161,8 +204,12 @@ QProgressBar* TFereastraDale::BaraProgres()
 void TFereastraDale::SeteazaOcupat(bool ocupat)
 {
     ocupat_ = std::max(0, ocupat_ + (ocupat ? 1 : -1));
-    for (size_t i = 1; i < QuenorButton.size(); ++i)
-        QuenorButton[i]->setEnabled(!Ocupat());
+    for (size_t i = 1; i < QuenorButton.size(); ++i) {
+        if (Ocupat())
+            QuenorButton[i]->setEnabled(false);
+        else
+            AplicaFata(i);
+    }
     ActionList1->Suspended = Ocupat();
 }
 

@@ -6,11 +6,14 @@
 // employee hub, Escape closes the window, and the caption goes into the
 // banner when the window is activated and after every key.
 //
-// A window is its table of tiles: each tile names the right it needs and
-// its action. A tile asks its right before the action runs (the refusal is
-// shown); while a long work of the window runs (Ocupare) the tiles are
-// disabled and the keys do nothing, so that no second work starts inside
-// the first.
+// A window is its table of tiles: each tile names the right it needs, its
+// action, the other faces it takes with a setting (the customer's switch,
+// the salary type, the month) and its look. A tile asks its right before
+// the action runs (the refusal is shown); a tile with no action is inert:
+// drawn disabled, deaf to its key and its click. While a long work of the
+// window runs (Ocupare) every tile is disabled and the keys do nothing, so
+// that no second work starts inside the first; after it, each tile is as
+// its face makes it.
 #include "platform/ui/Actions.h"
 #include "platform/ui/Form.h"
 #include "shell/Drepturi.h"
@@ -24,14 +27,31 @@
 class QProgressBar;
 class TQuenorButton;
 
+// Another face of a tile, while its setting holds: the caption and the
+// action it has instead of the table's (none: the tile is inert).
+struct FataDala {
+    std::function<bool()> cand;
+    const char* caption;
+    std::function<void()> actiune = {};
+};
+
+// How a tile is drawn: as the window's tiles are, or plain (a cross-hatched
+// shadow and a white border).
+enum class AspectDala { Obisnuit, Simplu };
+
 // A tile: its key mark, its caption, its place in the grid, the right it
-// asks (none: every user) and what it does.
+// asks (none: every user), what it does (nothing: the tile is inert), its
+// other faces (the first whose setting holds is shown instead; asked each
+// time the window shows or is activated, and when the tile is pressed) and
+// its look.
 struct DalaFereastra {
     const char* marca;
     const char* caption;
     int rand, coloana;
     std::optional<Operatie> drept = std::nullopt;
     std::function<void()> actiune = {};
+    std::vector<FataDala> fete = {};
+    AspectDala aspect = AspectDala::Obisnuit;
 };
 
 // The grid of a window: its columns and rows, the distances of the outer
@@ -56,12 +76,14 @@ public:
     TActionList* ActionList1;
     TAction* Action1;  // F11: the employee hub
 
+    // Each tile takes the face its setting gives it now.
+    void FormShow() override;
     void FormActivate() override;
     // While the window is busy no key does anything.
     void FormKeyDown(int& key, int shift) override;
     virtual void FormResize();
-    // Tile i: nothing while the window is busy; its right asked, then its
-    // action.
+    // Tile i: nothing while the window is busy; its face taken, and unless
+    // it is inert, its right asked, then its action.
     virtual void QuenorButtonClick(int i);
     virtual void Action1Execute();
     // True while a long work of the window lets the message loop run.
@@ -89,7 +111,7 @@ protected:
     // The progress bar of a long work, hidden until it runs, named "pb".
     QProgressBar* BaraProgres();
     // Every tile disabled and the keys suspended while the window is busy,
-    // given back after.
+    // given back after to the tiles that are not inert.
     void SeteazaOcupat(bool ocupat);
     // The tiles' look: large type and deep shadows (the main window) or
     // the dialogs' tiles.
@@ -99,6 +121,10 @@ protected:
 
 private:
     void AsazaButoanele();
+    // The caption and action tile i shows now (the table's, or the face
+    // whose setting holds), put on the tile with its state.
+    const std::function<void()>& AplicaFata(size_t i);
+    void AplicaFetele();
 
     std::vector<DalaFereastra> dale_;
     GrilaDale grila_;

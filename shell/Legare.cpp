@@ -8,6 +8,7 @@
 #include "shell/Actualizari.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
+#include "shell/StareFirma.h"
 #include "shell/udm.h"
 #include "shell/udmFluturas.h"
 #include "shell/uextra_dm.h"
@@ -134,6 +135,9 @@ bool AlegeFirma()
     }
     // The wait window goes on every way out, a failed choice included.
     const AsteptatiPeDurata asteptati;
+    // The company's upgrades are made on the company as it is now, whatever
+    // state this session worked on before (declared anew once it is bound).
+    UitaStareaFirmei(*dm->db);
     ActualizeazaSchema();
 
     const QString nume = firma->FieldByName(QStringLiteral("nume")).AsString();
@@ -180,11 +184,11 @@ void legaFirma(const QString& nume)
     TZTable* firma = dm->tMonitor;
     dm->PrefixSchema = nume + u'.';
     dm->IdFirma = firma->FieldByName(QStringLiteral("id")).AsString();
-    dm->LunaFirmeiCitita = firma->FieldByName(QStringLiteral("luna")).AsInteger();
-    dm->AnulFirmeiCitit = firma->FieldByName(QStringLiteral("anul")).AsInteger();
     dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
 
     LeagaModulDate(dm);
+    // The server's functions the data module calls take the company's schema.
+    dm->uPersonal->ParamByName(QStringLiteral("schema_firma")).SetAsString(nume);
     dm->qSalarizare->Close();
     dm->qSalarizare->SQL.SetText(TextSalarizareLuna());
     dm->tPersonal->SetSortedFields(dm->SortareSelectie != 0 ? QStringLiteral("ordine") : QStringLiteral("nume"));
@@ -198,6 +202,10 @@ void legaFirma(const QString& nume)
     // broke resolves names in the same schema.
     dm->db->SetSessionParameter(QStringLiteral("DateStyle"), QStringLiteral("ISO"));
     dm->db->SetSessionParameter(QStringLiteral("search_path"), nume + QStringLiteral(", public"));
+    // The state of the company whose row the choice read: its data is read
+    // from here on, and writes stop once another workstation changes it.
+    DeclaraStareaFirmei(*dm->db, nume, firma->FieldByName(QStringLiteral("luna")).AsInteger(),
+                        firma->FieldByName(QStringLiteral("anul")).AsInteger());
 }
 
 }  // namespace
@@ -273,13 +281,13 @@ void RelegaFirma()
     const QString schema = dm->PrefixSchema.chopped(1);
     if (!IsValidSchemaName(schema))
         throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
-    const TPgResult r = dm->db->ExecuteParams(
-        QStringLiteral("select coalesce(luna, 0), coalesce(anul, 0) from public.scheme_salarii where id = $1"),
-        {dm->IdFirma.toUtf8()});
-    if (PQntuples(r.get()) == 0)
+    // The month and the state declared are read together: the data bound
+    // to that month is the state's.
+    const PerioadaFirmei p = DeclaraStareaFirmei(*dm->db, schema);
+    if (!p.exista)
         throw Exception(QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));
-    dm->LunaCurenta = dm->LunaFirmeiCitita = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
-    dm->AnulCurent = dm->AnulFirmeiCitit = QByteArray(PQgetvalue(r.get(), 0, 1)).toInt();
+    dm->LunaCurenta = p.luna;
+    dm->AnulCurent = p.anul;
     dm->ZileLuna[2] = dm->AnulCurent % 4 == 0 ? 29 : 28;
     dm->db->SetSessionParameter(QStringLiteral("search_path"), schema + QStringLiteral(", public"));
     dm->tPersonal->SetSortedFields(dm->SortareSelectie != 0 ? QStringLiteral("ordine") : QStringLiteral("nume"));

@@ -487,9 +487,11 @@ bool PornesteAplicatia(TfMain* main)
     if (p->Active() && p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent})) {
         // The month keeps the workstation's switch; a month that already
         // holds it is not written again (the write was most of the wait
-        // between the choice and the main window).
+        // between the choice and the main window), nor by a login whose work
+        // does not write the month's parameters (a personnel clerk, a guest).
         TField& trelmax = p->FieldByName(QStringLiteral("trelmax"));
-        if (trelmax.IsNull() || trelmax.AsBoolean() != dm->Trelmax) {
+        if ((trelmax.IsNull() || trelmax.AsBoolean() != dm->Trelmax) &&
+            dm->ColoaneModificabile(QStringLiteral("parametri")).contains(QStringLiteral("trelmax"))) {
             p->Edit();
             trelmax.SetAsBoolean(dm->Trelmax);
             p->Post();

@@ -43,9 +43,12 @@ void TfLogin::FormShow()
 {
     TDialogKelbo::FormShow();
     nume->setText(nodUtilizator().Attribute(QStringLiteral("valoare")));
-    const bool local = ClusterLocal(SetareConexiune("gazda"), SetareConexiune("port"));
-    indiciu->setVisible(local);
-    setFixedSize(231, local ? 152 : 116);
+    // Only a local cluster that really trusts its superuser lets him in with
+    // an empty password; the one ./run.sh keeps trusts nobody.
+    const bool incredere =
+        ClusterLocal(SetareConexiune("gazda"), SetareConexiune("port")) && ServerDeIncredere(CalePgHba());
+    indiciu->setVisible(incredere);
+    setFixedSize(231, incredere ? 152 : 116);
     if (nume->text().isEmpty())
         nume->setFocus();
     else

@@ -44,9 +44,9 @@ bool ZileLucratoareCompletate()
 }  // namespace
 
 TfMain::TfMain(TComponent* owner)
-    // The tiles in their rows and columns and the hubs they open; the
-    // outer tiles at the edges of the design (1202 by 605), the inner ones
-    // in proportion.
+    // The tiles in their rows and columns and the hubs they open ("Liste"
+    // drawn plain); the outer tiles at the edges of the design (1202 by
+    // 605), the inner ones in proportion.
     : TFereastraDale(owner, QStringLiteral("fMain"), QStringLiteral("Zidizur"),
                      {
                          {"1", "Avans", 0, 0, Operatie::MeniuAvans, [] { ArataFereastra(fAvans); }},
@@ -58,7 +58,8 @@ TfMain::TfMain(TComponent* owner)
                          {"3", "Personal", 0, 2, Operatie::MeniuPersonal, [] { ArataFereastra(fEPersonal); }},
                          {"4", "Raportari", 1, 0, Operatie::MeniuRaportari, [] { ArataFereastra(fRaportari); }},
                          {"5", "Operatii banca date", 1, 1, {}, [] { ArataFereastra(fOperatiiBancaDate); }},
-                         {"6", "Liste", 1, 2, Operatie::MeniuListe, [] { ArataFereastra(fListe); }},
+                         {"6", "Liste", 1, 2, Operatie::MeniuListe, [] { ArataFereastra(fListe); }, {},
+                          AspectDala::Simplu},
                          {"7", "Operatii speciale", 2, 0, {}, [] { ArataFereastra(fOperatiiSpeciale); }},
                          {"8", "Deschidere luna", 2, 1, Operatie::DeschidereLuna, [] { ArataFereastra(fDescluna); }},
                          {"9", "Module", 2, 2, {}, [] { ArataFereastra(fModule); }},
@@ -94,9 +95,6 @@ TfMain::TfMain(TComponent* owner)
     Action2 = Action1;
     Action2->Caption = QStringLiteral("Cauta Salariat");
     DaleMari();
-    // "Liste" keeps the plain shadow and the default border.
-    QuenorButton[6]->SetTrueShadow(false);
-    QuenorButton[6]->SetBorderColor(Qt::white);
 
     matrix = new TLedMatrix(this, this, QStringLiteral("matrix"));
     matrix->OnClick = [this] { matrixClick(); };

@@ -2,6 +2,7 @@
 
 #include "components/Alegere.h"
 #include "components/uQuenorGrid.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
@@ -57,6 +58,9 @@ void TfSelSectie::dbgKeyDown(int& key, int)
     TastaListaAlegere(
         *this, key,
         [this] {
+            // The sections are the personnel catalogues' work.
+            if (!VerificaDrept(Operatie::DatePersonal))
+                return;
             AdaugaPrinEditor(AdaugaInCatalog.Sectii, QString());
             ArataGol();
             dbg->setFocus();

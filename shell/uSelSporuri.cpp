@@ -2,6 +2,7 @@
 
 #include "components/Alegere.h"
 #include "components/ControaleSetari.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
@@ -42,6 +43,9 @@ void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
     TastaListaAlegere(
         *this, key,
         [this] {
+            // The allowances are the personnel catalogues' work.
+            if (!VerificaDrept(Operatie::DatePersonal))
+                return;
             AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
             ArataGol();
             DBLookupListBox1->setFocus();

@@ -8,6 +8,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/PreluareInCurs.h"
+#include "shell/StareFirma.h"
 
 
 namespace {
@@ -128,34 +129,7 @@ void Tdm::VerificaLunaFirmei(TDataSet& ds)
     // The company list and the users are not the data of a month.
     if (&ds == tMonitor || &ds == tUtilizatori || PrefixSchema.isEmpty() || IdFirma.isEmpty())
         return;
-    // A month change or a restore holds the row from its start: the share
-    // lock is not given while it runs (saves do not wait for one another).
-    const QString text = QStringLiteral("select coalesce(luna, 0), coalesce(anul, 0) from public.scheme_salarii where "
-                                        "id = $1 for key share");
-    TPgResult r = db->ExecuteParams(text + QStringLiteral(" skip locked"), {IdFirma.toUtf8()});
-    // Held: this save waits for it to end and then writes nothing, since
-    // what it was made on may be gone.
-    const bool aAsteptat = PQntuples(r.get()) == 0;
-    if (aAsteptat)
-        r = db->ExecuteParams(text, {IdFirma.toUtf8()});
-    if (PQntuples(r.get()) == 0)
-        return;
-    const int luna = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
-    const int anul = QByteArray(PQgetvalue(r.get(), 0, 1)).toInt();
-    if (!aAsteptat && luna == LunaFirmeiCitita && anul == AnulFirmeiCitit)
-        return;
-    const QString numeLuna = luna >= 1 && luna <= 12 ? NumeLuna[size_t(luna)] : QString::number(luna);
-    if (aAsteptat)
-        throw Exception(QStringLiteral("Firma a fost schimbata pe alt calculator (o deschidere de luna sau o "
-                                       "restaurare) in timp ce salvati: firma este acum in luna %1 %2.\nModificarea "
-                                       "nu a fost salvata. Alegeti din nou firma.")
-                            .arg(numeLuna)
-                            .arg(anul));
-    throw Exception(QStringLiteral("Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in "
-                                   "luna %1 %2.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra "
-                                   "in luna noua.")
-                        .arg(numeLuna)
-                        .arg(anul));
+    VerificaStareaFirmei(*db, PrefixSchema.chopped(1));
 }
 
 // ---- the person's month row ---------------------------------------------------
@@ -313,22 +287,6 @@ void Tdm::LeagaEvenimente()
     qTichete->AfterInsert = leaga(&Tdm::qTicheteAfterInsert);
 
     // Work that must stand or fall with the save runs inside its transaction.
-    // A period this workstation writes into its own company's row (the
-    // company data window) is one it knows of; another change of the row
-    // leaves the period it read.
-    tMonitor->BeforePost = [this](TDataSet& ds) {
-        const TField& luna = ds.FieldByName(QStringLiteral("luna"));
-        const TField& anul = ds.FieldByName(QStringLiteral("anul"));
-        perioadaScrisa_ = !IdFirma.isEmpty() && ds.FieldByName(QStringLiteral("id")).AsString() == IdFirma &&
-                          (luna.Value() != luna.OldValue() || anul.Value() != anul.OldValue());
-    };
-    tMonitor->AfterPost = [this](TDataSet& ds) {
-        if (!perioadaScrisa_)
-            return;
-        perioadaScrisa_ = false;
-        LunaFirmeiCitita = ds.FieldByName(QStringLiteral("luna")).AsInteger();
-        AnulFirmeiCitit = ds.FieldByName(QStringLiteral("anul")).AsInteger();
-    };
     tPersonal->BeforeDelete = leaga(&Tdm::tPersonalBeforeDelete);
     tPersonal->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         if (kind == ukDelete)
@@ -346,12 +304,16 @@ void Tdm::LeagaEvenimente()
     tSectii->AfterApply = [this](TDataSet& ds, TUpdateKind kind) {
         const QVariantList id{ds.FieldByName(QStringLiteral("id")).AsInteger()};
         if (kind == ukDelete) {
-            // A section goes with its people and their month-keyed rows.
-            for (const char* t : {"salarizare", "persoanesporuri", "persoaneretineri", "conturilabanci"})
-                db->Exec(QStringLiteral("delete from %1%2 where idpers in (select id from %1personal where idsectie = $1)")
-                             .arg(PrefixSchema, QLatin1String(t)),
-                         id);
-            db->Exec(QStringLiteral("delete from %1personal where idsectie = $1").arg(PrefixSchema), id);
+            // A section with people or departments is not deleted (the editor
+            // refuses it first); one that a second workstation put someone
+            // into meanwhile stays, with the people.
+            const TPgResult r = db->ExecuteParams(
+                QStringLiteral("select exists (select 1 from %1personal where idsectie = $1) or "
+                               "exists (select 1 from %1compartimente where idsectie = $1)")
+                    .arg(PrefixSchema),
+                {QByteArray::number(id.front().toInt())});
+            if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "t")
+                throw Exception(QStringLiteral("Sectia are salariati sau compartimente si nu poate fi stearsa !!!"));
         } else if (kind == ukInsert && SectieNoua && tParametrii->Active() && !tParametrii->IsEmpty() &&
                    tParametrii->FieldByName(QStringLiteral("notedefalcate")).AsBoolean()) {
             // A new section gets an accounting-note line for every obligation.
@@ -370,14 +332,34 @@ void Tdm::LeagaEvenimente()
     };
 }
 
+QSet<QString> Tdm::ColoaneModificabile(const QString& numeTabel)
+{
+    const QString tabel = PrefixSchema + numeTabel;
+    const auto gasit = coloaneModificabile_.constFind(tabel);
+    if (gasit != coloaneModificabile_.cend())
+        return *gasit;
+    QSet<QString> coloane;
+    const TPgResult r = db->ExecuteParams(
+        QStringLiteral("select attname from pg_catalog.pg_attribute where attrelid = to_regclass($1) and attnum > 0 "
+                       "and not attisdropped and has_column_privilege(attrelid, attnum, 'UPDATE')"),
+        {tabel.toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        coloane.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    coloaneModificabile_.insert(tabel, coloane);
+    return coloane;
+}
+
 void Tdm::ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice)
 {
     if (!tabel->Active() || id.isEmpty())
         return;
+    // Only the columns this login may change: a personnel clerk's save of a
+    // month row zeroes the money rights' columns, not the payroll's.
+    const QSet<QString> modificabile = ColoaneModificabile(numeTabel);
     QStringList seturi;
     for (int i = 1; i < tabel->FieldCount(); ++i) {
         const TField& f = tabel->Fields(i);
-        if (!zeroabil(f, siLogice))
+        if (!zeroabil(f, siLogice) || !modificabile.contains(f.FieldName().toLower()))
             continue;
         const QString nume = QuoteIdent(f.FieldName());
         seturi << QStringLiteral("%1 = coalesce(%1, %2)")

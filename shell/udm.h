@@ -13,6 +13,8 @@
 #include "platform/files/XmlDocument.h"
 #include "shell/Setari.h"
 
+#include <QHash>
+#include <QSet>
 #include <array>
 #include <vector>
 
@@ -82,11 +84,6 @@ public:
     std::array<QString, 13> NumeLunaScurt;
     std::array<int, 13> ZileLuna{};
 
-    // The company row's month and year as this workstation last read them
-    // (when the company was chosen, after a month change or a restore).
-    int LunaFirmeiCitita = 0;
-    int AnulFirmeiCitit = 0;
-
     // ---- the user ----
     bool Logat = false;
     bool DreptAdministrare = false;
@@ -140,7 +137,16 @@ public:
     // The insert of a person's new month row into `tabel`: the key is the
     // three expressions of `cheie`, every amount 0, `conditie` ends the
     // select ("from ...", "where ..."); a row already there stays.
+    // The columns of a table of the chosen company that the logged-in user
+    // may change, read once for each table.
+    QSet<QString> ColoaneModificabile(const QString& numeTabel);
+    // The chosen company's schema ("salarii0001"), as the server's functions
+    // take it.
+    QString NumeSchema() const { return PrefixSchema.chopped(PrefixSchema.isEmpty() ? 0 : 1); }
     static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
+    // The amounts a new month row starts at 0: the insert names none of
+    // them, their columns' default is 0.
+    static QStringList ColoaneZeroRandNou();
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);
@@ -167,9 +173,10 @@ public:
     bool PoateStergePersoana();
 
     // Run inside every save's transaction: once another workstation has
-    // moved the company to another month, a change of this workstation's
-    // data (read for the old month) is refused with a message saying so. A
-    // month change under way is waited for.
+    // changed the company (a month change, a restore, a takeover), a change
+    // of this workstation's data (read before) is refused with a message
+    // saying so. A change under way is waited for. The server refuses every
+    // other write the same way (StareFirma.h).
     void VerificaLunaFirmei(TDataSet& ds);
 
     // ---- dataset events ----
@@ -208,10 +215,10 @@ public:
 private:
     void CreeazaComponente();
     void LeagaEvenimente();
-    // The save of the company row under way writes its period.
-    bool perioadaScrisa_ = false;
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);
+    // ColoaneModificabile, by table.
+    QHash<QString, QSet<QString>> coloaneModificabile_;
     // A dependant typed for a person being added goes in with him.
     void SalveazaCoasiguratNou(int idpers);
 };

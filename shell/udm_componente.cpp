@@ -36,7 +36,7 @@ const char* const kColoanePersonal[] = {
 const char* const kColoanePersonalModificare[] = {
     "id_cetatenie", "id_tip_act_identitate", "id_nationalitate", "nr_itm", "data_itm",
 };
-// Amounts of a new month row, all 0.
+// Amounts of a new month row, all 0 (their columns' default).
 const char* const kZeroRandNou[] = {
     "orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco", "zilecmu",
     "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar", "zilecmriscu", "primabruta",
@@ -164,14 +164,15 @@ QString textStergereTotala()
 
 QString Tdm::TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie)
 {
-    const QStringList coloane = lista(kZeroRandNou);
-    QStringList zerouri;
-    for (int i = 0; i < coloane.size(); ++i)
-        zerouri << QStringLiteral("0");
-    return QStringLiteral("insert into %1 (idpers, luna, anul, profesorconsultant, %2) select %3, false, %4 %5 "
+    // The amounts of a new row are their columns' defaults, 0: the insert
+    // names only the key, all that a personnel clerk, who makes the row of a
+    // new employee, may write of it.
+    return QStringLiteral("insert into %1 (idpers, luna, anul, profesorconsultant) select %2, false %3 "
                           "on conflict do nothing")
-        .arg(tabel, coloane.join(QStringLiteral(", ")), cheie, zerouri.join(QStringLiteral(", ")), conditie);
+        .arg(tabel, cheie, conditie);
 }
+
+QStringList Tdm::ColoaneZeroRandNou() { return lista(kZeroRandNou); }
 
 Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*>(Application), QStringLiteral("dm"))
 {
@@ -392,18 +393,9 @@ void Tdm::CreeazaComponente()
             QStringLiteral(")") + L +
             QStringLiteral("insert into :schema.bazacalcul (idpers) select id from p returning idpers as id"),
         // Everything that belongs to the person goes with him, in the one
-        // transaction of the delete; his meal tickets hang on his month rows.
-        [] {
-            QStringList l{QStringLiteral("delete from :schema.personal where id = :OLD_id;"),
-                          QStringLiteral("delete from :schema.tichete where idsalarizare in "
-                                         "(select id from :schema.salarizare where idpers = :OLD_id);")};
-            for (const char* t : {"salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
-                                  "studii", "perseval", "conturilabanci", "responsabili", "persoane_note",
-                                  "concediimedicale", "prezenta", "justificari", "acord", "repartizare_centre",
-                                  "cumulsialtele", "personal_decizii", "personal_acte_aditionale", "rectificari"})
-                l << QStringLiteral("delete from :schema.%1 where idpers = :OLD_id;").arg(QLatin1String(t));
-            return l.join(u'\n');
-        }());
+        // transaction of the delete, through the server's function: the only
+        // way a personnel clerk removes a person's rows.
+        QStringLiteral("select public.sterge_salariat(:schema_firma, :OLD_id)"));
 
     // Every column of the row is written by both, so nothing typed into a
     // new row is dropped; the timesheet writes cususpendare too.
@@ -443,9 +435,13 @@ void Tdm::CreeazaComponente()
             QStringLiteral(") values (") + valori(colRetineri) + QStringLiteral(") returning id)") + L +
             QStringLiteral("insert into :schema.obligatii (nume, id_retinere, contd, contc) "
                            "select :denumire, id, '421', '4281' from r returning id_retinere as id"),
-        QStringLiteral("delete from :schema.retineri where id = :OLD_id;") + L +
-            QStringLiteral("delete from :schema.persoaneretineri where idretinere = :OLD_id;") + L +
-            QStringLiteral("delete from :schema.obligatii where id_retinere = :OLD_id;"));
+        // A deduction someone has, which the editor refuses to delete, stays
+        // also when a second workstation gave it to him meanwhile; its
+        // obligation rows go with it.
+        QStringLiteral("delete from :schema.retineri where id = :OLD_id and not exists "
+                       "(select 1 from :schema.persoaneretineri where idretinere = :OLD_id);") + L +
+            QStringLiteral("delete from :schema.obligatii where id_retinere = :OLD_id and not exists "
+                           "(select 1 from :schema.retineri where id = :OLD_id);"));
 
     const QStringList colSporuri{"denumire", "permanent", "modcalcul", "idbazacalcul", "intralaco", "intralaplora",
                                  "intralacumul", "selectat", "innouabaza", "labaza2009", "la_limita", "laminimrealizat"};

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/StareFirma.h"
 #include "shell/udm.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ QString Ghilimele(const QString& identificator)
 QString Tabel(const QString& tabel) { return Ghilimele(Schema()) + u'.' + Ghilimele(tabel); }
 
 TZConnection& Db() { return *dm->db; }
+
+void IncepeReconstruirea() { IncepeSchimbareaFirmei(Db(), Schema(), 5000); }
 
 QVariant Rezultat::Valoare(size_t rand, const QString& coloana) const
 {

@@ -76,6 +76,12 @@ private:
     bool activa_ = false;
 };
 
+// Inside a rebuild's transaction, before it deletes anything: the company
+// for this run alone (its tables held once the writes of other
+// workstations under way have ended, every later write refused once the
+// rebuild is saved); raises EFirmaOcupata when another workstation keeps it.
+void IncepeReconstruirea();
+
 // The company's automatic backup before a rebuild wipes its rows, where the
 // special-operations hub offers one; false when the backup failed (the hub
 // has said why) and the rebuild must not go on.

@@ -2,10 +2,13 @@
 
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
+#include "shell/StareFirma.h"
 #include "shell/ValoriImplicite.h"
+#include "takeover/GolireTabele.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 #include <array>
 #include <map>
@@ -257,8 +260,89 @@ struct PreluareDos::Date {
     bool areBanci = false, arePlata = false;
     int luna = 0, anul = 0;
 
+    // What the section pass takes: each section's people, in file order
+    // (records of personal.sat with their ff1.sat and xpersona.sat).
+    struct Persoana {
+        int ip, iff, ixp;
+    };
+    std::vector<std::vector<Persoana>> plan;
+    int angajati = 0, conventii = 0;
+    // The employees of personal.sat left out, each with why; the ones met
+    // twice (their section code in two records of sectie.sat), taken once.
+    QStringList nepreluati, dubluri;
+
     bool Melsin() const { return program == ProgramDos::Melsin; }
+    void Planifica();
 };
+
+void PreluareDos::Date::Planifica()
+{
+    const Aranjament& A = *a;
+    plan.assign(size_t(sectie.Inregistrari(A.sectie)), {});
+    nepreluati.clear();
+    dubluri.clear();
+    angajati = conventii = 0;
+    std::map<int, QString> lipsa;  // personal.sat record -> why it is left out
+    QHash<QString, int> marci;     // marca -> the record taken with it
+    QSet<int> luate;
+    const int persoane = personal.Inregistrari(A.personal);
+    for (int is = 0; is < int(plan.size()); ++is) {
+        const QByteArray rs = sectie.Inregistrare(A.sectie, is);
+        const bool conventie = Melsin() && OctetSemn(rs, A.tipSectie) == 7;
+        for (int ip = 0; ip < persoane; ++ip) {
+            const QByteArray p = personal.Inregistrare(A.personal, ip);
+            if (Int16(p, 0) != Int16(rs, 0))
+                continue;
+            const QString marca = QString::number(Int32(p, 2));
+            auto nepreluat = [&](const QString& motiv) {
+                lipsa.emplace(ip, QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat): %3.")
+                                      .arg(marca)
+                                      .arg(ip + 1)
+                                      .arg(motiv));
+            };
+            const int32_t cheie = Int32(p, A.cheiePers);
+            const auto iff = ff1.Cauta(A.ff1, A.cheieFf1, cheie);
+            const auto ixp = xpersona.Cauta(A.xpersona, A.cheieXp, cheie);
+            if (!iff || !ixp) {
+                nepreluat(QStringLiteral("%1 nu are nicio inregistrare cu cheia %2")
+                              .arg(!iff ? QStringLiteral("ff1.sat") : QStringLiteral("xpersona.sat"))
+                              .arg(cheie));
+                continue;
+            }
+            // A section code written twice brings its people twice: once is taken.
+            if (luate.contains(ip)) {
+                dubluri << QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) apare a doua oara; a fost "
+                                          "preluata o singura data.")
+                               .arg(marca)
+                               .arg(ip + 1);
+                continue;
+            }
+            if (!conventie) {
+                if (const auto m = marci.constFind(marca); m != marci.constEnd()) {
+                    nepreluat(QStringLiteral("marca apare a doua oara (prima data la inregistrarea %1)").arg(*m + 1));
+                    continue;
+                }
+                marci.insert(marca, ip);
+                ++angajati;
+            } else {
+                ++conventii;
+            }
+            luate.insert(ip);
+            plan[size_t(is)].push_back({ip, *iff, *ixp});
+        }
+    }
+    for (int ip = 0; ip < persoane; ++ip)
+        if (!luate.contains(ip) && !lipsa.count(ip)) {
+            const QByteArray p = personal.Inregistrare(A.personal, ip);
+            lipsa.emplace(ip, QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat): sectia cu codul %3 nu este "
+                                             "in sectie.sat.")
+                                  .arg(Int32(p, 2))
+                                  .arg(ip + 1)
+                                  .arg(Int16(p, 0)));
+        }
+    for (const auto& [ip, motiv] : lipsa)
+        nepreluati << motiv;
+}
 
 PreluareDos::PreluareDos(ProgramDos program, const QString& dosar, bool sporuri) : d_(std::make_unique<Date>())
 {
@@ -272,7 +356,8 @@ PreluareDos::~PreluareDos() = default;
 
 int PreluareDos::Luna() const { return d_->luna; }
 int PreluareDos::Anul() const { return d_->anul; }
-int PreluareDos::Persoane() const { return d_->personal.Inregistrari(d_->a->personal); }
+int PreluareDos::Persoane() const { return d_->angajati + d_->conventii; }
+const QStringList& PreluareDos::Nepreluati() const { return d_->nepreluati; }
 
 QStringList PreluareDos::Verifica()
 {
@@ -328,9 +413,50 @@ QStringList PreluareDos::Verifica()
     d.areBanci = d.banci.Deschide(d.dosar, QStringLiteral("banci.sat"));
     if (!d.areBanci)
         optionale << d.banci.Mesaj();
+    // The banks come in groups of 70 bytes (one to three); the payday file
+    // holds its two words by byte 14. A file that stops short of them is cut.
+    else if (d.banci.Lungime() == 0 || d.banci.Lungime() % 70 != 0)
+        throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, nu unul, doua sau trei conturi bancare "
+                                            "intregi de cate 70 de octeti: este taiat !")
+                                 .arg(d.banci.Cale())
+                                 .arg(d.banci.Lungime()) +
+                             kNimic);
     d.arePlata = d.cnpa.Deschide(d.dosar, QStringLiteral("cnpa.sat"));
     if (!d.arePlata)
         optionale << d.cnpa.Mesaj();
+    else if (d.cnpa.Lungime() < 14)
+        throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, mai putin decat cei 14 in care tine ziua de "
+                                            "plata si luna ei: este taiat !")
+                                 .arg(d.cnpa.Cale())
+                                 .arg(d.cnpa.Lungime()) +
+                             kNimic);
+
+    d.Planifica();
+    if (d.angajati == 0) {
+        const QString motiv =
+            d.personal.Inregistrari(a.personal) == 0 ? QStringLiteral("%1 nu are nicio inregistrare.").arg(d.personal.Cale())
+            : d.sectie.Inregistrari(a.sectie) == 0   ? QStringLiteral("%1 nu are nicio sectie.").arg(d.sectie.Cale())
+                                                     : d.nepreluati.join(u'\n');
+        throw EroarePreluare(QStringLiteral("Preluarea ar lasa firma fara niciun salariat:\n") + motiv + kNimic);
+    }
+    // Each employee's insurance house is a record of codcase.sat: one
+    // beyond its end means the file is cut.
+    const int case_ = d.codcase.Inregistrari(267);
+    for (const auto& sectie : d.plan)
+        for (const Date::Persoana& pr : sectie) {
+            const QByteArray p = d.personal.Inregistrare(a.personal, pr.ip);
+            const int pozitie = OctetSemn(p, a.casa);
+            if (pozitie > 0 && pozitie <= 18 && pozitie >= case_)
+                throw EroarePreluare(QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) are casa de asigurari "
+                                                    "de pe locul %3 din %4, care are doar %5 inregistrari: fisierul "
+                                                    "este taiat !")
+                                         .arg(Int32(p, 2))
+                                         .arg(pr.ip + 1)
+                                         .arg(pozitie + 1)
+                                         .arg(d.codcase.Cale())
+                                         .arg(case_) +
+                                     kNimic);
+        }
     return optionale;
 }
 
@@ -345,6 +471,8 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
     auto t = [&](const char* tabel) { return s + QLatin1String(tabel); };
     const int M = d.luna, Y = d.anul;
     SumarPreluare sumar;
+    // The employees left out were named before the run (Nepreluati).
+    sumar.observatii = d.nepreluati + d.dubluri;
     sumar.luna = M;
     sumar.anul = Y;
     // The month's default parameters are read in full before anything changes.
@@ -362,6 +490,12 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
 
     TransactionGuard tranzactie(db);
     try {
+        // The company for this run alone, before anything is deleted.
+        try {
+            IncepeSchimbareaFirmei(db, schema, 5000);
+        } catch (const EFirmaOcupata& e) {
+            throw EroarePreluare(e.Message + kNimic);
+        }
         // The month the company stood at when the run began (its parameters
         // decide whether new sections get their note lines).
         const TPgResult firma = exec(QStringLiteral("select luna, anul from scheme_salarii where id = $1"), {idFirma});
@@ -374,8 +508,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                            "bazacalcul", "studii", "sectii", "casesanatate"};
         if (d.Melsin())
             sterse << QStringLiteral("sporuri") << QStringLiteral("localitati");
-        for (const QString& tabel : sterse)
-            db.ExecuteParams(QStringLiteral("delete from ") + s + tabel, {});
+        GolesteTabele(db, schema, sterse);
 
         // The catalogues as they stand after the wipe.
         Catalog functii(db, t("functii"), QStringLiteral("denumire"));
@@ -435,10 +568,8 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
         }
         if (d.arePlata) {
             const QByteArray r = d.cnpa.Inregistrare(int(d.cnpa.Lungime()), 0);
-            const int zi = r.size() >= 12 ? Int16(r, 10) : 30;
-            const int luna = r.size() >= 14 ? Int16(r, 12) : M;
-            coloaneFirma.push_back({QStringLiteral("ziualichidarii"), zi});
-            coloaneFirma.push_back({QStringLiteral("lichidareainluna"), luna == M});
+            coloaneFirma.push_back({QStringLiteral("ziualichidarii"), Int16(r, 10)});
+            coloaneFirma.push_back({QStringLiteral("lichidareainluna"), Int16(r, 12) == M});
         }
         {
             QStringList set;
@@ -469,6 +600,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                  {"fax", Text(r, 144, 11)},          {"reprezentant", Text(r, 155, 52)},
                  {"executiv", Text(r, 207, 30)},     {"juridic", Text(r, 237, 30)}, {"sediu", i == 0},
                  {"casigvirat", true},               {"data_contract", QDateTime::currentDateTime()}});
+            ++sumar.caseAsigurari;
         }
 
         // ---- Melsin's bonus types and their slots; the default places ----
@@ -521,7 +653,6 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
             QByteArray pers, ff1, xp;
         };
         std::vector<Persoana> persoane;
-        QHash<QString, int> marci;  // marca -> position in persoane
         int facute = 0;
         const bool noteDefalcate = [&] {
             const TPgResult r = exec(QStringLiteral("select count(*) from %1 where luna = $1 and anul = $2 and notedefalcate")
@@ -551,7 +682,6 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
         for (int is = 0; is < d.sectie.Inregistrari(a.sectie); ++is) {
             loc = QStringLiteral("%1, inregistrarea %2").arg(d.sectie.Cale()).arg(is + 1);
             const QByteArray rs = d.sectie.Inregistrare(a.sectie, is);
-            const int cod = Int16(rs, 0);
             const int tipDos = OctetSemn(rs, a.tipSectie);
             int tip = 1;
             QVariant impozit10;
@@ -574,26 +704,14 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                      {idsectie});
             const bool conventii = d.Melsin() && tipDos == 7;
 
-            for (int ip = 0; ip < d.personal.Inregistrari(a.personal); ++ip) {
+            // The people the check planned for this section (Planifica).
+            for (const Date::Persoana& pr : d.plan[size_t(is)]) {
+                const int ip = pr.ip;
                 const QByteArray p = d.personal.Inregistrare(a.personal, ip);
-                if (Int16(p, 0) != cod)
-                    continue;
                 loc = QStringLiteral("%1, inregistrarea %2").arg(d.personal.Cale()).arg(ip + 1);
                 const QString marca = QString::number(Int32(p, 2));
-                const int32_t cheie = Int32(p, a.cheiePers);
-                const auto iff = d.ff1.Cauta(a.ff1, a.cheieFf1, cheie);
-                const auto ixp = d.xpersona.Cauta(a.xpersona, a.cheieXp, cheie);
-                if (!iff || !ixp) {
-                    sumar.observatii << QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) nu a fost "
-                                                       "preluata: %3 nu are nicio inregistrare cu cheia %4.")
-                                            .arg(marca)
-                                            .arg(ip + 1)
-                                            .arg(!iff ? QStringLiteral("ff1.sat") : QStringLiteral("xpersona.sat"))
-                                            .arg(cheie);
-                    continue;
-                }
-                const QByteArray ff = d.ff1.Inregistrare(a.ff1, *iff);
-                const QByteArray xp = d.xpersona.Inregistrare(a.xpersona, *ixp);
+                const QByteArray ff = d.ff1.Inregistrare(a.ff1, pr.iff);
+                const QByteArray xp = d.xpersona.Inregistrare(a.xpersona, pr.ixp);
                 const int o = a.ff1Baza;
                 const QString nume = Text(ff, 0 + o, 36), prenume = Text(ff, 36 + o, 36);
 
@@ -632,13 +750,6 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                     continue;
                 }
 
-                if (marci.contains(marca)) {
-                    sumar.observatii << QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) apare a doua "
-                                                       "oara; a fost preluata o singura data.")
-                                            .arg(marca)
-                                            .arg(ip + 1);
-                    continue;
-                }
                 const QString functie = Text(p, 37, 21);
                 const int idFunctie = functii.GasesteSauAdauga(functie, {{"conducere", false}});
                 const QVariant idLocalitate = idLocalitateDin(Text(ff, 195 + o, 21), Text(ff, 114 + o, 81), true);
@@ -715,7 +826,6 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                                  false,
                                  false,
                                  false});
-                marci.insert(marca, int(persoane.size()));
                 persoane.push_back({marca, p, ff, xp});
                 if (progres)
                     progres(++facute);

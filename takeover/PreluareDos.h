@@ -63,9 +63,9 @@ BancaDos BancaDupaCod(int cod);
 // What a completed run reports.
 struct SumarPreluare {
     int luna = 0, anul = 0;
-    int angajati = 0, conventii = 0, intretinuti = 0;
-    // Persons passed over, dates left empty, bonus types left out,
-    // agreements refused: one line each.
+    int angajati = 0, conventii = 0, intretinuti = 0, caseAsigurari = 0;
+    // Employees left out (Nepreluati), dates left empty, bonus types left
+    // out, agreements refused, dependants passed over: one line each.
     QStringList observatii;
 };
 
@@ -75,15 +75,23 @@ public:
     ~PreluareDos();
 
     // Opens every file the run reads and checks that each holds whole
-    // records and that the header's month and year are plausible; raises
-    // EroarePreluare naming the file otherwise. The messages of the
-    // optional files (banks, payday) that cannot be opened are returned:
-    // their steps are skipped.
+    // records (the banks and the payday file their whole record, every
+    // employee's insurance house a record of codcase.sat) and that the
+    // header's month and year are plausible; raises EroarePreluare naming
+    // the file otherwise, and when no employee would be taken over. The
+    // messages of the optional files (banks, payday) that cannot be opened
+    // are returned: their steps are skipped.
     QStringList Verifica();
     int Luna() const;
     int Anul() const;
-    // Records of personal.sat: the steps of the progress.
+    // The people the run takes (employees and civil agreements): the steps
+    // of the progress.
     int Persoane() const;
+    // After Verifica: each employee of personal.sat that the run would not
+    // take over, with why (a section missing from sectie.sat, a record
+    // missing from ff1.sat or xpersona.sat, a marca already taken), for the
+    // clerk to agree to before anything is deleted.
+    const QStringList& Nepreluati() const;
 
     // Wipes and rebuilds the company of `schema` (its scheme_salarii row
     // `idFirma`) in one transaction on `db`; `progres` gets the number of

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
+#include "takeover/GolireTabele.h"
 
 #include <QDir>
 #include <QHash>
@@ -198,6 +199,7 @@ void PreluareDinFF(QWidget* fereastra, const lucru::AlegereFisier& alege)
     const int lunaCurenta = dm->LunaCurenta, anul = dm->AnulCurent;
     try {
         TransactionGuard tranzactie(lucru::Db());
+        lucru::IncepeReconstruirea();
         // The working days of the year's months (0 where none is kept).
         std::array<int, 13> zile{};
         const lucru::Rezultat z = lucru::Citeste(
@@ -207,9 +209,9 @@ void PreluareDinFF(QWidget* fereastra, const lucru::AlegereFisier& alege)
             if (l >= 1 && l <= 12 && zile[size_t(l)] == 0)
                 zile[size_t(l)] = r[1].toInt();
         }
-        for (const char* t : {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
-                              "studii", "sectii", "casesanatate"})
-            lucru::Executa(QStringLiteral("delete from %1").arg(lucru::Tabel(QString::fromLatin1(t))));
+        GolesteTabele(lucru::Db(), lucru::Schema(),
+                      {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
+                       "studii", "sectii", "casesanatate"});
         const int idSectie = lucru::Scalar(QStringLiteral("insert into %1 (denumire) values ('SALARIATI') returning id")
                                                .arg(lucru::Tabel(QStringLiteral("sectii"))))
                                  ->toInt();

@@ -7,6 +7,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
+#include "takeover/GolireTabele.h"
 #include "takeover/LucruPreluare.h"
 
 #include <QDir>
@@ -181,9 +182,10 @@ void PreluareScoli(QWidget* fereastra, const lucru::AlegereFisier& alege)
     int functiiNoi = 0, faraSectie = 0;
     try {
         TransactionGuard tranzactie(lucru::Db());
-        for (const char* t : {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
-                              "studii", "sectii"})
-            lucru::Executa(QStringLiteral("delete from %1").arg(lucru::Tabel(QString::fromLatin1(t))));
+        lucru::IncepeReconstruirea();
+        GolesteTabele(lucru::Db(), lucru::Schema(),
+                      {"personal", "salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul",
+                       "studii", "sectii"});
         QHash<QString, int> sectii;
         for (const char* s : kSectii)
             sectii.insert(QString::fromLatin1(s),

@@ -237,6 +237,17 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
     }
     for (const QString& m : optionale)
         MessageBox(m, kAtentie, MB_OK);
+    // No employee goes without the clerk's word (the first twenty named
+    // here, every one in the summary at the end).
+    if (const QStringList& n = preluare.Nepreluati(); !n.isEmpty()) {
+        QStringList numiti = n.mid(0, 20);
+        if (n.size() > 20)
+            numiti << QStringLiteral("... si inca %1 salariati.").arg(n.size() - 20);
+        if (MessageBox(QStringLiteral("Urmatorii salariati nu vor fi preluati:\n") + numiti.join(u'\n') +
+                           QStringLiteral("\nContinuati preluarea?"),
+                       kAtentie, MB_OKCANCEL) != IDOK)
+            return;
+    }
     if (SalvareLaDeschidereLuna &&
         SalvareLaDeschidereLuna->SalvareBancaDate(true) == SalvareAutomata::Esuata)
         return;
@@ -268,8 +279,17 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
         dm->tMonitor->Refresh();
         RuleazaScriptParametri(schema);
     }
-    if (!sumar.observatii.isEmpty())
-        ShowMessage(QStringLiteral("Preluarea s-a incheiat. De verificat:\n") + sumar.observatii.join(u'\n'));
+    // What each file gave: a file that ends early shows in its count.
+    const QString preluati = QStringLiteral("Au fost preluati %1 salariati, %2 conventii civile, %3 intretinuti si %4 "
+                                            "case de asigurari.")
+                                 .arg(sumar.angajati)
+                                 .arg(sumar.conventii)
+                                 .arg(sumar.intretinuti)
+                                 .arg(sumar.caseAsigurari);
+    ShowMessage(sumar.observatii.isEmpty()
+                    ? QStringLiteral("Preluarea s-a incheiat. ") + preluati
+                    : QStringLiteral("Preluarea s-a incheiat. %1\nDe verificat:\n").arg(preluati) +
+                          sumar.observatii.join(u'\n'));
     ShowMessage(QStringLiteral("Aplicatia trebuie repornita."));
     if (LaSfarsit)
         LaSfarsit();

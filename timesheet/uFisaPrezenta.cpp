@@ -1,5 +1,6 @@
 #include "timesheet/uFisaPrezenta.h"
 
+#include "components/Alegere.h"
 #include "components/uQuenorPreview.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
@@ -63,15 +64,6 @@ QString numeSectie()
 {
     return dm->Trelmax ? campCurent(dm->tContrateCercetare, "numar") : campCurent(dm->tSectii, "denumire");
 }
-
-// Empties tPersonal's filter however the listing ends.
-struct FaraFiltruPersonal {
-    ~FaraFiltruPersonal()
-    {
-        dm->tPersonal->SetFilter(QString());
-        dm->tPersonal->SetFiltered(false);
-    }
-};
 
 }  // namespace
 
@@ -180,7 +172,6 @@ void TqrFisaPrezenta::InaintePrint()
 void ListeazaFoaiePrezenta(bool completata)
 {
     TqrFisaPrezenta raport;
-    FaraFiltruPersonal faraFiltru;
     if (completata) {
         TZQuery* q = extra_dm->qPrezenta;
         q->Close();
@@ -191,10 +182,9 @@ void ListeazaFoaiePrezenta(bool completata)
         Previzualizeaza(&raport);
         q->Close();
     } else {
-        TZTable* p = dm->tPersonal;
-        p->SetFilter(QStringLiteral("idsectie = '%1'").arg(campCurent(dm->tSectii, "id")));
-        p->SetFiltered(true);
-        raport.DataSet = p;
+        const FiltruTemporar angajatiiSectiei(dm->tPersonal,
+                                              QStringLiteral("idsectie = '%1'").arg(campCurent(dm->tSectii, "id")));
+        raport.DataSet = dm->tPersonal;
         raport.Pregateste(false);
         Previzualizeaza(&raport);
     }

@@ -430,6 +430,14 @@ TCell TDataSet::OldCell(int column) const
     return CurrentCell(column);
 }
 
+bool TDataSet::FieldChanged(const TField& field) const
+{
+    if (state_ != dsEdit)
+        return true;
+    const size_t i = size_t(field.index_);
+    return !(editRow_[i] == oldRow_[i]);
+}
+
 TCell TDataSet::CellAt(int recNo, int column) const
 {
     if (state_ == dsInsert) {

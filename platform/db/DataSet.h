@@ -227,6 +227,9 @@ private:
     // fields and records
     TCell CurrentCell(int column) const;
     TCell OldCell(int column) const;
+    // Whether the record in edit holds another value of the field than was
+    // read (a record being inserted: every field).
+    bool FieldChanged(const TField& field) const;
     TCell CellAt(int recNo, int column) const;
     TCell RecordCell(int record, int column) const { return store_.Cell(record, column); }
     int CurrentRecord() const { return pos_ >= 0 ? view_[size_t(pos_)] : -1; }

@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -232,4 +235,85 @@ QStringList SplitStatements(const QString& sql)
     }
     flush(n);
     return out;
+}
+
+namespace {
+
+// The words of a statement outside parentheses, literals and comments, each
+// with where it starts and ends.
+struct TopWord {
+    QString word;
+    int start;
+    int end;
+};
+
+std::vector<TopWord> topLevelWords(const QString& s, std::vector<int>* commas = nullptr)
+{
+    std::vector<TopWord> words;
+    const int n = int(s.size());
+    int depth = 0;
+    int i = 0;
+    while (i < n) {
+        const int skipped = skipNonCode(s, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const QChar c = s[i];
+        if (c == u'(' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u']') {
+            --depth;
+        } else if (depth == 0 && c == u',' && commas) {
+            commas->push_back(i);
+        } else if (depth == 0 && isIdentStart(c) && (i == 0 || !isIdentChar(s[i - 1])) &&
+                   (i == 0 || s[i - 1] != u':')) {
+            int j = i + 1;
+            while (j < n && isIdentChar(s[j]))
+                ++j;
+            words.push_back({s.mid(i, j - i).toLower(), i, j});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return words;
+}
+
+}  // namespace
+
+QString DropAssignments(const QString& sql, const std::function<bool(const QString& name)>& keep)
+{
+    const std::vector<TopWord> words = topLevelWords(sql);
+    if (words.empty() || words.front().word != QLatin1String("update"))
+        return sql;
+    auto set = std::find_if(words.begin(), words.end(), [](const TopWord& w) { return w.word == QLatin1String("set"); });
+    if (set == words.end())
+        return sql;
+    const int from = set->end;
+    int to = int(sql.size());
+    for (auto w = set + 1; w != words.end(); ++w)
+        if (w->word == QLatin1String("where") || w->word == QLatin1String("from") ||
+            w->word == QLatin1String("returning")) {
+            to = w->start;
+            break;
+        }
+    const QString list = sql.mid(from, to - from);
+    std::vector<int> commas;
+    topLevelWords(list, &commas);
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\s*(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)\\s*")));
+    QStringList kept;
+    int start = 0;
+    commas.push_back(int(list.size()));
+    for (int comma : commas) {
+        const QString item = list.mid(start, comma - start);
+        start = comma + 1;
+        const QRegularExpressionMatch m = plain.match(item);
+        if (!m.hasMatch() || keep(m.captured(2)))
+            kept << item.trimmed();
+    }
+    if (kept.isEmpty())
+        return {};
+    return sql.left(from) + u' ' + kept.join(QStringLiteral(", ")) + u' ' + sql.mid(to);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The identifier as SQL must write it: unchanged when it is a lower-case
 // plain name that is no keyword, otherwise in double quotes (inner quotes
 // doubled).
@@ -34,3 +36,9 @@ TParsedSql ParseParams(const QString& sql);
 // Splits a script at the semicolons that end statements; statements that
 // hold only blanks or comments are dropped.
 QStringList SplitStatements(const QString& sql);
+
+// An UPDATE statement with the assignments "column = :name" of its SET list
+// whose name `keep` refuses left out; any other assignment stays. Returns an
+// empty text when nothing is left to set, and the statement unchanged when
+// it is not an UPDATE with a SET list.
+QString DropAssignments(const QString& sql, const std::function<bool(const QString& name)>& keep);

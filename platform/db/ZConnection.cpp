@@ -377,6 +377,11 @@ TPgResult TZConnection::Checked(PGresult* raw)
         const bool refuzPropriu = sursa && qstrcmp(sursa, "exec_stmt_raise") == 0;
         if (!refuzPropriu && EsteLipsaDrepturi(message, sqlState))
             throw EZSQLException(QString::fromLatin1(kFaraDrepturi), sqlState);
+        // ... and is told in its own words only, without the server's
+        // prefix and the functions it passed through.
+        const char* primar = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
+        if (refuzPropriu && primar)
+            throw EZSQLException(QString::fromUtf8(primar), sqlState);
         throw EZSQLException(message, sqlState);
     }
     }

@@ -37,25 +37,52 @@ const TZSQLStrings& TZUpdateSQL::Statements(TUpdateKind kind) const
     return kind == ukModify ? ModifySQL : kind == ukInsert ? InsertSQL : DeleteSQL;
 }
 
+namespace {
+
+QString fieldOf(const QString& name)
+{
+    return name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive) ? name.mid(4) : name;
+}
+
+}  // namespace
+
+QStringList TZUpdateSQL::StatementsFor(TUpdateKind kind, const TDataSet& dataSet) const
+{
+    QStringList statements = SplitStatements(Statements(kind).Text());
+    if (kind != ukModify)
+        return statements;
+    QStringList written;
+    for (const QString& statement : statements) {
+        const QString left = DropAssignments(statement, [&dataSet](const QString& name) {
+            const TField* field = dataSet.FindField(fieldOf(name));
+            return !field || dataSet.FieldChanged(*field);
+        });
+        if (!left.isEmpty())
+            written << left;
+    }
+    return written;
+}
+
 QStringList TZUpdateSQL::FieldsWritten(TUpdateKind kind) const
 {
     QStringList names;
-    for (const QString& name : ParseParams(Statements(kind).Text()).names) {
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
-            continue;
-        names << (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive) ? name.mid(4) : name);
-    }
+    for (const QString& name : ParseParams(Statements(kind).Text()).names)
+        if (!name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
+            names << fieldOf(name);
     return names;
 }
 
 void TZUpdateSQL::Apply(TUpdateKind kind, TDataSet& dataSet)
 {
-    const QStringList statements = SplitStatements(Statements(kind).Text());
     // A change with no statement to write it would vanish on the next read.
-    if (statements.isEmpty()) {
+    if (SplitStatements(Statements(kind).Text()).isEmpty()) {
         const char* what = kind == ukModify ? "modify" : kind == ukInsert ? "insert" : "delete";
         DatabaseError(QStringLiteral("No %1 statement to write this change").arg(QLatin1String(what)), this);
     }
+    // A modify that changed nothing writes nothing.
+    const QStringList statements = StatementsFor(kind, dataSet);
+    if (statements.isEmpty())
+        return;
     TZConnection& connection = dataSet.RequireConnection();
     int touched = 0;
     for (const QString& statement : statements) {

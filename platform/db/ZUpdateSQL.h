@@ -4,6 +4,12 @@
 // In them :x is field x of the current record, :OLD_x its value before the
 // change; any other name takes this object's parameter of that name.
 //
+// A modify writes what was changed: an assignment "column = :field" of a
+// field that holds what was read is left out of its statement, and a
+// statement left with nothing to set does not run (nor does the post write
+// anything when none is left). So a post needs the right to change only the
+// columns it changes.
+//
 // A record changed elsewhere since it was read is not written over: when
 // the dataset's columns come from one table with its key, the row is first
 // locked and checked against the old values of the columns the list binds
@@ -38,13 +44,16 @@ public:
     // the transaction the dataset has opened.
     void Apply(TUpdateKind kind, TDataSet& dataSet);
     // The names the list of that kind binds as current values (:x, :NEW_x
-    // as x; :OLD_x is left out).
+    // as x; :OLD_x is left out): the columns whose old values the record's
+    // row must still hold, whichever of them the post changes.
     QStringList FieldsWritten(TUpdateKind kind) const;
 
 private:
     friend class TDataSet;
     void TextChanged();
     const TZSQLStrings& Statements(TUpdateKind kind) const;
+    // The statements of that kind as they run for the dataset's record.
+    QStringList StatementsFor(TUpdateKind kind, const TDataSet& dataSet) const;
 
     TDataSet* dataSet_ = nullptr;
     TParams params_;

@@ -6,15 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 std::function<void()> InainteDeInlocuire;
 std::function<void(const QString& tinta)> LaInlocuireFisier;
+std::function<void()> DupaInlocuire;
 
 namespace {
 
@@ -90,19 +93,31 @@ ScriereFisiere::ScriereFisiere() = default;
 
 ScriereFisiere::~ScriereFisiere() { Renunta(); }
 
-void ScriereFisiere::Noteaza(const QByteArray& linie)
+// This run's private folder; without it nothing is written (what a run
+// killed midway leaves beside a target is found again only through it).
+QString Privat(const QString& tinta)
 {
-    if (jurnal_.isEmpty()) {
-        const QString privat = FolderPrivat();
-        if (privat.isEmpty())
-            return;
-        jurnal_ = privat + u'/' + NumeAleator() + QStringLiteral(".jurnal");
-    }
+    const QString privat = FolderPrivat();
+    if (privat.isEmpty())
+        throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi scris: folderul privat al programului, %2, nu "
+                                       "poate fi folosit (trebuie sa fie un folder al utilizatorului, numai al lui, "
+                                       "nu o legatura spre alt loc).")
+                            .arg(tinta, BazaFolderPrivat()));
+    return privat;
+}
+
+void ScriereFisiere::Noteaza(const QByteArray& linie, const QString& tinta)
+{
+    if (jurnal_.isEmpty())
+        jurnal_ = Privat(tinta) + u'/' + NumeAleator() + QStringLiteral(".jurnal");
     const int fd = open(Cale(jurnal_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
-    ScrieTot(fd, linie + '\n');
+        Eroare(tinta, errno);
+    const bool scris = ScrieTot(fd, linie + '\n');
+    const int e = errno;
     close(fd);
+    if (!scris)
+        Eroare(tinta, e);
 }
 
 ScriereFisiere::Fisier ScriereFisiere::Nou(const QString& tinta, bool alaturi)
@@ -110,13 +125,13 @@ ScriereFisiere::Fisier ScriereFisiere::Nou(const QString& tinta, bool alaturi)
     const QString folder = Folder(tinta);
     if (!QFileInfo(folder).isDir())
         Eroare(tinta, ENOENT);
-    const QString privat = alaturi ? QString() : FolderPrivat();
+    const QString privat = Privat(tinta);
     // Built in the private folder when a rename can bring it over.
-    const bool inPrivat = !privat.isEmpty() && AcelasiSistem(privat, folder);
+    const bool inPrivat = !alaturi && AcelasiSistem(privat, folder);
     for (int incercare = 0; incercare < 100; ++incercare) {
         const QString cale = (inPrivat ? privat + u'/' : folder + u'/' + PrefixAlaturi) + NumeAleator() + Extensie(tinta);
         if (!inPrivat)
-            Noteaza("T " + Hex(cale));
+            Noteaza("T " + Hex(cale), tinta);
         const int fd = FisierNou(cale);
         if (fd >= 0) {
             close(fd);
@@ -158,13 +173,17 @@ void ScriereFisiere::Scrie(const QString& tinta, const QByteArray& continut)
 
 namespace {
 
-// The earlier file kept under a second name beside it: a hard link, so the
-// target never goes missing; where the file system has none, the file
-// itself is moved aside (`mutat`).
+// The earlier file kept under a second name: a hard link, so the target
+// never goes missing; where the file system has none, the file itself is
+// moved aside (`mutat`). The second name is in the private folder when it
+// is on the target's file system, so that nothing of it is ever left beside
+// the target; else beside it, under a hidden name.
 QString PuneDeoparte(const QString& tinta, bool& mutat, const std::function<void(const QByteArray&)>& noteaza)
 {
+    const QString privat = Privat(tinta);
+    const QString loc = AcelasiSistem(privat, Folder(tinta)) ? privat : Folder(tinta);
     for (int incercare = 0; incercare < 100; ++incercare) {
-        const QString vechi = Folder(tinta) + u'/' + PrefixAlaturi + NumeAleator() + QStringLiteral(".vechi");
+        const QString vechi = loc + u'/' + PrefixAlaturi + NumeAleator() + QStringLiteral(".vechi");
         noteaza("B " + Hex(vechi) + ' ' + Hex(tinta));
         if (link(Cale(tinta).constData(), Cale(vechi).constData()) == 0) {
             mutat = false;
@@ -181,6 +200,37 @@ QString PuneDeoparte(const QString& tinta, bool& mutat, const std::function<void
     Eroare(tinta, EEXIST);
 }
 
+// The folders of a set locked (flock) while its files replace their
+// targets: another run writing the same set waits, so that the folder never
+// holds files of both. Taken in the order of their paths, so two runs never
+// wait for each other. A file system without such locks writes without.
+class LacateFoldere {
+public:
+    explicit LacateFoldere(QStringList foldere)
+    {
+        foldere.sort();
+        foldere.removeDuplicates();
+        for (const QString& f : foldere) {
+            const int fd = open(Cale(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fd_.push_back(fd);
+        }
+    }
+    ~LacateFoldere()
+    {
+        for (const int fd : fd_)
+            close(fd);
+    }
+    LacateFoldere(const LacateFoldere&) = delete;
+    LacateFoldere& operator=(const LacateFoldere&) = delete;
+
+private:
+    std::vector<int> fd_;
+};
+
 }  // namespace
 
 void ScriereFisiere::Aduce(Fisier& f)
@@ -189,7 +239,8 @@ void ScriereFisiere::Aduce(Fisier& f)
     if (stat(Cale(f.temporar).constData(), &nou) != 0)
         Eroare(f.tinta, errno);
     Noteaza("I " + Hex(f.tinta) + ' ' + QByteArray::number(qulonglong(nou.st_dev)) + ' ' +
-            QByteArray::number(qulonglong(nou.st_ino)));
+                QByteArray::number(qulonglong(nou.st_ino)),
+            f.tinta);
     if (LaInlocuireFisier)
         LaInlocuireFisier(f.tinta);
     if (rename(Cale(f.temporar).constData(), Cale(f.tinta).constData()) == 0)
@@ -219,7 +270,11 @@ void ScriereFisiere::Inlocuieste()
             Eroare(f.tinta, errno);
     if (InainteDeInlocuire)
         InainteDeInlocuire();
-    const auto noteaza = [this](const QByteArray& l) { Noteaza(l); };
+    QStringList foldere;
+    for (const Fisier& f : fisiere_)
+        foldere << Folder(f.tinta);
+    const LacateFoldere lacate(foldere);
+
     struct Pas {
         const Fisier* f;
         QString vechi;  // the earlier file's second name; empty when there was none
@@ -234,7 +289,7 @@ void ScriereFisiere::Inlocuieste()
             if (lstat(Cale(f.tinta).constData(), &st) == 0) {
                 if (S_ISDIR(st.st_mode))
                     Eroare(f.tinta, EISDIR);
-                p.vechi = PuneDeoparte(f.tinta, p.mutat, noteaza);
+                p.vechi = PuneDeoparte(f.tinta, p.mutat, [&](const QByteArray& l) { Noteaza(l, f.tinta); });
             } else if (errno != ENOENT) {
                 Eroare(f.tinta, errno);
             }
@@ -257,7 +312,14 @@ void ScriereFisiere::Inlocuieste()
         }
         throw;
     }
-    Noteaza("F");
+    if (DupaInlocuire)
+        DupaInlocuire();
+    try {
+        Noteaza("F", fisiere_.front().tinta);
+    } catch (const Exception&) {
+        // The set is in place; a record that cannot say so is undone with
+        // the earlier files below.
+    }
     inlocuit_ = true;
     for (const Pas& p : pasi)
         if (!p.vechi.isEmpty())

@@ -8,12 +8,15 @@
 // under a second name (a hard link) until the whole set is in place.
 //
 // The files get the mode any new file of the user gets (0666 less the
-// umask), as another account or a shared folder expects. A temporary file
-// is made in the program's private folder when the target lies on the same
-// file system (renamed from there), else beside the target under a hidden
-// name recorded in the private folder; a run that is killed midway leaves
-// nothing readable behind, as the next start removes and undoes what the
-// records name (FolderPrivat.h).
+// umask), as another account or a shared folder expects. A temporary file,
+// and the earlier file's second name, are made in the program's private
+// folder when the target lies on the same file system (renamed from
+// there), else beside the target under a hidden name recorded in the
+// private folder; a run that is killed midway leaves nothing readable
+// behind, as the next start removes and undoes what the records name
+// (FolderPrivat.h). Without a private folder nothing is written. While a
+// set's files replace their targets their folders are locked: two runs
+// writing the same set one after the other leave one of the sets whole.
 #include <QByteArray>
 #include <QString>
 
@@ -47,7 +50,8 @@ private:
     };
     Fisier Nou(const QString& tinta, bool alaturi);
     void Aduce(Fisier& f);
-    void Noteaza(const QByteArray& linie);
+    // Raises, naming `tinta`, when the record cannot be written.
+    void Noteaza(const QByteArray& linie, const QString& tinta);
     void Renunta();
 
     std::vector<Fisier> fisiere_;
@@ -69,3 +73,6 @@ extern std::function<void()> InainteDeInlocuire;
 // Called just before each file replaces its target (after its earlier file
 // was put aside); what it throws ends the writing there.
 extern std::function<void(const QString& tinta)> LaInlocuireFisier;
+// Called once every file has replaced its target, before the set is
+// recorded as whole and the earlier files go.
+extern std::function<void()> DupaInlocuire;

@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QStandardPaths>
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -528,16 +529,32 @@ InParalel DecompressInParallel(const Tbzip2& bz, const QByteArray& archive)
 TEST(Bzip2, StreamsDecompressedOnThreadsComeOutInOrder)
 {
     Tbzip2 bz;
-    // Pieces of a few megabytes (as the backup writes) and tiny ones.
+    // Pieces of a few megabytes (as the backup writes) and tiny ones; where
+    // each stream begins.
     QByteArray archive, data;
+    std::vector<qsizetype> starts;
     for (int i = 0; i < 12; ++i) {
         const QByteArray part = i % 3 == 2 ? QByteArray::number(i) + ';' : Text(1'000'000 + i * 97'001);
+        starts.push_back(archive.size());
         archive += bz.ComprimaBloc(part.constData(), part.size());
         data += part;
     }
-    InParalel r = DecompressInParallel(bz, archive);
-    EXPECT_EQ(r.code, 1) << r.message.toStdString();
+    EXPECT_EQ(Tbzip2::InceputuriFluxuri(archive), starts);
+    std::vector<qint64> ends;
+    InParalel r;
+    bz.DecomprimaInParalel(
+        archive,
+        [&](const char* p, qsizetype n, qint64 citit) {
+            r.text.append(p, n);
+            r.citit.push_back(citit);
+        },
+        [&](qint64 octet) { ends.push_back(octet); });
     EXPECT_TRUE(r.text == data);
+    // Each stream's end told where it is, in order.
+    std::vector<qint64> endsExpected;
+    for (size_t i = 1; i <= starts.size(); ++i)
+        endsExpected.push_back(i < starts.size() ? starts[i] : archive.size());
+    EXPECT_EQ(ends, endsExpected);
     EXPECT_TRUE(std::is_sorted(r.citit.begin(), r.citit.end()));
     EXPECT_EQ(r.citit.back(), archive.size());
 
@@ -550,7 +567,15 @@ TEST(Bzip2, StreamsDecompressedOnThreadsComeOutInOrder)
     }
     EXPECT_TRUE(DecompressInParallel(bz, mici).text == textMici);
 
+    // Damage inside a stream names the stream: where it begins.
+    auto inStream = [&](qsizetype at) { return *(std::upper_bound(starts.begin(), starts.end(), at) - 1) + 1; };
     std::vector<RefusedCase> cases = RefusedCases(archive);
+    cases[1].message = QStringLiteral("Eroare bzip2 la decomprimare: date deteriorate in fluxul bzip2 care incepe la "
+                                      "octetul %1 al arhivei (cod -4)")
+                           .arg(inStream(archive.size() / 2));
+    cases[2].message = QStringLiteral("Eroare bzip2 la decomprimare: arhiva se termina neasteptat in fluxul bzip2 care "
+                                      "incepe la octetul %1 al arhivei (cod -7)")
+                           .arg(inStream(archive.size() / 2));
     cases.push_back(
         {"text after the end", archive + "nu este bzip2", -5,
          QStringLiteral("Eroare bzip2 la decomprimare: date straine dupa sfarsitul arhivei, de la octetul %1 (cod -5)")

@@ -79,28 +79,36 @@ TEST_F(Hub, TilesOpenTheWindowsOfOtherPartsOrSayTheyAreMissing)
     EXPECT_EQ(Tasta(QKeySequence(QKeyCombination(Qt::KeypadModifier, Qt::Key_2))), QStringList{"fTicheteEcran"});
     fTicheteEcran = nullptr;
     EXPECT_EQ(Tasta(QKeySequence(Qt::Key_C)), QStringList{"fActualizareLocalitati"});
-    // "Fisa venituri conventii" does nothing; "Import date" is not here yet.
+    // "Fisa venituri conventii" has no work behind it: drawn disabled, it
+    // does nothing, by its key or by a click, shown or not, after a busy
+    // period too.
     mesaje = std::make_unique<MessageScript>();
+    EXPECT_FALSE(hub()->QuenorButton[18]->isEnabled());
     EXPECT_TRUE(Tasta(QKeySequence(Qt::Key_J)).isEmpty());
+    hub()->QuenorButtonClick(18);
+    { TFereastraDale::Ocupare ocupare(*hub()); }
+    EXPECT_FALSE(hub()->QuenorButton[18]->isEnabled());
     EXPECT_TRUE(mesaje->Texts().isEmpty());
 }
 
 TEST_F(Hub, TheCustomerSwitchSetsTwoTilesOnEveryShow)
 {
+    // The two captions and whether the "-" tile answers.
     const auto captiuni = [&] {
         QStringList c;
         ModalHookScope hook([&](TForm& f) {
-            c << hub()->QuenorButton[2]->Caption() << hub()->QuenorButton[6]->Caption();
+            c << hub()->QuenorButton[2]->Caption() << hub()->QuenorButton[6]->Caption()
+              << (hub()->QuenorButton[2]->isEnabled() ? "activa" : "inerta");
             f.SetModalResult(mrCancel);
         });
         fModule->ShowModal();
         return c;
     };
-    EXPECT_EQ(captiuni(), (QStringList{"-", "Tipuri personal"}));
+    EXPECT_EQ(captiuni(), (QStringList{"-", "Tipuri personal", "inerta"}));
     dm->Trelmax = true;
-    EXPECT_EQ(captiuni(), (QStringList{"Preluare min.dbf", "Preluare prezenta"}));
+    EXPECT_EQ(captiuni(), (QStringList{"Preluare min.dbf", "Preluare prezenta", "activa"}));
     dm->Trelmax = false;
-    EXPECT_EQ(captiuni(), (QStringList{"-", "Tipuri personal"}));
+    EXPECT_EQ(captiuni(), (QStringList{"-", "Tipuri personal", "inerta"}));
 }
 
 TEST_F(Hub, SwitchOffTheDashDoesNothingAndBOpensTheGrades)

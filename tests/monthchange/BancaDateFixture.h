@@ -107,15 +107,46 @@ inline QString Amprenta(testsupport::PgConn& pg, const QString& schema)
              {schema}))
         a << s[0] + u'=' +
                  pg.scalar(QStringLiteral("select last_value || ' ' || is_called from %1.%2").arg(schema, s[0]));
-    // The company row travels as texts: an empty one and NULL are alike.
+    // The company row as the server keeps it: an empty text and NULL apart.
     QStringList coloane;
     for (const QString& c : monthchange::ColoaneFirmaArhiva())
-        coloane << QStringLiteral("coalesce(%1::text, '')").arg(c);
+        coloane << QStringLiteral("quote_nullable(%1::text)").arg(c);
     a << pg.scalar(QStringLiteral("select concat_ws('|', %1) from scheme_salarii where nume = $1")
                        .arg(coloane.join(u',')),
                    {schema});
     return a.join(u'\n');
 }
+
+// The text of an archive, every stream of it.
+inline QByteArray TextArhiva(const QString& cale)
+{
+    Tbzip2 bz(nullptr);
+    QFile in(cale);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    bz.Decomprima(in, out);
+    return out.data();
+}
+
+// `text` as one bzip2 stream into `cale`.
+inline void ComprimaText(const QByteArray& text, const QString& cale)
+{
+    Tbzip2 bz(nullptr);
+    bz.Numaratoare = false;
+    QBuffer in;
+    in.setData(text);
+    in.open(QIODevice::ReadOnly);
+    QFile out(cale);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    bz.Comprima(in, out);
+}
+
+// Six thousand persons of two kilobytes each: an archive of several
+// streams (one every 4 MB of text).
+inline const char* const kFirmaMare =
+    "insert into salarii0001.personal(id, nume, prenume, strada) select g, 'NUME' || g, 'P', repeat('x', 2000) "
+    "from generate_series(1, 6000) g";
 
 class BancaDateDb : public testsupport::DbPerTest {
 protected:
@@ -169,15 +200,18 @@ protected:
         return monthchange::RestaureazaArhiva(*db, schema, IdFirma(schema), cale, *bz, progres);
     }
 
-    QByteArray Decomprima(const QString& cale)
+    QByteArray Decomprima(const QString& cale) { return TextArhiva(cale); }
+
+    // The company of kFirmaMare saved in `dir`; the archive's path.
+    QString SalveazaFirmaMare(testsupport::TempWorkDir& dir)
     {
-        QFile in(cale);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        QBuffer out;
-        out.open(QIODevice::ReadWrite);
-        bz->Decomprima(in, out);
-        return out.data();
+        pg->exec(kFirmaMare);
+        const QString arhiva = dir.file(QStringLiteral("mare.kelbo"));
+        EXPECT_EQ(Salveaza(arhiva), QString());
+        return arhiva;
     }
+    // How a stream begins: its header and its first block's mark.
+    QByteArray InceputFlux() const { return QByteArray("BZh") + char('0' + bz->BlockSize()) + "\x31\x41\x59\x26\x53\x59"; }
 
     // The archive of `schema` as the backups wrote it before it carried
     // the list of what it holds: its rows as INSERTs, a thousand to a
@@ -193,21 +227,13 @@ protected:
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_EQ(monthchange::ScrieArhiva(*db, schema, IdFirma(schema), Dump(script), cale, *bz), QString());
         QByteArray text = Decomprima(cale);
-        const qsizetype lista = text.indexOf("--kelbo continut\n");
+        const qsizetype lista = text.indexOf("--kelbo continut");
         ASSERT_GT(lista, 0);
         text.truncate(lista);
         Comprima(text, cale);
     }
 
-    void Comprima(const QByteArray& text, const QString& cale)
-    {
-        QBuffer in;
-        in.setData(text);
-        in.open(QIODevice::ReadOnly);
-        QFile out(cale);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        bz->Comprima(in, out);
-    }
+    void Comprima(const QByteArray& text, const QString& cale) { ComprimaText(text, cale); }
 
     std::unique_ptr<testsupport::PgConn> pg;
     std::unique_ptr<TZConnection> db;

@@ -97,21 +97,22 @@ TEST(NumeArhiva, TheCompanyNameCannotLeaveTheFolder)
         EXPECT_EQ(monthchange::NumeArhiva(QString::fromUtf8(c.firma), c.luna, c.anul), QString::fromUtf8(c.nume));
 }
 
-TEST(AntetArhiva, QuotesAndBackslashesAreDoubledAndAnEmptyValueIsEmptyQuotes)
+TEST(AntetArhiva, QuotesAndBackslashesAreDoubledAnEmptyValueIsEmptyQuotesAndNullIsNull)
 {
-    QStringList v;
+    QList<std::optional<QString>> v;
     for (int i = 0; i < 33; ++i)
         v << QStringLiteral("v%1").arg(i);
     v[0] = QStringLiteral("ALFA 'X' SRL");
     v[1] = QStringLiteral("C:\\dir");
     v[12] = QString();  // email
+    v[14] = std::nullopt;  // registrucomertului
     const QByteArray a = monthchange::AntetArhiva(QStringLiteral("salarii0002"), v);
     const QList<QByteArray> linii = a.split('\n');
     ASSERT_EQ(linii.size(), 3);
     EXPECT_EQ(linii[0], "--salarii0002\r");
     EXPECT_TRUE(linii[1].startsWith("update scheme_salarii set numefirma ='ALFA ''X'' SRL', directorgeneral = "
                                     "'C:\\\\dir', contabilsef = 'v2'"));
-    EXPECT_TRUE(linii[1].contains(", email = '', localitate = 'v13'"));
+    EXPECT_TRUE(linii[1].contains(", email = '', localitate = 'v13', registrucomertului = NULL, cui = 'v15'"));
     EXPECT_TRUE(linii[1].endsWith(", prefix = 'v31', sufix = 'v32' where id = \r"));
     EXPECT_EQ(linii[2], "--");
 }
@@ -129,7 +130,9 @@ TEST_F(BancaDateDb, ACompanyComesBackRowForRowIntoItselfAndIntoAnother)
     const QByteArray text = Decomprima(arhiva);
     EXPECT_TRUE(text.startsWith("--salarii0001\r\nupdate scheme_salarii set numefirma ='ALFA ''X'' \\\\SRL\\\\\\\\ "));
     const QList<QByteArray> linii = text.left(20000).split('\n');
-    EXPECT_TRUE(linii[1].endsWith("' where id = \r"));
+    // A NULL stays NULL (sufix has none).
+    EXPECT_TRUE(linii[1].endsWith(", sufix = NULL where id = \r"));
+    EXPECT_TRUE(linii[1].contains(", email = '', localitate = NULL, "));
     EXPECT_TRUE(linii[2].startsWith("--"));
     EXPECT_FALSE(text.contains("pg_dump:"));  // nothing of standard error
     // The three rows of a table in one COPY block, one row a line.
@@ -138,11 +141,14 @@ TEST_F(BancaDateDb, ACompanyComesBackRowForRowIntoItselfAndIntoAnother)
     EXPECT_TRUE(text.contains("\n2007\trand 2\t"));
     // Last, the list of what it holds: every table of the company with its
     // rows as the server counts them and the SHA-256 of its lines, read
-    // here from the text.
+    // here from the text; every sequence with its value; and how many.
     EXPECT_EQ(ListaDinText(text), ListaDupaServer(*pg, text, QStringLiteral("salarii0001")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("--kelbo sfarsit %1\n")
-                                  .arg(pg->scalar("select count(*) from pg_tables where schemaname = 'salarii0001'"))
-                                  .toUtf8()));
+    EXPECT_TRUE(text.contains("\n--kelbo secventa \"sectii_id_seq\" 3012 true\n"));
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("--kelbo sfarsit %1 %2\n")
+            .arg(pg->scalar("select count(*) from pg_tables where schemaname = 'salarii0001'"),
+                 pg->scalar("select count(*) from pg_sequences where schemaname = 'salarii0001'"))
+            .toUtf8()));
 
     // Changed after the backup: rows gone, rows added, the company row.
     pg->exec("delete from salarii0001.personal where id = 1007; insert into salarii0001.sectii(denumire) values "
@@ -274,20 +280,26 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
     // The line is named by its number.
     Comprima(cuLinie("DROP TABLE salarii0001.personal;"), dir.file(QStringLiteral("drop.kelbo")));
     const int linie = int(text.left(dupa).count('\n')) + 1;
-    EXPECT_TRUE(Restaureaza(dir.file(QStringLiteral("drop.kelbo")))
-                    .mesaj.startsWith(QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE").arg(linie)));
+    EXPECT_EQ(Restaureaza(dir.file(QStringLiteral("drop.kelbo"))).mesaj,
+              QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"DROP\" nu este a unei "
+                             "salvari.")
+                  .arg(linie));
     // In an INSERT of several rows, the line of the row (a quoted line break
     // in the first row: the bad row is three lines below the INSERT), and
     // the lines after it still counted.
     Comprima(cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a\nb'),\n\t(10, now());"),
              dir.file(QStringLiteral("rand.kelbo")));
     EXPECT_EQ(Restaureaza(dir.file(QStringLiteral("rand.kelbo"))).mesaj,
-              QStringLiteral("Linia %1 a arhivei nu este permisa: (10, now());").arg(linie + 3));
+              QStringLiteral("Linia %1 a arhivei nu este permisa: randul 2 al tabelei sectii nu este scris cum il "
+                             "scrie o salvare.")
+                  .arg(linie + 3));
     Comprima(cuLinie("INSERT INTO salarii0001.sectii (id, denumire) VALUES\n\t(9, 'a\nb'),\n\t(10, 'c');\nDROP "
                      "TABLE salarii0001.personal;"),
              dir.file(QStringLiteral("dupa.kelbo")));
-    EXPECT_TRUE(Restaureaza(dir.file(QStringLiteral("dupa.kelbo")))
-                    .mesaj.startsWith(QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE").arg(linie + 4)));
+    EXPECT_EQ(Restaureaza(dir.file(QStringLiteral("dupa.kelbo"))).mesaj,
+              QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"DROP\" nu este a unei "
+                             "salvari.")
+                  .arg(linie + 4));
     EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
 }
 
@@ -356,16 +368,13 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
 {
     // Enough rows for several requests (each about 4 MB).
-    pg->exec("insert into salarii0001.personal(id, nume, prenume, strada) select g, 'NUME' || g, 'P', "
-             "repeat('x', 2000) from generate_series(1, 6000) g");
     testsupport::TempWorkDir dir;
-    const QString arhiva = dir.file(QStringLiteral("mare.kelbo"));
-    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString arhiva = SalveazaFirmaMare(dir);
     // About 12 MB of text: pieces compressed apart, one bzip2 stream each
     // (a stream header and its first block's mark), which the bzip2 command
     // tests and reads whole.
     const QByteArray comprimat = testsupport::ReadFile(arhiva);
-    EXPECT_GE(comprimat.count(QByteArray("BZh") + char('0' + bz->BlockSize()) + "\x31\x41\x59\x26\x53\x59"), 3);
+    EXPECT_GE(comprimat.count(InceputFlux()), 3);
     EXPECT_EQ(Bzip2Comanda({QStringLiteral("-t"), arhiva}), QByteArray());
     EXPECT_EQ(Bzip2Comanda({QStringLiteral("-dc"), arhiva}), Decomprima(arhiva));
     pg->exec("delete from salarii0001.personal where id > 10; update scheme_salarii set luna = 9 where nume = "
@@ -389,6 +398,127 @@ TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
     // The connection is usable again.
     EXPECT_EQ(QByteArray(PQgetvalue(db->Execute(QStringLiteral("select count(*) from salarii0001.personal")).get(), 0, 0)),
               "10");
+}
+
+// An archive of several bzip2 streams (one every 4 MB of text, then the
+// list): a stream left out, with or without the list, is a cut archive,
+// named so; a damaged stream is named by where it begins, with the
+// library's reason.
+TEST_F(BancaDateDb, AStreamMissingOrDamagedIsNamed)
+{
+    testsupport::TempWorkDir dir;
+    const QByteArray a = testsupport::ReadFile(SalveazaFirmaMare(dir));
+    // Where each stream begins.
+    std::vector<qsizetype> f;
+    for (qsizetype i = a.indexOf(InceputFlux()); i >= 0; i = a.indexOf(InceputFlux(), i + 1))
+        f.push_back(i);
+    // About 12 MB of text: a stream every 4 MB of it, and the list.
+    ASSERT_GE(f.size(), 4u);
+    const qsizetype n = qsizetype(f.size());
+    pg->exec("delete from salarii0001.personal where id > 10");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    const QByteArray faraAlDoilea = a.left(f[1]) + a.mid(f[2]);
+    QByteArray deteriorat = a;
+    const qsizetype mijloc = (f[1] + f[2]) / 2;
+    deteriorat[mijloc] = char(deteriorat[mijloc] ^ 0x5a);
+    struct Caz {
+        const char* nume;
+        QByteArray arhiva;
+        QString mesaj;  // its beginning
+    } cazuri[] = {
+        {"a stream left out", faraAlDoilea,
+         QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: are %1 fluxuri bzip2, iar la salvare "
+                        "avea %2.\nNu se pot restaura datele !")
+             .arg(n - 1)
+             .arg(n)},
+        {"a byte changed in a stream", deteriorat,
+         QStringLiteral("Baza de date este corupta !\nEroare bzip2 la decomprimare: date deteriorate in fluxul bzip2 "
+                        "care incepe la octetul %1 al arhivei (cod -4)\nNu se pot restaura datele !")
+             .arg(f[1] + 1)},
+    };
+    for (const Caz& c : cazuri) {
+        testsupport::WriteFile(dir.file(QStringLiteral("caz.kelbo")), c.arhiva);
+        const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("caz.kelbo")));
+        EXPECT_TRUE(r.refuzata) << c.nume;
+        EXPECT_TRUE(r.mesaj.startsWith(c.mesaj)) << c.nume << ": " << r.mesaj.toStdString();
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
+    }
+}
+
+// An archive whose list is not a stream of its own (as the version before
+// wrote it): a stream left out is found where its neighbours' text does not
+// join, and named as a cut archive. Three streams made here, cut inside two
+// rows of different tables; the middle one left out.
+TEST_F(BancaDateDb, AStreamLeftOutOfAnArchiveWithoutItsListFirstIsACut)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    ASSERT_EQ(Salveaza(dir.file(QStringLiteral("bun.kelbo"))), QString());
+    const QByteArray text = Decomprima(dir.file(QStringLiteral("bun.kelbo")));
+    pg->exec("delete from salarii0001.sectii where id = 2007");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    const qsizetype c1 = text.indexOf("\n2007\trand 2\t", text.indexOf("\nCOPY salarii0001.sectii (")) + 6;
+    // sectii has 8 columns, tichete 4: the line joined has 5 fields.
+    const qsizetype c2 = text.indexOf("\n2007\t", text.indexOf("\nCOPY salarii0001.tichete (")) + 3;
+    ASSERT_GT(c1, 6);
+    ASSERT_GT(c2, c1);
+    const QByteArray primul = bz->ComprimaBloc(text.constData(), c1);
+    const QByteArray fara = primul + bz->ComprimaBloc(text.constData() + c2, text.size() - c2);
+    testsupport::WriteFile(dir.file(QStringLiteral("fara.kelbo")), fara);
+    const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("fara.kelbo")));
+    EXPECT_TRUE(r.refuzata);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: dupa fluxul bzip2 care se "
+                                      "termina la octetul %1 al arhivei lipsesc date (linia %2 se rupe acolo).\nNu se "
+                                      "pot restaura datele !")
+                           .arg(primul.size())
+                           .arg(text.left(c1).count('\n') + 1))
+        << r.mesaj.toStdString();
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+}
+
+// What a restore records of a failure names lines, tables and columns, never
+// what a row holds (what the server quoted goes too), and the record stays
+// bounded: a full one is put aside and a new one begun.
+TEST_F(BancaDateDb, TheRecordOfAFailedRestoreKeepsNoRowDataAndStaysBounded)
+{
+    pg->exec(QString::fromUtf8(kUmpleFirma));
+    testsupport::TempWorkDir dir;
+    const QString jurnal = monthchange::JurnalRestaurare();
+    QDir().mkpath(QFileInfo(jurnal).absolutePath());
+    QFile::remove(jurnal + QStringLiteral(".1"));
+    const QByteArray vechi(300 << 10, 'v');
+    testsupport::WriteFile(jurnal, vechi);
+
+    // A row of the new kind that is no row: refused, its data not quoted.
+    ASSERT_EQ(Salveaza(dir.file(QStringLiteral("nou.kelbo"))), QString());
+    QByteArray text = Decomprima(dir.file(QStringLiteral("nou.kelbo")));
+    const qsizetype rand = text.indexOf("\n2007\trand 2\t") + 1;
+    ASSERT_GT(rand, 0);
+    text.insert(rand + 5, "SECRET_DIN_RAND\t");
+    Comprima(text, dir.file(QStringLiteral("rand.kelbo")));
+    monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("rand.kelbo")));
+    EXPECT_TRUE(r.refuzata);
+    EXPECT_FALSE(r.mesaj.contains(QStringLiteral("SECRET"))) << r.mesaj.toStdString();
+
+    // A value the server refuses while loading: the clerk is told the
+    // server's words, the record keeps them without the value.
+    ArhivaVeche(dir.file(QStringLiteral("vechi.kelbo")));
+    QByteArray insert = Decomprima(dir.file(QStringLiteral("vechi.kelbo")));
+    const qsizetype valoare = insert.indexOf("(2007, ");
+    ASSERT_GT(valoare, 0);
+    insert.replace(valoare, 6, "('SECRET_DIN_VALOARE', ");
+    Comprima(insert, dir.file(QStringLiteral("valoare.kelbo")));
+    r = Restaureaza(dir.file(QStringLiteral("valoare.kelbo")));
+    EXPECT_FALSE(r.reusit);
+    EXPECT_TRUE(r.mesaj.contains(QStringLiteral("SECRET_DIN_VALOARE"))) << r.mesaj.toStdString();
+
+    const QByteArray scris = testsupport::ReadFile(jurnal);
+    EXPECT_FALSE(scris.contains("SECRET")) << scris.constData();
+    EXPECT_EQ(scris.count('\n'), 2);
+    EXPECT_TRUE(scris.contains("Linia ")) << scris.constData();
+    EXPECT_TRUE(scris.contains("\"...\"")) << scris.constData();
+    // The full record put aside whole, the new one begun.
+    EXPECT_EQ(testsupport::ReadFile(jurnal + QStringLiteral(".1")), vechi);
 }
 
 TEST_F(BancaDateDb, AFailedDumpLeavesNoArchiveAndKeepsAnEarlierOne)
@@ -478,37 +608,55 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
     auto inainteDe = [&](qsizetype unde, const QByteArray& linii) { return text.left(unde) + linii + text.mid(unde); };
     const qsizetype complet = text.indexOf("-- PostgreSQL database dump complete\n");
     const int Lcomplet = int(text.left(complet).count('\n')) + 1;
-    const qsizetype lista = text.indexOf("--kelbo continut\n");
+    const qsizetype lista = text.indexOf("--kelbo continut");
     const qsizetype listaSectii = text.indexOf("--kelbo tabela \"sectii\" ");
     const QByteArray randListaSectii = text.mid(listaSectii, text.indexOf('\n', listaSectii) + 1 - listaSectii);
     const qsizetype sfarsitLista = text.indexOf("--kelbo sfarsit ");
     const int tabele = pg->scalar("select count(*) from pg_tables where schemaname = 'salarii0001'").toInt();
+    const int secvente = pg->scalar("select count(*) from pg_sequences where schemaname = 'salarii0001'").toInt();
     const int Ltext = int(text.count('\n'));
+    auto sfarsit = [](int t, int s) { return QStringLiteral("--kelbo sfarsit %1 %2\n").arg(t).arg(s).toUtf8(); };
     QByteArray faraSectii = text;
     faraSectii.replace(randListaSectii, "");
-    faraSectii.replace(QStringLiteral("--kelbo sfarsit %1\n").arg(tabele).toUtf8(),
-                       QStringLiteral("--kelbo sfarsit %1\n").arg(tabele - 1).toUtf8());
+    faraSectii.replace(sfarsit(tabele, secvente), sfarsit(tabele - 1, secvente));
+    // The whole table gone: its block and its line of the list.
+    QByteArray faraTabelaSectii = faraSectii;
+    faraTabelaSectii.replace(bloc, "");
+    // A sequence's value gone, from the dump and from the list.
+    const qsizetype setval = text.indexOf("SELECT pg_catalog.setval('salarii0001.sectii_id_seq'");
+    const QByteArray linieSetval = text.mid(setval, text.indexOf('\n', setval) + 1 - setval);
+    const QByteArray listaSetval = "--kelbo secventa \"sectii_id_seq\" 3012 true\n";
+    QByteArray faraSecventa = text;
+    faraSecventa.replace(linieSetval, "");
+    faraSecventa.replace(listaSetval, "");
+    faraSecventa.replace(sfarsit(tabele, secvente), sfarsit(tabele, secvente - 1));
+    QByteArray altaSecventa = text;
+    altaSecventa.replace(linieSetval, QByteArray(linieSetval).replace("3012", "3000"));
+    // The company row changed (its name) and the text around the list.
+    QByteArray altaFirma = text;
+    altaFirma.replace("numefirma ='ALFA", "numefirma ='BETA");
+    QByteArray maiMult = inainteDe(complet, "\n");
     QByteArray altaValoare = cuRandul("1008" + primul.mid(4));
 
+    const QString randNepermis =
+        QStringLiteral("Linia %1 a arhivei nu este permisa: randul 1 al tabelei sectii nu este scris cum il scrie o "
+                       "salvare.")
+            .arg(L + 1);
     struct Caz {
         const char* nume;
         QByteArray text;
         QString mesaj;
     } cazuri[] = {
-        {"a field short", cuRandul(primul.left(primul.lastIndexOf('\t'))),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
-        {"a field too many", cuRandul(primul + "\tx"), QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
-        {"an escape that makes bytes", cuRandul("1007\t\\x41" + primul.mid(5)),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
-        {"an octal escape", cuRandul("1007\t\\101" + primul.mid(5)),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
-        {"NULL inside a text", cuRandul("1007\tab\\Ncd" + primul.mid(5)),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
-        {"a carriage return", cuRandul(primul + "\r"), QStringLiteral("Linia %1 a arhivei nu este permisa: 1007").arg(L + 1)},
+        {"a field short", cuRandul(primul.left(primul.lastIndexOf('\t'))), randNepermis},
+        {"a field too many", cuRandul(primul + "\tx"), randNepermis},
+        {"an escape that makes bytes", cuRandul("1007\t\\x41" + primul.mid(5)), randNepermis},
+        {"an octal escape", cuRandul("1007\t\\101" + primul.mid(5)), randNepermis},
+        {"NULL inside a text", cuRandul("1007\tab\\Ncd" + primul.mid(5)), randNepermis},
+        {"a carriage return", cuRandul(primul + "\r"), randNepermis},
         {"COPY FROM PROGRAM", inainteDe(copy, "COPY salarii0001.sectii (id, denumire) FROM PROGRAM 'touch /tmp/x';\n"),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: COPY salarii0001.sectii (id, denumire) FROM PROGRAM").arg(L)},
+         QStringLiteral("Linia %1 a arhivei nu este permisa: nu este o instructiune COPY a unei salvari.").arg(L)},
         {"COPY TO a file", inainteDe(copy, "COPY salarii0001.sectii TO '/tmp/x';\n"),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: COPY salarii0001.sectii TO '/tmp/x';").arg(L)},
+         QStringLiteral("Linia %1 a arhivei nu este permisa: nu este o instructiune COPY a unei salvari.").arg(L)},
         {"a public table", inainteDe(copy, "COPY public.scheme_salarii (id, nume) FROM stdin;\n99\tx\n\\.\n"),
          QStringLiteral("Linia %1 a arhivei scrie in alta schema (public).").arg(L)},
         {"a table the company lacks", inainteDe(copy, "COPY salarii0001.alta (id) FROM stdin;\n1\n\\.\n"),
@@ -519,12 +667,14 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
          QStringLiteral("Linia %1 a arhivei aduce a doua oara randurile tabelei sectii.").arg(L + 5)},
         {"an INSERT among COPY blocks",
          inainteDe(copy, "INSERT INTO salarii0001.sectii (id, denumire) VALUES (9, 'a');\n"),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: INSERT INTO salarii0001.sectii (id, denumire) VALUES (9, 'a');")
+         QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"INSERT\" nu este a unei salvari.")
              .arg(L)},
         {"a statement after the dump", inainteDe(complet + 37, "SET search_path = public;\n"),
-         QStringLiteral("Linia %1 a arhivei nu este permisa: SET search_path = public;").arg(Lcomplet + 1)},
+         QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"SET\" nu este a unei salvari.")
+             .arg(Lcomplet + 1)},
         {"a statement after the list", text + "DROP TABLE salarii0001.personal;\n",
-         QStringLiteral("Linia %1 a arhivei nu este permisa: DROP TABLE salarii0001.personal;").arg(Ltext + 1)},
+         QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"DROP\" nu este a unei salvari.")
+             .arg(Ltext + 1)},
         {"a row fewer than listed", text.left(rand1) + text.mid(rand2),
          QStringLiteral("Arhiva nu este intreaga: tabela sectii are in arhiva 2 randuri, iar la salvare avea 3.\nNu se "
                         "pot restaura datele !")},
@@ -534,12 +684,31 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
         {"a table left out of the list", faraSectii,
          QStringLiteral("Arhiva este deteriorata: tabela sectii nu este in lista continutului ei.\nNu se pot restaura "
                         "datele !")},
+        {"a table left out of the archive and of its list", faraTabelaSectii,
+         QStringLiteral("Arhiva nu este intreaga: tabela sectii a firmei nu este in lista continutului ei.\nNu se pot "
+                        "restaura datele !")},
+        {"a sequence left out", faraSecventa,
+         QStringLiteral("Arhiva nu este intreaga: secventa sectii_id_seq a firmei nu este in lista continutului ei.\nNu "
+                        "se pot restaura datele !")},
+        {"a sequence's value changed", altaSecventa,
+         QStringLiteral("Arhiva este deteriorata: valoarea secventei sectii_id_seq nu mai este cea scrisa la salvare.\n"
+                        "Nu se pot restaura datele !")},
+        {"the company row changed", altaFirma,
+         QStringLiteral("Arhiva este deteriorata: randul firmei (linia 2) nu mai este cel scris la salvare.\nNu se pot "
+                        "restaura datele !")},
+        {"a line more before the list", maiMult,
+         QStringLiteral("Arhiva nu este cea scrisa la salvare: inainte de lista continutului ei are %1 octeti in %2 "
+                        "linii, iar la salvare avea %3 octeti in %4 linii.\nNu se pot restaura datele !")
+             .arg(lista + 1)
+             .arg(text.left(lista).count('\n') + 1)
+             .arg(lista)
+             .arg(text.left(lista).count('\n'))},
         {"the list cut", text.left(sfarsitLista),
          QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: lista continutului ei este taiata.")},
         {"no list", text.left(lista),
          QStringLiteral("Baza  de date este corupta!!\nArhiva nu are lista continutului ei: nu este intreaga.")},
         {"a list of other tables", text.left(sfarsitLista) + "--kelbo sfarsit 999\n",
-         QStringLiteral("Linia %1 a arhivei nu este o linie a listei continutului: --kelbo sfarsit 999").arg(Ltext)},
+         QStringLiteral("Linia %1 a arhivei nu este o linie a listei continutului.").arg(Ltext)},
         {"the text ends among rows", text.left(rand2),
          QStringLiteral("Baza  de date este corupta!!\nArhiva nu este intreaga: se termina inainte de sfarsitul "
                         "salvarii.")},
@@ -642,29 +811,48 @@ TEST_F(BancaDateDb, AnArchiveWithItsMiddleCutOutIsRefusedNamingTheTable)
 }
 
 // Archives made to fill the disk: a line of a gigabyte in a few kilobytes,
-// and hundreds of megabytes of comments; each refused as soon as a bound
-// is passed, nothing written anywhere.
+// hundreds of megabytes of rows, of comments or of empty lines (a
+// gigabyte of them in a kilobyte); each refused as soon as a bound is
+// passed (the lines that hold no rows long before the size), nothing
+// written anywhere.
 TEST_F(BancaDateDb, AnArchiveThatWouldFillTheDiskIsRefusedAtItsBound)
 {
     testsupport::TempWorkDir dir;
     const QByteArray antet = "--salarii0001\r\nupdate scheme_salarii set luna = '3', anul = '2012' where id = \r\n--";
     const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
-    const QByteArray x(16 << 20, 'x');
-    const QByteArray fluxX = bz->ComprimaBloc(x.constData(), x.size());
-    QByteArray comentarii;
+    auto flux = [&](const QByteArray& text) { return bz->ComprimaBloc(text.constData(), text.size()); };
+    auto deLa = [&](const QByteArray& inceput, const QByteArray& text, int ori) {
+        QByteArray a = flux(inceput);
+        const QByteArray f = flux(text);
+        for (int i = 0; i < ori; ++i)
+            a += f;
+        return a;
+    };
+    QByteArray comentarii, randuri;
     while (comentarii.size() < (16 << 20))
         comentarii += "--" + QByteArray(1000, 'c') + '\n';
-    const QByteArray fluxComentarii = bz->ComprimaBloc(comentarii.constData(), comentarii.size());
+    while (randuri.size() < (16 << 20))
+        randuri += "1\tx\n";
     // A line of a gigabyte (the header's third line runs on).
-    QByteArray linie = bz->ComprimaBloc(antet.constData(), antet.size());
-    for (int i = 0; i < 64; ++i)
-        linie += fluxX;
-    // 400 MB of comments.
-    QByteArray multe = bz->ComprimaBloc((antet + '\n').constData(), antet.size() + 1);
-    for (int i = 0; i < 25; ++i)
-        multe += fluxComentarii;
+    const QByteArray linie = deLa(antet, QByteArray(16 << 20, 'x'), 64);
+    // 400 MB of rows of a table, of comments; 1 GB of empty lines.
+    const QByteArray multeRanduri = deLa(antet + "\nCOPY salarii0001.sectii (id, denumire) FROM stdin;\n", randuri, 25);
+    const QByteArray multeComentarii = deLa(antet + '\n', comentarii, 25);
+    const QByteArray goale = deLa(antet + '\n', QByteArray(64 << 20, '\n'), 16);
     ASSERT_LT(linie.size(), 64 * 1024);
-    ASSERT_LT(qint64(multe.size()) * 1000, qint64(256) << 20);
+    ASSERT_LT(qint64(multeRanduri.size()) * 1000, qint64(256) << 20);
+    ASSERT_LT(goale.size(), 16 * 1024);
+    // A dump writes a few lines a table and a sequence besides its rows: 300
+    // and 25 for each of them at most; the line after them is refused (the
+    // third line of the archive is the first that holds no row).
+    const int maxim = 300 + 25 * pg->scalar("select (select count(*) from pg_tables where schemaname = 'salarii0001') "
+                                            "+ (select count(*) from pg_sequences where schemaname = 'salarii0001')")
+                                     .toInt();
+    const QString faraDate = QStringLiteral("Arhiva nu este o salvare a programului: are mai mult de %1 linii fara date "
+                                            "(linia %2), mult peste cat scrie o salvare a firmei.\nNu se pot restaura "
+                                            "datele !")
+                                 .arg(maxim)
+                                 .arg(maxim + 3);
     struct Caz {
         const char* nume;
         QByteArray arhiva;
@@ -673,9 +861,11 @@ TEST_F(BancaDateDb, AnArchiveThatWouldFillTheDiskIsRefusedAtItsBound)
         {"a line of a gigabyte", linie,
          QStringLiteral("Linia 3 a arhivei este mai lunga de 16 MB: nu este o linie a unei salvari.\nNu se pot "
                         "restaura datele !")},
-        {"hundreds of megabytes", multe,
+        {"hundreds of megabytes of rows", multeRanduri,
          QStringLiteral("Arhiva nu este o salvare a programului: textul ei trece de 256 MB, mult peste cat poate tine "
                         "o arhiva de marimea ei.\nNu se pot restaura datele !")},
+        {"hundreds of megabytes of comments", multeComentarii, faraDate},
+        {"a gigabyte of empty lines", goale, faraDate},
     };
     const QString tmp = dir.file(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));

@@ -1,4 +1,5 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
+#include "BancaDateFixture.h"
 #include "monthchange/operatiispeciale.h"
 #include "tests/platform_ui/UiTest.h"
 #include "monthchange/uIntegritate.h"
@@ -554,25 +555,10 @@ TEST_F(OperatiiSpeciale, AnOldArchiveIsRestoredAndTheClerkToldItWasNotCheckedWho
     ASSERT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
                                           QDir::toNativeSeparators(arhiva));
     // Without the list, as those backups wrote it.
-    Tbzip2 bz(nullptr);
-    QByteArray text;
-    {
-        QFile in(arhiva);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QBuffer out(&text);
-        out.open(QIODevice::WriteOnly);
-        bz.Decomprima(in, out);
-    }
-    text.truncate(text.indexOf("--kelbo continut\n"));
+    QByteArray text = banca_test::TextArhiva(arhiva);
+    text.truncate(text.indexOf("--kelbo continut"));
     ASSERT_TRUE(text.contains("INSERT INTO salarii0001.sectii"));
-    {
-        QBuffer in(&text);
-        in.open(QIODevice::ReadOnly);
-        QFile out(arhiva);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        bz.Numaratoare = false;
-        bz.Comprima(in, out);
-    }
+    banca_test::ComprimaText(text, arhiva);
     pg->exec("delete from salarii0001.sectii");
     hub->DialogDeschidere = [&](QString& fisier) {
         fisier = arhiva;

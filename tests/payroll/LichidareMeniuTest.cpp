@@ -1,5 +1,5 @@
-// The settlement menu: its captions by salary type and month, its keys, and
-// the section dispatch to the entry screens.
+// The settlement menu: its captions and screens by salary type and month,
+// its keys, and the section dispatch to the entry screens.
 #include "StatDb.h"
 #include "tests/support/ArataModal.h"
 
@@ -16,26 +16,49 @@
 
 class LichidareMeniu : public StatDb {};
 
-TEST_F(LichidareMeniu, CaptiuniDupaTipSiLuna)
+TEST_F(LichidareMeniu, CaptiuniSiFerestreDupaTipSiLuna)
 {
+    // The screens of tiles 6 and C, closed at once; the section picker
+    // answered.
+    TForm acord(nullptr, QStringLiteral("fAcord")), cumul(nullptr, QStringLiteral("fcumulsialtele")),
+        stimulente(nullptr, QStringLiteral("fStimulente"));
+    fAcord = &acord;
+    fcumulsialtele = &cumul;
+    fStimulente = &stimulente;
     struct Caz {
         int tip, luna, anul;
         const char *buton7, *buton10;
+        QStringList ecran7;
     };
     const Caz cazuri[] = {
-        {1, 5, 2011, "Stat luna mai", "Stimulente"},
-        {1, 6, 2011, "Operatii acord", "Stimulente"},
-        {1, 5, 2012, "Operatii acord", "Stimulente"},
-        {3, 5, 2011, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul"},
-        {3, 10, 2012, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul"},
-        {0, 5, 2011, "Operatii acord", "Stimulente"},
-        {7, 10, 2012, "Operatii acord", "Stimulente"},
+        {1, 5, 2011, "Stat luna mai", "Stimulente", {}},
+        {1, 6, 2011, "Operatii acord", "Stimulente", {"fSelSectie", "fAcord"}},
+        {1, 5, 2012, "Operatii acord", "Stimulente", {"fSelSectie", "fAcord"}},
+        {3, 5, 2011, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul", {"fSelSectie", "fcumulsialtele"}},
+        {3, 10, 2012, "Plata cu ora/Cumul", "Stat plata cu ora/Cumul", {"fSelSectie", "fcumulsialtele"}},
+        {0, 5, 2011, "Operatii acord", "Stimulente", {"fSelSectie", "fAcord"}},
+        {7, 10, 2012, "Operatii acord", "Stimulente", {"fSelSectie", "fAcord"}},
     };
+    const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
     for (const Caz& c : cazuri) {
-        const auto r = TfLichidare::CaptiuniDupaTip(c.tip, c.luna, c.anul);
-        EXPECT_EQ(r.buton7, QString::fromLatin1(c.buton7)) << c.tip << " " << c.luna << " " << c.anul;
-        EXPECT_EQ(r.buton10, QString::fromLatin1(c.buton10)) << c.tip;
+        pg->exec(QStringLiteral("update salarii0001.parametri set tipsalarizare = %1 where luna = 10 and anul = 2012")
+                     .arg(c.tip));
+        Reciteste({dm->tParametrii});
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+        dm->LunaCurenta = c.luna;
+        dm->AnulCurent = c.anul;
+        meniu()->FormShow();
+        EXPECT_EQ(meniu()->QuenorButton[7]->Caption(), QString::fromLatin1(c.buton7)) << c.tip << " " << c.luna;
+        EXPECT_EQ(meniu()->QuenorButton[10]->Caption(), QString::fromLatin1(c.buton10)) << c.tip;
+        if (c.ecran7.isEmpty())
+            continue;
+        ModalAsteptat hook([](TForm& f) { f.SetModalResult(&f == fSelSectie ? mrOk : mrCancel); });
+        meniu()->QuenorButtonClick(7);
+        EXPECT_EQ(hook.Shown(), c.ecran7) << c.tip << " " << c.luna;
     }
+    dm->LunaCurenta = luna;
+    dm->AnulCurent = anul;
+    fAcord = fcumulsialtele = fStimulente = nullptr;
 }
 
 TEST_F(LichidareMeniu, ShowScrieCaptiunileSiIeseDinModulDiferenta)

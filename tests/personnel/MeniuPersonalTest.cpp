@@ -63,6 +63,8 @@ protected:
     }
 };
 
+// The hub's items open their screens ready to write: each asks the right of
+// its work, as the hubs that open the same screens do.
 TEST_F(MeniuPersonal, PersonnelDataIsForThePersonalOrAdministrationRightOnly)
 {
     struct Caz {
@@ -70,11 +72,11 @@ TEST_F(MeniuPersonal, PersonnelDataIsForThePersonalOrAdministrationRightOnly)
         const char* deschise;  // which of the first four items open
     } cazuri[] = {
         {false, false, false, false, false, "0123"},  // a trusted server: no rights asked
-        {true, false, false, true, false, "0123"},
+        {true, false, false, true, false, "012-"},    // personal: the timesheet is the payroll's
         {true, true, false, false, false, "0123"},
         {true, false, true, false, false, "---3"},    // salarizare alone: the timesheet only
-        {true, false, false, false, true, "---3"},
-        {true, false, false, false, false, "---3"},   // no right: refused
+        {true, false, false, false, true, "----"},    // a guest writes nothing
+        {true, false, false, false, false, "----"},   // no right: refused
     };
     const QStringList ecrane{"fPersonal", "fCV", "fPersonalDrepturiBanesti", "fPontajSalarizare"};
     for (const Caz& c : cazuri) {

@@ -4,6 +4,7 @@
 #include "OrganizareDb.h"
 
 #include "components/uQuenorGrid.h"
+#include "shell/StareFirma.h"
 
 #include <QPushButton>
 
@@ -33,11 +34,16 @@ protected:
     }
     TfSchimbaSectia* ecran() const { return static_cast<TfSchimbaSectia*>(fSchimbaSectia); }
 
-    // Moves ALBU, from the list of PRODUCTIE, to a section in a month.
+    // Moves ALBU, from the list of PRODUCTIE, to a section in a month, the
+    // company working in that month.
     void Transfera(int sectie, int luna, int anul)
     {
+        pg->exec(QStringLiteral("update scheme_salarii set luna = %1, anul = %2 where nume = 'salarii0001'")
+                     .arg(luna)
+                     .arg(anul));
         dm->LunaCurenta = luna;
         dm->AnulCurent = anul;
+        DeclaraStareaFirmei(*dm->db, QStringLiteral("salarii0001"), luna, anul);
         PeSectie(fSchimbaSectia, 1, [&] {
             ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
             Tasta(ecran()->dbg, Qt::Key_Return);

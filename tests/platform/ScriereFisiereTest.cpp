@@ -2,9 +2,11 @@
 // targets together or not at all, each file gets the mode any new file of
 // the user gets, and a run killed midway leaves nothing behind once the
 // next start has cleaned the private folder.
+#include "platform/core/Exceptions.h"
 #include "platform/sys/FolderPrivat.h"
 #include "platform/sys/ScriereFisiere.h"
 
+#include "tests/support/Asteapta.h"
 #include "tests/support/Copil.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,7 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +56,7 @@ protected:
     {
         LaInlocuireFisier = {};
         InainteDeInlocuire = {};
+        DupaInlocuire = {};
         umask(umask_);
         SetBazaFolderPrivat(QString());
     }
@@ -151,8 +156,9 @@ namespace {
 // The child's part: writes a set of two files into KELBO_TEST_FOLDER, its
 // private folder under KELBO_TEST_BAZA, and dies (SIGKILL) where its part
 // says: "inainte" once both files are made, "intre" as the second one is
-// about to replace its target, "asteapta" stays alive (its files made)
-// until it is killed; "normal" writes them and ends as a run should.
+// about to replace its target, "dupa" once both have replaced theirs,
+// "asteapta" stays alive (its files made) until it is killed; "normal"
+// writes them and ends as a run should.
 void JoacaRolul(const QString& rol)
 {
     SetBazaFolderPrivat(qEnvironmentVariable("KELBO_TEST_BAZA"));
@@ -169,6 +175,10 @@ void JoacaRolul(const QString& rol)
     };
     LaInlocuireFisier = [&](const QString& tinta) {
         if (rol == QLatin1String("intre") && tinta == b)
+            raise(SIGKILL);
+    };
+    DupaInlocuire = [&] {
+        if (rol == QLatin1String("dupa"))
             raise(SIGKILL);
     };
     ScriereFisiere s;
@@ -300,4 +310,116 @@ TEST_F(ScriereFisiereTest, ThePrivateFolderIsTheUsersAlone)
     const QString g = FolderPrivat();
     EXPECT_TRUE(QFileInfo(g).isDir());
     EXPECT_EQ(Rulari().size(), 2);
+}
+
+// Killed once the whole set is in place, before anything else: the folder
+// holds the two new files and nothing more (the earlier files' second
+// names are in the private folder); the next start leaves a whole set.
+TEST_F(ScriereFisiereTest, AfterTheLastRenameNothingIsLeftBesideTheTargets)
+{
+    const QString baza = baza_.filePath(QStringLiteral("temporar"));
+    ASSERT_FALSE(FolderPrivat().isEmpty());
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("cap1.dbf")), b = dir.filePath(QStringLiteral("cap2.dbf"));
+    WriteFile(a, "vechi cap1");
+    WriteFile(b, "vechi cap2");
+    ASSERT_TRUE(Ucis(QStringLiteral("dupa"), dir.path(), baza));
+    EXPECT_EQ(Continut(dir.path()), (QStringList{"cap1.dbf", "cap2.dbf"}));
+    EXPECT_EQ(ReadFile(a), QByteArray("nou cap1"));
+    EXPECT_EQ(ReadFile(b), QByteArray("nou cap2"));
+    CurataFolderPrivat();
+    EXPECT_EQ(Continut(dir.path()), (QStringList{"cap1.dbf", "cap2.dbf"}));
+    const QByteArray x = ReadFile(a), y = ReadFile(b);
+    EXPECT_TRUE((x == "nou cap1" && y == "nou cap2") || (x == "vechi cap1" && y == "vechi cap2")) << x.constData();
+}
+
+// A private folder that cannot be used (here a link to another place):
+// nothing is written, the folder is named, the target folder is as it was.
+TEST_F(ScriereFisiereTest, WithoutItsPrivateFolderNothingIsWrittenAndTheFolderIsNamed)
+{
+    QTemporaryDir altundeva, dir;
+    const QString legatura = baza_.filePath(QStringLiteral("legatura"));
+    ASSERT_TRUE(QFile::link(altundeva.path(), legatura));
+    SetBazaFolderPrivat(legatura);
+    ASSERT_TRUE(FolderPrivat().isEmpty());
+    const QString a = dir.filePath(QStringLiteral("cap1.dbf"));
+    WriteFile(a, "vechi cap1");
+    try {
+        ScrieFisierIntreg(a, "nou cap1");
+        ADD_FAILURE() << "written without the private folder";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Fisierul \"%1\" nu poate fi scris: folderul privat al programului, %2, nu "
+                                            "poate fi folosit (trebuie sa fie un folder al utilizatorului, numai al "
+                                            "lui, nu o legatura spre alt loc).")
+                                 .arg(a, legatura));
+    }
+    EXPECT_EQ(Continut(dir.path()), QStringList{"cap1.dbf"});
+    EXPECT_EQ(ReadFile(a), QByteArray("vechi cap1"));
+    EXPECT_TRUE(Continut(altundeva.path()).isEmpty());
+}
+
+namespace {
+
+// Whether a flock on `folder` is being waited for (/proc/locks: "->").
+bool AsteaptaLacat(const QString& folder)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    const QByteArray inod = ':' + QByteArray::number(qulonglong(st.st_ino)) + ' ';
+    for (const QByteArray& l : ReadFile(QStringLiteral("/proc/locks")).split('\n'))
+        if (l.contains("->") && l.contains("FLOCK") && l.contains(inod))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// Two runs writing the same set at once: the second waits for the first
+// while it renames (held between its two files), and the set is then the
+// second's whole, never one file of each.
+TEST_F(ScriereFisiereTest, TwoRunsWritingTheSameSetAtOnceLeaveOneWhole)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("cap1.dbf")), b = dir.filePath(QStringLiteral("cap2.dbf"));
+    WriteFile(a, "vechi cap1");
+    WriteFile(b, "vechi cap2");
+    std::atomic<bool> intre{false}, elibereaza{false}, doiGata{false};
+    static thread_local bool primulFir = false;
+    // The first run stops between its two files until it is let go.
+    LaInlocuireFisier = [&](const QString& tinta) {
+        if (!primulFir || tinta != b)
+            return;
+        intre = true;
+        while (!elibereaza)
+            std::this_thread::yield();
+    };
+    std::thread primul([&] {
+        primulFir = true;
+        ScriereFisiere s;
+        s.Scrie(a, "primul cap1");
+        s.Scrie(b, "primul cap2");
+        s.Inlocuieste();
+    });
+    if (!testsupport::WaitUntil([&] { return intre.load(); })) {
+        ADD_FAILURE() << "the first run never reached its second file";
+        elibereaza = true;
+        primul.join();
+        return;
+    }
+    std::thread doilea([&] {
+        ScriereFisiere s;
+        s.Scrie(a, "al doilea cap1");
+        s.Scrie(b, "al doilea cap2");
+        s.Inlocuieste();
+        doiGata = true;
+    });
+    // The second waits for the folder (or, were nothing to stop it, ends).
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return doiGata.load() || AsteaptaLacat(dir.path()); }));
+    elibereaza = true;
+    primul.join();
+    doilea.join();
+    EXPECT_EQ(ReadFile(a), QByteArray("al doilea cap1"));
+    EXPECT_EQ(ReadFile(b), QByteArray("al doilea cap2"));
+    EXPECT_EQ(Continut(dir.path()), (QStringList{"cap1.dbf", "cap2.dbf"}));
 }

@@ -97,3 +97,33 @@ TEST(SqlText, StringsKeepLinesAsTheOldListsDid)
     EXPECT_EQ(sql.Text(), QString());
     EXPECT_EQ(changes, 6);
 }
+
+// The assignments "column = :field" that a post did not change leave an
+// UPDATE's SET list; everything else of the statement stays as written.
+TEST(SqlText, UnchangedAssignmentsLeaveAnUpdatesSetList)
+{
+    const QStringList neschimbate{QStringLiteral("b"), QStringLiteral("c")};
+    auto pastreaza = [&](const QString& nume) { return !neschimbate.contains(nume, Qt::CaseInsensitive); };
+    struct Caz {
+        const char* sql;
+        const char* ramas;
+    } cazuri[] = {
+        {"update t set a = :a, b = :b where id = :OLD_id", "update t set a = :a where id = :OLD_id"},
+        {"UPDATE t SET \"B\" = :B, a=:a WHERE id = :OLD_id", "UPDATE t SET a=:a WHERE id = :OLD_id"},
+        // Nothing left to set.
+        {"update t set b = :b, c = :c where id = :OLD_id", ""},
+        // Expressions, literals and parentheses are not assignments of a field.
+        {"update t set b = upper(:b), c = coalesce(:c, 0), d = 'x, b = :b' where id = :OLD_id",
+         "update t set b = upper(:b), c = coalesce(:c, 0), d = 'x, b = :b' where id = :OLD_id"},
+        {"update t set (a, b) = (:a, :b) where id = 1", "update t set (a, b) = (:a, :b) where id = 1"},
+        {"update t set a = :a, b = :b from u where t.id = u.id returning t.id",
+         "update t set a = :a from u where t.id = u.id returning t.id"},
+        // Not an UPDATE: as written.
+        {"insert into t(b) values (:b)", "insert into t(b) values (:b)"},
+        {"with x as (select 1) update t set b = :b", "with x as (select 1) update t set b = :b"},
+    };
+    for (const Caz& c : cazuri) {
+        const QString ramas = DropAssignments(QString::fromLatin1(c.sql), pastreaza);
+        EXPECT_EQ(ramas.simplified(), QString::fromLatin1(c.ramas).simplified()) << c.sql;
+    }
+}

@@ -142,3 +142,55 @@ TEST_F(UpdateSqlTest, ARowReturnedByAnInsertStatementFillsTheNewRecord)
     EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 3);
     EXPECT_EQ(Log(), QStringList({"3:insert"}));
 }
+
+// A modify writes what the post changed: an assignment "column = :field" of
+// a field that holds what was read leaves the statement (its column is not
+// even named: a trigger on it does not fire, a right on it is not needed),
+// one of another form stays, and a post that changed nothing runs no update.
+TEST_F(UpdateSqlTest, AModifySetsOnlyTheColumnsThePostChanged)
+{
+    Sql(QStringLiteral(
+        "create or replace function salarii0001.us_scris() returns trigger language plpgsql as $$ begin "
+        "insert into salarii0001.us_log(main_id, what) values (new.id, tg_argv[0]); return new; end $$;"
+        "create or replace trigger us_nume after update of nume on salarii0001.us_main for each row "
+        "execute function salarii0001.us_scris('nume');"
+        "create or replace trigger us_suma after update of suma on salarii0001.us_main for each row "
+        "execute function salarii0001.us_scris('suma');"));
+    TZUpdateSQL simplu(nullptr, QStringLiteral("uSimplu"));
+    simplu.ModifySQL.SetText(
+        QStringLiteral("update salarii0001.us_main set nume = :nume, \"suma\" = :suma where id = :OLD_id"));
+    table.SetUpdateObject(&simplu);
+    struct Caz {
+        const char* nume;  // null: not typed
+        double suma;       // negative: not typed
+        const char* scrise;
+    } cazuri[] = {
+        {nullptr, -1, nullptr},  // nothing typed: no update at all
+        {"Unu", -1, nullptr},    // typed as it was
+        {"Unul", -1, "1:nume"},
+        {nullptr, 7.5, "1:suma"},
+        {"Prim", 8, "1:nume|1:suma"},
+    };
+    for (const Caz& c : cazuri) {
+        Sql(QStringLiteral("truncate salarii0001.us_log"));
+        table.Edit();
+        if (c.nume)
+            table.FieldByName(QStringLiteral("nume")).SetAsString(QString::fromLatin1(c.nume));
+        if (c.suma >= 0)
+            table.FieldByName(QStringLiteral("suma")).SetAsFloat(c.suma);
+        table.Post();
+        EXPECT_EQ(Log(), QStringList{c.scrise ? QString::fromLatin1(c.scrise) : QString()})
+            << (c.nume ? c.nume : "-") << " " << c.suma;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select nume || ' ' || suma from salarii0001.us_main where id = 1")),
+              QStringLiteral("Prim 8.00"));
+    // An expression is written whatever changed.
+    simplu.ModifySQL.SetText(
+        QStringLiteral("update salarii0001.us_main set nume = upper(:nume), suma = :suma where id = :OLD_id"));
+    Sql(QStringLiteral("truncate salarii0001.us_log"));
+    table.Edit();
+    table.FieldByName(QStringLiteral("suma")).SetAsFloat(9);
+    table.Post();
+    EXPECT_EQ(Log(), QStringList{QStringLiteral("1:nume|1:suma")});
+    EXPECT_EQ(Scalar(QStringLiteral("select nume from salarii0001.us_main where id = 1")), QStringLiteral("PRIM"));
+}

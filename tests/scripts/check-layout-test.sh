@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# The layout check on small trees made here: one include added per case, and
-# whether the check must pass, or fail naming the file and line; then an
-# include that looks up put into a copy of the real tree, and the real tree
-# itself, which must pass.
+# The layout check on small trees made here: one include or one link added
+# per case, and whether the check must pass, or fail naming the file and
+# line and saying why; a folder of code on no floor; then an include that
+# looks up put into a copy of the real tree, and the real tree itself, which
+# must pass.
 # Usage: check-layout-test.sh SOURCE_TREE
-set -uo pipefail
-source_tree=$(realpath "$1")
-check=$source_tree/scripts/check-layout.sh
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/cazuri.sh" "$1" scripts/check-layout.sh
 
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
-# One file per floor, every include pointing down or into its own folder.
+# One file per floor, every include pointing down or into its own folder;
+# a library per folder, each linking the floors below it.
 make_tree() {
   local t=$1
   mkdir -p "$t"/{platform/core,db,components,shell/dialogs,payroll,personnel,app,tests/payroll,bench}
+  printf 'kelbo_library(platform_core DEPS Qt6::Core)\n' >"$t/platform/core/CMakeLists.txt"
+  printf 'add_library(kelbo_db STATIC Script.cpp)\n' >"$t/db/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_components DEPS platform_core)\n' >"$t/components/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_shell DEPS\n  kelbo_components platform_core)\ntarget_link_libraries(kelbo_shell PUBLIC kelbo_db)\n' \
+    >"$t/shell/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_dialogs DEPS kelbo_shell)\n' >"$t/shell/dialogs/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_payroll DEPS kelbo_shell kelbo_dialogs)\n' >"$t/payroll/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_personnel DEPS kelbo_shell)\n' >"$t/personnel/CMakeLists.txt"
+  printf 'add_library(kelbo_program STATIC Ferestre.cpp)\ntarget_link_libraries(kelbo_program PUBLIC kelbo_payroll\n  kelbo_personnel)\n' \
+    >"$t/app/CMakeLists.txt"
+  printf 'kelbo_test(tests_payroll DEPS kelbo_program kelbo_payroll)\n' >"$t/tests/payroll/CMakeLists.txt"
   printf '#pragma once\n#include <QString>\n' >"$t/platform/core/Baza.h"
   printf '#pragma once\n' >"$t/db/Script.h"
   printf '#include "platform/core/Baza.h"\n' >"$t/components/Buton.h"
@@ -33,73 +36,130 @@ make_tree() {
   printf '#include "app/Ferestre.h"\n' >"$t/bench/Bench.cpp"
 }
 
-# Runs the check on a tree; the exit code in $rc, what it wrote in $out.
-run_check() {
-  out=$("$check" "$1" 2>&1)
-  rc=$?
-}
 
 make_tree "$work/base"
 run_check "$work/base"
 [ "$rc" = 0 ] || fail "the tree whose includes all point down fails: $out"
 
-# expect | file the include goes into | what it includes
+# Checks a tree with one line added on the third line of `file` (after two
+# of its own): the check must pass, or fail naming that line alone and
+# saying `why`.
+expect_case() {
+  local expect=$1 file=$2 line=$3 why=$4 tree
+  n=$((n + 1))
+  tree=$work/case$n
+  cp -r "$work/base" "$tree"
+  mkdir -p "$(dirname "$tree/$file")"
+  printf '%s\n%s\n%s\n' "$first" "$second" "$line" >"$tree/$file"
+  run_check "$tree"
+  if [ "$expect" = fail ]; then
+    if [ "$rc" = 0 ]; then
+      fail "$file with $line passes"
+    elif ! grep -qF "$file:3: " <<<"$out"; then
+      fail "$file with $line fails without naming $file:3: $out"
+    elif [ "$(grep -c ':[0-9]*: ' <<<"$out")" != 1 ]; then
+      fail "$file with $line names other places too: $out"
+    elif ! grep -qF "$why" <<<"$out"; then
+      fail "$file with $line fails without saying \"$why\": $out"
+    fi
+  elif [ "$rc" != 0 ]; then
+    fail "$file with $line fails: $out"
+  fi
+}
+n=0
+
+# expect | file the include goes into | what it includes | what the failure says
 cases='
-fail|platform/core/Sus.h|components/Buton.h
-fail|platform/core/Sus.h|db/Script.h
-fail|db/Sus.h|platform/core/Baza.h
-fail|components/Sus.h|shell/udm.h
-fail|components/Sus.cpp|../shell/dialogs/uCere.h
-fail|components/Sus.cpp|payroll/Stat.h
-fail|shell/Sus.cpp|payroll/Stat.h
-fail|shell/dialogs/Sus.cpp|app/Ferestre.h
-fail|shell/Sus.h|tests/payroll/Db.h
-fail|payroll/Sus.cpp|personnel/Fisa.h
-fail|payroll/Sus.cpp|../personnel/Fisa.h
-fail|payroll/Sus.cpp|app/Ferestre.h
-fail|payroll/Sus.cpp|shell/uMain.h
+fail|platform/core/Sus.h|components/Buton.h|platform/ includes components/, a floor above it
+fail|platform/core/Sus.h|db/Script.h|platform/ includes db/, beside it on the ground floor
+fail|db/Sus.h|platform/core/Baza.h|db/ includes platform/, beside it on the ground floor
+fail|components/Sus.h|shell/udm.h|components/ includes shell/, a floor above it
+fail|components/Sus.cpp|../shell/dialogs/uCere.h|components/ includes shell/, a floor above it
+fail|components/Sus.cpp|payroll/Stat.h|components/ includes payroll/, a floor above it
+fail|components/Sus.cpp.in|shell/udm.h|components/ includes shell/, a floor above it
+fail|shell/Sus.cpp|payroll/Stat.h|shell/ includes payroll/, a floor above it
+fail|shell/dialogs/Sus.cpp|app/Ferestre.h|shell/ includes app/, a floor above it
+fail|shell/Sus.h|tests/payroll/Db.h|shell/ includes tests/, a floor above it
+fail|shell/Sus.hpp.in|payroll/Stat.h|shell/ includes payroll/, a floor above it
+fail|payroll/Sus.cpp|personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|payroll/Sus.cpp|../personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|payroll/Sus.cpp|app/Ferestre.h|payroll/ includes app/, a floor above it
+fail|payroll/Sus.cpp|shell/uMain.h|a start-up window of shell/ reached past shell/Ecrane.h
+fail|payroll/Sus.cpp|../shell/uMain.h|a start-up window of shell/ reached past shell/Ecrane.h
+fail|payroll/Sus.cpp|shell/dialogs/../uLogin.h|a start-up window of shell/ reached past shell/Ecrane.h
+fail|payroll/sub/Sus.cpp|../../shell/uMain.h|a start-up window of shell/ reached past shell/Ecrane.h
 pass|components/Jos.cpp|platform/core/Baza.h
 pass|shell/Jos.cpp|db/Script.h
 pass|shell/dialogs/Jos.cpp|shell/udm.h
+pass|shell/Jos.cpp|uMain.h
 pass|payroll/Jos.cpp|shell/dialogs/uCere.h
 pass|payroll/Jos.cpp|./Stat.h
+pass|payroll/Jos.cpp.in|shell/udm.h
 pass|app/Jos.cpp|payroll/Stat.h
+pass|app/Jos.cpp|shell/uMain.h
 pass|tests/payroll/Jos.cpp|personnel/Fisa.h
 pass|bench/Jos.cpp|payroll/Stat.h
 pass|platform/core/Jos.cpp|QWidget
 '
-n=0
-while IFS='|' read -r expect file include; do
+first='#pragma once'
+while IFS='|' read -r expect file include why; do
   [ -n "$expect" ] || continue
-  n=$((n + 1))
-  tree=$work/case$n
-  cp -r "$work/base" "$tree"
-  # The include goes on the file's third line, after two of its own.
-  printf '#pragma once\n// case %d\n#include "%s"\n' "$n" "$include" >"$tree/$file"
-  run_check "$tree"
-  if [ "$expect" = fail ]; then
-    if [ "$rc" = 0 ]; then
-      fail "$file including $include passes"
-    elif ! grep -qF "$file:3: " <<<"$out"; then
-      fail "$file including $include fails without naming $file:3: $out"
-    elif [ "$(grep -c ':[0-9]*: ' <<<"$out")" != 1 ]; then
-      fail "$file including $include names other files too: $out"
-    fi
-  elif [ "$rc" != 0 ]; then
-    fail "$file including $include fails: $out"
-  fi
+  second="// case $((n + 1))"
+  expect_case "$expect" "$file" "#include \"$include\"" "$why"
 done <<<"$cases"
 
-# A folder of code that stands on no floor is not let through unchecked.
-tree=$work/unplaced
-cp -r "$work/base" "$tree"
-mkdir "$tree/unelte"
-printf 'add_library(unelte Unealta.cpp)\n' >"$tree/unelte/CMakeLists.txt"
-printf '#include "app/Ferestre.h"\n' >"$tree/unelte/Unealta.cpp"
-run_check "$tree"
-if [ "$rc" = 0 ] || ! grep -qF 'unelte/' <<<"$out"; then
-  fail "a folder of code on no floor passes: $out"
-fi
+# expect | the CMakeLists.txt the link goes into | what its target links | what the failure says
+links='
+fail|payroll/CMakeLists.txt|target_link_libraries(kelbo_payroll PRIVATE kelbo_personnel)|kelbo_payroll of payroll/ links kelbo_personnel of the subsystem folder personnel/
+fail|payroll/CMakeLists.txt|kelbo_library(kelbo_payroll DEPS kelbo_shell kelbo_personnel)|kelbo_payroll of payroll/ links kelbo_personnel of the subsystem folder personnel/
+fail|payroll/CMakeLists.txt|kelbo_library(kelbo_payroll DEPS kelbo_program)|kelbo_payroll of payroll/ links kelbo_program of app/, a floor above it
+fail|shell/CMakeLists.txt|target_link_libraries(kelbo_shell PUBLIC kelbo_payroll)|kelbo_shell of shell/ links kelbo_payroll of payroll/, a floor above it
+fail|shell/dialogs/CMakeLists.txt|kelbo_library(kelbo_dialogs DEPS kelbo_shell kelbo_personnel)|kelbo_dialogs of shell/ links kelbo_personnel of personnel/, a floor above it
+fail|components/CMakeLists.txt|kelbo_library(kelbo_components DEPS kelbo_shell)|kelbo_components of components/ links kelbo_shell of shell/, a floor above it
+fail|platform/core/CMakeLists.txt|kelbo_library(platform_core DEPS kelbo_db)|platform_core of platform/ links kelbo_db of db/, beside it on the ground floor
+fail|db/CMakeLists.txt|target_link_libraries(kelbo_db PUBLIC kelbo_components)|kelbo_db of db/ links kelbo_components of components/, a floor above it
+pass|payroll/CMakeLists.txt|kelbo_library(kelbo_payroll DEPS kelbo_shell kelbo_dialogs platform_core Qt6::Widgets)
+pass|db/CMakeLists.txt|cmake_language(DEFER CALL target_link_libraries kelbo_shell PUBLIC kelbo_db)
+pass|app/CMakeLists.txt|target_link_libraries(kelbo_program PUBLIC kelbo_payroll kelbo_personnel kelbo_shell)
+pass|tests/payroll/CMakeLists.txt|kelbo_test(tests_personnel DEPS kelbo_personnel kelbo_payroll)
+'
+first='# The library of the folder, and what it links.'
+while IFS='|' read -r expect file link why; do
+  [ -n "$expect" ] || continue
+  case $file in
+    payroll/*) second='kelbo_library(kelbo_payroll DEPS kelbo_shell)' ;;
+    shell/dialogs/*) second='kelbo_library(kelbo_dialogs DEPS kelbo_shell)' ;;
+    shell/*) second='kelbo_library(kelbo_shell DEPS kelbo_components)' ;;
+    components/*) second='kelbo_library(kelbo_components DEPS platform_core)' ;;
+    platform/core/*) second='kelbo_library(platform_core DEPS Qt6::Core)' ;;
+    db/*) second='add_library(kelbo_db STATIC Script.cpp)' ;;
+    app/*) second='add_library(kelbo_program STATIC Ferestre.cpp)' ;;
+    *) second='# the tests link anything' ;;
+  esac
+  expect_case "$expect" "$file" "$link" "$why"
+done <<<"$links"
+
+# A folder of code that stands on no floor is not let through unchecked,
+# whether the build knows it or it holds headers alone; a build tree (its
+# CMakeCache.txt at the top) holds generated code and is left alone.
+unplaced() {
+  local name=$1 expect=$2 tree=$work/unplaced-$1
+  shift 2
+  cp -r "$work/base" "$tree"
+  mkdir -p "$tree/$name/sub"
+  for f in "$@"; do printf '#include "app/Ferestre.h"\n' >"$tree/$name/$f"; done
+  run_check "$tree"
+  if [ "$expect" = fail ] && { [ "$rc" = 0 ] || ! grep -qF "$name/: a folder of code" <<<"$out"; }; then
+    fail "a folder of code on no floor ($name: $*) passes: $out"
+  elif [ "$expect" = pass ] && [ "$rc" != 0 ]; then
+    fail "$name ($*) fails: $out"
+  fi
+}
+unplaced unelte fail CMakeLists.txt Unealta.cpp
+unplaced antete fail sub/Antet.h
+unplaced sablon fail Sablon.cpp.in
+unplaced construit pass CMakeCache.txt sub/moc_uMain.cpp
+unplaced documente pass Citeste.md
 
 # The real tree passes; a copy of it with one include that looks up, put
 # into a component, fails naming that file.
@@ -116,8 +176,4 @@ if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes she
   fail "the real components with an include of shell/udm.h pass or name another place: $out"
 fi
 
-if [ "$failures" != 0 ]; then
-  echo "$failures of the layout check's cases failed" >&2
-  exit 1
-fi
-echo "layout check: $((n + 3)) cases as expected"
+finish layout $((n + 7))

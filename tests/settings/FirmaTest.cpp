@@ -265,6 +265,11 @@ TEST_F(DateFirmaAdministrator, ANewPeriodGoesThroughTheServersFunctionWithTheRes
     ASSERT_EQ(dm->db->User, rol);
     pg->exec("alter table salarii0001.parametri add constraint site_respins check (site <> 'respins')");
     TfInstalareAplicatie* f = fInstalareAplicatie;
+    auto declarat = [&] {
+        const TPgResult r = dm->db->Execute("select current_setting('kelbo.stare_firma')");
+        return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    };
+    const QString stareCitita = declarat();
     ModalAsteptat hook([&](TForm& fereastra) {
         f->DBEdit1->setText("FIRMA ADMIN");
         f->DBEdit16->setText("11");
@@ -283,7 +288,8 @@ TEST_F(DateFirmaAdministrator, ANewPeriodGoesThroughTheServersFunctionWithTheRes
         EXPECT_EQ(dm->tMonitor->State(), dsEdit);
         EXPECT_EQ(dm->tMonitor->FieldByName("luna").AsInteger(), 11);
         EXPECT_EQ(dm->tMonitor->FieldByName("numefirma").AsString(), QStringLiteral("FIRMA ADMIN"));
-        EXPECT_EQ(dm->LunaFirmeiCitita, 10);
+        // The session still works on the company as it read it.
+        EXPECT_EQ(declarat(), stareCitita);
         MesajeNoi();
         static_cast<TDBEdit*>(f->Control("site"))->setText("acceptat");
         ParametriDb::Tasta([&](int& k, int s) { f->DBEdit17KeyDown(k, s); }, Qt::Key_Return);  // saves

@@ -115,7 +115,9 @@ TEST_F(Semnaturi, ThreeSignatoriesInCellsOfThirtyTheLastHeadedIntocmit)
     EXPECT_EQ(r.Tiparit("QRLabel13"), Celule({"POPESCU ION", "IONESCU ANA", "GEORGESCU DAN"}, 30));
     EXPECT_EQ(r.Tiparit("QRLabel14"), Celule({QString(11, u'.'), QString(11, u'.'), QString(13, u'.')}, 30));
     EXPECT_EQ(r.Tiparit("certifica"), QStringLiteral("Certificam corectitudinea si exactitatea datelor,"));
+    // The signatories' filter is gone whole, its text too.
     EXPECT_FALSE(dm->tresponsabili->Filtered());
+    EXPECT_TRUE(dm->tresponsabili->Filter().isEmpty());
     EXPECT_EQ(dm->tPersonal->FieldByName("id").AsInteger(), persoana);  // the print moved nobody
 }
 

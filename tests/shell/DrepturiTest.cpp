@@ -16,6 +16,7 @@
 #include "tests/support/ArataModal.h"
 
 #include <QFile>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace tabel_drepturi;
@@ -120,74 +121,208 @@ protected:
     QString parole[kFeluri];
 };
 
-// The same operations typed by each kind into a client of its own (psql):
-// the server lets through exactly what the program lets through, and a
-// table is emptied or a company's month moved by nobody but through the
-// functions that check the right.
-TEST_F(DrepturiRoluri, ThroughAnyClientEachRoleDoesWhatTheProgramLetsItDo)
+// Every operation that writes, against every kind of login: the program's
+// answer (Permis) and the server's, the kind's own role running the
+// operation's statements through a client of its own (psql) inside a
+// transaction that is rolled back. The server lets a kind do an operation
+// when every statement of it runs; it refuses it when each of them, run on
+// its own, is refused for want of a right; anything between is named. The
+// two columns must be equal.
+//
+// An operation's statements are its own writes: those of no other kind's
+// work. A write two kinds' work share stands under none (a month row the
+// payroll's screens make as a hire does; a person's allowance line whose
+// hours the timesheet sets; the salary base, which the money rights and the
+// payroll's import both write): the server gives it to both.
+TEST_F(DrepturiRoluri, EachWriteOperationIsAllowedOnTheServerExactlyWhereTheProgramAllowsIt)
 {
-    // An employee removed from the employee card: he goes with every row of
-    // his, payroll rows too.
-    QByteArray plecare = "delete from salarii0001.tichete where idsalarizare in "
-                         "(select id from salarii0001.salarizare where idpers = 1); "
-                         "delete from salarii0001.personal where id = 1;";
-    for (const char* t : {"salarizare", "persoaneretineri", "persoanesporuri", "coasigurati", "bazacalcul", "studii",
-                          "perseval", "conturilabanci", "responsabili", "persoane_note", "concediimedicale",
-                          "prezenta", "justificari", "acord", "repartizare_centre", "cumulsialtele",
-                          "personal_decizii", "personal_acte_aditionale", "rectificari"})
-        plecare += QByteArray(" delete from salarii0001.") + t + " where idpers = 1;";
+    pg->exec("update scheme_salarii set luna = 1, anul = 2012 where nume = 'salarii0001';"
+             "insert into salarii0001.sporuri(id, denumire) values (1, 'SP');"
+             "insert into salarii0001.retineri(id, denumire) values (1, 'R1');"
+             "insert into salarii0001.obligatii(nume, id_retinere) values ('R1', 1);"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+             "values (1, 1, 1, 2012, 10, 0);"
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) values (1, 1, 1, 2012, 5);"
+             "insert into salarii0001.conturilabanci(idpers, luna, anul, simbol, nr_cont) "
+             "values (1, 1, 2012, 'RO49', '1');"
+             "insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar) values (1, 1, 2012, 'CM', '1');"
+             "insert into salarii0001.prezenta(idpers, idsect, luna, anul) values (1, 1, 1, 2012);"
+             "insert into salarii0001.tichete(idsalarizare, serie, de_avans) "
+             "select id, 'T0', false from salarii0001.salarizare where idpers = 1;"
+             "insert into salarii0001.note_cont(id_oblig, id_sectie, contd, contc, suma) values (1, -1, '421', '4281', 0);"
+             "insert into salarii0001.d100(rand, cod, denumire) values ('1', '602', 'D');"
+             "insert into salarii0001.studii(idpers, nume) values (1, 'LICEU');"
+             "select setval('salarii0001.sporuri_id_seq', 10), setval('salarii0001.retineri_id_seq', 10);");
+    const QString idFirma = pg->scalar("select id from scheme_salarii where nume = 'salarii0001'");
+    const QString luna = QStringLiteral(" where idpers = 1 and luna = 1 and anul = 2012");
+    struct Caz {
+        Operatie op;
+        const char* ce;
+        QStringList scrise;
+    };
+    const std::vector<Caz> cazuri = {
+        {Operatie::Angajare, "angajare si stergere salariat",
+         {"insert into salarii0001.personal(nume, prenume, marca, idsectie, cnp) "
+          "values ('NOU', 'B', '2', 1, '1800101123456')",
+          "insert into salarii0001.coasigurati(idpers, nume, prenume) values (1, 'COPIL', 'C')",
+          "select public.sterge_salariat('salarii0001', 1)"}},
+        {Operatie::DatePersonal, "date personale, cataloage, drepturi banesti, transfer",
+         {"update salarii0001.personal set nume = 'ALT', cnp = '1800101123457', idsectie = 1, "
+          "dataplecarii = '2012-01-31' where id = 1",
+          "update salarii0001.sectii set denumire = 'S2' where id = 1",
+          "insert into salarii0001.sectii(denumire, tip) values ('S9', 1)",
+          "delete from salarii0001.studii where idpers = 1",
+          "insert into salarii0001.retineri(denumire) values ('R2')",
+          "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+          "values (1, 1, 2, 2012, 5, 0)",
+          "delete from salarii0001.persoanesporuri where idpers = 1",
+          "insert into salarii0001.conturilabanci(idpers, luna, anul, simbol, nr_cont) values (1, 1, 2012, 'RO50', '2')",
+          "update salarii0001.conturilabanci set nr_cont = '3' where idpers = 1",
+          "insert into salarii0001.persoane_note(idpers, idnota, procent) values (1, 1, 10)",
+          "select public.transfer_salariat_sume('salarii0001', 1, 1, 2012)"}},
+        {Operatie::Pontaj, "pontaj, concedii medicale, prezenta",
+         {"update salarii0001.salarizare set orelucrate = 160, zileco = 2, sumaco = 300" + luna,
+          "insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar) values (1, 1, 2012, 'CM', '2')",
+          "delete from salarii0001.concediimedicale" + luna,
+          "delete from salarii0001.prezenta where idsect = 1 and luna = 1 and anul = 2012",
+          "insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 480)",
+          "delete from salarii0001.justificari where idpers = 1",
+          "insert into salarii0001.acord(idpers, luna, anul, ziua, idoperatie, bucati) values (1, 1, 2012, 3, 1, 5)",
+          "insert into salarii0001.repartizare_centre(idpers, idcentru, data_start, data_sfarsit) "
+          "values (1, 1, '2012-01-01', '2012-01-31')"}},
+        {Operatie::CalculSalarii, "initializare pontaj si penalizari, sumele calculate",
+         {"update salarii0001.salarizare s set zileco = 0, orelucrate = 168 from salarii0001.personal p "
+          "where s.idpers = p.id and p.idsectie = 1 and s.luna = 1 and s.anul = 2012",
+          "update salarii0001.salarizare set penalizari_procent = 5, majorare_15 = 0, ore_penalizate = 8" + luna,
+          "update salarii0001.salarizare set salnet = 1000, restplata = 900" + luna,
+          "insert into salarii0001.prezenta(idpers, idsect, luna, anul) values (1, 1, 2, 2012)"}},
+        {Operatie::Prime, "prime, stimulente, tichete, ajutor social, salariul 13",
+         {"update salarii0001.salarizare set primabruta = 500, stimulente = 200, salariul13 = 100" + luna,
+          "insert into salarii0001.tichete(idsalarizare, serie, de_avans) "
+          "select id, 'T1', false from salarii0001.salarizare" + luna,
+          "delete from salarii0001.tichete",
+          "insert into salarii0001.ajutor_social(nume, prenume, suma) values ('A', 'B', 100)"}},
+        {Operatie::Avans, "avans",
+         {"update salarii0001.salarizare set avans = 400, zi_avans = 15" + luna,
+          "update salarii0001.conturilabanci set sumaavans = 400" + luna}},
+        {Operatie::Declaratii, "declaratii, D100, ordine de plata",
+         {"delete from salarii0001.d100", "insert into salarii0001.d100(rand, cod, denumire) values ('2', '603', 'E')",
+          "insert into salarii0001.opeuri(numar, zi, luna, an, suma) values ('1', 1, 1, 2012, 10)",
+          "insert into salarii0001.a12(ln, an) values (1, 2012)", "delete from salarii0001.asigurata",
+          "update salarii0001.concediimedicale set rectificare = true where idpers = 1"}},
+        {Operatie::FisiereBanca, "carduri, viramente, note contabile",
+         {"update salarii0001.conturilabanci set sumalichidare = 1000, sumaprima = 0" + luna,
+          "update salarii0001.salarizare set cardavans = 400, cardlichidare = 0" + luna,
+          "update salarii0001.note_cont set suma = 10", "delete from salarii0001.note_cont",
+          "insert into salarii0001.note(cod, denumire) values ('1', 'N')"}},
+        {Operatie::Import, "importuri",
+         {"delete from salarii0001.prezenta where luna = 1 and anul = 2012",
+          "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) values (1, 1, 2, 2012, 50)",
+          "update salarii0001.salarizare set min_acord = 100, bonus = 5" + luna}},
+        {Operatie::DeschidereLuna, "deschidere luna", {"select public.luna_firma(" + idFirma + ", 2, 2012)"}},
+        {Operatie::Restaurare, "restaurare",
+         {"select public.goleste_firma('salarii0001')", "select public.aliniaza_secvente_firma('salarii0001')"}},
+        {Operatie::Vechime, "procent vechime",
+         {"select public.valori_firma('salarii0001', 'vechime', '{1}', '{5}', '{2}')",
+          "select public.spor_vechime_firma('salarii0001', 1, 2012, 1)"}},
+        {Operatie::Indexare, "indexare salarii",
+         {"select public.valori_firma('salarii0001', 'indexare', array(select id from salarii0001.salarizare" + luna +
+          "), '{3100}', '{0}')"}},
+        {Operatie::Preluare, "preluari",
+         {"select public.goleste_tabele_firma('salarii0001', '{personal,salarizare,sectii,casesanatate}')"}},
+        {Operatie::CorectareDate, "corectare date",
+         {"delete from salarii0001.salarizare where anul = 2011", "select salarii0001.repunere_causale()"}},
+        {Operatie::DateFirma, "datele firmei",
+         {"update public.scheme_salarii set numefirma = 'ALTA', cui = '18547290' where nume = 'salarii0001'"}},
+        {Operatie::ListeNationale, "liste nationale",
+         {"insert into public.caen(caen, descriere) values ('9999', 'X')", "delete from public.cor"}},
+        {Operatie::ActualizareFirma, "actualizare firma",
+         {"update public.scheme_salarii set versiune_major = 9, versiune_minor = 1, versiune_text = '9.1' "
+          "where nume = 'salarii0001'"}},
+        {Operatie::FirmaNoua, "firma noua", {"select public.firma_noua(1, 2012)"}},
+        {Operatie::StergereFirma, "stergere firma", {"select public.sterge_firma('salarii0001')"}},
+        {Operatie::Utilizatori, "utilizatori",
+         {"select public.utilizator_aplicatie('modifica', '" + roluri[Nimic] +
+          "', null, false, true, false, false)"}},
+    };
+    const QString refuzat = QStringLiteral("42501");
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        const QString program = Cine([&](Fel f) { return Permis(DrepturiDe(f), c.op); });
+        const QString server = Cine([&](Fel f) {
+            Sesiune s(DatabaseName(), roluri[f], parole[f]);
+            EXPECT_TRUE(s.Conectata()) << s.Eroare().toStdString();
+            // All of the operation in one transaction.
+            s.Stare("begin");
+            QStringList stari;
+            for (const QString& sql : c.scrise)
+                stari << s.Stare(sql);
+            s.Stare("rollback");
+            if (std::all_of(stari.begin(), stari.end(), [](const QString& st) { return st.isEmpty(); }))
+                return true;
+            // Refused: every statement on its own, for want of a right.
+            const qsizetype oprit = std::find_if(stari.begin(), stari.end(), [](const QString& st) {
+                return !st.isEmpty();
+            }) - stari.begin();
+            for (const QString& sql : c.scrise) {
+                s.Stare("begin");
+                const QString stare = s.Stare(sql);
+                s.Stare("rollback");
+                if (stare != refuzat)
+                    ADD_FAILURE() << kNumeFel[f] << ": " << (stare.isEmpty() ? "allowed" : stare.toStdString())
+                                  << " where the rest is refused: " << sql.toStdString() << "\n(the operation stopped at "
+                                  << c.scrise[oprit].toStdString() << ": " << stari[oprit].toStdString() << ")";
+            }
+            return false;
+        });
+        EXPECT_EQ(server, program) << "program " << program.toStdString() << ", server " << server.toStdString();
+    }
+    // Every operation that writes is in the table: the hubs only show what
+    // is there, the backup only reads.
+    const std::vector<Operatie> citesc = {Operatie::MeniuAvans,     Operatie::MeniuLichidare, Operatie::MeniuPersonal,
+                                          Operatie::MeniuRaportari, Operatie::MeniuListe,     Operatie::CataloagePersonal,
+                                          Operatie::Salvare};
+    for (int op = 0; op <= int(Operatie::Salvare); ++op) {
+        const bool inTabel = std::any_of(cazuri.begin(), cazuri.end(), [op](const Caz& c) { return int(c.op) == op; });
+        const bool citeste = std::find(citesc.begin(), citesc.end(), Operatie(op)) != citesc.end();
+        EXPECT_NE(inTabel, citeste) << "operation " << op;
+    }
+}
+
+// What no kind does by hand, whatever its work: empty a table, move a
+// company's month or rename it, delete an employee or his rows but through
+// the server's function (an administrator deletes rows as the program's
+// repairs do).
+TEST_F(DrepturiRoluri, NobodyEmptiesATableOrMovesAMonthByHand)
+{
     struct Caz {
         const char* ce;
         const char* sql;
         const char* cine;
     } cazuri[] = {
         {"citire", "select count(*) from salarii0001.personal, salarii0001.salarizare, public.scheme_salarii", "APSVN"},
-        {"angajare", "insert into salarii0001.personal(nume, prenume, marca, idsectie) values ('NOU', 'B', '2', 1); "
-                     "insert into salarii0001.salarizare(idpers, luna, anul) "
-                     "values (currval('salarii0001.personal_id_seq'), 1, 2012)", "AP---"},
-        {"date personale", "update salarii0001.personal set prenume = 'C' where id = 1", "APS--"},
-        {"sectii", "update salarii0001.sectii set denumire = 'S2' where id = 1", "AP---"},
-        {"stergere salariat", "delete from salarii0001.personal where id = 1", "AP---"},
-        {"stergere salariat cu randurile lui", plecare.constData(), "AP---"},
-        {"sectie noua cu liniile notelor", "insert into salarii0001.sectii(denumire, tip) values ('S9', 1); "
-                                           "insert into salarii0001.note_cont(contd, contc, id_oblig, id_sectie) "
-                                           "select contd, contc, id, currval('salarii0001.sectii_id_seq') "
-                                           "from salarii0001.obligatii", "AP---"},
-        {"retinere cu obligatia ei", "with r as (insert into salarii0001.retineri(denumire) values ('R') returning id) "
-                                     "insert into salarii0001.obligatii(nume, id_retinere, contd, contc) "
-                                     "select 'R', id, '421', '4281' from r; "
-                                     "update salarii0001.obligatii set nume = 'R2' where id_retinere = 1; "
-                                     "delete from salarii0001.obligatii where id_retinere = 1", "AP---"},
-        {"drepturi banesti: notele persoanei", "insert into salarii0001.persoane_note(idpers, idnota, procent) "
-                                               "values (1, 1, 10); delete from salarii0001.persoane_note", "APS--"},
-        {"liste nationale", "insert into public.caen(caen, descriere) values ('9999', 'X'); "
-                            "delete from public.cor", "A----"},
-        {"pontaj", "update salarii0001.salarizare set orelucrate = 160 where idpers = 1", "APS--"},
-        {"concedii medicale", "insert into salarii0001.concediimedicale(idpers, luna, anul) values (1, 1, 2012)", "A-S--"},
-        {"obligatii d100", "delete from salarii0001.d100", "A-S--"},
-        // The transfers list writes the deductions' totals, not the deductions.
-        {"lista viramente: totalul retinerilor", "select salarii0001.calcul_total_retinere_viramente(10, 2012, 0)",
-         "APS--"},
-        {"retinere redenumita", "update salarii0001.retineri set denumire = 'X'", "AP---"},
-        {"sarbatori", "insert into public.sarbatori values ('2031-01-01', true)", "A-S--"},
         {"goleste tabela", "truncate salarii0001.salarizare", "-----"},
         {"goleste public", "truncate public.sarbatori", "-----"},
         {"luna firmei direct", "update public.scheme_salarii set luna = 2 where nume = 'salarii0001'", "-----"},
         {"numele firmei direct", "update public.scheme_salarii set nume = 'salarii0009' where nume = 'salarii0001'",
          "-----"},
-        {"datele firmei", "update public.scheme_salarii set numefirma = 'ALTA' where nume = 'salarii0001'", "A----"},
-        {"deschidere luna", "select public.luna_firma(1, 2, 2012)", "A----"},
-        {"restaurare", "select public.goleste_firma('salarii0001')", "A----"},
-        {"firma noua", "select public.firma_noua(1, 2012)", "A----"},
-        {"stergere firma", "select public.sterge_firma('salarii0001')", "A----"},
-        {"utilizatori", "select public.utilizator_aplicatie('modifica', 'postgres', null, true, false, false, false)",
-         "-----"},
+        {"versiunea firmei", "update public.scheme_salarii set versiune_major = 99 where nume = 'salarii0001'",
+         "A----"},
+        {"blocarea randului firmei", "select 1 from public.scheme_salarii where nume = 'salarii0001' for key share",
+         "A----"},
+        {"stergere salariat direct", "delete from salarii0001.personal where id = 1", "A----"},
+        {"stergerea randurilor lui", "delete from salarii0001.salarizare where idpers = 1", "A----"},
+        {"golirea personalului", "delete from salarii0001.personal", "A----"},
+        {"o luna noua cu sume", "insert into salarii0001.salarizare(idpers, luna, anul, stimulente) values (1, 2, 2012, 5000)",
+         "A-S--"},
+        {"o luna noua a unui angajat", "insert into salarii0001.salarizare(idpers, luna, anul, profesorconsultant) "
+                                       "values (1, 2, 2012, false)",
+         "APS--"},
+        {"utilizatori direct", "update public.utilizatori set administrare = true", "-----"},
     };
     for (const Caz& c : cazuri) {
         const QString cine = Cine([&](Fel f) {
             Sesiune s(DatabaseName(), roluri[f], parole[f]);
-            EXPECT_TRUE(s.Conectata()) << s.Eroare().toStdString();
-            // Whatever it does is undone.
             EXPECT_EQ(s.Stare("begin"), QString());
             const QString stare = s.Stare(QString::fromLatin1(c.sql));
             s.Stare("rollback");
@@ -195,19 +330,165 @@ TEST_F(DrepturiRoluri, ThroughAnyClientEachRoleDoesWhatTheProgramLetsItDo)
         });
         EXPECT_EQ(cine, QString::fromLatin1(c.cine)) << c.ce;
     }
-    // The users' rows: the administrator changes another's rights (never
-    // his own), nobody else does.
-    const QString sql = QStringLiteral("select public.utilizator_aplicatie('modifica', '%1', null, false, true, false, "
-                                       "false)")
-                            .arg(roluri[Nimic]);
-    EXPECT_EQ(Cine([&](Fel f) {
-                  Sesiune s(DatabaseName(), roluri[f], parole[f]);
-                  s.Stare("begin");
-                  const bool ok = s.Stare(sql).isEmpty();
-                  s.Stare("rollback");
-                  return ok;
-              }),
-              QStringLiteral("A----"));
+}
+
+// A database of the previous release: the grants its script gave the works
+// (the personnel clerk writing every column of the month rows and deleting
+// leave and attendance; the payroll clerk every column of the person; both
+// the company's upgrade version), and rights given by hand to everybody or
+// to single logins (a guest emptying the month rows and renaming the
+// company, a login's sequence, a right passed on). The public schema's
+// script leaves only the works' own; each kind's normal work goes on,
+// through the program connected as its role.
+TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
+{
+    const QString strain = QStringLiteral("strain_%1").arg(getpid());
+    const QString vizitator = roluri[Vizitator];
+    pg->exec(QStringLiteral("create role %1 login password 'Strain1x'").arg(strain));
+    struct StergeRolul {
+        QString baza, rol;
+        ~StergeRolul()
+        {
+            testsupport::PgConn(baza).exec("DROP OWNED BY " + rol);
+            testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol);
+        }
+    } sterge{DatabaseName(), strain};
+    pg->exec(QStringLiteral(
+        "grant insert, update, delete on salarii0001.salarizare, salarii0001.persoaneretineri to kelbo_personal;"
+        "grant delete on salarii0001.tichete, salarii0001.concediimedicale, salarii0001.prezenta to kelbo_personal;"
+        "grant update on salarii0001.personal to kelbo_salarizare;"
+        "grant update (versiune_major, versiune_minor, versiune_text) on public.scheme_salarii "
+        "to kelbo_salarizare, kelbo_personal;"
+        "grant all on salarii0001.salarizare to public;"
+        "grant truncate on salarii0001.personal to %1;"
+        "grant update on public.sarbatori to %1;"
+        "grant update on public.scheme_salarii to %2;"
+        "grant usage, update on sequence salarii0001.personal_id_seq to %1;"
+        "grant usage on schema salarii0001 to public;"
+        "grant select on salarii0001.sectii to %1 with grant option;"
+        "set role %1; grant select on salarii0001.sectii to public; reset role;")
+                 .arg(strain, vizitator));
+    struct Incercare {
+        const char* ce;
+        QString rol, parola;
+        const char* sql;
+    };
+    const std::vector<Incercare> incercari = {
+        {"vizitatorul goleste lunile", vizitator, parole[Vizitator], "truncate salarii0001.salarizare"},
+        {"vizitatorul redenumeste firma", vizitator, parole[Vizitator],
+         "update public.scheme_salarii set numefirma = 'ALTA' where nume = 'salarii0001'"},
+        {"un strain schimba sarbatorile", strain, "Strain1x", "update public.sarbatori set sarbatoare = true where false"},
+        {"un strain muta secventa", strain, "Strain1x", "select setval('salarii0001.personal_id_seq', 999)"},
+        {"un strain citeste sectiile", strain, "Strain1x", "select count(*) from salarii0001.sectii"},
+        {"personalul scrie salariul net", roluri[Personal], parole[Personal],
+         "update salarii0001.salarizare set salnet = 1, restplata = 1 where idpers = 1"},
+        {"personalul sterge concediile", roluri[Personal], parole[Personal], "delete from salarii0001.concediimedicale"},
+        {"salarizarea schimba numele", roluri[Salarizare], parole[Salarizare],
+         "update salarii0001.personal set nume = 'X', cnp = '1' where id = 1"},
+        {"salarizarea sare pasii firmei", roluri[Salarizare], parole[Salarizare],
+         "update public.scheme_salarii set versiune_major = 99 where nume = 'salarii0001'"},
+    };
+    auto reusite = [&] {
+        QStringList r;
+        for (const Incercare& i : incercari) {
+            Sesiune s(DatabaseName(), i.rol, i.parola);
+            s.Stare("begin");
+            if (s.Conectata() && s.Stare(QString::fromLatin1(i.sql)).isEmpty())
+                r << QString::fromLatin1(i.ce);
+            s.Stare("rollback");
+        }
+        return r;
+    };
+    // Each of them went through before.
+    ASSERT_EQ(reusite().size(), qsizetype(incercari.size())) << reusite().join(u'|').toStdString();
+    const QString goleste = QStringLiteral("select has_table_privilege($1, 'salarii0001.personal', 'TRUNCATE')");
+    ASSERT_EQ(pg->scalar(goleste, {strain}), QStringLiteral("t"));
+
+    testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_EQ(reusite(), QStringList()) << reusite().join(u'|').toStdString();
+    EXPECT_EQ(pg->scalar(goleste, {strain}), QStringLiteral("f"));
+    // Nothing given to everybody or to a login is left on the companies or
+    // the public tables.
+    EXPECT_EQ(pg->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) a "
+                         "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) and "
+                         "(a.grantee = 0 or a.grantee = $1::regrole)",
+                         {strain}),
+              QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select has_schema_privilege($1, 'salarii0001', 'USAGE')", {strain}), QStringLiteral("f"));
+
+    // The personnel clerk hires a person and changes his name; the payroll
+    // clerk writes his timesheet and runs the payroll, in January 2012.
+    pg->exec("insert into salarii0001.parametri(luna, anul, salminim, salmediu, procentcasangajat, "
+             "procentcassangajat, procentsomajangajat, procentimpozit) values (1, 2012, 700, 2117, 10.5, 5.5, 0.5, 16)");
+    PornesteCa(Personal);
+    TZTable* p = dm->tPersonal;
+    p->Append();
+    p->FieldByName("nume").SetAsString("NOU");
+    p->FieldByName("prenume").SetAsString("ANGAJAT");
+    p->FieldByName("marca").SetAsString("7");
+    p->FieldByName("idsectie").SetAsInteger(1);
+    p->Post();
+    const QString nou = pg->scalar("select id from salarii0001.personal where marca = '7'");
+    ASSERT_FALSE(nou.isEmpty());
+    EXPECT_EQ(pg->scalar("select orelucrate || ' ' || tarifar || ' ' || salnet from salarii0001.salarizare "
+                         "where idpers = $1 and luna = 1 and anul = 2012",
+                         {nou}),
+              QStringLiteral("0 0 0"));
+    ASSERT_TRUE(p->Locate("id", {1}));
+    p->Edit();
+    p->FieldByName("nume").SetAsString("IONESCU");
+    p->Post();
+    EXPECT_EQ(pg->scalar("select nume from salarii0001.personal where id = 1"), QStringLiteral("IONESCU"));
+
+    PornesteCa(Salarizare);
+    TZQuery* q = dm->qSalarizare;
+    q->Close();
+    q->ParamByName("idsectie").SetAsInteger(1);
+    q->Open();
+    ASSERT_TRUE(q->Locate("idpers", {1}));
+    q->Edit();
+    q->FieldByName("orelucrate").SetAsInteger(160);
+    q->Post();
+    EXPECT_EQ(pg->scalar("select orelucrate from salarii0001.salarizare where idpers = 1 and luna = 1 and anul = 2012"),
+              QStringLiteral("160"));
+    const TPgResult stat = dm->db->ExecuteParams(
+        QStringLiteral("select count(*) from %1calcul_stat(1, 1, 2012, 0, 0, 1)").arg(dm->PrefixSchema), {});
+    EXPECT_EQ(QByteArray(PQgetvalue(stat.get(), 0, 0)), QByteArray("2"));
+}
+
+// The server's functions that do for a clerk what he may not do by hand
+// keep to what the program does: a person with a closed month stays, a
+// transfer writes the company's month only, a takeover empties only the
+// company's own tables, and nothing but the two company-wide works is
+// written through valori_firma.
+TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
+{
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 12, 2011)");
+    struct Caz {
+        const char* ce;
+        Fel fel;
+        const char* sql;
+        const char* stare;
+    } cazuri[] = {
+        {"a person with a closed month", Personal, "select public.sterge_salariat('salarii0001', 1)", "23001"},
+        {"a person already gone", Personal, "select public.sterge_salariat('salarii0001', 99)", "P0002"},
+        {"a transfer on a month the company left", Personal,
+         "select public.transfer_salariat_sume('salarii0001', 1, 12, 2011)", "40001"},
+        {"a table of another schema", Administrator, "select public.goleste_tabele_firma('salarii0001', '{utilizatori}')",
+         "42P01"},
+        {"a name that is no table", Administrator,
+         "select public.goleste_tabele_firma('salarii0001', array['personal; drop table x'])", "42P01"},
+        {"another schema", Administrator, "select public.goleste_tabele_firma('public', '{scheme_salarii}')", "3F000"},
+        {"another work", Administrator, "select public.valori_firma('salarii0001', 'salnet', '{1}', '{0}', '{0}')",
+         "22023"},
+    };
+    for (const Caz& c : cazuri) {
+        Sesiune s(DatabaseName(), roluri[c.fel], parole[c.fel]);
+        s.Stare("begin");
+        EXPECT_EQ(s.Stare(QString::fromLatin1(c.sql)), QString::fromLatin1(c.stare)) << c.ce;
+        s.Stare("rollback");
+    }
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.personal where id = 1"), QStringLiteral("1"));
 }
 
 // The users window gives each kind the server's group of its work, and

@@ -152,17 +152,35 @@ TEST_F(Evenimente, TheMarcaProposalPassesOverAWordAndIsEmptyWithoutNumbers)
     dm->tPersonal->Cancel();
 }
 
-TEST_F(Evenimente, DeletingASectionTakesItsPeopleAndTheirMonthRowsInOneChange)
+// A section with people is not deleted: the editor refuses it first, and a
+// delete that reaches the server all the same (another workstation put a
+// person into the section after the editor looked) is refused in its own
+// transaction, the section, its people and their rows all kept. An empty
+// section goes.
+TEST_F(Evenimente, DeletingASectionWithPeopleIsRefusedAndKeepsEverything)
 {
     pg->exec("insert into salarii0001.persoanesporuri(idpers, luna, anul) values (1, 4, 2012), (3, 4, 2012);"
-             "insert into salarii0001.coasigurati(idpers) values (1)");
+             "insert into salarii0001.sectii(id, denumire, tip) values (9, 'GOALA', 1)");
+    dm->tSectii->Refresh();
+    const QString inainte = pg->scalar("select (select count(*) from salarii0001.personal) || ' ' || "
+                                       "(select count(*) from salarii0001.salarizare) || ' ' || "
+                                       "(select count(*) from salarii0001.persoanesporuri) || ' ' || "
+                                       "(select count(*) from salarii0001.sectii)");
     ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+    try {
+        dm->tSectii->Delete();
+        ADD_FAILURE() << "the section with people was deleted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Sectia are salariati sau compartimente si nu poate fi stearsa !!!"));
+    }
+    EXPECT_EQ(pg->scalar("select (select count(*) from salarii0001.personal) || ' ' || "
+                         "(select count(*) from salarii0001.salarizare) || ' ' || "
+                         "(select count(*) from salarii0001.persoanesporuri) || ' ' || "
+                         "(select count(*) from salarii0001.sectii)"),
+              inainte);
+    ASSERT_TRUE(dm->tSectii->Locate("id", {9}));
     dm->tSectii->Delete();
-    EXPECT_EQ(pg->scalar("select string_agg(id::text, ',' order by id) from salarii0001.personal"), QStringLiteral("3"));
-    EXPECT_EQ(pg->scalar("select string_agg(idpers::text, ',') from salarii0001.salarizare"), QStringLiteral("3"));
-    EXPECT_EQ(pg->scalar("select string_agg(idpers::text, ',') from salarii0001.persoanesporuri"), QStringLiteral("3"));
-    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.coasigurati"), QStringLiteral("1"));  // not among the cascade
-    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("1"));
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii where id = 9"), QStringLiteral("0"));
 }
 
 TEST_F(Evenimente, ANewSectionGetsANoteLineForEveryObligationWhenNotesAreSplit)

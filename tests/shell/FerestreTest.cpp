@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -578,22 +579,35 @@ TEST_F(Login, EnterMovesOnInTheUserFieldAndLogsInFromThePassword)
     EXPECT_EQ(login.pass->text(), QStringLiteral("secret"));  // kept for the next showing
 }
 
-// On the local cluster run.sh keeps, the login says what to type.
-TEST_F(Login, TheLoginTellsWhatToTypeOnTheLocalCluster)
+// The login says that the superuser needs no password only where that is
+// true: on the local cluster, when its pg_hba.conf trusts (the start-up's
+// own trust test). The cluster ./run.sh keeps trusts nobody.
+TEST_F(Login, TheHintOfAnEmptyPasswordShowsOnlyOnALocalClusterThatTrusts)
 {
     TfLogin login(nullptr);
     const QString local = QString::number(PortClusterLocal());
-    struct Caz { QString gazda, port; bool indiciu; } cazuri[] = {
-        {"127.0.0.1", local, true},
-        {"localhost", local, true},
-        {"127.0.0.1", QString::number(PortClusterLocal() + 1), false},  // another cluster on this machine
-        {"server", local, false},
+    const QString hba = work->file("pg_hba.conf");
+    ScrieConfigurare("PgHba", hba);
+    const QByteArray increzator = "# hba\nlocal all postgres trust\n";
+    const QByteArray caRunSh = "# Written by pg-local.sh\nlocal all all scram-sha-256\n"
+                               "host all all 127.0.0.1/32 scram-sha-256\nhost all all ::1/128 scram-sha-256\n";
+    struct Caz { QString gazda, port; QByteArray hba; bool indiciu; } cazuri[] = {
+        {"127.0.0.1", local, increzator, true},
+        {"localhost", local, increzator, true},
+        {"127.0.0.1", local, caRunSh, false},
+        {"127.0.0.1", local, QByteArray(), false},  // no file: not trusted
+        {"127.0.0.1", QString::number(PortClusterLocal() + 1), increzator, false},  // another cluster
+        {"server", local, increzator, false},
     };
     for (const Caz& c : cazuri) {
+        QFile::remove(hba);
+        if (!c.hba.isEmpty())
+            testsupport::WriteFile(hba, c.hba);
         Nod("gazda").SetAttribute("valoare", c.gazda);
         Nod("port").SetAttribute("valoare", c.port);
         ModalAsteptat hook([&](TForm&) {
-            EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu) << c.gazda.toStdString() << ":" << c.port.toStdString();
+            EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu)
+                << c.gazda.toStdString() << ":" << c.port.toStdString() << " " << c.hba.constData();
             if (c.indiciu)  // whole inside the window
                 EXPECT_LT(login.indiciu->geometry().bottom(), login.height());
             login.QuenorButton1Click();

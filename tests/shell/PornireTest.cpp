@@ -2,6 +2,7 @@
 #include "tests/support/ArataModal.h"
 #include "platform/files/IniFile.h"
 #include "shell/Ecrane.h"
+#include "tests/shell/SesiuneRol.h"
 #include "shell/Pornire.h"
 #include "shell/Setari.h"
 #include "shell/uAspect.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -178,6 +180,75 @@ TEST_F(Pornire, ALoggedInUserGetsTheRightsOfHisRow)
     EXPECT_FALSE(dm->DreptAdministrare);
     EXPECT_TRUE(dm->DreptSalarizare);
     EXPECT_TRUE(dm->DreptGuest);
+}
+
+// The program as ./run.sh starts it: a cluster that trusts nobody, and a
+// password file holding the program's users only (its first user, an
+// administrator). Each start logs in with the password left empty.
+class PornireCaRunSh : public Pornire {
+protected:
+    void SetUp() override
+    {
+        Pornire::SetUp();
+        Neincrezator();
+        rol = QStringLiteral("administrator_%1").arg(QCoreApplication::applicationPid());
+        testsupport::PgConn pg(DatabaseName());
+        AdaugaUtilizator(pg, rol, QStringLiteral("Kept1parola"), true, false, false, false);
+        WriteFile(work->file("pgpass"), QStringLiteral("*:*:*:%1:Kept1parola\n").arg(rol).toUtf8());
+        QFile::setPermissions(work->file("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fisierServer = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", work->file("pgpass").toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("PGPASSFILE", fisierServer);
+        Pornire::TearDown();
+        testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol);
+    }
+    // The start-up with `utilizator` typed into the login and no password;
+    // the server's settings are not asked for again.
+    bool Porneste(const QString& utilizator)
+    {
+        MessageScript mesaje;
+        mesaje.Answer(mrNo);
+        ModalAsteptat hook([&](TForm& f) {
+            if (f.Name == "fLogin") {
+                auto& l = static_cast<TfLogin&>(f);
+                indiciu = l.indiciu->isVisibleTo(&l);
+                l.nume->setText(utilizator);
+                l.pass->clear();
+                l.QuenorButton2Click();
+            } else {
+                static_cast<TfMonitor&>(f).j2Click();
+            }
+        });
+        const bool pornit = PornesteAplicatia(fMain);
+        aratate = mesaje.Texts();
+        return pornit;
+    }
+
+    QString rol;
+    QByteArray fisierServer;
+    QStringList aratate;
+    bool indiciu = true;
+};
+
+TEST_F(PornireCaRunSh, TheSuperuserWithAnEmptyPasswordIsRefusedAndNoHintSaysToTryIt)
+{
+    EXPECT_FALSE(Porneste(QStringLiteral("postgres")));
+    EXPECT_FALSE(indiciu);
+    ASSERT_EQ(aratate.size(), 1);
+    EXPECT_TRUE(aratate[0].startsWith(QStringLiteral("Conectarea la server-ul de baze de date\na esuat")));
+    EXPECT_FALSE(dm->db->Connected());
+}
+
+TEST_F(PornireCaRunSh, TheProgramsOwnUserLogsInWithHisKeptPassword)
+{
+    ASSERT_TRUE(Porneste(rol)) << aratate.join(u'|').toStdString();
+    EXPECT_TRUE(aratate.isEmpty());
+    EXPECT_FALSE(indiciu);
+    EXPECT_EQ(dm->db->User, rol);
+    EXPECT_TRUE(dm->DreptAdministrare);
 }
 
 TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)

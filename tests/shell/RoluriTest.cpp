@@ -457,10 +457,21 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
                                  "join pg_auth_members m on m.member = r.oid and m.roleid = $2::regrole where r.rolname = $1";
         EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
         EXPECT_EQ(veche.scalar(atribute, {clerk, kGrup}), QStringLiteral("false false false"));
+        // Every table of the older company gets the check of the company's
+        // state, for every kind of write, with the server's function.
+        const QString faraPaza =
+            "select count(*) from pg_class c where c.relnamespace = 'salarii0001'::regnamespace and c.relkind = 'r' "
+            "and not exists (select 1 from pg_trigger t where t.tgrelid = c.oid and t.tgname = 'kelbo_stare_firma' "
+            "and t.tgfoid = 'public.paza_stare_firma()'::regprocedure and t.tgtype = 2 | 4 | 8 | 16 | 32)";
+        EXPECT_EQ(veche.scalar(faraPaza), QStringLiteral("0"));
+        EXPECT_NE(veche.scalar("select count(*) from pg_class where relnamespace = 'salarii0001'::regnamespace "
+                               "and relkind = 'r'"),
+                  QStringLiteral("0"));
         // Once more changes nothing.
         veche.exec(Script("public.sql"));
         EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
         EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
+        EXPECT_EQ(veche.scalar(faraPaza), QStringLiteral("0"));
 
     }
     server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(baza));
@@ -539,10 +550,14 @@ TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
     pg->exec(functie);
     pg->exec(QStringLiteral("alter function salarii0001.intrus() owner to %1").arg(QuoteIdent(functionar)));
     pg->exec(declansator);
+    // One more under the name of the server's check of the company's state.
+    pg->exec("drop trigger kelbo_stare_firma on salarii0001.banci; create trigger kelbo_stare_firma before update on "
+             "salarii0001.banci for each row execute function salarii0001.intrus()");
     RuleazaScriptulPublic(DatabaseName());
-    EXPECT_EQ(pg->scalar("select count(*) from pg_trigger where tgrelid = 'salarii0001.banci'::regclass "
-                         "and not tgisinternal"),
-              QStringLiteral("0"));
+    // None is left but the server's own check, with the server's function.
+    EXPECT_EQ(pg->scalar("select string_agg(tgname || ' ' || (tgfoid = 'public.paza_stare_firma()'::regprocedure), "
+                         "',') from pg_trigger where tgrelid = 'salarii0001.banci'::regclass and not tgisinternal"),
+              QStringLiteral("kelbo_stare_firma true"));
     Sesiune administrator(DatabaseName(), sef, QStringLiteral("p2"));
     ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
     EXPECT_EQ(administrator.Stare("update salarii0001.banci set comision = 2"), QString());

@@ -104,10 +104,8 @@ TEST_F(LunaPrecedenta, DecemberOfLastYearIsCopiedIntoJanuary)
         "select a.attname, format_type(a.atttypid, a.atttypmod) from pg_attribute a where a.attrelid = "
         "'salarii0001.salarizare'::regclass and a.attnum > 0 and not a.attisdropped and a.attname not in ('id', 'idpers', "
         "'luna', 'anul', 'spor1', 'spor2', 'sumaoresuplimentare', 'salbaza', 'pensiiocupationale') and a.attname in "
-        "(select p.parameter_name from information_schema.parameters p join information_schema.routines r on "
-        "r.specific_name = p.specific_name and r.specific_schema = p.specific_schema where r.routine_schema = "
-        "'salarii0002' and r.routine_name = 'calcul_stat' and p.parameter_mode = 'OUT' and p.ordinal_position > 6) "
-        "order by 1");
+        "(select t.attname from pg_attribute t where t.attrelid = 'salarii0002.rand_stat'::regclass and t.attnum > 0 "
+        "and not t.attisdropped) order by 1");
     ASSERT_GT(coloane.size(), 30);
     pg->exec("create temp table sursa as select * from salarii0002.calcul_stat(0, 12, 2012, 0, 0, 1)");
     for (const QStringList& c : coloane) {

@@ -203,26 +203,34 @@ TEST_F(Kelbo, TheCompanyIsRebuiltFromItsFolder)
     ScrieKelbo(dosar.path(), FirmaKelbo());
     Ruleaza();
 
-    // The questions, the summary (the person without ff1.sat, the three
-    // impossible dates), the restart notice; then the end.
+    // The questions, the employees left out (asked, answered OK), the
+    // summary (what was taken, the employees left out, the three impossible
+    // dates), the restart notice; then the end.
     const QStringList texte = mesaje->Texts();
-    ASSERT_EQ(texte.size(), 4) << texte.join("\n").toStdString();
+    ASSERT_EQ(texte.size(), 5) << texte.join("\n").toStdString();
     EXPECT_EQ(texte[0], "Doriti PRELUAREA datelor din KELBO - Brevanta (DOS)?");
     EXPECT_EQ(texte[1], "Se vor sterge datele din schema curenta !!!");
-    EXPECT_TRUE(texte[2].contains("Marca 105")) << texte[2].toStdString();
-    EXPECT_TRUE(texte[2].contains("POP ION (marca 102): data angajarii \"31.02.2005\"")) << texte[2].toStdString();
-    EXPECT_TRUE(texte[2].contains("IONESCU ANA (marca 103): data angajarii \"00.06.2005\""));
-    EXPECT_TRUE(texte[2].contains("D'ARCY ELENA (intretinut): data \"31.02.2005\""));
-    EXPECT_FALSE(texte[2].contains("0000"));  // a year 0 is an empty date, not an impossible one
+    EXPECT_EQ(texte[2], "Urmatorii salariati nu vor fi preluati:\n"
+                        "Marca 104 (inregistrarea 4 din personal.sat): sectia cu codul 9 nu este in sectie.sat.\n"
+                        "Marca 105 (inregistrarea 5 din personal.sat): ff1.sat nu are nicio inregistrare cu cheia 5005.\n"
+                        "Continuati preluarea?");
+    EXPECT_TRUE(texte[3].startsWith("Preluarea s-a incheiat. Au fost preluati 3 salariati, 0 conventii civile, 3 "
+                                    "intretinuti si 2 case de asigurari.\nDe verificat:\nMarca 104"))
+        << texte[3].toStdString();
+    EXPECT_TRUE(texte[3].contains("Marca 105")) << texte[3].toStdString();
+    EXPECT_TRUE(texte[3].contains("POP ION (marca 102): data angajarii \"31.02.2005\"")) << texte[3].toStdString();
+    EXPECT_TRUE(texte[3].contains("IONESCU ANA (marca 103): data angajarii \"00.06.2005\""));
+    EXPECT_TRUE(texte[3].contains("D'ARCY ELENA (intretinut): data \"31.02.2005\""));
+    EXPECT_FALSE(texte[3].contains("0000"));  // a year 0 is an empty date, not an impossible one
     // Each dependant left out, named with the reason.
-    EXPECT_TRUE(texte[2].contains("NIMENI (intretinut, inregistrarea 3 din intretin.sat) nu a fost preluat: "
+    EXPECT_TRUE(texte[3].contains("NIMENI (intretinut, inregistrarea 3 din intretin.sat) nu a fost preluat: "
                                   "personal.sat nu are nicio inregistrare cu cheia 9999."))
-        << texte[2].toStdString();
-    EXPECT_TRUE(texte[2].contains("FIU FARA (intretinut, inregistrarea 5 din intretin.sat) nu a fost preluat: "
+        << texte[3].toStdString();
+    EXPECT_TRUE(texte[3].contains("FIU FARA (intretinut, inregistrarea 5 din intretin.sat) nu a fost preluat: "
                                   "angajatul FARA SECTIE (CNP 0) nu este printre angajatii preluati."));
-    EXPECT_TRUE(texte[2].contains("FIU NIMANUI (intretinut, inregistrarea 6 din intretin.sat) nu a fost preluat: "
+    EXPECT_TRUE(texte[3].contains("FIU NIMANUI (intretinut, inregistrarea 6 din intretin.sat) nu a fost preluat: "
                                   "ff1.sat nu are nicio inregistrare cu cheia 5005."));
-    EXPECT_EQ(texte[3], "Aplicatia trebuie repornita.");
+    EXPECT_EQ(texte[4], "Aplicatia trebuie repornita.");
     EXPECT_EQ(sfarsit, 1);
     EXPECT_EQ(oferit, QDir::homePath());  // the folder offered the first time
     EXPECT_FALSE(PreluareInDesfasurare());
@@ -314,6 +322,10 @@ TEST_F(Kelbo, TheCompanyIsRebuiltFromItsFolder)
     EXPECT_EQ(Q("select count(*) from salarii0001.salarizare where salnet is null or sporuri is null"), "0");
 }
 
+// A file missing or cut short, at a record too (an empty list of people or
+// of sections would leave the company without employees, a house file
+// without the house of an employee, the payday or the banks file without
+// its whole record), or an impossible month: named, nothing changes.
 TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
 {
     struct Caz {
@@ -321,7 +333,31 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
         std::function<void(const QString&)> strica;
         const char* mesaj;
     };
+    auto scurteaza = [](const char* fisier, qint64 marime) {
+        return [fisier, marime](const QString& d) {
+            QFile f(QDir(d).filePath(QString::fromLatin1(fisier)));
+            ASSERT_TRUE(f.resize(marime));
+        };
+    };
     const Caz cazuri[] = {
+        {"personal.sat empty", scurteaza("personal.sat", 0),
+         "Preluarea ar lasa firma fara niciun salariat:\n%1/personal.sat nu are nicio inregistrare.\nNu s-a preluat "
+         "nimic."},
+        {"sectie.sat empty", scurteaza("sectie.sat", 0),
+         "Preluarea ar lasa firma fara niciun salariat:\n%1/sectie.sat nu are nicio sectie.\nNu s-a preluat nimic."},
+        // Two houses of three: 101 has the third (slot 2).
+        {"codcase.sat cut at a record", scurteaza("codcase.sat", 2 * 267),
+         "Marca 101 (inregistrarea 1 din personal.sat) are casa de asigurari de pe locul 3 din %1/codcase.sat, care are "
+         "doar 2 inregistrari: fisierul este taiat !\nNu s-a preluat nimic."},
+        {"cnpa.sat without the month", scurteaza("cnpa.sat", 12),
+         "Fisierul %1/cnpa.sat are 12 octeti, mai putin decat cei 14 in care tine ziua de plata si luna ei: este taiat "
+         "!\nNu s-a preluat nimic."},
+        {"banci.sat cut in its second bank", scurteaza("banci.sat", 100),
+         "Fisierul %1/banci.sat are 100 octeti, nu unul, doua sau trei conturi bancare intregi de cate 70 de octeti: "
+         "este taiat !\nNu s-a preluat nimic."},
+        {"banci.sat empty", scurteaza("banci.sat", 0),
+         "Fisierul %1/banci.sat are 0 octeti, nu unul, doua sau trei conturi bancare intregi de cate 70 de octeti: este "
+         "taiat !\nNu s-a preluat nimic."},
         {"missing ff1.sat", [](const QString& d) { QFile::remove(QDir(d).filePath("ff1.sat")); },
          "Nu pot deschide %1/ff1.sat !"},
         {"personal.sat cut short",
@@ -378,6 +414,61 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
     }
 }
 
+// A bank file of one whole bank (70 bytes) is whole: its bank taken, the
+// others left as they were.
+TEST_F(Kelbo, ABankFileOfOneBankIsWhole)
+{
+    ScrieKelbo(dosar.path(), FirmaKelbo());
+    QFile banci(QDir(dosar.path()).filePath("banci.sat"));
+    ASSERT_TRUE(banci.resize(70));
+    Ruleaza();
+    EXPECT_EQ(sfarsit, 1) << mesaje->Texts().join("\n").toStdString();
+    EXPECT_EQ(Rand("select b1, coalesce(b2, '-') from scheme_salarii where nume = 'salarii0001'"),
+              (QStringList{"BCR", "-"}));
+}
+
+// Employees the run would leave out (sectie.sat cut in half: their sections
+// gone) are named, each with why, and nothing is deleted before the clerk
+// agrees; a file cut at a record shows in what the end tells was taken.
+TEST_F(Kelbo, NoEmployeeIsLeftOutUnnamedOrUnasked)
+{
+    fisierdos::Firma f = FirmaKelbo();
+    ScrieKelbo(dosar.path(), f);
+    {
+        QFile sectii(QDir(dosar.path()).filePath("sectie.sat"));
+        ASSERT_TRUE(sectii.resize(33));  // section 1 of 3
+        QFile intretinuti(QDir(dosar.path()).filePath("intretin.sat"));
+        ASSERT_TRUE(intretinuti.resize(466));  // the first dependant of 6
+    }
+    const QString intrebare = QStringLiteral(
+        "Urmatorii salariati nu vor fi preluati:\n"
+        "Marca 103 (inregistrarea 3 din personal.sat): sectia cu codul 2 nu este in sectie.sat.\n"
+        "Marca 104 (inregistrarea 4 din personal.sat): sectia cu codul 9 nu este in sectie.sat.\n"
+        "Marca 105 (inregistrarea 5 din personal.sat): sectia cu codul 3 nu este in sectie.sat.\n"
+        "Continuati preluarea?");
+    const QByteArray inainte = Copie();
+    Dosar(dosar.path());
+    mesaje->Answer(mrOk).Answer(mrOk).Answer(mrCancel);
+    Tasta(QKeySequence(Qt::Key_1));
+    EXPECT_EQ(mesaje->Texts().last(), intrebare);
+    EXPECT_EQ(Copie(), inainte);
+    EXPECT_EQ(sfarsit, 0);
+
+    mesaje = std::make_unique<MessageScript>();
+    mesaje->Answer(mrOk).Answer(mrOk).Answer(mrOk);
+    Tasta(QKeySequence(Qt::Key_1));
+    EXPECT_EQ(sfarsit, 1);
+    const QStringList texte = mesaje->Texts();
+    ASSERT_EQ(texte.size(), 5) << texte.join("\n").toStdString();
+    EXPECT_EQ(texte[2], intrebare);
+    // Two employees (101, 102), one dependant (of 101), two houses.
+    EXPECT_TRUE(texte[3].startsWith("Preluarea s-a incheiat. Au fost preluati 2 salariati, 0 conventii civile, 1 "
+                                    "intretinuti si 2 case de asigurari.\nDe verificat:\nMarca 103"))
+        << texte[3].toStdString();
+    EXPECT_EQ(texte[4], "Aplicatia trebuie repornita.");
+    EXPECT_EQ(Q("select string_agg(marca, ',' order by marca) from salarii0001.personal"), "101,102");
+}
+
 TEST_F(Kelbo, CancelledQuestionsOrFolderChangeNothing)
 {
     ScrieKelbo(dosar.path(), FirmaKelbo());
@@ -417,7 +508,7 @@ TEST_F(Kelbo, ARefusedRowUndoesTheWholeRunAndNamesWhere)
     mesaje = std::make_unique<MessageScript>();
     Ruleaza();
     EXPECT_EQ(sfarsit, 1);
-    EXPECT_TRUE(mesaje->Texts()[2].contains("Marca 101 (inregistrarea 1 din personal.sat) apare a doua oara"));
+    EXPECT_TRUE(mesaje->Texts()[3].contains("Marca 101 (inregistrarea 1 din personal.sat) apare a doua oara"));
     EXPECT_EQ(Q("select count(*) from salarii0001.sectii"), "4");
     EXPECT_EQ(Q("select count(*) from salarii0001.personal"), "3");
 }

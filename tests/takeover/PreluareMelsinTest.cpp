@@ -177,14 +177,21 @@ TEST_F(Melsin, TheCompanyIsRebuiltWithBonusesCardsAndAgreements)
     Ruleaza();
 
     const QStringList texte = mesaje->Texts();
-    ASSERT_EQ(texte.size(), 6) << texte.join("\n").toStdString();
+    ASSERT_EQ(texte.size(), 7) << texte.join("\n").toStdString();
     EXPECT_EQ(texte[0], "Doriti PRELUAREA datelor din MELSIN - Brevanta (DOS)?");
     EXPECT_EQ(texte[2], "Dorit preluare sporuri (doar din SPORURI MULTIPLE)?");
     EXPECT_EQ(texte[3], QString("Nu pot deschide %1/banci.sat !").arg(dosar.path()));
+    // The employee left out, named before anything changed (answered OK).
+    EXPECT_EQ(texte[4], "Urmatorii salariati nu vor fi preluati:\nMarca 206 (inregistrarea 6 din personal.sat): ff1.sat "
+                        "nu are nicio inregistrare cu cheia 7006.\nContinuati preluarea?");
+    // What the end tells: three employees (201, 202, 203), one agreement
+    // of two (205's refused).
+    EXPECT_TRUE(texte[5].startsWith("Preluarea s-a incheiat. Au fost preluati 3 salariati, 1 conventii civile, "))
+        << texte[5].toStdString();
     for (const char* t : {"Sporul \"SPOR 17\" nu a fost preluat", "Sporul \"SPOR 18\" nu a fost preluat", "Marca 206",
                           "O'NEIL Ştefan (marca 201): data plecarii \"15.06.0000\"", "Eroare la REFUZAT"})
-        EXPECT_TRUE(texte[4].contains(QString::fromUtf8(t))) << t << "\n" << texte[4].toStdString();
-    EXPECT_EQ(texte[5], "Aplicatia trebuie repornita.");
+        EXPECT_TRUE(texte[5].contains(QString::fromUtf8(t))) << t << "\n" << texte[5].toStdString();
+    EXPECT_EQ(texte[6], "Aplicatia trebuie repornita.");
     EXPECT_EQ(sfarsit, 1);
 
     // The company row from firma.sat: bytes 0 and 12 as texts; banks untouched

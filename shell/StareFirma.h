@@ -1,0 +1,60 @@
+#pragma once
+// The state of a company's data that a workstation works on. A month
+// change, a restore and a takeover take the company's tables at their start
+// and move its state; a session declares the state it read when the
+// company is chosen, and from the moment the state moves the server refuses
+// each of its writes to the company's tables, whatever statement makes it
+// (db/public.sql, "The state of a company's data"). A write that comes
+// while such a change runs waits for it, and goes through when the change
+// was rolled back.
+#include "platform/core/Exceptions.h"
+
+#include <QString>
+
+class TZConnection;
+
+// The company's month as the server holds it with the state declared.
+struct PerioadaFirmei {
+    bool exista = false;  // false: the company is gone
+    int luna = 0, anul = 0;
+};
+
+// Declares on the session (kept for a session opened again) the state the
+// company of `schema` is in now, and returns its month. A workstation that
+// has bound its data to `luna`/`anul` (read earlier) while the company is
+// in another month declares a state that no write passes: its first save
+// is refused, telling the company's month.
+PerioadaFirmei DeclaraStareaFirmei(TZConnection& db, const QString& schema, int luna = 0, int anul = 0);
+
+// The session declares no state (a company being chosen): nothing it
+// writes is checked until it declares one.
+void UitaStareaFirmei(TZConnection& db);
+
+// Raises the server's refusal (its own words) once the state this session
+// declared is gone. The server checks every write the same way; a save asks
+// first so that the clerk is told this before anything about the rows
+// themselves.
+void VerificaStareaFirmei(TZConnection& db, const QString& schema);
+
+// A change of the whole company that cannot begin: another workstation
+// holds the company (a save that lasts, a month change, a restore, a
+// takeover). The message says so.
+class EFirmaOcupata : public Exception {
+public:
+    EFirmaOcupata();
+};
+
+// The start of a month change, a restore or a takeover, in the caller's
+// transaction: the company's row and tables held until it ends (`golire`:
+// readers kept out too, for a change that empties the tables), once the
+// writes under way have ended (at most `asteptareMs`, else EFirmaOcupata);
+// the state moved. Returns the company's month.
+PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, int asteptareMs, bool golire = false);
+
+// After a change of the company made by this session was committed: the
+// state it moved to is the one declared from now on, also for a session
+// opened again.
+void PastreazaStareaDeclarata(TZConnection& db);
+
+// SQLSTATE of the server's refusal of a write to a company changed since.
+inline constexpr char kFirmaSchimbata[] = "KB001";
