@@ -133,8 +133,10 @@ void TfProcentSpor::FormShow()
     // A new company has none yet: where they are made, not an empty list.
     Gol->setText(PentruRetineri ? IndiciuFaraRetineri : IndiciuFaraSporuri);
     Gol->setVisible(LinieNoua && catalog->Active() && catalog->IsEmpty());
-    // As tall as what shows: the list's name stays by its list.
+    // As tall as what shows (the list's name stays by its list), over the
+    // middle of the caller's list.
     adjustSize();
+    AseazaLangaLista();
     if (LinieNoua)
         DBLookupComboBox1->setFocus();
     else
@@ -218,6 +220,5 @@ bool EditeazaLinie(bool pentruRetineri, bool linieNoua, QWidget* langa)
     fProcentSpor->PentruRetineri = pentruRetineri;
     fProcentSpor->LinieNoua = linieNoua;
     fProcentSpor->Langa = langa;
-    fProcentSpor->AseazaLangaLista();
     return SalveazaDupaDialog(t, fProcentSpor->ShowModal(), fProcentSpor->MesajDublura());
 }

@@ -54,7 +54,7 @@ public:
     QString MesajFaraItem() const;
     QString MesajDublura() const;
 
-    // Over the middle of `Langa`, wholly on its screen (before it shows).
+    // Over the middle of `Langa`, wholly on its screen.
     void AseazaLangaLista();
 
 private:
