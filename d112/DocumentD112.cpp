@@ -134,6 +134,14 @@ void ElementD112::removeChild(const ElementD112& copil) const
     c.parinte = c.anterior = c.urmator = -1;
 }
 
+ElementD112 ElementD112::parentElement() const
+{
+    if (isNull())
+        return {};
+    const int p = d_->noduri_[size_t(i_)].parinte;
+    return p < 0 ? ElementD112() : ElementD112(d_, p);
+}
+
 // ---- the document ---------------------------------------------------------------
 
 int DocumentD112::CautaNume(const QString& nume, bool adauga)
@@ -265,7 +273,9 @@ namespace {
 
 // Escaped as the declaration's readers expect: '<', '&', '"' (in
 // attributes), '>' after "]]", the line ends and tabs of attributes, the
-// carriage returns of texts. UTF-8 bytes: the marks are all ASCII.
+// carriage returns of texts. UTF-8 bytes: the marks are all ASCII. The
+// other control characters XML 1.0 does not take even as references: a
+// value holding one is never written (the generator names it first).
 void Escapat(std::string& iesire, const char* text, int lungime, bool atribut)
 {
     int inceput = 0;
@@ -287,7 +297,10 @@ void Escapat(std::string& iesire, const char* text, int lungime, bool atribut)
         else if ((atribut && (c == '\n' || c == '\r' || c == '\t')) || (!atribut && c == '\r')) {
             std::snprintf(numeric, sizeof numeric, "&#x%x;", unsigned(c));
             inlocuit = numeric;
-        }
+        } else if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+            throw Exception(QStringLiteral("Declaratia nu poate fi scrisa: valoarea \"%1\" contine un caracter de "
+                                           "control.")
+                                .arg(QString::fromUtf8(text, lungime).simplified()));
         if (!inlocuit)
             continue;
         iesire.append(text + inceput, size_t(i - inceput));
@@ -370,6 +383,21 @@ std::string DocumentD112::Text() const
     if (radacina_ >= 0)
         Scrie(iesire, radacina_, 0);
     return iesire;
+}
+
+void DocumentD112::PentruAtribute(const ElementD112& element,
+                                  const std::function<void(const ElementD112&, const QString&, QByteArrayView)>& f)
+{
+    if (element.isNull() || element.d_ != this)
+        return;
+    const Nod& n = noduri_[size_t(element.i_)];
+    for (int a = n.primulAtribut; a >= 0; a = atribute_[size_t(a)].urmator) {
+        const Atribut& x = atribute_[size_t(a)];
+        f(element, nume_[x.nume], QByteArrayView(valori_.data() + x.inceput, x.lungime));
+    }
+    for (int c = n.primul; c >= 0; c = noduri_[size_t(c)].urmator)
+        if (noduri_[size_t(c)].fel == Fel::Element)
+            PentruAtribute(ElementD112(this, c), f);
 }
 
 void DocumentD112::Rezerva(qsizetype elemente, qsizetype atribute, qsizetype octeti)

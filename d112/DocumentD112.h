@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // A new element of that name, the last child of this one.
     ElementD112 adaugaCopil(const QString& nume) const;
     void removeChild(const ElementD112& copil) const;
+    // The element this one is a child of (null for the root).
+    ElementD112 parentElement() const;
     bool operator==(const ElementD112& alt) const { return d_ == alt.d_ && i_ == alt.i_; }
 
 private:
@@ -72,6 +75,10 @@ public:
     // Room made at once for about so many elements, attributes and bytes of
     // values (a large declaration, whose size is known from its rows).
     void Rezerva(qsizetype elemente, qsizetype atribute, qsizetype octeti);
+    // Every attribute of the elements at or under `element`, in document
+    // order: its element, its name and its value as held (UTF-8).
+    void PentruAtribute(const ElementD112& element,
+                        const std::function<void(const ElementD112&, const QString&, QByteArrayView)>& f);
 
 private:
     friend class ElementD112;

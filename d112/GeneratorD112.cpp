@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QFile>
 #include <QHash>
@@ -334,6 +335,18 @@ void SetOptional(ElementD112& e, const QString& nume, const QString& valoare)
         e.setAttribute(nume, valoare.trimmed());
 }
 
+// A certificate as the clerk finds it: by its series and number, or, when
+// they are empty, by its code and first day.
+QString NumeCertificat(const Certificat& cm)
+{
+    const QString id = (cm.serie.trimmed() + u' ' + cm.numar.trimmed()).trimmed();
+    if (!id.isEmpty())
+        return QStringLiteral("certificatul %1").arg(id);
+    return cm.dela.isValid()
+               ? QStringLiteral("certificatul fara serie si numar (cod %1, din %2)").arg(cm.cod.trimmed(), Data(cm.dela))
+               : QStringLiteral("certificatul fara serie si numar (cod %1)").arg(cm.cod.trimmed());
+}
+
 QString NumePersoana(const RandPlata& r)
 {
     return QStringLiteral("%1 %2 (CNP %3)").arg(r.nume.trimmed(), r.prenume.trimmed(), r.cnp.trimmed());
@@ -362,6 +375,61 @@ QStringList ListaFirme(TZConnection& db, const QString& schema)
         firme << nume;
     }
     return firme;
+}
+
+namespace {
+
+// The personal codes and the fiscal codes among the attributes; every other
+// value is a text.
+FelCamp FelAtribut(const QString& nume)
+{
+    if (nume == u"cnpAsig" || nume == u"cnpAnt" || nume == u"cnp" || nume == u"D_8")
+        return FelCamp::Cifre;
+    if (nume == u"cif" || nume == u"F2_cif")
+        return FelCamp::Cont;
+    return FelCamp::Text;
+}
+
+// Whose a value is: the insured person it belongs to, the employer, or the
+// declaration itself.
+QString CineInDeclaratie(ElementD112 e)
+{
+    for (; !e.isNull(); e = e.parentElement()) {
+        const QString nume = e.tagName();
+        if (nume == u"asigurat") {
+            const QString cine =
+                NumeInMesaj(e.attribute(QStringLiteral("numeAsig")) + u' ' + e.attribute(QStringLiteral("prenAsig")));
+            const QString cnp = NumeInMesaj(e.attribute(QStringLiteral("cnpAsig")));
+            return cnp.isEmpty() ? cine : QStringLiteral("%1 (CNP %2)").arg(cine, cnp);
+        }
+        if (nume == u"angajator")
+            return QStringLiteral("angajatorul");
+    }
+    return QStringLiteral("declaratia");
+}
+
+}  // namespace
+
+void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
+{
+    RefuzuriFisier refuzuri;
+    doc.PentruAtribute(de, [&](const ElementD112& e, const QString& nume, QByteArrayView valoare) {
+        const FelCamp fel = FelAtribut(nume);
+        // Printable ASCII fits any text: nearly every value, digits above all.
+        if (fel == FelCamp::Text) {
+            bool simplu = true;
+            for (char c : valoare)
+                simplu = simplu && c >= 0x20 && c < 0x7F;
+            if (simplu)
+                return;
+        }
+        const QString text = QString::fromUtf8(valoare.data(), valoare.size());
+        const QString camp = e.tagName() == u"asigurat" || e.tagName() == u"angajator" || e.parentElement().isNull()
+                                 ? nume
+                                 : QStringLiteral("%1 (%2)").arg(nume, e.tagName());
+        refuzuri.Verifica(CineInDeclaratie(e), camp, text, {fel, 0, {}, false}, CodePage::Utf8);
+    });
+    refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
 }
 
 RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
@@ -564,13 +632,13 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                 for (const Certificat& cm : f.certificate.value(r.idpers)) {
                     QString eroare;
                     if (!ScrieCertificat(asigurat, cm, l, t, eroare) && !eroare.isEmpty())
-                        rez.avertismente << QStringLiteral("%1: certificatul %2 %3 nu a fost declarat: %4.")
-                                                .arg(NumePersoana(r), cm.serie, cm.numar, eroare);
+                        rez.avertismente << QStringLiteral("%1: %2 nu a fost declarat: %3.")
+                                                .arg(NumePersoana(r), NumeCertificat(cm), eroare);
                     else if (eroare.isEmpty() && (!cm.data_acord.isValid() || !cm.dela.isValid()
                                                   || !cm.panala.isValid()))
-                        rez.avertismente << QStringLiteral("%1: certificatul %2 %3 nu are completate toate datele "
+                        rez.avertismente << QStringLiteral("%1: %2 nu are completate toate datele "
                                                            "(acordare, de la, pana la); completati-le.")
-                                                .arg(NumePersoana(r), cm.serie, cm.numar);
+                                                .arg(NumePersoana(r), NumeCertificat(cm));
                 }
             }
         }
@@ -647,6 +715,11 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     }
     Contributii(l, par, da, t);
 
+    // Every value of the persons and of the employer so far fits its
+    // field, or nothing is written: a control character would make a file
+    // no reader takes.
+    VerificaValoriD112(doc, radacina);
+
     // What the run writes: the work points' tax and the obligation amounts,
     // together or not at all.
     {
@@ -694,6 +767,8 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             ScriePuncteLucru(angajator, proprie, altele);
         }
     }
+    // The employer's sections take codes from d100 and the work points.
+    VerificaValoriD112(doc, angajator);
     return rez;
 }
 

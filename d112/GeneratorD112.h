@@ -40,8 +40,16 @@ struct RezultatGenerare {
 };
 
 // Throws Exception with a message for the clerk when the declaration cannot
-// be made (nothing is written then), or the database's error.
+// be made (nothing is written then), or the database's error. A value that
+// does not fit its field (a control character, a line end or a tab in a
+// name, a personal code that is not digits, a fiscal code that is not
+// letters and digits) raises ValoriRefuzate naming the person (or the
+// employer) and the field.
 RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in);
+
+// Raises ValoriRefuzate naming every attribute at or under `de` that does
+// not fit its field.
+void VerificaValoriD112(DocumentD112& doc, const ElementD112& de);
 
 // The companies of the run: the open one, then the first five of
 // directoare, each checked as a company schema. A row without a schema or

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/ScriereAtomica.h"
 #include "shell/SumeExacte.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -183,19 +184,27 @@ QString LinieItm(const DateItm& d)
     return c.join(N);
 }
 
-QString CampNepermis(const DateItm& d)
+void VerificaValoriItm(const DateItm& d)
 {
+    // Texts go between double quotes and fields between commas; the
+    // validator keeps to the lengths.
+    const RegulaCamp text{FelCamp::Text, 0, QStringLiteral(",\""), false};
+    const QString firma = QStringLiteral("firma"), semnatar = QStringLiteral("semnatarul declaratiei");
+    RefuzuriFisier refuzuri;
+    refuzuri.Verifica(firma, QStringLiteral("cui"), d.cui, {FelCamp::Cifre, 0, {}, true});
     const std::pair<const char*, const QString*> texte[] = {
-        {"cui", &d.cui},          {"denumire", &d.denumire}, {"codJudet", &d.codJudet},   {"localitate", &d.localitate},
-        {"strada", &d.strada},    {"nr. strada", &d.nr},     {"bloc", &d.bloc},           {"scara", &d.scara},
-        {"apartament", &d.apartament}, {"codpostal", &d.codpostal}, {"telefon", &d.telefon}, {"e-mail", &d.email},
-        {"banca", &d.banca},      {"cont", &d.cont},         {"nrep", &d.nrep},           {"prep", &d.prep},
-        {"frep", &d.frep}};
-    for (const auto& [nume, text] : texte)
-        for (QChar c : *text)
-            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-                return QString::fromLatin1(nume);
-    return QString();
+        {"denumire", &d.denumire},     {"codJudet", &d.codJudet},   {"localitate", &d.localitate},
+        {"strada", &d.strada},         {"nr. strada", &d.nr},       {"bloc", &d.bloc},
+        {"scara", &d.scara},           {"apartament", &d.apartament}, {"codpostal", &d.codpostal},
+        {"telefon", &d.telefon},       {"e-mail", &d.email},        {"banca", &d.banca},
+        {"cont", &d.cont}};
+    for (const auto& [nume, valoare] : texte)
+        refuzuri.Verifica(firma, QLatin1String(nume), *valoare, text);
+    for (const auto& [nume, valoare] : {std::pair<const char*, const QString*>{"nrep", &d.nrep},
+                                        {"prep", &d.prep}, {"frep", &d.frep}})
+        refuzuri.Verifica(semnatar, QLatin1String(nume), *valoare, text);
+    refuzuri.Ridica(
+        QStringLiteral("Valori care nu pot intra in declaratie (%1):").arg(NumeFisierItm(d.anul, d.luna)));
 }
 
 bool DoarCifreSauMinus(const QString& text)

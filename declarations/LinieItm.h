@@ -39,10 +39,11 @@ qint64 ComisionItm(qint64 fond, Currency rata);
 // The record as one line, without a line end.
 QString LinieItm(const DateItm& d);
 
-// The name of the first text field that would break the record's format (a
-// comma, a double quote or a line end in it), as the validator names it;
-// empty when there is none.
-QString CampNepermis(const DateItm& d);
+// Raises ValoriRefuzate naming every field, as the validator names it, that
+// would break the record or be misread: a code that is not digits, a text
+// with a comma, a double quote, a line end, a tab or another control
+// character, or a character Windows-1250 lacks.
+void VerificaValoriItm(const DateItm& d);
 
 // The fields the last validation accepted, 47 texts (the quotes of the text
 // fields removed); a validation starts from an empty store, so what it

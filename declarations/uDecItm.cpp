@@ -8,6 +8,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>
@@ -145,10 +146,10 @@ bool TfDecItm::Valideaza(DateItm& d, const QString& refuz)
         ShowMessage(refuz);
         return false;
     }
-    const QString camp = CampNepermis(d);
-    if (!camp.isEmpty()) {
-        ShowMessage(QStringLiteral("Campul '%1' contine caractere nepermise (virgula, ghilimele sau sfarsit de rand)")
-                        .arg(camp));
+    try {
+        VerificaValoriItm(d);
+    } catch (const ValoriRefuzate& e) {
+        ShowMessage(e.Message);
         ShowMessage(refuz);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -54,18 +55,10 @@ QByteArray tablou(const QList<int>& id)
     return (u'{' + t.join(u',') + u'}').toUtf8();
 }
 
-// A "#" or a line break would shift the authority's fields: each becomes a
-// blank. True when something was changed.
-bool curata(QString& s)
-{
-    bool schimbat = false;
-    for (QChar& c : s)
-        if (c == u'#' || c == u'\n' || c == u'\r') {
-            c = u' ';
-            schimbat = true;
-        }
-    return schimbat;
-}
+// A text between "#": a "#", a line end, a tab or another control
+// character would shift or end the authority's fields, a character
+// Windows-1250 lacks would be read as another.
+const RegulaCamp kTextMarcat{FelCamp::Text, 0, QStringLiteral("#"), false};
 
 // The months s..e (1-based) of a dependant's care in the sheet's year;
 // s > e marks nothing.
@@ -140,8 +133,7 @@ TPgParam p(const std::optional<qint64>& v) { return v ? TPgParam(QByteArray::num
 // Whether a value fits a field of the year file. The fields outside "#"
 // are read up to the next comma: a code holds digits only, a number an
 // optional minus and digits, a date dd/mm/yyyy; none may be absent but a
-// code, a date or an amount. A text between "#" may hold neither "#" nor
-// a line break.
+// code, a date or an amount. A text between "#" as kTextMarcat says.
 bool campPotrivit(Fel fel, const QString& v)
 {
     static const QRegularExpression cifre(QStringLiteral("^[0-9]*$"));
@@ -152,17 +144,12 @@ bool campPotrivit(Fel fel, const QString& v)
     case Fel::Intreg: return numar.match(v).hasMatch();
     case Fel::Numar: return v.isEmpty() || numar.match(v).hasMatch();
     case Fel::Data: return v.isEmpty() || data.match(v).hasMatch();
-    case Fel::Marcat:
-        return !v.contains(u'#') && !v.contains(u'\n') && !v.contains(u'\r');
+    case Fel::Marcat: return ::MotivRefuz(v, kTextMarcat).isEmpty();
     }
     return false;
 }
 
-[[noreturn]] void refuzaFisierul(const QStringList& campuri)
-{
-    throw Exception(QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului lor:\n%1")
-                        .arg(campuri.join(u'\n')));
-}
+const QString kFisierNescris = QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului lor:");
 
 // The values of a record in the order of campuri().
 TPgParams valori(const RandDec210& r)
@@ -466,24 +453,30 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     Fise f = CitesteFise(db, prefix, anul);
     an.refuzati = f.refuzati;
     an.preaMultiCoasigurati = f.preaMultiCoasigurati;
-    // A dependant's code goes unquoted between commas: 13 digits or the
-    // file is not written, before ff changes.
+    // Every value is checked before ff changes: a dependant's code goes
+    // unquoted between commas (13 digits), the company's code likewise, the
+    // names and addresses between "#". The names and addresses are cut to
+    // their columns first, as ff holds them.
     static const QRegularExpression cnp(QStringLiteral("^[0-9]{13}$"));
-    QStringList nepotrivite;
-    for (const RandDec210& r : f.randuri)
+    RefuzuriFisier refuzuri;
+    const QString numeFirma = firma.numefirma.left(70), adresa = firma.adresa.left(100);
+    const QString cineFirma = QStringLiteral("firma");
+    refuzuri.Verifica(cineFirma, QStringLiteral("cod"), firma.cui.trimmed(), {FelCamp::Cifre, 13, {}, true});
+    refuzuri.Verifica(cineFirma, QStringLiteral("denumire"), numeFirma, kTextMarcat);
+    refuzuri.Verifica(cineFirma, QStringLiteral("adresa"), adresa, kTextMarcat);
+    for (const RandDec210& r : f.randuri) {
+        const QString cine = NumeInMesaj(r.persoana);
+        refuzuri.Verifica(cine, QStringLiteral("denumire"), r.denumire, kTextMarcat);
+        refuzuri.Verifica(cine, QStringLiteral("adresa"), r.adresa, kTextMarcat);
         for (int k = 0; k < std::min(r.coasigurati, kSloturi); ++k)
             if (!cnp.match(r.cnp[size_t(k)]).hasMatch())
-                nepotrivite << QStringLiteral("%1: cnp_%2 (persoana in intretinere %2) \"%3\" nu este un CNP de 13 cifre")
-                                   .arg(r.persoana)
-                                   .arg(k + 1)
-                                   .arg(r.cnp[size_t(k)]);
-    if (!nepotrivite.isEmpty())
-        refuzaFisierul(nepotrivite);
-    for (RandDec210& r : f.randuri) {
-        bool corectat = curata(r.denumire);
-        corectat = curata(r.adresa) || corectat;
-        if (corectat)
-            an.cuTextCorectat << r.persoana;
+                refuzuri.Adauga(QStringLiteral("%1: cnp_%2 (persoana in intretinere %2) \"%3\" nu este un CNP de 13 cifre")
+                                    .arg(cine)
+                                    .arg(k + 1)
+                                    .arg(NumeInMesaj(r.cnp[size_t(k)])));
+    }
+    refuzuri.Ridica(kFisierNescris);
+    for (const RandDec210& r : f.randuri) {
         bool negativ = false;
         for (const auto& s : r.suma)
             for (const auto& v : s)
@@ -491,9 +484,6 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         if (negativ)
             an.cuSumeNegative << r.persoana;
     }
-    QString numeFirma = firma.numefirma.left(70), adresa = firma.adresa.left(100);
-    if (curata(numeFirma) | curata(adresa))
-        an.cuTextCorectat.prepend(QStringLiteral("firma"));
 
     const QSet<QString> ff = coloaneTabel(db, prefix, QStringLiteral("ff"));
     QStringList coloane;
@@ -555,6 +545,7 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         }
     }
     const TPgResult r = db.Execute(QStringLiteral("select %1 from %2ff order by id").arg(sel.join(u','), prefix));
+    QStringList nepotrivite;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         QStringList campuriLinie;
         for (size_t j = 0; j < campuri().size(); ++j) {
@@ -576,7 +567,7 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         an.linii << campuriLinie.join(u',');
     }
     if (!nepotrivite.isEmpty())
-        refuzaFisierul(nepotrivite);
+        throw ValoriRefuzate(kFisierNescris, nepotrivite);
     return an;
 }
 

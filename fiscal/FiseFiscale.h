@@ -121,15 +121,15 @@ struct AnFiscal {
     QStringList linii;           // the lines, without their ends
     QStringList refuzati, preaMultiCoasigurati;
     QStringList cuSumeNegative;  // employees with a negative amount (written empty)
-    QStringList cuTextCorectat;  // employees with a "#" or a line break in a text
     int angajati = 0;
 };
 // Refills ff (one transaction) with the header and the records, and makes
-// the lines of the year file from it. Every field that goes into a line
-// unquoted is checked for its kind first (a dependant's personal code: 13
-// digits): a value that does not fit raises Exception naming the person and
-// the field, and then no line is made (ff is left as it was when the
-// dependants' codes are at fault).
+// the lines of the year file from it. Every value is checked against its
+// field first (the company's code digits, a dependant's personal code 13
+// digits, a name or an address between "#" without "#", a line end, a
+// control character or a character Windows-1250 lacks): a value that does
+// not fit raises ValoriRefuzate naming the person (or the company) and the
+// field, and ff is left as it was.
 AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firma& firma);
 // "210_<year>_<tax code>.txt"
 QString NumeFisierAnual(int anul, const QString& cui);

@@ -260,9 +260,7 @@ void TfFiseFiscale::QuenorButton3Click()
                 lista(QStringLiteral("Fise nescrise:"), an.refuzati) +
                 lista(QStringLiteral("Au mai mult de 8 persoane in intretinere (scrise primele 8):"),
                       an.preaMultiCoasigurati) +
-                lista(QStringLiteral("Sume negative (scrise ca goale):"), an.cuSumeNegative) +
-                lista(QStringLiteral("Caracterele # sau sfarsit de rand din texte au fost inlocuite cu spatiu:"),
-                      an.cuTextCorectat));
+                lista(QStringLiteral("Sume negative (scrise ca goale):"), an.cuSumeNegative));
 }
 
 // ---- the checks ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "monthchange/uProcentIndexare.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FolderDialog.h"
 #include "platform/ui/NamedButtons.h"
 #include "shell/Drepturi.h"
 #include "shell/Legare.h"
@@ -18,7 +19,6 @@
 #include "shell/udm.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -91,16 +91,16 @@ TfOperatiiSpeciale::TfOperatiiSpeciale(TComponent* owner)
     if (!fProcentIndexare)
         new TfProcentIndexare(this);
     DialogSalvare = [this](QString& fisier) {
-        const QString ales = QFileDialog::getSaveFileName(this, QStringLiteral("Salvare baza de date"), fisier,
-                                                          QString::fromLatin1(kFiltruArhive));
+        const QString ales = AlegeFisier(this, QStringLiteral("Salvare baza de date"), fisier,
+                                         QString::fromLatin1(kFiltruArhive), true);
         if (ales.isEmpty())
             return false;
         fisier = ales.endsWith(QStringLiteral(".kelbo")) ? ales : ales + QStringLiteral(".kelbo");
         return true;
     };
     DialogDeschidere = [this](QString& fisier) {
-        const QString ales = QFileDialog::getOpenFileName(this, QStringLiteral("Restaurare baza de date"), fisier,
-                                                          QString::fromLatin1(kFiltruArhive));
+        const QString ales = AlegeFisier(this, QStringLiteral("Restaurare baza de date"), fisier,
+                                         QString::fromLatin1(kFiltruArhive), false);
         if (ales.isEmpty())
             return false;
         fisier = ales;
@@ -206,9 +206,10 @@ void TfOperatiiSpeciale::QuenorButton11Click()
     if (MessageDlg(QStringLiteral("Sunteti sigur/a ca doriti sa restaurati baza de date selectata?"), mtConfirmation,
                    mbYes | mbNo) != mrYes)
         return;
-    // The question names its button: the buttons read as it says.
+    // The question names its button: the buttons say which one goes on.
     if (MessageDlg(QStringLiteral("Apasati NO pentru a continua!!!"), mtConfirmation, mbYes | mbNo,
-                   QMap<int, QString>{{mbYes, QStringLiteral("&YES")}, {mbNo, QStringLiteral("&NO")}}) != mrNo)
+                   QMap<int, QString>{{mbYes, QStringLiteral("&Da (renunt)")}, {mbNo, QStringLiteral("&Nu (continui)")}}) !=
+        mrNo)
         return;
     if (MessageDlg(QStringLiteral("Sunteti sigur/a ca doriti sa continuati restaurarea?"), mtConfirmation,
                    mbYes | mbNo) != mrYes)

@@ -1,13 +1,13 @@
 #include "payments/FisiereBanca.h"
 
 #include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
 #include "platform/sys/ScriereFisiere.h"
 #include "shell/ValoriFisiere.h"
 
 #include <QDir>
 
-#include <stdexcept>
 
 namespace payments {
 
@@ -170,20 +170,27 @@ std::vector<CampBanca> CampuriRand(int tip)
 }
 
 struct CampBancaContext {
+    QString cine;  // "banca" or "firma"
     const char* nume;
     QString ContextBanca::*valoare;
     RegulaCamp regula;
 };
 
-// The bank's own values each format writes.
+// The bank's and the company's own values each format writes. The BRD
+// dBase file is named after the bank's account, which may be empty there
+// (brd.dbf).
 std::vector<CampBancaContext> CampuriBanca(int tip)
 {
-    const CampBancaContext colector{"cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, true}};
-    const CampBancaContext codois{"codois", &ContextBanca::codois, {FelCamp::Cont, LungimeCod, {}, false}};
+    const QString banca = QStringLiteral("banca"), firma = QStringLiteral("firma");
+    const CampBancaContext colector{banca, "cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, true}};
+    const CampBancaContext codois{banca, "codois", &ContextBanca::codois, {FelCamp::Cont, LungimeCod, {}, false}};
     switch (tip) {
     case 1: case 2: case 13: return {colector};
-    case 4: case 15: return {codois};
-    case 14: return {colector, {"cui", &ContextBanca::cui, {FelCamp::Cont, LungimeCnp, {}, false}}};
+    case 4:
+        return {codois, {firma, "c1 (contul firmei)", &ContextBanca::contFirma, {FelCamp::Cont, LungimeCont, {}, true}}};
+    case 11: return {{banca, "cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, false}}};
+    case 15: return {codois};
+    case 14: return {colector, {firma, "cui", &ContextBanca::cui, {FelCamp::Cont, LungimeCnp, {}, false}}};
     case 17: return {colector, codois};
     default: return {};
     }
@@ -213,7 +220,7 @@ RandBanca FaraBlancuri(RandBanca r, int tip)
 
 ContextBanca FaraBlancuri(ContextBanca c)
 {
-    for (QString* v : {&c.cont_banca, &c.codois, &c.cui})
+    for (QString* v : {&c.cont_banca, &c.codois, &c.cui, &c.contFirma})
         *v = FaraSpatii(*v);
     return c;
 }
@@ -243,21 +250,18 @@ void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanc
 {
     const ContextBanca c = FaraBlancuri(context);
     RefuzuriFisier refuzuri;
-    for (const CampBancaContext& k : CampuriBanca(c.tip_raportare)) {
-        const QString motiv = MotivRefuz(c.*k.valoare, k.regula);
-        if (!motiv.isEmpty())
-            refuzuri.Adauga(QStringLiteral("banca - campul %1: %2").arg(QLatin1String(k.nume), motiv));
-    }
+    for (const CampBancaContext& k : CampuriBanca(c.tip_raportare))
+        refuzuri.Verifica(k.cine, QLatin1String(k.nume), c.*k.valoare, k.regula);
     const std::vector<CampBanca> campuri = CampuriRand(c.tip_raportare);
     for (const RandBanca& x : randuri) {
         const RandBanca r = FaraBlancuri(x, c.tip_raportare);
-        for (const CampBanca& k : campuri) {
-            const QString motiv = MotivRefuz(r.*k.valoare, k.regula);
-            if (!motiv.isEmpty())
-                refuzuri.Adauga(QStringLiteral("%1 - campul %2: %3").arg(CinePlateste(r), QLatin1String(k.nume), motiv));
-        }
+        for (const CampBanca& k : campuri)
+            refuzuri.Verifica(CinePlateste(r), QLatin1String(k.nume), r.*k.valoare, k.regula);
     }
-    refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(NumeFisierBanca(c)));
+    // A BRD account too long to name a file does not name it here either.
+    const QString nume = NumeFisierBanca(c);
+    refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:")
+                        .arg(nume.size() <= LungimeCont + 4 ? nume : QStringLiteral("bancii")));
 }
 
 QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
@@ -337,7 +341,7 @@ void ScrieFisierText(const QString& folder, const ContextBanca& context, const s
     const QDir dir(folder);
     const bool rezNou = !dir.exists(QStringLiteral("rez"));
     if (!dir.mkpath(QStringLiteral("rez")))
-        throw std::runtime_error(QStringLiteral("%1/rez").arg(folder).toStdString());
+        throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(QDir(folder).filePath(QStringLiteral("rez"))));
     // The file and its copy under rez are one set: both or neither.
     try {
         ScriereFisiere scriere;
@@ -385,7 +389,7 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const st
     if (tip == 7) {
         lichidare = QDate(c.anul, c.luna, c.ziuaLichidarii);
         if (!lichidare.isValid())
-            throw std::runtime_error("Ziua lichidarii nu exista in luna curenta");
+            throw Exception(QStringLiteral("Ziua lichidarii (%1) nu exista in luna curenta.").arg(c.ziuaLichidarii));
     }
     ScriereFisiere scriere;
     TDbfTable t;
@@ -399,7 +403,7 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const st
     if (tip == 4) {
         t.Append();
         S("codois", c.codois);
-        S("CONTAP", QStringLiteral("000000000000"));
+        S("CONTAP", c.contFirma);
         S("suma", N(totalBcr));
         S("DATVAL", dataVal);
         S("dbcr", totalBcr < 0 ? QStringLiteral("D") : QStringLiteral("C"));

@@ -36,6 +36,9 @@ struct ContextBanca {
     int luna = 0, anul = 0;
     QDate dataAlimentarii;
     QString cui;
+    // The company's own account (c1): the BCR card file's company line pays
+    // from it.
+    QString contFirma;
     int ziuaLichidarii = 0;
 };
 
@@ -68,7 +71,9 @@ std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);
 // control character, the format's separator, a quote, a character that
 // Windows-1250 lacks, more than 80 characters; an account or a code that
 // is not letters and digits, or too long (an account up to 34), a missing
-// account; a personal code that is not 13 digits at most.
+// account; a personal code that is not 13 digits at most. The BCR card
+// file needs the company's own account; the BRD dBase file, named after
+// the bank's account, a name of letters and digits.
 void VerificaValoriBanca(const ContextBanca& c, const std::vector<RandBanca>& randuri);
 
 // Writes the text format into `folder` and its copy into `folder`/rez, from

@@ -3,6 +3,7 @@
 #include "payments/Comune.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <algorithm>
@@ -98,6 +99,76 @@ void adaugaObligatie(QStringList& l, const QString& cap, int64_t l2, int64_t l3,
 
 bool declaratInFisier(const RandObligatie& r) { return r.datorata != 0 || r.plata != 0 || r.valNul; }
 
+// The rows decl100.txt prints, by its own rule.
+bool declaratLaListare(FelDeclaratie fel, const RandObligatie& r)
+{
+    if (fel == DeclaratieD100)
+        return r.datorata != 0 || r.recuperat != 0 || r.valNul;
+    return r.datorata != 0 || r.deductibila != 0 || r.valNul;
+}
+
+// The form printer reads each line into 512 bytes, its end dropped.
+const int LungimeLinieDecl100 = 510;
+
+const QString Firma = QStringLiteral("firma");
+
+QString CineObligatie(const RandObligatie& r)
+{
+    return QStringLiteral("obligatia %1 (%2)").arg(NumeInMesaj(r.rand), NumeInMesaj(r.denumire));
+}
+
+// The fiscal code goes between commas once its blanks are gone, and names
+// the file: letters and digits, a personal code's 13 at most.
+void verificaCui(RefuzuriFisier& refuzuri, const QString& cui)
+{
+    refuzuri.Verifica(Firma, QStringLiteral("cui"), QString(cui).remove(u' '), {FelCamp::Cont, 13, {}, true});
+}
+
+// The obligation's code (three digits) goes between commas and into the
+// identification code.
+void verificaCod(RefuzuriFisier& refuzuri, const RandObligatie& r)
+{
+    refuzuri.Verifica(CineObligatie(r), QStringLiteral("cod"), CodObligatie(r.cod), {FelCamp::Cifre, 3, {}, true});
+}
+
+void ridica(const RefuzuriFisier& refuzuri, const QString& fisier)
+{
+    refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier));
+}
+
+// decl100.txt holds one value a line: none may hold a line end, a control
+// character or a character Windows-1250 lacks, and each stays within the
+// printer's line.
+void verificaDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& randuri, const DateDeclaratie& d,
+                     const AntetDeclaratie& a)
+{
+    RefuzuriFisier refuzuri;
+    verificaCui(refuzuri, d.cui.trimmed());
+    const RegulaCamp text{FelCamp::Text, LungimeLinieDecl100, {}, false};
+    const std::pair<const char*, const QString*> firma[] = {
+        {"denumire", &a.denumireCompleta}, {"judet", &a.judet},     {"localitate", &a.localitate},
+        {"strada", &a.strada},             {"nr", &a.nr},           {"bloc", &a.bloc},
+        {"scara", &a.scara},               {"apartament", &a.apartament}, {"codpostal", &a.codpostal},
+        {"telefon", &a.telefon},           {"email", &a.email},     {"b1", &a.b1},
+        {"c1", &a.c1}};
+    for (const auto& [camp, valoare] : firma)
+        refuzuri.Verifica(Firma, QLatin1String(camp), *valoare, text);
+    refuzuri.Verifica(QStringLiteral("semnatarul declaratiei"), QStringLiteral("nume"), a.semnatar, text);
+    refuzuri.Verifica(QStringLiteral("semnatarul declaratiei"), QStringLiteral("functia"), a.functie, text);
+    if (fel != DeclaratieDiminuari)
+        for (const RandObligatie& r : randuri) {
+            if (!declaratLaListare(fel, r))
+                continue;
+            verificaCod(refuzuri, r);
+            // "##", the code and "--" go before the name on its line.
+            refuzuri.Verifica(CineObligatie(r), QStringLiteral("denumire"), r.denumire,
+                              {FelCamp::Text, LungimeLinieDecl100 - 7, {}, false});
+            refuzuri.Verifica(CineObligatie(r), QStringLiteral("cont bugetar"), ContBugetar(r.cod),
+                              {FelCamp::Cont, 10, {}, false});
+        }
+    ridica(refuzuri, QStringLiteral("decl100.txt"));
+}
+
 }  // namespace
 
 const std::vector<ObligatieFixa>& ListaInitiala(FelDeclaratie fel) { return fel == DeclaratieD102 ? kD102 : kD100; }
@@ -171,6 +242,12 @@ int64_t PlataD100(const RandObligatie& r) { return r.plata != 0 ? r.plata : std:
 QStringList LiniiDeclaratie(FelDeclaratie fel, const std::vector<RandObligatie>& randuri, const DateDeclaratie& d)
 {
     const QString cui = d.cui.trimmed();
+    RefuzuriFisier refuzuri;
+    verificaCui(refuzuri, cui);
+    for (const RandObligatie& r : randuri)
+        if (declaratInFisier(r))
+            verificaCod(refuzuri, r);
+    ridica(refuzuri, NumeFisierDeclaratie(fel, d));
     const QString perioada = QStringLiteral("%1,%2").arg(doua(d.luna)).arg(d.an, 4, 10, QChar(u'0'));
     QStringList l;
     auto linie = [&](const QString& forma, const QString& obligatie, const QString& cod, const QStringList& sume) {
@@ -215,6 +292,7 @@ QString NumeFisierDeclaratie(FelDeclaratie fel, const DateDeclaratie& d)
 QStringList LiniiDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& randuri, const DateDeclaratie& d,
                          const AntetDeclaratie& a)
 {
+    verificaDecl100(fel, randuri, d, a);
     const QString cui = d.cui.trimmed();
     QStringList l;
     l << doua(d.luna) << QString::number(d.an)
@@ -235,16 +313,14 @@ QStringList LiniiDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& ra
                         d.totalDiminuari, QStringLiteral("0"), QStringLiteral("20360120XX"), cod, control, plata);
     } else {
         for (const RandObligatie& r : randuri) {
+            if (!declaratLaListare(fel, r))
+                continue;
             const QString ob = CodObligatie(r.cod);
             const QString cap = QStringLiteral("##%1--%2").arg(ob, r.denumire);
             if (fel == DeclaratieD100) {
-                if (r.datorata == 0 && r.recuperat == 0 && !r.valNul)
-                    continue;
                 adaugaObligatie(l, cap, r.datorata, MinimD100(r), PlataD100(r), QString::number(r.recuperat),
                                 ContBugetar(r.cod), codRand(ob, "1000"), control, plata);
             } else {
-                if (r.datorata == 0 && r.deductibila == 0 && !r.valNul)
-                    continue;
                 adaugaObligatie(l, cap, r.datorata, r.deductibila, r.plata, QStringLiteral("0"), ContBugetar(r.cod),
                                 codRand(ob, "2000"), control, plata);
             }

@@ -72,6 +72,9 @@ int64_t PlataD100(const RandObligatie& r);
 // name: "100_MMYY_" or "102_MMYY_", "F" for a 13-character personal code
 // or "J", the fiscal code. The name keeps only letters and digits of the
 // fiscal code, so no typed character can reach a folder or another file.
+// Raises ValoriRefuzate, naming the company or the obligation and the field,
+// when the fiscal code (blanks aside) is not letters and digits or an
+// obligation's code not three digits: either would add a field or a line.
 QStringList LiniiDeclaratie(FelDeclaratie fel, const std::vector<RandObligatie>& randuri, const DateDeclaratie& d);
 QString NumeFisierDeclaratie(FelDeclaratie fel, const DateDeclaratie& d);
 
@@ -86,7 +89,10 @@ struct AntetDeclaratie {
 };
 
 // The lines of decl100.txt: the 18 head lines, seven per declared
-// obligation, the 9 tail lines.
+// obligation, the 9 tail lines. The printer reads one value a line: a value
+// with a line end, a control character, a character Windows-1250 lacks or
+// longer than the printer's line raises ValoriRefuzate naming the company,
+// the signatory or the obligation and the field.
 QStringList LiniiDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& randuri, const DateDeclaratie& d,
                          const AntetDeclaratie& a);
 

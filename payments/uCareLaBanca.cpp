@@ -3,6 +3,7 @@
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
 #include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/report/QuickRep.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -290,6 +292,7 @@ ContextBanca TfCareLaBanca::Context()
     c.anul = dm->AnulCurent;
     c.dataAlimentarii = data->date();
     c.cui = dm->tMonitor->FieldByName(Lit("cui")).AsString().trimmed();
+    c.contFirma = dm->tMonitor->FieldByName(Lit("c1")).AsString().trimmed();
     c.ziuaLichidarii = dm->tMonitor->FieldByName(Lit("ziualichidarii")).AsInteger();
     return c;
 }
@@ -341,14 +344,18 @@ void TfCareLaBanca::b2Click()
     const ContextBanca c = Context();
     const FelFisier fel = FelFisierBanca(c.tip_raportare);
     if (fel == FelFisier::Niciunul) {
-        ShowMessage(QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
+        // Romexterra is in the catalogue's list, but its bank takes no file.
+        ShowMessage(c.tip_raportare == 9
+                        ? QStringLiteral("Tipul raportarii al bancii alese (Romexterra) nu are un format de fisier: "
+                                         "programul nu scrie fisier pentru aceasta banca.")
+                        : QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
         return;
     }
     std::vector<RandBanca> randuri;
     try {
         randuri = Randuri();
-    } catch (const std::exception&) {
-        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!"));
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + ErrorMessage(e));
         return;
     }
     if (randuri.empty()) {
@@ -359,21 +366,22 @@ void TfCareLaBanca::b2Click()
     const QString folder = AlegeFolder ? AlegeFolder() : QString();
     if (folder.isEmpty())
         return;
+    // The clerk is told where the file is, or why it is not there.
+    const QString fisier = QDir::toNativeSeparators(QDir(folder).filePath(NumeFisierBanca(c)));
     try {
         if (fel == FelFisier::Text) {
             ScrieFisierText(folder, c, randuri);
-            ShowMessage(QStringLiteral("Salvarea incheiata cu succes!"));
+            ShowMessage(QStringLiteral("Salvarea incheiata cu succes!\nFisierul %1 (si copia din %2).")
+                            .arg(fisier, QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("rez")))));
         } else {
             long long total = 0;
             for (const RandBanca& r : randuri)
                 total += SumaRand(r, c);
             ScrieFisierDbf(folder, c, randuri, total);
-            ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!"));
+            ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!\nFisierul %1.").arg(fisier));
         }
-    } catch (const ValoriRefuzate& e) {
-        // The clerk sees which person and field to mend.
-        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + e.Message);
-    } catch (const std::exception&) {
-        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!"));
+    } catch (const std::exception& e) {
+        // Which person and field to mend, or why the folder took nothing.
+        ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + ErrorMessage(e));
     }
 }

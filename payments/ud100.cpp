@@ -19,6 +19,7 @@
 #include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
@@ -525,8 +526,15 @@ void Tfd100::SalvareDeclaratie(int fel)
         if (t->State() == dsEdit || t->State() == dsInsert)
             t->Post();
     const DateDeclaratie d = dateLunii(*this);
-    // Built whole before anything is asked: a bad code writes nothing.
-    const QStringList linii = LiniiDeclaratie(f, CitesteObligatii(f), d);
+    // Built whole before anything is asked: a value that does not fit its
+    // field writes nothing and is named.
+    QStringList linii;
+    try {
+        linii = LiniiDeclaratie(f, CitesteObligatii(f), d);
+    } catch (const ValoriRefuzate& e) {
+        ShowMessage(e.Message);
+        return;
+    }
     if (!bffd1->Execute(this))
         return;
     const QString cale = QDir(bffd1->Directory).filePath(NumeFisierDeclaratie(f, d));
@@ -546,8 +554,14 @@ void Tfd100::ListareDeclaratie(int fel)
     for (TZTable* t : {dm->td100, dm->td102})
         if (t->State() == dsEdit || t->State() == dsInsert)
             t->Post();
-    const QStringList linii = LiniiDecl100(f, f == DeclaratieDiminuari ? std::vector<RandObligatie>{} : CitesteObligatii(f),
-                                           dateLunii(*this), AntetFirma());
+    QStringList linii;
+    try {
+        linii = LiniiDecl100(f, f == DeclaratieDiminuari ? std::vector<RandObligatie>{} : CitesteObligatii(f),
+                             dateLunii(*this), AntetFirma());
+    } catch (const ValoriRefuzate& e) {
+        ShowMessage(e.Message);
+        return;
+    }
     const QString dosar = QDir::currentPath();
     const QString fisier = QDir(dosar).filePath(QStringLiteral("decl100.txt"));
     try {

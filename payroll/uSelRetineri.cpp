@@ -1,5 +1,6 @@
 #include "payroll/uSelRetineri.h"
 
+#include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
 
@@ -11,4 +12,5 @@ TfSelRetineri::TfSelRetineri(TComponent* owner)
     SetCaption(QStringLiteral("Selectati retinerea ..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     LaPrimulRand = true;
+    IndiciuGol(IndiciuFaraRetineri);
 }

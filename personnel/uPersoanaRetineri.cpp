@@ -68,7 +68,7 @@ TfPersoanaRetineri::TfPersoanaRetineri(TComponent* owner)
     connect(b2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
     connect(b3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
 
-    retineri_ = {dm->tPersoaneRetineri, dm->qPersoaneRetineri, [](bool nou) { return EditeazaLinie(true, nou); },
+    retineri_ = {dm->tPersoaneRetineri, dm->qPersoaneRetineri, [this](bool nou) { return EditeazaLinie(true, nou, DBLookupListBox1); },
                  [this] { DeschideRetineri(); }};
     ActionList1 = new TActionList(this, this, QStringLiteral("ActionList1"));
     Action1 = ActionList1->Add(QStringLiteral("Action1"), QString(), QKeySequence(Qt::Key_F12), [this] {

@@ -404,7 +404,24 @@ void TfPersonal::NavInainteSalvare()
     if (!InEditare(p))
         return;
     p->UpdateRecord();
+    SalveazaPersoana();
+}
+
+void TfPersonal::SalveazaPersoana()
+{
+    TZTable* p = dm->tPersonal;
+    // A person hired, or whose house was just taken away, without a
+    // health-insurance house: saved all the same, and the clerk told now,
+    // not by the declaration 112.
+    const TField& casa = p->FieldByName(QStringLiteral("idcasaasigurari"));
+    const bool faraCasa = casa.AsInteger() == 0 && (p->State() == dsInsert || casa.Value() != casa.OldValue());
     dm->SalveazaPersoana();
+    if (faraCasa)
+        ShowMessage(QStringLiteral("Salariatul %1 nu are casa de asigurari de sanatate (\"Casa asig:\"): declaratia 112 "
+                                   "nu va avea casaSn pentru el pana nu i-o alegeti.")
+                        .arg((p->FieldByName(QStringLiteral("nume")).AsString().trimmed() + u' ' +
+                              p->FieldByName(QStringLiteral("prenume")).AsString().trimmed())
+                                 .trimmed()));
 }
 
 // ---- keys -------------------------------------------------------------------------
@@ -589,7 +606,7 @@ void TfPersonal::AdaugaCoasiguratClick()
         p->UpdateRecord();
         bool salvat = false;
         TApplication::Guard([&] {
-            dm->SalveazaPersoana();
+            SalveazaPersoana();
             p->Edit();
             navigator->Adaugare = false;
             navigator->ActualizeazaButoane();

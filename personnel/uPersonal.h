@@ -86,6 +86,8 @@ private:
     void NavDupaEditare();
     void NavDupaActiune();
     void NavInainteSalvare();
+    // Saves the person; one without a health-insurance house is told of.
+    void SalveazaPersoana();
     // The list of dependants shows the current employee's.
     void filtreazaCoasiguratii();
     void activeazaButoaneCoasigurati(bool panouDeschis);

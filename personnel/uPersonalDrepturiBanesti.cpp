@@ -81,7 +81,7 @@ TfPersonalDrepturiBanesti::TfPersonalDrepturiBanesti(TComponent* owner)
     construiestePanoul();
 
     sporuri_ = {dm->tPersoaneSporuri, dm->qPersoaneSporuri,
-                [](bool nou) { return EditeazaLinie(false, nou); }, [this] { DeschideSporuriSiNote(); }};
+                [this](bool nou) { return EditeazaLinie(false, nou, DBGrid1); }, [this] { DeschideSporuriSiNote(); }};
     conturi_ = {dm->tConturiLaBanci, dm->qPersoaneConturi,
                 [](bool) {
                     return SalveazaDupaDialog(dm->tConturiLaBanci, fContBancar ? fContBancar->ShowModal() : mrCancel);

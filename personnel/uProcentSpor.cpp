@@ -6,6 +6,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/dialogs/ControaleDialog.h"
+#include "shell/IndiciuListaGoala.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 
@@ -13,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace personnel;
 
@@ -50,17 +54,19 @@ TfProcentSpor::TfProcentSpor(TComponent* owner)
     Label3 = new QLabel(QStringLiteral("Data acordarii:"), this);
     etichetaSuma_ = new QLabel(QStringLiteral("Suma:"), this);
 
+    Gol = IndiciuListaGoala(this, QString());
     g->addWidget(Label4, 0, 0, 1, 3);
     g->addWidget(DBLookupComboBox1, 1, 0, 1, 3);
     g->addWidget(spor, 0, 0, 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Procent:"), this), 2, 0);
-    g->addWidget(DBEdit1, 2, 1);
-    g->addWidget(procentSemn_, 2, 2);
-    g->addWidget(DBCheckBox1, 3, 1);
-    g->addWidget(etichetaSuma_, 4, 0);
-    g->addWidget(DBEdit2, 4, 1);
-    g->addWidget(Label3, 5, 0);
-    g->addWidget(DBEdit3, 5, 1);
+    g->addWidget(Gol, 2, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Procent:"), this), 3, 0);
+    g->addWidget(DBEdit1, 3, 1);
+    g->addWidget(procentSemn_, 3, 2);
+    g->addWidget(DBCheckBox1, 4, 1);
+    g->addWidget(etichetaSuma_, 5, 0);
+    g->addWidget(DBEdit2, 5, 1);
+    g->addWidget(Label3, 6, 0);
+    g->addWidget(DBEdit3, 6, 1);
     BitBtn1 = new QPushButton(QStringLiteral("&De acord"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("A&nuleaza"), this);
@@ -69,7 +75,7 @@ TfProcentSpor::TfProcentSpor(TComponent* owner)
     butoane->addStretch(1);
     butoane->addWidget(BitBtn1);
     butoane->addWidget(BitBtn2);
-    g->addLayout(butoane, 6, 0, 1, 3);
+    g->addLayout(butoane, 7, 0, 1, 3);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Accepta(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     QWidget* ordine[] = {DBLookupComboBox1, DBEdit1, DBCheckBox1, DBEdit2, DBEdit3, BitBtn1, BitBtn2};
@@ -124,10 +130,33 @@ void TfProcentSpor::FormShow()
     DBLookupComboBox1->setVisible(LinieNoua);
     Label4->setVisible(LinieNoua);
     spor->setVisible(!LinieNoua);
+    // A new company has none yet: where they are made, not an empty list.
+    Gol->setText(PentruRetineri ? IndiciuFaraRetineri : IndiciuFaraSporuri);
+    Gol->setVisible(LinieNoua && catalog->Active() && catalog->IsEmpty());
+    // As tall as what shows (the list's name stays by its list), over the
+    // middle of the caller's list.
+    adjustSize();
+    AseazaLangaLista();
     if (LinieNoua)
         DBLookupComboBox1->setFocus();
     else
         DBEdit1->setFocus();
+}
+
+void TfProcentSpor::AseazaLangaLista()
+{
+    if (!Langa)
+        return;
+    // Over the middle of the caller's list, wholly on its screen.
+    const QRect lista(Langa->mapToGlobal(QPoint(0, 0)), Langa->size());
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(lista.center());
+    if (const QScreen* ecran = Langa->screen()) {
+        const QRect liber = ecran->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), liber.left(), std::max(liber.left(), liber.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), liber.top(), std::max(liber.top(), liber.bottom() - r.height() + 1)));
+    }
+    move(r.topLeft());
 }
 
 void TfProcentSpor::CampKeyDown(QWidget* camp, int& key, int)
@@ -181,7 +210,7 @@ void TfProcentSpor::Accepta()
     SetModalResult(mrOk);
 }
 
-bool EditeazaLinie(bool pentruRetineri, bool linieNoua)
+bool EditeazaLinie(bool pentruRetineri, bool linieNoua, QWidget* langa)
 {
     TZTable* t = pentruRetineri ? dm->tPersoaneRetineri : dm->tPersoaneSporuri;
     if (!fProcentSpor) {
@@ -190,5 +219,6 @@ bool EditeazaLinie(bool pentruRetineri, bool linieNoua)
     }
     fProcentSpor->PentruRetineri = pentruRetineri;
     fProcentSpor->LinieNoua = linieNoua;
+    fProcentSpor->Langa = langa;
     return SalveazaDupaDialog(t, fProcentSpor->ShowModal(), fProcentSpor->MesajDublura());
 }

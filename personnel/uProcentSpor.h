@@ -25,10 +25,13 @@ public:
     bool PentruRetineri = false;
     // A new line, whose item is chosen in the list (else the item's name shows).
     bool LinieNoua = false;
+    // The caller's list of these lines: the dialog shows over it.
+    QWidget* Langa = nullptr;
 
     QLabel* Label4;                        // "Sporuri:" / "Retineri:"
     TDBLookupComboBox* DBLookupComboBox1;  // the item of a new line
     QLabel* spor;                          // the item of an existing line
+    QLabel* Gol;                           // a new line, and no item at all: where they are made
     TDBEdit* DBEdit1;                      // "Procent:"
     TDBCheckBox* DBCheckBox1;              // "mandat"
     TDBEdit* DBEdit2;                      // "Suma:"
@@ -51,6 +54,9 @@ public:
     QString MesajFaraItem() const;
     QString MesajDublura() const;
 
+    // Over the middle of `Langa`, wholly on its screen.
+    void AseazaLangaLista();
+
 private:
     QString campItem() const;
     QLabel* procentSemn_;
@@ -61,8 +67,9 @@ private:
 extern TfProcentSpor* fProcentSpor;
 
 // Shows the dialog over the current line of the deductions (pentruRetineri)
-// or of the allowances, appended or put into modify by the caller, and
+// or of the allowances, appended or put into modify by the caller, over
+// the caller's list of them (`langa`), and
 // posts the line after OK, cancels it otherwise. A line the server refuses
 // is dropped: a second line of the same item with a message, any other
 // refusal as the error it is. True when the line was saved.
-bool EditeazaLinie(bool pentruRetineri, bool linieNoua);
+bool EditeazaLinie(bool pentruRetineri, bool linieNoua, QWidget* langa = nullptr);

@@ -22,6 +22,8 @@ PACKAGES+=(fonts-liberation)
 PACKAGES+=(xorriso)
 # dbfdump, the independent reader the bank-file tests check the dBase files with.
 PACKAGES+=(shapelib)
+# xmllint, a second independent reader of the declarations' XML.
+PACKAGES+=(libxml2-utils)
 # The printers' tests read their PDF417 barcodes back with zxing-cpp.
 PACKAGES+=(libzxing-dev)
 # A downloaded update is started only when its Ed25519 signature verifies

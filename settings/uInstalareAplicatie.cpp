@@ -2,6 +2,7 @@
 
 #include "components/TasteFerestre.h"
 #include "platform/core/Application.h"
+#include "platform/db/ZConnection.h"
 #include "platform/ui/DbControls.h"
 #include "settings/uSigla.h"
 #include "shell/DenumireFirma.h"
@@ -355,6 +356,17 @@ void TfInstalareAplicatie::salveazaImpreuna()
         firma->Refresh();
 }
 
+void TfInstalareAplicatie::AvertizeazaFaraCasaSediu()
+{
+    // Saved all the same; the declaration would otherwise leave the
+    // company's house out and say so only then.
+    const TPgResult r = dm->db->Execute(
+        QStringLiteral("select exists (select 1 from %1casesanatate where sediu)").arg(dm->PrefixSchema));
+    if (QByteArray(PQgetvalue(r.get(), 0, 0)) != "t")
+        ShowMessage(QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: declaratia 112 nu va avea "
+                                   "casaAng. Marcati-o in Operatii speciale (7) - Case de sanatate (4)."));
+}
+
 void TfInstalareAplicatie::jvx3Click()
 {
     TZTable* firma = dm->tMonitor;
@@ -378,6 +390,7 @@ void TfInstalareAplicatie::jvx3Click()
     salveazaImpreuna();
     p->Close();
     p->Open();
+    AvertizeazaFaraCasaSediu();
 
     dm->LunaCurenta = luna;
     dm->AnulCurent = anul;

@@ -56,6 +56,8 @@ private:
     // Label-edit pairs (column, label) on one line spanning the grid.
     void randBanca(std::initializer_list<std::pair<QString, QString>> campuri);
     void salveazaImpreuna();
+    // Tells the clerk when no health-insurance house is the company's seat.
+    void AvertizeazaFaraCasaSediu();
 
     QHash<QString, QWidget*> controale_;
     class QGridLayout* grila_;

@@ -200,17 +200,41 @@ QString CineEste(const QHash<QString, QString>& rand, int nr)
     return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
 }
 
-// Why the value cannot be set in the field (empty when it was set).
-QString SeteazaCamp(TDbfField& c, const QString& valoare, CodePage cp)
+// Personal and fiscal codes held in text fields: a personal code is digits,
+// a fiscal code letters and digits (a "RO" before the number).
+FelCamp FelText(const QString& camp)
 {
+    static const QSet<QString> cnp = {QStringLiteral("CNP"), QStringLiteral("CNPC"), QStringLiteral("CNP_COPIL")};
+    static const QSet<QString> cod = {QStringLiteral("CUI"), QStringLiteral("CF")};
+    const QString c = camp.toUpper();
+    return cnp.contains(c) ? FelCamp::Cifre : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+}
+
+// Why the value cannot be set in the field (empty when it was set).
+QString SeteazaCamp(TDbfField& c, const QString& dat, CodePage cp)
+{
+    QString valoare = dat;
     if (c.FieldType() == 'C') {
-        // Trailing blanks are the field's padding.
+        RegulaCamp r;
+        r.fel = FelText(c.FieldName());
+        // A code is written without blanks around it; a text's trailing
+        // blanks are the field's padding.
+        if (r.fel != FelCamp::Text)
+            while (valoare.startsWith(u' '))
+                valoare.remove(0, 1);
         QString text = valoare;
         while (text.endsWith(u' '))
             text.chop(1);
-        RegulaCamp r;
         r.lungime = CampTaiat(c.FieldName()) ? 0 : c.Width();
         const QString motiv = MotivRefuz(text, r, cp);
+        if (!motiv.isEmpty())
+            return motiv;
+    }
+    if (c.FieldType() == 'N' || c.FieldType() == 'F') {
+        // A number as PostgreSQL writes it; anything else (a letter in a
+        // personal code, an exponent) is not read the same by every reader.
+        const QString t = valoare.trimmed();
+        const QString motiv = t.isEmpty() ? QString() : MotivRefuz(t, {FelCamp::Numar, 0, {}, false}, cp);
         if (!motiv.isEmpty())
             return motiv;
     }

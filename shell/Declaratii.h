@@ -40,8 +40,10 @@ struct FisierDbf {
 
 // Writes the set of files into the folder, Windows-1250. Every value is
 // checked against its field first: a line break, a control character or a
-// character the code page lacks, a code longer than its field, a number
-// that does not fit stop the writing with every such value named by field
+// character the code page lacks, a code longer than its field, a personal
+// code (CNP, CNPC, CNP_COPIL) that is not digits or a fiscal code (CUI, CF)
+// that is not letters and digits, a number that is not one or does not fit
+// stop the writing with every such value named by field
 // and person (ValoriRefuzate), and nothing is written; a name, an address
 // or a title longer than its field is cut to it, as the authorities'
 // layouts hold them. The files are then made whole under temporary names

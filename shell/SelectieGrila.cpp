@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/IndiciuListaGoala.h"
 
 #include <QVBoxLayout>
 
@@ -20,11 +21,20 @@ TSelectieGrila::TSelectieGrila(TComponent* owner, const QString& name, TDataSour
     layout->addWidget(DBGrid1);
 }
 
+void TSelectieGrila::IndiciuGol(const QString& text)
+{
+    Gol = IndiciuListaGoala(this, text);
+    layout()->addWidget(Gol);
+}
+
 void TSelectieGrila::FormShow()
 {
     TDialogKelbo::FormShow();
-    if (LaPrimulRand && DBGrid1->DataSet())
-        DBGrid1->DataSet()->First();
+    TDataSet* t = DBGrid1->DataSet();
+    if (LaPrimulRand && t)
+        t->First();
+    if (Gol)
+        Gol->setVisible(t && t->Active() && t->IsEmpty());
     DBGrid1->setFocus();
 }
 

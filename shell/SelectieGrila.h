@@ -4,6 +4,7 @@
 // The choice is the catalogue's current row.
 #include "shell/uAspect.h"
 
+class QLabel;
 class TDataSource;
 class TDBGrid;
 
@@ -13,6 +14,7 @@ public:
     TSelectieGrila(TComponent* owner, const QString& name, TDataSource* sursa, int latime);
 
     TDBGrid* DBGrid1;
+    QLabel* Gol = nullptr;  // shown while the catalogue is empty (IndiciuGol)
 
     void FormShow() override;
     void DBGrid1KeyDown(int& key, int shift);
@@ -20,4 +22,6 @@ public:
 protected:
     // Whether the show moves the catalogue to its first row.
     bool LaPrimulRand = false;
+    // The line shown under the list while the catalogue has no row.
+    void IndiciuGol(const QString& text);
 };

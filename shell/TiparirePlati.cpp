@@ -3,6 +3,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,12 +45,64 @@ RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, 
     return RezultatTiparire::Esuat;
 }
 
+namespace {
+
+// The printers read each line into 512 bytes, its end dropped.
+const int LungimeLinie = 510;
+
+// Every value of the document on its own line: a line end, a control
+// character or a character Windows-1250 lacks would shift or garble the
+// printed lines. Told to the clerk by document and field; false then.
+bool ValoriPotrivite(const QString& fisier, const DocumentPlata& d, const FirmaPredare& f, bool ordin)
+{
+    RefuzuriFisier refuzuri;
+    const RegulaCamp linie{FelCamp::Text, LungimeLinie, {}, false};
+    const QString firma = QStringLiteral("firma");
+    std::vector<std::pair<const char*, QString>> campuriFirma = {
+        {"cui", f.cui.trimmed()}, {"localitate", f.localitate}, {"strada", f.strada},   {"nr", f.nr},
+        {"bloc", f.bloc},         {"scara", f.scara},           {"apartament", f.apartament}, {"judet", f.judet}};
+    if (ordin)
+        for (auto c : std::initializer_list<std::pair<const char*, QString>>{
+                 {"denumire", f.denumireCompleta}, {"c1", f.c1}, {"b1", f.b1}, {"f1", f.f1}})
+            campuriFirma.push_back(c);
+    else
+        campuriFirma.push_back({"numefirma", f.numefirma.trimmed()});
+    for (const auto& [camp, valoare] : campuriFirma)
+        refuzuri.Verifica(firma, QLatin1String(camp), valoare, linie);
+    // Its parts fit: the address they make one line of must fit as well.
+    if (refuzuri.Gol())
+        refuzuri.Verifica(firma, QStringLiteral("adresa"), AdresaFirma(f), linie);
+    const QString document =
+        QStringLiteral("%1 %2").arg(ordin ? QStringLiteral("ordinul de plata") : QStringLiteral("foaia de varsamant"),
+                                    NumeInMesaj(d.numar));
+    std::vector<std::pair<const char*, QString>> campuri = {{"numar", d.numar},         {"beneficiar", d.beneficiar},
+                                                            {"iban", d.iban},           {"banca", d.banca},
+                                                            {"explicatie", d.explicatie}};
+    if (ordin)
+        campuri.push_back({"bic", d.bic});
+    for (const auto& [camp, valoare] : campuri)
+        refuzuri.Verifica(document, QLatin1String(camp), valoare, linie);
+    try {
+        refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier));
+    } catch (const ValoriRefuzate& e) {
+        MessageDlg(e.Message, mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 RezultatTiparire TiparesteFoaieVarsamant(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar)
 {
+    if (!ValoriPotrivite(NumeFisierFoaie, document, firma, false))
+        return RezultatTiparire::FaraFisier;
     return PredaLaTiparire(ProgramTiparireFoaie, NumeFisierFoaie, LiniiFoaieVarsamant(document, firma), unSingurExemplar);
 }
 
 RezultatTiparire TiparesteOrdinPlata(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar)
 {
+    if (!ValoriPotrivite(NumeFisierOrdin, document, firma, true))
+        return RezultatTiparire::FaraFisier;
     return PredaLaTiparire(ProgramTiparireOrdin, NumeFisierOrdin, LiniiOrdinPlata(document, firma), unSingurExemplar);
 }

@@ -27,6 +27,9 @@ RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, 
                                  bool unSingurExemplar);
 
 // The payment slip through `fv.txt` and vanelop; the payment order through
-// `op.txt` and brontiel.
+// `op.txt` and brontiel. A value that does not fit its line (a line end, a
+// control character, a character Windows-1250 lacks, longer than the
+// printer reads) writes nothing and starts nothing: the clerk is told the
+// document or the company and the field (FaraFisier).
 RezultatTiparire TiparesteFoaieVarsamant(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar);
 RezultatTiparire TiparesteOrdinPlata(const DocumentPlata& document, const FirmaPredare& firma, bool unSingurExemplar);

@@ -17,12 +17,49 @@ bool Control(char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F); }
 bool Litera(char16_t u) { return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'); }
 bool Cifra(char16_t u) { return u >= u'0' && u <= u'9'; }
 
+// An optional minus, digits, and a point followed by digits.
+bool Numar(const QString& v)
+{
+    qsizetype i = v.startsWith(u'-') ? 1 : 0;
+    const qsizetype inceput = i;
+    while (i < v.size() && Cifra(v[i].unicode()))
+        ++i;
+    if (i == inceput)
+        return false;
+    if (i == v.size())
+        return true;
+    if (v[i] != u'.' || i + 1 == v.size())
+        return false;
+    for (++i; i < v.size(); ++i)
+        if (!Cifra(v[i].unicode()))
+            return false;
+    return true;
+}
+
+// A half of a surrogate pair alone, or one of the two code points that are
+// no character (U+FFFE, U+FFFF): no encoding writes them, and XML forbids
+// them.
+QString FaraCaracter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return {};
+}
+
 // The first character the code page cannot hold (empty when none): the
 // encoder writes "?" for it, one byte for each character.
 QString Nescriibil(const QString& text, CodePage cp)
 {
-    if (cp == CodePage::Utf8)
-        return {};
+    const QString fara = FaraCaracter(text);
+    if (!fara.isEmpty() || cp == CodePage::Utf8)
+        return fara;
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
@@ -75,6 +112,8 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
         if (r.fel == FelCamp::Cifre && !Cifra(u))
             return QStringLiteral("poate avea doar cifre");
     }
+    if (r.fel == FelCamp::Numar && !Numar(valoare))
+        return QStringLiteral("\"%1\" nu este un numar").arg(valoare);
     const QString strain = Nescriibil(valoare, cp);
     if (!strain.isEmpty())
         return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(strain);
@@ -96,6 +135,16 @@ QString NumeInMesaj(const QString& nume)
 ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)
     : Exception(Mesaj(antet, linii)), Linii(linii)
 {
+}
+
+bool RefuzuriFisier::Verifica(const QString& cine, const QString& camp, const QString& valoare,
+                              const RegulaCamp& regula, CodePage cp)
+{
+    const QString motiv = MotivRefuz(valoare, regula, cp);
+    if (motiv.isEmpty())
+        return true;
+    Adauga(QStringLiteral("%1 - campul %2: %3").arg(cine, camp, motiv));
+    return false;
 }
 
 void RefuzuriFisier::Ridica(const QString& antet) const

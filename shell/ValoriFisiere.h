@@ -17,6 +17,7 @@ enum class FelCamp {
     Text,   // printable characters of the file's code page
     Cont,   // letters and digits: an account, a code
     Cifre,  // digits only
+    Numar,  // a number: an optional minus, digits, a point and digits
 };
 
 struct RegulaCamp {
@@ -43,6 +44,10 @@ public:
 class RefuzuriFisier {
 public:
     void Adauga(const QString& linie) { linii_ << linie; }
+    // Checks the value against its field; one that does not fit is noted
+    // as "cine - campul camp: motiv". True when it fits.
+    bool Verifica(const QString& cine, const QString& camp, const QString& valoare, const RegulaCamp& regula,
+                  CodePage codePage = CodePage::Windows1250);
     bool Gol() const { return linii_.isEmpty(); }
     // Raises ValoriRefuzate with the header and the lines (the first
     // twenty, then how many more) when there is any.

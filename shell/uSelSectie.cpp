@@ -4,6 +4,7 @@
 #include "components/uQuenorGrid.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
 #include <QLabel>
@@ -25,13 +26,8 @@ TfSelSectie::TfSelSectie(TComponent* owner)
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     dbg->OnDblClick = [this] { dbgDblClick(); };
     layout->addWidget(dbg);
-    Gol = new QLabel(QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii banca date (5) - "
-                                    "State (1))."),
-                     this);
-    Gol->setObjectName(QStringLiteral("Gol"));
-    Gol->setWordWrap(true);
-    Gol->setContentsMargins(6, 4, 6, 4);
-    Gol->hide();
+    Gol = IndiciuListaGoala(this, QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii "
+                                                 "banca date (5) - State (1))."));
     layout->addWidget(Gol);
 }
 

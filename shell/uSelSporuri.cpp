@@ -4,6 +4,7 @@
 #include "components/ControaleSetari.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
 #include <QVBoxLayout>
@@ -23,11 +24,17 @@ TfSelSporuri::TfSelSporuri(TComponent* owner)
     DBLookupListBox1->KeyField = QStringLiteral("id");
     DBLookupListBox1->OnKeyDown = [this](int& key, int shift) { DBLookupListBox1KeyDown(key, shift); };
     layout->addWidget(DBLookupListBox1);
+    Gol = IndiciuListaGoala(this, QStringLiteral("Nu exista sporuri: apasati INS pentru a adauga unul (sau Operatii "
+                                                 "banca date (5) - Sporuri (3))."));
+    layout->addWidget(Gol);
 }
+
+void TfSelSporuri::ArataGol() { Gol->setVisible(dm->tSporuri->Active() && dm->tSporuri->IsEmpty()); }
 
 void TfSelSporuri::FormShow()
 {
     TDialogKelbo::FormShow();
+    ArataGol();
     DBLookupListBox1->setFocus();
 }
 
@@ -40,6 +47,7 @@ void TfSelSporuri::DBLookupListBox1KeyDown(int& key, int)
             if (!VerificaDrept(Operatie::DatePersonal))
                 return;
             AdaugaPrinEditor(AdaugaInCatalog.Sporuri, QString());
+            ArataGol();
             DBLookupListBox1->setFocus();
         },
         [this] { SetModalResult(mrOk); });

@@ -3,6 +3,7 @@
 #include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
+class QLabel;
 class TDBLookupListBox;
 
 class TfSelSporuri : public TDialogKelbo {
@@ -11,11 +12,13 @@ public:
     explicit TfSelSporuri(TComponent* owner = nullptr);
 
     TDBLookupListBox* DBLookupListBox1;
+    QLabel* Gol;  // shown while there is no bonus: where bonuses are made
 
     void FormShow() override;
     void DBLookupListBox1KeyDown(int& key, int shift);
 
 private:
+    void ArataGol();
     Instanta<TfSelSporuri> instanta_;
 };
 

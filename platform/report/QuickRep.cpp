@@ -417,8 +417,11 @@ std::function<QString(const TQuickRep&)> TQuickRep::PdfFileName = [](const TQuic
 
 QString TQuickRep::DefaultPdfFileName(const TQuickRep& report, const QString& suffix)
 {
+    // A new account has no documents folder yet: it is made, as the
+    // desktop would make it, so the first print can be written there; where
+    // it cannot be made, the home folder.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::homePath();
     QString name = (report.ReportTitle.trimmed().isEmpty() ? report.Name : report.ReportTitle).simplified();
     if (!suffix.trimmed().isEmpty())

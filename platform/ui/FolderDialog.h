@@ -27,3 +27,8 @@ public:
     using DialogFunction = std::function<bool(QString& directory)>;
     static DialogFunction DialogHook;
 };
+
+// A file to open (or, `salvare`, to save as) in Qt's own dialog, in its
+// detail view, wide enough for its columns (name, size, kind, date) to
+// show whole. Empty when the user cancels.
+QString AlegeFisier(QWidget* parent, const QString& titlu, const QString& fisier, const QString& filtru, bool salvare);

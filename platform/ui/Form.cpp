@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/Application.h"
+#include "platform/ui/ClicDupaLista.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
     setObjectName(name);
     // Reopened where it was and as large as it was, never below the screen.
     WindowPlacement::Keep(this);
+    ClicDupaListaInchisa();
 }
 
 TForm::~TForm()

@@ -24,6 +24,8 @@ TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCe
     Optiune->setObjectName(QStringLiteral("Optiune"));
     Optiune->setGeometry(8, 473, 296, 22);
     Optiune->hide();
+    // Ticked or not, the keys ("*", "-", Enter) go on to the list.
+    connect(Optiune, &QCheckBox::clicked, this, [this] { jclb->setFocus(); });
 }
 
 void TfCereSectii::OferaOptiune(const QString& text, bool bifat)

@@ -68,6 +68,8 @@ void TfCereValoare::FormShow()
     } else if (ZileConcediu == 1) {
         Label1->setText(QStringLiteral("Numar zile concediu odihna"));
     }
+    // The title bar says what is asked, not the program's name.
+    setWindowTitle(Label1->text());
 }
 
 void TfCereValoare::JvXPButton3Click()

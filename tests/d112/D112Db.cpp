@@ -5,6 +5,7 @@
 #include "shell/uextra_dm.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 
 QList<int> FisierXml::Toate(const QString& nume, int parinte) const
@@ -52,6 +53,19 @@ FisierXml CitesteXml(const QString& cale)
     if (r.hasError())
         f.eroare = r.errorString();
     return f;
+}
+
+bool XmllintAccepta(const QString& cale)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), cale});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "xmllint did not run";
+        return false;
+    }
+    if (p.exitCode() != 0)
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return p.exitCode() == 0;
 }
 
 void D112Db::SetUp()

@@ -33,6 +33,9 @@ struct FisierXml {
 
 // Reads a file with QXmlStreamReader (not the DOM the program writes with).
 FisierXml CitesteXml(const QString& cale);
+// A second reader, libxml2's xmllint: true when it takes the file as
+// well-formed XML.
+bool XmllintAccepta(const QString& cale);
 
 class D112Db : public CalculDb {
 protected:

@@ -5,7 +5,9 @@
 
 #include "d112/RulareD112.h"
 #include "platform/core/Exceptions.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
+#include "tests/support/ValoriOstile.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +86,12 @@ TEST_F(D112Generator, FiecarePersoanaSiFiecareTotal)
     EXPECT_EQ(f.elemente[d[1]].At("D_9"), "08");
     EXPECT_EQ(f.elemente[d[1]].At("D_5"), "<none>");  // no date: left out, and reported
     EXPECT_FALSE(rez.avertismente.filter("BOLNAV").isEmpty());
+    // A certificate without series and number is named by its code.
+    const QStringList faraSerie = rez.avertismente.filter("certificatul fara serie si numar (cod 08");
+    ASSERT_EQ(faraSerie.size(), 1) << rez.avertismente.join('\n').toStdString();
+    EXPECT_TRUE(faraSerie[0].startsWith(QStringLiteral("BOLNAV ION (CNP %1): ").arg(QLatin1String(CnpBolnav))))
+        << faraSerie[0].toStdString();
+    EXPECT_TRUE(rez.avertismente.filter("certificatul  ").isEmpty()) << rez.avertismente.join('\n').toStdString();
     const int conv = dupaCnp.value(CnpConventie);
     EXPECT_EQ(f.elemente[conv].At("idAsig"), "7");
     EXPECT_EQ(f.elemente[conv].At("casaSn"), "<none>");  // an agreement's house is declared from July 2012
@@ -295,29 +303,115 @@ TEST_F(D112Generator, FirmeCumulateFaraSchemaSauStraine)
 
 TEST_F(D112Generator, ValoriOstileDauXmlCorectSiSqlLegat)
 {
+    // A quote in a CNP reaches the server only as a bound value: the run
+    // reads every row and stops at the CNP's own field, naming the person.
     const QString cnp = QStringLiteral("1800101'226709");
-    const QString nume = QStringLiteral("ȘTEFĂNESCU & <FIUL> \"A\"");
+    const QString nume = QStringLiteral("ȘTEFĂNESCU & <FIUL> \"A\" ]]>");
     pg->exec(QStringLiteral("update personal set cnp = $$%1$$, nume = $$%2$$ where cnp = '%3'")
                  .arg(cnp, nume, QString::fromLatin1(CnpPop)));
     pg->exec(QStringLiteral("update salarii0002.personal set cnp = $$%1$$ where cnp = '%2'")
                  .arg(cnp, QString::fromLatin1(CnpPop)));
     pg->exec("update scheme_salarii set numefirma = 'A&B <\"Ţară\">', cui = ' 18547290 ' where nume = 'salarii0001'");
+    try {
+        Ruleaza();
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("%1 ION (CNP %2) - campul cnpAsig: poate avea doar cifre")
+                                           .arg(nume, cnp)});
+    }
+    EXPECT_TRUE(QDir(work->file(QStringLiteral("d112"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
+
+    // The markup characters of XML in the names are escaped and read back
+    // exactly by an independent reader.
+    pg->exec(QStringLiteral("update personal set cnp = '%1' where cnp = $$%2$$").arg(QString::fromLatin1(CnpPop), cnp));
+    pg->exec(QStringLiteral("update salarii0002.personal set cnp = '%1' where cnp = $$%2$$")
+                 .arg(QString::fromLatin1(CnpPop), cnp));
     const RezultatRulare rez = Ruleaza();
     EXPECT_EQ(QFileInfo(rez.fisier).fileName(), "d112_18547290_2012_03.xml");
     const FisierXml f = CitesteXml(rez.fisier);
     ASSERT_TRUE(f.eroare.isEmpty()) << f.eroare.toStdString();
+    EXPECT_TRUE(XmllintAccepta(rez.fisier));
     EXPECT_EQ(f.Primul("angajator").At("den"), "A&B <\"Ţară\">");
     EXPECT_EQ(f.Primul("angajator").At("cif"), "18547290");
     int gasite = 0;
     for (int i : f.Toate("asigurat"))
-        if (f.elemente[i].At("cnpAsig") == cnp) {
+        if (f.elemente[i].At("cnpAsig") == QLatin1String(CnpPop)) {
             ++gasite;
             EXPECT_EQ(f.elemente[i].At("numeAsig"), nume.trimmed());
             // The same CNP in the cumulated company merged into it.
             EXPECT_EQ(f.Toate("asiguratB1", i).size(), 2);
         }
     EXPECT_EQ(gasite, 1);
-    EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
+}
+
+TEST_F(D112Generator, UnCaracterDeControlOpresteDeclaratiaNumindPersoanaSiCampul)
+{
+    // A person's first name, the company's name and a dependant's name in
+    // every way a value can break XML 1.0 (U+0001 to U+001F are refused
+    // even as references) or a reader's lines. Each run stops naming the
+    // person and the field; no file is left, and an earlier declaration
+    // stays. Characters Windows-1250 lacks are UTF-8 here: read back.
+    const RezultatRulare prima = Ruleaza();
+    QByteArray inainte = testsupport::ReadFile(prima.fisier);
+    int refuzuri = 0, citite = 0;
+    PentruFiecareValoare(
+        *pg,
+        {{"update personal set prenume = $1 where cnp = '1800101226709'",
+          "POP %1 (CNP 1800101226709) - campul prenAsig: "},
+         {"update scheme_salarii set numefirma = $1 where nume = 'salarii0001'", "angajatorul - campul den: "},
+         // The dependants: named by their insured person, checked below.
+         {"update coasigurati set nume = $1, seraporteazalacass = true, tip = 1", nullptr}},
+        ValoriOstileDinBaza(), [&](const CampOstil& c, const ValoareOstila& o) {
+            if (o.doarOctet) {
+                // UTF-8 holds it: the file is written and reads it back.
+                const RezultatRulare rez = Ruleaza();
+                const FisierXml f = CitesteXml(rez.fisier);
+                ASSERT_TRUE(f.eroare.isEmpty()) << o.ce << f.eroare.toStdString();
+                EXPECT_TRUE(XmllintAccepta(rez.fisier)) << o.ce;
+                bool gasit = false;
+                for (const ElementXml& e : f.elemente)
+                    for (const QString& v : e.atribute)
+                        gasit = gasit || v == o.valoare;
+                EXPECT_TRUE(gasit) << c.sql << " " << o.ce;
+                inainte = testsupport::ReadFile(prima.fisier);
+                ++citite;
+                return;
+            }
+            try {
+                Ruleaza();
+                ADD_FAILURE() << c.sql << " " << o.ce << ": written";
+            } catch (const ValoriRefuzate& e) {
+                ++refuzuri;
+                ASSERT_FALSE(e.Linii.isEmpty());
+                for (const QString& l : e.Linii)
+                    EXPECT_TRUE(l.endsWith(QStringLiteral(": ") + o.motiv)) << l.toStdString();
+                if (c.cine)
+                    EXPECT_EQ(e.Linii, QStringList{c.Cine(o.valoare) + o.motiv}) << c.sql << " " << o.ce;
+                else
+                    EXPECT_TRUE(e.Linii[0].startsWith(QStringLiteral("SCUTIT")) &&
+                                e.Linii[0].contains(QStringLiteral(" - campul nume (coAsigurati): ")))
+                        << e.Linii[0].toStdString();
+                EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Declaratia 112 nu a fost scrisa.")));
+            }
+            EXPECT_EQ(QDir(work->file(QStringLiteral("d112"))).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(prima.fisier).fileName()})
+                << o.ce;
+            EXPECT_EQ(testsupport::ReadFile(prima.fisier), inainte) << o.ce;
+        });
+    EXPECT_EQ(refuzuri + citite, 3 * int(ValoriOstileDinBaza().size()));
+    EXPECT_EQ(citite, 3 * 2);
+}
+
+TEST(DocumentD112, UnCaracterPeCareXmlNuIlPrimesteNuEsteScrisNiciodata)
+{
+    // Whatever reaches the writer without the generator's check: no file
+    // that a reader would refuse.
+    for (char16_t c : {char16_t(0x01), char16_t(0x0B), char16_t(0x0C), char16_t(0x1F)}) {
+        DocumentD112 d;
+        d.FaRadacina(QStringLiteral("declaratieUnica")).setAttribute(QStringLiteral("den"), QStringLiteral("A") + QChar(c));
+        EXPECT_THROW(d.Text(), Exception) << int(c);
+    }
 }
 
 TEST_F(D112Generator, OADouaApasareInTimpulRulariiNuFaceNimic)

@@ -7,6 +7,10 @@
 #include "declarations/qlunff.h"
 #include "declarations/uDecItm.h"
 
+#include "platform/core/TextCodec.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/ValoriOstile.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
@@ -135,21 +139,79 @@ TEST_F(DecItm, ARefusedFieldStopsThePrintAndTheSave)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(DecItm, ACommaInAStreetIsRefusedWithTheFieldNamed)
+TEST_F(DecItm, EveryValueThatWouldBreakTheRecordIsNamedAndNothingIsSaved)
 {
+    // The company's street and name, the signatory's function: a comma or a
+    // double quote would end the field, a line end of any kind the record,
+    // a control character or a letter Windows-1250 lacks would be misread.
+    // Each is refused by field, before the print and before the save.
     QTemporaryDir dir;
     e()->AlegeFolder = [&] { return dir.path(); };
-    SchimbaFirma(QStringLiteral("strada = 'Lunga, colt'"));
-    std::vector<Previzualizare> p = Pe(e(), [&] {
-        e()->JvXPButton1Click();
-        e()->JvXPButton2Click();
-    });
-    EXPECT_TRUE(p.empty());
-    const QString camp =
-        QStringLiteral("Campul 'strada' contine caractere nepermise (virgula, ghilimele sau sfarsit de rand)");
-    EXPECT_EQ(mesaje->Texts(), (QStringList{camp, QStringLiteral("Date incorecte"), camp,
+    std::vector<ValoareOstila> ostile = ValoriOstileDinBaza();
+    ostile.push_back({"comma", QStringLiteral("ION, POP"), QStringLiteral("contine \",\", separatorul fisierului")});
+    ostile.push_back({"quote", QStringLiteral("ION \"POP\""), QStringLiteral("contine ghilimele")});
+    int refuzuri = 0;
+    PentruFiecareValoare(
+        *pg,
+        {{"update scheme_salarii set strada = $1 where nume = 'salarii0001'", "firma - campul strada: ",
+          "update scheme_salarii set strada = 'Str. Lunga' where nume = 'salarii0001'"},
+         {"update scheme_salarii set numefirma = $1 where nume = 'salarii0001'", "firma - campul denumire: ",
+          "update scheme_salarii set numefirma = 'FIRMA TEST' where nume = 'salarii0001'"},
+         {"update salarii0001.personal set functia = $1 where id = 1", "semnatarul declaratiei - campul frep: ",
+          "update salarii0001.personal set functia = 'DIRECTOR' where id = 1"}},
+        ostile, [&](const CampOstil& c, const ValoareOstila& o) {
+            dm->tMonitor->Refresh();
+            Firma("salarii0001");
+            mesaje = std::make_unique<MessageScript>();
+            std::vector<Previzualizare> p = Pe(e(), [&] {
+                e()->JvXPButton1Click();
+                e()->JvXPButton2Click();
+            });
+            EXPECT_TRUE(p.empty()) << o.ce;
+            const QString refuz =
+                QStringLiteral("Valori care nu pot intra in declaratie (IM201210.txt):\n") + c.Cine(o.valoare) + o.motiv;
+            EXPECT_EQ(mesaje->Texts(), (QStringList{refuz, QStringLiteral("Date incorecte"), refuz,
+                                                    QStringLiteral("Salvarea nu poate fi efectuata!.")}))
+                << c.sql << " " << o.ce;
+            refuzuri += int(mesaje->Texts().size()) / 4;
+            EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << o.ce;
+        });
+    EXPECT_EQ(refuzuri, 3 * int(ostile.size()));
+    // A tax code with a letter is not the record's number.
+    SchimbaFirma(QStringLiteral("cui = 'RO1234567'"));
+    mesaje = std::make_unique<MessageScript>();
+    Pe(e(), [&] { e()->JvXPButton2Click(); });
+    EXPECT_EQ(mesaje->Texts(), (QStringList{QStringLiteral("Valori care nu pot intra in declaratie (IM201210.txt):\n"
+                                                           "firma - campul cui: poate avea doar cifre"),
                                             QStringLiteral("Salvarea nu poate fi efectuata!.")}));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // What fits is read back exactly: the bytes decoded from Windows-1250
+    // by iconv, the fields split at the commas outside double quotes.
+    SchimbaFirma(QStringLiteral("cui = '1234567', strada = $$O'Neill; #5 ~ \u0218TEF\u0102NESCU$$"));
+    mesaje = std::make_unique<MessageScript>();
+    Pe(e(), [&] { e()->JvXPButton2Click(); });
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvare incheiata cu succes!")});
+    bool ok = false;
+    const QString linie = QString::fromUtf8(ConvertBytes(testsupport::ReadFile(dir.filePath("IM201210.txt")),
+                                                         QStringLiteral("UTF-8"), QStringLiteral("WINDOWS-1250"), &ok));
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(linie.endsWith(QStringLiteral("\r\n")));
+    QStringList f;
+    QString camp;
+    bool inGhilimele = false;
+    for (QChar ch : linie.chopped(2)) {
+        if (ch == u'"')
+            inGhilimele = !inGhilimele;
+        if (ch == u',' && !inGhilimele) {
+            f << camp;
+            camp.clear();
+        } else {
+            camp += ch;
+        }
+    }
+    f << camp;
+    ASSERT_EQ(f.size(), 47);
+    EXPECT_EQ(f[9], QStringLiteral("\"O'Neill; #5 ~ \u015ETEF\u0102NESCU\""));
 }
 
 TEST_F(DecItm, EmptyAmountOrSectorCannotBeSaved)

@@ -4,6 +4,7 @@
 #include "declarations/LinieItm.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ScriereAtomica.h"
+#include "shell/ValoriFisiere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -79,20 +80,31 @@ TEST(LinieItm, TextsThatWouldBreakTheLineAreNamed)
 {
     struct Caz {
         void (*strica)(DateItm&);
-        const char* camp;
+        const char* linie;
     };
     const Caz cazuri[] = {
-        {[](DateItm& d) { d.strada = QStringLiteral("Lunga, 5"); }, "strada"},
-        {[](DateItm& d) { d.denumire = QStringLiteral("ALFA \"NOU\""); }, "denumire"},
-        {[](DateItm& d) { d.nr = QStringLiteral("5\r\n"); }, "nr. strada"},
-        {[](DateItm& d) { d.cui = QStringLiteral("1,2"); }, "cui"},
-        {[](DateItm& d) { d.frep = QStringLiteral("SEF, ADJUNCT"); }, "frep"},
+        {[](DateItm& d) { d.strada = QStringLiteral("Lunga, 5"); },
+         "firma - campul strada: contine \",\", separatorul fisierului"},
+        {[](DateItm& d) { d.denumire = QStringLiteral("ALFA \"NOU\""); }, "firma - campul denumire: contine ghilimele"},
+        {[](DateItm& d) { d.nr = QStringLiteral("5\r\n"); }, "firma - campul nr. strada: contine un sfarsit de rand"},
+        {[](DateItm& d) { d.cui = QStringLiteral("1,2"); }, "firma - campul cui: poate avea doar cifre"},
+        {[](DateItm& d) { d.frep = QStringLiteral("SEF, ADJUNCT"); },
+         "semnatarul declaratiei - campul frep: contine \",\", separatorul fisierului"},
+        {[](DateItm& d) { d.bloc = QStringLiteral("A\u2028B"); }, "firma - campul bloc: contine un sfarsit de rand"},
+        {[](DateItm& d) { d.scara = QStringLiteral("A\u0085B"); }, "firma - campul scara: contine un sfarsit de rand"},
+        {[](DateItm& d) { d.localitate = QStringLiteral("CLUJ\tNAPOCA"); }, "firma - campul localitate: contine un tab"},
+        {[](DateItm& d) { d.banca = QStringLiteral("BT\vX"); }, "firma - campul banca: contine un caracter de control"},
     };
-    EXPECT_EQ(CampNepermis(Firma()), QString());
+    EXPECT_NO_THROW(VerificaValoriItm(Firma()));
     for (const Caz& c : cazuri) {
         DateItm d = Firma();
         c.strica(d);
-        EXPECT_EQ(CampNepermis(d), QString::fromLatin1(c.camp));
+        try {
+            VerificaValoriItm(d);
+            ADD_FAILURE() << c.linie << ": accepted";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QString::fromUtf8(c.linie)});
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ValoriFisiere.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ValoriOstile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,6 +74,76 @@ TEST(ScriereDeclaratii, EveryValueThatDoesNotFitItsFieldIsNamedAndNothingIsWritt
         EXPECT_EQ(Intrari(dir.path()), QStringList{QStringLiteral("cap1.dbf")}) << c.ce;
         EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1")) << c.ce;
     }
+}
+
+TEST(ScriereDeclaratii, EachValueOfTheHostileTableAndEachCodeOfTheWrongKindIsNamed)
+{
+    // A name, in every way a text can break a record or be misread.
+    for (const ValoareOstila& o : ValoriOstile()) {
+        QTemporaryDir dir;
+        try {
+            ScrieFisiereDbf(dir.path(), {{QStringLiteral("cap1.dbf"), StructuraCap1(), {Persoana(o.valoare)}}});
+            ADD_FAILURE() << o.ce << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campulNUME la %1 (cap1.dbf): %2")
+                                               .arg(NumeInMesaj(o.valoare), o.motiv)})
+                << o.ce;
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList()) << o.ce;
+    }
+    // Codes in text fields of the health files: a personal code is digits,
+    // a fiscal code letters and digits; a number field takes a number as
+    // the server writes it.
+    struct Caz {
+        const char* camp;
+        QString valoare;
+        QString motiv;
+    };
+    const Caz cazuri[] = {
+        {"cnp", QStringLiteral("28001O1123456"), QStringLiteral("poate avea doar cifre")},
+        {"cnp", QStringLiteral("2800101 123456"), QStringLiteral("poate avea doar cifre")},
+        {"cnp", QStringLiteral("2800101123456\n"), QStringLiteral("contine un sfarsit de rand")},
+        {"cui", QStringLiteral("12/34"), QStringLiteral("poate avea doar litere si cifre")},
+        {"cui", QStringLiteral("12,34"), QStringLiteral("poate avea doar litere si cifre")},
+    };
+    auto rand = [](const char* camp, const QString& v) {
+        QHash<QString, QString> r = {{QStringLiteral("cui"), QStringLiteral("RO1234567")},
+                                     {QStringLiteral("cnp"), QStringLiteral("2800101123456")},
+                                     {QStringLiteral("nume"), QStringLiteral("ALBU")},
+                                     {QStringLiteral("prenume"), QStringLiteral("ANA")}};
+        r.insert(QString::fromLatin1(camp), v);
+        return r;
+    };
+    for (const Caz& c : cazuri) {
+        QTemporaryDir dir;
+        try {
+            ScrieFisiereDbf(dir.path(), {{QStringLiteral("ca1.dbf"), StructuraContractA1(), {rand(c.camp, c.valoare)}}});
+            ADD_FAILURE() << c.camp << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul%1 la ALBU ANA (ca1.dbf): %2")
+                                               .arg(QString::fromLatin1(c.camp).toUpper(), c.motiv)});
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList());
+    }
+    for (const char* numar : {"1e5", "0x1A", "+5", "12.", "inf"}) {
+        QTemporaryDir dir;
+        auto r = Persoana(QStringLiteral("ALBU ANA"));
+        r.insert(QStringLiteral("bc"), QString::fromLatin1(numar));
+        try {
+            ScrieFisiereDbf(dir.path(), {{QStringLiteral("cap1.dbf"), StructuraCap1(), {r}}});
+            ADD_FAILURE() << numar << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campulBC la ALBU ANA (cap1.dbf): \"%1\" nu este un numar")
+                                               .arg(QLatin1String(numar))});
+        }
+    }
+    // What fits is read back as it was given (a code's blanks before it
+    // aside), by shapelib.
+    QTemporaryDir dir;
+    ScrieFisiereDbf(dir.path(), {{QStringLiteral("ca1.dbf"), StructuraContractA1(), {rand("cui", QStringLiteral("  RO1234567"))}}});
+    const CitireDbf c = CitesteDbf(dir.filePath(QStringLiteral("ca1.dbf")));
+    EXPECT_EQ(c.Valoare(0, QStringLiteral("CUI")), QStringLiteral("RO1234567"));
+    EXPECT_EQ(c.Valoare(0, QStringLiteral("CNP")), QStringLiteral("2800101123456"));
 }
 
 TEST(ScriereDeclaratii, NamesAndAddressesAreCutToTheirFieldCodesAreWhole)

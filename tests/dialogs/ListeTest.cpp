@@ -1,5 +1,6 @@
 #include "DialogsDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include "shell/Setari.h"
 #include "shell/dialogs/uCereSalariat.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -255,6 +257,43 @@ TEST_F(CereSectii, EachCompanyKeepsItsOwnChoice)
     EXPECT_EQ(f->SectiiSelectate(), QList<int>{8});
     ASSERT_TRUE(Schimba("salarii0001"));
     EXPECT_EQ(f->SectiiSelectate(), QList<int>{1});
+}
+
+// The payslips' detail tick, clicked, leaves the keys to the list: "*"
+// ticks every section and Enter chooses, with no click on the list first.
+TEST_F(CereSectii, AfterTheCallersTickIsClickedTheListStillTakesTheKeys)
+{
+    f->OferaOptiune(QStringLiteral("Detaliez sporurile si retinerile pe fluturas"), false);
+    QString bife;
+    bool bifat = false;
+    bool focusPeLista = false;
+    uitest::WhenInFront(f, [&] {
+        // Whatever happens, the window closes: the test never waits for ever.
+        struct Inchide {
+            TfCereSectii* f;
+            ~Inchide()
+            {
+                if (f->isVisible())
+                    f->SetModalResult(mrCancel);
+            }
+        } inchide{f};
+        uitest::ShowActive(f);
+        // Clicked as the mouse clicks, through the window.
+        QTest::mouseClick(f->Optiune, Qt::LeftButton, {}, f->Optiune->rect().center());
+        bifat = f->Optiune->isChecked();
+        focusPeLista = uitest::WaitUntil([&] { return f->jclb->hasFocus(); });
+        if (!focusPeLista)
+            return;
+        uitest::Key(Qt::Key_Asterisk, QStringLiteral("*"));
+        bife = Bife(f->jclb);
+        // Enter, where the focus is: the window closes on it.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(uitest::Focused(), &enter);
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_TRUE(bifat);
+    EXPECT_TRUE(focusPeLista);
+    EXPECT_EQ(bife, QStringLiteral("xxx"));
 }
 
 TEST_F(CereSectii, AnEmptyListIgnoresEnterAndEscapeCancels)

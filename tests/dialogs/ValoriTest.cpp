@@ -245,6 +245,8 @@ TEST_F(CereValoare, TheModesSetThePromptAndTheFirstValue)
         ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(f->Label1->text(), QString::fromLatin1(c.eticheta)) << c.eticheta;
             EXPECT_EQ(f->Edit1->text(), QString::fromLatin1(c.valoare)) << c.eticheta;
+            // Its title bar says what is asked, never the program's name.
+            EXPECT_EQ(f->windowTitle(), QString::fromLatin1(c.eticheta)) << c.eticheta;
         });
         f->ShowModal();
     }

@@ -6,6 +6,8 @@
 #include "fiscal/FiseFiscale.h"
 #include "platform/core/TextCodec.h"
 #include "platform/ui/FolderDialog.h"
+#include "shell/ValoriFisiere.h"
+#include "tests/support/ValoriOstile.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,6 +303,7 @@ TEST_F(FisaFiscala, OneSectionPrintsTheTickedEmployeesSheets)
 
 TEST_F(FisaFiscala, YearFileReadBackAgreesWithTheMonthRows)
 {
+    const QString nume = NumeLung(), prenume = PrenumeLung();
     QTemporaryDir dir;
     EXPECT_FALSE(SalveazaIn(dir.path()));  // the tiles were off during the run
     EXPECT_TRUE(hub()->QuenorButton[8]->isEnabled());
@@ -372,21 +375,19 @@ TEST_F(FisaFiscala, YearFileReadBackAgreesWithTheMonthRows)
     EXPECT_EQ(campuri[4][0], QStringLiteral("2"));
     EXPECT_EQ(campuri[4].mid(6, 7), (QStringList{"", "", "X", "", "", "", ""}));
     EXPECT_EQ(campuri[4][15 + 7 * 13], QStringLiteral("6000101000008"));
-    // The long name: "#" became a blank, cut to 70, the comma-below letters
-    // written as the code page's cedilla letters; the line break of the
-    // street a blank; no field shifted.
-    QString asteptat = NumeLung() + u' ' + PrenumeLung();
-    asteptat = asteptat.replace(u'#', u' ').left(70);
+    // The long name cut to 70, the comma-below letters written as the code
+    // page's cedilla letters; no field shifted.
+    QString asteptat = (nume + u' ' + prenume).left(70);
     asteptat.replace(QChar(0x0218), QChar(0x015E)).replace(QChar(0x021A), QChar(0x0162));
     EXPECT_EQ(campuri[6][2], asteptat);
     EXPECT_TRUE(campuri[6][3].startsWith(QStringLiteral(", , str Str. Noua, nr 1, bl ")));
-    // The closing message names the refused, the ninth dependant, the
-    // negative tax and the corrected texts.
+    // The closing message names the refused, the ninth dependant and the
+    // negative tax.
     const QString m = mesaje->Texts().last();
     EXPECT_TRUE(m.startsWith(QStringLiteral("Salvare incheiata cu succes!"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("GHEORGHE IOANA")));
     EXPECT_TRUE(m.contains(QStringLiteral("DUMA EVA")));
-    EXPECT_TRUE(m.contains(QStringLiteral("Sume negative (scrise ca goale):\n") + NumeLung()));
+    EXPECT_TRUE(m.contains(QStringLiteral("Sume negative (scrise ca goale):\n") + nume));
     // ff holds what was written; dec210 is gone.
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.ff"), QStringLiteral("7"));
     EXPECT_EQ(pg->scalar("select string_agg(tip::text, ',' order by id) from salarii0001.ff"),
@@ -479,6 +480,48 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
         EXPECT_EQ(virgule, 183) << l.toStdString();
     }
     EXPECT_EQ(linii, 7);
+}
+
+TEST_F(FisaFiscala, EveryTextThatWouldBreakItsHashFieldStopsTheFile)
+{
+    // A name or an address between "#": a "#" would end the field, a line
+    // end of any kind the record, a tab or another control character or a
+    // letter Windows-1250 lacks would be misread. Each is refused by person
+    // (or the company) and field; ff and the folder stay as they were.
+    QTemporaryDir dir;
+    const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
+    pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
+    std::vector<ValoareOstila> ostile = ValoriOstileDinBaza();
+    ostile.push_back({"hash", QStringLiteral("ION #2"), QStringLiteral("contine \"#\", separatorul fisierului")});
+    int refuzuri = 0;
+    PentruFiecareValoare(
+        *pg,
+        {{"update salarii0001.personal set prenume = $1 where id = 1", "ALBU %1 - campul denumire: ",
+          "update salarii0001.personal set prenume = 'ANA' where id = 1"},
+         {"update salarii0001.personal set strada = $1 where id = 1", "ALBU ANA - campul adresa: ",
+          "update salarii0001.personal set strada = 'Pipera' where id = 1"},
+         {"update scheme_salarii set numefirma = $1 where nume = 'salarii0001'", "firma - campul denumire: ",
+          "update scheme_salarii set numefirma = 'FIRMA, TEST' where nume = 'salarii0001'"}},
+        ostile, [&](const CampOstil& c, const ValoareOstila& o) {
+            dm->tMonitor->Refresh();
+            Firma("salarii0001");
+            mesaje = std::make_unique<MessageScript>();
+            TBrowseForFolderDialog::DialogHook = [](QString&) {
+                ADD_FAILURE() << "no folder after a refused value";
+                return false;
+            };
+            TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+            EXPECT_EQ(mesaje->Texts(),
+                      QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului "
+                                                 "lor:\n") + c.Cine(o.valoare) + o.motiv})
+                << c.sql << " " << o.ce;
+            refuzuri += int(mesaje->Texts().size());
+            EXPECT_FALSE(QFile::exists(fisier)) << o.ce;
+            EXPECT_EQ(pg->scalar("select count(*) || ' ' || min(denumire) from salarii0001.ff"),
+                      QStringLiteral("1 VECHI"))
+                << o.ce;
+        });
+    EXPECT_EQ(refuzuri, 3 * int(ostile.size()));
 }
 
 TEST_F(FisaFiscala, ACompanyTaxCodeThatIsNotANumberIsRefused)

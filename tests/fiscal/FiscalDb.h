@@ -31,10 +31,9 @@
 //                  tb 500 left behind.
 //   6 FILIP RADU   PRODUCTIE files no sheet.
 //   7 GHEORGHE IOANA BIROU personal code "29007" (not 13 digits).
-//   8 POP"ESCU #1, ȘTEFĂNIȚĂ ... BIROU main job, hired 2000, a name of 85
-//                  characters with quotes, "#", commas and comma-below
-//                  letters, a line break in the street; January 2012 with
-//                  a negative tax of -20.
+//   8 POP"ESCU NR.1, ȘTEFĂNIȚĂ ... BIROU main job, hired 2000, a name of
+//                  89 characters with quotes, commas and comma-below
+//                  letters; January 2012 with a negative tax of -20.
 #include "components/uQuenorPreview.h"
 #include "fiscal/FerestreFiscale.h"
 #include "fiscal/uFiseFiscale.h"
@@ -57,11 +56,11 @@ class FiscalDb : public FirmaLegataDb {
 protected:
     static QString NumeLung()
     {
-        return QStringLiteral("POP\"ESCU #1, \u0218TEF\u0102NI\u021A\u0102-\u00CENV\u0102\u021A\u0102TOR");
+        return QStringLiteral("POP\"ESCU NR.1, \u0218TEF\u0102NI\u021A\u0102-\u00CENV\u0102\u021A\u0102TOR");
     }
     static QString PrenumeLung()
     {
-        return QStringLiteral("MARIA, MAGDALENA \"ALEXANDRA\" ECATERINA \u021A\u0102RANU #2 DIN PRAHOVA");
+        return QStringLiteral("MARIA, MAGDALENA \"ALEXANDRA\" ECATERINA \u021A\u0102RANU NR.2 DIN PRAHOVA");
     }
 
     void SetUp() override
@@ -87,7 +86,7 @@ protected:
             "(5, 'ENE', 'GEO', 1, '1820505123450', true, true, '2008-01-01', '2011-06-30', null, null, null, null, ''),"
             "(6, 'FILIP', 'RADU', 1, '1700606123451', true, false, '2008-01-01', null, null, null, null, null, ''),"
             "(7, 'GHEORGHE', 'IOANA', 2, '29007', true, true, '2008-01-01', null, null, null, null, null, ''),"
-            "(8, '%1', '%2', 2, '2900707123452', true, true, '2000-01-01', null, null, null, E'Str.\\nNoua', '1', '');"
+            "(8, '%1', '%2', 2, '2900707123452', true, true, '2000-01-01', null, null, null, 'Str. Noua', '1', '');"
             "select setval('salarii0001.personal_id_seq', 8);"
             // ALBU: twelve months of 2012 and December 2011.
             "insert into salarii0001.salarizare(idpers, luna, anul, salbrut, stimulente, suma_cml, tb, venitnet, "

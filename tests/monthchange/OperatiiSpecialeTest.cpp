@@ -314,8 +314,8 @@ TEST_F(OperatiiSpeciale, BackupAndRestoreFromTheirTiles)
     EXPECT_EQ(mesaje->Unanswered(), 0);
 }
 
-// "Apasati NO pentru a continua!!!" on the screen: its buttons read YES and
-// NO, as it says; YES ends the restore.
+// "Apasati NO pentru a continua!!!" on the screen: its buttons are Romanian
+// and say which one goes on; "Da" ends the restore.
 TEST_F(OperatiiSpeciale, TheRestoresNoQuestionHasTheButtonItNames)
 {
     hub->DialogDeschidere = [&](QString& fisier) {
@@ -331,7 +331,7 @@ TEST_F(OperatiiSpeciale, TheRestoresNoQuestionHasTheButtonItNames)
             for (QAbstractButton* b : box->buttons()) {
                 if (box->text().startsWith(QStringLiteral("Apasati NO")))
                     butoane << b->text();
-                if (b->text() == QStringLiteral("&Da") || b->text() == QStringLiteral("&Yes") || b->text() == QStringLiteral("&YES"))
+                if (b->text().startsWith(QStringLiteral("&Da")) || b->text() == QStringLiteral("&Yes"))
                     da = b;
             }
             if (da)
@@ -346,7 +346,7 @@ TEST_F(OperatiiSpeciale, TheRestoresNoQuestionHasTheButtonItNames)
     EXPECT_EQ(texte, (QStringList{"Sunteti sigur/a ca doriti sa restaurati baza de date selectata?",
                                   "Apasati NO pentru a continua!!!"}));
     butoane.sort();
-    EXPECT_EQ(butoane, (QStringList{"&NO", "&YES"}));
+    EXPECT_EQ(butoane, (QStringList{"&Da (renunt)", "&Nu (continui)"}));
 }
 
 // Right after the backup the hub has the keys again: the Escape that the

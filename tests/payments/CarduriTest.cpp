@@ -10,6 +10,7 @@
 #include "tests/support/ArataModal.h"
 #include "tests/support/AltaStatie.h"
 #include "tests/shell/TabelDrepturi.h"
+#include "tests/support/CitireDbf.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -300,7 +301,9 @@ TEST_F(RaportareBanca, TextFileWithCommissionByteForByte)
                                 "Octombrie\r\n";
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")), asteptat);
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez/carduri.txt")), asteptat);
-    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea incheiata cu succes!")));
+    // The clerk is told which file was written.
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea incheiata cu succes!\nFisierul %1 (si copia din %2).")
+                                               .arg(dir.filePath("carduri.txt"), dir.filePath("rez"))});
 }
 
 TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
@@ -313,7 +316,9 @@ TEST_F(RaportareBanca, TextFileWhoseCopyUnderRezFailsIsNoSuccess)
         b()->AlegeFolder = [&] { return dir.path(); };
         b()->b2Click();
     });
-    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea nu poate fi efectuata!")});
+    // And why.
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvarea nu poate fi efectuata!\nFolderul %1 nu poate fi creat.")
+                                               .arg(dir.filePath("rez"))});
     EXPECT_EQ(testsupport::ReadFile(dir.filePath("rez")), QByteArray("altceva"));
 }
 
@@ -342,14 +347,16 @@ TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
         b()->AlegeFolder = [&] { return dir.path(); };
         b()->b2Click();
     });
-    EXPECT_TRUE(mesaje->Shown(QStringLiteral("Salvarea s-a incheiat cu succes!")));
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QStringLiteral("Salvarea s-a incheiat cu succes!\nFisierul %1.").arg(dir.filePath("banca.dbf"))});
     DBFHandle h = DBFOpen(QFile::encodeName(dir.filePath("banca.dbf")).constData(), "rb");
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(DBFGetRecordCount(h), 1);
     // Raiffeisen in bani: 1234 lei -> 123400.
     EXPECT_EQ(DBFReadIntegerAttribute(h, 0, DBFGetFieldIndex(h, "SUMA")), 123400);
     DBFClose(h);
-    // Code 9 writes nothing, and says where the bank's format is chosen.
+    // Code 9, which the catalogue offers, has no file: said as it is; a
+    // bank without a code is told where the code is chosen.
     pg->exec("update salarii0001.banci set tip_raportare = 9");
     QTemporaryDir gol;
     Pe(fCareLaBanca, [&] {
@@ -357,8 +364,57 @@ TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
         b()->b2Click();
     });
     EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Tipul raportarii al bancii alese (Romexterra) nu are un format de fisier: programul nu "
+                             "scrie fisier pentru aceasta banca."));
+    pg->exec("update salarii0001.banci set tip_raportare = 0");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return gol.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts().last(),
               QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
     EXPECT_TRUE(QDir(gol.path()).isEmpty());
+}
+
+TEST_F(RaportareBanca, TheBrdAndBcrFilesSayWhatTheyLack)
+{
+    // BRD in dBase named after a bank account of 500 characters: the
+    // window names the field instead of a failed save.
+    QTemporaryDir dir;
+    pg->exec("update salarii0001.banci set tip_raportare = 11, cont_banca = repeat('1', 500)");
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul bancii nu a fost scris. Valori care nu pot "
+                             "intra in el:\nbanca - campul cont_banca: are 500 caractere, campul primeste cel mult 34\n"
+                             "ALBU ANA (marca 1) - campul conventie: are 500 caractere, campul primeste cel mult 34"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // BCR's card file of a company without an account of its own.
+    pg->exec("update salarii0001.banci set tip_raportare = 4, cont_banca = 'RO11BANK0000000000000001';"
+             "update scheme_salarii set c1 = '' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul fcard.dbf nu a fost scris. Valori care nu pot "
+                             "intra in el:\nfirma - campul c1 (contul firmei): lipseste"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // With its account, the company line pays from it.
+    pg->exec("update scheme_salarii set c1 = 'RO49RNCB0089000000000001' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
+    Pe(fCareLaBanca, [&] {
+        b()->AlegeFolder = [&] { return dir.path(); };
+        b()->b2Click();
+    });
+    EXPECT_EQ(mesaje->Texts().last(),
+              QStringLiteral("Salvarea s-a incheiat cu succes!\nFisierul %1.").arg(dir.filePath("fcard.dbf")));
+    const CitireDbf f = CitesteDbf(dir.filePath("fcard.dbf"));
+    ASSERT_EQ(f.inregistrari.size(), 2);
+    EXPECT_EQ(f.Valoare(0, QStringLiteral("CONTAP")), QStringLiteral("RO49RNCB0089000000000001"));
 }
 
 TEST_F(RaportareBanca, SlipShowsTheRowsAndReleasesItsGuard)

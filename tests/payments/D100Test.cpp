@@ -15,6 +15,9 @@
 #include "shell/TiparirePlati.h"
 #include "tests/support/AltaStatie.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ValoriOstile.h"
+#include "platform/core/TextCodec.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -259,11 +262,8 @@ TEST_F(D100, TheDeclarationFilesAreTheFilesWrittenOutByHand)
     EXPECT_TRUE(mesaje->Texts().join(u'\n').contains(QStringLiteral("100_1012_J1234567.txt")));
 }
 
-TEST_F(D100, AFiscalCodeWithBlanksAndOddCharactersMakesASafeFileName)
+TEST_F(D100, AFiscalCodeOnlyLettersAndDigitsAsideBlanksGoesIntoTheFile)
 {
-    pg->exec("update scheme_salarii set cui = ' RO 12/../3 ' where nume = 'salarii0001'");
-    dm->tMonitor->Refresh();
-    Firma("salarii0001");
     Sume();
     QTemporaryDir dosar;
     TBrowseForFolderDialog::DialogHook = [&](QString& d) {
@@ -271,12 +271,130 @@ TEST_F(D100, AFiscalCodeWithBlanksAndOddCharactersMakesASafeFileName)
         return true;
     };
     w()->ve1->setText(QString());
+    // A code that would add a field ("12,34"), split the line or reach
+    // another folder: refused by field, nothing written.
+    const std::pair<const char*, const char*> cazuri[] = {
+        {"12,34", "poate avea doar litere si cifre"},
+        {"RO 12/../3", "poate avea doar litere si cifre"},
+        {"123\\r\\n456", "contine un sfarsit de rand"},
+        {"123\\t456", "contine un tab"},
+        {"12345678901234", "are 14 caractere, campul primeste cel mult 13"},
+        {"", "lipseste"},
+    };
+    for (const auto& [cui, motiv] : cazuri) {
+        pg->exec(QStringLiteral("update scheme_salarii set cui = E'%1' where nume = 'salarii0001'").arg(QLatin1String(cui)));
+        dm->tMonitor->Refresh();
+        mesaje = std::make_unique<MessageScript>();
+        w()->SalvareDeclaratie(1);
+        ASSERT_EQ(mesaje->Texts().size(), 1) << cui;
+        EXPECT_TRUE(mesaje->Texts()[0].startsWith(QStringLiteral("Fisierul 100_1012_")));
+        EXPECT_TRUE(mesaje->Texts()[0].endsWith(QStringLiteral(" nu a fost scris. Valori care nu pot intra in el:\n"
+                                                               "firma - campul cui: ") +
+                                                QLatin1String(motiv)))
+            << mesaje->Texts()[0].toStdString();
+        EXPECT_TRUE(QDir(dosar.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << cui;
+    }
+    // Blanks go from the lines, as the tax authority reads them.
+    pg->exec("update scheme_salarii set cui = ' RO 123 ' where nume = 'salarii0001'");
+    dm->tMonitor->Refresh();
     w()->SalvareDeclaratie(1);
     const QStringList fisiere = QDir(dosar.path()).entryList(QDir::Files);
-    EXPECT_EQ(fisiere, QStringList{QStringLiteral("100_1012_JRO123.txt")});
-    // The lines lose every blank; the rest of the code stays as typed.
+    ASSERT_EQ(fisiere, QStringList{QStringLiteral("100_1012_JRO123.txt")});
     EXPECT_TRUE(ReadFile(QDir(dosar.path()).filePath(fisiere.value(0)))
-                    .startsWith("100,RO12/../3,10,2012,710,10710011012251112100027,100,150,150,0\r\n"));
+                    .startsWith("100,RO123,10,2012,710,10710011012251112100027,100,150,150,0\r\n"));
+}
+
+TEST_F(D100, AnObligationCodeThatIsNotThreeDigitsStopsBothFiles)
+{
+    // A code typed by hand in d100: between commas, and the digits of the
+    // identification code.
+    Sume();
+    pg->exec("update salarii0001.d100 set cod = '20030102XX-6,2' where rand = '07'");
+    QTemporaryDir dosar;
+    TBrowseForFolderDialog::DialogHook = [&](QString& d) {
+        d = dosar.path();
+        return true;
+    };
+    ScrieConfigurare(QStringLiteral("ulvadrem"), QString());
+    mesaje = std::make_unique<MessageScript>();
+    w()->SalvareDeclaratie(1);
+    w()->ListareDeclaratie(1);
+    const QString linie = QStringLiteral("obligatia 07 (Imp.pe ven.din salarii) - campul cod: poate avea doar cifre");
+    EXPECT_EQ(mesaje->Texts(),
+              (QStringList{QStringLiteral("Fisierul 100_1012_J1234567.txt nu a fost scris. Valori care nu pot intra in "
+                                          "el:\n") + linie,
+                           QStringLiteral("Fisierul decl100.txt nu a fost scris. Valori care nu pot intra in el:\n") +
+                               linie}));
+    EXPECT_TRUE(QDir(dosar.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(lucru->file("decl100.txt")));
+}
+
+TEST_F(D100, ThePrintingFileTakesOneValueALineOrIsNotWritten)
+{
+    // decl100.txt is read a line a value: a value with a line end of any
+    // kind, a control character or a character Windows-1250 lacks would
+    // shift or garble every later line of the form. Each is refused by
+    // field, in the company's street, the signatory's function and an
+    // obligation's name, and the printer is not started.
+    Sume();
+    QTemporaryDir program;
+    const QString fals = QDir(program.path()).filePath("ulvadrem");
+    WriteFile(fals, "#!/bin/sh\ntouch '" + program.path().toUtf8() + "/pornit'\n");
+    QFile::setPermissions(fals, QFile::permissions(fals) | QFile::ExeOwner);
+    ScrieConfigurare(QStringLiteral("ulvadrem"), fals);
+    int refuzuri = 0;
+    PentruFiecareValoare(
+        *pg,
+        {{"update scheme_salarii set strada = $1 where nume = 'salarii0001'", "firma - campul strada: ",
+          "update scheme_salarii set strada = 'Unirii' where nume = 'salarii0001'"},
+         {"update salarii0001.personal set functia = $1 where id = 1", "semnatarul declaratiei - campul functia: ",
+          "update salarii0001.personal set functia = 'DIRECTOR' where id = 1"},
+         {"update salarii0001.d100 set denumire = $1 where rand = '07'", "obligatia 07 (%1) - campul denumire: ",
+          "update salarii0001.d100 set denumire = 'Imp.pe ven.din salarii' where rand = '07'"}},
+        ValoriOstileDinBaza(), [&](const CampOstil& c, const ValoareOstila& o) {
+            dm->tMonitor->Refresh();
+            QFile::remove(lucru->file("decl100.txt"));
+            mesaje = std::make_unique<MessageScript>();
+            w()->ListareDeclaratie(1);
+            EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Fisierul decl100.txt nu a fost scris. Valori care nu "
+                                                                  "pot intra in el:\n") + c.Cine(o.valoare) + o.motiv})
+                << c.sql << " " << o.ce;
+            refuzuri += int(mesaje->Texts().size());
+            EXPECT_FALSE(QFile::exists(lucru->file("decl100.txt"))) << o.ce;
+            EXPECT_FALSE(QFile::exists(QDir(program.path()).filePath("pornit"))) << o.ce;
+        });
+    EXPECT_EQ(refuzuri, 3 * int(ValoriOstileDinBaza().size()));
+
+    // Separators and quotes of other files, diacritics and a line as long
+    // as the printer reads go through, each read back exactly: the bytes
+    // decoded from Windows-1250 by iconv, split at CR LF.
+    const QString strada = QStringLiteral("Str. \"Unirii\", nr. 3; bl. #A1 ~ \u0218TEF\u0102NESCU");
+    const QString functie = QString(510, u'F');
+    pg->scalar("update scheme_salarii set strada = $1 where nume = 'salarii0001'", {strada});
+    pg->scalar("update salarii0001.personal set functia = $1 where id = 1", {functie});
+    pg->exec("update salarii0001.d100 set denumire = 'Imp.pe ven.din salarii' where rand = '07'");
+    dm->tMonitor->Refresh();
+    mesaje = std::make_unique<MessageScript>();
+    w()->ListareDeclaratie(1);
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(program.path()).filePath("pornit")));
+    bool ok = false;
+    const QString text = QString::fromUtf8(ConvertBytes(ReadFile(lucru->file("decl100.txt")), QStringLiteral("UTF-8"),
+                                                        QStringLiteral("WINDOWS-1250"), &ok));
+    ASSERT_TRUE(ok);
+    const QStringList linii = text.split(QStringLiteral("\r\n"));
+    // 18 head lines, four obligations of seven, 9 tail lines, then the
+    // empty rest after the last line end.
+    ASSERT_EQ(linii.size(), 18 + 4 * 7 + 9 + 1);
+    EXPECT_EQ(linii[7], QString(strada).replace(QChar(0x0218), QChar(0x015E)));
+    EXPECT_EQ(linii[18 + 4 * 7 + 1], functie);
+    // One character more than the printer reads is refused.
+    pg->scalar("update salarii0001.personal set functia = $1 where id = 1", {functie + u'F'});
+    mesaje = std::make_unique<MessageScript>();
+    w()->ListareDeclaratie(1);
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Fisierul decl100.txt nu a fost scris. Valori care nu pot "
+                                                          "intra in el:\nsemnatarul declaratiei - campul functia: are "
+                                                          "511 caractere, campul primeste cel mult 510")});
 }
 
 TEST_F(D100, ACancelledFolderWritesNothing)

@@ -11,6 +11,7 @@
 #include "tests/support/CitireDbf.h"
 #include "tests/support/Copil.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ValoriOstile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,7 @@ ContextBanca Context(int tip)
     c.anul = 2012;
     c.dataAlimentarii = QDate(2012, 3, 15);
     c.cui = QStringLiteral("12345678");
+    c.contFirma = QStringLiteral("RO49RNCB0089000000000001");
     c.ziuaLichidarii = 20;
     return c;
 }
@@ -218,7 +220,8 @@ TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
     const Caz cazuri[] = {
         // BCR: the total record first (the total query's sum), then persons.
         {4, "fcard.dbf", {"CODOIS", "CONTAP", "SUMA", "DBCR", "MARCA", "CNP", "DATVAL", "CONTPE"}, "CCNCCCCC",
-         {{"AB", "000000000000", "4579", "C", "", "", "20120315", ""},
+         // The company line pays from the company's own account.
+         {{"AB", "RO49RNCB0089000000000001", "4579", "C", "", "", "20120315", ""},
           {"AB", a1, "1246", "C", "12", "1800101123456", "20120315", "000000000000"},
           {"AB", a2, "808", "C", "7", "2850505123457", "20120315", "000000000000"},
           {"AB", a3, "2525", "C", "105", "1700707123458", "20120315", "000000000000"}}},
@@ -425,6 +428,89 @@ TEST(FisiereBanca, EveryValueThatDoesNotFitItsFieldStopsTheFileNamingThePersonAn
             // Nothing written: no file, no copy under rez, no temporary.
             EXPECT_EQ(Intrari(dir.path()), QStringList()) << caz;
         }
+}
+
+TEST(FisiereBanca, EachValueOfTheHostileTableInANameStopsEveryFormatThatWritesIt)
+{
+    // Line ends of every kind, control characters, code points no encoding
+    // writes, characters Windows-1250 lacks: one refusal each, naming the
+    // person and the field, and nothing in the folder.
+    int refuzuri = 0;
+    for (int tip : Formate) {
+        if (!Scrie(tip, Camp::Nume))
+            continue;
+        for (const ValoareOstila& o : ValoriOstile()) {
+            const std::string caz = std::to_string(tip) + " " + o.ce;
+            std::vector<RandBanca> r = Randuri();
+            r[0].nume = o.valoare;
+            QTemporaryDir dir;
+            try {
+                ScrieFormat(dir.path(), Context(tip), r);
+                ADD_FAILURE() << caz << ": written";
+            } catch (const ValoriRefuzate& e) {
+                ++refuzuri;
+                EXPECT_EQ(e.Linii, QStringList{QStringLiteral("%1 (marca 12) - campul nume: %2")
+                                                   .arg(NumeInMesaj(o.valoare), o.motiv)})
+                    << caz;
+            }
+            EXPECT_EQ(Intrari(dir.path()), QStringList()) << caz;
+        }
+    }
+    // Thirteen formats write the name.
+    EXPECT_EQ(refuzuri, 13 * int(ValoriOstile().size()));
+}
+
+TEST(FisiereBanca, TheBrdDbaseFileIsNamedOnlyAfterAnAccountThatCanNameIt)
+{
+    // Its name is the bank's account: one the account field cannot take is
+    // refused by field before the folder is touched; an empty one names
+    // the file brd.dbf.
+    const std::pair<QString, QString> cazuri[] = {
+        {QString(500, u'1'), QStringLiteral("are 500 caractere, campul primeste cel mult 34")},
+        {QStringLiteral("RO11/../BANK"), QStringLiteral("poate avea doar litere si cifre")},
+        {QStringLiteral("RO11\nBANK"), QStringLiteral("contine un sfarsit de rand")},
+    };
+    for (const auto& [cont, motiv] : cazuri) {
+        QTemporaryDir dir;
+        ContextBanca c = Context(11);
+        c.cont_banca = cont;
+        std::vector<RandBanca> r = Randuri();
+        for (RandBanca& x : r)
+            x.conventie = QStringLiteral("CONV7");
+        try {
+            ScrieFisierDbf(dir.path(), c, r, 0);
+            ADD_FAILURE() << cont.left(20).toStdString() << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("banca - campul cont_banca: ") + motiv});
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList());
+    }
+    QTemporaryDir dir;
+    ContextBanca c = Context(11);
+    c.cont_banca.clear();
+    ScrieFisierDbf(dir.path(), c, Randuri(), 0);
+    EXPECT_EQ(Intrari(dir.path()), QStringList{QStringLiteral("brd.dbf")});
+    EXPECT_EQ(CitesteDbf(dir.filePath(QStringLiteral("brd.dbf"))).inregistrari.size(), 3);
+}
+
+TEST(FisiereBanca, TheBcrCardFileNeedsTheCompanysOwnAccount)
+{
+    // Its company line pays from the company's account: without one (or
+    // with one no account field takes) there is no file.
+    for (const auto& [cont, motiv] : {std::pair<QString, QString>{QString(), QStringLiteral("lipseste")},
+                                      {QStringLiteral("   "), QStringLiteral("lipseste")},
+                                      {QStringLiteral("RO49 RNCB"), QStringLiteral("poate avea doar litere si cifre")}}) {
+        QTemporaryDir dir;
+        ContextBanca c = Context(4);
+        c.contFirma = cont;
+        try {
+            ScrieFisierDbf(dir.path(), c, Randuri(), 4579);
+            ADD_FAILURE() << "written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul c1 (contul firmei): ") + motiv});
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList());
+    }
 }
 
 TEST(FisiereBanca, RefusedValuesAreEachNamedAndTheEarlierFilesStay)

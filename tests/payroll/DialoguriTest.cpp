@@ -52,3 +52,28 @@ TEST_F(Dialoguri, DeductionPickerStartsAtTheFirstDeductionAndWorkPointPickerStay
     EXPECT_EQ(alege(fSelPunctLucru, Qt::Key_Escape), mrCancel);
     EXPECT_EQ(dm->tPuncteLucru->FieldByName("denumire").AsString(), QStringLiteral("PUNCT SUD"));
 }
+
+// A new company has no deduction yet: the picker says where they are made
+// instead of showing an empty list; with deductions, no such line.
+TEST_F(Dialoguri, AnEmptyDeductionPickerSaysWhereDeductionsAreMade)
+{
+    bool gol = true;
+    ModalAsteptat cuRetineri([&](TForm& f) {
+        gol = !fSelRetineri->Gol->isHidden();
+        f.SetModalResult(mrCancel);
+    });
+    fSelRetineri->ShowModal();
+    EXPECT_FALSE(gol);
+    pg->exec("delete from salarii0001.persoaneretineri; delete from salarii0001.retineri");
+    dm->tRetineri->Refresh();
+    QString text;
+    ModalAsteptat faraRetineri([&](TForm& f) {
+        gol = !fSelRetineri->Gol->isHidden();
+        text = fSelRetineri->Gol->text();
+        f.SetModalResult(mrCancel);
+    });
+    fSelRetineri->ShowModal();
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(text, QStringLiteral("Nu exista retineri: adaugati-le din Operatii banca date (5) - Definire retineri / "
+                                   "Drepturi nete (4)."));
+}

@@ -10,6 +10,12 @@
 
 class AngajareConcurenta : public PersonalDb {};
 
+namespace {
+// Hired without a health-insurance house: saved, and said.
+const QString FaraCasa = QStringLiteral("Salariatul ACESTA nu are casa de asigurari de sanatate (\"Casa asig:\"): "
+                                        "declaratia 112 nu va avea casaSn pentru el pana nu i-o alegeti.");
+}  // namespace
+
 TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
 {
     // The other workstation hires with the same proposal, 13, and holds
@@ -38,7 +44,7 @@ TEST_F(AngajareConcurenta, TwoWorkstationsHiringAtOnceGetDistinctIdsAndMarci)
     salvat = true;
     alta.join();
     EXPECT_TRUE(asteptat) << "the save never waited for the other workstation's row";
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    EXPECT_EQ(mesaje->Texts(), QStringList{FaraCasa});
     const QList<QStringList> r = pg->rows(
         "select p.nume, p.marca, count(s.id) from salarii0001.personal p left join salarii0001.salarizare s "
         "on s.idpers = p.id and s.luna = 10 and s.anul = 2012 where p.id > 3 group by p.id order by p.marca");
@@ -70,5 +76,5 @@ TEST_F(AngajareConcurenta, AMarcaThatIsNoNumberStopsNoProposal)
         f->navigator->Salveaza();
         EXPECT_EQ(dm->tPersonal->FieldByName("marca").AsString(), QStringLiteral("14"));
     });
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    EXPECT_EQ(mesaje->Texts(), QStringList{FaraCasa});
 }

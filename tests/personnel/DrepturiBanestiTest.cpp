@@ -653,3 +653,35 @@ TEST_F(Drepturi, TheDependantsDialogShowsEveryLabelWhole)
     dm->tCoasigurati->Cancel();
     delete c;
 }
+
+// A new company has no allowance yet: "Adauga spor" says where they are
+// made, instead of an empty list; and the dialog shows over the list of the
+// person's allowances, whatever the window's place.
+TEST_F(Drepturi, AnEmptyAllowanceListSaysWhereAllowancesAreMadeOverTheListOfLines)
+{
+    pg->exec("delete from salarii0001.persoanesporuri; delete from salarii0001.sporuri");
+    dm->tSporuri->Refresh();
+    QString indiciu;
+    bool gol = false, peste = false;
+    Arata(
+        fPersonalDrepturiBanesti,
+        [&] {
+            TfPersonalDrepturiBanesti* f = drepturi();
+            // Shown at a clerk's size, wherever it stands.
+            f->setGeometry(120, 40, 1200, 700);
+            ASSERT_NO_FATAL_FAILURE(uitest::ShowActive(f));
+            Editeaza(f->dbg, 1);
+            f->b1Click();
+        },
+        [&](TForm& n) {
+            TfProcentSpor* d = fProcentSpor;
+            gol = !d->Gol->isHidden();
+            indiciu = d->Gol->text();
+            const QRect lista(drepturi()->DBGrid1->mapToGlobal(QPoint(0, 0)), drepturi()->DBGrid1->size());
+            peste = lista.contains(d->geometry().center());
+            n.SetModalResult(mrCancel);
+        });
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(indiciu, QStringLiteral("Nu exista sporuri: adaugati-le din Operatii banca date (5) - Sporuri (3)."));
+    EXPECT_TRUE(peste);
+}

@@ -86,7 +86,11 @@ TEST_F(Fisa, HiringWithADependantAndAnOccupationWritesThePersonHisRowsAndTheDepe
             }
         });
     EXPECT_EQ(aratate, (QStringList{"fPersonal", "fCataCor", "fCoasigurati"}));
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    // Hired without a health-insurance house: saved, and the clerk is told
+    // now rather than by the declaration 112.
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salariatul POPESCU ION nu are casa de asigurari de sanatate "
+                                                          "(\"Casa asig:\"): declaratia 112 nu va avea casaSn pentru el "
+                                                          "pana nu i-o alegeti.")});
     // The new person's id is the sequence's next, 4; the occupation's name
     // "INGINER DE SISTEM IN INFORMATICA SI SOFTWARE" cut to its first 29
     // letters is his function, added to the functions as number 2.
@@ -427,7 +431,11 @@ TEST_F(Fisa, ANameWithQuotesABackslashAndDiacriticsIsStoredAndFoundExactly)
         fisa()->CnpExit();
         fisa()->navigator->Renunta();
     });
-    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Cnp existent la ") + nume + QStringLiteral(" ȘTEFAN")});
+    EXPECT_EQ(mesaje->Texts(), (QStringList{QStringLiteral("Salariatul %1 ȘTEFAN nu are casa de asigurari de sanatate "
+                                                          "(\"Casa asig:\"): declaratia 112 nu va avea casaSn pentru el "
+                                                          "pana nu i-o alegeti.")
+                                                .arg(nume),
+                                            QStringLiteral("Cnp existent la ") + nume + QStringLiteral(" ȘTEFAN")}));
 }
 
 // "Brutar" typed with the keyboard into "Functie" of an employee, where the

@@ -3,20 +3,30 @@
 // and through real nested loops on the offscreen platform; the message
 // boxes' Romanian buttons and the keys given back after them.
 #include "UiTest.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FolderDialog.h"
 #include "platform/ui/NamedButtons.h"
 #include "platform/ui/QtTexts.h"
 
 #include <QDeadlineTimer>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -307,6 +317,109 @@ TEST(Mesaje, TheFileDialogSpeaksRomanian)
         texte << b->text();
     texte.sort();
     EXPECT_EQ(texte, (QStringList{"&Deschide", "Anulare"}));
+}
+
+// The open and save dialogs show every column whole: the date of an
+// archive is never cut off.
+TEST(Mesaje, TheFileDialogShowsItsDateColumnWhole)
+{
+    QTemporaryDir dir;
+    // An archive as the program names one, of a company with a long name.
+    // An archive as the program writes one (bzip2), of a company with a long
+    // name, some tens of kilobytes; and one the desktop names at length.
+    testsupport::WriteFile(
+        dir.filePath(QStringLiteral("salarizare-SOCIETATEA COMERCIALA CONSTRUCTII SI INSTALATII MONTAJ SRL-10-2012.kelbo")),
+        QByteArray("BZh91AY&SY") + QByteArray(54321, '\x17'));
+    testsupport::WriteFile(dir.filePath(QStringLiteral("copiata din alt program.kelbo")),
+                           QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') +
+                               "mimetypeapplication/vnd.oasis.opendocument.spreadsheet-template");
+    // Qt keeps the columns of the last file dialog for the next: a dialog
+    // over an empty folder (the first backup's) leaves them narrow. The
+    // clerk's own setting is put back afterwards.
+    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QString cheie = QStringLiteral("FileDialog/treeViewHeader");
+    struct Inapoi {
+        QSettings& qt;
+        QString cheie;
+        QVariant vechi;
+        ~Inapoi()
+        {
+            if (vechi.isValid())
+                qt.setValue(cheie, vechi);
+            else
+                qt.remove(cheie);
+        }
+    } inapoi{qt, cheie, qt.value(cheie)};
+    {
+        QStandardItemModel coloane(0, 4);
+        QHeaderView ingust(Qt::Horizontal);
+        ingust.setModel(&coloane);
+        for (int coloana = 1; coloana < 4; ++coloana)
+            ingust.resizeSection(coloana, 30);
+        qt.setValue(cheie, ingust.saveState());
+        qt.sync();
+    }
+    bool vazut = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(testsupport::WaitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(lista, nullptr);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return lista->model() && lista->model()->rowCount(lista->rootIndex()) == 2; }));
+        // The size, the kind and the date: each whole (with the margins the
+        // list draws its texts in), within the view.
+        QHeaderView* cap = lista->header();
+        const int margini = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+        vazut = cap->count() == 4;
+        const int randuri = lista->model()->rowCount(lista->rootIndex());
+        for (int coloana = 1; coloana < cap->count(); ++coloana)
+            for (int rand = 0; rand < randuri; ++rand) {
+                const QString text = lista->model()->index(rand, coloana, lista->rootIndex()).data().toString();
+                const bool intreaga = !text.isEmpty() && !cap->isSectionHidden(coloana) &&
+                                      cap->sectionSize(coloana) >= lista->fontMetrics().horizontalAdvance(text) + margini &&
+                                      cap->sectionViewportPosition(coloana) + cap->sectionSize(coloana) <=
+                                          lista->viewport()->width();
+                EXPECT_TRUE(intreaga) << coloana << " " << text.toStdString();
+                vazut = vazut && intreaga;
+            }
+        d->reject();
+    });
+    EXPECT_TRUE(AlegeFisier(nullptr, QStringLiteral("Restaurare baza de date"), dir.path(),
+                            QStringLiteral("Arhiva Salarizare (*.kelbo)"), false)
+                    .isEmpty());
+    EXPECT_TRUE(vazut);
+}
+
+// A click outside an open drop-down list closes it and reaches the button it
+// was aimed at: the clerk's first "De acord" is not lost on the list.
+TEST(FormularModal, AClickOutsideAnOpenListReachesWhatItWasAimedAt)
+{
+    uitest::ActiveWindow w;
+    auto* lista = new QComboBox(&w.form);
+    lista->addItems({QStringLiteral("Salariati"), QStringLiteral("Angajati pasivi")});
+    lista->setGeometry(20, 20, 200, 24);
+    auto* deAcord = new QPushButton(QStringLiteral("De acord"), &w.form);
+    deAcord->setGeometry(20, 200, 120, 30);
+    int apasari = 0;
+    QObject::connect(deAcord, &QPushButton::clicked, [&] { ++apasari; });
+    w.Show();
+    for (int runda = 1; runda <= 2; ++runda) {
+        lista->showPopup();
+        QWidget* popup = lista->view()->window();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return popup->isVisible(); }));
+        const QPoint unde = deAcord->mapToGlobal(deAcord->rect().center());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(unde));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return apasari == runda; })) << runda;
+        EXPECT_FALSE(popup->isVisible());
+    }
+    // A click on the list's own box only closes the list.
+    lista->showPopup();
+    QWidget* popup = lista->view()->window();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return popup->isVisible(); }));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(lista->mapToGlobal(QPoint(5, 5))));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !popup->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(apasari, 2);
 }
 
 TEST(FormularModal, AWindowWhoseShowFailsIsLeftHiddenAndNotModal)

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/TiparirePlati.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ValoriOstile.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,4 +164,67 @@ TEST(PornireTiparitor, AHandOffFileThatCannotBeWrittenStartsNoPrinter)
     EXPECT_TRUE(mesaje.Texts()[0].startsWith(QStringLiteral("Fisierul fv.txt nu poate fi scris in %1: ").arg(QDir::currentPath())))
         << mesaje.Texts()[0].toStdString();
     EXPECT_FALSE(QFile::exists(d.inProgram("argv.txt")));
+}
+
+TEST(PornireTiparitor, AValueThatWouldShiftOrGarbleALineWritesNothingAndStartsNoPrinter)
+{
+    // The printers read one value a line: a line end of any kind would
+    // shift every later line, a control character or a letter Windows-1250
+    // lacks would be printed as something else. Each is refused by document
+    // or company and field, for the slip and for the order.
+    struct Camp {
+        const char* cine;
+        void (*pune)(DocumentPlata&, FirmaPredare&, const QString&);
+    };
+    const Camp campuri[] = {
+        {"ordinul de plata 12 - campul beneficiar: ",
+         [](DocumentPlata& d, FirmaPredare&, const QString& v) { d.beneficiar = v; }},
+        {"ordinul de plata 12 - campul explicatie: ",
+         [](DocumentPlata& d, FirmaPredare&, const QString& v) { d.explicatie = v; }},
+        {"firma - campul strada: ", [](DocumentPlata&, FirmaPredare& f, const QString& v) { f.strada = v; }},
+    };
+    int refuzuri = 0;
+    for (bool ordin : {true, false})
+        for (const Camp& c : campuri)
+            for (const ValoareOstila& o : ValoriOstile()) {
+                Dosare d;
+                PrinterFals(d.inProgram(ordin ? ProgramTiparireOrdin : ProgramTiparireFoaie),
+                            ordin ? NumeFisierOrdin : NumeFisierFoaie);
+                DocumentPlata doc = document();
+                FirmaPredare f = firma();
+                c.pune(doc, f, o.valoare);
+                MessageScript mesaje;
+                const RezultatTiparire r =
+                    ordin ? TiparesteOrdinPlata(doc, f, true) : TiparesteFoaieVarsamant(doc, f, true);
+                EXPECT_EQ(r, RezultatTiparire::FaraFisier) << o.ce;
+                QString cine = QString::fromLatin1(c.cine);
+                if (!ordin)
+                    cine.replace(QStringLiteral("ordinul de plata"), QStringLiteral("foaia de varsamant"));
+                EXPECT_EQ(mesaje.Texts(),
+                          QStringList{QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:\n%2")
+                                          .arg(ordin ? NumeFisierOrdin : NumeFisierFoaie, cine + o.motiv)})
+                    << o.ce;
+                refuzuri += int(mesaje.Texts().size());
+                EXPECT_TRUE(QDir(d.lucru.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << o.ce;
+                EXPECT_FALSE(QFile::exists(d.inProgram("argv.txt"))) << o.ce;
+            }
+    EXPECT_EQ(refuzuri, 2 * 3 * int(ValoriOstile().size()));
+
+    // Separators and quotes of other files, and a line as long as the
+    // printers read, go through and read back exactly, line by line.
+    Dosare d;
+    PrinterFals(d.inProgram(ProgramTiparireFoaie), NumeFisierFoaie);
+    DocumentPlata doc = document();
+    doc.beneficiar = QStringLiteral("\"Bugetul\"; #1, ~ O'Neill \\ ");
+    doc.beneficiar += QString(510 - doc.beneficiar.size(), u'B');
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteFoaieVarsamant(doc, firma(), true), RezultatTiparire::Tiparit);
+    const QList<QByteArray> linii = ReadFile(d.lucru.file(NumeFisierFoaie)).split('\n');
+    ASSERT_EQ(linii.size(), 13);
+    EXPECT_EQ(linii[6], doc.beneficiar.toLatin1() + "\r");
+    doc.beneficiar += u'B';
+    EXPECT_EQ(TiparesteFoaieVarsamant(doc, firma(), true), RezultatTiparire::FaraFisier);
+    EXPECT_EQ(mesaje.Texts().value(0), QStringLiteral("Fisierul fv.txt nu a fost scris. Valori care nu pot intra in el:\n"
+                                                    "foaia de varsamant 12 - campul beneficiar: are 511 caractere, "
+                                                    "campul primeste cel mult 510"));
 }

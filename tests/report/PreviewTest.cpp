@@ -396,6 +396,41 @@ TEST_F(PreviewTest, TenPrintsInARowFromNewPreviewsEachAskAndWriteTheirOwnPdf)
     EXPECT_EQ(QDir(work->path()).entryList({QStringLiteral("*.pdf")}).size(), 10);
 }
 
+// The first print of a new account, whose home has no documents folder
+// yet: the proposed file is written, not refused by the dialog.
+TEST_F(PreviewTest, TheFirstPrintOfANewAccountIsWritten)
+{
+    InstallRomanianQtTexts();
+    TQuickRep::InstalledPrinters = [] { return QStringList(); };
+    const QString acasa = work->file(QStringLiteral("acasa"));
+    ASSERT_TRUE(QDir().mkpath(acasa));
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const bool aveaConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(acasa));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(acasa).filePath(QStringLiteral(".config"))));
+    struct Inapoi {
+        QByteArray home, config;
+        bool aveaConfig;
+        ~Inapoi()
+        {
+            qputenv("HOME", home);
+            if (aveaConfig)
+                qputenv("XDG_CONFIG_HOME", config);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        }
+    } inapoi{home, config, aveaConfig};
+    TqrExemplu report(&qPersoane);
+    report.ReportTitle = QStringLiteral("Stat de plata");
+    const QString pdf = QDir(acasa).filePath(QStringLiteral("Documents/Stat de plata.pdf"));
+    PrintDialogClerk clerk;
+    ShowAndAct(report, [](TfQuenorPreview& p) { QTest::keyClick(&p, Qt::Key_P); });
+    ASSERT_EQ(clerk.dialogs.size(), 1);
+    EXPECT_EQ(clerk.dialogs[0].file, pdf);
+    EXPECT_TRUE(clerk.questions.isEmpty()) << clerk.questions.join(u'|').toStdString();
+    EXPECT_EQ(pdfPages(pdf), 3);
+}
+
 // A print to a file that exists asks before it replaces it: No keeps the
 // file as it was (and the dialog open, to choose another name or give up),
 // Yes replaces it. A file typed in the dialog is not proposed again: the

@@ -88,6 +88,34 @@ TEST_F(Cataloage, AnEmptySectionPickerSaysHowSectionsAreMade)
     EXPECT_FALSE(dupaAdaugare);
 }
 
+TEST_F(Cataloage, AnEmptyBonusPickerSaysHowBonusesAreMade)
+{
+    pg->exec("delete from salarii0001.persoanesporuri; delete from salarii0001.sporuri");
+    Reciteste({dm->tSporuri});
+    bool gol = false, dupaAdaugare = true;
+    QString text;
+    ModalAsteptat hook([&](TForm& f) {
+        if (&f == fSelSporuri) {
+            gol = !fSelSporuri->Gol->isHidden();
+            text = fSelSporuri->Gol->text();
+            int key = Qt::Key_Insert;  // as the text says
+            fSelSporuri->DBLookupListBox1KeyDown(key, 0);
+            dupaAdaugare = !fSelSporuri->Gol->isHidden();
+            key = Qt::Key_Escape;
+            fSelSporuri->DBLookupListBox1KeyDown(key, 0);
+            return;
+        }
+        auto* sporuri = static_cast<TfEditorCatalog*>(&f);
+        sporuri->DBEdit1->setText("SPOR NOAPTE");
+        sporuri->navigator->Salveaza();
+    });
+    fSelSporuri->ShowModal();
+    EXPECT_TRUE(gol);
+    EXPECT_EQ(text, QStringLiteral("Nu exista sporuri: apasati INS pentru a adauga unul (sau Operatii banca date (5) - "
+                                   "Sporuri (3))."));
+    EXPECT_FALSE(dupaAdaugare);
+}
+
 TEST_F(Cataloage, InsertInTheSectionPickerAddsASectionAndKeepsThePickerOpen)
 {
     bool deschis = false;

@@ -47,7 +47,12 @@ TEST_F(FirmaCreata, ANewCompanyIsSetUpInItsOwnMonthWithoutARestart)
               QStringLiteral("1/2012 700"));
     EXPECT_EQ(pg->scalar("select numefirma || ' ' || luna || '/' || anul from scheme_salarii where nume = 'salarii0002'"),
               QStringLiteral("FIRMA NOUA 1/2012"));
-    EXPECT_TRUE(mesaje->Texts() == QStringList{"Doriti sa adaugati o firma noua?"})
+    // A new company has no health-insurance house yet: the clerk is told
+    // where the seat house is marked.
+    EXPECT_TRUE(mesaje->Texts() == (QStringList{"Doriti sa adaugati o firma noua?",
+                                                "Nicio casa de sanatate nu este marcata ca sediu al firmei: declaratia 112 "
+                                                "nu va avea casaAng. Marcati-o in Operatii speciale (7) - Case de "
+                                                "sanatate (4)."}))
         << mesaje->Texts().join(u'|').toStdString();
     delete monitor;
     fMonitor = nullptr;

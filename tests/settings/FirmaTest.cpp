@@ -67,7 +67,15 @@ TEST(Sigla, TextsOfTenCharactersOrFewerAreNoLogo)
     EXPECT_TRUE(ImagineSigla(QStringLiteral("QUJDREVGR0g=")).isNull());        // not a bitmap: no picture
 }
 
-using DateFirma = ParametriDb;
+// The company's seat house is catalogued, as the declaration 112 needs it.
+class DateFirma : public ParametriDb {
+protected:
+    void SetUp() override
+    {
+        ParametriDb::SetUp();
+        pg->exec("insert into salarii0001.casesanatate(denumire, abreviere, sediu) values ('CAS Cluj', 'CJ', true)");
+    }
+};
 
 TEST_F(DateFirma, AFormNeverChosenIsSaidUnsetInTheWindowAndLeftOffTheName)
 {
@@ -123,6 +131,23 @@ TEST_F(DateFirma, SavingTheSamePeriodClosesWithoutRestartAndAnEmptySectorIsZero)
     EXPECT_EQ(Parametru("tipsalarizare"), QStringLiteral("6"));  // "Unitati specifice"
     EXPECT_EQ(dm->LunaCurenta, 10);
     EXPECT_EQ(dm->tParametrii->FieldByName("luna").AsInteger(), 10);
+}
+
+// A company none of whose health-insurance houses is its seat is saved, and
+// the clerk is told now rather than by the declaration 112.
+TEST_F(DateFirma, SavingACompanyWithoutASeatHouseSaysSo)
+{
+    pg->exec("update salarii0001.casesanatate set sediu = false");
+    TfInstalareAplicatie* f = fInstalareAplicatie;
+    ModalAsteptat hook([&](TForm&) {
+        f->DBEdit1->setText("FIRMA NOUA");
+        f->jvx3Click();
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: "
+                                                          "declaratia 112 nu va avea casaAng. Marcati-o in Operatii "
+                                                          "speciale (7) - Case de sanatate (4).")});
+    EXPECT_EQ(pg->scalar("select numefirma from scheme_salarii where nume = 'salarii0001'"), QStringLiteral("FIRMA NOUA"));
 }
 
 TEST_F(DateFirma, AnotherPeriodIsSavedAndTheProgramRestarts)
