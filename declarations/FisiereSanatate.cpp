@@ -39,7 +39,7 @@ void ScrieFisiereSanatate(const QString& folder, int idCasa)
     const QStringList nume = NumeFisiereSanatate();
     const QVariantHash casa{{F("casa"), idCasa}};
     // A field of a2 its rows cannot take is named by field and person
-    // ("campulX la NUME") before anything is written.
+    // ("campul X la NUME") before anything is written.
     const auto a2 = Randuri(F("select * from :s.cm2 order by nr_crt, id"));
 
     const int luna = dm->LunaCurenta, anul = dm->AnulCurent;

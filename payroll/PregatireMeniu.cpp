@@ -132,7 +132,7 @@ void InitializarePontaj()
 {
     fCereValoare->LunaPreluare = 0;
     if (!confirma(QStringLiteral("Aceasta operatie are ca efect completarea orelor lucrate la nivelul orelor normate. "
-                                 "Doriti intializarea pontajului?"))) {
+                                 "Doriti initializarea pontajului?"))) {
         redeschide({dm->tSalarizare, dm->tPersonal});
         return;
     }

@@ -277,7 +277,7 @@ void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisier
                     continue;
                 const QString motiv = SeteazaCamp(c, *v, t.CodePage);
                 if (!motiv.isEmpty())
-                    refuzuri.Adauga(QStringLiteral("campul%1 la %2 (%3): %4").arg(c.FieldName(), CineEste(rand, nr),
+                    refuzuri.Adauga(QStringLiteral("campul %1 la %2 (%3): %4").arg(c.FieldName(), CineEste(rand, nr),
                                                                                  f.nume, motiv));
             }
             t.Post();

@@ -133,8 +133,8 @@ TEST_F(SanatateEcran, AMedicalLeaveFieldThatCannotBeCopiedStopsTheSave)
     });
     EXPECT_FALSE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!")));
     const QString mesaj = mesaje->Texts().filter(QStringLiteral("Eroare la salvarea declaratiei")).value(0);
-    EXPECT_TRUE(mesaj.contains(QStringLiteral("campulZI_BZ_CALC la ALBU ANA"))) << mesaj.toStdString();
-    EXPECT_TRUE(mesaj.contains(QStringLiteral("campulZI_BZ_CALC la BADEA ION"))) << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("campul ZI_BZ_CALC la ALBU ANA"))) << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("campul ZI_BZ_CALC la BADEA ION"))) << mesaj.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -38,27 +38,27 @@ TEST(ScriereDeclaratii, EveryValueThatDoesNotFitItsFieldIsNamedAndNothingIsWritt
     const QChar nul(u'\0');
     const Caz cazuri[] = {
         {"line break", Persoana(QStringLiteral("ALBU\r\nANA")),
-         QStringLiteral("campulNUME la ALBU ANA (cap1.dbf): contine un sfarsit de rand")},
-        {"tab", Persoana(QStringLiteral("ALBU\tANA")), QStringLiteral("campulNUME la ALBU ANA (cap1.dbf): contine un tab")},
+         QStringLiteral("campul NUME la ALBU ANA (cap1.dbf): contine un sfarsit de rand")},
+        {"tab", Persoana(QStringLiteral("ALBU\tANA")), QStringLiteral("campul NUME la ALBU ANA (cap1.dbf): contine un tab")},
         {"NUL", Persoana(QStringLiteral("ALBU") + nul + QStringLiteral("ANA")),
-         QStringLiteral("campulNUME la ALBU ANA (cap1.dbf): contine caracterul NUL")},
+         QStringLiteral("campul NUME la ALBU ANA (cap1.dbf): contine caracterul NUL")},
         {"not in Windows-1250", Persoana(QStringLiteral("ALBU \u674E")),
-         QStringLiteral("campulNUME la ALBU \u674E (cap1.dbf): contine \"\u674E\", pe care fisierul nu il poate scrie")},
+         QStringLiteral("campul NUME la ALBU \u674E (cap1.dbf): contine \"\u674E\", pe care fisierul nu il poate scrie")},
         // A code is never cut: TC holds two characters.
         {"code too long", Persoana(QStringLiteral("ALBU ANA"), QStringLiteral("123")),
-         QStringLiteral("campulTC la ALBU ANA (cap1.dbf): are 3 caractere, campul primeste cel mult 2")},
+         QStringLiteral("campul TC la ALBU ANA (cap1.dbf): are 3 caractere, campul primeste cel mult 2")},
         {"number too long", [] {
              auto r = Persoana(QStringLiteral("ALBU ANA"));
              r.insert(QStringLiteral("bc"), QStringLiteral("12345678901"));
              return r;
          }(),
-         QStringLiteral("campulBC la ALBU ANA (cap1.dbf): 12345678901 nu incape in cele 10 pozitii ale campului")},
+         QStringLiteral("campul BC la ALBU ANA (cap1.dbf): 12345678901 nu incape in cele 10 pozitii ale campului")},
         {"not a number", [] {
              auto r = Persoana(QStringLiteral("ALBU ANA"));
              r.insert(QStringLiteral("cnp"), QStringLiteral("28001O1123456"));
              return r;
          }(),
-         QStringLiteral("campulCNP la ALBU ANA (cap1.dbf): \"28001O1123456\" nu este un numar")},
+         QStringLiteral("campul CNP la ALBU ANA (cap1.dbf): \"28001O1123456\" nu este un numar")},
     };
     for (const Caz& c : cazuri) {
         QTemporaryDir dir;
@@ -85,7 +85,7 @@ TEST(ScriereDeclaratii, EachValueOfTheHostileTableAndEachCodeOfTheWrongKindIsNam
             ScrieFisiereDbf(dir.path(), {{QStringLiteral("cap1.dbf"), StructuraCap1(), {Persoana(o.valoare)}}});
             ADD_FAILURE() << o.ce << ": written";
         } catch (const ValoriRefuzate& e) {
-            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campulNUME la %1 (cap1.dbf): %2")
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul NUME la %1 (cap1.dbf): %2")
                                                .arg(NumeInMesaj(o.valoare), o.motiv)})
                 << o.ce;
         }
@@ -120,7 +120,7 @@ TEST(ScriereDeclaratii, EachValueOfTheHostileTableAndEachCodeOfTheWrongKindIsNam
             ScrieFisiereDbf(dir.path(), {{QStringLiteral("ca1.dbf"), StructuraContractA1(), {rand(c.camp, c.valoare)}}});
             ADD_FAILURE() << c.camp << ": written";
         } catch (const ValoriRefuzate& e) {
-            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul%1 la ALBU ANA (ca1.dbf): %2")
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul %1 la ALBU ANA (ca1.dbf): %2")
                                                .arg(QString::fromLatin1(c.camp).toUpper(), c.motiv)});
         }
         EXPECT_EQ(Intrari(dir.path()), QStringList());
@@ -133,7 +133,7 @@ TEST(ScriereDeclaratii, EachValueOfTheHostileTableAndEachCodeOfTheWrongKindIsNam
             ScrieFisiereDbf(dir.path(), {{QStringLiteral("cap1.dbf"), StructuraCap1(), {r}}});
             ADD_FAILURE() << numar << ": written";
         } catch (const ValoriRefuzate& e) {
-            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campulBC la ALBU ANA (cap1.dbf): \"%1\" nu este un numar")
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul BC la ALBU ANA (cap1.dbf): \"%1\" nu este un numar")
                                                .arg(QLatin1String(numar))});
         }
     }

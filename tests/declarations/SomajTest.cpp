@@ -323,9 +323,9 @@ TEST_F(Somaj, AValueThatDoesNotFitItsFieldStopsTheSaveNamingPersonAndField)
     Pe(s, [&] { s->JvXPButton3Click(); });
     EXPECT_TRUE(mesaje->Shown(QStringLiteral(
         "Eroare la salvarea declaratiei !!!\nDeclaratia nu a fost salvata. Nu pot fi copiate:\n"
-        "campulNUME la ALBU ANA X (cap1.dbf): contine un sfarsit de rand\n"
-        "campulMAIL la angajator (cap2.dbf): are 41 caractere, campul primeste cel mult 30\n"
-        "campulPREA la angajator (cap2.dbf): contine un sfarsit de rand")))
+        "campul NUME la ALBU ANA X (cap1.dbf): contine un sfarsit de rand\n"
+        "campul MAIL la angajator (cap2.dbf): are 41 caractere, campul primeste cel mult 30\n"
+        "campul PREA la angajator (cap2.dbf): contine un sfarsit de rand")))
         << mesaje->Texts().join(u'|').toStdString();
     EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -81,7 +81,7 @@ TEST_F(InitializarePontajTest, OneSectionGetsTheDaysTimesTheDailyHoursAndBlankAt
     Ruleaza("20", {0});  // ATELIER
     EXPECT_EQ(aratate, (QStringList{"fCereValoare", "fCereSectii"}));
     EXPECT_EQ(mesaje->Log()[0].text, QStringLiteral("Aceasta operatie are ca efect completarea orelor lucrate la nivelul "
-                                                    "orelor normate. Doriti intializarea pontajului?"));
+                                                    "orelor normate. Doriti initializarea pontajului?"));
     EXPECT_EQ(mesaje->Log()[1].text, QStringLiteral("SIGUR ?"));
     EXPECT_EQ(mesaje->Log()[1].caption, QStringLiteral("ATENTIE!"));
     // ALBU 20 x 8 = 160; BALAN 20 x 7.5 = 150 on a row made for him; DUMA
