@@ -263,6 +263,8 @@ int copilGol(const QString& fisier)
     t.start();
     QPainter p(&w);
     qint32 font = -1;
+    // The pen set: a line's width (0, none), or the texts' black pen.
+    constexpr double kCreionText = -2;
     double creion = -1;
     for (size_t i = 0; i < deDesenat.size(); ++i) {
         if (i > 0)
@@ -273,9 +275,9 @@ int copilGol(const QString& fisier)
                     font = d.font;
                     p.setFont(fonturi.value(font));
                 }
-                if (creion != 0) {
+                if (creion != kCreionText) {
                     p.setPen(Qt::black);
-                    creion = 0;
+                    creion = kCreionText;
                 }
                 p.drawText(d.punct, d.text);
                 continue;

@@ -265,15 +265,6 @@ void TQuenorButton::UpdatePaint()
     TApplication::ProcessMessages();
 }
 
-void TQuenorButton::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // Drawn again with the loop's next paint: enabling happens in the
-    // middle of other work, which must not run the pending events.
-    if (event->type() == QEvent::EnabledChange)
-        update();
-}
-
 void TQuenorButton::paintEvent(QPaintEvent*)
 {
     // The snapshot runs the form's own painting, which may set a property.

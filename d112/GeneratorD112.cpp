@@ -424,10 +424,14 @@ void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
                 return;
         }
         const QString text = QString::fromUtf8(valoare.data(), valoare.size());
+        const RegulaCamp regula{fel, 0, {}, false};
+        // Whose value and which field only for one refused.
+        if (MotivRefuz(text, regula, CodePage::Utf8).isEmpty())
+            return;
         const QString camp = e.tagName() == u"asigurat" || e.tagName() == u"angajator" || e.parentElement().isNull()
                                  ? nume
                                  : QStringLiteral("%1 (%2)").arg(nume, e.tagName());
-        refuzuri.Verifica(CineInDeclaratie(e), camp, text, {fel, 0, {}, false}, CodePage::Utf8);
+        refuzuri.Verifica(CineInDeclaratie(e), camp, text, regula, CodePage::Utf8);
     });
     refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
 }
@@ -767,7 +771,9 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             ScriePuncteLucru(angajator, proprie, altele);
         }
     }
-    // The employer's sections take codes from d100 and the work points.
+    // The employer's sections take codes from d100 and the work points. A
+    // refusal here leaves the amounts just saved, the same any run writes,
+    // but no file.
     VerificaValoriD112(doc, angajator);
     return rez;
 }

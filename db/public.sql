@@ -564,7 +564,7 @@ BEGIN
           AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
         EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', o.nspname,
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
     FOR o IN
         SELECT a.grantee
@@ -574,7 +574,7 @@ BEGIN
           AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
         EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s', current_database(),
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
     FOR o IN
         SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
@@ -583,7 +583,7 @@ BEGIN
           AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
     LOOP
         EXECUTE format('REVOKE TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
     -- The rights table is changed only through its function.
     FOR o IN
@@ -593,7 +593,7 @@ BEGIN
           AND a.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE')
     LOOP
         EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.utilizatori FROM %s',
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
 
     -- Rights on the companies (their schemas, tables, sequences and
@@ -632,10 +632,10 @@ BEGIN
     LOOP
         IF o.strain THEN
             EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', o.fel, o.nume,
-                           CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee) END);
+                           CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
         ELSIF o.is_grantable THEN
             EXECUTE format('REVOKE GRANT OPTION FOR ALL ON %s %s FROM %s CASCADE', o.fel, o.nume,
-                           (SELECT quote_ident(r.rolname) FROM pg_roles r WHERE r.oid = o.grantee));
+                           o.grantee::regrole::text);
         END IF;
     END LOOP;
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON ROUTINES FROM PUBLIC', proprietar);
@@ -1260,9 +1260,7 @@ DECLARE
     pana CONSTANT timestamptz := clock_timestamp() + greatest(p_asteptare_ms, 1) * interval '1 millisecond';
     t record;
 BEGIN
-    IF NOT public.drept_kelbo('administrare') THEN
-        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
-    END IF;
+    PERFORM public.cere_drept_kelbo('administrare');
     PERFORM public.schema_firma(p_schema);
     LOOP
         BEGIN

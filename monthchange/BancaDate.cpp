@@ -1201,15 +1201,21 @@ private:
         return true;
     }
 
+    // The table whose rows follow, and its line in the list read first.
+    void AlegeTabela(const QByteArray& tabel)
+    {
+        tabelaCurenta_ = &tabele_[tabel];
+        tabelaNume_ = tabel;
+        tabelaLista_ = limite_.lista ? limite_.lista->CautaTabela(tabel) : nullptr;
+    }
+
     // One more row of the current table: no more than the list read first
     // gives it.
     void RandNou(qsizetype linie)
     {
         ++tabelaCurenta_->randuri;
         ++randuriBloc_;
-        if (!limite_.lista)
-            return;
-        const ListaArhiva::Tabela* t = limite_.lista->CautaTabela(tabelaNume_);
+        const ListaArhiva::Tabela* t = tabelaLista_;
         if (t && tabelaCurenta_->randuri > t->randuri)
             throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: tabela %1 are mai mult de cele %2 "
                                        "randuri pe care i le da lista ei (linia %3).")
@@ -1232,8 +1238,7 @@ private:
             throw Refuz{QStringLiteral("Linia %1 a arhivei aduce a doua oara randurile tabelei %2.")
                             .arg(linie)
                             .arg(QString::fromUtf8(t.tabel))};
-        tabelaCurenta_ = &tabele_[t.tabel];
-        tabelaNume_ = t.tabel;
+        AlegeTabela(t.tabel);
         coloaneCopy_ = int(t.numeColoane.size());
         randuriBloc_ = 0;
         stare_ = Stare::Copy;
@@ -1282,8 +1287,8 @@ private:
                 dest_.Inceput(t, linie);
         }
         insert_ = t;
-        tabelaCurenta_ = &tabele_[t.tabel];
-        tabelaNume_ = t.tabel;
+        if (!tabelaCurenta_ || t.tabel != tabelaNume_)
+            AlegeTabela(t.tabel);
         Randuri(p, n, i, linie);
     }
 
@@ -1448,6 +1453,7 @@ private:
     QHash<QByteArray, QByteArray> rezumate_;
     TabelaArhivei* tabelaCurenta_ = nullptr;
     QByteArray tabelaNume_;
+    const ListaArhiva::Tabela* tabelaLista_ = nullptr;
     int coloaneCopy_ = 0;
     bool copieIncarcata_ = false;
     qint64 randuriBloc_ = 0;
@@ -1510,11 +1516,11 @@ private:
 };
 
 // The list of an archive of this version, read first from its last bzip2
-// stream (a few kilobytes); false for an archive without one (written
+// stream (a few kilobytes; `fluxuri`, where the streams begin); false for an archive without one (written
 // before, or whose last stream is no list).
-bool ListaDinUltimulFlux(const Tbzip2& decompresor, const QByteArray& arhiva, ListaArhiva& lista, QByteArray& text)
+bool ListaDinUltimulFlux(const Tbzip2& decompresor, const QByteArray& arhiva, const std::vector<qsizetype>& fluxuri,
+                         ListaArhiva& lista, QByteArray& text)
 {
-    const std::vector<qsizetype> fluxuri = Tbzip2::InceputuriFluxuri(arhiva);
     if (fluxuri.size() < 2)
         return false;
     struct PreaLung {};
@@ -1541,7 +1547,8 @@ Limite LimiteArhiva(const Tbzip2& decompresor, const QByteArray& arhiva, const C
     // A dump writes a few lines a table and a sequence besides their rows.
     l.liniiFaraDate = 300 + 25 * qint64(catalog.tabele.size() + catalog.secvente.size());
     QByteArray text;
-    if (!ListaDinUltimulFlux(decompresor, arhiva, lista, text))
+    const std::vector<qsizetype> inceputuri = Tbzip2::InceputuriFluxuri(arhiva);
+    if (!ListaDinUltimulFlux(decompresor, arhiva, inceputuri, lista, text))
         return l;
     if (lista.octeti + text.size() > l.text)
         throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: lista ei numeste %1 MB de text, mult "
@@ -1549,7 +1556,7 @@ Limite LimiteArhiva(const Tbzip2& decompresor, const QByteArray& arhiva, const C
                             .arg(lista.octeti >> 20) +
                     kNuSePot};
     // The backup writes a stream every kBucataFlux of text, and the list.
-    const qint64 fluxuri = qint64(Tbzip2::InceputuriFluxuri(arhiva).size());
+    const qint64 fluxuri = qint64(inceputuri.size());
     const qint64 scrise = (lista.octeti + kBucataFlux - 1) / kBucataFlux + 1;
     if (fluxuri != scrise)
         throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: are %1 fluxuri bzip2, iar la salvare "

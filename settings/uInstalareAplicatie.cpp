@@ -338,8 +338,6 @@ void TfInstalareAplicatie::salveazaImpreuna()
         // server moved the state this session declared with it.
         dm->tParametrii->Post();
         tranzactie.Commit();
-        if (perioadaNoua && firmaCurenta)
-            PastreazaStareaDeclarata(*dm->db);
     } catch (...) {
         // The company row was rolled back with the parameters row: it goes
         // back into editing with what was typed.
@@ -351,7 +349,10 @@ void TfInstalareAplicatie::salveazaImpreuna()
         }
         throw;
     }
-    // The row as the server keeps it now, its new period too.
+    // Saved: the session keeps the company's state the server moved with
+    // the period, and the row as the server keeps it now.
+    if (perioadaNoua && firmaCurenta)
+        PastreazaStareaDeclarata(*dm->db);
     if (perioadaNoua)
         firma->Refresh();
 }

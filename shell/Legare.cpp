@@ -278,7 +278,7 @@ void LeagaDinNou()
 
 void RelegaFirma()
 {
-    const QString schema = dm->PrefixSchema.chopped(1);
+    const QString schema = dm->NumeSchema();
     if (!IsValidSchemaName(schema))
         throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
     // The month and the state declared are read together: the data bound

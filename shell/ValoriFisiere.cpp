@@ -117,9 +117,11 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
     const QString strain = Nescriibil(valoare, cp);
     if (!strain.isEmpty())
         return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(strain);
-    const qsizetype n = Lungime(valoare, cp);
-    if (r.lungime > 0 && n > r.lungime)
-        return QStringLiteral("are %1 caractere, campul primeste cel mult %2").arg(n).arg(r.lungime);
+    if (r.lungime > 0) {
+        const qsizetype n = Lungime(valoare, cp);
+        if (n > r.lungime)
+            return QStringLiteral("are %1 caractere, campul primeste cel mult %2").arg(n).arg(r.lungime);
+    }
     return {};
 }
 

@@ -129,7 +129,7 @@ void Tdm::VerificaLunaFirmei(TDataSet& ds)
     // The company list and the users are not the data of a month.
     if (&ds == tMonitor || &ds == tUtilizatori || PrefixSchema.isEmpty() || IdFirma.isEmpty())
         return;
-    VerificaStareaFirmei(*db, PrefixSchema.chopped(1));
+    VerificaStareaFirmei(*db, NumeSchema());
 }
 
 // ---- the person's month row ---------------------------------------------------

@@ -134,19 +134,17 @@ public:
     bool AdaugaRandSalarizare(int idpers);
     // The same for another month (the holiday split writes the next one).
     bool AdaugaRandSalarizare(int idpers, int luna, int anul);
-    // The insert of a person's new month row into `tabel`: the key is the
-    // three expressions of `cheie`, every amount 0, `conditie` ends the
-    // select ("from ...", "where ..."); a row already there stays.
     // The columns of a table of the chosen company that the logged-in user
     // may change, read once for each table.
     QSet<QString> ColoaneModificabile(const QString& numeTabel);
     // The chosen company's schema ("salarii0001"), as the server's functions
     // take it.
     QString NumeSchema() const { return PrefixSchema.chopped(PrefixSchema.isEmpty() ? 0 : 1); }
+    // The insert of a person's new month row into `tabel`: the key is the
+    // three expressions of `cheie`, `conditie` ends the select ("from ...",
+    // "where ..."); the amounts are their columns' default, 0, and a row
+    // already there stays.
     static QString TextRandNou(const QString& tabel, const QString& cheie, const QString& conditie);
-    // The amounts a new month row starts at 0: the insert names none of
-    // them, their columns' default is 0.
-    static QStringList ColoaneZeroRandNou();
     // Positions tSalarizare on the person's row of the current month,
     // creating it when missing.
     void AsiguraRandSalarizare(int idpers);

@@ -36,25 +36,6 @@ const char* const kColoanePersonal[] = {
 const char* const kColoanePersonalModificare[] = {
     "id_cetatenie", "id_tip_act_identitate", "id_nationalitate", "nr_itm", "data_itm",
 };
-// Amounts of a new month row, all 0 (their columns' default).
-const char* const kZeroRandNou[] = {
-    "orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie", "zileco", "zilecmu",
-    "zilecmbfunass", "zilecmfambp", "zileconeefectuat", "zilecfs", "tarifar", "zilecmriscu", "primabruta",
-    "primaneta", "salariul13", "salariul13net", "diferente", "avans", "zi_avans", "avansco", "cardlichidare",
-    "cardavans", "cardavansco", "cardprime", "cardsalariul13", "sumaacord", "numartichete",
-    "participarelaprofit", "primaneimpozabila", "ajutordeces", "ajutorunitate", "pensiiocupationale",
-    "diferentediurna", "ziledelegatie", "sumaco", "suma_cmu", "suma_cma", "suma_cmr", "salbrut", "somaj",
-    "cas", "cass", "venitnet", "deducere", "venitdebaza", "impozit", "salnet", "sporuri", "retineri",
-    "restplata", "seflucrat", "salbaza", "oresup1", "oresup2", "oresd", "sumaoresuplimentare", "sumaoresd",
-    "zilecmneplatit", "zilecmfarasomaj", "drepturibrute", "zilenel", "cassperantd", "cassperantv",
-    "suma_cmru", "stimulente", "zile_cml", "suma_cml", "oreplora", "sumaplora", "bazaplora", "orecumul",
-    "sumacumul", "bazacumul", "proccumul", "sumanoapte", "spor1", "spor2", "sumastopproducetie", "oregarda1",
-    "oregarda2", "sumagarda1", "sumagarda2", "sumacercetare", "oremasterat", "sumamasterat", "orepsiho",
-    "sumapsiho", "venituriproprii", "indprofconsultanti", "valoarecuponpensie", "prima8", "prima10",
-    "sumacursuri", "sumacercetareacordata", "sumacursuriacordata", "debit_urmator", "debit_anterior",
-    "baza2009", "altededuceri", "scutireog6", "debit_impozit", "stimulente_sanatate", "stimulente_impozit",
-    "stimulente_nete", "penalizari_procent", "penalizari_suma", "normalunii",
-};
 // Columns of a month row that its insert writes.
 const char* const kColoaneSalarizare[] = {
     "idpers", "luna", "anul", "orelucrate", "oreinvoire", "orenemotivate", "orenoapte", "orestopproductie",
@@ -171,8 +152,6 @@ QString Tdm::TextRandNou(const QString& tabel, const QString& cheie, const QStri
                           "on conflict do nothing")
         .arg(tabel, cheie, conditie);
 }
-
-QStringList Tdm::ColoaneZeroRandNou() { return lista(kZeroRandNou); }
 
 Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*>(Application), QStringLiteral("dm"))
 {

@@ -177,11 +177,12 @@ namespace {
 // never goes missing; where the file system has none, the file itself is
 // moved aside (`mutat`). The second name is in the private folder when it
 // is on the target's file system, so that nothing of it is ever left beside
-// the target; else beside it, under a hidden name.
+// the target; else beside it, under a hidden name. One file system under
+// two mounts looks the same but links across neither: beside it then too.
 QString PuneDeoparte(const QString& tinta, bool& mutat, const std::function<void(const QByteArray&)>& noteaza)
 {
     const QString privat = Privat(tinta);
-    const QString loc = AcelasiSistem(privat, Folder(tinta)) ? privat : Folder(tinta);
+    QString loc = AcelasiSistem(privat, Folder(tinta)) ? privat : Folder(tinta);
     for (int incercare = 0; incercare < 100; ++incercare) {
         const QString vechi = loc + u'/' + PrefixAlaturi + NumeAleator() + QStringLiteral(".vechi");
         noteaza("B " + Hex(vechi) + ' ' + Hex(tinta));
@@ -191,6 +192,10 @@ QString PuneDeoparte(const QString& tinta, bool& mutat, const std::function<void
         }
         if (errno == EEXIST)
             continue;
+        if (errno == EXDEV && loc != Folder(tinta)) {
+            loc = Folder(tinta);
+            continue;
+        }
         if (rename(Cale(tinta).constData(), Cale(vechi).constData()) == 0) {
             mutat = true;
             return vechi;
