@@ -28,9 +28,15 @@ build=${KELBO_BUILD_DIR:-$default_build}
 # KELBO_JOBS limits the parallel compilers and test programs (a small
 # machine, or several builds at once).
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# CMake's file API answers this query with the targets and what they link,
+# which the layout check reads after the build.
+mkdir -p "$build/.cmake/api/v1/query"
+: >"$build/.cmake/api/v1/query/codemodel-v2"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
   -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
 cmake --build "$build" -j "$jobs"
+# The layout again, as the compiler read the headers and CMake made the links.
+./scripts/check-layout.sh --build "$build"
 
 export QT_QPA_PLATFORM=offscreen
 # The clerks' locale (decimal comma), so that a number that goes through the
