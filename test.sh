@@ -32,10 +32,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Deb
   -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
 cmake --build "$build" -j "$jobs"
 
-export QT_QPA_PLATFORM=offscreen
 # The clerks' locale (decimal comma), so that a number that goes through the
-# C library's locale shows up as a failure here.
-export LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
-
+# C library's locale shows up as a failure here. install-deps.sh may have
+# generated it after this shell started, and a process's C library does not
+# see a locale made after its first look: the tests start in a new process
+# that is given it, rather than this shell taking it.
 # A cluster of its own on a free port, removed at the end whatever happens.
-./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+env QT_QPA_PLATFORM=offscreen LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8 \
