@@ -28,8 +28,13 @@ build=${KELBO_BUILD_DIR:-$default_build}
 # KELBO_JOBS limits the parallel compilers and test programs (a small
 # machine, or several builds at once).
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
-  -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
+# The Debug build fails on a compiler warning, so that none comes in unseen
+# (./run.sh's Release build is not held to it).
+build_type=${KELBO_BUILD_TYPE:-Debug}
+werror=OFF
+if [ "$build_type" = Debug ]; then werror=ON; fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr -DKELBO_WERROR=$werror >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # The clerks' locale (decimal comma), so that a number that goes through the
@@ -39,3 +44,4 @@ cmake --build "$build" -j "$jobs"
 # that is given it, rather than this shell taking it.
 # A cluster of its own on a free port, removed at the end whatever happens.
 env QT_QPA_PLATFORM=offscreen LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8 \
+  ./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
