@@ -196,41 +196,7 @@ void TfModule::QuenorButton12Click()
 
 void TfModule::QuenorButton13Click()
 {
-    TZTable* sectii = dm->tSectiiConventii;
-    TZTable* dda = dm->tdda;
-    if (!sectii->Active())
-        sectii->Open();
-    const bool cuSectii = !sectii->IsEmpty() && LaParametriiLunii()
-        && dm->tParametrii->FieldByName(QStringLiteral("folosescsectiiconventii")).AsBoolean();
-    if (!cuSectii) {
-        dda->SetFilter(QString());
-        dda->SetFiltered(false);
-        ArataFereastra(fdda);
-        return;
-    }
-    if (!fSelSectiiConventii) {
-        ArataFereastra(nullptr);
-        return;
-    }
-    if (fSelSectiiConventii->ShowModal() != mrOk || sectii->IsEmpty())
-        return;
-    const int id = sectii->FieldByName(QStringLiteral("id")).AsInteger();
-    dda->SetFilter(QStringLiteral("idsectie = %1").arg(id));
-    dda->SetFiltered(true);
-    IdSectieConventiiAles = id;
-    // The agreements print only the chosen section's people.
-    if (auto* conventii = Ofera<EcranConventii>(fdda))
-        conventii->AlegeSectiaConventii(id);
-    // The list comes back whole however the window ends.
-    struct Nefiltrat {
-        TZTable* t;
-        ~Nefiltrat()
-        {
-            t->SetFilter(QString());
-            t->SetFiltered(false);
-        }
-    } nefiltrat{dda};
-    ArataFereastra(fdda);
+    DeschideConventii([this](int id) { IdSectieConventiiAles = id; });
 }
 
 void TfModule::QuenorButton14Click()

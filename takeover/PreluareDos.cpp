@@ -130,6 +130,8 @@ struct Aranjament {
 const Aranjament kKelbo{33, 573, 856, 600, 466, 30, 32, 314, 305, 375, 208, 425, 565, 0, 379, 832, 384, 28, 31};
 const Aranjament kMelsin{77, 640, 907, 916, 470, 34, 36, 436, 366, 406, 549, 86, 600, 1, 380, 885, 381, 32, 37};
 
+const Aranjament& AranjamentPentru(ProgramDos program) { return program == ProgramDos::Melsin ? kMelsin : kKelbo; }
+
 // A catalogue found by name (case ignored, the first row by id) and added
 // to when a name is missing.
 class Catalog {
@@ -255,7 +257,6 @@ struct PreluareDos::Date {
     ProgramDos program;
     QString dosar;
     bool sporuri;
-    const Aranjament* a;
     DosRecordFile benef, firma, codcase, banci, cnpa, sectie, personal, ff1, xpersona, intretin, persspor, sporuriSat;
     bool areBanci = false, arePlata = false;
     int luna = 0, anul = 0;
@@ -277,7 +278,7 @@ struct PreluareDos::Date {
 
 void PreluareDos::Date::Planifica()
 {
-    const Aranjament& A = *a;
+    const Aranjament& A = AranjamentPentru(program);
     plan.assign(size_t(sectie.Inregistrari(A.sectie)), {});
     nepreluati.clear();
     dubluri.clear();
@@ -349,7 +350,6 @@ PreluareDos::PreluareDos(ProgramDos program, const QString& dosar, bool sporuri)
     d_->program = program;
     d_->dosar = dosar;
     d_->sporuri = program == ProgramDos::Melsin && sporuri;
-    d_->a = program == ProgramDos::Melsin ? &kMelsin : &kKelbo;
 }
 
 PreluareDos::~PreluareDos() = default;
@@ -362,7 +362,7 @@ const QStringList& PreluareDos::Nepreluati() const { return d_->nepreluati; }
 QStringList PreluareDos::Verifica()
 {
     Date& d = *d_;
-    const Aranjament& a = *d.a;
+    const Aranjament& a = AranjamentPentru(d.program);
     struct Fisier {
         DosRecordFile* f;
         const char* nume;
@@ -464,7 +464,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                                  const std::function<void(int)>& progres)
 {
     Date& d = *d_;
-    const Aranjament& a = *d.a;
+    const Aranjament& a = AranjamentPentru(d.program);
     if (!IsValidSchemaName(schema))
         throw EroarePreluare(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
     const QString s = QuoteIdent(schema) + u'.';

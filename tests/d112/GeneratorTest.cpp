@@ -465,8 +465,9 @@ TEST_F(D112Generator, CasaNegasitaLipsesteSiEsteSemnalata)
             EXPECT_EQ(e.At("casaSn"), "<none>");
         else if (e.At("cnpAsig") == CnpDoar2)  // declared from the cumulated company, with its own house
             EXPECT_EQ(e.At("casaSn"), "BH");
-        else if (e.At("cnpAsig") != CnpConventie)
+        else if (e.At("cnpAsig") != CnpConventie) {
             EXPECT_EQ(e.At("casaSn"), "CJ") << e.At("cnpAsig").toStdString();
+        }
     }
     const QStringList casa = rez.avertismente.filter("casa de sanatate 99 nu exista");
     ASSERT_EQ(casa.size(), 1) << rez.avertismente.join('\n').toStdString();
