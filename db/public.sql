@@ -1503,7 +1503,8 @@ BEGIN
 END
 $f$;
 
--- After a write of month rows by a session without the payroll's right: a
+-- After a month row written by a session without the payroll's right (the
+-- trigger's condition, cheap enough for the administrators' bulk writes): a
 -- row of a month other than the company's refuses the statement.
 CREATE OR REPLACE FUNCTION public.paza_luna_firma()
     RETURNS trigger
@@ -1512,22 +1513,11 @@ CREATE OR REPLACE FUNCTION public.paza_luna_firma()
 AS $f$
 DECLARE
     f record;
-    alta boolean := false;
 BEGIN
-    IF public.scrie_fara_paza('salarizare') THEN
-        RETURN NULL;
-    END IF;
     SELECT coalesce(s.luna, 0) AS luna, coalesce(s.anul, 0) AS anul INTO f
     FROM public.scheme_salarii s WHERE s.nume = TG_TABLE_SCHEMA;
-    IF TG_OP IN ('INSERT', 'UPDATE') THEN
-        EXECUTE 'SELECT EXISTS (SELECT 1 FROM noi WHERE (luna, anul) IS DISTINCT FROM ($1, $2))'
-            INTO alta USING f.luna, f.anul;
-    END IF;
-    IF NOT alta AND TG_OP IN ('DELETE', 'UPDATE') THEN
-        EXECUTE 'SELECT EXISTS (SELECT 1 FROM vechi WHERE (luna, anul) IS DISTINCT FROM ($1, $2))'
-            INTO alta USING f.luna, f.anul;
-    END IF;
-    IF alta THEN
+    IF (TG_OP <> 'INSERT' AND (OLD.luna, OLD.anul) IS DISTINCT FROM (f.luna, f.anul))
+       OR (TG_OP <> 'DELETE' AND (NEW.luna, NEW.anul) IS DISTINCT FROM (f.luna, f.anul)) THEN
         RAISE EXCEPTION 'Se scriu doar randurile lunii de lucru a firmei (%/%): celelalte luni nu se modifica!',
                         f.luna, f.anul USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -1601,18 +1591,19 @@ BEGIN
         PERFORM public.declansator_firma(p_schema, 'personal', 'kelbo_cheie', 'BEFORE UPDATE OF id', NULL,
                                          'public.paza_cheie_firma()', '{}', 'OLD.id IS DISTINCT FROM NEW.id');
     END IF;
-    -- The month rows the personnel clerk writes.
+    -- The month rows the personnel clerk writes: a row trigger whose
+    -- condition (the groups, as grupuri_utilizator keeps them from the
+    -- rights) lets the administrators' and the payroll's bulk writes by
+    -- without a call, and keeps the restore's COPY in batches.
     FOR c IN
         SELECT t.tabel FROM unnest(ARRAY['salarizare', 'persoanesporuri', 'conturilabanci']) AS t(tabel)
         WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(t.tabel)) IS NOT NULL
     LOOP
-        FOR ev IN SELECT * FROM (VALUES ('kelbo_luna_adauga', 'INSERT', 'NEW TABLE AS noi'),
-                                        ('kelbo_luna_schimba', 'UPDATE', 'OLD TABLE AS vechi NEW TABLE AS noi'),
-                                        ('kelbo_luna_sterge', 'DELETE', 'OLD TABLE AS vechi')) AS e(nume, fel, tabele)
-        LOOP
-            PERFORM public.declansator_firma(p_schema, c.tabel, ev.nume, 'AFTER ' || ev.fel, ev.tabele,
-                                             'public.paza_luna_firma()', '{}');
-        END LOOP;
+        PERFORM public.declansator_firma(p_schema, c.tabel, 'kelbo_luna', 'AFTER INSERT OR UPDATE OR DELETE', NULL,
+                                         'public.paza_luna_firma()', '{}',
+                                         'CURRENT_USER <> ''kelbo_owner'' AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_administrare'', ''MEMBER'') AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_salarizare'', ''MEMBER'')');
     END LOOP;
 END
 $f$;
