@@ -251,6 +251,25 @@ BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
+    -- Whatever anybody but the works was given on a table or a sequence
+    -- (everybody, a login, a role a hand on the server made; by a default
+    -- privilege, by hand or passed on) goes, with what it passed on.
+    FOR t IN
+        SELECT c.oid::regclass AS nume, c.relkind,
+               string_agg(DISTINCT CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, ', ') AS altii
+        FROM pg_class c
+        CROSS JOIN LATERAL (SELECT x.grantee FROM aclexplode(c.relacl) x
+                            UNION SELECT x.grantee FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
+                            WHERE a.attrelid = c.oid AND a.attnum > 0) g
+        LEFT JOIN pg_roles r ON r.oid = g.grantee
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
+          AND (g.grantee = 0 OR r.rolname NOT IN ('kelbo_clerks', 'kelbo_administrare', 'kelbo_salarizare',
+                                                   'kelbo_personal'))
+        GROUP BY c.oid, c.relkind
+    LOOP
+        EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', CASE t.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
+                       t.nume, t.altii);
+    END LOOP;
     FOR t IN
         SELECT c.relname, coalesce(d.personal, '') AS personal, coalesce(d.salarizare, tot) AS salarizare
         FROM pg_class c
@@ -262,8 +281,14 @@ BEGIN
             ('personal_recrutat', tot, ''), ('cetatenii', tot, ''), ('nationalitate', tot, ''),
             ('tip_act_identitate', tot, ''), ('temeiuri_legale', tot, ''), ('sectii', tot, ''), ('sporuri', tot, ''),
             ('bazesporuri', tot, ''), ('bazelasporuri', tot, ''), ('coasigurati', tot, ''), ('obligatii', tot, ''),
-            -- The transfers list writes the month's totals of the deductions.
-            ('retineri', tot, 'UPDATE (total)'),
+            -- The transfers list writes the month's totals of the deductions;
+            -- the personnel clerk keeps the rest of a deduction, not its key.
+            ('retineri', (SELECT 'INSERT (' || l || '), UPDATE (' || l || '), DELETE'
+                          FROM (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) AS l
+                                FROM pg_attribute a
+                                WHERE a.attrelid = to_regclass(quote_ident(p_schema) || '.retineri') AND a.attnum > 0
+                                  AND NOT a.attisdropped AND a.attname NOT IN ('id', 'total')) c),
+             'UPDATE (total)'),
             -- A new employee's month row and calculation bases; the money rights.
             ('salarizare', format('INSERT (idpers, luna, anul, profesorconsultant), UPDATE (%s)', drepturi_banesti),
              'INSERT, UPDATE'),
@@ -433,6 +458,33 @@ $$;
 
 DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
 
+-- The default privileges of the owner and of the role that runs this
+-- script, which an older version or a hand on the server may have set
+-- (every new table to everybody, a company's sequences to a login): emptied,
+-- so that what either makes from now on (a new company, a table of an
+-- upgrade step, this script's functions) gets only what the conversion below
+-- gives.
+DO $$
+DECLARE
+    o record;
+BEGIN
+    FOR o IN
+        SELECT DISTINCT d.defaclrole::regrole AS rol, n.nspname, d.defaclobjtype,
+               CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END AS cui
+        FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
+        LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
+        WHERE d.defaclrole IN (SELECT oid FROM pg_roles WHERE rolname IN ('kelbo_owner', current_user))
+          AND x.grantee <> d.defaclrole
+    LOOP
+        EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s %s REVOKE ALL ON %s FROM %s CASCADE', o.rol,
+                       CASE WHEN o.nspname IS NOT NULL THEN format('IN SCHEMA %I', o.nspname) ELSE '' END,
+                       CASE o.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'ROUTINES'
+                                            WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END,
+                       o.cui);
+    END LOOP;
+END
+$$;
+
 -- Objects of older versions (owned by the group or by whoever made them) go
 -- to the owner; what users could plant in them goes.
 DO $$
@@ -458,6 +510,11 @@ BEGIN
                    AND t.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()'), 0))
           AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname = 'kelbo_stare_firma'
                    AND t.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()'), 0))
+          -- The checks of what the program refuses a clerk (paza_date_firma).
+          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname LIKE 'kelbo\_%'
+                   AND t.tgfoid IN (SELECT p.oid FROM pg_proc p
+                                    WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -597,11 +654,12 @@ BEGIN
     END LOOP;
 
     -- Rights on the companies (their schemas, tables, sequences and
-    -- functions) and on the public schema's tables and sequences that an
-    -- older version, or a hand on the server, gave to everybody (PUBLIC) or
-    -- to single logins: gone, with whatever those passed on, so that a login
-    -- has only what its work's group is given below. The owner, the groups
-    -- and the role manager keep theirs; none of them passes a right on.
+    -- functions) and on the public schema's tables, sequences and functions
+    -- that an older version, or a hand on the server, gave to everybody
+    -- (PUBLIC) or to single logins: gone, with whatever those passed on, so
+    -- that a login has only what its work's group is given below. The owner,
+    -- the groups and the role manager keep theirs; none of them passes a
+    -- right on.
     FOR o IN
         WITH obiecte AS (
             SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
@@ -620,7 +678,9 @@ BEGIN
             UNION ALL
             SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
             FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND p.prokind IN ('f', 'p')
+            WHERE (n.nspname ~ '^salarii[0-9]{4,}$' OR n.nspname = 'public') AND p.prokind IN ('f', 'p')
+              AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                              AND d.deptype = 'e')
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
@@ -1030,10 +1090,13 @@ $f$;
 
 -- A transfer between sections sets the computed amounts of the employee's
 -- row of the company's month to 0; the personnel clerk, who transfers,
--- writes no other amount of the payroll. A workstation still on a month the
--- company has left changes nothing.
+-- writes no other amount of the payroll. Only a person who leaves his
+-- section for `p_idsectie` (the transfer moves him in the same transaction)
+-- loses them. A workstation still on a month the company has left changes
+-- nothing.
+DROP FUNCTION IF EXISTS public.transfer_salariat_sume(text, integer, integer, integer);
 CREATE OR REPLACE FUNCTION public.transfer_salariat_sume(p_schema text, p_idpers integer, p_luna integer,
-                                                         p_anul integer) RETURNS integer
+                                                         p_anul integer, p_idsectie integer) RETURNS integer
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -1047,9 +1110,11 @@ BEGIN
         RAISE EXCEPTION 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna %/%. '
                         'Modificarea nu a fost salvata.', f.luna, f.anul USING ERRCODE = 'serialization_failure';
     END IF;
-    EXECUTE format('UPDATE %I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
+    EXECUTE format('UPDATE %1$I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
                    'venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0, altededuceri = 0 '
-                   'WHERE idpers = $1 AND luna = $2 AND anul = $3', p_schema) USING p_idpers, f.luna, f.anul;
+                   'WHERE idpers = $1 AND luna = $2 AND anul = $3 AND EXISTS (SELECT 1 FROM %1$I.personal p '
+                   'WHERE p.id = $1 AND p.idsectie IS DISTINCT FROM $4)', p_schema)
+        USING p_idpers, f.luna, f.anul, p_idsectie;
     GET DIAGNOSTICS n = ROW_COUNT;
     RETURN n;
 END
@@ -1167,7 +1232,7 @@ BEGIN
         ('public.cere_drept_kelbo(text)', 'kelbo_owner', 'kelbo_owner'),
         ('public.luna_de_lucru_firma(text)', 'kelbo_owner', 'kelbo_owner'),
         ('public.sterge_salariat(text, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.transfer_salariat_sume(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', 'kelbo_clerks'),
         ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', 'kelbo_clerks'),
         ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
@@ -1370,6 +1435,204 @@ BEGIN
         EXECUTE format('CREATE OR REPLACE TRIGGER kelbo_stare_firma BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE '
                        'ON %I.%I FOR EACH STATEMENT EXECUTE FUNCTION public.paza_stare_firma()', p_schema, t.relname);
     END LOOP;
+    PERFORM public.paza_date_firma(p_schema);
+END
+$f$;
+
+-- ---- What the program refuses a clerk, refused on the server too -----------
+--
+-- The catalogue editors refuse to delete a row that other rows use, the
+-- employee card never changes a person's key, and the personnel clerk's
+-- windows write the month rows of the company's month only. A clerk's login
+-- is held to the same through any client: a statement that deletes or
+-- renumbers a catalogue row still in use, changes a person's key, or (the
+-- personnel clerk's) writes a month row of another month is refused whole.
+-- The administrators, who empty and refill whole companies (month change,
+-- restore, takeovers), and the owner's functions, which check their
+-- caller's right themselves, pass.
+
+-- Whether the session's writes pass these checks unasked.
+CREATE OR REPLACE FUNCTION public.scrie_fara_paza(drept text) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT current_user = 'kelbo_owner' OR public.drept_kelbo(drept)
+$f$;
+
+-- After a delete or an update of a catalogue: a key that is gone and still
+-- used refuses the statement. Arguments: the editor's message, then pairs of
+-- a table and its column that refer to the catalogue's id.
+CREATE OR REPLACE FUNCTION public.paza_catalog_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    i integer := 1;
+    folosit boolean;
+BEGIN
+    IF public.scrie_fara_paza('administrare') THEN
+        RETURN NULL;
+    END IF;
+    WHILE i + 1 < TG_NARGS LOOP
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM vechi v WHERE NOT EXISTS (SELECT 1 FROM %1$I.%2$I c '
+                       'WHERE c.id = v.id) AND EXISTS (SELECT 1 FROM %1$I.%3$I r WHERE r.%4$I = v.id))',
+                       TG_TABLE_SCHEMA, TG_TABLE_NAME, TG_ARGV[i], TG_ARGV[i + 1])
+            INTO folosit;
+        IF folosit THEN
+            RAISE EXCEPTION '%', TG_ARGV[0] USING ERRCODE = 'restrict_violation';
+        END IF;
+        i := i + 2;
+    END LOOP;
+    RETURN NULL;
+END
+$f$;
+
+-- A person's key, which every row of his refers to, stays.
+CREATE OR REPLACE FUNCTION public.paza_cheie_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.scrie_fara_paza('administrare') THEN
+        RAISE EXCEPTION 'Numarul intern (id) al salariatului nu se poate schimba: toate datele lui il folosesc!'
+            USING ERRCODE = 'restrict_violation';
+    END IF;
+    RETURN NEW;
+END
+$f$;
+
+-- After a month row written by a session without the payroll's right (the
+-- trigger's condition, cheap enough for the administrators' bulk writes): a
+-- row of a month other than the company's refuses the statement.
+CREATE OR REPLACE FUNCTION public.paza_luna_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+BEGIN
+    SELECT coalesce(s.luna, 0) AS luna, coalesce(s.anul, 0) AS anul INTO f
+    FROM public.scheme_salarii s WHERE s.nume = TG_TABLE_SCHEMA;
+    IF (TG_OP <> 'INSERT' AND (OLD.luna, OLD.anul) IS DISTINCT FROM (f.luna, f.anul))
+       OR (TG_OP <> 'DELETE' AND (NEW.luna, NEW.anul) IS DISTINCT FROM (f.luna, f.anul)) THEN
+        RAISE EXCEPTION 'Se scriu doar randurile lunii de lucru a firmei (%/%): celelalte luni nu se modifica!',
+                        f.luna, f.anul USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END
+$f$;
+
+-- The checks above on a company's tables (a new one, an upgraded one, every
+-- one at this script's run), made or made anew only where they are missing
+-- or not as written here: a company in use is not waited for at every
+-- start. Run with the owner's rights, on a schema the caller has found to be
+-- a company's.
+CREATE OR REPLACE FUNCTION public.paza_date_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    c record;
+    argumente text[];
+    ev record;
+BEGIN
+    -- Each catalogue, the editor's message and who uses its rows.
+    FOR c IN
+        SELECT v.tabel, v.mesaj, v.referinte FROM (VALUES
+            ('sectii', 'Sectia are salariati sau compartimente si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idsectie', 'compartimente', 'idsectie']),
+            ('compartimente', 'Compartimentul are salariati si nu poate fi sters !!!',
+             ARRAY['personal', 'idcompartiment']),
+            ('formatii', 'Formatia are salariati si nu poate fi stearsa !!!', ARRAY['personal', 'idformatie']),
+            ('retineri', 'Retinerea este folosita la salariati si nu poate fi stearsa !!!',
+             ARRAY['persoaneretineri', 'idretinere']),
+            ('sporuri', 'Sporul este folosit la salariati sau in parametri si nu poate fi sters !!!',
+             ARRAY['persoanesporuri', 'idspor', 'parametri', 'idsporvechime', 'parametri', 'idsporfidelitate']),
+            ('bazesporuri', 'Baza de calcul este folosita la sporuri si nu poate fi stearsa !!!',
+             ARRAY['sporuri', 'idbazacalcul']),
+            ('functii', 'Functia este folosita la salariati si nu poate fi stearsa !!!', ARRAY['personal', 'id_functie']),
+            ('trepte_ierarhice', 'Treapta ierarhica este folosita la functii si nu poate fi stearsa !!!',
+             ARRAY['functii', 'id_treapta']),
+            ('localitati', 'Localitatea este folosita la salariati si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idlocalitate', 'coasigurati', 'idlocalitate']),
+            ('punctelucru', 'Punctul de lucru este folosit la sectii si nu poate fi sters !!!',
+             ARRAY['sectii', 'id_punctlucru']),
+            ('casesanatate', 'Casa de sanatate are asigurati si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idcasaasigurari', 'ajutor_social', 'idcasaasigurari', 'dda', 'idcasaasigurari']),
+            ('banci', 'Banca are conturi ale salariatilor si nu poate fi stearsa !!!',
+             ARRAY['conturilabanci', 'idbanca', 'dda', 'idbanca']),
+            ('centre_cost', 'Centrul de cost este folosit la salariati si nu poate fi sters !!!',
+             ARRAY['personal', 'id_centru_cost', 'repartizare_centre', 'idcentru']),
+            ('operatii', 'Operatia este folosita in acord si nu poate fi stearsa !!!', ARRAY['acord', 'idoperatie']))
+            AS v(tabel, mesaj, referinte)
+        WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(v.tabel)) IS NOT NULL
+    LOOP
+        -- Only the references the company's tables have (an older company
+        -- gains the rest with its upgrade steps, which call this again).
+        argumente := ARRAY[c.mesaj];
+        FOR i IN 1 .. cardinality(c.referinte) / 2 LOOP
+            IF EXISTS (SELECT 1 FROM pg_attribute a
+                       WHERE a.attrelid = to_regclass(quote_ident(p_schema) || '.' || quote_ident(c.referinte[2 * i - 1]))
+                         AND a.attname = c.referinte[2 * i] AND NOT a.attisdropped) THEN
+                argumente := argumente || c.referinte[2 * i - 1] || c.referinte[2 * i];
+            END IF;
+        END LOOP;
+        FOR ev IN SELECT * FROM (VALUES ('kelbo_catalog_sterge', 'DELETE', 'OLD TABLE AS vechi'),
+                                        ('kelbo_catalog_schimba', 'UPDATE', 'OLD TABLE AS vechi')) AS e(nume, fel, tabele)
+        LOOP
+            PERFORM public.declansator_firma(p_schema, c.tabel, ev.nume, 'AFTER ' || ev.fel, ev.tabele,
+                                             'public.paza_catalog_firma()', argumente);
+        END LOOP;
+    END LOOP;
+    IF to_regclass(quote_ident(p_schema) || '.personal') IS NOT NULL THEN
+        PERFORM public.declansator_firma(p_schema, 'personal', 'kelbo_cheie', 'BEFORE UPDATE OF id', NULL,
+                                         'public.paza_cheie_firma()', '{}', 'OLD.id IS DISTINCT FROM NEW.id');
+    END IF;
+    -- The month rows the personnel clerk writes: a row trigger whose
+    -- condition (the groups, as grupuri_utilizator keeps them from the
+    -- rights) lets the administrators' and the payroll's bulk writes by
+    -- without a call, and keeps the restore's COPY in batches.
+    FOR c IN
+        SELECT t.tabel FROM unnest(ARRAY['salarizare', 'persoanesporuri', 'conturilabanci']) AS t(tabel)
+        WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(t.tabel)) IS NOT NULL
+    LOOP
+        PERFORM public.declansator_firma(p_schema, c.tabel, 'kelbo_luna', 'AFTER INSERT OR UPDATE OR DELETE', NULL,
+                                         'public.paza_luna_firma()', '{}',
+                                         'CURRENT_USER <> ''kelbo_owner'' AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_administrare'', ''MEMBER'') AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_salarizare'', ''MEMBER'')');
+    END LOOP;
+END
+$f$;
+
+-- One trigger of the checks above, made anew only when the one there is
+-- not this one (its function, its arguments).
+CREATE OR REPLACE FUNCTION public.declansator_firma(p_schema text, p_tabel text, p_nume text, p_cand text,
+                                                    p_tabele text, p_functie text, p_argumente text[],
+                                                    p_conditie text DEFAULT NULL) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    definitie CONSTANT text := format('CREATE OR REPLACE TRIGGER %I %s ON %I.%I %s FOR EACH %s %s EXECUTE FUNCTION %s',
+                                      p_nume, p_cand, p_schema, p_tabel,
+                                      coalesce('REFERENCING ' || p_tabele, ''),
+                                      CASE WHEN p_conditie IS NULL THEN 'STATEMENT' ELSE 'ROW' END,
+                                      coalesce('WHEN (' || p_conditie || ')', ''),
+                                      replace(p_functie, '()', '(' || coalesce((SELECT string_agg(quote_literal(a), ', ')
+                                                                               FROM unnest(p_argumente) AS a), '') || ')'));
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger g
+                   WHERE g.tgrelid = (quote_ident(p_schema) || '.' || quote_ident(p_tabel))::regclass
+                     AND g.tgname = p_nume AND g.tgfoid = p_functie::regprocedure
+                     AND g.tgnargs = cardinality(p_argumente)
+                     AND encode(g.tgargs, 'escape') = coalesce((SELECT string_agg(replace(a, '\', '\\') || '\000', '')
+                                                                FROM unnest(p_argumente) AS a), '')) THEN
+        EXECUTE definitie;
+    END IF;
 END
 $f$;
 
@@ -1387,7 +1650,14 @@ BEGIN
         ('public.scheme_salarii_stare_la_luna_noua()', 'kelbo_owner'),
         ('public.verifica_stare_firma(text)', 'kelbo_clerks'),
         ('public.paza_stare_firma()', 'kelbo_clerks'),
-        ('public.paza_firma(text)', 'kelbo_owner')) AS v(functie, apelanti)
+        ('public.paza_firma(text)', 'kelbo_owner'),
+        ('public.scrie_fara_paza(text)', 'kelbo_clerks'),
+        ('public.paza_catalog_firma()', 'kelbo_clerks'),
+        ('public.paza_cheie_firma()', 'kelbo_clerks'),
+        ('public.paza_luna_firma()', 'kelbo_clerks'),
+        ('public.paza_date_firma(text)', 'kelbo_owner'),
+        ('public.declansator_firma(text, text, text, text, text, text, text[], text)', 'kelbo_owner'))
+        AS v(functie, apelanti)
     LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
