@@ -1248,6 +1248,220 @@ BEGIN
 END
 $$;
 
+-- ---- Who holds a company, and the locks of the works ----------------------
+--
+-- A change of the whole company waits for the transactions that hold the
+-- company's tables or its row; the administrator is told who they are
+-- (login, workstation, since when) and may end those of the program's
+-- users. The works that must not run twice at once in a company (the
+-- attendance sheet and the month preparation, the meal tickets, the
+-- obligations, an import, the company's upgrade) take a lock of their own
+-- through blocheaza_lucrare, which only a user doing that work may take and
+-- which waits a bounded time: nobody else takes the server's advisory locks
+-- in this database.
+
+-- The session that `p_pid` is, as a message names it: "login (calculatorul
+-- ..., din ...)".
+CREATE OR REPLACE FUNCTION public.descrie_sesiune(p_pid integer) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT a.usename || ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi')
+           || ', din ' || to_char(coalesce(a.xact_start, a.backend_start), 'DD.MM.YYYY HH24:MI:SS') || ')'
+    FROM pg_stat_activity a WHERE a.pid = p_pid
+$f$;
+
+-- The other sessions of this database that keep a month change
+-- (`p_golire` false: those that write or lock the company's tables or its
+-- row) or a restore (`p_golire` true: also those that only read them) from
+-- starting, oldest first, each described as descrie_sesiune does;
+-- se_poate_inchide says whether it is a session of the program's users
+-- that inchide_sesiuni_firma ends. An administrator only.
+CREATE OR REPLACE FUNCTION public.ocupanti_firma(p_schema text, p_golire boolean)
+    RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    rand xid;
+    tranzactii xid[] := '{}';
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM public.schema_firma(p_schema);
+    -- The transactions that lock the company's row (one, or several).
+    SELECT s.xmax INTO rand FROM public.scheme_salarii s WHERE s.nume = p_schema;
+    IF rand IS NOT NULL AND rand::text <> '0' THEN
+        tranzactii := ARRAY[rand];
+        BEGIN
+            tranzactii := tranzactii || ARRAY(SELECT m.xid FROM pg_get_multixact_members(rand) m);
+        EXCEPTION WHEN OTHERS THEN
+            NULL;  -- a single transaction
+        END;
+    END IF;
+    RETURN QUERY
+    WITH tinute AS (
+        SELECT l.pid
+        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+        WHERE l.locktype = 'relation' AND l.granted
+          AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+          AND c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+          AND (p_golire OR l.mode <> 'AccessShareLock')
+        UNION
+        SELECT l.pid
+        FROM pg_locks l
+        WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted
+          AND l.transactionid = ANY (tranzactii)
+          AND EXISTS (SELECT 1 FROM pg_locks r WHERE r.pid = l.pid AND r.locktype = 'relation' AND r.granted
+                      AND r.relation = 'public.scheme_salarii'::regclass AND r.mode <> 'AccessShareLock')
+    )
+    SELECT a.pid, a.usename::text, public.descrie_sesiune(a.pid),
+           coalesce(NOT r.rolsuper AND pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER')
+                    AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', 'kelbo_administrare',
+                                          'kelbo_salarizare', 'kelbo_personal'), false)
+    FROM tinute t
+    JOIN pg_stat_activity a ON a.pid = t.pid AND a.datname = current_database()
+    LEFT JOIN pg_roles r ON r.oid = a.usesysid
+    WHERE t.pid <> pg_backend_pid()
+    ORDER BY coalesce(a.xact_start, a.backend_start), a.pid;
+END
+$f$;
+
+-- Ends the sessions of `p_pid` that hold the company now and are the
+-- program's users' (never a superuser's, the owner's, or one that holds
+-- only another company), each waited for until it is gone (5 s at most).
+-- An administrator only. Returns the number ended.
+CREATE OR REPLACE FUNCTION public.inchide_sesiuni_firma(p_schema text, p_pid integer[]) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+    n integer := 0;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    FOR o IN
+        SELECT x.pid FROM public.ocupanti_firma(p_schema, true) x
+        WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide
+    LOOP
+        IF pg_terminate_backend(o.pid, 5000) THEN
+            n := n + 1;
+        END IF;
+    END LOOP;
+    RETURN n;
+END
+$f$;
+
+-- The lock of a work of the company `p_schema`, held to the end of the
+-- caller's transaction; `p_cheie` tells one run from another (the month,
+-- yyyymm). Waits kelbo.asteptare_lucrare_ms (30 s unless the session sets
+-- it; the session's lock_timeout when shorter) at most, then refuses
+-- (lock_not_available) naming who holds it. The owner's functions only:
+-- the users ask blocheaza_lucrare, which checks the right.
+CREATE OR REPLACE FUNCTION public.asteapta_lucrarea(p_schema text, p_lucrare text, p_cheie integer)
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    cheie CONSTANT integer := hashtext(p_lucrare || ' ' || p_schema);
+    setare CONSTANT text := current_setting('kelbo.asteptare_lucrare_ms', true);
+    asteptare integer := 30000;
+    inainte CONSTANT text := current_setting('lock_timeout');
+    tinut text;
+BEGIN
+    IF setare ~ '^[0-9]{1,9}$' THEN
+        asteptare := greatest(setare::integer, 1);
+    END IF;
+    -- A shorter wait the session asks for holds.
+    SELECT least(asteptare, nullif(s.setting::integer, 0)) INTO asteptare FROM pg_settings s
+    WHERE s.name = 'lock_timeout';
+    PERFORM set_config('lock_timeout', asteptare || 'ms', true);
+    BEGIN
+        PERFORM pg_advisory_xact_lock(cheie, coalesce(p_cheie, 0));
+    EXCEPTION WHEN lock_not_available THEN
+        PERFORM set_config('lock_timeout', inainte, true);
+        SELECT string_agg(public.descrie_sesiune(l.pid), ', ') INTO tinut
+        FROM pg_locks l
+        WHERE l.locktype = 'advisory' AND l.granted
+          AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+          AND l.classid = cheie::oid AND l.objid = coalesce(p_cheie, 0)::oid AND l.objsubid = 2;
+        RAISE EXCEPTION '%', 'Aceasta lucrare (' || p_lucrare || ') este facuta chiar acum pe alt calculator'
+                             || coalesce(' de ' || tinut, '') || '! Incercati din nou dupa ce se termina.'
+            USING ERRCODE = 'lock_not_available';
+    END;
+    PERFORM set_config('lock_timeout', inainte, true);
+END
+$f$;
+
+-- The lock of a work of the company, for the user who does it: the works
+-- the program names ask their right (the attendance sheet and the month
+-- preparation, the meal tickets, the obligations: the payroll's); any other
+-- name is a table of the company that the work fills, and the user must be
+-- one who writes it. The company's upgrade takes its own inside its
+-- functions, only when an upgrade is due.
+CREATE OR REPLACE FUNCTION public.blocheaza_lucrare(p_schema text, p_lucrare text, p_cheie integer DEFAULT 0)
+    RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.schema_firma(p_schema);
+    IF p_lucrare IN ('prezenta', 'tichete', 'opeuri') THEN
+        PERFORM public.cere_drept_kelbo('salarizare');
+    ELSIF NOT public.drept_kelbo('utilizator') OR p_lucrare IN ('pasi_firma', 'functii_calcul')
+          OR NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace
+                         AND c.relname = p_lucrare AND c.relkind IN ('r', 'p')
+                         AND has_table_privilege(session_user, c.oid, 'INSERT, UPDATE, DELETE')) THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM public.asteapta_lucrarea(p_schema, p_lucrare, p_cheie);
+END
+$f$;
+
+-- The owner's functions above read every session's activity and end a
+-- user's session; the server's advisory locks are theirs alone (a lock any
+-- login could take would stall the works that wait for it).
+DO $$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN SELECT g FROM unnest(ARRAY['pg_read_all_stats', 'pg_signal_backend']) AS g
+             WHERE NOT pg_has_role('kelbo_owner', g, 'MEMBER')
+    LOOP
+        EXECUTE format('GRANT %I TO kelbo_owner', f.g);
+    END LOOP;
+    FOR f IN SELECT * FROM (VALUES
+        ('public.descrie_sesiune(integer)', 'kelbo_owner'),
+        ('public.ocupanti_firma(text, boolean)', 'kelbo_clerks'),
+        ('public.inchide_sesiuni_firma(text, integer[])', 'kelbo_clerks'),
+        ('public.asteapta_lucrarea(text, text, integer)', 'kelbo_owner'),
+        ('public.blocheaza_lucrare(text, text, integer)', 'kelbo_clerks')) AS v(functie, apelanti)
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie, x.grantee
+        FROM pg_proc p
+        CROSS JOIN LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) x
+        WHERE p.pronamespace = 'pg_catalog'::regnamespace
+          AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
+          AND x.grantee <> p.proowner AND x.grantee <> 'kelbo_owner'::regrole
+    LOOP
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %s', f.functie,
+                       CASE WHEN f.grantee = 0 THEN 'PUBLIC' ELSE f.grantee::regrole::text END);
+    END LOOP;
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie FROM pg_proc p
+        WHERE p.pronamespace = 'pg_catalog'::regnamespace
+          AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
+    LOOP
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO kelbo_owner', f.functie);
+    END LOOP;
+END
+$$;
+
 -- ---- The state of a company's data ------------------------------------------
 --
 -- A month change, a restore and a takeover replace what the workstations

@@ -580,7 +580,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     // once waits for this one and then replaces its rows (never adds to
     // them).
     std::vector<Instructiune> s;
-    s.push_back({F("select pg_advisory_xact_lock(hashtext($1))"), {dm->PrefixSchema + F("declaratie_sanatate")}});
+    s.push_back({F("select public.blocheaza_lucrare($1, 'a3a')"), {dm->PrefixSchema.chopped(1)}});
     for (const char* t : {"a3a", "a3b", "a3c", "cm1", "cm2"})
         s.push_back({QStringLiteral("delete from :s.%1").arg(F(t)), {}});
     s.push_back({F("drop table if exists tabela_an1"), {}});

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
 #include "platform/sys/ScriereFisiere.h"
+#include "shell/StareFirma.h"
 #include "shell/ValoriFisiere.h"
 
 #include <QDir>
@@ -11,15 +12,20 @@
 namespace {
 
 // Makes the month's row of a per-month table unless it is there; the lock
-// keeps two workstations from adding it twice.
-int RandLunii(TZConnection& db, const QString& tabel, const QString& luna, const QString& anul,
-              const QString& coloaneNoi, const QString& valoriNoi, int l, int a)
+// (taken only when the row is missing, so that a reader needs none) keeps
+// two workstations from adding it twice.
+int RandLunii(TZConnection& db, const QString& prefixSchema, const QString& numeTabel, const QString& luna,
+              const QString& anul, const QString& coloaneNoi, const QString& valoriNoi, int l, int a)
 {
+    const QString tabel = prefixSchema + numeTabel;
     TransactionGuard tr(db);
-    db.Exec(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"), {tabel});
     const QString cauta =
         QStringLiteral("select id from %1 where %2 = $1 and %3 = $2 order by id limit 1").arg(tabel, luna, anul);
     TPgResult r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
+    if (PQntuples(r.get()) == 0) {
+        BlocheazaLucrarea(db, prefixSchema.chopped(1), numeTabel);
+        r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
+    }
     if (PQntuples(r.get()) == 0)
         r = db.ExecuteParams(QStringLiteral("insert into %1 (%2, %3%4) values ($1, $2%5) returning id")
                                  .arg(tabel, luna, anul, coloaneNoi, valoriNoi),
@@ -37,7 +43,7 @@ C T(const char* n, int w) { return {QString::fromLatin1(n), 'C', w, 0}; }
 
 int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul)
 {
-    return RandLunii(db, prefixSchema + QStringLiteral("cap2"), QStringLiteral("ld"), QStringLiteral("ad"), QString(),
+    return RandLunii(db, prefixSchema, QStringLiteral("cap2"), QStringLiteral("ld"), QStringLiteral("ad"), QString(),
                      QString(), luna, anul);
 }
 
@@ -53,7 +59,7 @@ int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int an
         coloane += QStringLiteral(", ") + QString::fromLatin1(c);
         valori += QStringLiteral(", 0");
     }
-    return RandLunii(db, prefixSchema + QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
+    return RandLunii(db, prefixSchema, QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
                      valori, luna, anul);
 }
 

@@ -365,6 +365,51 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
     EXPECT_EQ(r.avertisment, QString());
 }
 
+// A guest who keeps the company read in a transaction left open (as psql
+// would): the restore, which empties the company, names him (login,
+// workstation, since when); answered no, it is refused naming him and his
+// session goes on; answered yes, the administrator ends it and the restore
+// is done.
+TEST_F(BancaDateDb, AGuestHoldingTheCompanyIsNamedEndedAndTheRestoreIsDone)
+{
+    pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'oaspete') then "
+                            "create role oaspete login password 'parola oaspete' in role kelbo_clerks; end if; end $$; "
+                            "insert into utilizatori(nume, guest) values ('oaspete', true) on conflict (nume) do nothing"));
+    pg->exec(QStringLiteral("select public.grupuri_utilizator('oaspete')"));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("a.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString numit = QStringLiteral("oaspete (calculatorul 127.0.0.1, din ");
+    for (const int raspuns : {mrNo, mrYes}) {
+        SCOPED_TRACE(raspuns);
+        TZConnection oaspete;
+        oaspete.HostName = QStringLiteral("127.0.0.1");
+        oaspete.Port = qEnvironmentVariableIntValue("PGPORT");
+        oaspete.User = QStringLiteral("oaspete");
+        oaspete.Password = QStringLiteral("parola oaspete");
+        oaspete.Database = DatabaseName();
+        oaspete.Connect();
+        oaspete.ExecuteDirect(QStringLiteral("begin"));
+        oaspete.Execute(QStringLiteral("select count(*) from salarii0001.personal"));
+        const QString pid = QString::number(PQbackendPID(oaspete.Handle()));
+        MessageScript mesaje;
+        mesaje.Answer(raspuns);
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        ASSERT_EQ(mesaje.Log().size(), 1u) << mesaje.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + numit))
+            << mesaje.Log().front().text.toStdString();
+        const QString traieste = pg->scalar("select count(*) from pg_stat_activity where pid = $1", {pid});
+        if (raspuns == mrYes) {
+            EXPECT_TRUE(r.reusit) << r.mesaj.toStdString();
+            EXPECT_EQ(traieste, QStringLiteral("0"));
+        } else {
+            EXPECT_FALSE(r.reusit);
+            EXPECT_TRUE(r.mesaj.contains(QStringLiteral("\nO folosesc:\n") + numit)) << r.mesaj.toStdString();
+            EXPECT_EQ(traieste, QStringLiteral("1"));
+        }
+    }
+}
+
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
 {
     // Enough rows for several requests (each about 4 MB).
