@@ -408,15 +408,24 @@ QString CineAsigurat(const QString& nume, const QString& prenume, const QString&
     return cod.isEmpty() ? cine : QStringLiteral("%1 (CNP %2)").arg(cine, cod);
 }
 
-// Whose a value is: the insured person it belongs to, the employer, or the
-// declaration itself.
+// Whose a value is: the insured person it belongs to (and his dependant),
+// the employer, or the declaration itself.
 QString CineInDeclaratie(ElementD112 e)
 {
+    QString coasigurat;
     for (; !e.isNull(); e = e.parentElement()) {
         const QString nume = e.tagName();
-        if (nume == u"asigurat")
-            return CineAsigurat(e.attribute(QStringLiteral("numeAsig")), e.attribute(QStringLiteral("prenAsig")),
-                                e.attribute(QStringLiteral("cnpAsig")));
+        if (nume == u"coAsigurati") {
+            const QString n =
+                NumeInMesaj(e.attribute(QStringLiteral("nume")) + u' ' + e.attribute(QStringLiteral("prenume")));
+            coasigurat = n.isEmpty() ? QStringLiteral("coasiguratul fara nume") : QStringLiteral("coasiguratul ") + n;
+        }
+        if (nume == u"asigurat") {
+            const QString cine = CineAsigurat(e.attribute(QStringLiteral("numeAsig")),
+                                              e.attribute(QStringLiteral("prenAsig")),
+                                              e.attribute(QStringLiteral("cnpAsig")));
+            return coasigurat.isEmpty() ? cine : cine + QStringLiteral(", ") + coasigurat;
+        }
         if (nume == u"angajator")
             return QStringLiteral("angajatorul");
     }

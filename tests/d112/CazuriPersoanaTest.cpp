@@ -61,8 +61,10 @@ std::vector<Tinta> Tinte()
          "update personal set cnp = '1500303226701' where nume = 'VECHI';"
          "update salarii0002.personal set cnp = '1700202226704' where nume = 'DOAR'"},
         {C::Cnp, "update coasigurati set cnp = $1 where nume = 'COPIL 1'",
-         "update coasigurati set cnp = $1 where nume = 'COPIL 2'", [scutit](const QString&) { return scutit; },
-         [scutit](const QString&) { return scutit; }, "cnp (coAsigurati)", nullptr,
+         "update coasigurati set cnp = $1 where nume = 'COPIL 2'",
+         [scutit](const QString&) { return scutit + QStringLiteral(", coasiguratul COPIL 1 X"); },
+         [scutit](const QString&) { return scutit + QStringLiteral(", coasiguratul COPIL 2 X"); },
+         "cnp (coAsigurati)", nullptr,
          "update coasigurati set cnp = '500010122670' || substr(nume, 7)"},
         {C::Nume, "update personal set prenume = $1 where nume = 'POP'", nullptr,
          [pop](const QString& v) { return CuCnp(NumeInMesaj(QStringLiteral("POP ") + v), pop); }, nullptr,
@@ -75,7 +77,10 @@ std::vector<Tinta> Tinte()
          [](const FisierXml& f) { return f.Primul(QStringLiteral("angajator")).At(QStringLiteral("den")); },
          "update scheme_salarii set numefirma = 'FIRMA' where nume = 'salarii0001'"},
         {C::Nume, "update coasigurati set prenume = $1 where nume = 'COPIL 1'", nullptr,
-         [scutit](const QString&) { return scutit; }, nullptr, "prenume (coAsigurati)",
+         [scutit](const QString& v) {
+             return scutit + QStringLiteral(", coasiguratul ") + NumeInMesaj(QStringLiteral("COPIL 1 ") + v);
+         },
+         nullptr, "prenume (coAsigurati)",
          [](const FisierXml& f) { return AtributAl(f, QStringLiteral("coAsigurati"), QStringLiteral("nume"),
                                                    QStringLiteral("COPIL 1"), QStringLiteral("prenume")); },
          "update coasigurati set prenume = 'X'"},
