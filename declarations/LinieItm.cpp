@@ -198,8 +198,12 @@ void VerificaValoriItm(const DateItm& d)
         {"scara", &d.scara},           {"apartament", &d.apartament}, {"codpostal", &d.codpostal},
         {"telefon", &d.telefon},       {"e-mail", &d.email},        {"banca", &d.banca},
         {"cont", &d.cont}};
-    for (const auto& [nume, valoare] : texte)
-        refuzuri.Verifica(firma, QLatin1String(nume), *valoare, text);
+    for (const auto& [nume, valoare] : texte) {
+        // The inspectorate takes the company by its name: never blank.
+        RegulaCamp regula = text;
+        regula.obligatoriu = valoare == &d.denumire;
+        refuzuri.Verifica(firma, QLatin1String(nume), *valoare, regula);
+    }
     for (const auto& [nume, valoare] : {std::pair<const char*, const QString*>{"nrep", &d.nrep},
                                         {"prep", &d.prep}, {"frep", &d.frep}})
         refuzuri.Verifica(semnatar, QLatin1String(nume), *valoare, text);

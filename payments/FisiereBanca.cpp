@@ -1,5 +1,6 @@
 #include "payments/FisiereBanca.h"
 
+#include "platform/core/ComposedText.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
@@ -153,9 +154,11 @@ struct CampBanca {
 std::vector<CampBanca> CampuriRand(int tip)
 {
     const QString sep = FelFisierBanca(tip) == FelFisier::Text ? Separatori(tip) : QStringLiteral("\"");
-    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, false}};
+    // The bank pays whom the name and the personal code say: neither may
+    // be missing where the format writes it.
+    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, true}};
     const CampBanca cont{"cont", &RandBanca::cont, {FelCamp::Cont, LungimeCont, {}, true}};
-    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cifre, LungimeCnp, {}, false}};
+    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cnp, LungimeCnp, {}, true}};
     const CampBanca nrCont{"nr_cont", &RandBanca::nr_cont, {FelCamp::Cont, LungimeCont, {}, false}};
     switch (tip) {
     case 1: case 10: case 13: case 15: return {cont, nume};
@@ -208,11 +211,13 @@ QString FaraSpatii(const QString& text)
 
 // Accounts and codes are written without blanks at their ends (BRD's text
 // format drops control characters there as well); anything else in them is
-// checked.
+// checked. The name is laid out in its composed form, the form the file
+// holds, so that a padded field keeps its width.
 RandBanca FaraBlancuri(RandBanca r, int tip)
 {
     for (QString* v : {&r.cont, &r.cnp, &r.marca, &r.nr_cont, &r.conventie})
         *v = FaraSpatii(*v);
+    r.nume = ComposedText(r.nume);
     if (tip == 3)
         r.cont = FaraMargini(r.cont);
     return r;
@@ -234,14 +239,19 @@ std::vector<RandBanca> FaraBlancuri(const std::vector<RandBanca>& randuri, int t
     return r;
 }
 
+// The person by his name and his mark (else his code); by the mark alone
+// when the name is blank.
 QString CinePlateste(const RandBanca& r)
 {
     const QString nume = NumeInMesaj(r.nume);
+    QString id;
     if (!r.marca.trimmed().isEmpty())
-        return QStringLiteral("%1 (marca %2)").arg(nume, NumeInMesaj(r.marca.trimmed()));
-    if (!r.cnp.trimmed().isEmpty())
-        return QStringLiteral("%1 (CNP %2)").arg(nume, NumeInMesaj(r.cnp.trimmed()));
-    return nume;
+        id = QStringLiteral("marca %1").arg(NumeInMesaj(r.marca.trimmed()));
+    else if (!r.cnp.trimmed().isEmpty())
+        id = QStringLiteral("CNP %1").arg(NumeInMesaj(r.cnp.trimmed()));
+    if (nume.isEmpty())
+        return id.isEmpty() ? QStringLiteral("beneficiarul fara nume") : id;
+    return id.isEmpty() ? nume : QStringLiteral("%1 (%2)").arg(nume, id);
 }
 
 }  // namespace

@@ -206,14 +206,25 @@ QString CineEste(const QHash<QString, QString>& rand, int nr)
     return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
 }
 
-// Personal and fiscal codes held in text fields: a personal code is digits,
-// a fiscal code letters and digits (a "RO" before the number).
+// Personal and fiscal codes held in text fields: a personal code is its 13
+// digits, a fiscal code letters and digits (a "RO" before the number).
 FelCamp FelText(const QString& camp)
 {
     static const QSet<QString> cnp = {QStringLiteral("CNP"), QStringLiteral("CNPC"), QStringLiteral("CNP_COPIL")};
     static const QSet<QString> cod = {QStringLiteral("CUI"), QStringLiteral("CF")};
     const QString c = camp.toUpper();
-    return cnp.contains(c) ? FelCamp::Cifre : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+    return cnp.contains(c) ? FelCamp::Cnp : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+}
+
+// The names a reader takes a record by: the person's, his dependant's, the
+// employer's. A record that carries one carries it filled.
+bool CampObligatoriu(const QString& camp)
+{
+    static const QSet<QString> nume = {QStringLiteral("NUME"),      QStringLiteral("PRENUME"),
+                                       QStringLiteral("NUMEC"),     QStringLiteral("PRENUMEC"),
+                                       QStringLiteral("NUME_ASIG"), QStringLiteral("DEN"),
+                                       QStringLiteral("DEN_ANG")};
+    return nume.contains(camp.toUpper());
 }
 
 // Why the value cannot be set in the field (empty when it was set).
@@ -232,6 +243,7 @@ QString SeteazaCamp(TDbfField& c, const QString& dat, CodePage cp)
         while (text.endsWith(u' '))
             text.chop(1);
         r.lungime = CampTaiat(c.FieldName()) ? 0 : c.Width();
+        r.obligatoriu = CampObligatoriu(c.FieldName());
         const QString motiv = MotivRefuz(text, r, cp);
         if (!motiv.isEmpty())
             return motiv;

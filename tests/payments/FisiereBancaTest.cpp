@@ -284,6 +284,7 @@ TEST(FisiereBanca, DbaseEdgeCases)
         c.cuComision = false;
         RandBanca r;
         r.cont = QString::fromLatin1(K1);
+        r.cnp = QStringLiteral("1800101123456");
         r.suma = Currency(-50);
         ScrieFisierDbf(dir.path(), c, {r}, -50);
         const CitireDbf d = CitesteDbf(dir.filePath(QStringLiteral("fcard.dbf")));
