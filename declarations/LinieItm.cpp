@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace declarations {
@@ -23,9 +22,11 @@ QString Q(const QString& t) { return u'"' + t + u'"'; }
 
 struct Invalid {};
 
+// The clerk is told: a line refused without a word would look like a
+// declaration that was never asked for.
 void StructuraIncorecta()
 {
-    std::fputs("Structura fisier incorecta\n", stderr);
+    ShowMessage(QStringLiteral("Structura fisier incorecta"));
     throw Invalid{};
 }
 

@@ -425,6 +425,11 @@ QString SumaInLitere(Currency suma)
 {
     // Whole bani in 64 bits: no amount a document can hold overflows.
     const int64_t bani = suma.Raw() / (Currency::Scale / 100);
+    // The words never hide a sign, nor say nothing for nothing.
+    if (bani < 0)
+        return QStringLiteral("minus ") + SumaInLitere(Currency::FromRaw(-bani * (Currency::Scale / 100)));
+    if (bani == 0)
+        return QStringLiteral("zero lei");
     const int64_t lei = bani / 100, restBani = bani % 100;
     const QString s = QString::number(lei);
     const int n = s.size();

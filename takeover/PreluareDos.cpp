@@ -414,12 +414,19 @@ QStringList PreluareDos::Verifica()
     if (!d.areBanci)
         optionale << d.banci.Mesaj();
     // The banks come in groups of 70 bytes (one to three); the payday file
-    // holds its two words by byte 14. A file that stops short of them is cut.
+    // holds its two words by byte 14. A file that stops short of them is cut;
+    // one of more banks than the company keeps would lose the others.
     else if (d.banci.Lungime() == 0 || d.banci.Lungime() % 70 != 0)
         throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, nu unul, doua sau trei conturi bancare "
                                             "intregi de cate 70 de octeti: este taiat !")
                                  .arg(d.banci.Cale())
                                  .arg(d.banci.Lungime()) +
+                             kNimic);
+    else if (d.banci.Lungime() > 3 * 70)
+        throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 conturi bancare, iar firma tine doar trei: "
+                                            "celelalte s-ar pierde !")
+                                 .arg(d.banci.Cale())
+                                 .arg(d.banci.Lungime() / 70) +
                              kNimic);
     d.arePlata = d.cnpa.Deschide(d.dosar, QStringLiteral("cnpa.sat"));
     if (!d.arePlata)
@@ -439,14 +446,17 @@ QStringList PreluareDos::Verifica()
                                                      : d.nepreluati.join(u'\n');
         throw EroarePreluare(QStringLiteral("Preluarea ar lasa firma fara niciun salariat:\n") + motiv + kNimic);
     }
-    // Each employee's insurance house is a record of codcase.sat: one
+    // Each employee's insurance house is a record of codcase.sat (the first
+    // for a place outside 0..18, as the personnel step reads it): one
     // beyond its end means the file is cut.
     const int case_ = d.codcase.Inregistrari(267);
     for (const auto& sectie : d.plan)
         for (const Date::Persoana& pr : sectie) {
             const QByteArray p = d.personal.Inregistrare(a.personal, pr.ip);
-            const int pozitie = OctetSemn(p, a.casa);
-            if (pozitie > 0 && pozitie <= 18 && pozitie >= case_)
+            int pozitie = OctetSemn(p, a.casa);
+            if (pozitie < 0 || pozitie > 18)
+                pozitie = 0;
+            if (pozitie >= case_)
                 throw EroarePreluare(QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) are casa de asigurari "
                                                     "de pe locul %3 din %4, care are doar %5 inregistrari: fisierul "
                                                     "este taiat !")
