@@ -1609,12 +1609,13 @@ BEGIN
     IF split_part(declarat, ':', 3) <> split_part(acum, ':', 3) THEN
         RAISE EXCEPTION '%', 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna '
                              || luna || E'.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra '
-                             'in luna noua.'
+                             'in luna noua: dublu clic pe numele firmei, in bara de sus.'
             USING ERRCODE = 'KB001';
     END IF;
     RAISE EXCEPTION '%', 'Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare sau o '
                          'preluare): firma este acum in luna ' || luna
-                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma.'
+                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma: dublu clic pe numele firmei, '
+                            'in bara de sus.'
         USING ERRCODE = 'KB001';
 END
 $f$;

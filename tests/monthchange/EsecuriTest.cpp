@@ -110,7 +110,8 @@ TEST_F(LunaDb, AMonthAlreadyChangedElsewhereIsNotChangedAgain)
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
         EXPECT_EQ(e.motiv, QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
-                                          "Noiembrie 2012. Alegeti din nou firma pentru a lucra in luna ei."));
+                                          "Noiembrie 2012. Alegeti din nou firma pentru a lucra in luna ei: dublu clic pe "
+                                          "numele firmei, in bara de sus."));
     }
     EXPECT_EQ(Amprenta(), inainte);
 }
