@@ -243,8 +243,9 @@ void TDataSet::Post()
     const TRowValues typed = editRow_;
     try {
         // A row nobody changed is not written: a window that posts on its
-        // way out must not need a right its user never used.
-        if (kind == ukInsert || editRow_ != oldRow_)
+        // way out must not need a right its user never used. A save that
+        // does work of its own beside the row (AfterApply) still runs.
+        if (kind == ukInsert || editRow_ != oldRow_ || AfterApply)
             ApplyChange(kind);
     } catch (const EDatabaseError& e) {
         editRow_ = typed;

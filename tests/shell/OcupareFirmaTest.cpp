@@ -70,7 +70,6 @@ QString IncepeSiAnuleaza(bool golire)
     return eroare;
 }
 
-}  // namespace
 
 // A guest reading the company (a restore empties it), a payroll clerk's
 // write that stays open and the personnel clerk's transfer of nobody (which
@@ -93,7 +92,7 @@ TEST_F(OcupareFirma, TheChangeNamesWhoHoldsTheCompanyAndTheAdministratorEndsHim)
         {"salarizarea scrie nimic", Salarizare, "update salarii0001.salarizare set stimulente = 0 where false", false,
          true},
         {"personalul muta pe nimeni", Personal,
-         "select public.transfer_salariat_sume('salarii0001', -1, %1, %2)", false, true},
+         "select public.transfer_salariat_sume('salarii0001', -1, %1, %2, 1)", false, true},
     };
     ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
     for (const Caz& c : cazuri) {
@@ -296,3 +295,5 @@ TEST_F(OcupareFirma, TheAdvisoryLocksGivenOnAnOlderDatabaseGo)
     testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(reusite(), 0);
 }
+
+}  // namespace
