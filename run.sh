@@ -16,11 +16,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_RUN_BUILD_TYPE:
 cmake --build "$build" -j "${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelbo kelbo_data
 
 bin=$build/bin
-if [ "$(id -u)" -eq 0 ]; then
-  datadir=${KELBO_DATA_DIR:-/var/lib/kelbo}
-else
-  datadir=${KELBO_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kelbo}
-fi
+. scripts/tools.sh
+datadir=$(kelbo_data_dir)
 workdir=$datadir/work
 pgdir=$datadir/pgdata
 # The local cluster's port: KELBO_PORT, or the one of the default salarii.xml.

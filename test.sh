@@ -28,14 +28,26 @@ build=${KELBO_BUILD_DIR:-$default_build}
 # KELBO_JOBS limits the parallel compilers and test programs (a small
 # machine, or several builds at once).
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} \
-  -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr >/dev/null
+# CMake's file API answers this query with the targets and what they link,
+# which the layout check reads after the build.
+mkdir -p "$build/.cmake/api/v1/query"
+: >"$build/.cmake/api/v1/query/codemodel-v2"
+# The Debug build fails on a compiler warning, so that none comes in unseen
+# (./run.sh's Release build is not held to it).
+build_type=${KELBO_BUILD_TYPE:-Debug}
+werror=OFF
+if [ "$build_type" = Debug ]; then werror=ON; fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr -DKELBO_WERROR=$werror >/dev/null
 cmake --build "$build" -j "$jobs"
+# The layout again, as the compiler read the headers and CMake made the links.
+./scripts/check-layout.sh --build "$build"
 
-export QT_QPA_PLATFORM=offscreen
 # The clerks' locale (decimal comma), so that a number that goes through the
-# C library's locale shows up as a failure here.
-export LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
-
+# C library's locale shows up as a failure here. install-deps.sh may have
+# generated it after this shell started, and a process's C library does not
+# see a locale made after its first look: the tests start in a new process
+# that is given it, rather than this shell taking it.
 # A cluster of its own on a free port, removed at the end whatever happens.
-./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+env QT_QPA_PLATFORM=offscreen LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8 \
+  ./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -58,8 +58,76 @@ struct ExportWorkingDirectory {
 
 QString exportFieldCaption(const TField& field) { return field.DisplayLabel.isEmpty() ? field.FieldName() : field.DisplayLabel; }
 
-// A value that holds the separator, a quote or a line break is quoted, so
-// that it stays one cell.
+// A character a text cell cannot hold: a control character (a tab or a
+// line break would start another cell or row for many readers), a line or
+// paragraph separator, or one Windows-1250 lacks (written as "?" anyway).
+bool exportUnwritable(const QString& text, qsizetype i)
+{
+    const char16_t u = text[i].unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+        return true;
+    if (u < 0x80)
+        return false;
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return EncodeText(text.mid(i, n), CodePage::Windows1250) == "?";
+}
+
+// The value with each character it cannot hold as a visible "?"; `changed`
+// tells whether any was.
+QString exportVisible(const QString& value, bool& changed)
+{
+    QString r;
+    changed = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const qsizetype n = value[i].isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
+        if (exportUnwritable(value, i)) {
+            r += u'?';
+            changed = true;
+        } else {
+            r += value.mid(i, n);
+        }
+        i += n - 1;
+    }
+    return r;
+}
+
+// A plain number, as a spreadsheet reads it: a sign, digits, one decimal
+// point or comma.
+bool exportNumber(const QString& v)
+{
+    qsizetype i = v.startsWith(u'-') || v.startsWith(u'+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < v.size(); ++i) {
+        if (v[i].isDigit() && v[i].unicode() < 0x80)
+            digits = true;
+        else if ((v[i] == u'.' || v[i] == u',') && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+// A text a spreadsheet would run as a formula ("=", "+", "-" or "@" first,
+// and no plain number) gets a leading apostrophe, which makes it text.
+QString exportText(const QString& value)
+{
+    if (value.isEmpty() || !QStringLiteral("=+-@").contains(value[0]) || exportNumber(value))
+        return value;
+    return u'\'' + value;
+}
+
+bool exportIsText(const TField& field)
+{
+    switch (field.DataType()) {
+    case ftSmallint: case ftInteger: case ftLargeint: case ftBoolean: case ftFloat: case ftBCD: case ftDate:
+    case ftTime: case ftDateTime: return false;
+    default: return true;
+    }
+}
+
+// A value that holds the separator or a quote is quoted, so that it stays
+// one cell.
 QString exportCell(const QString& value, QChar separator)
 {
     if (!value.contains(separator) && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
@@ -304,10 +372,20 @@ void TfQuenorPreview::exportuClick()
             ShowMessage(QStringLiteral("Nu aveti Excel-ul instalat?!"));
             return;
         }
-    } else {
-        ExportaText(dataSet, target, filterIndex == 1 ? QChar(u'\t') : QChar(u';'));
+        ShowMessage(QStringLiteral("Exportul s-a incheiat cu success!"));
+        return;
     }
-    ShowMessage(QStringLiteral("Exportul s-a incheiat cu success!"));
+    const QStringList changed = ExportaText(dataSet, target, filterIndex == 1 ? QChar(u'\t') : QChar(u';'));
+    QString message = QStringLiteral("Exportul s-a incheiat cu success!");
+    if (!changed.isEmpty()) {
+        QStringList shown = changed.mid(0, 20);
+        if (changed.size() > 20)
+            shown << QStringLiteral("... si inca %1").arg(changed.size() - 20);
+        message += QStringLiteral("\nCaracterele pe care fisierul nu le poate tine (de control sau care lipsesc din "
+                                  "Windows-1250) au fost inlocuite cu \"?\" in:\n") +
+                   shown.join(u'\n');
+    }
+    ShowMessage(message);
 }
 
 int TfQuenorPreview::Previzualizeaza(TQuickRep* raport)
@@ -342,13 +420,24 @@ QString NumeFisierExport(const QString& fileName, int filterIndex)
     return (dot > slash ? fileName.left(dot) : fileName) + extension;
 }
 
-void ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator)
+QStringList ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator)
 {
     if (!dataSet.Active())
         dataSet.Open();
+    QStringList changed;
+    int line = 1;
+    // A text cell as the file holds it: what it cannot hold shown, what a
+    // spreadsheet would run kept as text.
+    auto textCell = [&](const QString& value, const QString& column) {
+        bool replaced = false;
+        const QString v = exportText(exportVisible(value, replaced));
+        if (replaced)
+            changed << QStringLiteral("linia %1, coloana %2").arg(line).arg(exportVisible(column, replaced));
+        return exportCell(v, separator);
+    };
     QString text;
     for (int i = 0; i < dataSet.FieldCount(); ++i)
-        text += exportCell(exportFieldCaption(dataSet.Fields(i)), separator) + separator;
+        text += textCell(exportFieldCaption(dataSet.Fields(i)), QString::number(i + 1)) + separator;
     text += QStringLiteral("\r\n");
     dataSet.DisableControls();
     struct Enable {
@@ -356,6 +445,7 @@ void ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator)
         ~Enable() { ds.EnableControls(); }
     } enable{dataSet};
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+        ++line;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
             const TField& field = dataSet.Fields(i);
             QString value = field.AsString();
@@ -365,7 +455,8 @@ void ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator)
                 if (dot >= 0)
                     value[dot] = u',';
             }
-            text += exportCell(value, separator) + separator;
+            text += (exportIsText(field) ? textCell(value, exportFieldCaption(field)) : exportCell(value, separator)) +
+                    separator;
         }
         text += QStringLiteral("\r\n");
     }
@@ -375,6 +466,7 @@ void ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator)
     const QByteArray bytes = EncodeText(text, CodePage::Windows1250);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return changed;
 }
 
 bool ExportaExcel(TDataSet& dataSet, const QString& fileName)

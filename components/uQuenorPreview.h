@@ -82,6 +82,11 @@ int Previzualizeaza(TQuickRep* raport);
 // extension of the type (1 ".txt", 2 ".csv", 3 ".xlsx"); the text file
 // (TAB) and the CSV file (";") in Windows-1250 with CR LF; the workbook.
 QString NumeFisierExport(const QString& fileName, int filterIndex);
-void ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator);
+// In a text cell each character the file cannot hold (a control character,
+// one Windows-1250 lacks) is written as "?", and a text a spreadsheet would
+// run as a formula ("=", "+", "-", "@" first) gets a leading apostrophe.
+// Returns the cells changed so ("linia 3, coloana nume"; the header's
+// columns by number).
+QStringList ExportaText(TDataSet& dataSet, const QString& fileName, QChar separator);
 // False when the workbook could not be written (nothing is left behind).
 bool ExportaExcel(TDataSet& dataSet, const QString& fileName);

@@ -1,6 +1,7 @@
 #include "d112/DocumentD112.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ComposedText.h"
 
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -203,9 +204,12 @@ qsizetype DocumentD112::Valoare(QStringView text, int& lungime)
         for (qsizetype j = 0; j < i; ++j)
             p[j] = char(text[j].unicode());
     } else {
-        valori_.resize(valori_.size() + size_t(text.size()) * 3);
+        // One form of every letter: a letter typed as its base and a mark
+        // is held as the composed letter.
+        const QString compus = ComposedText(text.toString());
+        valori_.resize(valori_.size() + size_t(compus.size()) * 3);
         QStringEncoder utf8(QStringEncoder::Utf8);
-        char* sfarsit = utf8.appendToBuffer(valori_.data() + inceput, text);
+        char* sfarsit = utf8.appendToBuffer(valori_.data() + inceput, compus);
         valori_.resize(size_t(sfarsit - valori_.data()));
     }
     lungime = int(qsizetype(valori_.size()) - inceput);

@@ -383,24 +383,48 @@ namespace {
 // value is a text.
 FelCamp FelAtribut(const QString& nume)
 {
-    if (nume == u"cnpAsig" || nume == u"cnpAnt" || nume == u"cnp" || nume == u"D_8")
+    if (nume == u"cnpAsig" || nume == u"cnpAnt" || nume == u"cnp")
+        return FelCamp::Cnp;
+    if (nume == u"D_8")
         return FelCamp::Cifre;
     if (nume == u"cif" || nume == u"F2_cif")
         return FelCamp::Cont;
     return FelCamp::Text;
 }
 
-// Whose a value is: the insured person it belongs to, the employer, or the
-// declaration itself.
+// The values the reader needs: who the insured person, his dependant and the
+// employer are.
+bool Obligatoriu(const ElementD112& e, const QString& nume)
+{
+    if (nume == u"cnp" || nume == u"nume" || nume == u"prenume")
+        return e.tagName() == u"coAsigurati";
+    return nume == u"cnpAsig" || nume == u"numeAsig" || nume == u"prenAsig" || nume == u"den" || nume == u"cif";
+}
+
+QString CineAsigurat(const QString& nume, const QString& prenume, const QString& cnp)
+{
+    const QString cine = NumeInMesaj(nume + u' ' + prenume);
+    const QString cod = NumeInMesaj(cnp);
+    return cod.isEmpty() ? cine : QStringLiteral("%1 (CNP %2)").arg(cine, cod);
+}
+
+// Whose a value is: the insured person it belongs to (and his dependant),
+// the employer, or the declaration itself.
 QString CineInDeclaratie(ElementD112 e)
 {
+    QString coasigurat;
     for (; !e.isNull(); e = e.parentElement()) {
         const QString nume = e.tagName();
+        if (nume == u"coAsigurati") {
+            const QString n =
+                NumeInMesaj(e.attribute(QStringLiteral("nume")) + u' ' + e.attribute(QStringLiteral("prenume")));
+            coasigurat = n.isEmpty() ? QStringLiteral("coasiguratul fara nume") : QStringLiteral("coasiguratul ") + n;
+        }
         if (nume == u"asigurat") {
-            const QString cine =
-                NumeInMesaj(e.attribute(QStringLiteral("numeAsig")) + u' ' + e.attribute(QStringLiteral("prenAsig")));
-            const QString cnp = NumeInMesaj(e.attribute(QStringLiteral("cnpAsig")));
-            return cnp.isEmpty() ? cine : QStringLiteral("%1 (CNP %2)").arg(cine, cnp);
+            const QString cine = CineAsigurat(e.attribute(QStringLiteral("numeAsig")),
+                                              e.attribute(QStringLiteral("prenAsig")),
+                                              e.attribute(QStringLiteral("cnpAsig")));
+            return coasigurat.isEmpty() ? cine : cine + QStringLiteral(", ") + coasigurat;
         }
         if (nume == u"angajator")
             return QStringLiteral("angajatorul");
@@ -415,16 +439,20 @@ void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
     RefuzuriFisier refuzuri;
     doc.PentruAtribute(de, [&](const ElementD112& e, const QString& nume, QByteArrayView valoare) {
         const FelCamp fel = FelAtribut(nume);
-        // Printable ASCII fits any text: nearly every value, digits above all.
+        const bool obligatoriu = Obligatoriu(e, nume);
+        // Printable ASCII fits any text: nearly every value, digits above
+        // all; a required one has more than blanks.
         if (fel == FelCamp::Text) {
-            bool simplu = true;
-            for (char c : valoare)
+            bool simplu = true, plin = false;
+            for (char c : valoare) {
                 simplu = simplu && c >= 0x20 && c < 0x7F;
-            if (simplu)
+                plin = plin || c != ' ';
+            }
+            if (simplu && (plin || !obligatoriu))
                 return;
         }
         const QString text = QString::fromUtf8(valoare.data(), valoare.size());
-        const RegulaCamp regula{fel, 0, {}, false};
+        const RegulaCamp regula{fel, 0, {}, obligatoriu};
         // Whose value and which field only for one refused.
         if (MotivRefuz(text, regula, CodePage::Utf8).isEmpty())
             return;
@@ -488,6 +516,27 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         for (int i = 0; i < f.stat->Randuri(); ++i)
             if (f.stat->Int(i, "tip_asigurat") != 19 && f.stat->Dbl(i, "orepezi") <= 0)
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
+    }
+    // The rows are one insured person each per personal code: a code that is
+    // missing or not one would join persons, or name none. Refused before
+    // anything is grouped, every person by name.
+    {
+        const RegulaCamp cnp{FelCamp::Cnp, 0, {}, true};
+        RefuzuriFisier refuzuri;
+        for (const DateFirma& f : date)
+            for (int i = 0; i < f.stat->Randuri(); ++i) {
+                const QString cod = f.stat->Text(i, "cnp").trimmed();
+                if (!MotivRefuz(cod, cnp, CodePage::Utf8).isEmpty())
+                    refuzuri.Verifica(CineAsigurat(f.stat->Text(i, "nume"), f.stat->Text(i, "prenume"), cod),
+                                      QStringLiteral("cnpAsig"), cod, cnp, CodePage::Utf8);
+            }
+        for (int i = 0; i < conventii.Randuri(); ++i) {
+            const QString cod = conventii.Text(i, "cnp");
+            if (!MotivRefuz(cod, cnp, CodePage::Utf8).isEmpty())
+                refuzuri.Verifica(CineAsigurat(conventii.Text(i, "nume"), conventii.Text(i, "prenume"), cod),
+                                  QStringLiteral("cnpAsig"), cod, cnp, CodePage::Utf8);
+        }
+        refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
     }
     // A payroll row makes about five elements of some thirty-five attributes.
     doc.Rezerva(qsizetype(total) * 5 + 64, qsizetype(total) * 36 + 256, qsizetype(total) * 128 + 4096);

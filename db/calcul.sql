@@ -301,8 +301,17 @@ $$;
 -- tariff, or the December 2009 base for an allowance "la salariul de baza
 -- Decembrie 2009", and, for an allowance computed on a base of allowances, the
 -- monthly values of the person's lines of that base, each on its own base.
+-- The bases are summed for every person (p_toate) or for the persons
+-- p_persoane alone, whose lines alone the caller then reads (joined on
+-- idpers): a person's bases are of his own lines, so a few persons cost what
+-- they are, not the month's. Given as a constant, p_toate leaves the other
+-- branch out of the plan. The lines themselves are not narrowed here: their
+-- caller's join does it, and the planner, told of a few persons twice, would
+-- take the section's rows for one.
 DROP FUNCTION IF EXISTS :schema.linii_sporuri(integer, integer);
-CREATE OR REPLACE FUNCTION :schema.linii_sporuri(p_luna integer, p_anul integer)
+DROP FUNCTION IF EXISTS :schema.linii_sporuri(integer, integer, boolean, integer[]);
+CREATE OR REPLACE FUNCTION :schema.linii_sporuri(p_luna integer, p_anul integer, p_toate boolean,
+                                                 p_persoane integer[])
 RETURNS TABLE (idpers integer, id integer, denumire text, procent numeric, suma numeric, modcalcul integer,
                nrore integer, permanent boolean, intralaco boolean, baza_tarifar numeric, baza_2009 numeric,
                baza_fixa numeric)
@@ -324,7 +333,7 @@ LANGUAGE sql STABLE AS $$
         FROM :schema.persoanesporuri pm
         JOIN :schema.sporuri sm ON sm.id = pm.idspor
         JOIN :schema.bazelasporuri bl ON bl.idspor = sm.id
-        WHERE pm.luna = p_luna AND pm.anul = p_anul
+        WHERE pm.luna = p_luna AND pm.anul = p_anul AND (p_toate OR pm.idpers = ANY (p_persoane))
         GROUP BY pm.idpers, bl.idbaza
     ) b ON s.idbazacalcul > 0 AND b.idpers = ps.idpers AND b.idbaza = s.idbazacalcul
     WHERE ps.luna = p_luna AND ps.anul = p_anul
@@ -362,7 +371,7 @@ LANGUAGE sql STABLE AS $$
            l.intralaco, x.sumastat, x.sumai
     FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers,
                               (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z)) w
-    JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = w.idpers
+    JOIN :schema.linii_sporuri(p_luna, p_anul, p_idpers = 0, ARRAY[p_idpers]) l ON l.idpers = w.idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, w.ore, w.norma, w.tarif, w.baza09) x
 $$;
@@ -410,7 +419,8 @@ AS $$ SELECT unnest(p_sids) $$;
 -- rows p_sids of one person (1), of a few sections (2) or of much of the
 -- month (3), computed with the month's rates pr and its p_zile working days,
 -- ordered by their section's place in p_sectii when it is given, then as
--- p_ordonare asks.
+-- p_ordonare asks. p_persoane holds the persons of the rows of one person or
+-- of a few sections (at least): their allowance lines are read alone.
 -- A SQL function so that it is written out in the statement of its caller,
 -- where p_mod is a constant: each caller's statement gets the plan of its
 -- own kind of rows. Only the columns the stages need go up through them; the
@@ -419,6 +429,8 @@ DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, i
                                                     :schema.parametri);
 DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
                                                     :schema.parametri, integer[]);
+DROP FUNCTION IF EXISTS :schema.calcul_stat_randuri(integer, integer, integer, integer[], integer, integer,
+                                                    :schema.parametri, integer[], integer[]);
 DROP FUNCTION IF EXISTS :schema.calcul_stat_sectii(integer[], integer, integer, integer, integer);
 DROP FUNCTION IF EXISTS :schema.calcul_stat(integer, integer, integer, integer, integer, integer);
 -- A row of the statement, as calcul_stat and calcul_stat_sectii give it: its
@@ -473,7 +485,8 @@ CREATE TYPE :schema.rand_stat AS (
     cci_angajator numeric, garantare_angajator numeric, comision_itm numeric);
 CREATE OR REPLACE FUNCTION :schema.calcul_stat_randuri(p_luna integer, p_anul integer, p_mod integer,
                                                        p_sids integer[], p_ordonare integer, p_zile integer,
-                                                       pr :schema.parametri, p_sectii integer[] DEFAULT NULL)
+                                                       pr :schema.parametri, p_sectii integer[] DEFAULT NULL,
+                                                       p_persoane integer[] DEFAULT NULL)
 RETURNS SETOF :schema.rand_stat
 LANGUAGE sql STABLE AS $$
 WITH m AS MATERIALIZED (
@@ -512,7 +525,8 @@ WITH m AS MATERIALIZED (
           FROM (SELECT m.sid, m.ore, m.norma, l.permanent, l.intralaco, l.modcalcul, l.nrore,
                        :schema.spor_valoare(l.procent, l.suma,
                            :schema.spor_baza(l.baza_tarifar, l.baza_2009, l.baza_fixa, m.tarif, m.baza09)) AS valoare
-                FROM m JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = m.idpers
+                FROM m JOIN :schema.linii_sporuri(p_luna, p_anul, p_mod IN (0, 3), p_persoane) l
+                    ON l.idpers = m.idpers
                 OFFSET 0) u) v
     GROUP BY v.sid
 ), cm AS (
@@ -899,18 +913,20 @@ DECLARE
     v_zile integer := coalesce(pr.zilelucratoare, 0);
     v_sectie integer;
     v_sids integer[];
+    v_persoane integer[];
 BEGIN
     FOREACH v_sectie IN ARRAY coalesce(p_sectii, ARRAY[]::integer[]) LOOP
         PERFORM :schema.verifica_sporuri(p_luna, p_anul, v_sectie, 0);
     END LOOP;
-    v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
-                    WHERE p.idsectie = ANY (p_sectii) AND s.luna = p_luna AND s.anul = p_anul);
+    SELECT coalesce(array_agg(s.id), '{}'), coalesce(array_agg(s.idpers), '{}') INTO v_sids, v_persoane
+    FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+    WHERE p.idsectie = ANY (p_sectii) AND s.luna = p_luna AND s.anul = p_anul;
     IF :schema.multe_randuri(v_sids, p_luna, p_anul) THEN
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, p_ordonare, v_zile, pr,
                                                                p_sectii);
     ELSE
         RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr,
-                                                               p_sectii);
+                                                               p_sectii, v_persoane);
     END IF;
 END
 $$;
@@ -944,6 +960,7 @@ DECLARE
     pr :schema.parametri := :schema.parametri_calcul(p_luna, p_anul);
     v_zile integer := coalesce(pr.zilelucratoare, 0);
     v_sids integer[];
+    v_persoane integer[];
 BEGIN
     PERFORM :schema.verifica_sporuri(p_luna, p_anul, p_idsectie, p_idpers);
     IF p_idsectie = 0 AND p_idpers = 0 THEN
@@ -952,19 +969,22 @@ BEGIN
         -- A section (in_selectie): its people's rows of the month, as
         -- calcul_stat_sectii reads a set of sections (not called from here:
         -- handing its rows over would cost more than choosing the plan twice).
-        v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
-                        WHERE p.idsectie = p_idsectie AND s.luna = p_luna AND s.anul = p_anul);
+        SELECT coalesce(array_agg(s.id), '{}'), coalesce(array_agg(s.idpers), '{}') INTO v_sids, v_persoane
+        FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
+        WHERE p.idsectie = p_idsectie AND s.luna = p_luna AND s.anul = p_anul;
         IF :schema.multe_randuri(v_sids, p_luna, p_anul) THEN
             RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, p_ordonare, v_zile, pr);
         ELSE
-            RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr);
+            RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, p_ordonare, v_zile, pr,
+                                                                   NULL, v_persoane);
         END IF;
     ELSE
         -- One person (in_selectie), of the section given when one is.
         v_sids := ARRAY(SELECT s.id FROM :schema.salarizare s JOIN :schema.personal p ON p.id = s.idpers
                         WHERE s.idpers = p_idpers AND s.luna = p_luna AND s.anul = p_anul
                           AND (p_idsectie IN (-1, 0) OR p.idsectie = p_idsectie));
-        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 1, v_sids, p_ordonare, v_zile, pr);
+        RETURN QUERY SELECT * FROM :schema.calcul_stat_randuri(p_luna, p_anul, 1, v_sids, p_ordonare, v_zile, pr,
+                                                               NULL, ARRAY[p_idpers]);
     END IF;
 END
 $$;
@@ -1001,7 +1021,8 @@ BEGIN
                      FROM :schema.calcul_stat_randuri(p_luna, p_anul, 3, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
     ELSE
         RETURN QUERY SELECT c.idpers, c.salbaza
-                     FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr) c;
+                     FROM :schema.calcul_stat_randuri(p_luna, p_anul, 2, v_sids, 0, coalesce(pr.zilelucratoare, 0), pr,
+                                                      NULL, p_idpers) c;
     END IF;
 END
 $$;

@@ -88,7 +88,7 @@ LANGUAGE sql STABLE AS $$
                              WHERE s.idpers = p.id AND s.luna = p_luna AND s.anul = p_anul
                              ORDER BY s.id LIMIT 1) r ON true
           WHERE p.id = p_idpers) n
-    JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = p_idpers
+    JOIN :schema.linii_sporuri(p_luna, p_anul, false, ARRAY[p_idpers]) l ON l.idpers = p_idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, coalesce(p_orelucrate, 0), n.norma, coalesce(p_tarifar, 0),
                                            n.baza2009) x

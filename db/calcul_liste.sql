@@ -31,7 +31,7 @@ DECLARE
 BEGIN
     -- One generation of a month at a time in the company: a second
     -- workstation waits, then finds the first one's series taken.
-    PERFORM pg_advisory_xact_lock(hashtext('tichete :schema'), p_anul * 100 + p_luna);
+    PERFORM public.blocheaza_lucrare(':schema', 'tichete', p_anul * 100 + p_luna);
     IF dela !~ '^[0-9]{1,18}$' OR panala !~ '^[0-9]{1,18}$' THEN
         RAISE EXCEPTION 'Seriile de tichete se dau prin cifre (de la "%" pana la "%")', dela, panala
             USING ERRCODE = 'invalid_parameter_value';

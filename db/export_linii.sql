@@ -41,7 +41,7 @@ AS $$
     SELECT n.i, n.idpers, l.id, min(l.denumire), sum(l.procent), min(l.modcalcul), sum(l.nrore)::integer,
            sum(x.sumastat), sum(x.sumai), bool_or(l.permanent)
     FROM n
-    JOIN :schema.linii_sporuri(p_luna, p_anul) l ON l.idpers = n.idpers
+    JOIN :schema.linii_sporuri(p_luna, p_anul, true, NULL) l ON l.idpers = n.idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, n.ore, n.norma, n.tarif, n.baza2009) x
     GROUP BY n.i, n.idpers, l.id

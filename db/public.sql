@@ -251,6 +251,25 @@ BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
+    -- Whatever anybody but the works was given on a table or a sequence
+    -- (everybody, a login, a role a hand on the server made; by a default
+    -- privilege, by hand or passed on) goes, with what it passed on.
+    FOR t IN
+        SELECT c.oid::regclass AS nume, c.relkind,
+               string_agg(DISTINCT CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, ', ') AS altii
+        FROM pg_class c
+        CROSS JOIN LATERAL (SELECT x.grantee FROM aclexplode(c.relacl) x
+                            UNION SELECT x.grantee FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
+                            WHERE a.attrelid = c.oid AND a.attnum > 0) g
+        LEFT JOIN pg_roles r ON r.oid = g.grantee
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
+          AND (g.grantee = 0 OR r.rolname NOT IN ('kelbo_clerks', 'kelbo_administrare', 'kelbo_salarizare',
+                                                   'kelbo_personal'))
+        GROUP BY c.oid, c.relkind
+    LOOP
+        EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', CASE t.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
+                       t.nume, t.altii);
+    END LOOP;
     FOR t IN
         SELECT c.relname, coalesce(d.personal, '') AS personal, coalesce(d.salarizare, tot) AS salarizare
         FROM pg_class c
@@ -262,8 +281,14 @@ BEGIN
             ('personal_recrutat', tot, ''), ('cetatenii', tot, ''), ('nationalitate', tot, ''),
             ('tip_act_identitate', tot, ''), ('temeiuri_legale', tot, ''), ('sectii', tot, ''), ('sporuri', tot, ''),
             ('bazesporuri', tot, ''), ('bazelasporuri', tot, ''), ('coasigurati', tot, ''), ('obligatii', tot, ''),
-            -- The transfers list writes the month's totals of the deductions.
-            ('retineri', tot, 'UPDATE (total)'),
+            -- The transfers list writes the month's totals of the deductions;
+            -- the personnel clerk keeps the rest of a deduction, not its key.
+            ('retineri', (SELECT 'INSERT (' || l || '), UPDATE (' || l || '), DELETE'
+                          FROM (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) AS l
+                                FROM pg_attribute a
+                                WHERE a.attrelid = to_regclass(quote_ident(p_schema) || '.retineri') AND a.attnum > 0
+                                  AND NOT a.attisdropped AND a.attname NOT IN ('id', 'total')) c),
+             'UPDATE (total)'),
             -- A new employee's month row and calculation bases; the money rights.
             ('salarizare', format('INSERT (idpers, luna, anul, profesorconsultant), UPDATE (%s)', drepturi_banesti),
              'INSERT, UPDATE'),
@@ -433,6 +458,33 @@ $$;
 
 DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
 
+-- The default privileges of the owner and of the role that runs this
+-- script, which an older version or a hand on the server may have set
+-- (every new table to everybody, a company's sequences to a login): emptied,
+-- so that what either makes from now on (a new company, a table of an
+-- upgrade step, this script's functions) gets only what the conversion below
+-- gives.
+DO $$
+DECLARE
+    o record;
+BEGIN
+    FOR o IN
+        SELECT DISTINCT d.defaclrole::regrole AS rol, n.nspname, d.defaclobjtype,
+               CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END AS cui
+        FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
+        LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
+        WHERE d.defaclrole IN (SELECT oid FROM pg_roles WHERE rolname IN ('kelbo_owner', current_user))
+          AND x.grantee <> d.defaclrole
+    LOOP
+        EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s %s REVOKE ALL ON %s FROM %s CASCADE', o.rol,
+                       CASE WHEN o.nspname IS NOT NULL THEN format('IN SCHEMA %I', o.nspname) ELSE '' END,
+                       CASE o.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'ROUTINES'
+                                            WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END,
+                       o.cui);
+    END LOOP;
+END
+$$;
+
 -- Objects of older versions (owned by the group or by whoever made them) go
 -- to the owner; what users could plant in them goes.
 DO $$
@@ -458,6 +510,11 @@ BEGIN
                    AND t.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()'), 0))
           AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname = 'kelbo_stare_firma'
                    AND t.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()'), 0))
+          -- The checks of what the program refuses a clerk (paza_date_firma).
+          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname LIKE 'kelbo\_%'
+                   AND t.tgfoid IN (SELECT p.oid FROM pg_proc p
+                                    WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -597,11 +654,12 @@ BEGIN
     END LOOP;
 
     -- Rights on the companies (their schemas, tables, sequences and
-    -- functions) and on the public schema's tables and sequences that an
-    -- older version, or a hand on the server, gave to everybody (PUBLIC) or
-    -- to single logins: gone, with whatever those passed on, so that a login
-    -- has only what its work's group is given below. The owner, the groups
-    -- and the role manager keep theirs; none of them passes a right on.
+    -- functions) and on the public schema's tables, sequences and functions
+    -- that an older version, or a hand on the server, gave to everybody
+    -- (PUBLIC) or to single logins: gone, with whatever those passed on, so
+    -- that a login has only what its work's group is given below. The owner,
+    -- the groups and the role manager keep theirs; none of them passes a
+    -- right on.
     FOR o IN
         WITH obiecte AS (
             SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
@@ -620,7 +678,9 @@ BEGIN
             UNION ALL
             SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
             FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND p.prokind IN ('f', 'p')
+            WHERE (n.nspname ~ '^salarii[0-9]{4,}$' OR n.nspname = 'public') AND p.prokind IN ('f', 'p')
+              AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                              AND d.deptype = 'e')
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
@@ -1030,10 +1090,13 @@ $f$;
 
 -- A transfer between sections sets the computed amounts of the employee's
 -- row of the company's month to 0; the personnel clerk, who transfers,
--- writes no other amount of the payroll. A workstation still on a month the
--- company has left changes nothing.
+-- writes no other amount of the payroll. Only a person who leaves his
+-- section for `p_idsectie` (the transfer moves him in the same transaction)
+-- loses them. A workstation still on a month the company has left changes
+-- nothing.
+DROP FUNCTION IF EXISTS public.transfer_salariat_sume(text, integer, integer, integer);
 CREATE OR REPLACE FUNCTION public.transfer_salariat_sume(p_schema text, p_idpers integer, p_luna integer,
-                                                         p_anul integer) RETURNS integer
+                                                         p_anul integer, p_idsectie integer) RETURNS integer
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -1047,9 +1110,11 @@ BEGIN
         RAISE EXCEPTION 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna %/%. '
                         'Modificarea nu a fost salvata.', f.luna, f.anul USING ERRCODE = 'serialization_failure';
     END IF;
-    EXECUTE format('UPDATE %I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
+    EXECUTE format('UPDATE %1$I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
                    'venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0, altededuceri = 0 '
-                   'WHERE idpers = $1 AND luna = $2 AND anul = $3', p_schema) USING p_idpers, f.luna, f.anul;
+                   'WHERE idpers = $1 AND luna = $2 AND anul = $3 AND EXISTS (SELECT 1 FROM %1$I.personal p '
+                   'WHERE p.id = $1 AND p.idsectie IS DISTINCT FROM $4)', p_schema)
+        USING p_idpers, f.luna, f.anul, p_idsectie;
     GET DIAGNOSTICS n = ROW_COUNT;
     RETURN n;
 END
@@ -1167,7 +1232,7 @@ BEGIN
         ('public.cere_drept_kelbo(text)', 'kelbo_owner', 'kelbo_owner'),
         ('public.luna_de_lucru_firma(text)', 'kelbo_owner', 'kelbo_owner'),
         ('public.sterge_salariat(text, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.transfer_salariat_sume(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
         ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', 'kelbo_clerks'),
         ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', 'kelbo_clerks'),
         ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
@@ -1179,6 +1244,220 @@ BEGIN
         EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+END
+$$;
+
+-- ---- Who holds a company, and the locks of the works ----------------------
+--
+-- A change of the whole company waits for the transactions that hold the
+-- company's tables or its row; the administrator is told who they are
+-- (login, workstation, since when) and may end those of the program's
+-- users. The works that must not run twice at once in a company (the
+-- attendance sheet and the month preparation, the meal tickets, the
+-- obligations, an import, the company's upgrade) take a lock of their own
+-- through blocheaza_lucrare, which only a user doing that work may take and
+-- which waits a bounded time: nobody else takes the server's advisory locks
+-- in this database.
+
+-- The session that `p_pid` is, as a message names it: "login (calculatorul
+-- ..., din ...)".
+CREATE OR REPLACE FUNCTION public.descrie_sesiune(p_pid integer) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT a.usename || ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi')
+           || ', din ' || to_char(coalesce(a.xact_start, a.backend_start), 'DD.MM.YYYY HH24:MI:SS') || ')'
+    FROM pg_stat_activity a WHERE a.pid = p_pid
+$f$;
+
+-- The other sessions of this database that keep a month change
+-- (`p_golire` false: those that write or lock the company's tables or its
+-- row) or a restore (`p_golire` true: also those that only read them) from
+-- starting, oldest first, each described as descrie_sesiune does;
+-- se_poate_inchide says whether it is a session of the program's users
+-- that inchide_sesiuni_firma ends. An administrator only.
+CREATE OR REPLACE FUNCTION public.ocupanti_firma(p_schema text, p_golire boolean)
+    RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    rand xid;
+    tranzactii xid[] := '{}';
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM public.schema_firma(p_schema);
+    -- The transactions that lock the company's row (one, or several).
+    SELECT s.xmax INTO rand FROM public.scheme_salarii s WHERE s.nume = p_schema;
+    IF rand IS NOT NULL AND rand::text <> '0' THEN
+        tranzactii := ARRAY[rand];
+        BEGIN
+            tranzactii := tranzactii || ARRAY(SELECT m.xid FROM pg_get_multixact_members(rand) m);
+        EXCEPTION WHEN OTHERS THEN
+            NULL;  -- a single transaction
+        END;
+    END IF;
+    RETURN QUERY
+    WITH tinute AS (
+        SELECT l.pid
+        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+        WHERE l.locktype = 'relation' AND l.granted
+          AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+          AND c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+          AND (p_golire OR l.mode <> 'AccessShareLock')
+        UNION
+        SELECT l.pid
+        FROM pg_locks l
+        WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted
+          AND l.transactionid = ANY (tranzactii)
+          AND EXISTS (SELECT 1 FROM pg_locks r WHERE r.pid = l.pid AND r.locktype = 'relation' AND r.granted
+                      AND r.relation = 'public.scheme_salarii'::regclass AND r.mode <> 'AccessShareLock')
+    )
+    SELECT a.pid, a.usename::text, public.descrie_sesiune(a.pid),
+           coalesce(NOT r.rolsuper AND pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER')
+                    AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', 'kelbo_administrare',
+                                          'kelbo_salarizare', 'kelbo_personal'), false)
+    FROM tinute t
+    JOIN pg_stat_activity a ON a.pid = t.pid AND a.datname = current_database()
+    LEFT JOIN pg_roles r ON r.oid = a.usesysid
+    WHERE t.pid <> pg_backend_pid()
+    ORDER BY coalesce(a.xact_start, a.backend_start), a.pid;
+END
+$f$;
+
+-- Ends the sessions of `p_pid` that hold the company now and are the
+-- program's users' (never a superuser's, the owner's, or one that holds
+-- only another company), each waited for until it is gone (5 s at most).
+-- An administrator only. Returns the number ended.
+CREATE OR REPLACE FUNCTION public.inchide_sesiuni_firma(p_schema text, p_pid integer[]) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+    n integer := 0;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    FOR o IN
+        SELECT x.pid FROM public.ocupanti_firma(p_schema, true) x
+        WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide
+    LOOP
+        IF pg_terminate_backend(o.pid, 5000) THEN
+            n := n + 1;
+        END IF;
+    END LOOP;
+    RETURN n;
+END
+$f$;
+
+-- The lock of a work of the company `p_schema`, held to the end of the
+-- caller's transaction; `p_cheie` tells one run from another (the month,
+-- yyyymm). Waits kelbo.asteptare_lucrare_ms (30 s unless the session sets
+-- it; the session's lock_timeout when shorter) at most, then refuses
+-- (lock_not_available) naming who holds it. The owner's functions only:
+-- the users ask blocheaza_lucrare, which checks the right.
+CREATE OR REPLACE FUNCTION public.asteapta_lucrarea(p_schema text, p_lucrare text, p_cheie integer)
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    cheie CONSTANT integer := hashtext(p_lucrare || ' ' || p_schema);
+    setare CONSTANT text := current_setting('kelbo.asteptare_lucrare_ms', true);
+    asteptare integer := 30000;
+    inainte CONSTANT text := current_setting('lock_timeout');
+    tinut text;
+BEGIN
+    IF setare ~ '^[0-9]{1,9}$' THEN
+        asteptare := greatest(setare::integer, 1);
+    END IF;
+    -- A shorter wait the session asks for holds.
+    SELECT least(asteptare, nullif(s.setting::integer, 0)) INTO asteptare FROM pg_settings s
+    WHERE s.name = 'lock_timeout';
+    PERFORM set_config('lock_timeout', asteptare || 'ms', true);
+    BEGIN
+        PERFORM pg_advisory_xact_lock(cheie, coalesce(p_cheie, 0));
+    EXCEPTION WHEN lock_not_available THEN
+        PERFORM set_config('lock_timeout', inainte, true);
+        SELECT string_agg(public.descrie_sesiune(l.pid), ', ') INTO tinut
+        FROM pg_locks l
+        WHERE l.locktype = 'advisory' AND l.granted
+          AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+          AND l.classid = cheie::oid AND l.objid = coalesce(p_cheie, 0)::oid AND l.objsubid = 2;
+        RAISE EXCEPTION '%', 'Aceasta lucrare (' || p_lucrare || ') este facuta chiar acum pe alt calculator'
+                             || coalesce(' de ' || tinut, '') || '! Incercati din nou dupa ce se termina.'
+            USING ERRCODE = 'lock_not_available';
+    END;
+    PERFORM set_config('lock_timeout', inainte, true);
+END
+$f$;
+
+-- The lock of a work of the company, for the user who does it: the works
+-- the program names ask their right (the attendance sheet and the month
+-- preparation, the meal tickets, the obligations: the payroll's); any other
+-- name is a table of the company that the work fills, and the user must be
+-- one who writes it. The company's upgrade takes its own inside its
+-- functions, only when an upgrade is due.
+CREATE OR REPLACE FUNCTION public.blocheaza_lucrare(p_schema text, p_lucrare text, p_cheie integer DEFAULT 0)
+    RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.schema_firma(p_schema);
+    IF p_lucrare IN ('prezenta', 'tichete', 'opeuri') THEN
+        PERFORM public.cere_drept_kelbo('salarizare');
+    ELSIF NOT public.drept_kelbo('utilizator') OR p_lucrare IN ('pasi_firma', 'functii_calcul')
+          OR NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace
+                         AND c.relname = p_lucrare AND c.relkind IN ('r', 'p')
+                         AND has_table_privilege(session_user, c.oid, 'INSERT, UPDATE, DELETE')) THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM public.asteapta_lucrarea(p_schema, p_lucrare, p_cheie);
+END
+$f$;
+
+-- The owner's functions above read every session's activity and end a
+-- user's session; the server's advisory locks are theirs alone (a lock any
+-- login could take would stall the works that wait for it).
+DO $$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN SELECT g FROM unnest(ARRAY['pg_read_all_stats', 'pg_signal_backend']) AS g
+             WHERE NOT pg_has_role('kelbo_owner', g, 'MEMBER')
+    LOOP
+        EXECUTE format('GRANT %I TO kelbo_owner', f.g);
+    END LOOP;
+    FOR f IN SELECT * FROM (VALUES
+        ('public.descrie_sesiune(integer)', 'kelbo_owner'),
+        ('public.ocupanti_firma(text, boolean)', 'kelbo_clerks'),
+        ('public.inchide_sesiuni_firma(text, integer[])', 'kelbo_clerks'),
+        ('public.asteapta_lucrarea(text, text, integer)', 'kelbo_owner'),
+        ('public.blocheaza_lucrare(text, text, integer)', 'kelbo_clerks')) AS v(functie, apelanti)
+    LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+    END LOOP;
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie, x.grantee
+        FROM pg_proc p
+        CROSS JOIN LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) x
+        WHERE p.pronamespace = 'pg_catalog'::regnamespace
+          AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
+          AND x.grantee <> p.proowner AND x.grantee <> 'kelbo_owner'::regrole
+    LOOP
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %s', f.functie,
+                       CASE WHEN f.grantee = 0 THEN 'PUBLIC' ELSE f.grantee::regrole::text END);
+    END LOOP;
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie FROM pg_proc p
+        WHERE p.pronamespace = 'pg_catalog'::regnamespace
+          AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
+    LOOP
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO kelbo_owner', f.functie);
     END LOOP;
 END
 $$;
@@ -1330,12 +1609,13 @@ BEGIN
     IF split_part(declarat, ':', 3) <> split_part(acum, ':', 3) THEN
         RAISE EXCEPTION '%', 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna '
                              || luna || E'.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra '
-                             'in luna noua.'
+                             'in luna noua: dublu clic pe numele firmei, in bara de sus.'
             USING ERRCODE = 'KB001';
     END IF;
     RAISE EXCEPTION '%', 'Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare sau o '
                          'preluare): firma este acum in luna ' || luna
-                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma.'
+                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma: dublu clic pe numele firmei, '
+                            'in bara de sus.'
         USING ERRCODE = 'KB001';
 END
 $f$;
@@ -1370,6 +1650,204 @@ BEGIN
         EXECUTE format('CREATE OR REPLACE TRIGGER kelbo_stare_firma BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE '
                        'ON %I.%I FOR EACH STATEMENT EXECUTE FUNCTION public.paza_stare_firma()', p_schema, t.relname);
     END LOOP;
+    PERFORM public.paza_date_firma(p_schema);
+END
+$f$;
+
+-- ---- What the program refuses a clerk, refused on the server too -----------
+--
+-- The catalogue editors refuse to delete a row that other rows use, the
+-- employee card never changes a person's key, and the personnel clerk's
+-- windows write the month rows of the company's month only. A clerk's login
+-- is held to the same through any client: a statement that deletes or
+-- renumbers a catalogue row still in use, changes a person's key, or (the
+-- personnel clerk's) writes a month row of another month is refused whole.
+-- The administrators, who empty and refill whole companies (month change,
+-- restore, takeovers), and the owner's functions, which check their
+-- caller's right themselves, pass.
+
+-- Whether the session's writes pass these checks unasked.
+CREATE OR REPLACE FUNCTION public.scrie_fara_paza(drept text) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT current_user = 'kelbo_owner' OR public.drept_kelbo(drept)
+$f$;
+
+-- After a delete or an update of a catalogue: a key that is gone and still
+-- used refuses the statement. Arguments: the editor's message, then pairs of
+-- a table and its column that refer to the catalogue's id.
+CREATE OR REPLACE FUNCTION public.paza_catalog_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    i integer := 1;
+    folosit boolean;
+BEGIN
+    IF public.scrie_fara_paza('administrare') THEN
+        RETURN NULL;
+    END IF;
+    WHILE i + 1 < TG_NARGS LOOP
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM vechi v WHERE NOT EXISTS (SELECT 1 FROM %1$I.%2$I c '
+                       'WHERE c.id = v.id) AND EXISTS (SELECT 1 FROM %1$I.%3$I r WHERE r.%4$I = v.id))',
+                       TG_TABLE_SCHEMA, TG_TABLE_NAME, TG_ARGV[i], TG_ARGV[i + 1])
+            INTO folosit;
+        IF folosit THEN
+            RAISE EXCEPTION '%', TG_ARGV[0] USING ERRCODE = 'restrict_violation';
+        END IF;
+        i := i + 2;
+    END LOOP;
+    RETURN NULL;
+END
+$f$;
+
+-- A person's key, which every row of his refers to, stays.
+CREATE OR REPLACE FUNCTION public.paza_cheie_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.scrie_fara_paza('administrare') THEN
+        RAISE EXCEPTION 'Numarul intern (id) al salariatului nu se poate schimba: toate datele lui il folosesc!'
+            USING ERRCODE = 'restrict_violation';
+    END IF;
+    RETURN NEW;
+END
+$f$;
+
+-- After a month row written by a session without the payroll's right (the
+-- trigger's condition, cheap enough for the administrators' bulk writes): a
+-- row of a month other than the company's refuses the statement.
+CREATE OR REPLACE FUNCTION public.paza_luna_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+BEGIN
+    SELECT coalesce(s.luna, 0) AS luna, coalesce(s.anul, 0) AS anul INTO f
+    FROM public.scheme_salarii s WHERE s.nume = TG_TABLE_SCHEMA;
+    IF (TG_OP <> 'INSERT' AND (OLD.luna, OLD.anul) IS DISTINCT FROM (f.luna, f.anul))
+       OR (TG_OP <> 'DELETE' AND (NEW.luna, NEW.anul) IS DISTINCT FROM (f.luna, f.anul)) THEN
+        RAISE EXCEPTION 'Se scriu doar randurile lunii de lucru a firmei (%/%): celelalte luni nu se modifica!',
+                        f.luna, f.anul USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END
+$f$;
+
+-- The checks above on a company's tables (a new one, an upgraded one, every
+-- one at this script's run), made or made anew only where they are missing
+-- or not as written here: a company in use is not waited for at every
+-- start. Run with the owner's rights, on a schema the caller has found to be
+-- a company's.
+CREATE OR REPLACE FUNCTION public.paza_date_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    c record;
+    argumente text[];
+    ev record;
+BEGIN
+    -- Each catalogue, the editor's message and who uses its rows.
+    FOR c IN
+        SELECT v.tabel, v.mesaj, v.referinte FROM (VALUES
+            ('sectii', 'Sectia are salariati sau compartimente si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idsectie', 'compartimente', 'idsectie']),
+            ('compartimente', 'Compartimentul are salariati si nu poate fi sters !!!',
+             ARRAY['personal', 'idcompartiment']),
+            ('formatii', 'Formatia are salariati si nu poate fi stearsa !!!', ARRAY['personal', 'idformatie']),
+            ('retineri', 'Retinerea este folosita la salariati si nu poate fi stearsa !!!',
+             ARRAY['persoaneretineri', 'idretinere']),
+            ('sporuri', 'Sporul este folosit la salariati sau in parametri si nu poate fi sters !!!',
+             ARRAY['persoanesporuri', 'idspor', 'parametri', 'idsporvechime', 'parametri', 'idsporfidelitate']),
+            ('bazesporuri', 'Baza de calcul este folosita la sporuri si nu poate fi stearsa !!!',
+             ARRAY['sporuri', 'idbazacalcul']),
+            ('functii', 'Functia este folosita la salariati si nu poate fi stearsa !!!', ARRAY['personal', 'id_functie']),
+            ('trepte_ierarhice', 'Treapta ierarhica este folosita la functii si nu poate fi stearsa !!!',
+             ARRAY['functii', 'id_treapta']),
+            ('localitati', 'Localitatea este folosita la salariati si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idlocalitate', 'coasigurati', 'idlocalitate']),
+            ('punctelucru', 'Punctul de lucru este folosit la sectii si nu poate fi sters !!!',
+             ARRAY['sectii', 'id_punctlucru']),
+            ('casesanatate', 'Casa de sanatate are asigurati si nu poate fi stearsa !!!',
+             ARRAY['personal', 'idcasaasigurari', 'ajutor_social', 'idcasaasigurari', 'dda', 'idcasaasigurari']),
+            ('banci', 'Banca are conturi ale salariatilor si nu poate fi stearsa !!!',
+             ARRAY['conturilabanci', 'idbanca', 'dda', 'idbanca']),
+            ('centre_cost', 'Centrul de cost este folosit la salariati si nu poate fi sters !!!',
+             ARRAY['personal', 'id_centru_cost', 'repartizare_centre', 'idcentru']),
+            ('operatii', 'Operatia este folosita in acord si nu poate fi stearsa !!!', ARRAY['acord', 'idoperatie']))
+            AS v(tabel, mesaj, referinte)
+        WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(v.tabel)) IS NOT NULL
+    LOOP
+        -- Only the references the company's tables have (an older company
+        -- gains the rest with its upgrade steps, which call this again).
+        argumente := ARRAY[c.mesaj];
+        FOR i IN 1 .. cardinality(c.referinte) / 2 LOOP
+            IF EXISTS (SELECT 1 FROM pg_attribute a
+                       WHERE a.attrelid = to_regclass(quote_ident(p_schema) || '.' || quote_ident(c.referinte[2 * i - 1]))
+                         AND a.attname = c.referinte[2 * i] AND NOT a.attisdropped) THEN
+                argumente := argumente || c.referinte[2 * i - 1] || c.referinte[2 * i];
+            END IF;
+        END LOOP;
+        FOR ev IN SELECT * FROM (VALUES ('kelbo_catalog_sterge', 'DELETE', 'OLD TABLE AS vechi'),
+                                        ('kelbo_catalog_schimba', 'UPDATE', 'OLD TABLE AS vechi')) AS e(nume, fel, tabele)
+        LOOP
+            PERFORM public.declansator_firma(p_schema, c.tabel, ev.nume, 'AFTER ' || ev.fel, ev.tabele,
+                                             'public.paza_catalog_firma()', argumente);
+        END LOOP;
+    END LOOP;
+    IF to_regclass(quote_ident(p_schema) || '.personal') IS NOT NULL THEN
+        PERFORM public.declansator_firma(p_schema, 'personal', 'kelbo_cheie', 'BEFORE UPDATE OF id', NULL,
+                                         'public.paza_cheie_firma()', '{}', 'OLD.id IS DISTINCT FROM NEW.id');
+    END IF;
+    -- The month rows the personnel clerk writes: a row trigger whose
+    -- condition (the groups, as grupuri_utilizator keeps them from the
+    -- rights) lets the administrators' and the payroll's bulk writes by
+    -- without a call, and keeps the restore's COPY in batches.
+    FOR c IN
+        SELECT t.tabel FROM unnest(ARRAY['salarizare', 'persoanesporuri', 'conturilabanci']) AS t(tabel)
+        WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(t.tabel)) IS NOT NULL
+    LOOP
+        PERFORM public.declansator_firma(p_schema, c.tabel, 'kelbo_luna', 'AFTER INSERT OR UPDATE OR DELETE', NULL,
+                                         'public.paza_luna_firma()', '{}',
+                                         'CURRENT_USER <> ''kelbo_owner'' AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_administrare'', ''MEMBER'') AND NOT pg_has_role(SESSION_USER, '
+                                         '''kelbo_salarizare'', ''MEMBER'')');
+    END LOOP;
+END
+$f$;
+
+-- One trigger of the checks above, made anew only when the one there is
+-- not this one (its function, its arguments).
+CREATE OR REPLACE FUNCTION public.declansator_firma(p_schema text, p_tabel text, p_nume text, p_cand text,
+                                                    p_tabele text, p_functie text, p_argumente text[],
+                                                    p_conditie text DEFAULT NULL) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    definitie CONSTANT text := format('CREATE OR REPLACE TRIGGER %I %s ON %I.%I %s FOR EACH %s %s EXECUTE FUNCTION %s',
+                                      p_nume, p_cand, p_schema, p_tabel,
+                                      coalesce('REFERENCING ' || p_tabele, ''),
+                                      CASE WHEN p_conditie IS NULL THEN 'STATEMENT' ELSE 'ROW' END,
+                                      coalesce('WHEN (' || p_conditie || ')', ''),
+                                      replace(p_functie, '()', '(' || coalesce((SELECT string_agg(quote_literal(a), ', ')
+                                                                               FROM unnest(p_argumente) AS a), '') || ')'));
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger g
+                   WHERE g.tgrelid = (quote_ident(p_schema) || '.' || quote_ident(p_tabel))::regclass
+                     AND g.tgname = p_nume AND g.tgfoid = p_functie::regprocedure
+                     AND g.tgnargs = cardinality(p_argumente)
+                     AND encode(g.tgargs, 'escape') = coalesce((SELECT string_agg(replace(a, '\', '\\') || '\000', '')
+                                                                FROM unnest(p_argumente) AS a), '')) THEN
+        EXECUTE definitie;
+    END IF;
 END
 $f$;
 
@@ -1387,7 +1865,14 @@ BEGIN
         ('public.scheme_salarii_stare_la_luna_noua()', 'kelbo_owner'),
         ('public.verifica_stare_firma(text)', 'kelbo_clerks'),
         ('public.paza_stare_firma()', 'kelbo_clerks'),
-        ('public.paza_firma(text)', 'kelbo_owner')) AS v(functie, apelanti)
+        ('public.paza_firma(text)', 'kelbo_owner'),
+        ('public.scrie_fara_paza(text)', 'kelbo_clerks'),
+        ('public.paza_catalog_firma()', 'kelbo_clerks'),
+        ('public.paza_cheie_firma()', 'kelbo_clerks'),
+        ('public.paza_luna_firma()', 'kelbo_clerks'),
+        ('public.paza_date_firma(text)', 'kelbo_owner'),
+        ('public.declansator_firma(text, text, text, text, text, text, text[], text)', 'kelbo_owner'))
+        AS v(functie, apelanti)
     LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);

@@ -6,6 +6,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "shell/SumeExacte.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QHash>
@@ -36,19 +37,45 @@ QVariant Valoare(const Rand& r, const char* c)
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
-QVariant CnpNumar(const QString& cnp, const QString& cine)
-{
-    const QString t = cnp.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(Numar(t, QStringLiteral("CNP-ul lui %1").arg(cine)));
-}
+// A personal code the house files hold: 13 digits, never missing (two
+// persons without one would be one insured person). One that is not is
+// noted by person and field, and nothing is written.
+class Cnpuri {
+public:
+    // The code as a number, none when refused.
+    QVariant Numar(const QString& cnp, const QString& cine, const char* camp = "CNP")
+    {
+        const QString t = cnp.trimmed();
+        if (!Bun(t, cine, camp))
+            return {};
+        return QVariant(t.toLongLong());
+    }
+    // The same code as the digits of its number (the annex tables keep it
+    // as text).
+    QString Cifre(const QString& cnp, const QString& cine, const char* camp = "CNP")
+    {
+        const QVariant v = Numar(cnp, cine, camp);
+        return v.isValid() ? QString::number(v.toLongLong()) : QString();
+    }
+    bool Bun(const QString& cnp, const QString& cine, const char* camp = "CNP")
+    {
+        const QString motiv = MotivRefuz(cnp, {FelCamp::Cnp, 0, {}, true});
+        if (motiv.isEmpty())
+            return true;
+        const QString linie = QStringLiteral("campul %1 la %2: %3").arg(QLatin1String(camp), NumeInMesaj(cine), motiv);
+        if (!refuzuri_.contains(linie))
+            refuzuri_ << linie;
+        return false;
+    }
+    void Ridica() const
+    {
+        if (!refuzuri_.isEmpty())
+            throw ValoriRefuzate(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:"), refuzuri_);
+    }
 
-// The same code as the digits of its number (the annex tables keep it as
-// text).
-QString CnpCifre(const QString& cnp, const QString& cine)
-{
-    const QVariant v = CnpNumar(cnp, cine);
-    return v.isValid() ? QString::number(v.toLongLong()) : QString();
-}
+private:
+    QStringList refuzuri_;
+};
 
 struct Casa {
     int id = 0;
@@ -295,6 +322,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     int nrCrt = 1;
     QStringList faraCasa;
 
+    Cnpuri cnpuri;
     auto q = StatulSectiilorActive(luna, anul, o.sortare);
     for (q->First(); !q->Eof(); q->Next()) {
         const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
@@ -305,6 +333,9 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         const QString prenume = q->FieldByName(F("prenume")).AsString();
         const QString cine = nume + u' ' + prenume;
         const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
+        // Rows are joined by personal code: one that is not cannot be.
+        if (!cnpuri.Bun(cnp, cine))
+            continue;
         const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
         const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
         const qint64 cmru = Lei(*q, "suma_cmru"), cmu = Lei(*q, "suma_cmu");
@@ -344,7 +375,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                 comune(r.coloane);
                 r.coloane.push_back({F("nume"), nume});
                 r.coloane.push_back({F("prenume"), prenume});
-                r.coloane.push_back({F("cnp"), CnpNumar(cnp, cine)});
+                r.coloane.push_back({F("cnp"), cnpuri.Numar(cnp, cine)});
                 r.coloane.push_back({F("cat"), F(cat)});
                 r.coloane.push_back({F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
                                                    ? QVariant()
@@ -400,7 +431,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             // The contract's annex 1: every employee of the house.
             an1.push_back({{F("nume"), nume},
                            {F("prenume"), prenume},
-                           {F("cnp"), CnpCifre(cnp, cine)},
+                           {F("cnp"), cnpuri.Cifre(cnp, cine)},
                            {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
                                           ? QVariant()
                                           : QVariant(q->FieldByName(F("dataangajarii")).AsDate())},
@@ -417,8 +448,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                     Coloane b;
                     comune(b);
                     const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                    b.insert(b.end(), {{F("cnp"), CnpNumar(cnp, cine)},
-                                       {F("cnpc"), CnpNumar(d.value(F("cnp")), cineD)},
+                    b.insert(b.end(), {{F("cnp"), cnpuri.Numar(cnp, cine)},
+                                       {F("cnpc"), cnpuri.Numar(d.value(F("cnp")), cineD, "CNPC")},
                                        {F("numec"), d.value(F("nume"))},
                                        {F("prenumec"), d.value(F("prenume"))},
                                        {F("tipc"), tip == 1 ? F("S") : F("P")}});
@@ -433,8 +464,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                     const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
                     an2.push_back({{F("numec"), d.value(F("nume"))},
                                    {F("prenumec"), d.value(F("prenume"))},
-                                   {F("cnp"), CnpCifre(cnp, cine)},
-                                   {F("cnpc"), CnpCifre(d.value(F("cnp")), cineD)},
+                                   {F("cnp"), cnpuri.Cifre(cnp, cine)},
+                                   {F("cnpc"), cnpuri.Cifre(d.value(F("cnp")), cineD, "CNPC")},
                                    {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
                                    {F("tip"), F("0")},
                                    {F("idcas"), idCasa},
@@ -551,7 +582,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         comune(a.coloane);
         a.coloane.insert(a.coloane.end(), {{F("nume"), r.value(F("nume"))},
                                            {F("prenume"), r.value(F("prenume"))},
-                                           {F("cnp"), CnpNumar(r.value(F("cnp")), cine)},
+                                           {F("cnp"), cnpuri.Numar(r.value(F("cnp")), cine)},
                                            {F("cat"), F("TAS")},
                                            {F("ang"), DataRand(r, "date_angajarii")}});
         a.sdl = sanatate;
@@ -562,8 +593,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             Coloane b;
             comune(b);
             const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-            b.insert(b.end(), {{F("cnp"), CnpNumar(r.value(F("cnp")), cine)},
-                               {F("cnpc"), CnpNumar(d.value(F("cnp")), cineD)},
+            b.insert(b.end(), {{F("cnp"), cnpuri.Numar(r.value(F("cnp")), cine)},
+                               {F("cnpc"), cnpuri.Numar(d.value(F("cnp")), cineD, "CNPC")},
                                {F("numec"), d.value(F("nume"))},
                                {F("prenumec"), d.value(F("prenume"))},
                                {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});
@@ -576,11 +607,13 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         probleme << QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): %1")
                         .arg(sociiFaraCasa.join(F(", ")));
 
+    cnpuri.Ridica();
+
     // The statements, in one transaction; a second workstation computing at
     // once waits for this one and then replaces its rows (never adds to
     // them).
     std::vector<Instructiune> s;
-    s.push_back({F("select pg_advisory_xact_lock(hashtext($1))"), {dm->PrefixSchema + F("declaratie_sanatate")}});
+    s.push_back({F("select public.blocheaza_lucrare($1, 'a3a')"), {dm->PrefixSchema.chopped(1)}});
     for (const char* t : {"a3a", "a3b", "a3c", "cm1", "cm2"})
         s.push_back({QStringLiteral("delete from :s.%1").arg(F(t)), {}});
     s.push_back({F("drop table if exists tabela_an1"), {}});

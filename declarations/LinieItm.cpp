@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace declarations {
@@ -23,9 +22,11 @@ QString Q(const QString& t) { return u'"' + t + u'"'; }
 
 struct Invalid {};
 
+// The clerk is told: a line refused without a word would look like a
+// declaration that was never asked for.
 void StructuraIncorecta()
 {
-    std::fputs("Structura fisier incorecta\n", stderr);
+    ShowMessage(QStringLiteral("Structura fisier incorecta"));
     throw Invalid{};
 }
 
@@ -198,8 +199,12 @@ void VerificaValoriItm(const DateItm& d)
         {"scara", &d.scara},           {"apartament", &d.apartament}, {"codpostal", &d.codpostal},
         {"telefon", &d.telefon},       {"e-mail", &d.email},        {"banca", &d.banca},
         {"cont", &d.cont}};
-    for (const auto& [nume, valoare] : texte)
-        refuzuri.Verifica(firma, QLatin1String(nume), *valoare, text);
+    for (const auto& [nume, valoare] : texte) {
+        // The inspectorate takes the company by its name: never blank.
+        RegulaCamp regula = text;
+        regula.obligatoriu = valoare == &d.denumire;
+        refuzuri.Verifica(firma, QLatin1String(nume), *valoare, regula);
+    }
     for (const auto& [nume, valoare] : {std::pair<const char*, const QString*>{"nrep", &d.nrep},
                                         {"prep", &d.prep}, {"frep", &d.frep}})
         refuzuri.Verifica(semnatar, QLatin1String(nume), *valoare, text);

@@ -51,8 +51,8 @@ void VerificaValoriItm(const DateItm& d);
 extern QStringList CampuriItm;
 
 // Reads the record back field by field: false at the first field refused,
-// after its message (a fault of the line's structure writes to the standard
-// error stream and shows nothing).
+// after its message (a fault of the line's structure: "Structura fisier
+// incorecta").
 bool ValideazaLinieItm(const QString& linie);
 // Every character a digit or "-" (the empty text too).
 bool DoarCifreSauMinus(const QString& text);

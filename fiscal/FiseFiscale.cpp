@@ -1,5 +1,6 @@
 #include "fiscal/FiseFiscale.h"
 
+#include "platform/core/ComposedText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
@@ -233,15 +234,20 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         RandDec210 r;
         r.idpers = int(intreg(pers, i, 0));
         const QString nume = text(pers, i, 1), prenume = text(pers, i, 2);
-        r.persoana = nume + u' ' + prenume;
+        r.persoana = ComposedText(nume + u' ' + prenume);
         r.areFunctieDeBaza = text(pers, i, 3) == u't';
         r.tip = r.areFunctieDeBaza ? 1 : 2;
         r.cod = text(pers, i, 4).trimmed();
         const std::optional<int> tipVenit =
             nul(pers, i, 18) ? std::nullopt : std::optional<int>(int(intreg(pers, i, 18)));
-        const QString motiv = MotivRefuz(r.cod, r.areFunctieDeBaza ? std::nullopt : tipVenit);
+        QString motiv = MotivRefuz(r.cod, r.areFunctieDeBaza ? std::nullopt : tipVenit);
+        // The sheet names the person by both names.
+        if (motiv.isEmpty() && ::MotivRefuz(nume, {FelCamp::Text, 0, {}, true}) == u"lipseste")
+            motiv = QStringLiteral("numele lipseste");
+        if (motiv.isEmpty() && ::MotivRefuz(prenume, {FelCamp::Text, 0, {}, true}) == u"lipseste")
+            motiv = QStringLiteral("prenumele lipseste");
         if (!motiv.isEmpty()) {
-            f.refuzati << r.persoana + QStringLiteral(": ") + motiv;
+            f.refuzati << NumeInMesaj(r.persoana) + QStringLiteral(": ") + motiv;
             continue;
         }
         r.denumire = r.persoana.left(70);

@@ -49,13 +49,13 @@ TfFiseFiscale::TfFiseFiscale(TComponent* owner)
     // bottom.
     : TFereastraDale(owner, QStringLiteral("fFiseFiscale"), QStringLiteral("fFiseFiscale"),
                      {
-                         {"2", "Date fisa fiscala", 0, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton1Click)},
+                         {"2", "Date fisa fiscala", 0, 1, Operatie::Declaratii, Rulat(this, &TfFiseFiscale::QuenorButton1Click)},
                          {"3", "Borderou fise fiscale", 0, 2, {}, Rulat(this, &TfFiseFiscale::QuenorButton2Click)},
-                         {"4", "Salvare fise fiscale", 2, 0, {}, Rulat(this, &TfFiseFiscale::QuenorButton3Click)},
+                         {"4", "Salvare fise fiscale", 2, 0, Operatie::Declaratii, Rulat(this, &TfFiseFiscale::QuenorButton3Click)},
                          {"5", "Verificare fise", 2, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton4Click)},
                          {"6", "Verificare impozit", 2, 2, {}, Rulat(this, &TfFiseFiscale::QuenorButton5Click)},
-                         {"7", "Completare venit brut!", 1, 1, {}, Rulat(this, &TfFiseFiscale::QuenorButton6Click)},
-                         {"8", "Eliminare sume in afara intervalului de activitate", 3, 1, {},
+                         {"7", "Completare venit brut!", 1, 1, Operatie::Declaratii, Rulat(this, &TfFiseFiscale::QuenorButton6Click)},
+                         {"8", "Eliminare sume in afara intervalului de activitate", 3, 1, Operatie::Declaratii,
                           Rulat(this, &TfFiseFiscale::QuenorButton7Click)},
                          {"1", "Listare fisa fiscala", 0, 0, {}, Rulat(this, &TfFiseFiscale::QuenorButton8Click)},
                      },

@@ -93,7 +93,7 @@ RezultatImportCar ImportaCar(const std::vector<LinieCar>& linii, int idRetinere)
     rez.citite = int(linii.size());
     TZConnection& db = *dm->db;
     TransactionGuard tranzactie(db);
-    AsteaptaAltImport(db, "car");
+    AsteaptaAltImport(db, "persoaneretineri");
     const QString p = dm->PrefixSchema;
     for (const LinieCar& l : linii) {
         TZQuery q(nullptr, QStringLiteral("qCarPersoana"));

@@ -7,6 +7,7 @@
 #include "platform/files/IniFile.h"
 #include "platform/sys/System.h"
 #include "shell/LunaDeLucru.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QDir>
@@ -139,7 +140,32 @@ Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, con
     return rez;
 }
 
+// Every value of an export checked against its field: a tab or another
+// control character would be read by the outside program as part of the
+// line, a letter Windows-1250 lacks would be written as "?". The file is
+// not written then, and the clerk is told every value by person and field.
+class ValoriExport {
+public:
+    explicit ValoriExport(QString fisier) : fisier_(std::move(fisier)) {}
+    QString operator()(const QString& cine, const QString& camp, const QString& valoare)
+    {
+        refuzuri_.Verifica(cine, camp, valoare, RegulaCamp{});
+        return Camp(valoare);
+    }
+    void Ridica() const
+    {
+        refuzuri_.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier_));
+    }
+
+private:
+    QString fisier_;
+    RefuzuriFisier refuzuri_;
+};
+
+const QString kAntet = QStringLiteral("antetul");
+
 struct Adresa {
+    QString cine;  // the person as a refusal names him
     QString text, localitate, judet;
     bool areLocalitate = false;
     // A sector typed that is no whole number: the export stops at the
@@ -202,13 +228,14 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
     const QStringList retineri = alegere.retineri
         ? Denumiri(QStringLiteral("select denumire from %1retineri order by id")) : QStringList();
 
+    ValoriExport camp(QStringLiteral("salarizare.txt"));
     QString cap = QStringLiteral("sectia;");
-    for (const QString& c : alegere.capete)
-        cap += Camp(c) + u';';
+    for (qsizetype i = 0; i < alegere.capete.size(); ++i)
+        cap += camp(kAntet, alegere.coloane.value(i), alegere.capete[i]) + u';';
     for (const QString& s : sporuri)
-        cap += QStringLiteral("%1_pr;%1_suma;%1_ore;").arg(Camp(s));
+        cap += QStringLiteral("%1_pr;%1_suma;%1_ore;").arg(camp(kAntet, QStringLiteral("spor"), s));
     for (const QString& r : retineri)
-        cap += QStringLiteral("%1_pr;%1_suma;").arg(Camp(r));
+        cap += QStringLiteral("%1_pr;%1_suma;").arg(camp(kAntet, QStringLiteral("retinere"), r));
     if (alegere.cont)
         cap += QStringLiteral("contul;banca;");
     cap += QStringLiteral("nr_intretinuti;adresa;localitate;judet;");
@@ -383,6 +410,7 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
             "left join %1judete as j on j.id = l.idjudet"));
         for (TZQuery& q = c.Deschide(); !q.Eof(); q.Next()) {
             Adresa a;
+            a.cine = NumeInMesaj(c.Text("nume") + u' ' + c.Text("prenume"));
             a.text = QStringLiteral("Str. ") + c.Text("strada");
             const auto parte = [&](const char* eticheta, const char* camp) {
                 const QString v = c.Text(camp);
@@ -416,27 +444,33 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
     QStringList linii{cap};
     linii.reserve(int(randuri.size()) + 1);
     for (const Rand& r : randuri) {
-        QString l = Camp(r.sectie) + u';';
-        for (const QString& v : r.alese)
-            l += Camp(v) + u';';
+        const auto a = adrese.constFind(r.idpers);
+        const QString cine = a != adrese.constEnd() ? a->cine : QStringLiteral("salariatul %1").arg(r.idpers);
+        QString l = camp(cine, QStringLiteral("sectia"), r.sectie) + u';';
+        for (qsizetype i = 0; i < r.alese.size(); ++i)
+            l += camp(cine, alegere.coloane.value(i), r.alese[i]) + u';';
         const auto spp = sp.value(r.idpers);
         for (const QString& s : sporuri) {
             const auto it = spp.constFind(s);
             l += it == spp.constEnd() ? QStringLiteral(";;;")
-                                      : QStringLiteral("%1;%2;%3;").arg(Camp(it->at(0)), Camp(it->at(1)), Camp(it->at(2)));
+                                      : QStringLiteral("%1;%2;%3;").arg(camp(cine, s + QStringLiteral("_pr"), it->at(0)),
+                                                                        camp(cine, s + QStringLiteral("_suma"), it->at(1)),
+                                                                        camp(cine, s + QStringLiteral("_ore"), it->at(2)));
         }
         const auto rtp = rt.value(r.idpers);
         for (const QString& s : retineri) {
             const auto it = rtp.constFind(s);
-            l += it == rtp.constEnd() ? QStringLiteral(";;") : QStringLiteral("%1;%2;").arg(Camp(it->at(0)), Camp(it->at(1)));
+            l += it == rtp.constEnd() ? QStringLiteral(";;")
+                                      : QStringLiteral("%1;%2;").arg(camp(cine, s + QStringLiteral("_pr"), it->at(0)),
+                                                                     camp(cine, s + QStringLiteral("_suma"), it->at(1)));
         }
         if (alegere.cont) {
             const auto it = conturi.constFind(r.idpers);
             l += it == conturi.constEnd() ? QStringLiteral(";;")
-                                          : QStringLiteral("%1;%2;").arg(Camp(it->at(0)), Camp(it->at(1)));
+                                          : QStringLiteral("%1;%2;").arg(camp(cine, QStringLiteral("contul"), it->at(0)),
+                                                                         camp(cine, QStringLiteral("banca"), it->at(1)));
         }
         l += QString::number(intretinuti.value(r.idpers)) + u';';
-        const auto a = adrese.constFind(r.idpers);
         if (a != adrese.constEnd() && !a->sectorGresit.isNull())
             throw std::runtime_error(QStringLiteral("Sectorul \"%1\" din adresa salariatului %2 nu este un numar "
                                                     "intreg ! Exportul nu a fost facut.")
@@ -445,10 +479,13 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
         if (a == adrese.constEnd())
             l += QStringLiteral(";;;");
         else
-            l += Camp(a->text) + u';' + (a->areLocalitate ? Camp(a->localitate) + u';' + Camp(a->judet) + u';'
-                                                          : QStringLiteral(";;"));
+            l += camp(cine, QStringLiteral("adresa"), a->text) + u';' +
+                 (a->areLocalitate ? camp(cine, QStringLiteral("localitate"), a->localitate) + u';' +
+                                         camp(cine, QStringLiteral("judet"), a->judet) + u';'
+                                   : QStringLiteral(";;"));
         linii << l;
     }
+    camp.Ridica();
     return linii;
 }
 
@@ -539,20 +576,27 @@ QStringList LiniiSalarizareCumulat()
     }
 
     QStringList linii{cap};
-    const auto blanc = [](const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : Camp(v); };
+    ValoriExport camp(QStringLiteral("salarizare_cumulat.txt"));
     for (const Sectie& sec : Sectii()) {
         Interogare s(QStringLiteral("select id, nume, prenume, cnp, marca, functia from %1personal as p "
                                     "where p.idsectie = :sectie order by p.id"));
         s(QStringLiteral("sectie"), sec.id);
         for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
-            QString l = Camp(sec.denumire) + u';' + Camp(s.Text("nume") + u' ' + s.Text("prenume")) + u';'
-                + blanc(s.Text("cnp")) + u';' + blanc(s.Text("marca")) + u';' + blanc(s.Text("functia")) + u';';
+            const QString nume = s.Text("nume") + u' ' + s.Text("prenume");
+            const QString cine = NumeInMesaj(nume);
+            const auto blanc = [&](const char* c) {
+                const QString v = s.Text(c);
+                return v.isEmpty() ? QStringLiteral(" ") : camp(cine, QLatin1String(c), v);
+            };
+            QString l = camp(cine, QStringLiteral("sectia"), sec.denumire) + u';' + camp(cine, QStringLiteral("nume"), nume) +
+                        u';' + blanc("cnp") + u';' + blanc("marca") + u';' + blanc("functia") + u';';
             const auto p = luni.value(s.Intreg("id"));
             for (int m = 1; m <= luna; ++m)
                 l += p.value(m, zero);
             linii << l;
         }
     }
+    camp.Ridica();
     return linii;
 }
 

@@ -28,10 +28,12 @@ struct AlegereExport {
 AlegereExport CitesteAlegerea();
 
 // The lines of "salarizare.txt" for the open month (the header first);
-// raises std::runtime_error naming a chosen column the rows lack.
+// raises std::runtime_error naming a chosen column the rows lack, and
+// ValoriRefuzate naming by person and field every value the file cannot
+// take (a control character, a letter Windows-1250 lacks).
 QStringList LiniiSalarizare(const AlegereExport& alegere);
 // The lines of "salarizare_cumulat.txt" for the open year up to the open
-// month (the header first).
+// month (the header first); its values are checked as above.
 QStringList LiniiSalarizareCumulat();
 
 // A value as it goes into a field: a ";" or a line break would shift the

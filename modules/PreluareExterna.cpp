@@ -262,7 +262,7 @@ RezultatPreluare PreluareConventii(TDbfTable& t, const std::vector<Pereche>& per
     rez.citite = int(randuri.size());
     TZConnection& db = *dm->db;
     TransactionGuard tranzactie(db);
-    AsteaptaAltImport(db, "conventii");
+    AsteaptaAltImport(db, "dda");
     db.Exec(QStringLiteral("delete from %1sdda").arg(p), {});
     db.Exec(QStringLiteral("delete from %1dda").arg(p), {});
     for (size_t i = 0; i < randuri.size(); ++i) {

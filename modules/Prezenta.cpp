@@ -227,7 +227,7 @@ RezultatPrezenta ImportaPrezenta(BazaPrezenta& baza)
     rez.citite = int(randuri.size());
     TZConnection& db = *dm->db;
     TransactionGuard tranzactie(db);
-    AsteaptaAltImport(db, "prezenta");
+    AsteaptaAltImport(db, "contracte_cercetare");
     const QString p = dm->PrefixSchema;
     db.Exec(QStringLiteral("delete from %1contracte_cercetare").arg(p), {});
     QHash<QString, int> idSediu;

@@ -69,10 +69,10 @@ TfModule::TfModule(TComponent* owner)
                          {"5", "Preluari", 0, 3, Operatie::Preluare, [] { ArataFereastra(fModulPreluari); }},
                          {"C", "Localitati", 2, 0, {}, [] { ArataFereastra(FerestreDeSetari.Localitati); }},
                          {"D", "Export cumulat", 2, 1, {}, [this] { QuenorButton12Click(); }},
-                         {"E", "Conventii Cod Civil", 2, 2, {}, [this] { QuenorButton13Click(); }},
+                         {"E", "Conventii Cod Civil", 2, 2, Operatie::CalculSalarii, [this] { QuenorButton13Click(); }},
                          {"G", "Interfata CAR-Export", 2, 4, {}, [this] { QuenorButton14Click(); }},
                          {"H", "Interfata CAR-Import", 3, 0, Operatie::Import, [this] { QuenorButton15Click(); }},
-                         {"F", "Sectii conventii", 2, 3, {}, [] { ArataFereastra(fSectiiConventii); }},
+                         {"F", "Sectii conventii", 2, 3, Operatie::CalculSalarii, [] { ArataFereastra(fSectiiConventii); }},
                          {"I", "Centre de cost", 3, 1, {}, [] { ArataFereastra(fActualizare_CentreCost); }},
                          {"J", "Fisa venituri conventii", 3, 2},
                      },
@@ -196,41 +196,7 @@ void TfModule::QuenorButton12Click()
 
 void TfModule::QuenorButton13Click()
 {
-    TZTable* sectii = dm->tSectiiConventii;
-    TZTable* dda = dm->tdda;
-    if (!sectii->Active())
-        sectii->Open();
-    const bool cuSectii = !sectii->IsEmpty() && LaParametriiLunii()
-        && dm->tParametrii->FieldByName(QStringLiteral("folosescsectiiconventii")).AsBoolean();
-    if (!cuSectii) {
-        dda->SetFilter(QString());
-        dda->SetFiltered(false);
-        ArataFereastra(fdda);
-        return;
-    }
-    if (!fSelSectiiConventii) {
-        ArataFereastra(nullptr);
-        return;
-    }
-    if (fSelSectiiConventii->ShowModal() != mrOk || sectii->IsEmpty())
-        return;
-    const int id = sectii->FieldByName(QStringLiteral("id")).AsInteger();
-    dda->SetFilter(QStringLiteral("idsectie = %1").arg(id));
-    dda->SetFiltered(true);
-    IdSectieConventiiAles = id;
-    // The agreements print only the chosen section's people.
-    if (auto* conventii = Ofera<EcranConventii>(fdda))
-        conventii->AlegeSectiaConventii(id);
-    // The list comes back whole however the window ends.
-    struct Nefiltrat {
-        TZTable* t;
-        ~Nefiltrat()
-        {
-            t->SetFilter(QString());
-            t->SetFiltered(false);
-        }
-    } nefiltrat{dda};
-    ArataFereastra(fdda);
+    DeschideConventii([this](int id) { IdSectieConventiiAles = id; });
 }
 
 void TfModule::QuenorButton14Click()

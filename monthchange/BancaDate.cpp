@@ -856,13 +856,13 @@ struct TabelaArhivei {
 };
 
 // How far a reading of an archive may go before it is refused: its text
-// (from the archive's size, or what its list says), and, without a list
-// read first, the lines that hold no rows (a dump has a few a table).
+// (from the archive's size, or what its list says), and the lines that
+// hold no rows (a dump has a few a table), with a list or without.
 struct Limite {
     qint64 text = 0;
     const ListaArhiva* lista = nullptr;  // read first from the archive's last stream
     qint64 linii = 0;                    // with a list: every line of the text
-    qint64 liniiFaraDate = 0;            // without one
+    qint64 liniiFaraDate = 0;
 };
 
 // An archive's text read line by line as it is decompressed: every line is
@@ -964,14 +964,37 @@ private:
     [[noreturn]] void Nepermisa(qsizetype linie, const QString& ce) const
     {
         for (const auto& [text, octet] : capeteFlux_)
-            if (text >= inceputLinie_ && text <= sfarsitLinie_)
+            if (text >= inceputLinie_ && text <= sfarsitLinie_) {
+                // With its list read first the archive has every stream the
+                // backup wrote: they are not in the order it wrote them.
+                if (limite_.lista)
+                    throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva este deteriorata: fluxurile ei bzip2 nu sunt "
+                                                                 "in ordinea in care au fost scrise (linia %2 se rupe "
+                                                                 "la sfarsitul fluxului care se termina la octetul %1).")
+                                                      .arg(octet)
+                                                      .arg(linie) +
+                                kNuSePot};
                 throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: dupa fluxul bzip2 care se "
                                                              "termina la octetul %1 al arhivei lipsesc date (linia %2 "
                                                              "se rupe acolo).")
                                                   .arg(octet)
                                                   .arg(linie) +
                             kNuSePot};
+            }
         throw Refuz{QStringLiteral("Linia %1 a arhivei nu este permisa: %2.").arg(linie).arg(ce)};
+    }
+
+    // Why the archive's first two lines are not those of a backup: with
+    // its list read first, every stream is there, and the first is not
+    // the one the backup wrote first.
+    QString AntetLipsa(int linie) const
+    {
+        return (linie == 1 ? QStringLiteral("\nArhiva nu incepe cu antetul unei salvari (linia 1 nu numeste firma).")
+                           : QStringLiteral("\nArhiva nu are pe linia 2 randul firmei, ca o salvare.")) +
+               (limite_.lista ? QStringLiteral("\nLista ei este intreaga: fluxurile ei bzip2 nu sunt in ordinea in care "
+                                               "au fost scrise.")
+                              : QString()) +
+               kNuSePot;
     }
 
     [[noreturn]] void NuEsteASalvarii(qsizetype linie, const char* p, qsizetype n) const
@@ -1024,7 +1047,7 @@ private:
         case Stare::Antet1: {
             const QByteArray l = QByteArray(p, n).trimmed();
             if (!l.startsWith("--") || !SchemaFirma().match(QString::fromUtf8(l.mid(2))).hasMatch())
-                throw Refuz{MesajCorupta()};
+                throw Refuz{MesajCorupta() + AntetLipsa(1)};
             sursa_ = l.mid(2);
             stare_ = Stare::Antet2;
             return;
@@ -1032,7 +1055,7 @@ private:
         case Stare::Antet2: {
             const QByteArray l(p, n);
             if (!l.trimmed().endsWith("where id ="))
-                throw Refuz{MesajCorupta()};
+                throw Refuz{MesajCorupta() + AntetLipsa(2)};
             firma_ = CitesteRandFirma(l);
             RezumatSha256 r;
             r.Adauga(p, n);
@@ -1048,7 +1071,9 @@ private:
             break;
         }
         const bool insert = stare_ == Stare::InsertRanduri || (n > 12 && memcmp(p, "INSERT INTO ", 12) == 0);
-        if (!insert && ++liniiFaraDate_ > limite_.liniiFaraDate && !limite_.lista)
+        // With a list too: a list may name far more text than a backup
+        // writes besides its rows.
+        if (!insert && ++liniiFaraDate_ > limite_.liniiFaraDate)
             throw Refuz{QStringLiteral("Arhiva nu este o salvare a programului: are mai mult de %1 linii fara date "
                                        "(linia %2), mult peste cat scrie o salvare a firmei.")
                                 .arg(limite_.liniiFaraDate)
@@ -1091,8 +1116,12 @@ private:
         const QByteArray t = QByteArray::fromRawData(p, n).trimmed();
         if (t.isEmpty())
             return;
+        // The backup writes nothing after its list.
         if (lista_.Incheiata())
-            NuEsteASalvarii(linie, p, n);
+            throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: dupa lista continutului ei mai are date "
+                                       "(linia %1).")
+                                .arg(linie) +
+                        kNuSePot};
         if (t.startsWith("--")) {
             InchideInsert();
             Comentariu(t, linie);
@@ -1558,11 +1587,17 @@ Limite LimiteArhiva(const Tbzip2& decompresor, const QByteArray& arhiva, const C
     // The backup writes a stream every kBucataFlux of text, and the list.
     const qint64 fluxuri = qint64(inceputuri.size());
     const qint64 scrise = (lista.octeti + kBucataFlux - 1) / kBucataFlux + 1;
-    if (fluxuri != scrise)
+    if (fluxuri < scrise)
         throw Refuz{MesajCorupta() + QStringLiteral("\nArhiva nu este intreaga: are %1 fluxuri bzip2, iar la salvare "
                                                      "avea %2.")
                                          .arg(fluxuri)
                                          .arg(scrise) +
+                    kNuSePot};
+    if (fluxuri > scrise)
+        throw Refuz{QStringLiteral("Arhiva nu este cea scrisa la salvare: are %1 fluxuri bzip2, mai multe decat cele %2 "
+                                   "scrise la salvare.")
+                            .arg(fluxuri)
+                            .arg(scrise) +
                     kNuSePot};
     l.text = lista.octeti + text.size();
     l.linii = lista.linii + text.count('\n');

@@ -659,15 +659,6 @@ void Tfdda::Listeaza(bool stat)
 
 // ---- the sections ----
 
-bool SectiiConventiiFolosite()
-{
-    TZTable* s = dm->tSectiiConventii;
-    if (!s->Active())
-        s->Open();
-    return !s->IsEmpty() && LaParametriiLunii() &&
-           dm->tParametrii->FieldByName(QStringLiteral("folosescsectiiconventii")).AsBoolean();
-}
-
 TfSectiiConventii::TfSectiiConventii(TComponent* owner)
     : TDialogKelbo(owner, QStringLiteral("fSectiiConventii")), instanta_(fSectiiConventii, this)
 {
@@ -813,37 +804,6 @@ void TfSelSectiiConventii::FormShow()
     if (!dm->tSectiiConventii->Active())
         dm->tSectiiConventii->Open();
     DBGrid1->setFocus();
-}
-
-void DeschideConventii()
-{
-    auto* ecran = Ofera<EcranConventii>(fdda);
-    if (!ecran) {
-        ArataFereastra(nullptr);
-        return;
-    }
-    TZTable* t = dm->tdda;
-    if (SectiiConventiiFolosite()) {
-        if (!fSelSectiiConventii || fSelSectiiConventii->ShowModal() != mrOk)
-            return;
-        const int id = dm->tSectiiConventii->FieldByName(QStringLiteral("id")).AsInteger();
-        ecran->AlegeSectiaConventii(id);
-        t->SetFilter(QStringLiteral("idsectie = ") + QString::number(id));
-        t->SetFiltered(true);
-        struct Curata {
-            TZTable* t;
-            ~Curata()
-            {
-                t->SetFilter(QString());
-                t->SetFiltered(false);
-            }
-        } curata{t};
-        fdda->ShowModal();
-        return;
-    }
-    t->SetFilter(QString());
-    t->SetFiltered(false);
-    fdda->ShowModal();
 }
 
 void CreeazaFerestreleConventii()

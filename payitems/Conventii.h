@@ -105,10 +105,6 @@ private:
     Instanta<TForm> instanta_;
 };
 
-// Whether the agreements are grouped into their sections: the table has rows
-// and the month's parameters say so.
-bool SectiiConventiiFolosite();
-
 class TfSectiiConventii : public TDialogKelbo {
     Q_OBJECT
 public:
@@ -140,7 +136,3 @@ private:
     Instanta<TForm> instanta_;
 };
 
-// The module hub's "Conventii Cod Civil": the section picked first while
-// sections are in use (nothing opens when it is cancelled), the people of
-// that section, or everyone otherwise.
-void DeschideConventii();

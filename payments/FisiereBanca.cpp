@@ -1,5 +1,6 @@
 #include "payments/FisiereBanca.h"
 
+#include "platform/core/ComposedText.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
@@ -153,9 +154,11 @@ struct CampBanca {
 std::vector<CampBanca> CampuriRand(int tip)
 {
     const QString sep = FelFisierBanca(tip) == FelFisier::Text ? Separatori(tip) : QStringLiteral("\"");
-    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, false}};
+    // The bank pays whom the name and the personal code say: neither may
+    // be missing where the format writes it.
+    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, true}};
     const CampBanca cont{"cont", &RandBanca::cont, {FelCamp::Cont, LungimeCont, {}, true}};
-    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cifre, LungimeCnp, {}, false}};
+    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cnp, LungimeCnp, {}, true}};
     const CampBanca nrCont{"nr_cont", &RandBanca::nr_cont, {FelCamp::Cont, LungimeCont, {}, false}};
     switch (tip) {
     case 1: case 10: case 13: case 15: return {cont, nume};
@@ -208,11 +211,13 @@ QString FaraSpatii(const QString& text)
 
 // Accounts and codes are written without blanks at their ends (BRD's text
 // format drops control characters there as well); anything else in them is
-// checked.
+// checked. The name is laid out in its composed form, the form the file
+// holds, so that a padded field keeps its width.
 RandBanca FaraBlancuri(RandBanca r, int tip)
 {
     for (QString* v : {&r.cont, &r.cnp, &r.marca, &r.nr_cont, &r.conventie})
         *v = FaraSpatii(*v);
+    r.nume = ComposedText(r.nume);
     if (tip == 3)
         r.cont = FaraMargini(r.cont);
     return r;
@@ -234,14 +239,44 @@ std::vector<RandBanca> FaraBlancuri(const std::vector<RandBanca>& randuri, int t
     return r;
 }
 
+// The person by his name and his mark (else his code); by the mark alone
+// when the name is blank.
 QString CinePlateste(const RandBanca& r)
 {
     const QString nume = NumeInMesaj(r.nume);
+    QString id;
     if (!r.marca.trimmed().isEmpty())
-        return QStringLiteral("%1 (marca %2)").arg(nume, NumeInMesaj(r.marca.trimmed()));
-    if (!r.cnp.trimmed().isEmpty())
-        return QStringLiteral("%1 (CNP %2)").arg(nume, NumeInMesaj(r.cnp.trimmed()));
-    return nume;
+        id = QStringLiteral("marca %1").arg(NumeInMesaj(r.marca.trimmed()));
+    else if (!r.cnp.trimmed().isEmpty())
+        id = QStringLiteral("CNP %1").arg(NumeInMesaj(r.cnp.trimmed()));
+    if (nume.isEmpty())
+        return id.isEmpty() ? QStringLiteral("beneficiarul fara nume") : id;
+    return id.isEmpty() ? nume : QStringLiteral("%1 (%2)").arg(nume, id);
+}
+
+// The amount as its field holds it: lei and bani in BRD's text, bani in
+// Raiffeisen's and in Volksbank's (on 14 digits there), whole lei elsewhere.
+QString SumaScrisa(const RandBanca& r, const ContextBanca& c)
+{
+    switch (c.tip_raportare) {
+    case 3: return TextBani(SumaRandBani(r, c));
+    case 10: case 15: return N(SumaRand(r, c) * 100);
+    default: return N(SumaRand(r, c));
+    }
+}
+
+// The most characters the amount's field takes (0: the line widens).
+int LatimeSuma(int tip)
+{
+    switch (tip) {
+    case 13: return 9;
+    case 15: return 14;
+    default:
+        for (const TDbfFieldDef& f : StructuraDbf(tip))
+            if (f.Name == QLatin1String("SUMA"))
+                return f.Width;
+        return 0;
+    }
 }
 
 }  // namespace
@@ -257,6 +292,19 @@ void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanc
         const RandBanca r = FaraBlancuri(x, c.tip_raportare);
         for (const CampBanca& k : campuri)
             refuzuri.Verifica(CinePlateste(r), QLatin1String(k.nume), r.*k.valoare, k.regula);
+        // A pay left below zero is no payment (BCR's file alone carries a
+        // debit line); an amount wider than its field would be read as
+        // another one.
+        const QString suma = SumaScrisa(r, c);
+        const int latime = LatimeSuma(c.tip_raportare);
+        if (suma.startsWith(u'-') && c.tip_raportare != 4)
+            refuzuri.Adauga(QStringLiteral("%1 - campul suma: este negativa (%2 lei), nu se poate plati")
+                                .arg(CinePlateste(r), c.tip_raportare == 3 ? suma : N(SumaRand(r, c))));
+        else if (latime > 0 && suma.size() > latime)
+            refuzuri.Adauga(QStringLiteral("%1 - campul suma: %2 are %3 caractere, campul primeste cel mult %4")
+                                .arg(CinePlateste(r), suma)
+                                .arg(suma.size())
+                                .arg(latime));
     }
     // A BRD account too long to name a file does not name it here either.
     const QString nume = NumeFisierBanca(c);
@@ -306,7 +354,7 @@ QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>&
         case 15: {
             const QDate d = c.dataAlimentarii;
             l << Zero(nr, 4) + QLatin1Char(';') + Dreapta(c.codois, 3) + QLatin1Char(';') + r.cont +
-                     QStringLiteral(";RON;000000") + Zero(s, 6) + QStringLiteral("00;C;") + Zero(d.month(), 2) +
+                     QStringLiteral(";RON;") + Zero(s * 100, 14) + QStringLiteral(";C;") + Zero(d.month(), 2) +
                      Zero(d.day(), 2) + Dreapta(N(d.year()), 4) + QStringLiteral(";salariu ") + r.nume +
                      QLatin1Char(' ') + c.numeLuna + QLatin1Char(' ') + N(c.anul) + QLatin1Char(';');
             break;
@@ -381,6 +429,14 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const st
                     int64_t totalBcr)
 {
     VerificaValoriBanca(context, toate);
+    if (context.tip_raportare == 4 && N(totalBcr).size() > LatimeSuma(4))
+        throw ValoriRefuzate(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:")
+                                 .arg(NumeFisierBanca(context)),
+                             {QStringLiteral("firma - campul suma (totalul): %1 are %2 caractere, campul primeste cel "
+                                             "mult %3")
+                                  .arg(N(totalBcr))
+                                  .arg(N(totalBcr).size())
+                                  .arg(LatimeSuma(4))});
     const ContextBanca c = FaraBlancuri(context);
     const std::vector<RandBanca> randuri = FaraBlancuri(toate, context.tip_raportare);
     const int tip = c.tip_raportare;

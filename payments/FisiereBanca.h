@@ -73,7 +73,8 @@ std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);
 // is not letters and digits, or too long (an account up to 34), a missing
 // account; a personal code that is not 13 digits at most. The BCR card
 // file needs the company's own account; the BRD dBase file, named after
-// the bank's account, a name of letters and digits.
+// the bank's account, a name of letters and digits. An amount below zero
+// (BCR's file alone writes it, as a debit line) or wider than its field.
 void VerificaValoriBanca(const ContextBanca& c, const std::vector<RandBanca>& randuri);
 
 // Writes the text format into `folder` and its copy into `folder`/rez, from

@@ -146,11 +146,14 @@ void verificaDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& randur
     verificaCui(refuzuri, d.cui.trimmed());
     const RegulaCamp text{FelCamp::Text, LungimeLinieDecl100, {}, false};
     const std::pair<const char*, const QString*> firma[] = {
-        {"denumire", &a.denumireCompleta}, {"judet", &a.judet},     {"localitate", &a.localitate},
+        {"judet", &a.judet},               {"localitate", &a.localitate},
         {"strada", &a.strada},             {"nr", &a.nr},           {"bloc", &a.bloc},
         {"scara", &a.scara},               {"apartament", &a.apartament}, {"codpostal", &a.codpostal},
         {"telefon", &a.telefon},           {"email", &a.email},     {"b1", &a.b1},
         {"c1", &a.c1}};
+    // The form printer prints the company by its name: it may not be blank.
+    refuzuri.Verifica(Firma, QStringLiteral("denumire"), a.denumireCompleta,
+                      {FelCamp::Text, LungimeLinieDecl100, {}, true});
     for (const auto& [camp, valoare] : firma)
         refuzuri.Verifica(Firma, QLatin1String(camp), *valoare, text);
     refuzuri.Verifica(QStringLiteral("semnatarul declaratiei"), QStringLiteral("nume"), a.semnatar, text);
@@ -422,6 +425,11 @@ QString SumaInLitere(Currency suma)
 {
     // Whole bani in 64 bits: no amount a document can hold overflows.
     const int64_t bani = suma.Raw() / (Currency::Scale / 100);
+    // The words never hide a sign, nor say nothing for nothing.
+    if (bani < 0)
+        return QStringLiteral("minus ") + SumaInLitere(Currency::FromRaw(-bani * (Currency::Scale / 100)));
+    if (bani == 0)
+        return QStringLiteral("zero lei");
     const int64_t lei = bani / 100, restBani = bani % 100;
     const QString s = QString::number(lei);
     const int n = s.size();

@@ -121,7 +121,8 @@ int GenereazaOrdineTrezorerie(int ultim, int zi, const Trezorerie& trezorerie);
 // 0) in words; gender 1 for units, 2 for thousands, 3 for millions.
 QString GrupInLitere(const QString& grup, int gen);
 // The amount in Romanian words as the printed documents carry it; whole
-// bani, any fraction of a ban dropped.
+// bani, any fraction of a ban dropped; "zero lei", "minus ..." below zero
+// (a document of such an amount is not printed).
 QString SumaInLitere(Currency suma);
 
 }  // namespace payments

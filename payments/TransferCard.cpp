@@ -19,6 +19,24 @@ QString Par(const QString& x)
 }
 
 
+// Never below zero on a card: a pay left negative after deductions is no
+// payment.
+QString Pozitiv(const QString& x) { return QStringLiteral("greatest(%1, 0)").arg(x); }
+
+// The rows a statement's RETURNING gave: the person, then one amount a
+// column, each by the name the clerk ticked; those below zero, by person.
+void SubZero(const TPgResult& r, const QStringList& feluri, QStringList& negative)
+{
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        for (int k = 0; k < feluri.size(); ++k) {
+            const QByteArray v(PQgetvalue(r.get(), i, k + 1));
+            if (v.startsWith('-'))
+                negative << QStringLiteral("%1 - %2: %3")
+                                .arg(QString::fromUtf8(PQgetvalue(r.get(), i, 0)).trimmed(), feluri[k],
+                                     QString::fromLatin1(v));
+        }
+}
+
 }  // namespace
 
 bool AreSalariul13()
@@ -63,26 +81,40 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
     const QString primire = CuSchema("select distinct on (cb.idpers) cb.idpers, cb.id from :s.conturilabanci cb "
                                "join :s.banci b on b.id = cb.idbanca where cb.luna = $1 and cb.anul = $2 "
                                "order by cb.idpers, cb.id");
+    const TPgParams lunarText{QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent),
+                              TablouIntregi(sectii).toUtf8()};
+    // Who would get an amount below zero gets 0 and is named.
+    QStringList negative;
+    const QString nume = QStringLiteral("pe.nume || ' ' || coalesce(pe.prenume, '')");
     if (f.sal13) {
-        db.Exec(CuSchema("with c as (select s.idpers, sum(s.rest) as rest from unnest(cast($3 as integer[])) as x(id), "
-                   "lateral :s.calcul_stat_sal13(x.id, $1, $2) s group by s.idpers), r as (%1) "
-                   "update :s.conturilabanci k set sumasal13 = %2 from c, r where r.idpers = c.idpers and k.id = r.id")
-                    .arg(primire, Par(QStringLiteral("c.rest"))),
-                lunar);
+        SubZero(db.ExecuteParams(
+                    CuSchema("with c as (select s.idpers, sum(s.rest) as rest from unnest(cast($3 as integer[])) as "
+                             "x(id), lateral :s.calcul_stat_sal13(x.id, $1, $2) s group by s.idpers), r as (%1) "
+                             "update :s.conturilabanci k set sumasal13 = %2 from c join :s.personal pe on pe.id = "
+                             "c.idpers, r where r.idpers = c.idpers and k.id = r.id returning %3, %4")
+                        .arg(primire, Pozitiv(Par(QStringLiteral("c.rest"))), nume, Par(QStringLiteral("c.rest"))),
+                    lunarText),
+                {QStringLiteral("salariul 13")}, negative);
     } else {
         auto suma = [&](bool bifat, const char* coloana) {
             return bifat ? Par(QStringLiteral("coalesce(c.%1, 0)").arg(QLatin1String(coloana))) : QStringLiteral("0");
         };
+        const QString lichidare = suma(f.lichidare, "restplata_cu_card"), prima = suma(f.prima, "primaneta"),
+                      stimulente = suma(f.stimulente, "stimulente_nete");
         // A person with several contracts gets the sum of his rows.
-        db.Exec(CuSchema("with c as (select s.idpers, sum(s.restplata_cu_card) as restplata_cu_card, "
-                   "sum(s.primaneta) as primaneta, sum(s.stimulente_nete) as stimulente_nete "
-                   "from :s.calcul_stat_sectii(cast($3 as integer[]), $1, $2, 0, 1) s "
-                   "group by s.idpers), r as (%1) "
-                   "update :s.conturilabanci k set sumalichidare = %2, sumaprima = %3, sumastimulent = %4, "
-                   "sumasal13 = 0 from c, r where r.idpers = c.idpers and k.id = r.id")
-                    .arg(primire, suma(f.lichidare, "restplata_cu_card"), suma(f.prima, "primaneta"),
-                         suma(f.stimulente, "stimulente_nete")),
-                lunar);
+        SubZero(db.ExecuteParams(
+                    CuSchema("with c as (select s.idpers, sum(s.restplata_cu_card) as restplata_cu_card, "
+                             "sum(s.primaneta) as primaneta, sum(s.stimulente_nete) as stimulente_nete "
+                             "from :s.calcul_stat_sectii(cast($3 as integer[]), $1, $2, 0, 1) s "
+                             "group by s.idpers), r as (%1) "
+                             "update :s.conturilabanci k set sumalichidare = %2, sumaprima = %3, sumastimulent = %4, "
+                             "sumasal13 = 0 from c join :s.personal pe on pe.id = c.idpers, r where r.idpers = "
+                             "c.idpers and k.id = r.id returning %5, %6, %7, %8")
+                        .arg(primire, Pozitiv(lichidare), Pozitiv(prima), Pozitiv(stimulente), nume, lichidare, prima,
+                             stimulente),
+                    lunarText),
+                {QStringLiteral("suma lichidare"), QStringLiteral("suma prima"), QStringLiteral("stimulente")},
+                negative);
         // The advances: the person's lowest row of the month, his month row.
         const QString avans = CuSchema(
             "with p as (select s.idpers, %1 as avans, %2 as avansco, "
@@ -103,9 +135,12 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
                     lunar);
         }
         if (f.avansco) {
-            db.Exec(avans + CuSchema("update :s.conturilabanci k set avansco = p.avansco from p, r where r.idpers = p.idpers "
-                               "and k.id = r.id"),
-                    lunar);
+            SubZero(db.ExecuteParams(avans + CuSchema("update :s.conturilabanci k set avansco = greatest(p.avansco, 0) "
+                                                      "from p join :s.personal pe on pe.id = p.idpers, r where "
+                                                      "r.idpers = p.idpers and k.id = r.id returning %1, p.avansco")
+                                                 .arg(nume),
+                                     lunarText),
+                    {QStringLiteral("avansco")}, negative);
             db.Exec(avans + CuSchema("update :s.salarizare s set cardavansco = p.avansco from p, r where r.idpers = "
                                "p.idpers and s.idpers = p.idpers and s.luna = $1 and s.anul = $2"),
                     lunar);
@@ -121,6 +156,7 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
     rez.cuCont = QByteArray(PQgetvalue(n.get(), 0, 0)).toInt();
     rez.faraCont = QByteArray(PQgetvalue(n.get(), 0, 1)).toInt();
     rez.faraBanca = faraBanca;
+    rez.negative = negative;
     tr.Commit();
     return rez;
 }

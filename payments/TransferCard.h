@@ -24,9 +24,13 @@ struct FeluriCard {
 // Tells how many persons of the sections have a receiving card account this
 // month (and so got their amounts), how many have none, and names those of
 // them whose accounts of the month all lack a bank ("NUME PRENUME").
+// An amount below zero (a pay left negative after deductions) goes onto
+// no card: the account gets 0 and the person is named with the amount's
+// kind and value ("NUME PRENUME - suma lichidare: -500").
 struct RezultatTransferCard {
     int cuCont = 0, faraCont = 0;
     QStringList faraBanca;
+    QStringList negative;
 };
 RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sectii, bool stergeFaraBanca);
 // Sets the ticked kinds of every card row of the month to 0, with the

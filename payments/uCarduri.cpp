@@ -136,6 +136,9 @@ void TfCeTransfera::b1Click()
         text += QStringLiteral("\nNu s-a transferat nimic pe card pentru persoanele ale caror conturi din luna curenta "
                                "nu au banca:\n") +
                 r.faraBanca.join(u'\n');
+    if (!r.negative.isEmpty())
+        text += QStringLiteral("\nSume negative, care nu se platesc: pe card s-a trecut 0 pentru:\n") +
+                r.negative.join(u'\n');
     ShowMessage(text);
     SetModalResult(mrOk);
 }

@@ -70,7 +70,8 @@ TfActualizare_CentreCost::TfActualizare_CentreCost(TComponent* owner)
                               .referinte = {{"personal", "id_centru_cost"}, {"repartizare_centre", "idcentru"}},
                               .mesajFolosit = QStringLiteral("Centrul de cost este folosit la salariati si nu poate "
                                                              "fi sters !!!"),
-                              .marime = {420, 440}})
+                              .marime = {420, 440},
+                              .drept = Operatie::Cataloage})
     , instanta_(fActualizare_CentreCost, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire centru de cost:"), QStringLiteral("denumire"), false);

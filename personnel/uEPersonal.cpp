@@ -33,13 +33,13 @@ void arata(TForm* ecran, bool peSectie)
 TfEPersonal::TfEPersonal(TComponent* owner)
     : TFereastraDale(owner, QStringLiteral("fEPersonal"), QStringLiteral("Personal"),
                      {
-                         {"1", "Date personale", 0, 0, {}, [] { arata(fCV, true); }},
-                         {"2", "Fisa personal", 0, 1, {}, [] { arata(fFisaSalariat, true); }},
-                         {"3", "Transferuri", 0, 2, {}, [] { arata(fSchimbaSectia, true); }},
+                         {"1", "Date personale", 0, 0, Operatie::DatePersonal, [] { arata(fCV, true); }},
+                         {"2", "Fisa personal", 0, 1, Operatie::DatePersonal, [] { arata(fFisaSalariat, true); }},
+                         {"3", "Transferuri", 0, 2, Operatie::DatePersonal, [] { arata(fSchimbaSectia, true); }},
                          {"4", "Stat functii", 1, 0, {}, [] { arata(fModulStateFunctii, false); }},
                          {"5", "Adeverinte", 1, 1, {}, [] { arata(fAdeverinte, true); }},
-                         {"6", "Decizii", 1, 2, {}, [] { arata(fPersonalDecizii, false); }},
-                         {"7", "Acte aditionale", 2, 1, {}, [] { arata(fActe_aditionale, false); }},
+                         {"6", "Decizii", 1, 2, Operatie::DatePersonal, [] { arata(fPersonalDecizii, false); }},
+                         {"7", "Acte aditionale", 2, 1, Operatie::DatePersonal, [] { arata(fActe_aditionale, false); }},
                      },
                      3, 3)
     , instanta_(fEPersonal, this)

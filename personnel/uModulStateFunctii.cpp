@@ -47,7 +47,7 @@ TfModulStateFunctii::TfModulStateFunctii(TComponent* owner)
     : TFereastraDale(owner, QStringLiteral("fModulStateFunctii"), QStringLiteral("State functii"),
                      {
                          {"1", "Stat functii - general", 0, 0, {}, [this] { QuenorButton8Click(); }},
-                         {"2", "Incarca grila", 0, 1, {}, [this] { QuenorButton3Click(); }},
+                         {"2", "Incarca grila", 0, 1, Operatie::DatePersonal, [this] { QuenorButton3Click(); }},
                          {"3", "Stat functii personal didactic", 0, 2, {}, [this] { QuenorButton1Click(); }},
                          {"4", "Stat functii - posturi", 1, 0, {}, [this] { QuenorButton2Click(); }},
                          {"5", "Stat functii personal nedidactic", 1, 1, {}, [this] { QuenorButton4Click(); }},

@@ -131,7 +131,7 @@ void TfProcentSpor::FormShow()
     Label4->setVisible(LinieNoua);
     spor->setVisible(!LinieNoua);
     // A new company has none yet: where they are made, not an empty list.
-    Gol->setText(PentruRetineri ? IndiciuFaraRetineri : IndiciuFaraSporuri);
+    Gol->setText(PentruRetineri ? IndiciuFaraRetineri() : IndiciuFaraSporuri());
     Gol->setVisible(LinieNoua && catalog->Active() && catalog->IsEmpty());
     // As tall as what shows (the list's name stays by its list), over the
     // middle of the caller's list.

@@ -156,10 +156,11 @@ void TfSchimbaSectia::BitBtn1Click()
                          {id, sfarsit});
         }
         // The computed amounts of his month row go to 0 through the server's
-        // function, the personnel clerk's only write of them.
-        dm->db->ExecuteParams(QStringLiteral("select public.transfer_salariat_sume($1, $2, $3, $4)"),
+        // function, the personnel clerk's only write of them, when he leaves
+        // his section (his own section moves nothing).
+        dm->db->ExecuteParams(QStringLiteral("select public.transfer_salariat_sume($1, $2, $3, $4, $5)"),
                               {dm->NumeSchema().toUtf8(), QByteArray::number(id), QByteArray::number(dm->LunaCurenta),
-                               QByteArray::number(dm->AnulCurent)});
+                               QByteArray::number(dm->AnulCurent), QByteArray::number(tinta)});
         p->FieldByName(QStringLiteral("idsectie")).SetAsInteger(tinta);
         p->Post();
         tranzactie.Commit();

@@ -14,9 +14,20 @@
 # does not place is an error too, so that none escapes it.
 #
 # Lists every include and link that breaks the rule and fails when there is
-# one.
-# Usage: check-layout.sh [TREE]   (the source tree; this one by default)
+# one. Read from the text of the tree, before a build, or, with --build,
+# from what the build of the tree in BUILD really did: the headers each
+# object read, however the path was written or reached, and the libraries
+# CMake linked, however the link was asked for (BUILD must be configured
+# with the query of CMake's file API, BUILD/.cmake/api/v1/query/codemodel-v2,
+# in place, and built with Ninja).
+# Usage: check-layout.sh [--build BUILD] [TREE]   (the source tree; this one by default)
 set -euo pipefail
+build=
+if [ "${1:-}" = --build ]; then
+  build=$(realpath "$2")
+  shift 2
+fi
+reader=$(realpath "$(dirname "$0")/layout-build.py")
 cd "${1:-$(dirname "$0")/..}"
 
 subsystems=(settings personnel timesheet payroll payitems monthchange payments d112 declarations fiscal documents
@@ -129,34 +140,73 @@ check_links() {
   done < <(cmake_calls "$@")
 }
 
-# The top folders of the tree, build trees (a CMakeCache.txt at the top:
-# generated code only) left out; those on no floor.
-sources=()
-unplaced=()
-for dir in */; do
-  dir=${dir%/}
-  [ ! -f "$dir/CMakeCache.txt" ] || continue
-  sources+=("$dir")
-  [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
-done
+# What the build did: every file of another top folder that an object read,
+# every library a target links.
+check_build() {
+  local records kind place folder path target linked to how by why
+  records=$(python3 "$reader" . "$build" "${!floor[@]}") || exit 1
+  while IFS=$'\t' read -r kind place folder path linked to how by; do
+    # app/, tests/ and bench/ may include and link anything.
+    [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
+    if [ "$kind" = include ]; then
+      if [ "${floor[$folder]}" = 3 ] && [[ $path =~ $startup ]]; then
+        report "$place" "in the build, a start-up window of shell/ read past shell/Ecrane.h ($path)"
+        continue
+      fi
+      to=${path%%/*}
+    fi
+    [ -n "${floor[$to]+x}" ] || continue
+    why=
+    why_not "$folder" "$to"
+    [ -n "$why" ] || continue
+    if [ "$kind" = include ]; then
+      report "$place" "in the build, $folder/ reads $why ($path)"
+    else
+      target=$path
+      report "$place" "in the build, $target of $folder/ $how $linked of $why${by:+ (by $by)}"
+    fi
+  done <<<"$records"
+}
 
-# app/, tests/ and bench/ may include and link anything.
-checked=()
-for folder in platform db components shell "${subsystems[@]}"; do
-  [ -d "$folder" ] && checked+=("$folder")
-done
-if [ ${#checked[@]} -gt 0 ]; then
-  check_includes "${checked[@]}"
-  mapfile -t checked_builds < <(find "${checked[@]}" -name CMakeLists.txt | sort)
-  [ ${#checked_builds[@]} = 0 ] || check_links "${checked_builds[@]}"
-fi
+if [ -n "$build" ]; then
+  check_build
+else
+  # The top folders of the tree, build trees (a CMakeCache.txt at the top:
+  # generated code only) left out; those on no floor. A build tree further
+  # down (build/debug) is left out of what its top folder holds.
+  sources=()
+  unplaced=()
+  for dir in */; do
+    dir=${dir%/}
+    [ ! -f "$dir/CMakeCache.txt" ] || continue
+    sources+=("$dir")
+    [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
+  done
+  build_trees=()
+  if [ ${#unplaced[@]} -gt 0 ]; then
+    while IFS= read -r dir; do build_trees+=(-path "$dir" -prune -o); done \
+      < <(find "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n')
+  fi
 
-# A folder that holds code (sources, or headers alone) but stands on no
-# floor: the rule would never look at it.
-if [ ${#unplaced[@]} -gt 0 ]; then
-  while IFS= read -r dir; do
-    report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
-  done < <(grep -rl "${code_files[@]}" '' "${unplaced[@]}" | cut -d/ -f1 | sort -u)
+  # app/, tests/ and bench/ may include and link anything.
+  checked=()
+  for folder in platform db components shell "${subsystems[@]}"; do
+    [ -d "$folder" ] && checked+=("$folder")
+  done
+  if [ ${#checked[@]} -gt 0 ]; then
+    check_includes "${checked[@]}"
+    mapfile -t checked_builds < <(find "${checked[@]}" -name CMakeLists.txt | sort)
+    [ ${#checked_builds[@]} = 0 ] || check_links "${checked_builds[@]}"
+  fi
+
+  # A folder that holds code (sources, or headers alone) but stands on no
+  # floor: the rule would never look at it.
+  if [ ${#unplaced[@]} -gt 0 ]; then
+    while IFS= read -r dir; do
+      report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
+    done < <(find "${unplaced[@]}" "${build_trees[@]}" -type f -print0 |
+             xargs -0r grep -l "${code_files[@]}" '' | cut -d/ -f1 | sort -u)
+  fi
 fi
 
 if [ "$found" = 1 ]; then

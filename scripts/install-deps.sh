@@ -33,6 +33,9 @@ PACKAGES+=(libssl-dev)
 # their preview, and the desktop's opener for editing a work copy or a
 # template in the word processor (both paths are settings).
 PACKAGES+=(unrtf xdg-utils)
+# The layout and dependency checks read the build's records and CMake's
+# files with Python.
+PACKAGES+=(python3)
 # The backup bench's floor: pg_dump's text compressed as the backup
 # compresses it, on every processor.
 PACKAGES+=(lbzip2)

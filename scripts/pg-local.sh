@@ -3,7 +3,9 @@
 # and on a unix socket inside that folder (reachable by its owner only).
 #   pg-local.sh init   DIR        create the cluster (superuser "postgres")
 #   pg-local.sh start  DIR PORT   start it (initialising it first when needed)
-#   pg-local.sh stop   DIR        stop it
+#   pg-local.sh stop   [DIR]      stop it; without DIR, the cluster of ./run.sh
+#                                 (pgdata in its data folder, KELBO_DATA_DIR
+#                                 or the user's, /var/lib/kelbo for root)
 #   pg-local.sh status DIR        exit 0 when it runs
 #   pg-local.sh role   DIR PORT NAME   a login role of the program's users'
 #                                 group (made when missing) whose password is
@@ -23,9 +25,12 @@ set -euo pipefail
 cmd=${1:-}
 dir=${2:-}
 port=${3:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 init|start|stop|status|role DIR [PORT [NAME]]" >&2; exit 2; }
 scripts=$(cd "$(dirname "$0")" && pwd)
 . "$scripts/tools.sh"
+if [ "$cmd" = stop ] && [ -z "$dir" ]; then
+  dir=$(kelbo_data_dir)/pgdata
+fi
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 init|start|status|role DIR [PORT [NAME]], or $0 stop [DIR]" >&2; exit 2; }
 passfile=${PG_LOCAL_PASSFILE:-}
 users_passfile=${PG_LOCAL_USERS_PASSFILE:-$passfile}
 
@@ -217,8 +222,12 @@ SQL
     fi
     ;;
   stop)
+    # A folder that holds no cluster is a wrong folder, not a stopped cluster.
+    [ -f "$dir/PG_VERSION" ] || { echo "$dir holds no PostgreSQL cluster: nothing stopped" >&2; exit 1; }
     if [ -f "$dir/postmaster.pid" ]; then
       as_server "$pgbin/pg_ctl" -D "$dir" -m fast -w -t 60 stop >/dev/null || true
+    else
+      echo "The cluster in $dir was not running"
     fi
     ;;
   status)

@@ -39,12 +39,7 @@ else
   exit 77
 fi
 
-port=""
-for _ in $(seq 1 50); do
-  p=$(( 20000 + RANDOM % 40000 ))
-  if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then port=$p; break; fi
-done
-[ -n "$port" ] || { echo "no free port" >&2; exit 1; }
+port=$(free_port) || { echo "no free port" >&2; exit 1; }
 
 fail=0
 # A data folder of an earlier version: its cluster made, its one password

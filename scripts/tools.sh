@@ -47,3 +47,28 @@ missing_tools() {
   done
   return "$missing"
 }
+
+# The data folder of ./run.sh: KELBO_DATA_DIR, else /var/lib/kelbo for root,
+# else the user's data folder's kelbo.
+kelbo_data_dir() {
+  if [ -n "${KELBO_DATA_DIR:-}" ]; then
+    printf '%s\n' "$KELBO_DATA_DIR"
+  elif [ "$(id -u)" -eq 0 ]; then
+    printf '%s\n' /var/lib/kelbo
+  else
+    printf '%s\n' "${XDG_DATA_HOME:-$HOME/.local/share}/kelbo"
+  fi
+}
+
+# A port of 127.0.0.1 that nothing listens on (another may take it before
+# its caller does: the caller tries again).
+free_port() {
+  local p
+  for _ in $(seq 1 100); do
+    p=$(( 20000 + RANDOM % 40000 ))
+    if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then
+      echo "$p"; return 0
+    fi
+  done
+  return 1
+}

@@ -6,6 +6,7 @@
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/tools.sh"
 
 pgdir=$(mktemp -d /tmp/kelbo-test-pg.XXXXXX)
 chmod 755 "$pgdir"
@@ -17,17 +18,6 @@ cleanup() {
   rm -rf "$pgdir"
 }
 trap cleanup EXIT
-
-free_port() {
-  local p
-  for _ in $(seq 1 100); do
-    p=$(( 20000 + RANDOM % 40000 ))
-    if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then
-      echo "$p"; return 0
-    fi
-  done
-  return 1
-}
 
 started=0
 for _ in 1 2 3; do

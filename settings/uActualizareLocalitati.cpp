@@ -16,7 +16,8 @@ TfActualizareLocalitati::TfActualizareLocalitati(TComponent* owner)
                               .dupaActiune = DeclaratieCatalog::UltimulInAdaugare,
                               .referinte = {{"personal", "idlocalitate"}, {"coasigurati", "idlocalitate"}},
                               .mesajFolosit = QStringLiteral("Localitatea este folosita la salariati si nu poate fi "
-                                                             "stearsa !!!")})
+                                                             "stearsa !!!"),
+                              .drept = Operatie::Cataloage})
     , instanta_(fActualizareLocalitati, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Localitate"), QStringLiteral("nume"), true);

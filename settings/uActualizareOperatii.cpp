@@ -13,7 +13,8 @@ TfActualizareOperatii::TfActualizareOperatii(TComponent* owner)
                               .panouActiv = true,
                               .referinte = {{"acord", "idoperatie"}},
                               .mesajFolosit = QStringLiteral("Operatia este folosita in acord si nu poate fi "
-                                                             "stearsa !!!")})
+                                                             "stearsa !!!"),
+                              .drept = Operatie::Pontaj})
     , instanta_(fActualizareOperatii, this)
 {
     Edituri({{"DBEdit1", "Denumire operatie", "denumire"}, {"DBEdit2", "Valoare", "valoare"}}, false);

@@ -15,7 +15,8 @@ TfActualizarePuncteLucru::TfActualizarePuncteLucru(TComponent* owner)
                               .dupaActiune = DeclaratieCatalog::UltimulInAdaugare,
                               .referinte = {{"sectii", "id_punctlucru"}},
                               .mesajFolosit = QStringLiteral("Punctul de lucru este folosit la sectii si nu poate fi "
-                                                             "sters !!!")})
+                                                             "sters !!!"),
+                              .drept = Operatie::Cataloage})
     , instanta_(fActualizarePuncteLucru, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire "), QStringLiteral("denumire"), true);

@@ -16,7 +16,8 @@ TfActualizareRetineriForm::TfActualizareRetineriForm(TComponent* owner)
                               .referinte = {{"persoaneretineri", "idretinere"}},
                               .mesajFolosit = QStringLiteral("Retinerea este folosita la salariati si nu poate fi "
                                                              "stearsa !!!"),
-                              .marime = {460, 560}})
+                              .marime = {460, 560},
+                              .drept = Operatie::DatePersonal})
     , instanta_(fActualizareRetineriForm, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire"), QStringLiteral("denumire"), false);

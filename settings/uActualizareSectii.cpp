@@ -19,7 +19,8 @@ TfActualizareSectii::TfActualizareSectii(TComponent* owner)
                               .mesajFolosit = QStringLiteral("Sectia are salariati sau compartimente si nu poate fi "
                                                              "stearsa !!!"),
                               .marime = {420, 420},
-                              .obligatorii = {QStringLiteral("tip")}})
+                              .obligatorii = {QStringLiteral("tip")},
+                              .drept = Operatie::DatePersonal})
     , instanta_(fActualizareSectii, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire"), QStringLiteral("denumire"), false);

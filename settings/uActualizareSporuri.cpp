@@ -24,7 +24,8 @@ TfActualizareSporuri::TfActualizareSporuri(TComponent* owner)
                                             {"parametri", "idsporfidelitate"}},
                               .mesajFolosit = QStringLiteral("Sporul este folosit la salariati sau in parametri si "
                                                              "nu poate fi sters !!!"),
-                              .marime = {460, 640}})
+                              .marime = {460, 640},
+                              .drept = Operatie::DatePersonal})
     , instanta_(fActualizareSporuri, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire spor"), QStringLiteral("denumire"), false);

@@ -92,7 +92,8 @@ TfBazeCalcul::TfBazeCalcul(TComponent* owner)
                               .referinte = {{"sporuri", "idbazacalcul"}},
                               .mesajFolosit = QStringLiteral("Baza de calcul este folosita la sporuri si nu poate fi "
                                                              "stearsa !!!"),
-                              .marime = {460, kFereastraInchisa}})
+                              .marime = {460, kFereastraInchisa},
+                              .drept = Operatie::DatePersonal})
     , instanta_(fBazeCalcul, this)
 {
     // The name and the button on one line, the composition below them.

@@ -18,7 +18,8 @@ TfCaseSanatate::TfCaseSanatate(TComponent* owner)
                                             {"dda", "idcasaasigurari"}},
                               .mesajFolosit = QStringLiteral("Casa de sanatate are asigurati si nu poate fi stearsa "
                                                              "!!!"),
-                              .marime = {460, 720}})
+                              .marime = {460, 720},
+                              .drept = Operatie::Cataloage})
     , instanta_(fCaseSanatate, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Denumire"), QStringLiteral("denumire"), false);

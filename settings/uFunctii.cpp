@@ -25,7 +25,8 @@ DeclaratieCatalog DeclaratieFunctii(const QString& nume, const QString& caption)
             .obligatoriiDupaSetari = [] {
                 const int tip = TipSalarizare();
                 return tip == 1 || tip == 2 ? QStringList{QStringLiteral("id_treapta")} : QStringList{};
-            }};
+            },
+            .drept = Operatie::Cataloage};
 }
 
 TfFunctii::TfFunctii(TComponent* owner)

@@ -25,6 +25,9 @@ DeclaratieCatalog declaratie()
     d.sursa = dm->sVechime;
     d.coloanaNume = QStringLiteral("dela");
     d.marime = QSize(520, 480);
+    // The bands and the month's bonuses are the payroll's; whoever else
+    // opens the window only looks.
+    d.drept = Operatie::CalculSalarii;
     return d;
 }
 
@@ -84,7 +87,7 @@ TfTranseVechime::TfTranseVechime(TComponent* owner)
     sporStabilitate = stabilitate;
     faraStabilitate = ButonSetari(panelSporuri, QStringLiteral("faraStabilitate"), QStringLiteral("..."));
     g->addWidget(faraStabilitate, 1, 2);
-    Close1 = ButonSetari(panelSporuri, QStringLiteral("Close1"), QStringLiteral("&Close"));
+    Close1 = ButonSetari(panelSporuri, QStringLiteral("Close1"), QStringLiteral("&Inchide"));
     g->addWidget(Close1, 2, 1);
     static_cast<QVBoxLayout*>(layout())->addWidget(panelSporuri);
     connect(faraStabilitate, &QPushButton::clicked, this, [this] { faraStabilitateClick(); });
@@ -99,11 +102,22 @@ void TfTranseVechime::DupaActiuneProprie() { panelSporuri->setEnabled(true); }
 void TfTranseVechime::DeschidereProprie()
 {
     Tabel()->SetSortedFields(QStringLiteral("dela"));
-    transe_vechime::editeazaLuna();
-    const int tip = transe_vechime::parametri()->FieldByName(QStringLiteral("tipsalarizare")).AsInteger();
+    TZTable* p = transe_vechime::parametri();
+    if (DoarCitire()) {
+        if (!p->Active())
+            p->Open();
+        p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+    } else {
+        transe_vechime::editeazaLuna();
+    }
+    const int tip = p->FieldByName(QStringLiteral("tipsalarizare")).AsInteger();
     const bool stabilitate = tip == 1 || tip == 3;
     for (QWidget* w : std::initializer_list<QWidget*>{etichetaStabilitate, sporStabilitate, faraStabilitate})
         w->setVisible(stabilitate);
+    // The bonus lists stay, disabled, for whoever only looks; the close
+    // button with them.
+    for (QWidget* w : std::initializer_list<QWidget*>{sporVechime, sporStabilitate, faraStabilitate})
+        w->setEnabled(!DoarCitire());
     panelSporuri->setEnabled(true);
     panel->setEnabled(false);
 }
@@ -141,6 +155,8 @@ void TfTranseVechime::zilecoKeyDown(int& key, int shift)
 void TfTranseVechime::faraStabilitateClick()
 {
     TZTable* p = transe_vechime::parametri();
+    if (DoarCitire())
+        return;
     if (p->State() == dsBrowse)
         p->Edit();
     p->FieldByName(QStringLiteral("idsporfidelitate")).SetAsInteger(0);
@@ -151,7 +167,7 @@ void TfTranseVechime::Close1Click()
     TZTable* p = transe_vechime::parametri();
     if (p->State() == dsEdit || p->State() == dsInsert)
         p->UpdateRecord();
-    if (p->FieldByName(QStringLiteral("idsporvechime")).IsNull() && !Tabel()->IsEmpty()) {
+    if (!DoarCitire() && p->FieldByName(QStringLiteral("idsporvechime")).IsNull() && !Tabel()->IsEmpty()) {
         ShowMessage(QStringLiteral("Trebuie sa selectati sporul de vechime!!!"));
         sporVechime->setFocus();
         return;
@@ -159,10 +175,18 @@ void TfTranseVechime::Close1Click()
     Close();
 }
 
+// The month's row is saved before the window goes; a save the server
+// refuses asks whether to leave without it.
+void TfTranseVechime::FormCloseQuery(bool& canClose)
+{
+    TfEditorCatalog::FormCloseQuery(canClose);
+    canClose = canClose && SalveazaLaIesire(transe_vechime::parametri());
+}
+
 void TfTranseVechime::InchidereProprie()
 {
     TZTable* p = transe_vechime::parametri();
-    p->Post();
+    p->Cancel();
     p->Close();
     p->Open();
     p->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});

@@ -22,12 +22,13 @@ public:
     TDBLookupComboBox* sporStabilitate;  // "Spor pentru stabilitate:"
     QWidget* etichetaStabilitate;
     QPushButton* faraStabilitate;  // "..."
-    QPushButton* Close1;           // "&Close"
+    QPushButton* Close1;           // "&Inchide"
 
     // Enter in "zile concediu odihna": the interval check of a new band.
     void zilecoKeyDown(int& key, int shift);
     void faraStabilitateClick();
     void Close1Click();
+    void FormCloseQuery(bool& canClose) override;
 
 protected:
     void InainteActiuneProprie() override;

@@ -13,7 +13,8 @@ TfTrepteIerarhice::TfTrepteIerarhice(TComponent* owner)
                               .dupaActiune = DeclaratieCatalog::UltimulInAdaugare,
                               .referinte = {{"functii", "id_treapta"}},
                               .mesajFolosit = QStringLiteral("Treapta ierarhica este folosita la functii si nu poate "
-                                                             "fi stearsa !!!")})
+                                                             "fi stearsa !!!"),
+                              .drept = Operatie::Cataloage})
     , instanta_(fTrepteIerarhice, this)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Treapta ierarhica"), QStringLiteral("denumire"), true);

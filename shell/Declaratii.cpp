@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
 #include "platform/sys/ScriereFisiere.h"
+#include "shell/StareFirma.h"
 #include "shell/ValoriFisiere.h"
 
 #include <QDir>
@@ -11,15 +12,20 @@
 namespace {
 
 // Makes the month's row of a per-month table unless it is there; the lock
-// keeps two workstations from adding it twice.
-int RandLunii(TZConnection& db, const QString& tabel, const QString& luna, const QString& anul,
-              const QString& coloaneNoi, const QString& valoriNoi, int l, int a)
+// (taken only when the row is missing, so that a reader needs none) keeps
+// two workstations from adding it twice.
+int RandLunii(TZConnection& db, const QString& prefixSchema, const QString& numeTabel, const QString& luna,
+              const QString& anul, const QString& coloaneNoi, const QString& valoriNoi, int l, int a)
 {
+    const QString tabel = prefixSchema + numeTabel;
     TransactionGuard tr(db);
-    db.Exec(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"), {tabel});
     const QString cauta =
         QStringLiteral("select id from %1 where %2 = $1 and %3 = $2 order by id limit 1").arg(tabel, luna, anul);
     TPgResult r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
+    if (PQntuples(r.get()) == 0) {
+        BlocheazaLucrarea(db, prefixSchema.chopped(1), numeTabel);
+        r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
+    }
     if (PQntuples(r.get()) == 0)
         r = db.ExecuteParams(QStringLiteral("insert into %1 (%2, %3%4) values ($1, $2%5) returning id")
                                  .arg(tabel, luna, anul, coloaneNoi, valoriNoi),
@@ -37,7 +43,7 @@ C T(const char* n, int w) { return {QString::fromLatin1(n), 'C', w, 0}; }
 
 int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul)
 {
-    return RandLunii(db, prefixSchema + QStringLiteral("cap2"), QStringLiteral("ld"), QStringLiteral("ad"), QString(),
+    return RandLunii(db, prefixSchema, QStringLiteral("cap2"), QStringLiteral("ld"), QStringLiteral("ad"), QString(),
                      QString(), luna, anul);
 }
 
@@ -53,7 +59,7 @@ int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int an
         coloane += QStringLiteral(", ") + QString::fromLatin1(c);
         valori += QStringLiteral(", 0");
     }
-    return RandLunii(db, prefixSchema + QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
+    return RandLunii(db, prefixSchema, QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
                      valori, luna, anul);
 }
 
@@ -200,14 +206,25 @@ QString CineEste(const QHash<QString, QString>& rand, int nr)
     return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
 }
 
-// Personal and fiscal codes held in text fields: a personal code is digits,
-// a fiscal code letters and digits (a "RO" before the number).
+// Personal and fiscal codes held in text fields: a personal code is its 13
+// digits, a fiscal code letters and digits (a "RO" before the number).
 FelCamp FelText(const QString& camp)
 {
     static const QSet<QString> cnp = {QStringLiteral("CNP"), QStringLiteral("CNPC"), QStringLiteral("CNP_COPIL")};
     static const QSet<QString> cod = {QStringLiteral("CUI"), QStringLiteral("CF")};
     const QString c = camp.toUpper();
-    return cnp.contains(c) ? FelCamp::Cifre : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+    return cnp.contains(c) ? FelCamp::Cnp : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+}
+
+// The names a reader takes a record by: the person's, his dependant's, the
+// employer's. A record that carries one carries it filled.
+bool CampObligatoriu(const QString& camp)
+{
+    static const QSet<QString> nume = {QStringLiteral("NUME"),      QStringLiteral("PRENUME"),
+                                       QStringLiteral("NUMEC"),     QStringLiteral("PRENUMEC"),
+                                       QStringLiteral("NUME_ASIG"), QStringLiteral("DEN"),
+                                       QStringLiteral("DEN_ANG")};
+    return nume.contains(camp.toUpper());
 }
 
 // Why the value cannot be set in the field (empty when it was set).
@@ -226,6 +243,7 @@ QString SeteazaCamp(TDbfField& c, const QString& dat, CodePage cp)
         while (text.endsWith(u' '))
             text.chop(1);
         r.lungime = CampTaiat(c.FieldName()) ? 0 : c.Width();
+        r.obligatoriu = CampObligatoriu(c.FieldName());
         const QString motiv = MotivRefuz(text, r, cp);
         if (!motiv.isEmpty())
             return motiv;

@@ -32,6 +32,7 @@ bool Permis(const DrepturiLogin& d, Operatie op)
 
     case Operatie::Angajare:
     case Operatie::DatePersonal: return personal(d);
+    case Operatie::Cataloage: return personal(d) || salarizare(d);
 
     case Operatie::Pontaj:
     case Operatie::CalculSalarii:

@@ -28,6 +28,9 @@ enum class Operatie {
     // Personnel work.
     Angajare,             // a new employee, the employee card
     DatePersonal,         // the employee's records, the personnel catalogues
+    // Either work.
+    Cataloage,            // catalogues both works add to (health houses, localities, work points, functions,
+                          // cost centres, the organisation chart)
 
     // Payroll work.
     Pontaj,               // timesheet, attendance, leave

@@ -1,6 +1,9 @@
 #include "shell/Ecrane.h"
 
 #include "platform/ui/Dialogs.h"
+#include "components/Alegere.h"
+#include "platform/db/ZTable.h"
+#include "shell/LunaDeLucru.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
@@ -143,6 +146,40 @@ void ArataFereastra(TForm* f)
         f->ShowModal();
     else
         ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+}
+
+bool SectiiConventiiFolosite()
+{
+    TZTable* s = dm->tSectiiConventii;
+    if (!s->Active())
+        s->Open();
+    return !s->IsEmpty() && LaParametriiLunii() &&
+           dm->tParametrii->FieldByName(QStringLiteral("folosescsectiiconventii")).AsBoolean();
+}
+
+void DeschideConventii(const std::function<void(int)>& aleasa)
+{
+    TZTable* dda = dm->tdda;
+    if (!fdda || !SectiiConventiiFolosite()) {
+        dda->SetFilter(QString());
+        dda->SetFiltered(false);
+        ArataFereastra(fdda);
+        return;
+    }
+    if (!fSelSectiiConventii) {
+        ArataFereastra(nullptr);
+        return;
+    }
+    if (fSelSectiiConventii->ShowModal() != mrOk || dm->tSectiiConventii->IsEmpty())
+        return;
+    const int id = dm->tSectiiConventii->FieldByName(QStringLiteral("id")).AsInteger();
+    FiltruTemporar filtru(dda, QStringLiteral("idsectie = %1").arg(id));
+    if (aleasa)
+        aleasa(id);
+    // The agreements print only the chosen section's people.
+    if (auto* conventii = Ofera<EcranConventii>(fdda))
+        conventii->AlegeSectiaConventii(id);
+    fdda->ShowModal();
 }
 
 SalvareAutomata* SalvareLaDeschidereLuna = nullptr;

@@ -112,6 +112,14 @@ public:
     virtual ~EcranConventii() = default;
     virtual void AlegeSectiaConventii(int id) = 0;
 };
+// Whether the agreements are grouped into their sections: the table has rows
+// and the month's parameters say so.
+bool SectiiConventiiFolosite();
+// Opens the agreements (fdda): grouped into sections, of the section the
+// picker chooses (a cancelled picker opens nothing), which `aleasa` hears and
+// the window is told before it opens; otherwise all of them. Their table is
+// filtered only while the window is open, however it ends.
+void DeschideConventii(const std::function<void(int)>& aleasa = {});
 // The deduction picker, which the module hub opens too.
 extern TForm* SelectorRetineri;
 

@@ -3,6 +3,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/SqlText.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
@@ -217,4 +218,24 @@ void IncarcaFundal(QLabel* imagine, const QString& caleFundal, bool strech)
         throw Exception(QStringLiteral("Imaginea de fundal \"%1\" nu poate fi incarcata").arg(caleFundal));
     imagine->setPixmap(pm);
     imagine->setScaledContents(strech);
+}
+
+bool SalveazaLaIesire(TDataSet* t)
+{
+    if (!t->Active() || (t->State() != dsEdit && t->State() != dsInsert))
+        return true;
+    try {
+        t->Post();
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (...) {
+        const QString motiv = ErrorMessage(std::current_exception());
+        if (MessageDlg(QStringLiteral("Modificarile nu pot fi salvate: ") + motiv +
+                           QStringLiteral("\nInchideti fara salvare?"),
+                       mtConfirmation, mbYesNo) != mrYes)
+            return false;
+        t->Cancel();
+        return true;
+    }
 }

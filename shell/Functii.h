@@ -4,6 +4,13 @@
 
 class QAbstractSocket;
 class QLabel;
+class TDataSet;
+
+// A row that a window saves on its way out: saved when it is being edited;
+// when the save is refused the clerk is told why and asked whether to leave
+// without it (the row dropped) or stay with what he typed. True when the
+// window may close.
+bool SalveazaLaIesire(TDataSet* t);
 
 // The text with `vechi` replaced by `nou`, every occurrence from left to
 // right or only the first; replaced text is never examined again.

@@ -2,6 +2,8 @@
 // A line under a picker's list, shown while its catalogue has no row, that
 // says where the rows are made: a new company's clerk is never left before
 // an empty list.
+#include "shell/Drepturi.h"
+
 #include <QLabel>
 #include <QString>
 
@@ -15,8 +17,23 @@ inline QLabel* IndiciuListaGoala(QWidget* fereastra, const QString& text)
     return l;
 }
 
-// The texts of the catalogues the pickers list.
-inline const QString IndiciuFaraSporuri =
-    QStringLiteral("Nu exista sporuri: adaugati-le din Operatii banca date (5) - Sporuri (3).");
-inline const QString IndiciuFaraRetineri = QStringLiteral(
-    "Nu exista retineri: adaugati-le din Operatii banca date (5) - Definire retineri / Drepturi nete (4).");
+// The texts of the catalogues the pickers list: where the rows are made,
+// for a clerk whose work makes them; for any other, who makes them (asked
+// when the list shows, with the rights of the user logged in then).
+inline QString IndiciuCatalogPersonal(const QString& lipsa, const QString& unde)
+{
+    if (Permis(Operatie::DatePersonal) && Permis(Operatie::CataloagePersonal))
+        return lipsa + QStringLiteral(": adaugati-le din ") + unde + u'.';
+    return lipsa + QStringLiteral(": le defineste un utilizator cu drept de Administrare sau Personal, din ") + unde +
+           u'.';
+}
+inline QString IndiciuFaraSporuri()
+{
+    return IndiciuCatalogPersonal(QStringLiteral("Nu exista sporuri"),
+                                  QStringLiteral("Operatii banca date (5) - Sporuri (3)"));
+}
+inline QString IndiciuFaraRetineri()
+{
+    return IndiciuCatalogPersonal(QStringLiteral("Nu exista retineri"),
+                                  QStringLiteral("Operatii banca date (5) - Definire retineri / Drepturi nete (4)"));
+}

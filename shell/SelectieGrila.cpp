@@ -21,9 +21,10 @@ TSelectieGrila::TSelectieGrila(TComponent* owner, const QString& name, TDataSour
     layout->addWidget(DBGrid1);
 }
 
-void TSelectieGrila::IndiciuGol(const QString& text)
+void TSelectieGrila::IndiciuGol(std::function<QString()> text)
 {
-    Gol = IndiciuListaGoala(this, text);
+    textGol_ = std::move(text);
+    Gol = IndiciuListaGoala(this, textGol_());
     layout()->addWidget(Gol);
 }
 
@@ -33,8 +34,10 @@ void TSelectieGrila::FormShow()
     TDataSet* t = DBGrid1->DataSet();
     if (LaPrimulRand && t)
         t->First();
-    if (Gol)
+    if (Gol) {
+        Gol->setText(textGol_());
         Gol->setVisible(t && t->Active() && t->IsEmpty());
+    }
     DBGrid1->setFocus();
 }
 

@@ -4,6 +4,8 @@
 // The choice is the catalogue's current row.
 #include "shell/uAspect.h"
 
+#include <functional>
+
 class QLabel;
 class TDataSource;
 class TDBGrid;
@@ -22,6 +24,10 @@ public:
 protected:
     // Whether the show moves the catalogue to its first row.
     bool LaPrimulRand = false;
-    // The line shown under the list while the catalogue has no row.
-    void IndiciuGol(const QString& text);
+    // The line shown under the list while the catalogue has no row, its
+    // text made each time the window shows.
+    void IndiciuGol(std::function<QString()> text);
+
+private:
+    std::function<QString()> textGol_;
 };

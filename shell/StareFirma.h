@@ -38,23 +38,34 @@ void VerificaStareaFirmei(TZConnection& db, const QString& schema);
 
 // A change of the whole company that cannot begin: another workstation
 // holds the company (a save that lasts, a month change, a restore, a
-// takeover). The message says so.
+// takeover). The message says so and names who holds it (`ocupanti`, one
+// "login (calculatorul ..., din ...)" a line).
 class EFirmaOcupata : public Exception {
 public:
-    EFirmaOcupata();
+    explicit EFirmaOcupata(const QString& ocupanti = QString());
+    QString ocupanti;
 };
 
 // The start of a month change, a restore or a takeover, in the caller's
 // transaction: the company's row and tables held until it ends (`golire`:
 // readers kept out too, for a change that empties the tables), once the
-// writes under way have ended (at most `asteptareMs`, else EFirmaOcupata);
-// the state moved. Returns the company's month.
+// writes under way have ended (at most `asteptareMs`). When they have not,
+// the administrator is told who holds the company and asked whether to end
+// those sessions of the program's users; ended, the start is tried again;
+// else EFirmaOcupata. The state moved. Returns the company's month.
 PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, int asteptareMs, bool golire = false);
 
 // After a change of the company made by this session was committed: the
 // state it moved to is the one declared from now on, also for a session
 // opened again.
 void PastreazaStareaDeclarata(TZConnection& db);
+
+// The lock of a work of the company that must not run twice at once (the
+// attendance sheet, the tickets, an import filling `lucrare`, a table of
+// the company...), `cheie` one run of it (the month), held to the end of
+// the caller's transaction. The server lets only a user who does that work
+// take it and waits a bounded time, then refuses naming who holds it.
+void BlocheazaLucrarea(TZConnection& db, const QString& schema, const QString& lucrare, int cheie = 0);
 
 // SQLSTATE of the server's refusal of a write to a company changed since.
 inline constexpr char kFirmaSchimbata[] = "KB001";

@@ -82,6 +82,10 @@ bool ValoriPotrivite(const QString& fisier, const DocumentPlata& d, const FirmaP
         campuri.push_back({"bic", d.bic});
     for (const auto& [camp, valoare] : campuri)
         refuzuri.Verifica(document, QLatin1String(camp), valoare, linie);
+    // A document pays something: nothing, or less, is no payment.
+    if (d.suma <= Currency(0))
+        refuzuri.Adauga(QStringLiteral("%1 - campul suma: %2 nu este mai mare decat zero")
+                            .arg(document, d.suma.ToString(2)));
     try {
         refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier));
     } catch (const ValoriRefuzate& e) {

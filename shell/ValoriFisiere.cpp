@@ -1,5 +1,7 @@
 #include "shell/ValoriFisiere.h"
 
+#include "platform/core/ComposedText.h"
+
 namespace {
 
 const int LiniiAratate = 20;
@@ -16,6 +18,11 @@ bool SfarsitDeRand(char16_t u) { return u == u'\r' || u == u'\n' || u == 0x85 ||
 bool Control(char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F); }
 bool Litera(char16_t u) { return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'); }
 bool Cifra(char16_t u) { return u >= u'0' && u <= u'9'; }
+// Characters that show nothing yet change what a reader sees or compares:
+// the direction marks and overrides, the zero-width ones, the byte order
+// mark, the soft hyphen.
+bool Invizibil(QChar c) { return c.category() == QChar::Other_Format; }
+QString CodUnicode(char32_t u) { return QStringLiteral("U+%1").arg(QString::number(u, 16).toUpper().rightJustified(4, u'0')); }
 
 // An optional minus, digits, and a point followed by digits.
 bool Numar(const QString& v)
@@ -48,13 +55,14 @@ QString FaraCaracter(const QString& text)
             continue;
         }
         if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            return CodUnicode(c.unicode());
     }
     return {};
 }
 
 // The first character the code page cannot hold (empty when none): the
-// encoder writes "?" for it, one byte for each character.
+// encoder writes "?" for it, one byte for each character. A combining mark
+// is shown on the letter it belongs to, as the clerk typed them.
 QString Nescriibil(const QString& text, CodePage cp)
 {
     const QString fara = FaraCaracter(text);
@@ -69,8 +77,16 @@ QString Nescriibil(const QString& text, CodePage cp)
     qsizetype j = 0;
     for (qsizetype i = 0; i < text.size(); ++i, ++j) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (j < b.size() && b[j] == '?' && text[i] != u'?')
-            return text.mid(i, n);
+        if (j < b.size() && b[j] == '?' && text[i] != u'?') {
+            qsizetype inceput = i;
+            if (text[i].isMark())
+                while (inceput > 0 && text[inceput].isMark())
+                    --inceput;
+            qsizetype sfarsit = i + n;
+            while (sfarsit < text.size() && text[sfarsit].isMark())
+                ++sfarsit;
+            return text.mid(inceput, sfarsit - inceput);
+        }
         i += n - 1;
     }
     return {};
@@ -83,8 +99,9 @@ qsizetype Lungime(const QString& text, CodePage cp)
 
 }  // namespace
 
-QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
+QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
 {
+    const QString valoare = ComposedText(original);
     // Blanks alone are an empty field; any other white space is checked.
     bool gol = true;
     for (QChar c : valoare)
@@ -101,6 +118,8 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
             return QStringLiteral("contine caracterul NUL");
         if (Control(u))
             return QStringLiteral("contine un caracter de control");
+        if (Invizibil(c))
+            return QStringLiteral("contine un caracter invizibil (%1)").arg(CodUnicode(u));
         if (r.interzise.contains(c))
             return u == u'"' ? QStringLiteral("contine ghilimele")
                              : QStringLiteral("contine \"%1\", separatorul fisierului").arg(c);
@@ -109,9 +128,11 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
         const char16_t u = c.unicode();
         if (r.fel == FelCamp::Cont && !Litera(u) && !Cifra(u))
             return QStringLiteral("poate avea doar litere si cifre");
-        if (r.fel == FelCamp::Cifre && !Cifra(u))
+        if ((r.fel == FelCamp::Cifre || r.fel == FelCamp::Cnp) && !Cifra(u))
             return QStringLiteral("poate avea doar cifre");
     }
+    if (r.fel == FelCamp::Cnp && valoare.size() != 13)
+        return QStringLiteral("\"%1\" nu are 13 cifre").arg(valoare);
     if (r.fel == FelCamp::Numar && !Numar(valoare))
         return QStringLiteral("\"%1\" nu este un numar").arg(valoare);
     const QString strain = Nescriibil(valoare, cp);
@@ -127,9 +148,9 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& r, CodePage cp)
 
 QString NumeInMesaj(const QString& nume)
 {
-    QString r = nume;
+    QString r = ComposedText(nume);
     for (QChar& c : r)
-        if (Control(c.unicode()) || SfarsitDeRand(c.unicode()))
+        if (Control(c.unicode()) || SfarsitDeRand(c.unicode()) || Invizibil(c))
             c = u' ';
     return r.simplified();
 }

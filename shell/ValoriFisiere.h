@@ -18,6 +18,7 @@ enum class FelCamp {
     Cont,   // letters and digits: an account, a code
     Cifre,  // digits only
     Numar,  // a number: an optional minus, digits, a point and digits
+    Cnp,    // a personal code: 13 digits
 };
 
 struct RegulaCamp {
@@ -28,10 +29,12 @@ struct RegulaCamp {
 };
 
 // Why the value cannot go into the field ("contine un sfarsit de rand" ...);
-// empty when it can.
+// empty when it can. The value is judged in its composed form
+// (ComposedText), the form every writer puts into its file.
 QString MotivRefuz(const QString& valoare, const RegulaCamp& regula, CodePage codePage = CodePage::Windows1250);
 
-// A name as a message shows it: its control characters as blanks.
+// A name as a message shows it: composed, its control and invisible
+// characters as blanks.
 QString NumeInMesaj(const QString& nume);
 
 // The values a file cannot take, a line each.

@@ -79,6 +79,8 @@ void TfEditorCatalog::FormCreate()
     navigator->OnDupaActiune = [this](QObject* s) { NavDupaActiune(s); };
     navigator->OnInainteSalvare = [this](QObject* s) { NavInainteSalvare(s); };
     navigator->OnPermiteStergere = [this] { return NavPermiteStergere(); };
+    // Refused before anything is typed, not at the save.
+    navigator->OnPermiteModificare = [this] { return !declaratie_.drept || VerificaDrept(*declaratie_.drept); };
 }
 
 // ---- the panel's controls ----------------------------------------------------
@@ -229,9 +231,16 @@ void TfEditorCatalog::FormShow()
             t->First();
     }
     DeschidereProprie();
+    // Whoever only looks types nowhere.
+    if (DoarCitire())
+        panel->setEnabled(false);
     if (ModAdaugare) {
         navigator->ApasaButon(0);
         navigator->ActualizeazaButoane();
+        if (t->State() != dsInsert) {  // refused: the caller keeps the name he proposed
+            SetModalResult(mrCancel);
+            return;
+        }
         t->FieldByName(declaratie_.coloanaNume).SetAsString(DenumireNoua);
         DBEdit1->setText(DenumireNoua);
         DBEdit1->setCursorPosition(int(DenumireNoua.length()));

@@ -7,6 +7,7 @@
 // steps, and adds its panel's controls through the builders below.
 #include "components/Unav.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/Drepturi.h"
 #include "shell/uAspect.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -63,6 +65,9 @@ struct DeclaratieCatalog {
     // required only under the current settings.
     QStringList obligatorii{};
     std::function<QStringList()> obligatoriiDupaSetari{};
+    // The work whose right an add, a change or a delete asks (none: every
+    // user's); without it the window only shows the catalogue.
+    std::optional<Operatie> drept{};
 };
 
 class TfEditorCatalog : public TDialogKelbo {
@@ -78,6 +83,8 @@ public:
     QString DenumireNoua;
 
     const DeclaratieCatalog& Declaratie() const { return declaratie_; }
+    // The user may only look: his rights do not reach the catalogue's work.
+    bool DoarCitire() const { return declaratie_.drept && !Permis(*declaratie_.drept); }
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;

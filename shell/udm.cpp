@@ -668,6 +668,5 @@ void BlocheazaLunaFirmei(const QString& lucrare)
 {
     QString schema = dm->PrefixSchema;
     schema.chop(1);
-    dm->db->ExecuteParams(QStringLiteral("select pg_advisory_xact_lock(hashtext($1), $2)"),
-                          {(lucrare + u' ' + schema).toUtf8(), QByteArray::number(dm->AnulCurent * 100 + dm->LunaCurenta)});
+    BlocheazaLucrarea(*dm->db, schema, lucrare, dm->AnulCurent * 100 + dm->LunaCurenta);
 }

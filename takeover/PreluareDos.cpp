@@ -130,6 +130,8 @@ struct Aranjament {
 const Aranjament kKelbo{33, 573, 856, 600, 466, 30, 32, 314, 305, 375, 208, 425, 565, 0, 379, 832, 384, 28, 31};
 const Aranjament kMelsin{77, 640, 907, 916, 470, 34, 36, 436, 366, 406, 549, 86, 600, 1, 380, 885, 381, 32, 37};
 
+const Aranjament& AranjamentPentru(ProgramDos program) { return program == ProgramDos::Melsin ? kMelsin : kKelbo; }
+
 // A catalogue found by name (case ignored, the first row by id) and added
 // to when a name is missing.
 class Catalog {
@@ -255,7 +257,6 @@ struct PreluareDos::Date {
     ProgramDos program;
     QString dosar;
     bool sporuri;
-    const Aranjament* a;
     DosRecordFile benef, firma, codcase, banci, cnpa, sectie, personal, ff1, xpersona, intretin, persspor, sporuriSat;
     bool areBanci = false, arePlata = false;
     int luna = 0, anul = 0;
@@ -277,7 +278,7 @@ struct PreluareDos::Date {
 
 void PreluareDos::Date::Planifica()
 {
-    const Aranjament& A = *a;
+    const Aranjament& A = AranjamentPentru(program);
     plan.assign(size_t(sectie.Inregistrari(A.sectie)), {});
     nepreluati.clear();
     dubluri.clear();
@@ -349,7 +350,6 @@ PreluareDos::PreluareDos(ProgramDos program, const QString& dosar, bool sporuri)
     d_->program = program;
     d_->dosar = dosar;
     d_->sporuri = program == ProgramDos::Melsin && sporuri;
-    d_->a = program == ProgramDos::Melsin ? &kMelsin : &kKelbo;
 }
 
 PreluareDos::~PreluareDos() = default;
@@ -362,7 +362,7 @@ const QStringList& PreluareDos::Nepreluati() const { return d_->nepreluati; }
 QStringList PreluareDos::Verifica()
 {
     Date& d = *d_;
-    const Aranjament& a = *d.a;
+    const Aranjament& a = AranjamentPentru(d.program);
     struct Fisier {
         DosRecordFile* f;
         const char* nume;
@@ -414,12 +414,19 @@ QStringList PreluareDos::Verifica()
     if (!d.areBanci)
         optionale << d.banci.Mesaj();
     // The banks come in groups of 70 bytes (one to three); the payday file
-    // holds its two words by byte 14. A file that stops short of them is cut.
+    // holds its two words by byte 14. A file that stops short of them is cut;
+    // one of more banks than the company keeps would lose the others.
     else if (d.banci.Lungime() == 0 || d.banci.Lungime() % 70 != 0)
         throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 octeti, nu unul, doua sau trei conturi bancare "
                                             "intregi de cate 70 de octeti: este taiat !")
                                  .arg(d.banci.Cale())
                                  .arg(d.banci.Lungime()) +
+                             kNimic);
+    else if (d.banci.Lungime() > 3 * 70)
+        throw EroarePreluare(QStringLiteral("Fisierul %1 are %2 conturi bancare, iar firma tine doar trei: "
+                                            "celelalte s-ar pierde !")
+                                 .arg(d.banci.Cale())
+                                 .arg(d.banci.Lungime() / 70) +
                              kNimic);
     d.arePlata = d.cnpa.Deschide(d.dosar, QStringLiteral("cnpa.sat"));
     if (!d.arePlata)
@@ -439,14 +446,17 @@ QStringList PreluareDos::Verifica()
                                                      : d.nepreluati.join(u'\n');
         throw EroarePreluare(QStringLiteral("Preluarea ar lasa firma fara niciun salariat:\n") + motiv + kNimic);
     }
-    // Each employee's insurance house is a record of codcase.sat: one
+    // Each employee's insurance house is a record of codcase.sat (the first
+    // for a place outside 0..18, as the personnel step reads it): one
     // beyond its end means the file is cut.
     const int case_ = d.codcase.Inregistrari(267);
     for (const auto& sectie : d.plan)
         for (const Date::Persoana& pr : sectie) {
             const QByteArray p = d.personal.Inregistrare(a.personal, pr.ip);
-            const int pozitie = OctetSemn(p, a.casa);
-            if (pozitie > 0 && pozitie <= 18 && pozitie >= case_)
+            int pozitie = OctetSemn(p, a.casa);
+            if (pozitie < 0 || pozitie > 18)
+                pozitie = 0;
+            if (pozitie >= case_)
                 throw EroarePreluare(QStringLiteral("Marca %1 (inregistrarea %2 din personal.sat) are casa de asigurari "
                                                     "de pe locul %3 din %4, care are doar %5 inregistrari: fisierul "
                                                     "este taiat !")
@@ -464,7 +474,7 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                                  const std::function<void(int)>& progres)
 {
     Date& d = *d_;
-    const Aranjament& a = *d.a;
+    const Aranjament& a = AranjamentPentru(d.program);
     if (!IsValidSchemaName(schema))
         throw EroarePreluare(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(schema));
     const QString s = QuoteIdent(schema) + u'.';

@@ -3,6 +3,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/StareFirma.h"
 #include "shell/udm.h"
 #include "takeover/LucruPreluare.h"
 
@@ -60,8 +61,7 @@ void Incarca(QWidget* fereastra, const SchemaSporuri& s)
         TransactionGuard tranzactie(db);
         // A second workstation loading a scheme at once waits here and then
         // finds the catalogue full.
-        lucru::Executa(QStringLiteral("select pg_advisory_xact_lock(hashtext($1))"),
-                       {lucru::Schema() + QStringLiteral(".schema_sporuri")});
+        BlocheazaLucrarea(db, lucru::Schema(), QStringLiteral("sporuri"));
         auto areRanduri = [](const char* tabel) {
             return lucru::Scalar(QStringLiteral("select exists(select 1 from %1)").arg(lucru::Tabel(QString::fromLatin1(tabel))))
                        ->toString() == u"t";

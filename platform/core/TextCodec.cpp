@@ -1,5 +1,7 @@
 #include "platform/core/TextCodec.h"
 
+#include "platform/core/ComposedText.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <iconv.h>
@@ -48,8 +50,18 @@ QByteArray convertChar(iconv_t cd, const QString& ch)
 
 }  // namespace
 
-QByteArray EncodeText(const QString& text, CodePage codePage)
+QString ComposedText(const QString& text)
 {
+    // Below U+0300 no character combines or changes: nearly every text.
+    for (QChar c : text)
+        if (c.unicode() >= 0x300)
+            return text.normalized(QString::NormalizationForm_C);
+    return text;
+}
+
+QByteArray EncodeText(const QString& original, CodePage codePage)
+{
+    const QString text = ComposedText(original);
     if (codePage == CodePage::Utf8)
         return text.toUtf8();
     iconv_t cd = iconv_open(iconvName(codePage), "UTF-8");

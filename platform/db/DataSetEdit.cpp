@@ -242,7 +242,11 @@ void TDataSet::Post()
     // On failure the record keeps what was typed.
     const TRowValues typed = editRow_;
     try {
-        ApplyChange(kind);
+        // A row nobody changed is not written: a window that posts on its
+        // way out must not need a right its user never used. A save that
+        // does work of its own beside the row (AfterApply) still runs.
+        if (kind == ukInsert || editRow_ != oldRow_ || AfterApply)
+            ApplyChange(kind);
     } catch (const EDatabaseError& e) {
         editRow_ = typed;
         ApplyFailed(OnPostError, e);
@@ -323,12 +327,21 @@ void TDataSet::ApplyChange(TUpdateKind kind)
     TransactionGuard guard(connection);
     if (connection.BeforeApply)
         connection.BeforeApply(*this);
-    if (updateObject_) {
-        if (kind != ukInsert)
-            CheckRowAsRead(kind);
-        updateObject_->Apply(kind, *this);
-    } else {
-        ApplyGenerated(kind);
+    try {
+        if (updateObject_) {
+            if (kind != ukInsert)
+                CheckRowAsRead(kind);
+            updateObject_->Apply(kind, *this);
+        } else {
+            ApplyGenerated(kind);
+        }
+    } catch (const ERecordChanged&) {
+        // The row may have changed under a change of the whole data that
+        // this save waited for: the connection's check says so first, in
+        // its own words, before any word about the row.
+        if (connection.BeforeApply)
+            connection.BeforeApply(*this);
+        throw;
     }
     if (AfterApply)
         AfterApply(*this, kind);

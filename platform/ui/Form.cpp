@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <algorithm>
+#include <exception>
 
 namespace {
 std::vector<TForm*> g_modalStack;
@@ -205,14 +206,25 @@ void TForm::Close()
     closing_ = true;
     if (modalResult_ == mrNone && inShowModal_)
         modalResult_ = mrCancel;
-    if (showing_)
-        runCloseHandlers();
+    // A close step that fails (a save the server refuses) is reported, but
+    // the window still goes: a window that cannot be closed traps its user.
+    std::exception_ptr eroare;
+    if (showing_) {
+        try {
+            runCloseHandlers();
+        } catch (...) {
+            showing_ = false;
+            eroare = std::current_exception();
+        }
+    }
     // Under the test hook only a form in a real modal show is hidden.
     if (isVisible() && (loop_ || !g_hook))
         QDialog::done(modalResult_);
     // Hidden or not, the form's modal show ends here and only here.
     if (loop_)
         loop_->exit();
+    if (eroare)
+        std::rethrow_exception(eroare);
 }
 
 void TForm::done(int r)

@@ -456,3 +456,69 @@ TEST_F(Acord, TheCallersTextsRunAndFindTheColumnsTheyRead)
     EXPECT_NO_THROW(Randuri(*pg, "select * from salarii0001.calcul_borderou_retinere($1,$2, $3, $4, $5);",
                             {"3", "2012", "2", "t", "f"}));
 }
+
+// One person's statement and allowances are his rows of the whole company's,
+// to every column, a section's its rows: the bases of allowances (kind 6 on
+// kinds 1 and 2) summed for the persons asked for alone give what they give
+// summed for the month.
+TEST_F(Acord, OnePersonOrSectionIsItsRowsOfTheWholeCompany)
+{
+    ASSERT_GT(Numar("select count(distinct a.idpers) from persoanesporuri a join persoanesporuri b "
+                    "on b.idpers = a.idpers and b.luna = a.luna and b.idspor = 6 where a.idspor in (1, 2)"),
+              10);
+    const QString diferente = QStringLiteral(
+        "select count(*) from ((select c::text from %1 c except all select c::text from %2 c) union all "
+        "(select c::text from %2 c except all select c::text from %1 c)) x");
+    EXPECT_EQ(Numar(diferente.arg("personal p cross join lateral calcul_stat(0, 3, 2012, p.id, 0, 1)",
+                                  "calcul_stat(0, 3, 2012, 0, 0, 1)")),
+              0);
+    EXPECT_EQ(Numar(diferente.arg("sectii s cross join lateral calcul_stat(s.id, 3, 2012, 0, 0, 1)",
+                                  "calcul_stat(0, 3, 2012, 0, 0, 1)")),
+              0);
+    // One person's allowances, on his month row's hours and tariff, are his
+    // lines of the month as the statement values them.
+    EXPECT_EQ(Numar(diferente.arg("(select r.idpers, s.id, s.sumastat, s.sumai from randuri_luna(3, 2012, 0, 0, 21) r "
+                                  "join personal p on p.id = r.idpers cross join lateral "
+                                  "calcul_sporuri(r.idpers, 3, 2012, r.ore, p.orepezi, r.tarif, 1) s)",
+                                  "(select idpers, id, sum(sumastat) as sumastat, sum(sumai) as sumai "
+                                  "from sporuri_luna(3, 2012, 0, 0) group by idpers, id)")),
+              0);
+}
+
+// One person's statement and allowances read his allowance lines alone, not
+// the month's: in a company of three thousand with bases of allowances, the
+// rows read of the lines' table and its indexes are a few of his own.
+TEST_F(Acord, OnePersonReadsHisAllowanceLinesAlone)
+{
+    pg->exec("insert into personal(id, nume, prenume, marca, idsectie, orepezi, orenormale, tipcadru, "
+             "arefunctiedebaza, platestesomaj, platestecas, platestecass, platesteimpozit) "
+             "select i, 'N' || i, 'P', i::text, 1 + i % 4, 8, 8, 1, true, true, true, true, true "
+             "from generate_series(1000, 3999) i;"
+             "insert into salarizare(idpers, luna, anul, tarifar, orelucrate) "
+             "select i, 3, 2012, 2000, 168 from generate_series(1000, 3999) i;"
+             "insert into persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+             "select i, k, 3, 2012, 10, 0 from generate_series(1000, 3999) i, unnest(array[1, 2, 6]) k;"
+             "analyze");
+    const QString citite = QStringLiteral(
+        "select pg_stat_get_xact_tuples_returned('persoanesporuri'::regclass) + "
+        "(select coalesce(sum(pg_stat_get_xact_tuples_returned(x.indexrelid)), 0) from pg_index x "
+        "where x.indrelid = 'persoanesporuri'::regclass)");
+    const long long linii = Numar("select count(*) from persoanesporuri where luna = 3 and anul = 2012");
+    ASSERT_GT(linii, 9000);
+    const QStringList apeluri = {"select count(*) from calcul_stat(0, 3, 2012, 2500, 0, 1)",
+                                 "select count(*) from calcul_sporuri(2500, 3, 2012, 168, 8, 2000, 1)"};
+    for (const QString& apel : apeluri) {
+        // Twice: the first call makes the connection's plans. The counts
+        // are the backend's own, which it sends on only outside a
+        // transaction: inside one, what the call adds is the call's.
+        for (int runda = 0; runda < 2; ++runda) {
+            pg->exec("begin");
+            const long long inainte = Numar(citite);
+            ASSERT_GT(Numar(apel), 0);
+            const long long n = Numar(citite) - inainte;
+            pg->exec("rollback");
+            // His 3 lines, read for themselves and for his bases.
+            EXPECT_LE(n, 4 * 3) << apel.toStdString() << ", run " << runda;
+        }
+    }
+}

@@ -86,7 +86,7 @@ TEST_F(ActualizareCalcul, OnlyAnUpgradeWaitsForAnotherWorkstationsLockOnTheFunct
                          .arg(QLatin1String(caz.versiune)));
         testsupport::PgConn alta(DatabaseName());
         alta.exec("begin");
-        alta.exec("select pg_advisory_xact_lock(hashtext('functii_calcul salarii0001'))");
+        alta.exec("select public.asteapta_lucrarea('salarii0001', 'functii_calcul', 0)");
         dm->db->ExecuteDirect(QStringLiteral("set lock_timeout = '2s'"));
         Firma("salarii0001");
         MessageScript mesaje;

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Conventii, DeducereaScadeDoarBazaContributiilor)
 {
     Cote c;  // 0.5 %, 10.5 %, 5.5 %, tax 16 %
@@ -108,3 +106,5 @@ TEST_F(Conventii, OLunaFaraParametriEsteOEroare)
     Persoana("FARA", 7, 2012, 1000, {});
     EXPECT_TRUE(Eroare("select * from calcul_stat_dda(7, 2012)").contains("7/2012"));
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ protected:
     int intreg = 0, mijloc = 0;
 };
 
-}  // namespace
-
 TEST_F(Sal13, DateleAnuluiDinColoanaAleasa)
 {
     Rand r = Date(0, 1, intreg);
@@ -129,8 +127,6 @@ TEST_F(Sal13, CentralizatorulPeSectiiSiFeluriDePersonal)
               2550);
 }
 
-namespace {
-
 class PlataCuOra : public CalculDb {
 protected:
     void SetUp() override
@@ -157,8 +153,6 @@ protected:
     }
     int intern = 0, extern_ = 0;
 };
-
-}  // namespace
 
 TEST_F(PlataCuOra, StatulPeSectieCuLiniilePersoaneiAlaturate)
 {
@@ -199,3 +193,5 @@ TEST_F(PlataCuOra, CentralizatorulInterniSiExterni)
     EXPECT_EQ(Randuri(*pg, "select * from calcul_centralizator_ploracumul(3, 2012, 0, 7)").size(), 1u);
     EXPECT_TRUE(Randuri(*pg, "select * from calcul_centralizator_ploracumul(3, 2012, 0, 8)").empty());
 }
+
+}  // namespace

@@ -107,14 +107,16 @@ TEST_F(ChatEditTest, LongLinesWrapAfterABlankEachPieceKeepingItsColour)
     for (int i = 0; i < wrapped.size(); ++i) {
         EXPECT_TRUE(wrapped[i].startsWith(u'4')) << wrapped[i].toStdString();
         EXPECT_LT(chat.TextWidth(wrapped[i].mid(1)), chat.width() - 3);
-        if (i + 1 < wrapped.size())
+        if (i + 1 < wrapped.size()) {
             EXPECT_TRUE(wrapped[i].endsWith(u' ')) << wrapped[i].toStdString();
+        }
         joined += wrapped[i].mid(1);
     }
     EXPECT_EQ(joined, words);
     for (const TChatRun& run : chat.Runs())
-        if (run.Text != QLatin1String("scurt"))
+        if (run.Text != QLatin1String("scurt")) {
             EXPECT_EQ(run.Color, chat.TextColor(4));
+        }
 }
 
 TEST_F(ChatEditTest, PositionClearAndTheLinesThatFit)

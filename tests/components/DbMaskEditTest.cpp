@@ -253,8 +253,6 @@ TEST_F(DbMaskEditTest, ArrowsMoveTheListOnceAndEnterAndEscapeMoveTheFocus)
     EXPECT_EQ(Focused(), before);
 }
 
-}  // namespace
-
 // Emptied, the edit names no section, wherever the list box stands.
 TEST_F(DbMaskEditTest, AnEmptiedEditStoresNoKey)
 {
@@ -271,3 +269,5 @@ TEST_F(DbMaskEditTest, AnEmptiedEditStoresNoKey)
     EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idsectie::text, 'null') from salarii0001.personal where id = 10")),
               QStringLiteral("null"));
 }
+
+}  // namespace

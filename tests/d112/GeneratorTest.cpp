@@ -304,7 +304,8 @@ TEST_F(D112Generator, FirmeCumulateFaraSchemaSauStraine)
 TEST_F(D112Generator, ValoriOstileDauXmlCorectSiSqlLegat)
 {
     // A quote in a CNP reaches the server only as a bound value: the run
-    // reads every row and stops at the CNP's own field, naming the person.
+    // reads every row and stops at the CNP's own field, naming the person
+    // of each company's row (rows are joined only by a code that is one).
     const QString cnp = QStringLiteral("1800101'226709");
     const QString nume = QStringLiteral("ȘTEFĂNESCU & <FIUL> \"A\" ]]>");
     pg->exec(QStringLiteral("update personal set cnp = $$%1$$, nume = $$%2$$ where cnp = '%3'")
@@ -316,8 +317,9 @@ TEST_F(D112Generator, ValoriOstileDauXmlCorectSiSqlLegat)
         Ruleaza();
         ADD_FAILURE() << "written";
     } catch (const ValoriRefuzate& e) {
-        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("%1 ION (CNP %2) - campul cnpAsig: poate avea doar cifre")
-                                           .arg(nume, cnp)});
+        EXPECT_EQ(e.Linii,
+                  (QStringList{QStringLiteral("%1 ION (CNP %2) - campul cnpAsig: poate avea doar cifre").arg(nume, cnp),
+                               QStringLiteral("POP ION (CNP %1) - campul cnpAsig: poate avea doar cifre").arg(cnp)}));
     }
     EXPECT_TRUE(QDir(work->file(QStringLiteral("d112"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
@@ -465,8 +467,9 @@ TEST_F(D112Generator, CasaNegasitaLipsesteSiEsteSemnalata)
             EXPECT_EQ(e.At("casaSn"), "<none>");
         else if (e.At("cnpAsig") == CnpDoar2)  // declared from the cumulated company, with its own house
             EXPECT_EQ(e.At("casaSn"), "BH");
-        else if (e.At("cnpAsig") != CnpConventie)
+        else if (e.At("cnpAsig") != CnpConventie) {
             EXPECT_EQ(e.At("casaSn"), "CJ") << e.At("cnpAsig").toStdString();
+        }
     }
     const QStringList casa = rez.avertismente.filter("casa de sanatate 99 nu exista");
     ASSERT_EQ(casa.size(), 1) << rez.avertismente.join('\n').toStdString();

@@ -51,8 +51,6 @@ protected:
     QString folder, nume;
 };
 
-}  // namespace
-
 TEST_F(D112Unelte, OkPornesteGeneratorulPdf)
 {
     EXPECT_EQ(nume, "d112_123_2012_03.xml");
@@ -156,3 +154,5 @@ TEST_F(D112Unelte, DeclarationTakesTheModeOfTheUmask)
     EXPECT_EQ(int(st.st_mode & 0777), 0664);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({nume}));
 }
+
+}  // namespace

@@ -65,11 +65,6 @@ const QStringList ColoaneSalarizareZero = {
     "sumacercetareacordata", "sumacursuriacordata", "debit_urmator", "debit_anterior", "baza2009",
     "altededuceri", "scutireog6"};
 
-QString CitesteScript(const QString& nume)
-{
-    return QString::fromUtf8(testsupport::ReadFile(testsupport::SourceDir() + QStringLiteral("/db/") + nume));
-}
-
 // The company script as the program carries it: the tables and the
 // calculation functions.
 QString ScriptFirma(const QString& schema)

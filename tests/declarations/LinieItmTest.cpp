@@ -192,12 +192,12 @@ TEST(LinieItm, ValidatorRefusesABrokenStructure)
 {
     const QStringList bune = Campuri(LinieItm(Firma()));
     {
-        // A comma followed by a blank inside a text: no dialog, false.
+        // A comma followed by a blank inside a text: told, false.
         QStringList f = bune;
         f[9] = QStringLiteral("\"Lunga, 5\"");
         MessageScript mesaje;
         EXPECT_FALSE(ValideazaLinieItm(f.join(u',')));
-        EXPECT_TRUE(mesaje.Texts().isEmpty());
+        EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Structura fisier incorecta")});
     }
     for (int virgule : {45, 47}) {
         QStringList f = bune;
@@ -210,14 +210,14 @@ TEST(LinieItm, ValidatorRefusesABrokenStructure)
         EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Structura fisierului este incorecta")}) << virgule;
     }
     {
-        // 608 characters or more: no dialog.
+        // 608 characters or more: told, false.
         QStringList f = bune;
         f[4] = u'"' + QString(50, u'x') + u'"';
         QString linie = f.join(u',');
         linie += QString(608 - linie.size(), u' ');
         MessageScript mesaje;
         EXPECT_FALSE(ValideazaLinieItm(linie));
-        EXPECT_TRUE(mesaje.Texts().isEmpty());
+        EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Structura fisier incorecta")});
     }
     {
         // A "-" read as a digit of the liquidator's code ends the check

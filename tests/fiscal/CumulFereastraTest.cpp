@@ -309,9 +309,10 @@ TEST_F(CumulFereastraTest, TheTenFilesMatchTheWorkTablesAndAFailureLeavesTheEarl
         SCOPED_TRACE(nume[i].toStdString());
         const CitireDbf c = CitesteDbf(QDir(dir).filePath(nume[i]));
         EXPECT_EQ(c.LanguageDriver, 0xC8);
-        if (tabele[i])
+        if (tabele[i]) {
             EXPECT_EQ(QString::number(c.inregistrari.size()),
                       pg->scalar(S("select count(*) from salarii0001.%1").arg(S(tabele[i]))));
+        }
     }
     const CitireDbf c1c = CitesteDbf(QDir(dir).filePath(nume[2]));
     EXPECT_EQ(c1c.Valoare(0, S("CAS_ASIG")), S("CJ"));

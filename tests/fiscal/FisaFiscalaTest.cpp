@@ -7,6 +7,8 @@
 #include "platform/core/TextCodec.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/ValoriFisiere.h"
+#include "tests/support/CazuriPersoana.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ValoriOstile.h"
 
 #include <QDir>
@@ -537,4 +539,73 @@ TEST_F(FisaFiscala, ACompanyTaxCodeThatIsNotANumberIsRefused)
     EXPECT_EQ(mesaje->Texts(),
               QStringList{"Codul fiscal al firmei (\"RO1234567\") trebuie sa fie numeric (cel mult 13 cifre)!"});
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.ff"), QStringLiteral("0"));
+}
+
+TEST_F(FisaFiscala, FiecareCazAlPersoaneiInFisierulAnual)
+{
+    // The person's table in ALBU ANA (and BADEA ION for the second person):
+    // a code that is not 13 digits or a blank name leaves the person's sheet
+    // out, named with the reason, the others written; a character no reader
+    // sees or Windows-1250 lacks stops the whole file naming the field;
+    // decomposed letters are written composed, read back by iconv and the
+    // layout's own reader.
+    QTemporaryDir dir;
+    const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
+    int cazuri = 0;
+    for (const CazPersoana& c : CazuriPersoana()) {
+        ++cazuri;
+        const bool cnp = c.camp == CazPersoana::Camp::Cnp;
+        pg->scalar(cnp ? "update salarii0001.personal set cnp = $1 where id = 1"
+                       : "update salarii0001.personal set prenume = $1 where id = 1",
+                   {c.valoare});
+        if (c.doi)
+            pg->scalar("update salarii0001.personal set cnp = $1 where id = 2", {c.valoare});
+        QFile::remove(fisier);
+        if (cnp || c.motiv == u"lipseste") {
+            const Fise f = CitesteFise(*dm->db, dm->PrefixSchema, 2012);
+            QStringList asteptat{
+                cnp ? QStringLiteral("ALBU ANA: CNP-ul \"%1\" nu are 13 cifre").arg(c.valoare.trimmed())
+                    : QStringLiteral("ALBU: prenumele lipseste")};
+            if (c.doi)
+                asteptat << QStringLiteral("BADEA ION: CNP-ul \"%1\" nu are 13 cifre").arg(c.valoare.trimmed());
+            asteptat << QStringLiteral("GHEORGHE IOANA: CNP-ul \"29007\" nu are 13 cifre");
+            QStringList refuzati = f.refuzati;
+            refuzati.sort();
+            asteptat.sort();
+            EXPECT_EQ(refuzati, asteptat) << c.ce;
+            for (const RandDec210& r : f.randuri)
+                EXPECT_TRUE(r.idpers != 1 && (!c.doi || r.idpers != 2)) << c.ce;
+        } else if (!c.motiv.isEmpty()) {
+            mesaje = std::make_unique<MessageScript>();
+            TBrowseForFolderDialog::DialogHook = [](QString&) {
+                ADD_FAILURE() << "no folder after a refused value";
+                return false;
+            };
+            TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+            EXPECT_EQ(mesaje->Texts(),
+                      QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc "
+                                                 "campului lor:\nALBU %1 - campul denumire: %2")
+                                      .arg(NumeInMesaj(c.valoare), c.motiv)})
+                << c.ce;
+            EXPECT_FALSE(QFile::exists(fisier)) << c.ce;
+        } else {
+            mesaje = std::make_unique<MessageScript>();
+            SalveazaIn(dir.path());
+            bool ok = false;
+            const QString text = QString::fromUtf8(
+                ConvertBytes(testsupport::ReadFile(fisier), QStringLiteral("UTF-8"), QStringLiteral("WINDOWS-1250"), &ok));
+            ASSERT_TRUE(ok);
+            // Windows-1250 has the cedilla letters for the comma-below ones.
+            const QString scris = QStringLiteral("ALBU ") + QString(c.scris)
+                                                                .replace(QChar(0x0218), QChar(0x015E))
+                                                                .replace(QChar(0x021A), QChar(0x0162));
+            bool gasit = false;
+            for (const QString& l : text.split(QStringLiteral("\n\r\n"), Qt::SkipEmptyParts))
+                gasit = gasit || CitesteLinie(l).value(2) == scris;
+            EXPECT_TRUE(gasit) << c.ce << " " << text.left(400).toStdString();
+        }
+        pg->exec("update salarii0001.personal set cnp = '1800101226709', prenume = 'ANA' where id = 1");
+        pg->exec("update salarii0001.personal set cnp = '1790202123457' where id = 2");
+    }
+    EXPECT_EQ(cazuri, int(CazuriPersoana().size()));
 }

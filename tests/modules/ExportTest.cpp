@@ -7,6 +7,7 @@
 #include "modules/uselcampuri.h"
 #include "platform/core/TextCodec.h"
 #include "platform/files/IniFile.h"
+#include "shell/ValoriFisiere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
@@ -218,6 +219,35 @@ TEST_F(Export, ASectorThatIsNoNumberStopsTheExportNamingThePerson)
     EXPECT_EQ(mesaje->Texts()[0],
               QStringLiteral("Sectorul \" 2a\" din adresa salariatului ALBU ANA nu este un numar intreg ! Exportul nu "
                              "a fost facut."));
+}
+
+TEST_F(Export, AValueTheOutsideReaderWouldMisreadStopsTheExportNamingThePersonAndTheField)
+{
+    // A tab in ALBU's street, a letter Windows-1250 lacks in the name of
+    // POP;ESCU's bank, a vertical tab in a bonus's name (the header): once
+    // written raw or as "?", now each named and no file; the earlier one
+    // stays.
+    WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
+    pg->exec(QString::fromUtf8("update salarii0001.personal set strada = E'Lunga\\tX' where id = 1;"
+                               "update salarii0001.banci set denumire = 'BCR 李' where id = 1;"
+                               "update salarii0001.sporuri set denumire = E'NOAPTE\\x0b' where id = 2"));
+    Exporta({}, false, true, false, true);
+    EXPECT_EQ(ReadFile(work->file("iesire/salarizare.txt")), "vechi\r\n");
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QString::fromUtf8("Fisierul salarizare.txt nu a fost scris. Valori care nu pot intra in el:\n"
+                                            "antetul - campul spor: contine un caracter de control\n"
+                                            "ALBU ANA - campul adresa: contine un tab\n"
+                                            "POP;ESCU ION - campul banca: contine \"李\", pe care fisierul nu il poate "
+                                            "scrie")});
+    EXPECT_EQ(QDir(work->file("iesire")).entryList(QDir::Files | QDir::Hidden), QStringList{"salarizare.txt"});
+    // The cumulated export checks its values the same way.
+    pg->exec("update salarii0001.personal set functia = E'DIRECTOR\\t' where id = 1");
+    try {
+        modules::LiniiSalarizareCumulat();
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("ALBU ANA - campul functia: contine un tab")});
+    }
 }
 
 TEST_F(Export, AHostileExportIniGivesAMessage)

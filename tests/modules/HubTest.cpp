@@ -7,6 +7,8 @@
 
 #include "tests/shell/TabelDrepturi.h"
 
+#include <stdexcept>
+
 class Hub : public ModuleDb {};
 
 TEST_F(Hub, EighteenTilesWithTheirKeysAndNoFour)
@@ -203,6 +205,32 @@ TEST_F(Conventii, TheSectionChosenFiltersTheAgreementsAndIsKept)
               (QStringList{"fSelSectiiConventii", "fdda"}));
     EXPECT_EQ(vazute, (QStringList{"JIANU", "LUCA"}));
     EXPECT_EQ(Ofera<EcranModule>(fModule)->IdSectieConventii(), 2);
+    EXPECT_FALSE(dm->tdda->Filtered());
+    EXPECT_EQ(Persoane().size(), 3);
+}
+
+namespace {
+
+// An agreements window that cannot take the section chosen.
+class ConventiiCareRefuza : public TForm, public EcranConventii {
+public:
+    ConventiiCareRefuza() : TForm(nullptr, QStringLiteral("fdda")) {}
+    void AlegeSectiaConventii(int) override { throw std::runtime_error("sectia nu se poate alege"); }
+};
+
+}  // namespace
+
+TEST_F(Conventii, AFailureOnTheWayLeavesTheAgreementsWhole)
+{
+    ConventiiCareRefuza refuza;
+    fdda = &refuza;
+    EXPECT_THROW(Tasta(QKeySequence(Qt::Key_E),
+                       [&](TForm& f) {
+                           ASSERT_EQ(&f, fSelSectiiConventii);
+                           ASSERT_TRUE(dm->tSectiiConventii->Locate("id", {2}));
+                           f.SetModalResult(mrOk);
+                       }),
+                 std::runtime_error);
     EXPECT_FALSE(dm->tdda->Filtered());
     EXPECT_EQ(Persoane().size(), 3);
 }

@@ -180,8 +180,6 @@ RandRisultati Rand(const char* cod, const char* sediu, QDate data, std::initiali
     return r;
 }
 
-}  // namespace
-
 class ImportPrezenta : public ModuleDb {
 protected:
     void SetUp() override
@@ -302,3 +300,5 @@ TEST_F(ImportPrezenta, AMarcaThatIsNoNumberIsPassedOverAndNamed)
     EXPECT_EQ(pg->rows("select count(*) from salarii0001.prezenta where luna = 10 and idpers = 4"),
               QList<QStringList>{{"0"}});
 }
+
+}  // namespace

@@ -65,9 +65,6 @@ ServerFals::Conversatie Semnatura(const QByteArray& semnatura)
     };
 }
 
-
-}  // namespace
-
 class LiveUpdate : public ShellDb {
 protected:
     void SetUp() override
@@ -282,3 +279,5 @@ TEST_F(LiveUpdate, ADownloadCutShortSaysSoClosesTheWindowAndHandsNothingOver)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return server.Terminate(2); }));
     EXPECT_EQ(server.Primit(1).mid(67, 260), LegaturaFalsa::Bloc("vreau programul test"));
 }
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the round trip into the same and into another company, the refusals that
 // change nothing, a connection lost half way, and the failures of the dump.
 #include "BancaDateFixture.h"
+#include "monthchange/ListaArhiva.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/Asteapta.h"
 
@@ -365,6 +366,51 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
     EXPECT_EQ(r.avertisment, QString());
 }
 
+// A guest who keeps the company read in a transaction left open (as psql
+// would): the restore, which empties the company, names him (login,
+// workstation, since when); answered no, it is refused naming him and his
+// session goes on; answered yes, the administrator ends it and the restore
+// is done.
+TEST_F(BancaDateDb, AGuestHoldingTheCompanyIsNamedEndedAndTheRestoreIsDone)
+{
+    pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'oaspete') then "
+                            "create role oaspete login password 'parola oaspete' in role kelbo_clerks; end if; end $$; "
+                            "insert into utilizatori(nume, guest) values ('oaspete', true) on conflict (nume) do nothing"));
+    pg->exec(QStringLiteral("select public.grupuri_utilizator('oaspete')"));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("a.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString numit = QStringLiteral("oaspete (calculatorul 127.0.0.1, din ");
+    for (const int raspuns : {mrNo, mrYes}) {
+        SCOPED_TRACE(raspuns);
+        TZConnection oaspete;
+        oaspete.HostName = QStringLiteral("127.0.0.1");
+        oaspete.Port = qEnvironmentVariableIntValue("PGPORT");
+        oaspete.User = QStringLiteral("oaspete");
+        oaspete.Password = QStringLiteral("parola oaspete");
+        oaspete.Database = DatabaseName();
+        oaspete.Connect();
+        oaspete.ExecuteDirect(QStringLiteral("begin"));
+        oaspete.Execute(QStringLiteral("select count(*) from salarii0001.personal"));
+        const QString pid = QString::number(PQbackendPID(oaspete.Handle()));
+        MessageScript mesaje;
+        mesaje.Answer(raspuns);
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        ASSERT_EQ(mesaje.Log().size(), 1u) << mesaje.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + numit))
+            << mesaje.Log().front().text.toStdString();
+        const QString traieste = pg->scalar("select count(*) from pg_stat_activity where pid = $1", {pid});
+        if (raspuns == mrYes) {
+            EXPECT_TRUE(r.reusit) << r.mesaj.toStdString();
+            EXPECT_EQ(traieste, QStringLiteral("0"));
+        } else {
+            EXPECT_FALSE(r.reusit);
+            EXPECT_TRUE(r.mesaj.contains(QStringLiteral("\nO folosesc:\n") + numit)) << r.mesaj.toStdString();
+            EXPECT_EQ(traieste, QStringLiteral("1"));
+        }
+    }
+}
+
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
 {
     // Enough rows for several requests (each about 4 MB).
@@ -400,6 +446,20 @@ TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
               "10");
 }
 
+namespace {
+
+// Where each bzip2 stream of an archive begins (`inceput`, a stream's
+// header and its first block's mark).
+std::vector<qsizetype> InceputuriFluxuri(const QByteArray& a, const QByteArray& inceput)
+{
+    std::vector<qsizetype> f;
+    for (qsizetype i = a.indexOf(inceput); i >= 0; i = a.indexOf(inceput, i + 1))
+        f.push_back(i);
+    return f;
+}
+
+}  // namespace
+
 // An archive of several bzip2 streams (one every 4 MB of text, then the
 // list): a stream left out, with or without the list, is a cut archive,
 // named so; a damaged stream is named by where it begins, with the
@@ -408,10 +468,7 @@ TEST_F(BancaDateDb, AStreamMissingOrDamagedIsNamed)
 {
     testsupport::TempWorkDir dir;
     const QByteArray a = testsupport::ReadFile(SalveazaFirmaMare(dir));
-    // Where each stream begins.
-    std::vector<qsizetype> f;
-    for (qsizetype i = a.indexOf(InceputFlux()); i >= 0; i = a.indexOf(InceputFlux(), i + 1))
-        f.push_back(i);
+    const std::vector<qsizetype> f = InceputuriFluxuri(a, InceputFlux());
     // About 12 MB of text: a stream every 4 MB of it, and the list.
     ASSERT_GE(f.size(), 4u);
     const qsizetype n = qsizetype(f.size());
@@ -441,6 +498,64 @@ TEST_F(BancaDateDb, AStreamMissingOrDamagedIsNamed)
         const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("caz.kelbo")));
         EXPECT_TRUE(r.refuzata) << c.nume;
         EXPECT_TRUE(r.mesaj.startsWith(c.mesaj)) << c.nume << ": " << r.mesaj.toStdString();
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
+    }
+}
+
+// Streams out of the order the backup wrote them, or one more than it
+// wrote, are named for what they are: not a cut, not only a damaged base.
+TEST_F(BancaDateDb, StreamsSwappedOrOneAfterTheListAreNamedForWhatTheyAre)
+{
+    testsupport::TempWorkDir dir;
+    const QByteArray a = testsupport::ReadFile(SalveazaFirmaMare(dir));
+    const std::vector<qsizetype> f = InceputuriFluxuri(a, InceputFlux());
+    ASSERT_GE(f.size(), 4u);
+    const qsizetype n = qsizetype(f.size());
+    const QByteArray text = Decomprima(dir.file(QStringLiteral("mare.kelbo")));
+    pg->exec("delete from salarii0001.personal where id > 10");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    auto flux = [&](qsizetype i) { return a.mid(f[size_t(i)], i + 1 < n ? f[size_t(i) + 1] - f[size_t(i)] : -1); };
+    const QByteArray insert = "INSERT INTO salarii0001.sectii (id, denumire) VALUES (9, 'a');\n";
+    const QString nuSePot = QStringLiteral("\nNu se pot restaura datele !");
+    struct Caz {
+        const char* nume;
+        QByteArray arhiva;
+        QString mesaj;
+        bool intreg;  // the whole message, or its beginning
+    } cazuri[] = {
+        {"the first two swapped", flux(1) + flux(0) + a.mid(f[2]),
+         QStringLiteral("Baza  de date este corupta!!\nArhiva nu incepe cu antetul unei salvari (linia 1 nu numeste "
+                        "firma).\nLista ei este intreaga: fluxurile ei bzip2 nu sunt in ordinea in care au fost scrise.") +
+             nuSePot,
+         true},
+        {"two in the middle swapped", flux(0) + flux(2) + flux(1) + a.mid(f[3]),
+         QStringLiteral("Baza  de date este corupta!!\nArhiva este deteriorata: fluxurile ei bzip2 nu sunt in ordinea "
+                        "in care au fost scrise (linia "),
+         false},
+        // Rows after the list: the archive's last stream is no list.
+        {"rows after the list", a + bz->ComprimaBloc(insert.constData(), insert.size()),
+         QStringLiteral("Arhiva nu este cea scrisa la salvare: dupa lista continutului ei mai are date (linia %1).")
+                 .arg(text.count('\n') + 1) +
+             nuSePot,
+         true},
+        // The list twice: it is read first, and there is a stream too many.
+        {"the list twice", a + flux(n - 1),
+         QStringLiteral("Arhiva nu este cea scrisa la salvare: are %1 fluxuri bzip2, mai multe decat cele %2 scrise la "
+                        "salvare.")
+                 .arg(n + 1)
+                 .arg(n) +
+             nuSePot,
+         true},
+    };
+    for (const Caz& c : cazuri) {
+        testsupport::WriteFile(dir.file(QStringLiteral("caz.kelbo")), c.arhiva);
+        const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("caz.kelbo")));
+        EXPECT_TRUE(r.refuzata) << c.nume;
+        if (c.intreg) {
+            EXPECT_EQ(r.mesaj, c.mesaj) << c.nume;
+        } else {
+            EXPECT_TRUE(r.mesaj.startsWith(c.mesaj)) << c.nume << ": " << r.mesaj.toStdString();
+        }
         EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte) << c.nume;
     }
 }
@@ -673,7 +788,7 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
          QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"SET\" nu este a unei salvari.")
              .arg(Lcomplet + 1)},
         {"a statement after the list", text + "DROP TABLE salarii0001.personal;\n",
-         QStringLiteral("Linia %1 a arhivei nu este permisa: o linie care incepe cu \"DROP\" nu este a unei salvari.")
+         QStringLiteral("Arhiva nu este cea scrisa la salvare: dupa lista continutului ei mai are date (linia %1).")
              .arg(Ltext + 1)},
         {"a row fewer than listed", text.left(rand1) + text.mid(rand2),
          QStringLiteral("Arhiva nu este intreaga: tabela sectii are in arhiva 2 randuri, iar la salvare avea 3.\nNu se "
@@ -839,6 +954,18 @@ TEST_F(BancaDateDb, AnArchiveThatWouldFillTheDiskIsRefusedAtItsBound)
     const QByteArray multeRanduri = deLa(antet + "\nCOPY salarii0001.sectii (id, denumire) FROM stdin;\n", randuri, 25);
     const QByteArray multeComentarii = deLa(antet + '\n', comentarii, 25);
     const QByteArray goale = deLa(antet + '\n', QByteArray(64 << 20, '\n'), 16);
+    // A list read first that names 252 MB of empty lines, in as many
+    // streams as a backup writes for them: the lines without rows are
+    // bounded all the same.
+    QByteArray goaleCuLista = deLa(antet + '\n', QByteArray(4 << 20, '\n'), 63);
+    {
+        monthchange::ListaArhiva l;
+        l.octeti = antet.size() + 1 + 63 * qint64(4 << 20);
+        l.linii = antet.count('\n') + 1 + 63 * qint64(4 << 20);
+        l.firma = QByteArray(64, '0');
+        goaleCuLista += flux(l.Text());
+    }
+    ASSERT_LT(goaleCuLista.size(), 16 * 1024);
     ASSERT_LT(linie.size(), 64 * 1024);
     ASSERT_LT(qint64(multeRanduri.size()) * 1000, qint64(256) << 20);
     ASSERT_LT(goale.size(), 16 * 1024);
@@ -866,6 +993,7 @@ TEST_F(BancaDateDb, AnArchiveThatWouldFillTheDiskIsRefusedAtItsBound)
                         "o arhiva de marimea ei.\nNu se pot restaura datele !")},
         {"hundreds of megabytes of comments", multeComentarii, faraDate},
         {"a gigabyte of empty lines", goale, faraDate},
+        {"a list naming 252 MB of empty lines", goaleCuLista, faraDate},
     };
     const QString tmp = dir.file(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));

@@ -110,7 +110,8 @@ TEST_F(LunaDb, AMonthAlreadyChangedElsewhereIsNotChangedAgain)
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
         EXPECT_EQ(e.motiv, QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
-                                          "Noiembrie 2012. Alegeti din nou firma pentru a lucra in luna ei."));
+                                          "Noiembrie 2012. Alegeti din nou firma pentru a lucra in luna ei: dublu clic pe "
+                                          "numele firmei, in bara de sus."));
     }
     EXPECT_EQ(Amprenta(), inainte);
 }
@@ -127,8 +128,11 @@ TEST_F(LunaDb, ASecondWorkstationIsRefusedWhileTheMonthChangeRuns)
         Deschide(c);
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
-        EXPECT_EQ(e.motiv, QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! Asteptati sa se "
-                                          "termine si alegeti din nou firma."));
+        // Named: the server's superuser, whose session no administrator ends.
+        EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! Asteptati "
+                                                      "sa se termine si alegeti din nou firma.\nO folosesc:\n")
+                                       + alta.scalar("select session_user") + QStringLiteral(" (calculatorul ")))
+            << e.motiv.toStdString();
     }
     alta.exec("rollback");
     EXPECT_EQ(Deschide(c).lunaNoua, 11);

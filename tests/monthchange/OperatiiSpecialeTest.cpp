@@ -109,8 +109,9 @@ TEST_F(OperatiiSpeciale, EachTileOpensItsWindowOrSaysItIsNotAvailable)
 }
 
 // What changes the whole company (its data, users, seniority, restore,
-// indexation) is the administrators'; the backup only reads; a user who did
-// not log in is refused nothing.
+// indexation) is the administrators'; the parameters, working days,
+// settings, accounting notes and holidays the payroll's; the backup only
+// reads; a user who did not log in is refused nothing.
 TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
 {
     struct Caz {
@@ -118,7 +119,10 @@ TEST_F(OperatiiSpeciale, TheRightsThatFitEachMaintenanceTile)
         std::vector<int> refuzate;
     } cazuri[] = {
         {true, true, false, {}},
-        {true, false, false, {1, 5, 7, 11, 13}},
+        // Nothing ticked: besides the whole company's work, the tiles whose
+        // windows write the payroll's tables (parameters, working days,
+        // settings, accounting notes, holidays).
+        {true, false, false, {1, 2, 4, 5, 7, 8, 9, 11, 12, 13, 14}},
         {true, true, true, {}},
         {true, false, true, {1, 5, 7, 11, 13}},
         {false, false, true, {}},

@@ -133,8 +133,9 @@ TEST(ProtocolActualizare, ACheckThatFailsFindsNoUpdateAndSaysGoodbye)
         EXPECT_FALSE(r.disponibila);
         EXPECT_TRUE(r.descriere.isEmpty());
         ASSERT_TRUE(testsupport::WaitUntil([&] { return server.Terminate(1); }));
-        if (c.termina)
+        if (c.termina) {
             EXPECT_TRUE(server.Primit(0).endsWith(LegaturaFalsa::Bloc("termina-ma")));
+        }
     }
 }
 

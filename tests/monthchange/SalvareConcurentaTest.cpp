@@ -46,10 +46,11 @@ public:
 // another.
 const QString kRestaurata = QStringLiteral("Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare "
                                            "sau o preluare): firma este acum in luna Octombrie 2012.\nModificarea nu "
-                                           "a fost salvata. Alegeti din nou firma.");
+                                           "a fost salvata. Alegeti din nou firma: dublu clic pe numele firmei, in bara de "
+                                           "sus.");
 const QString kLunaNoua = QStringLiteral("Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in "
                                          "luna Noiembrie 2012.\nModificarea nu a fost salvata. Alegeti din nou firma "
-                                         "pentru a lucra in luna noua.");
+                                         "pentru a lucra in luna noua: dublu clic pe numele firmei, in bara de sus.");
 
 }  // namespace
 
@@ -175,6 +176,56 @@ TEST_F(SalvareConcurenta, ASaveDuringAMonthChangeWaitsAndWritesNothing)
     EXPECT_EQ(rez.lunaNoua, 11);
     EXPECT_EQ(refuz, kLunaNoua);
     EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU"));
+    dm->tSectii->Cancel();
+}
+
+// A save that asked the company's state just before the other workstation
+// took the company waits for it on the row, and finds the row changed: the
+// clerk is told that the company changed, not that another user changed the
+// record.
+TEST_F(SalvareConcurenta, ASaveCaughtOnItsRowByARestoreIsToldTheCompanyChanged)
+{
+    testsupport::TempWorkDir dir;
+    const QString arhiva = Arhiva(dir);
+    // The archive holds the section as it was read; the restore rewrites
+    // every row.
+    monthchange::RezultatRestaurare rez;
+    std::atomic<bool> tinut{false}, gata{false};
+    std::thread alta;
+    const auto verifica = dm->db->BeforeApply;
+    dm->db->BeforeApply = [&](TDataSet& ds) {
+        verifica(ds);
+        if (alta.joinable())
+            return;
+        // Checked: now the other workstation restores, and holds the
+        // company until this save waits for it.
+        alta = std::thread([&] {
+            TZConnection conexiune;
+            conexiune.Database = DatabaseName();
+            conexiune.Connect();
+            Restaurare(arhiva, rez)(conexiune, [&] {
+                tinut = true;
+                EXPECT_TRUE(testsupport::WaitForLockWaiter(PQbackendPID(conexiune.Handle()), [] { return false; }))
+                    << "the save never waited";
+            });
+            gata = true;
+        });
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return tinut || gata; }));
+    };
+    QString refuz;
+    try {
+        SalveazaSectia();
+    } catch (const Exception& e) {
+        refuz = e.Message;
+    }
+    dm->db->BeforeApply = verifica;
+    if (alta.joinable())
+        alta.join();
+    EXPECT_TRUE(tinut) << "the other workstation never held the company";
+    EXPECT_TRUE(rez.reusit) << rez.mesaj.toStdString();
+    EXPECT_EQ(refuz, kRestaurata);
+    EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU"));
+    EXPECT_EQ(dm->tSectii->FieldByName("denumire").AsString(), QStringLiteral("BIROU NOU"));
     dm->tSectii->Cancel();
 }
 

@@ -197,6 +197,39 @@ TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
     EXPECT_EQ(Conturi()[0][2], QStringLiteral("600"));
 }
 
+TEST_F(Carduri, APayLeftBelowZeroGoesOntoNoCardAndThePersonIsNamed)
+{
+    // An advance of 5000 on a pay of 2100: the rest is below zero. The card
+    // gets 0 for it, as for an advance smaller than its deductions, and the
+    // clerk is told who and how much; the advance itself is paid.
+    pg->exec("update salarii0001.salarizare set avans = 5000 where idpers = 1");
+    const long long rest = RestCard();
+    ASSERT_LT(rest, 0);
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->avans->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    EXPECT_EQ(Conturi()[0], (QStringList{"10", "0", "5000", "0", "0", "0", "0"}));
+    const QStringList m = mesaje->Texts();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_TRUE(m.last().endsWith(QStringLiteral("\nSume negative, care nu se platesc: pe card s-a trecut 0 pentru:\n"
+                                                 "ALBU ANA - suma lichidare: %1")
+                                      .arg(rest)))
+        << m.last().toStdString();
+    // A pay above zero is named nowhere.
+    pg->exec("update salarii0001.salarizare set avans = 0 where idpers = 1");
+    mesaje->Answer(mrYes);
+    Pe(fCeTransfera, [&] {
+        t()->lichidare->setChecked(true);
+        t()->b1Click();
+    }, AlegePrimaSectie);
+    ASSERT_GT(RestCard(), 0);
+    EXPECT_EQ(Conturi()[0][1], QString::number(RestCard()));
+    EXPECT_FALSE(mesaje->Texts().last().contains(QStringLiteral("negative")));
+}
+
 TEST_F(Carduri, ThirteenthSalaryNetGoesToTheReceivingAccount)
 {
     // A 13th salary of 1000: 5, 105 and 55 of contributions, tax R(835 x 16 %) = R(133.6) = 134, net 701.

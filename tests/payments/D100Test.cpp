@@ -204,7 +204,6 @@ TEST(D100Reguli, AmountsInWords)
         Currency suma;
         const char* litere;
     } cazuri[] = {
-        {Currency(0), " lei"},
         {Currency(1), "un lei"},
         {Currency(11), "unsprezece lei"},
         {Currency(19), "nouasprezece lei"},
@@ -228,6 +227,10 @@ TEST(D100Reguli, AmountsInWords)
         {Currency::FromString(QStringLiteral("987654321.05")),
          "nouasuteoptzecisisapte milioane sasesutecincizecisipatru mii treisutedouazecisiunu lei si cinci bani"},
         {Currency(3000000000LL), "trei miliarde  lei"},
+        // Nothing is not said as " lei", and a sign is never dropped.
+        {Currency(0), "zero lei"},
+        {Currency(-5), "minus cinci lei"},
+        {Currency::FromString(QStringLiteral("-12.29")), "minus doisprezece lei si douazecisinoua bani"},
     };
     for (const Caz& c : cazuri)
         EXPECT_EQ(SumaInLitere(c.suma), QString::fromLatin1(c.litere)) << c.suma.ToString().toStdString();

@@ -284,6 +284,7 @@ TEST(FisiereBanca, DbaseEdgeCases)
         c.cuComision = false;
         RandBanca r;
         r.cont = QString::fromLatin1(K1);
+        r.cnp = QStringLiteral("1800101123456");
         r.suma = Currency(-50);
         ScrieFisierDbf(dir.path(), c, {r}, -50);
         const CitireDbf d = CitesteDbf(dir.filePath(QStringLiteral("fcard.dbf")));
@@ -458,6 +459,105 @@ TEST(FisiereBanca, EachValueOfTheHostileTableInANameStopsEveryFormatThatWritesIt
     }
     // Thirteen formats write the name.
     EXPECT_EQ(refuzuri, 13 * int(ValoriOstile().size()));
+}
+
+TEST(FisiereBanca, APayBelowZeroOrWiderThanItsFieldStopsTheFileNamingThePerson)
+{
+    // A pay left at -500 lei after deductions: no format but BCR's (whose
+    // lines carry their own debit sign) pays it; the person is named and
+    // nothing is written.
+    for (int tip : Formate) {
+        if (tip == 4)
+            continue;
+        std::vector<RandBanca> r = Randuri();
+        r[1].suma = Currency(-500);
+        ContextBanca c = Context(tip);
+        c.cuComision = false;
+        QTemporaryDir dir;
+        try {
+            ScrieFormat(dir.path(), c, r);
+            ADD_FAILURE() << tip << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QString::fromUtf8("ȘTEFĂNESCU ȚUȚU (marca 7) - campul suma: este negativa "
+                                                             "(%1 lei), nu se poate plati")
+                                               .arg(tip == 3 ? QStringLiteral("-500.00") : QStringLiteral("-500"))})
+                << tip;
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList()) << tip;
+    }
+    // BCR writes it as a debit line.
+    {
+        std::vector<RandBanca> r = Randuri();
+        r[1].suma = Currency(-500);
+        ContextBanca c = Context(4);
+        c.cuComision = false;
+        QTemporaryDir dir;
+        ScrieFisierDbf(dir.path(), c, r, 1234 - 500 + 2500);
+        const CitireDbf d = CitesteDbf(dir.filePath(QStringLiteral("fcard.dbf")));
+        ASSERT_EQ(d.inregistrari.size(), 4);
+        EXPECT_EQ(d.inregistrari[0][2], QStringLiteral("3234"));
+        EXPECT_EQ(d.inregistrari[2][2], QStringLiteral("-500"));
+        EXPECT_EQ(d.inregistrari[2][3], QStringLiteral("D"));
+    }
+    // Volksbank's amount is bani on 14 digits: a million lei is 10^8 bani,
+    // 00000100000000; a thousand billion lei would need 15. Alphabank's is
+    // lei on 9; -0.40 rounds to 0, which is no pay below zero.
+    {
+        std::vector<RandBanca> r = Randuri();
+        r.resize(1);
+        r[0].suma = Currency(1000000);
+        ContextBanca c = Context(15);
+        c.cuComision = false;
+        QTemporaryDir dir;
+        ScrieFisierText(dir.path(), c, r);
+        EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("banca.txt"))),
+                  "0001; AB;" + K1 + ";RON;00000100000000;C;03152012;salariu POPESCU ION Martie 2012;\r\n");
+        c = Context(8);
+        c.cuComision = false;
+        r[0].suma = Currency::FromString(QStringLiteral("-0.40"));
+        ScrieFisierText(dir.path(), c, r);
+        EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("carduri.txt"))),
+                  K1 + ";0;POPESCU ION;Plata lichidare;1800101123456;\r\n");
+    }
+    struct Lat {
+        int tip;
+        long long lei;
+        const char* scris;
+        int latime;
+    };
+    for (const Lat& l : {Lat{15, 1000000000000LL, "100000000000000", 14}, Lat{13, 1000000000LL, "1000000000", 9}}) {
+        std::vector<RandBanca> r = Randuri();
+        r[0].suma = Currency(l.lei);
+        ContextBanca c = Context(l.tip);
+        c.cuComision = false;
+        QTemporaryDir dir;
+        try {
+            ScrieFisierText(dir.path(), c, r);
+            ADD_FAILURE() << l.tip << ": written";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("POPESCU ION (marca 12) - campul suma: %1 are %2 caractere, "
+                                                          "campul primeste cel mult %3")
+                                               .arg(QLatin1String(l.scris))
+                                               .arg(qstrlen(l.scris))
+                                               .arg(l.latime)});
+        }
+        EXPECT_EQ(Intrari(dir.path()), QStringList()) << l.tip;
+    }
+    // One lei less fits each: 99999999999900 bani, 999999999 lei.
+    std::vector<RandBanca> r = Randuri();
+    r.resize(1);
+    r[0].suma = Currency(999999999999LL);
+    ContextBanca c = Context(15);
+    c.cuComision = false;
+    QTemporaryDir dir;
+    ScrieFisierText(dir.path(), c, r);
+    EXPECT_TRUE(testsupport::ReadFile(dir.filePath(QStringLiteral("banca.txt"))).contains(";RON;99999999999900;C;"));
+    c = Context(13);
+    c.cuComision = false;
+    r[0].suma = Currency(999999999);
+    ScrieFisierText(dir.path(), c, r);
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("almalpha.txt"))),
+              Colector + K1 + "999999999.00POPESCU ION              \r\n");
 }
 
 TEST(FisiereBanca, TheBrdDbaseFileIsNamedOnlyAfterAnAccountThatCanNameIt)

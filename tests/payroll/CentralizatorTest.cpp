@@ -54,8 +54,9 @@ TEST_F(Centralizator, GeneralSummaryHasOneLinePerSectionAndTheTotalsOfTheSheets)
     EXPECT_EQ(p.Text("QRLabel2"), QStringLiteral("Octombrie - 2012"));
     for (const Sume& s : kSume) {
         const QString camp = QString::fromLatin1(s.camp);
-        if (camp != QLatin1String("idpers"))
+        if (camp != QLatin1String("idpers")) {
             EXPECT_EQ(p.Texte(QStringLiteral("v_") + camp), (QStringList{s.birou, s.productie})) << s.camp;
+        }
         EXPECT_EQ(p.Text(QStringLiteral("t_") + camp), QString::fromLatin1(s.total)) << s.camp;
     }
     EXPECT_EQ(p.Texte("idpers"), (QStringList{"2", "1"}));

@@ -76,4 +76,15 @@ TEST_F(Dialoguri, AnEmptyDeductionPickerSaysWhereDeductionsAreMade)
     EXPECT_TRUE(gol);
     EXPECT_EQ(text, QStringLiteral("Nu exista retineri: adaugati-le din Operatii banca date (5) - Definire retineri / "
                                    "Drepturi nete (4)."));
+    // A payroll clerk may not define them: he is told who may.
+    dm->Logat = true;
+    dm->DreptSalarizare = true;
+    ModalAsteptat faraDrept([&](TForm& f) {
+        text = fSelRetineri->Gol->text();
+        f.SetModalResult(mrCancel);
+    });
+    fSelRetineri->ShowModal();
+    dm->Logat = dm->DreptSalarizare = false;
+    EXPECT_EQ(text, QStringLiteral("Nu exista retineri: le defineste un utilizator cu drept de Administrare sau "
+                                   "Personal, din Operatii banca date (5) - Definire retineri / Drepturi nete (4)."));
 }

@@ -91,8 +91,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Asezare, TheMoneyRightsWindowReopensWhereItWasWithItsFieldsWhole)
 {
     TfPersonalDrepturiBanesti* f = drepturi();
@@ -104,3 +102,5 @@ TEST_F(Asezare, TheDeductionsWindowReopensWhereItWas)
     TfPersoanaRetineri* f = retineri();
     Verifica(f, f->dbg, f->DBLookupListBox1);
 }
+
+}  // namespace

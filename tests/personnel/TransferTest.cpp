@@ -110,12 +110,19 @@ TEST_F(Transfer, ACancelAtTheQuestionChangesNothing)
     EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
 }
 
-TEST_F(Transfer, AnActiveSectionOrHisOwnLeavesTheDependantsAndZeroesTheMonth)
+TEST_F(Transfer, AnActiveSectionOrHisOwnLeavesTheDependantsAndOnlyAMoveZeroesTheMonth)
 {
-    for (int sectie : {2, 1}) {
+    // His own section moves nothing: his month keeps its amounts
+    // (1 x 9 + 5646 = 5655 after the first transfer's are put back).
+    const struct {
+        int sectie;
+        const char* randuri;
+    } cazuri[] = {{2, "1:5656:168 3:5656:168 10:0:168"}, {1, "1:5656:168 3:5656:168 10:5655:168"}};
+    for (const auto& c : cazuri) {
+        const int sectie = c.sectie;
         Transfera(sectie, 10, 2012);
         EXPECT_EQ(Sectia(), QString::number(sectie));
-        EXPECT_EQ(Randuri(), QStringLiteral("1:5656:168 3:5656:168 10:0:168"));
+        EXPECT_EQ(Randuri(), QString::fromLatin1(c.randuri));
         pg->exec(QStringLiteral("update salarii0001.personal set idsectie = 1 where id = 1;"
                                 "update salarii0001.salarizare set (%1) = (1, 1, 1, 1, 1, 1, 1, 1, 1, 5646) where "
                                 "idpers = 1 and luna = 10")

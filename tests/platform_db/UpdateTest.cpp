@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZReadOnlyQuery.h"
 #include "platform/db/ZTable.h"
@@ -142,6 +143,66 @@ TEST_F(UpdateTest, UpdateWritesOnlyTheChangedColumnsUnlessAllAreAsked)
     table.Post();
     EXPECT_EQ(Db(QStringLiteral("select prenume || '/' || suma from salarii0001.upd where id = 1")),
               QStringLiteral("Altcineva/12.00"));
+}
+
+// A window that posts its row on the way out writes nothing when nobody
+// changed it, also where whole rows are written: a user without the right
+// to change the table can still leave the window.
+TEST_F(UpdateTest, ARowNobodyChangedIsNotWritten)
+{
+    int scrise = 0;
+    db.BeforeApply = [&scrise](TDataSet&) { ++scrise; };
+    for (bool toate : {false, true}) {
+        SCOPED_TRACE(toate);
+        table.UpdateAllColumns = toate;
+        table.Edit();
+        F("nume").SetAsString(F("nume").AsString());  // typed over with the same value
+        table.Post();
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_EQ(scrise, 0);
+        table.Edit();
+        F("prenume").SetAsString(QStringLiteral("Altul%1").arg(int(toate)));
+        table.Post();
+        EXPECT_EQ(scrise, 1);
+        scrise = 0;
+    }
+    db.BeforeApply = nullptr;
+    EXPECT_EQ(Db(QStringLiteral("select prenume from salarii0001.upd where id = 1")), QStringLiteral("Altul1"));
+}
+
+// A row found changed is first put to the connection's own check again: a
+// change of the whole data that the save waited for is told in its words,
+// not as another user's change of the record.
+TEST_F(UpdateTest, ARowFoundChangedAsksTheConnectionsCheckAgainFirst)
+{
+    int verificari = 0;
+    bool schimbata = false;
+    db.BeforeApply = [&](TDataSet&) {
+        if (++verificari > 1 && schimbata)
+            throw Exception(QStringLiteral("Firma a fost schimbata pe alt calculator"));
+    };
+    table.Edit();
+    F("suma").SetAsInteger(77);
+    Sql(QStringLiteral("update salarii0001.upd set suma = 5 where id = 1"));
+    schimbata = true;
+    try {
+        table.Post();
+        ADD_FAILURE() << "the post went through";
+    } catch (const ERecordChanged&) {
+        ADD_FAILURE() << "told as a change of the record";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Firma a fost schimbata pe alt calculator"));
+    }
+    EXPECT_EQ(verificari, 2);
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(F("suma").AsInteger(), 77);
+    // Where the check passes, the row's own refusal stands.
+    schimbata = false;
+    verificari = 0;
+    EXPECT_THROW(table.Post(), ERecordChanged);
+    EXPECT_EQ(verificari, 2);
+    db.BeforeApply = nullptr;
+    table.Cancel();
 }
 
 TEST_F(UpdateTest, ALostUpdateIsReportedAndTheEditKept)

@@ -444,6 +444,45 @@ TEST(FormularModal, AWindowWhoseShowFailsIsLeftHiddenAndNotModal)
     EXPECT_EQ(f.aratari, 2);
 }
 
+// A close step that fails (a save the server refuses on the way out) is
+// shown, and the window goes all the same: Escape never leaves the clerk in
+// a window he cannot leave. Shown again, it closes as any other.
+TEST(FormularModal, AWindowWhoseCloseStepFailsStillCloses)
+{
+    class Refuza : public TForm {
+    public:
+        Refuza() : TForm(nullptr, QStringLiteral("refuza")) { KeyPreview = true; }
+        void FormKeyDown(int& key, int) override
+        {
+            if (key == Qt::Key_Escape)
+                Close();
+        }
+        void FormClose(TCloseAction&) override
+        {
+            if (++inchideri == 1)
+                throw Exception(QStringLiteral("Nu aveti drepturi"));
+        }
+        int inchideri = 0;
+    } f;
+    QStringList aratate;
+    const auto afisare = Application->ExceptionDisplay;
+    Application->ExceptionDisplay = [&aratate](const QString& m) { aratate << m; };
+    for (int runda = 1; runda <= 2; ++runda) {
+        SCOPED_TRACE(runda);
+        WhenInFront(&f, [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&f, &esc);
+        });
+        EXPECT_EQ(f.ShowModal(), mrCancel);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.Showing());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    Application->ExceptionDisplay = afisare;
+    EXPECT_EQ(f.inchideri, 2);
+    EXPECT_EQ(aratate, QStringList{QStringLiteral("Nu aveti drepturi")});
+}
+
 namespace asezare {
 
 // The window's place and frame once it is in front, then Esc.

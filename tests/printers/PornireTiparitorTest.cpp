@@ -153,6 +153,40 @@ TEST(PornireTiparitor, APrinterThatFailsIsHeardOf)
     }
 }
 
+TEST(PornireTiparitor, ADocumentOfNothingOrLessIsNotPrinted)
+{
+    // An order of -5 once printed "-5" beside "cinci lei", one of 0 " lei":
+    // refused by document and field, for the order and for the slip; a ban
+    // above zero prints.
+    for (bool ordin : {true, false})
+        for (const char* suma : {"-5", "0", "-0.01"}) {
+            Dosare d;
+            PrinterFals(d.inProgram(ordin ? ProgramTiparireOrdin : ProgramTiparireFoaie),
+                        ordin ? NumeFisierOrdin : NumeFisierFoaie);
+            DocumentPlata doc = document();
+            doc.suma = Currency::FromString(QString::fromLatin1(suma));
+            MessageScript mesaje;
+            EXPECT_EQ(ordin ? TiparesteOrdinPlata(doc, firma(), true) : TiparesteFoaieVarsamant(doc, firma(), true),
+                      RezultatTiparire::FaraFisier)
+                << suma;
+            EXPECT_EQ(mesaje.Texts(),
+                      QStringList{QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:\n%2 12 - "
+                                                 "campul suma: %3 nu este mai mare decat zero")
+                                      .arg(ordin ? NumeFisierOrdin : NumeFisierFoaie,
+                                           ordin ? QStringLiteral("ordinul de plata") : QStringLiteral("foaia de varsamant"),
+                                           doc.suma.ToString(2))})
+                << suma;
+            EXPECT_TRUE(QDir(d.lucru.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << suma;
+            EXPECT_FALSE(QFile::exists(d.inProgram("argv.txt"))) << suma;
+        }
+    Dosare d;
+    PrinterFals(d.inProgram(ProgramTiparireOrdin), NumeFisierOrdin);
+    DocumentPlata doc = document();
+    doc.suma = Currency::FromString(QStringLiteral("0.01"));
+    MessageScript mesaje;
+    EXPECT_EQ(TiparesteOrdinPlata(doc, firma(), true), RezultatTiparire::Tiparit);
+}
+
 TEST(PornireTiparitor, AHandOffFileThatCannotBeWrittenStartsNoPrinter)
 {
     Dosare d;

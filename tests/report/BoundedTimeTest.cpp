@@ -39,8 +39,9 @@ void ExpectCutWhereItMust(const QString& text, double width)
         const QString& line = lines[i];
         EXPECT_LE(qrmeasure::TextWidth(Arial(), line), width + 1e-9) << "line " << i;
         at += line.size();
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
             EXPECT_GT(qrmeasure::TextWidth(Arial(), line + text[at]), width) << "line " << i;
+        }
     }
 }
 
@@ -129,8 +130,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BoundedTime : public ::testing::TestWithParam<Case> {};
 
-}  // namespace
-
 TEST_P(BoundedTime, IsHandledWithinTheBound)
 {
     testsupport::TempWorkDir dir;
@@ -155,3 +154,5 @@ TEST(XmlLimits, ADocumentAsDeepAsTheLimitLoads)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BoundedTime, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace

@@ -63,8 +63,9 @@ TEST(Masurare, EveryTextMeasuresInItsOwnFontWhateverWasMeasuredBefore)
         EXPECT_EQ(linii.join(u' '), lung);
         for (qsizetype i = 0; i < linii.size(); ++i) {
             EXPECT_LE(Proaspat(f, linii[i]), 30 + 1e-9);
-            if (i + 1 < linii.size())
+            if (i + 1 < linii.size()) {
                 EXPECT_GT(Proaspat(f, linii[i] + u' ' + linii[i + 1].section(u' ', 0, 0)), 30);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "components/uQuenorPreview.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextCodec.h"
 #include "platform/report/QRPreview.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Dialogs.h"
@@ -623,13 +624,17 @@ TEST_F(PreviewExportTest, TextAndCsvFilesHoldTheHeaderAndEveryRow)
         QChar separator;
         QByteArray rows;
     } cases[] = {
+        // The line break and the tab of row 2 shown as "?" (and told).
         {1, ".txt", u'\t',
          "1{Pop;escu{\"spune \"\"da\"\"\"{1234,5{1234.5{15/1/2024{True{\xAAtefan{\r\n"
-         "2{\"linie\nnoua\"{\"tab\taici\"{2,25{3{{False{x{\r\n"},
+         "2{linie?noua{tab?aici{2,25{3{{False{x{\r\n"},
         {2, ".csv", u';',
          "1{\"Pop;escu\"{\"spune \"\"da\"\"\"{1234,5{1234.5{15/1/2024{True{\xAAtefan{\r\n"
-         "2{\"linie\nnoua\"{tab\taici{2,25{3{{False{x{\r\n"},
+         "2{linie?noua{tab?aici{2,25{3{{False{x{\r\n"},
     };
+    const QString told = QStringLiteral("Exportul s-a incheiat cu success!\nCaracterele pe care fisierul nu le poate "
+                                        "tine (de control sau care lipsesc din Windows-1250) au fost inlocuite cu \"?\" "
+                                        "in:\nlinia 3, coloana Nume si prenume\nlinia 3, coloana nota");
     const QString original = QDir::currentPath();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -640,7 +645,7 @@ TEST_F(PreviewExportTest, TextAndCsvFilesHoldTheHeaderAndEveryRow)
         QByteArray expected = header + c.rows;
         expected.replace('{', c.separator.toLatin1());
         EXPECT_EQ(testsupport::ReadFile(work->file(QStringLiteral("lista") + QLatin1String(c.extension))), expected);
-        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Exportul s-a incheiat cu success!")});
+        EXPECT_EQ(messages.Texts(), QStringList{told});
         EXPECT_EQ(QDir::currentPath(), original);
         EXPECT_TRUE(qExport.Eof());  // left after its last row
     }
@@ -695,9 +700,97 @@ TEST_F(PreviewExportTest, TheNameTakesTheTypesExtensionAndAnExistingFileIsReplac
         EXPECT_EQ(messages.Log().front().text, question);
         EXPECT_EQ(messages.Log().front().buttons, mbYes | mbNo);
         EXPECT_EQ(testsupport::ReadFile(target) == "vechi", answer == mrNo);
-        EXPECT_EQ(messages.Shown(QStringLiteral("Exportul s-a incheiat cu success!")), answer == mrYes);
+        // (Row 2's line break and tab are told after the success.)
+        EXPECT_EQ(messages.Texts().value(1).startsWith(QStringLiteral("Exportul s-a incheiat cu success!")),
+                  answer == mrYes);
         EXPECT_EQ(QDir::currentPath(), original);
     }
+}
+
+namespace {
+
+// A reader of the CSV convention written here, apart from the writer: cells
+// split at the separator outside quotes, a doubled quote inside quotes one
+// quote, rows ended by CR LF outside quotes.
+QList<QStringList> CitesteCsv(const QString& text, QChar separator)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == separator) {
+            row << cell;
+            cell.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            rows << (row << cell);
+            row.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(PreviewExportTest, TextsASpreadsheetWouldRunAreWrittenAsTextAndNumbersStayNumbers)
+{
+    // Texts beginning with "=", "+", "-" or "@" get an apostrophe, which a
+    // spreadsheet reads as text; a text that is a plain number ("-500",
+    // "+1,5"), and the number fields, stay as they are. U+202E (a right-to-left override) and
+    // U+200B (a zero-width space) are not in Windows-1250: shown as "?".
+    qExport.Close();
+    qExport.SQL.SetText(QString::fromUtf8(
+        "select * from (values (1, '=HYPERLINK(\"http://x\";\"y\")', '-500', -1.5::float8, -2::numeric(10,2), "
+        "'+1+1', '@SUM(A1)', 'a\u202Eb\u200Bc'), (2, '-x', '+1,5', 0::float8, 0::numeric(10,2), '=', 'ok', '')) "
+        "as t(id, nume, nota, ore, suma, tel, cmd, sef)"));
+    qExport.Open();
+    for (int filter : {1, 2}) {
+        const QChar separator = filter == 1 ? u'\t' : u';';
+        MessageScript messages;
+        SaveDialogScript dialog(Elsewhere());
+        dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("formule")), filter};
+        Export(report);
+        const QString file = work->file(filter == 1 ? QStringLiteral("formule.txt") : QStringLiteral("formule.csv"));
+        const QList<QStringList> rows = CitesteCsv(DecodeText(testsupport::ReadFile(file), CodePage::Windows1250), separator);
+        EXPECT_EQ(rows, (QList<QStringList>{
+                            {"id", "nume", "nota", "ore", "suma", "tel", "cmd", "sef", ""},
+                            {"1", "'=HYPERLINK(\"http://x\";\"y\")", "-500", "-1,5", "-2", "'+1+1", "'@SUM(A1)", "a?b?c", ""},
+                            {"2", "'-x", "+1,5", "0", "0", "'=", "ok", "", ""}}))
+            << filter;
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("Exportul s-a incheiat cu success!\nCaracterele pe care fisierul nu le "
+                                             "poate tine (de control sau care lipsesc din Windows-1250) au fost "
+                                             "inlocuite cu \"?\" in:\nlinia 2, coloana sef")})
+            << filter;
+    }
+    // The workbook holds each of them as a shared string, never a formula.
+    MessageScript messages;
+    SaveDialogScript dialog(Elsewhere());
+    dialog.answers << SaveDialogScript::Answer{true, work->file(QStringLiteral("formule")), 3};
+    Export(report);
+    const QString file = work->file(QStringLiteral("formule.xlsx"));
+    const QString sheet = QString::fromUtf8(testsupport::ZipMember(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(testsupport::ZipMember(file, QStringLiteral("xl/sharedStrings.xml")));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+    for (const char* text : {"=HYPERLINK(", "+1+1", "@SUM(A1)", "-x"})
+        EXPECT_TRUE(strings.contains(QLatin1String(text))) << text;
 }
 
 TEST_F(PreviewExportTest, TheWorkbookIsARealXlsxWithTheValues)

@@ -141,13 +141,17 @@ done <<<"$links"
 
 # A folder of code that stands on no floor is not let through unchecked,
 # whether the build knows it or it holds headers alone; a build tree (its
-# CMakeCache.txt at the top) holds generated code and is left alone.
+# CMakeCache.txt at the top), at the top or further down (build/debug),
+# holds generated code and is left alone.
 unplaced() {
   local name=$1 expect=$2 tree=$work/unplaced-$1
   shift 2
   cp -r "$work/base" "$tree"
   mkdir -p "$tree/$name/sub"
-  for f in "$@"; do printf '#include "app/Ferestre.h"\n' >"$tree/$name/$f"; done
+  for f in "$@"; do
+    mkdir -p "$(dirname "$tree/$name/$f")"
+    printf '#include "app/Ferestre.h"\n' >"$tree/$name/$f"
+  done
   run_check "$tree"
   if [ "$expect" = fail ] && { [ "$rc" = 0 ] || ! grep -qF "$name/: a folder of code" <<<"$out"; }; then
     fail "a folder of code on no floor ($name: $*) passes: $out"
@@ -159,6 +163,8 @@ unplaced unelte fail CMakeLists.txt Unealta.cpp
 unplaced antete fail sub/Antet.h
 unplaced sablon fail Sablon.cpp.in
 unplaced construit pass CMakeCache.txt sub/moc_uMain.cpp
+unplaced build pass debug/CMakeCache.txt debug/sub/moc_uMain.cpp sub/CMakeCache.txt sub/ui_Fisa.h
+unplaced build-plus fail debug/CMakeCache.txt debug/moc_uMain.cpp Unealta.cpp
 unplaced documente pass Citeste.md
 
 # The real tree passes; a copy of it with one include that looks up, put
@@ -176,4 +182,4 @@ if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes she
   fail "the real components with an include of shell/udm.h pass or name another place: $out"
 fi
 
-finish layout $((n + 7))
+finish layout $((n + 9))

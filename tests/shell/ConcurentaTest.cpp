@@ -344,7 +344,7 @@ TEST_F(Concurenta, ALostConnectionDuringAnUpgradeStepIsSaidInRomanian)
     MessageScript mesaje;
     {
         ServerPierdut pierdut(DatabaseName(),
-                              QStringLiteral("select pg_advisory_xact_lock(hashtext('pasi_firma salarii0001'))"),
+                              QStringLiteral("select public.asteapta_lucrarea('salarii0001', 'pasi_firma', 0)"),
                               PQbackendPID(dm->db->Handle()));
         try {
             ActualizeazaSchema();

@@ -52,6 +52,7 @@ TEST(Drepturi, EachOperationForEachKindOfLogin)
         {Operatie::MeniuLichidare, "A-SVN"},  {Operatie::MeniuRaportari, "A-SVN"},
         {Operatie::MeniuPersonal, "AP-VN"},   {Operatie::CataloagePersonal, "AP-VN"},
         {Operatie::Angajare, "AP---"},        {Operatie::DatePersonal, "AP---"},
+        {Operatie::Cataloage, "APS--"},
         {Operatie::Pontaj, "A-S--"},          {Operatie::CalculSalarii, "A-S--"},
         {Operatie::Prime, "A-S--"},           {Operatie::Avans, "A-S--"},
         {Operatie::Declaratii, "A-S--"},      {Operatie::FisiereBanca, "A-S--"},
@@ -137,7 +138,7 @@ protected:
 TEST_F(DrepturiRoluri, EachWriteOperationIsAllowedOnTheServerExactlyWhereTheProgramAllowsIt)
 {
     pg->exec("update scheme_salarii set luna = 1, anul = 2012 where nume = 'salarii0001';"
-             "insert into salarii0001.sporuri(id, denumire) values (1, 'SP');"
+             "insert into salarii0001.sporuri(id, denumire) values (1, 'SP'), (2, 'SP2');"
              "insert into salarii0001.retineri(id, denumire) values (1, 'R1');"
              "insert into salarii0001.obligatii(nume, id_retinere) values ('R1', 1);"
              "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
@@ -174,12 +175,18 @@ TEST_F(DrepturiRoluri, EachWriteOperationIsAllowedOnTheServerExactlyWhereTheProg
           "delete from salarii0001.studii where idpers = 1",
           "insert into salarii0001.retineri(denumire) values ('R2')",
           "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
-          "values (1, 1, 2, 2012, 5, 0)",
+          "values (1, 2, 1, 2012, 5, 0)",
           "delete from salarii0001.persoanesporuri where idpers = 1",
           "insert into salarii0001.conturilabanci(idpers, luna, anul, simbol, nr_cont) values (1, 1, 2012, 'RO50', '2')",
           "update salarii0001.conturilabanci set nr_cont = '3' where idpers = 1",
           "insert into salarii0001.persoane_note(idpers, idnota, procent) values (1, 1, 10)",
-          "select public.transfer_salariat_sume('salarii0001', 1, 1, 2012)"}},
+          "select public.transfer_salariat_sume('salarii0001', 1, 1, 2012, 2)"}},
+        {Operatie::Cataloage, "cataloage ale ambelor munci",
+         {"insert into salarii0001.casesanatate(denumire) values ('CAS')",
+          "insert into salarii0001.functii(denumire) values ('F')",
+          "insert into salarii0001.localitati(nume) values ('L')",
+          "insert into salarii0001.centre_cost(denumire) values ('C')",
+          "insert into salarii0001.punctelucru(denumire) values ('P')", "delete from salarii0001.punctelucru"}},
         {Operatie::Pontaj, "pontaj, concedii medicale, prezenta",
          {"update salarii0001.salarizare set orelucrate = 160, zileco = 2, sumaco = 300" + luna,
           "insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar) values (1, 1, 2012, 'CM', '2')",
@@ -315,9 +322,13 @@ TEST_F(DrepturiRoluri, NobodyEmptiesATableOrMovesAMonthByHand)
         {"golirea personalului", "delete from salarii0001.personal", "A----"},
         {"o luna noua cu sume", "insert into salarii0001.salarizare(idpers, luna, anul, stimulente) values (1, 2, 2012, 5000)",
          "A-S--"},
-        {"o luna noua a unui angajat", "insert into salarii0001.salarizare(idpers, luna, anul, profesorconsultant) "
+        {"luna firmei a unui angajat nou",
+         "with p as (insert into salarii0001.personal(nume, prenume) values ('NOU', 'B') returning id) "
+         "insert into salarii0001.salarizare(idpers, luna, anul, profesorconsultant) select id, 1, 2012, false from p",
+         "AP---"},
+        {"o alta luna a unui angajat", "insert into salarii0001.salarizare(idpers, luna, anul, profesorconsultant) "
                                        "values (1, 2, 2012, false)",
-         "APS--"},
+         "A-S--"},
         {"utilizatori direct", "update public.utilizatori set administrare = true", "-----"},
     };
     for (const Caz& c : cazuri) {
@@ -330,6 +341,87 @@ TEST_F(DrepturiRoluri, NobodyEmptiesATableOrMovesAMonthByHand)
         });
         EXPECT_EQ(cine, QString::fromLatin1(c.cine)) << c.ce;
     }
+}
+
+// What the program's windows refuse, each kind's login refused through a
+// client of its own as well: a catalogue row that others use is neither
+// deleted nor renumbered, a person keeps his key, the personnel clerk
+// writes the month rows of the company's month only and not the totals of
+// the deductions. Each kind's own work on the same tables goes through; the
+// administrators, who empty and refill whole companies, are not held.
+TEST_F(DrepturiRoluri, WhatTheWindowsRefuseNoLoginDoesByHand)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'S2', 1), (3, 'GOALA', 1);"
+             "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, salnet) values (1, 12, 2011, 2000, 1500);"
+             "update salarii0001.salarizare set tarifar = 2000, salnet = 1600, impozit = 160 "
+             "where idpers = 1 and luna = 1 and anul = 2012;"
+             "insert into salarii0001.retineri(id, denumire) values (1, 'R1'), (2, 'R2');"
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) values (1, 1, 1, 2012, 5);"
+             "insert into salarii0001.sporuri(id, denumire) values (1, 'SP'), (2, 'SP2');"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+             "values (1, 1, 1, 2012, 10, 0), (1, 1, 12, 2011, 10, 0);"
+             "insert into salarii0001.operatii(id, denumire, valoare) values (1, 'TAIAT', 2);"
+             "insert into salarii0001.acord(idpers, luna, anul, ziua, idoperatie, bucati) values (1, 1, 2012, 3, 1, 5)");
+    const QString luna = QStringLiteral("Se scriu doar randurile lunii de lucru a firmei (1/2012): celelalte luni nu "
+                                        "se modifica!");
+    const QString cheie =
+        QStringLiteral("Numarul intern (id) al salariatului nu se poate schimba: toate datele lui il folosesc!");
+    struct Caz {
+        Fel fel;
+        const char* sql;
+        QString mesaj;  // empty: it goes through
+    } cazuri[] = {
+        {Personal, "delete from salarii0001.retineri", "Retinerea este folosita la salariati si nu poate fi stearsa !!!"},
+        {Personal, "delete from salarii0001.sporuri",
+         "Sporul este folosit la salariati sau in parametri si nu poate fi sters !!!"},
+        {Personal, "delete from salarii0001.sectii", "Sectia are salariati sau compartimente si nu poate fi stearsa !!!"},
+        {Personal, "update salarii0001.sectii set id = id + 1000",
+         "Sectia are salariati sau compartimente si nu poate fi stearsa !!!"},
+        {Personal, "update salarii0001.personal set id = id + 1000", cheie},
+        {Personal, "update salarii0001.salarizare set tarifar = 1 where luna = 12 and anul = 2011", luna},
+        {Personal, "insert into salarii0001.salarizare(idpers, luna, anul) values (1, 3, 2012)", luna},
+        {Personal, "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+                   "values (1, 2, 11, 2011, 5, 0)", luna},
+        {Personal, "delete from salarii0001.persoanesporuri where idpers = 1", luna},
+        {Personal, "update salarii0001.retineri set total = 5", "permission denied for table retineri"},
+        {Salarizare, "delete from salarii0001.operatii", "Operatia este folosita in acord si nu poate fi stearsa !!!"},
+        {Salarizare, "update salarii0001.personal set id = 7, tipvenitff2 = 1", "permission denied for table personal"},
+        // Each kind's own work on the same tables.
+        {Personal, "delete from salarii0001.sectii where id = 3", ""},
+        {Personal, "update salarii0001.sectii set denumire = 'ALTA' where id = 1", ""},
+        {Personal, "delete from salarii0001.retineri where id = 2", ""},
+        {Personal, "update salarii0001.retineri set denumire = 'R', prioritate = 2 where id = 1", ""},
+        {Personal, "update salarii0001.personal set nume = 'ALT' where id = 1", ""},
+        {Personal, "update salarii0001.salarizare set tarifar = 2100 where luna = 1 and anul = 2012", ""},
+        {Personal, "delete from salarii0001.persoanesporuri where idpers = 1 and luna = 1 and anul = 2012", ""},
+        {Salarizare, "update salarii0001.salarizare set salnet = 1 where luna = 12 and anul = 2011", ""},
+        {Salarizare, "update salarii0001.retineri set total = 5", ""},
+        {Administrator, "delete from salarii0001.sectii", ""},
+        {Administrator, "update salarii0001.salarizare set tarifar = 1 where luna = 12 and anul = 2011", ""},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.sql);
+        Sesiune s(DatabaseName(), roluri[c.fel], parole[c.fel]);
+        ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
+        s.Stare("begin");
+        EXPECT_EQ(s.Mesaj(QString::fromLatin1(c.sql)), c.mesaj) << kNumeFel[c.fel];
+        s.Stare("rollback");
+    }
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.sectii"), QStringLiteral("3"));
+
+    // A transfer zeroes the computed amounts of a person who leaves his
+    // section, and of nobody who stays where he is.
+    const QString sume = QStringLiteral("select tarifar || ' ' || salnet || ' ' || impozit from salarii0001.salarizare "
+                                        "where idpers = 1 and luna = 1 and anul = 2012");
+    Sesiune p(DatabaseName(), roluri[Personal], parole[Personal]);
+    EXPECT_EQ(p.Valoare("select public.transfer_salariat_sume('salarii0001', 1, 1, 2012, 1)"), QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar(sume), QStringLiteral("2000 1600 160"));
+    p.Stare("begin");
+    EXPECT_EQ(p.Valoare("select public.transfer_salariat_sume('salarii0001', 1, 1, 2012, 2)"), QStringLiteral("1"));
+    EXPECT_EQ(p.Stare("update salarii0001.personal set idsectie = 2 where id = 1"), QString());
+    p.Stare("commit");
+    // The salary base is the money rights', not a computed amount.
+    EXPECT_EQ(pg->scalar(sume), QStringLiteral("2000 0 0"));
 }
 
 // A database of the previous release: the grants its script gave the works
@@ -366,7 +458,11 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         "grant usage, update on sequence salarii0001.personal_id_seq to %1;"
         "grant usage on schema salarii0001 to public;"
         "grant select on salarii0001.sectii to %1 with grant option;"
-        "set role %1; grant select on salarii0001.sectii to public; reset role;")
+        "set role %1; grant select on salarii0001.sectii to public; reset role;"
+        "alter default privileges for role kelbo_owner grant all on tables to public;"
+        "alter default privileges for role kelbo_owner grant all on sequences to %2;"
+        "alter default privileges for role kelbo_owner in schema salarii0001 grant all on tables to %1;"
+        "grant execute on function public.stare_noua_firma(text) to %2;")
                  .arg(strain, vizitator));
     struct Incercare {
         const char* ce;
@@ -387,6 +483,7 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
          "update salarii0001.personal set nume = 'X', cnp = '1' where id = 1"},
         {"salarizarea sare pasii firmei", roluri[Salarizare], parole[Salarizare],
          "update public.scheme_salarii set versiune_major = 99 where nume = 'salarii0001'"},
+        {"vizitatorul muta starea firmei", vizitator, parole[Vizitator], "select public.stare_noua_firma('salarii0001')"},
     };
     auto reusite = [&] {
         QStringList r;
@@ -415,6 +512,30 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
                          {strain}),
               QStringLiteral("0"));
     EXPECT_EQ(pg->scalar("select has_schema_privilege($1, 'salarii0001', 'USAGE')", {strain}), QStringLiteral("f"));
+    // A company made afterwards, and a table an upgrade step adds to it,
+    // give nobody more than his work's group: the default privileges are
+    // gone.
+    const QString noua = pg->scalar("select public.firma_noua(1, 2012)");
+    pg->exec("set role kelbo_owner; create table " + noua + ".pas_nou (id serial primary key); reset role;"
+             "select public.drepturi_firma('" + noua + "')");
+    EXPECT_EQ(pg->scalar("select count(*) from pg_default_acl d cross join lateral aclexplode(d.defaclacl) a "
+                         "where a.grantee = 0 or a.grantee in ($1::regrole, $2::regrole)",
+                         {strain, vizitator}),
+              QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) a "
+                         "where c.relnamespace = $1::regnamespace and (a.grantee = 0 or a.grantee in ($2::regrole, "
+                         "$3::regrole))",
+                         {noua, strain, vizitator}),
+              QStringLiteral("0"));
+    {
+        Sesiune v(DatabaseName(), vizitator, parole[Vizitator]);
+        EXPECT_EQ(v.Stare("select setval('" + noua + ".personal_id_seq', 999)"), QStringLiteral("42501"));
+        EXPECT_EQ(v.Stare("truncate " + noua + ".pas_nou"), QStringLiteral("42501"));
+        Sesiune p(DatabaseName(), roluri[Personal], parole[Personal]);
+        p.Stare("begin");
+        EXPECT_EQ(p.Stare("insert into " + noua + ".sectii(denumire, tip) values ('S1', 1)"), QString());
+        p.Stare("rollback");
+    }
 
     // The personnel clerk hires a person and changes his name; the payroll
     // clerk writes his timesheet and runs the payroll, in January 2012.
@@ -473,7 +594,7 @@ TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
         {"a person with a closed month", Personal, "select public.sterge_salariat('salarii0001', 1)", "23001"},
         {"a person already gone", Personal, "select public.sterge_salariat('salarii0001', 99)", "P0002"},
         {"a transfer on a month the company left", Personal,
-         "select public.transfer_salariat_sume('salarii0001', 1, 12, 2011)", "40001"},
+         "select public.transfer_salariat_sume('salarii0001', 1, 12, 2011, 2)", "40001"},
         {"a table of another schema", Administrator, "select public.goleste_tabele_firma('salarii0001', '{utilizatori}')",
          "42P01"},
         {"a name that is no table", Administrator,

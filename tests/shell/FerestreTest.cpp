@@ -294,8 +294,9 @@ TEST_F(Monitor, DeletingTheBoundCompanyUnbindsItQuietly)
         EXPECT_TRUE(dm->PrefixSchema.isEmpty());
         for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas})
             for (TComponent* c : modul->ComponentList())
-                if (auto* ds = dynamic_cast<TDataSet*>(c); ds && ds != dm->tMonitor)
+                if (auto* ds = dynamic_cast<TDataSet*>(c); ds && ds != dm->tMonitor) {
                     EXPECT_FALSE(ds->Active()) << c->Name.toStdString();
+                }
         EXPECT_EQ(dm->tRetineri->TableName(), QStringLiteral(":schema.retineri"));
         EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
         EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0002"));
@@ -608,8 +609,9 @@ TEST_F(Login, TheHintOfAnEmptyPasswordShowsOnlyOnALocalClusterThatTrusts)
         ModalAsteptat hook([&](TForm&) {
             EXPECT_EQ(login.indiciu->isVisibleTo(&login), c.indiciu)
                 << c.gazda.toStdString() << ":" << c.port.toStdString() << " " << c.hba.constData();
-            if (c.indiciu)  // whole inside the window
+            if (c.indiciu) {  // whole inside the window
                 EXPECT_LT(login.indiciu->geometry().bottom(), login.height());
+            }
             login.QuenorButton1Click();
         });
         login.ShowModal();

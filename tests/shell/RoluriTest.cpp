@@ -550,14 +550,18 @@ TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
     pg->exec(functie);
     pg->exec(QStringLiteral("alter function salarii0001.intrus() owner to %1").arg(QuoteIdent(functionar)));
     pg->exec(declansator);
-    // One more under the name of the server's check of the company's state.
+    // More under the names of the server's checks (the company's state, a
+    // catalogue row in use).
     pg->exec("drop trigger kelbo_stare_firma on salarii0001.banci; create trigger kelbo_stare_firma before update on "
-             "salarii0001.banci for each row execute function salarii0001.intrus()");
+             "salarii0001.banci for each row execute function salarii0001.intrus();"
+             "drop trigger kelbo_catalog_sterge on salarii0001.banci; create trigger kelbo_catalog_sterge before "
+             "update on salarii0001.banci for each row execute function salarii0001.intrus()");
     RuleazaScriptulPublic(DatabaseName());
-    // None is left but the server's own check, with the server's function.
-    EXPECT_EQ(pg->scalar("select string_agg(tgname || ' ' || (tgfoid = 'public.paza_stare_firma()'::regprocedure), "
-                         "',') from pg_trigger where tgrelid = 'salarii0001.banci'::regclass and not tgisinternal"),
-              QStringLiteral("kelbo_stare_firma true"));
+    // None is left but the server's own checks, with the server's functions.
+    EXPECT_EQ(pg->scalar("select string_agg(tgname || ' ' || (tgfoid in ('public.paza_stare_firma()'::regprocedure, "
+                         "'public.paza_catalog_firma()'::regprocedure)), ',' order by tgname) from pg_trigger "
+                         "where tgrelid = 'salarii0001.banci'::regclass and not tgisinternal"),
+              QStringLiteral("kelbo_catalog_schimba true,kelbo_catalog_sterge true,kelbo_stare_firma true"));
     Sesiune administrator(DatabaseName(), sef, QStringLiteral("p2"));
     ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
     EXPECT_EQ(administrator.Stare("update salarii0001.banci set comision = 2"), QString());

@@ -70,6 +70,15 @@ public:
         PQclear(r);
         return s;
     }
+    // The server's message of a statement refused: empty when it succeeds.
+    QString Mesaj(const QString& sql)
+    {
+        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
+        const char* mesaj = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        const QString m = mesaj ? QString::fromUtf8(mesaj) : QString();
+        PQclear(r);
+        return m;
+    }
     QString Valoare(const QString& sql)
     {
         PGresult* r = PQexec(conn_, sql.toUtf8().constData());

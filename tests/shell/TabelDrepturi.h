@@ -45,7 +45,24 @@ public:
         testsupport::PgConn server(QStringLiteral("postgres"));
         for (const QString& r : rol)
             if (!r.isEmpty())
+                Sterge(server, r);
+    }
+    // Another test program's run of the public script may touch the role's
+    // catalogue rows at the same moment ("tuple concurrently deleted"): the
+    // drop is tried again a few times.
+    static void Sterge(testsupport::PgConn& server, const QString& r)
+    {
+        for (int incercare = 1;; ++incercare) {
+            try {
                 server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r));
+                return;
+            } catch (const std::runtime_error& e) {
+                if (incercare == 5 || !QString::fromUtf8(e.what()).contains(QStringLiteral("concurrently"))) {
+                    ADD_FAILURE() << "the test's role " << r.toStdString() << " stays: " << e.what();
+                    return;
+                }
+            }
+        }
     }
     UtilizatoriFeluri(const UtilizatoriFeluri&) = delete;
     UtilizatoriFeluri& operator=(const UtilizatoriFeluri&) = delete;

@@ -339,6 +339,18 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
             ASSERT_TRUE(f.resize(marime));
         };
     };
+    // An empty codcase.sat, every employee's house on one place.
+    auto faraCase = [](int casa) {
+        return [casa](const QString& d) {
+            fisierdos::Firma f = FirmaKelbo();
+            f.case_.clear();
+            for (Angajat& a : f.angajati)
+                a.casa = casa;
+            ScrieKelbo(d, f);
+        };
+    };
+    const char* kFaraCase = "Marca 101 (inregistrarea 1 din personal.sat) are casa de asigurari de pe locul 1 din "
+                            "%1/codcase.sat, care are doar 0 inregistrari: fisierul este taiat !\nNu s-a preluat nimic.";
     const Caz cazuri[] = {
         {"personal.sat empty", scurteaza("personal.sat", 0),
          "Preluarea ar lasa firma fara niciun salariat:\n%1/personal.sat nu are nicio inregistrare.\nNu s-a preluat "
@@ -349,6 +361,15 @@ TEST_F(Kelbo, NothingChangesWhenAFileIsMissingCutShortOrItsMonthIsImpossible)
         {"codcase.sat cut at a record", scurteaza("codcase.sat", 2 * 267),
          "Marca 101 (inregistrarea 1 din personal.sat) are casa de asigurari de pe locul 3 din %1/codcase.sat, care are "
          "doar 2 inregistrari: fisierul este taiat !\nNu s-a preluat nimic."},
+        // Slot 0, and a place past 18 that falls back to it, is a record of
+        // codcase.sat too: an empty file would leave everyone with a house
+        // that does not exist.
+        {"codcase.sat empty, every house in slot 0", faraCase(0), kFaraCase},
+        {"codcase.sat empty, every house past 18", faraCase(19), kFaraCase},
+        // The company keeps three banks: a fourth would be dropped unnamed.
+        {"banci.sat of four whole banks", scurteaza("banci.sat", 4 * 70),
+         "Fisierul %1/banci.sat are 4 conturi bancare, iar firma tine doar trei: celelalte s-ar pierde !\nNu s-a "
+         "preluat nimic."},
         {"cnpa.sat without the month", scurteaza("cnpa.sat", 12),
          "Fisierul %1/cnpa.sat are 12 octeti, mai putin decat cei 14 in care tine ziua de plata si luna ei: este taiat "
          "!\nNu s-a preluat nimic."},

@@ -1,0 +1,189 @@
+// Every case of the person's table through each of the sixteen bank formats
+// (the BCR card file among them): the personal code where the format writes
+// one, the beneficiary's name where it writes one. Refused: each person named
+// with the field and nothing in the folder. Written: the file is the one the
+// same persons typed in composed letters make, and its bytes hold the
+// Windows-1250 letters written out here by hand; the dBase files read back
+// with shapelib.
+#include "payments/FisiereBanca.h"
+#include "payments/ObligatiiBugetare.h"
+#include "platform/core/TextCodec.h"
+
+#include "shell/ValoriFisiere.h"
+#include "tests/support/CazuriPersoana.h"
+#include "tests/support/CitireDbf.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace payments;
+
+namespace {
+
+// "ȘTEFĂNESCU ȚUȚU" in Windows-1250: Ş (AA), Ă (C3), Ţ (DE).
+const QByteArray kStefanescuOctet = QByteArray("\xAA") + "TEF" + "\xC3" + "NESCU " + "\xDE" + "U" + "\xDE" + "U";
+
+std::vector<RandBanca> DouaPersoane()
+{
+    return {
+        {QStringLiteral("POPESCU ION"), QStringLiteral("1800101123456"), QStringLiteral("12"),
+         QStringLiteral("RO49RNCB0082004531230001"), QStringLiteral("ID001"), QStringLiteral("CONV7"), 1,
+         Currency(1234)},
+        {QStringLiteral("ȘTEFĂNESCU ȚUȚU"), QStringLiteral("2850505123457"), QStringLiteral("7"),
+         QStringLiteral("RO12BRDE450SV12345674500"), QStringLiteral("ID002"), QStringLiteral("CONV7"), 1,
+         Currency(800)},
+    };
+}
+
+ContextBanca ContextCazuri(int tip)
+{
+    ContextBanca c;
+    c.tip_raportare = tip;
+    c.cont_banca = QStringLiteral("RO11BANK0000000000000001");
+    c.codois = QStringLiteral("AB");
+    c.TextPlata = QStringLiteral("Plata lichidare");
+    c.numeLuna = QStringLiteral("Martie");
+    c.luna = 3;
+    c.anul = 2012;
+    c.dataAlimentarii = QDate(2012, 3, 15);
+    c.cui = QStringLiteral("12345678");
+    c.contFirma = QStringLiteral("RO49RNCB0089000000000001");
+    c.ziuaLichidarii = 20;
+    return c;
+}
+
+const int kFormateCazuri[] = {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11};
+
+bool ScrieCnpCaz(int tip)
+{
+    return tip == 2 || tip == 4 || tip == 5 || tip == 6 || tip == 7 || tip == 8 || tip == 11 || tip == 12 ||
+           tip == 14 || tip == 16;
+}
+bool ScrieNumeCaz(int tip) { return tip != 2 && tip != 3 && tip != 4; }
+
+// The file's path once written.
+QString ScrieCaz(const QString& folder, int tip, const std::vector<RandBanca>& r)
+{
+    if (FelFisierBanca(tip) == FelFisier::Text)
+        ScrieFisierText(folder, ContextCazuri(tip), r);
+    else
+        ScrieFisierDbf(folder, ContextCazuri(tip), r, 2034);
+    return QDir(folder).filePath(NumeFisierBanca(ContextCazuri(tip)));
+}
+
+// The person as a refusal names him.
+QString CineCaz(const RandBanca& r)
+{
+    const QString nume = NumeInMesaj(r.nume);
+    const QString marca = QStringLiteral("marca ") + r.marca;
+    return nume.isEmpty() ? marca : QStringLiteral("%1 (%2)").arg(nume, marca);
+}
+
+}  // namespace
+
+TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
+{
+    int refuzate = 0, scrise = 0;
+    for (int tip : kFormateCazuri)
+        for (const CazPersoana& c : CazuriPersoana()) {
+            const std::string caz = std::to_string(tip) + " " + c.ce;
+            const bool cnp = c.camp == CazPersoana::Camp::Cnp;
+            std::vector<RandBanca> r = DouaPersoane();
+            // The name goes into the second person, whose composed name the
+            // written cases give back.
+            QString& v = cnp ? r[0].cnp : r[1].nume;
+            v = c.valoare;
+            if (cnp && c.doi)
+                r[1].cnp = c.valoare;
+            QTemporaryDir dir;
+            const bool scrieCampul = cnp ? ScrieCnpCaz(tip) : ScrieNumeCaz(tip);
+            if (!scrieCampul || (c.motiv.isEmpty() && !c.doarOctet)) {
+                // The format does not write the value, or writes it in its
+                // composed form: the file is the composed persons' file.
+                ++scrise;
+                const QString fisier = ScrieCaz(dir.path(), tip, r);
+                QTemporaryDir reper;
+                std::vector<RandBanca> compus = DouaPersoane();
+                if (cnp)
+                    compus = r;
+                const QString fisierReper = ScrieCaz(reper.path(), tip, compus);
+                if (!cnp && c.motiv.isEmpty()) {
+                    ASSERT_EQ(c.scris, DouaPersoane()[1].nume) << caz;
+                }
+                EXPECT_EQ(testsupport::ReadFile(fisier), testsupport::ReadFile(fisierReper)) << caz;
+                if (FelFisierBanca(tip) == FelFisier::Dbf) {
+                    const CitireDbf d = CitesteDbf(fisier);
+                    EXPECT_EQ(d.inregistrari.size(), tip == 4 ? 3 : 2) << caz;
+                    if (ScrieNumeCaz(tip) && !cnp && c.motiv.isEmpty()) {
+                        EXPECT_TRUE(d.inregistrari.last().contains(QString::fromLatin1(kStefanescuOctet))) << caz;
+                    }
+                } else if (ScrieNumeCaz(tip) && !cnp && c.motiv.isEmpty()) {
+                    EXPECT_TRUE(testsupport::ReadFile(fisier).contains(kStefanescuOctet)) << caz;
+                }
+                continue;
+            }
+            ++refuzate;
+            QStringList asteptat{QStringLiteral("%1 - campul %2: %3")
+                                     .arg(CineCaz(cnp ? r[0] : r[1]), cnp ? QStringLiteral("cnp") : QStringLiteral("nume"),
+                                          c.motiv)};
+            if (cnp && c.doi)
+                asteptat << QStringLiteral("%1 - campul cnp: %2").arg(CineCaz(r[1]), c.motiv);
+            try {
+                ScrieCaz(dir.path(), tip, r);
+                ADD_FAILURE() << caz << ": written";
+            } catch (const ValoriRefuzate& e) {
+                EXPECT_EQ(e.Linii, asteptat) << caz;
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList())
+                << caz;
+        }
+    // Ten formats write the code (four cases), thirteen the name (seven of
+    // the eight cases refused, the decomposed letters written).
+    EXPECT_EQ(refuzate, 10 * 4 + 13 * 7);
+    EXPECT_EQ(scrise, 16 * int(CazuriPersoana().size()) - refuzate);
+}
+
+TEST(Decl100, FiecareCazAlNumeluiFirmei)
+{
+    // decl100.txt names the company on its fifth line and holds no
+    // personal code: the name's cases only, through the lines and the
+    // encoding the printing path writes, read back by iconv.
+    DateDeclaratie d;
+    d.cui = QStringLiteral("18547290");
+    d.luna = 3;
+    d.an = 2012;
+    int cazuri = 0;
+    for (const CazPersoana& c : CazuriPersoana()) {
+        if (c.camp != CazPersoana::Camp::Nume)
+            continue;
+        ++cazuri;
+        AntetDeclaratie a;
+        a.denumireCompleta = c.valoare;
+        a.judet = QStringLiteral("CLUJ");
+        if (!c.motiv.isEmpty()) {
+            try {
+                LiniiDecl100(DeclaratieD100, {}, d, a);
+                ADD_FAILURE() << c.ce << ": written";
+            } catch (const ValoriRefuzate& e) {
+                EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul denumire: ") + c.motiv}) << c.ce;
+                EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Fisierul decl100.txt nu a fost scris.")));
+            }
+            continue;
+        }
+        const QByteArray octeti = EncodeLines(LiniiDecl100(DeclaratieD100, {}, d, a), CodePage::Windows1250);
+        EXPECT_TRUE(octeti.contains("\r\n" + kStefanescuOctet + "\r\n")) << c.ce;
+        bool ok = false;
+        const QStringList linii = QString::fromUtf8(ConvertBytes(octeti, QStringLiteral("UTF-8"),
+                                                                 QStringLiteral("WINDOWS-1250"), &ok))
+                                      .split(QStringLiteral("\r\n"));
+        ASSERT_TRUE(ok);
+        // The cedilla letters Windows-1250 has for the comma-below ones.
+        EXPECT_EQ(linii.value(4), QString(c.scris).replace(QChar(0x0218), QChar(0x015E)).replace(QChar(0x021A),
+                                                                                                  QChar(0x0162)))
+            << c.ce;
+    }
+    EXPECT_EQ(cazuri, 8);
+}

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The layout check on what a build really did: a small project of every
+# floor, built with CMake and Ninja, passes; then every way of reaching a
+# floor above or another subsystem that the text of the tree hides but the
+# compiler or CMake follows is put into it at once, each in a folder or
+# target of its own, and after the build the check must fail naming each
+# place, saying why, and nothing else.
+# Usage: check-layout-build-test.sh SOURCE_TREE
+source "$(dirname "$0")/cazuri.sh" "$1" scripts/check-layout.sh
+
+subsystems=(settings personnel timesheet payroll payitems monthchange payments d112 declarations fiscal documents
+            modules takeover slipprinter orderprinter)
+
+# Every folder a library with one source, each including and linking the
+# floors below it; the program and a test program linking everything.
+make_tree() {
+  local t=$1 s
+  mkdir -p "$t"/{cmake,platform,db,components,shell,app,tests,bench}
+  cat >"$t/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(proba CXX)
+include(cmake/Proba.cmake)
+foreach(folder platform db components shell ${subsystems[*]} app tests bench)
+  add_subdirectory(\${folder})
+endforeach()
+EOF
+  cat >"$t/cmake/Proba.cmake" <<'EOF'
+function(kelbo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+endfunction()
+EOF
+  printf 'kelbo_library(platform_core)\n' >"$t/platform/CMakeLists.txt"
+  printf '#pragma once\ninline int baza() { return 1; }\n' >"$t/platform/Baza.h"
+  printf '#include "platform/Baza.h"\nint platform_f() { return baza(); }\n' >"$t/platform/Baza.cpp"
+  printf 'add_library(kelbo_db STATIC Script.cpp)\ntarget_include_directories(kelbo_db PUBLIC ${PROJECT_SOURCE_DIR})\n' \
+    >"$t/db/CMakeLists.txt"
+  printf '#pragma once\ninline int script() { return 2; }\n' >"$t/db/Script.h"
+  printf '#include "db/Script.h"\nint db_f() { return script(); }\n' >"$t/db/Script.cpp"
+  printf 'kelbo_library(kelbo_components DEPS platform_core)\n' >"$t/components/CMakeLists.txt"
+  printf '#pragma once\n#include "platform/Baza.h"\n' >"$t/components/Buton.h"
+  printf '#include "components/Buton.h"\nint components_f() { return baza(); }\n' >"$t/components/Buton.cpp"
+  printf 'kelbo_library(kelbo_shell DEPS kelbo_components kelbo_db)\n' >"$t/shell/CMakeLists.txt"
+  printf '#pragma once\n#include "components/Buton.h"\n#include "db/Script.h"\n' >"$t/shell/udm.h"
+  printf '#pragma once\nstruct Ecrane {};\n' >"$t/shell/Ecrane.h"
+  printf '#pragma once\n#include "shell/Ecrane.h"\nstruct TMain {};\n' >"$t/shell/uMain.h"
+  printf '#include "shell/udm.h"\n#include "shell/uMain.h"\nint shell_f() { return script(); }\n' >"$t/shell/udm.cpp"
+  for s in "${subsystems[@]}"; do
+    mkdir -p "$t/$s"
+    printf 'kelbo_library(kelbo_%s DEPS kelbo_shell platform_core)\n' "$s" >"$t/$s/CMakeLists.txt"
+    printf '#pragma once\n#include "shell/udm.h"\n#include "shell/Ecrane.h"\ninline int %s() { return 3; }\n' "$s" \
+      >"$t/$s/Antet.h"
+    printf '#include "./Antet.h"\nint %s_f() { return %s(); }\n' "$s" "$s" >"$t/$s/Baza.cpp"
+  done
+  # The program and the tests reach anything.
+  {
+    printf 'add_executable(kelbo main.cpp)\n'
+    for s in "${subsystems[@]}"; do printf 'target_link_libraries(kelbo PRIVATE kelbo_%s)\n' "$s"; done
+  } >"$t/app/CMakeLists.txt"
+  printf '#include "shell/uMain.h"\n#include "payroll/Antet.h"\n#include "personnel/Antet.h"\nint main() { return 0; }\n' \
+    >"$t/app/main.cpp"
+  printf 'add_executable(tests_proba Test.cpp)\ntarget_link_libraries(tests_proba PRIVATE kelbo_payroll kelbo_personnel)\n' \
+    >"$t/tests/CMakeLists.txt"
+  printf '#include "shell/uMain.h"\n#include "personnel/Antet.h"\nint main() { return 0; }\n' >"$t/tests/Test.cpp"
+  printf '#pragma once\n#include "personnel/Antet.h"\n' >"$t/tests/Ajutor.h"
+  printf 'add_executable(bench_proba Bench.cpp)\ntarget_link_libraries(bench_proba PRIVATE kelbo_payroll)\n' \
+    >"$t/bench/CMakeLists.txt"
+  printf '#include "tests/Ajutor.h"\n#include "app/../shell/uMain.h"\nint main() { return 0; }\n' >"$t/bench/Bench.cpp"
+}
+
+# Builds the tree in its folder build/, the query of CMake's file API in
+# place, as ./test.sh does; the output in $work/build.log.
+build_tree() {
+  mkdir -p "$1/build/.cmake/api/v1/query"
+  : >"$1/build/.cmake/api/v1/query/codemodel-v2"
+  cmake -S "$1" -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >"$work/build.log" 2>&1 &&
+    cmake --build "$1/build" >>"$work/build.log" 2>&1
+}
+
+# Appends a line to a file; its line number in $at.
+append() {
+  mkdir -p "$(dirname "$1")"
+  printf '%s\n' "$2" >>"$1"
+  at=$(wc -l <"$1")
+}
+
+tree=$work/proba
+make_tree "$tree"
+if ! build_tree "$tree"; then
+  fail "the small project does not build: $(tail -20 "$work/build.log")"
+  finish "layout (build)" 0
+fi
+out=$("$check" --build "$tree/build" "$tree" 2>&1)
+[ $? = 0 ] || fail "the build whose includes and links all point down fails: $out"
+
+# Every spelling, one per folder or target; what the check must say of
+# each, one a line.
+expected=()
+expect() { expected+=("$1"); }
+personnel='the subsystem folder personnel/ (personnel/Antet.h)'
+
+printf '#include "./personnel/Antet.h"\n' >"$tree/settings/Caz.cpp"
+expect "settings/Caz.cpp: in the build, settings/ reads $personnel"
+printf '#include "shell//uMain.h"\n' >"$tree/timesheet/Caz.cpp"
+expect "timesheet/Caz.cpp: in the build, a start-up window of shell/ read past shell/Ecrane.h (shell/uMain.h)"
+ln -s ../personnel "$tree/payitems/pers"
+printf '#include "payitems/pers/Antet.h"\n' >"$tree/payitems/Caz.cpp"
+expect "payitems/Caz.cpp: in the build, payitems/ reads $personnel"
+printf '#pragma once\n#include "personnel/Antet.h"\n' >"$tree/Comun.h"
+printf '#include "Comun.h"\n' >"$tree/monthchange/Caz.cpp"
+expect "monthchange/Caz.cpp: in the build, monthchange/ reads $personnel"
+append "$tree/payments/CMakeLists.txt" 'target_include_directories(kelbo_payments PRIVATE ${PROJECT_SOURCE_DIR}/personnel)'
+printf '#pragma once\ninline int fisa() { return 4; }\n' >"$tree/personnel/Fisa.h"
+printf '#include "Fisa.h"\n' >"$tree/payments/Caz.cpp"
+expect "payments/Caz.cpp: in the build, payments/ reads the subsystem folder personnel/ (personnel/Fisa.h)"
+append "$tree/d112/CMakeLists.txt" 'target_compile_options(kelbo_d112 PRIVATE -include personnel/Antet.h)'
+expect "build/d112/CMakeFiles/kelbo_d112.dir/Unity/unity_0_cxx.cxx: in the build, d112/ reads $personnel"
+printf '#include "shell/../shell/udm.h"\n' >"$tree/components/Caz.cpp"
+expect "components/Caz.cpp: in the build, components/ reads shell/, a floor above it (shell/udm.h)"
+printf '#include <db/Script.h>\n' >"$tree/platform/Caz.cpp"
+expect "platform/Caz.cpp: in the build, platform/ reads db/, beside it on the ground floor (db/Script.h)"
+
+link='links kelbo_personnel of the subsystem folder personnel/'
+append "$tree/declarations/CMakeLists.txt" 'set(altul kelbo_personnel)'
+append "$tree/declarations/CMakeLists.txt" 'target_link_libraries(kelbo_declarations PRIVATE ${altul})'
+expect "declarations/CMakeLists.txt:$at: in the build, kelbo_declarations of declarations/ $link"
+append "$tree/fiscal/CMakeLists.txt" 'target_link_libraries(kelbo_fiscal PRIVATE $<$<CONFIG:Debug>:kelbo_personnel>)'
+expect "fiscal/CMakeLists.txt:$at: in the build, kelbo_fiscal of fiscal/ $link"
+append "$tree/documents/CMakeLists.txt" 'TARGET_LINK_LIBRARIES(kelbo_documents PRIVATE kelbo_personnel)'
+expect "documents/CMakeLists.txt:$at: in the build, kelbo_documents of documents/ $link"
+append "$tree/CMakeLists.txt" 'target_link_libraries(kelbo_modules PRIVATE kelbo_personnel)'
+expect "CMakeLists.txt:$at: in the build, kelbo_modules of modules/ $link"
+append "$tree/app/CMakeLists.txt" 'target_link_libraries(kelbo_takeover PRIVATE kelbo_personnel)'
+expect "app/CMakeLists.txt:$at: in the build, kelbo_takeover of takeover/ $link"
+append "$tree/tests/CMakeLists.txt" 'target_link_libraries(kelbo_slipprinter PRIVATE kelbo_personnel)'
+expect "tests/CMakeLists.txt:$at: in the build, kelbo_slipprinter of slipprinter/ $link"
+append "$tree/personnel/CMakeLists.txt" 'add_library(kelbo::personnel ALIAS kelbo_personnel)'
+append "$tree/orderprinter/CMakeLists.txt" 'target_link_libraries(kelbo_orderprinter PRIVATE kelbo::personnel)'
+expect "orderprinter/CMakeLists.txt:$at: in the build, kelbo_orderprinter of orderprinter/ $link"
+{ printf 'link_libraries(kelbo_personnel)\n'; cat "$tree/payroll/CMakeLists.txt"; } >"$work/payroll.txt"
+mv "$work/payroll.txt" "$tree/payroll/CMakeLists.txt"
+expect "payroll/CMakeLists.txt:2: in the build, kelbo_payroll of payroll/ $link (by add_library at cmake/Proba.cmake:4)"
+printf '# what the folder links\ntarget_link_libraries(kelbo_settings PRIVATE kelbo_personnel)\n' >"$tree/settings/Legaturi.cmake"
+append "$tree/settings/CMakeLists.txt" 'include(Legaturi.cmake)'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings of settings/ $link (by target_link_libraries at settings/Legaturi.cmake:2)"
+append "$tree/CMakeLists.txt" 'add_library(punte INTERFACE)'
+append "$tree/CMakeLists.txt" 'target_link_libraries(punte INTERFACE kelbo_personnel)'
+append "$tree/timesheet/CMakeLists.txt" 'target_link_libraries(kelbo_timesheet PRIVATE punte)'
+expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet of timesheet/ $link"
+append "$tree/app/CMakeLists.txt" 'add_dependencies(kelbo_payments kelbo_personnel)'
+expect "app/CMakeLists.txt:$at: in the build, kelbo_payments of payments/ depends on kelbo_personnel of the subsystem folder personnel/"
+append "$tree/db/CMakeLists.txt" 'target_link_libraries(kelbo_db PUBLIC kelbo_components)'
+expect "db/CMakeLists.txt:$at: in the build, kelbo_db of db/ links kelbo_components of components/, a floor above it"
+
+if ! build_tree "$tree"; then
+  fail "the small project with the wrong includes and links does not build: $(tail -20 "$work/build.log")"
+else
+  out=$("$check" --build "$tree/build" "$tree" 2>&1)
+  rc=$?
+  [ "$rc" != 0 ] || fail "the build with the wrong includes and links passes: $out"
+  for line in "${expected[@]}"; do
+    grep -qxF -- "$line" <<<"$out" || fail "the check does not say \"$line\": $out"
+  done
+  said=$(grep -c ': in the build, ' <<<"$out")
+  [ "$said" = ${#expected[@]} ] || fail "the check names $said places, not ${#expected[@]}: $out"
+fi
+
+# A build folder that was never configured with the file API's query is
+# refused, saying so, rather than passed unread.
+rm -rf "$tree/build/.cmake"
+out=$("$check" --build "$tree/build" "$tree" 2>&1)
+[ $? != 0 ] && grep -qF "write $(realpath "$tree/build")/.cmake/api/v1/query/codemodel-v2 before configuring" <<<"$out" ||
+  fail "a build without the file API's reply is not refused: $out"
+
+finish "layout (build)" $((${#expected[@]} + 2))
