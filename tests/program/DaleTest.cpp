@@ -58,6 +58,9 @@ struct Dala {
     const char* raspuns;
     // Another face of a tile, shown only under a setting.
     bool fata = false;
+    // The tables a declaration window computes again each time it shows,
+    // for whoever may write it: the only writes of an opening.
+    const char* calculeaza = nullptr;
 };
 
 // By the work of each right: every kind; the hubs of the advance and the
@@ -123,7 +126,8 @@ const Dala kDale[] = {
     {"fRaportari", "Somaj (A.J.O.F.M.)", Fereastra, T},
     {"fRaportari", "Cumul", Fereastra, T},
     {"fRaportari", "Rectificari", Lucru, T},
-    {"fRaportari", "Sanatate (C.A.S.S.)", Fereastra, T},
+    {"fRaportari", "Sanatate (C.A.S.S.)", Fereastra, T, false,
+     "salarii0001.a3a salarii0001.a3b salarii0001.a3c salarii0001.cm1 salarii0001.cm2 salarii0001.casesanatate"},
     {"fRaportari", "Pensii(C.N.P.A.S.)", Fereastra, T},
     {"fRaportari", "Fise fiscale", Fereastra, T},
     {"fRaportari", "Declaratia 100/102", Fereastra, T},
@@ -170,7 +174,7 @@ const Dala kDale[] = {
     {"fOperatiiSpeciale", "Configurari aplicatie", Fereastra, SA},
     {"fOperatiiSpeciale", "Aspecte si Tematici", Fereastra, T},
     {"fOperatiiSpeciale", "Restaurare banca date", Lucru, AD},
-    {"fOperatiiSpeciale", "Initializare note contabile", Fereastra, SA},
+    {"fOperatiiSpeciale", "Initializare note contabile", Lucru, SA},
     {"fOperatiiSpeciale", "Indexare salarii", Lucru, AD},
     {"fOperatiiSpeciale", "Sarbatori legale", Fereastra, SA},
     {"fOperatiiSpeciale", "Tipuri note contabile", Fereastra, T},
@@ -225,8 +229,7 @@ const Dala kDale[] = {
     {"fModulSal13", "Recalculare salarii baza", Lucru, SA},
     {"fModulSal13", "Modificare date", Lucru, SA},
     // The takeovers (the hub itself is the administrator's): each asks
-    // its right as it starts; the 2010 check runs only in 2010, the repair
-    // asks its question first.
+    // its right as it starts; the 2010 check runs only in 2010.
     {"fModulPreluari", "Preluare KELBO SCOLI-Quirna", Lucru, AD},
     {"fModulPreluari", "Preluare KELBO ", Lucru, AD},
     {"fModulPreluari", "Preluare din FF", Lucru, AD},
@@ -240,7 +243,7 @@ const Dala kDale[] = {
     {"fModulPreluari", "Incarca schema KELBO CAR", Lucru, AD},
     {"fModulPreluari", "Incarca schema KELBO spitale", Lucru, AD},
     {"fModulPreluari", "Incarca schema sporuri buget", Lucru, AD},
-    {"fModulPreluari", "Corectare date", Lucru, "onnnnn"},
+    {"fModulPreluari", "Corectare date", Lucru, AD},
     {"fModulPreluari", "Preluare luna precedenta", Lucru, AD},
     {"fModulPreluari", "FF &arhiva", Lucru, AD},
     {"fModulPreluari", "Validare sporuri 2010", Lucru, "onnnnn"},
@@ -303,7 +306,8 @@ protected:
     {
         ShellDb::SetUp();
         pg->exec("update scheme_salarii set luna = 1, anul = 2012 where nume = 'salarii0001';"
-                 "insert into salarii0001.parametri(luna, anul, zilelucratoare) values (1, 2012, 21);"
+                 "insert into salarii0001.parametri(luna, anul, zilelucratoare, salmediu, salminim, procentcasangajat, "
+                 "procentcassangajat, procentsomajangajat, procentimpozit) values (1, 2012, 21, 2117, 700, 10.5, 5.5, 0.5, 16);"
                  "insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1);"
                  "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, dataangajarii) "
                  "values (1, 'ALBU', 'ANA', '1', 1, '2800101123456', '2010-04-01');"
@@ -312,7 +316,15 @@ protected:
                  "insert into salarii0001.localitati(id, nume) values (1, 'ARAD');"
                  "insert into salarii0001.punctelucru(id, denumire) values (1, 'SEDIU');"
                  "insert into salarii0001.centre_cost(id, denumire) values (1, 'PRODUCTIE');"
-                 "insert into salarii0001.functii(id, denumire) values (1, 'CONTABIL');"
+                 "insert into salarii0001.functii(id, denumire, studii) values (1, 'CONTABIL', ' ');"
+                 "insert into salarii0001.trepte_ierarhice(id, denumire) values (1, 'EXECUTIE');"
+                 "insert into salarii0001.obligatii(id, nume) values (1, 'IMPOZIT'), (2, 'CAS');"
+                 "insert into salarii0001.note_cont(id, id_oblig, contd, contc) values (1, 1, '421', '444');"
+                 // The month's rows that the declarations and the leave bases
+                 // make the first time they are shown.
+                 "insert into salarii0001.cap2(ld, ad) values (1, 2012);"
+                 "insert into salarii0001.a12(ln, an) values (1, 2012);"
+                 "insert into salarii0001.bazacalcul(idpers) values (1);"
                  "insert into salarii0001.operatii(id, denumire, valoare) values (1, 'TAIERE', 1);"
                  "insert into salarii0001.transev(id, dela, panala, procvech, zileco) values (1, 0, 3, 0, 21);"
                  "insert into salarii0001.sporuri(id, denumire) values (1, 'SPOR VECHIME');"
@@ -322,7 +334,8 @@ protected:
                  "'salarii0001.personal_id_seq', 'salarii0001.casesanatate_id_seq', 'salarii0001.localitati_id_seq', "
                  "'salarii0001.punctelucru_id_seq', 'salarii0001.centre_cost_id_seq', 'salarii0001.functii_id_seq', "
                  "'salarii0001.operatii_id_seq', 'salarii0001.transev_id_seq', 'salarii0001.sporuri_id_seq', "
-                 "'salarii0001.retineri_id_seq', 'salarii0001.bazesporuri_id_seq']) as s");
+                 "'salarii0001.retineri_id_seq', 'salarii0001.bazesporuri_id_seq', 'salarii0001.trepte_ierarhice_id_seq', "
+                 "'salarii0001.obligatii_id_seq', 'salarii0001.note_cont_id_seq']) as s");
         utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
         ASSERT_FALSE(HasFatalFailure());
         for (int f = 0; f < kFeluri; ++f) {
@@ -534,7 +547,11 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
                                                  << a.salvare.toStdString() << " | "
                                                  << a.mesaje.join(u'|').toStdString();
             }
-            EXPECT_EQ(Schimbate(dupa, acum), QStringList()) << ce.toStdString() << " wrote";
+            QStringList scrise = Schimbate(dupa, acum);
+            if (d.calculeaza && raspuns == 'o')
+                for (const QString& t : QString::fromLatin1(d.calculeaza).split(u' '))
+                    scrise.removeAll(t);
+            EXPECT_EQ(scrise, QStringList()) << ce.toStdString() << " wrote";
             EXPECT_EQ(InEditare(), QStringList()) << ce.toStdString() << " left a table in edit";
             EXPECT_FALSE(a.mesaje.contains(refuz) && raspuns != '-') << ce.toStdString();
             dupa = acum;
