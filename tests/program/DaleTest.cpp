@@ -58,9 +58,10 @@ struct Dala {
     const char* raspuns;
     // Another face of a tile, shown only under a setting.
     bool fata = false;
-    // The tables a declaration window computes again each time it shows,
-    // for whoever may write it: the only writes of an opening.
-    const char* calculeaza = nullptr;
+    // The tables the window writes as it shows, for whoever may write them:
+    // a declaration computed again, the month's row or the employee's row
+    // made the first time. The only writes an opening may do.
+    const char* scrieLaAratare = nullptr;
 };
 
 // By the work of each right: every kind; the hubs of the advance and the
@@ -123,16 +124,16 @@ const Dala kDale[] = {
     {"fEPersonal", "Decizii", Fereastra, DP},
     {"fEPersonal", "Acte aditionale", Fereastra, DP},
     // The declarations.
-    {"fRaportari", "Somaj (A.J.O.F.M.)", Fereastra, T},
+    {"fRaportari", "Somaj (A.J.O.F.M.)", Fereastra, T, false, "salarii0001.cap2"},
     {"fRaportari", "Cumul", Fereastra, T},
     {"fRaportari", "Rectificari", Lucru, T},
     {"fRaportari", "Sanatate (C.A.S.S.)", Fereastra, T, false,
      "salarii0001.a3a salarii0001.a3b salarii0001.a3c salarii0001.cm1 salarii0001.cm2 salarii0001.casesanatate"},
-    {"fRaportari", "Pensii(C.N.P.A.S.)", Fereastra, T},
+    {"fRaportari", "Pensii(C.N.P.A.S.)", Fereastra, T, false, "salarii0001.a12"},
     {"fRaportari", "Fise fiscale", Fereastra, T},
     {"fRaportari", "Declaratia 100/102", Fereastra, T},
     {"fRaportari", "I.T.M.", Fereastra, T},
-    {"fRaportari", "Declaratie unica 112", Fereastra, T},
+    {"fRaportari", "Declaratie unica 112", Fereastra, T, false, "salarii0001.a12 salarii0001.cap2"},
     // The catalogues.
     {"fOperatiiBancaDate", "State", Fereastra, PE_CITIRE},
     {"fOperatiiBancaDate", "Salariati", Fereastra, PE},
@@ -142,8 +143,8 @@ const Dala kDale[] = {
     {"fOperatiiBancaDate", "Operatii acord", Fereastra, SA_CITIRE},
     {"fOperatiiBancaDate", "Baze calcul sporuri", Fereastra, PE_CITIRE},
     {"fOperatiiBancaDate", "Personal drepturi banesti", Fereastra, PE},
-    {"fOperatiiBancaDate", "Baza concedii medicale", Fereastra, SA},
-    {"fOperatiiBancaDate", "Baza concedii odihna", Fereastra, SA},
+    {"fOperatiiBancaDate", "Baza concedii medicale", Fereastra, SA, false, "salarii0001.bazacalcul"},
+    {"fOperatiiBancaDate", "Baza concedii odihna", Fereastra, SA, false, "salarii0001.bazacalcul"},
     {"fOperatiiBancaDate", "Majorare L.285/2010", Lucru, SA},
     {"fOperatiiBancaDate", "Puncte de lucru", Fereastra, CA_CITIRE},
     // The lists: reports; "Lista costuri" does nothing.
@@ -320,11 +321,7 @@ protected:
                  "insert into salarii0001.trepte_ierarhice(id, denumire) values (1, 'EXECUTIE');"
                  "insert into salarii0001.obligatii(id, nume) values (1, 'IMPOZIT'), (2, 'CAS');"
                  "insert into salarii0001.note_cont(id, id_oblig, contd, contc) values (1, 1, '421', '444');"
-                 // The month's rows that the declarations and the leave bases
-                 // make the first time they are shown.
-                 "insert into salarii0001.cap2(ld, ad) values (1, 2012);"
-                 "insert into salarii0001.a12(ln, an) values (1, 2012);"
-                 "insert into salarii0001.bazacalcul(idpers) values (1);"
+
                  "insert into salarii0001.operatii(id, denumire, valoare) values (1, 'TAIERE', 1);"
                  "insert into salarii0001.transev(id, dela, panala, procvech, zileco) values (1, 0, 3, 0, 21);"
                  "insert into salarii0001.sporuri(id, denumire) values (1, 'SPOR VECHIME');"
@@ -513,7 +510,8 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
     std::map<const Dala*, QString> gasite;
     std::map<const Dala*, QStringList> aratate;
     const QString refuz = QString::fromLatin1(kFaraDrepturi);
-    for (int k = 0; k < kCine; ++k) {
+    // Those who only read go first, in a month whose rows nobody made yet.
+    for (const int k : {Nimic_, Viz, SalViz, Pers, Sal, Adm}) {
         SCOPED_TRACE(kNumeCine[k]);
         ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[k], parole[k]));
         auto dupa = Amprenta();
@@ -521,13 +519,14 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
         auto incearca = [&](const Dala& d, const std::function<void()>& apasa) {
             const char asteptat = d.raspuns[k];
             QString& litere = gasite[&d];
+            litere.resize(kCine, u'?');
             if (d.fel == Inert) {
-                litere += asteptat;
+                litere[k] = QLatin1Char(asteptat);
                 return;
             }
             if (d.fel == Lucru && asteptat == 'o') {
                 // A work the kind may run is not run here.
-                litere += 'o';
+                litere[k] = u'o';
                 return;
             }
             const Apasare a = Apasa(apasa, true);
@@ -548,14 +547,14 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
                                                  << a.mesaje.join(u'|').toStdString();
             }
             QStringList scrise = Schimbate(dupa, acum);
-            if (d.calculeaza && raspuns == 'o')
-                for (const QString& t : QString::fromLatin1(d.calculeaza).split(u' '))
+            if (d.scrieLaAratare && raspuns == 'o')
+                for (const QString& t : QString::fromLatin1(d.scrieLaAratare).split(u' '))
                     scrise.removeAll(t);
             EXPECT_EQ(scrise, QStringList()) << ce.toStdString() << " wrote";
             EXPECT_EQ(InEditare(), QStringList()) << ce.toStdString() << " left a table in edit";
             EXPECT_FALSE(a.mesaje.contains(refuz) && raspuns != '-') << ce.toStdString();
             dupa = acum;
-            litere += raspuns;
+            litere[k] = QLatin1Char(raspuns);
             aratate[&d] << QStringLiteral("%1: %2 [%3]").arg(QLatin1String(kNumeCine[k]), a.fereastra,
                                                             a.mesaje.join(u'|'));
         };
