@@ -9,7 +9,6 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/TasteEditare.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
@@ -85,7 +84,12 @@ void RanduriPersoana::LegaTastePanou()
         if (w->focusPolicy() != Qt::NoFocus && w != j1 && w != j2)
             LegaTaste(w, [this](int& key, int shift) { numarKeyDown(key, shift); });
     for (QPushButton* b : {j_adauga, j_modifica, j_sterge, j_listare})
-        LegaTaste(b, [this](int& key, int) { EscapeRenuntaSauInchide(*this, key); });
+        LegaTaste(b, [this](int& key, int) {
+            if (key == Qt::Key_Escape) {
+                key = 0;
+                dbg->setFocus();
+            }
+        });
 }
 
 void RanduriPersoana::ModEditare(bool editare)
@@ -180,9 +184,10 @@ void RanduriPersoana::j_listareClick() { Listeaza(); }
 
 void RanduriPersoana::dbgKeyDown(int& key, int)
 {
-    if (EscapeRenuntaSauInchide(*this, key))
-        return;
-    if (EsteEnter(key)) {
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        Close();
+    } else if (EsteEnter(key)) {
         key = 0;
         dbg_decizii->setFocus();
     }
@@ -195,9 +200,8 @@ void RanduriPersoana::dbg_deciziiKeyDown(int& key, int)
     case Qt::Key_Enter: key = 0; j_modificaClick(); break;
     case Qt::Key_Insert: key = 0; j_adaugaClick(); break;
     case Qt::Key_Delete: key = 0; j_stergeClick(); break;
-    // Where the window opens and comes back after an edit: Esc closes it
-    // at once, as from the employees.
-    default: EscapeRenuntaSauInchide(*this, key); break;
+    case Qt::Key_Escape: key = 0; dbg->setFocus(); break;
+    default: break;
     }
 }
 

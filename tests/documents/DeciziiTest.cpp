@@ -216,7 +216,7 @@ TEST_F(Decizii, DecisionPreviewHasTheHeaderWithoutLogos)
     EXPECT_TRUE(text.contains(QStringLiteral("instanța competentă"))) << text.toStdString();
 }
 
-TEST_F(Decizii, EscapeGivesUpTheRowBeingTypedAndClosesTheListsAtOnce)
+TEST_F(Decizii, EscapeStepsBackFromTheRowsToTheEmployeesAndThenCloses)
 {
     struct Fereastra {
         TForm* ecran;
@@ -227,19 +227,28 @@ TEST_F(Decizii, EscapeGivesUpTheRowBeingTypedAndClosesTheListsAtOnce)
                                Fereastra{fActe_aditionale, acte(), "personal_acte_aditionale"}}) {
         SCOPED_TRACE(w.ecran->Name.toStdString());
         auto* f = w.f;
-        // From where it opens (the employee's rows), from the employees and
-        // from the bar: closed at once.
-        for (QWidget* control : std::initializer_list<QWidget*>{nullptr, f->dbg, f->j_listare}) {
+        // From the employees: closed at once.
+        In(w.ecran, [&] {
+            Persoana(1);
+            f->dbg->setFocus();
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_FALSE(f->Showing());
+        });
+        // From the employee's rows and from the bar: back to the employees,
+        // and the next Escape closes.
+        for (QWidget* control : std::initializer_list<QWidget*>{f->dbg_decizii, f->j_listare}) {
             In(w.ecran, [&] {
                 Persoana(1);
-                if (control)
-                    control->setFocus();
+                control->setFocus();
+                testsupport::ApasaTasta(*f, Qt::Key_Escape);
+                EXPECT_TRUE(f->Showing());
+                EXPECT_EQ(f->focusWidget(), f->dbg);
                 testsupport::ApasaTasta(*f, Qt::Key_Escape);
                 EXPECT_FALSE(f->Showing());
             });
         }
         // A row being typed: the first Escape drops it and brings the rows
-        // back, the second closes the window; nothing written.
+        // back, then the employees, then the window closes; nothing written.
         In(w.ecran, [&] {
             Persoana(1);
             f->j_adauga->click();
@@ -251,6 +260,8 @@ TEST_F(Decizii, EscapeGivesUpTheRowBeingTypedAndClosesTheListsAtOnce)
             EXPECT_TRUE(f->Showing());
             EXPECT_FALSE(f->panel->isVisibleTo(f));
             EXPECT_EQ(f->focusWidget(), f->dbg_decizii);
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_EQ(f->focusWidget(), f->dbg);
             testsupport::ApasaTasta(*f, Qt::Key_Escape);
             EXPECT_FALSE(f->Showing());
         });

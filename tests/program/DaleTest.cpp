@@ -62,6 +62,9 @@ struct Dala {
     // a declaration computed again, the month's row or the employee's row
     // made the first time. The only writes an opening may do.
     const char* scrieLaAratare = nullptr;
+    // The Escapes that close it where it opens: a window whose keys send the
+    // first Escape from an employee's rows back to the employees takes two.
+    int escapuri = 1;
 };
 
 // By the work of each right: every kind; the hubs of the advance and the
@@ -121,8 +124,8 @@ const Dala kDale[] = {
     {"fEPersonal", "Transferuri", Fereastra, DP},
     {"fEPersonal", "Stat functii", Fereastra, T},
     {"fEPersonal", "Adeverinte", Fereastra, T},
-    {"fEPersonal", "Decizii", Fereastra, DP},
-    {"fEPersonal", "Acte aditionale", Fereastra, DP},
+    {"fEPersonal", "Decizii", Fereastra, DP, false, nullptr, 2},
+    {"fEPersonal", "Acte aditionale", Fereastra, DP, false, nullptr, 2},
     // The declarations.
     {"fRaportari", "Somaj (A.J.O.F.M.)", Fereastra, T, false, "salarii0001.cap2"},
     {"fRaportari", "Cumul", Fereastra, T},
@@ -435,7 +438,7 @@ protected:
 
     // Presses with every question answered "Cancel", the pickers answered
     // with their current row, and the first window given an Escape.
-    Apasare Apasa(const std::function<void()>& apasa, bool salveaza)
+    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri)
     {
         Apasare a;
         MessageScript mesaje;
@@ -456,9 +459,11 @@ protected:
                 a.doarCitire = catalog && catalog->DoarCitire();
                 if (catalog && salveaza && !a.doarCitire)
                     a.salvare = SalveazaUnCamp(*catalog);
-                QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(tinta, &esc);
+                for (int i = 0; i < escapuri && w.Showing(); ++i) {
+                    QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(tinta, &esc);
+                }
                 a.inchisaLaEscape = !w.Showing();
                 if (!a.inchisaLaEscape)
                     w.SetModalResult(mrCancel);
@@ -529,7 +534,7 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
                 litere[k] = u'o';
                 return;
             }
-            const Apasare a = Apasa(apasa, true);
+            const Apasare a = Apasa(apasa, true, d.escapuri);
             const auto acum = Amprenta();
             const QString ce = QStringLiteral("%1 / %2 as %3").arg(QLatin1String(d.hub), QString::fromUtf8(d.caption),
                                                                    QLatin1String(kNumeCine[k]));
@@ -541,7 +546,7 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
             } else if (!a.fereastra.isEmpty()) {
                 raspuns = a.doarCitire ? 'c' : 'o';
                 EXPECT_TRUE(a.inchisaLaEscape) << ce.toStdString() << ": " << a.fereastra.toStdString()
-                                               << " does not close on Escape";
+                                               << " does not close on Escape (" << d.escapuri << ")";
                 EXPECT_TRUE(a.salvare.isEmpty()) << ce.toStdString() << ": " << a.fereastra.toStdString() << ": "
                                                  << a.salvare.toStdString() << " | "
                                                  << a.mesaje.join(u'|').toStdString();
