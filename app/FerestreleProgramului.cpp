@@ -52,9 +52,9 @@ void LeagaEditoareleCataloagelor()
 
 }  // namespace
 
-void InregistreazaFerestreleProgramului()
+std::vector<std::function<void()>> FerestreleProgramului()
 {
-    InregistreazaFerestre({
+    return {
         [] { new TfCereSalariat(nullptr); },
         [] { new TfCereSectii(nullptr); },
         [] { new TfOreAvans(nullptr); },
@@ -99,5 +99,10 @@ void InregistreazaFerestreleProgramului()
         [] { new TfOperatiiSpeciale(nullptr); },
         [] { CreeazaFerestreleModule(); },
         [] { new TfModulPreluari(nullptr); },
-    });
+    };
+}
+
+void InregistreazaFerestreleProgramului()
+{
+    InregistreazaFerestre(FerestreleProgramului());
 }

@@ -23,6 +23,7 @@
 #include "shell/Declaratii.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Functii.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -60,9 +61,13 @@ void AsiguraRandPerioada(TZTable* t, const char* luna, const char* an,
         t->Open();
     t->Refresh();
     if (!t->Locate(campuri, cheie)) {
-        rand(*dm->db, dm->PrefixSchema, dm->LunaCurenta, dm->AnulCurent);
+        // Without the month's row (a user who may not add it) nothing is
+        // edited: never another month's row.
+        if (rand(*dm->db, dm->PrefixSchema, dm->LunaCurenta, dm->AnulCurent) == 0)
+            return;
         t->Refresh();
-        t->Locate(campuri, cheie);
+        if (!t->Locate(campuri, cheie))
+            return;
     }
     if (!InEditareSet(t))
         t->Edit();
@@ -362,9 +367,9 @@ void TfDeclUnica::FormShow()
 
 void TfDeclUnica::FormCloseQuery(bool& canClose)
 {
-    // What was typed is saved at the close; a row that cannot be saved
-    // keeps the screen open with the error shown.
-    canClose = SalveazaPerioada();
+    // What was typed is saved at the close; a row the server refuses asks
+    // whether to leave without it or stay with what was typed.
+    canClose = SalveazaLaIesire(extra_dm->ta12) && SalveazaLaIesire(extra_dm->tCap2);
 }
 
 void TfDeclUnica::FormClose(TCloseAction& action)

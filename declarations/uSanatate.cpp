@@ -12,6 +12,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/FormeMici.h"
 #include "shell/udm.h"
@@ -343,6 +344,9 @@ std::optional<qint64> TfSanatate::SumaScrisa() const { return Intreg(ESuma->text
 
 bool TfSanatate::Calcul(bool refresh, bool viratAsigurati, bool pentruSalvare)
 {
+    // The computation writes the annexes' tables: the declarations' work.
+    if (!VerificaDrept(Operatie::Declaratii))
+        return false;
     SumaAnterioara = SumaScrisa().value_or(0);
     ESuma->setText(QString::number(SumaAnterioara));
     const int casa = CasaAleasa();
@@ -366,10 +370,13 @@ void TfSanatate::FormShow()
     SeteazaStare(Stare::Rasfoire);
     const auto par = ParametriiLunii();
     SumaAnterioara = par ? Intreg(par->value(F("cciant"))).value_or(0) : 0;
+    sumaCitita_ = SumaAnterioara;
     ESuma->setText(QString::number(SumaAnterioara));
     CitesteCase(0);
     CitesteOrdine(0);
-    Calcul(true);
+    // Whoever only reads the declarations sees them as last computed.
+    if (Permis(Operatie::Declaratii))
+        Calcul(true);
     dbgCase->setFocus();
 }
 
@@ -385,11 +392,18 @@ void TfSanatate::FormClose(TCloseAction& action)
         SumaAnterioara = *s;
     else
         ShowMessage(QStringLiteral("Introduceti doar valori intregi !!!"));
-    try {
-        RuleazaInTranzactie({{F("update :s.parametri set cciant = $1 where luna = $2 and anul = $3"),
-                              {SumaAnterioara, dm->LunaCurenta, dm->AnulCurent}}});
-    } catch (const Exception& e) {
-        ShowMessage(e.Message);
+    // Written only when the clerk changed it, and the month's parameters
+    // the program holds read again after it.
+    if (SumaAnterioara != sumaCitita_ && VerificaDrept(Operatie::Declaratii)) {
+        try {
+            RuleazaInTranzactie({{F("update :s.parametri set cciant = $1 where luna = $2 and anul = $3"),
+                                  {SumaAnterioara, dm->LunaCurenta, dm->AnulCurent}}});
+            sumaCitita_ = SumaAnterioara;
+            if (dm->tParametrii->Active())
+                dm->tParametrii->Refresh();
+        } catch (const Exception& e) {
+            ShowMessage(e.Message);
+        }
     }
     try {
         StergeTabeleAnexe();

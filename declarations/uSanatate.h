@@ -99,6 +99,8 @@ private:
     TZQuery *qCase_, *qOrdine_;
     TDataSource *sCase_, *sOrdine_;
     Stare stare_ = Stare::Rasfoire;
+    // The amount to recover as the month's parameters held it when the window opened.
+    qint64 sumaCitita_ = 0;
     int idOrdine_ = 0;  // the order in edit, 0 for a new one
     QHash<QString, QString> ordineCitita_;
     bool sincronizare_ = false;

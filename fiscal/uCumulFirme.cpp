@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Ecrane.h"
+#include "shell/TasteEditare.h"
 #include "shell/quViramente.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -115,6 +116,7 @@ ParametriCumul ParametriFirmei()
 TfCumulFirme::TfCumulFirme(TComponent* owner) : TDialogKelbo(owner, Sir("fCumulFirme")), instanta_(fCumulFirme, this)
 {
     SetCaption(Sir("CumulFirme"));
+    KeyPreview = true;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* l = new QVBoxLayout(this);
     auto* sus = new QHBoxLayout;
@@ -433,4 +435,14 @@ void TfCumulFirme::JvXPButton3Click()
 {
     if (!ocupat_)
         Close();
+}
+
+void TfCumulFirme::FormKeyDown(int& key, int)
+{
+    if (ocupat_) {
+        if (key == Qt::Key_Escape)
+            key = 0;
+        return;
+    }
+    EscapeRenuntaSauInchide(*this, key);
 }

@@ -51,6 +51,9 @@ public:
     void b_salvareClick();     // "Salvare declaratii"
     void b_virClick();         // "&Viramente"
     void JvXPButton3Click();   // "I&nchide"
+    // Escape closes the window, from any of its buttons; not while a run
+    // is going.
+    void FormKeyDown(int& key, int shift) override;
     bool Ocupat() const { return ocupat_; }
 
     // The program's own transfer totals, in "Data" under the working folder.

@@ -2,6 +2,7 @@
 
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/TasteEditare.h"
 
 #include "payments/Comune.h"
 #include "platform/db/ZConnection.h"
@@ -26,6 +27,7 @@ TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNote
     fNoteVetan = this;
     OperatiiNoteContabile.Tipuri = this;
     SetCaption(QStringLiteral("Introducere defalcare note"));
+    KeyPreview = true;
     resize(460, 420);
     auto* l = new QVBoxLayout(this);
     dbg_note = new QTableWidget(0, 2, this);
@@ -98,6 +100,13 @@ void TfNoteVetan::FormShow()
     Citeste();
     ModEditare(false);
 }
+
+void TfNoteVetan::FormKeyDown(int& key, int)
+{
+    EscapeRenuntaSauInchide(*this, key, InEditare(), [this] { j2Click(); });
+}
+
+bool TfNoteVetan::InEditare() const { return j1->isEnabled(); }
 
 void TfNoteVetan::ModEditare(bool editare)
 {

@@ -19,7 +19,11 @@ public:
     QPushButton *jx1, *jx2, *jx3, *j1, *j2, *j4;
 
     void FormShow() override;
+    // Escape gives up a kind being typed, otherwise closes the window.
+    void FormKeyDown(int& key, int shift) override;
     void ModEditare(bool editare);
+    // A kind is being added or changed (the edit panel is on).
+    bool InEditare() const;
     void jx1Click();
     void jx2Click();
     // "Sterge": asks, then the kind and its shares go in one transaction.

@@ -16,6 +16,7 @@
 #include "shell/Declaratii.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/TasteEditare.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/quViramente.h"
 #include "shell/udm.h"
@@ -118,6 +119,7 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
 {
     fViramente = this;
     SetCaption(QStringLiteral("Viramente"));
+    KeyPreview = true;
     resize(510, 595);
     auto* grila = new QGridLayout(this);
     jclb = new TListaBife(this, QStringLiteral("jclb"));
@@ -267,12 +269,18 @@ void TfViramente::jclbKeyDown(int& key, int)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
         j1Click();
-    } else if (key == Qt::Key_Escape) {
-        key = 0;
-        Close();
-    } else {
+    } else if (!EscapeRenuntaSauInchide(*this, key)) {
         jclb->TastaBifeTotale(key);
     }
+}
+
+void TfViramente::FormKeyDown(int& key, int)
+{
+    EscapeRenuntaSauInchide(*this, key, focusWidget() == nr_mediu && nr_mediu->isModified(), [this] {
+        const bool gasit = LaParametriiLunii();
+        nr_mediu->setText(gasit ? dm->tParametrii->FieldByName(F("nr_mediu")).AsCurrency().ToString()
+                                : QStringLiteral("0"));
+    });
 }
 
 bool TfViramente::CalculViramente(int mod)
@@ -794,9 +802,11 @@ void TfViramente::nr_mediuExit()
         return;
     }
     const Currency nou = Currency::FromString(text);
-    if (nou == vechi)
-        return;
-    p->Edit();
-    p->FieldByName(F("nr_mediu")).SetAsCurrency(nou);
-    p->Post();
+    if (nou != vechi) {
+        p->Edit();
+        p->FieldByName(F("nr_mediu")).SetAsCurrency(nou);
+        p->Post();
+    }
+    // Kept: an Escape now closes the screen.
+    nr_mediu->setModified(false);
 }

@@ -43,6 +43,9 @@ public:
     void JvXPButton1Click();
     void JvXPButton2Click();
     void jclbKeyDown(int& key, int shift);
+    // Escape closes the screen from wherever the focus is; from a headcount
+    // typed and not yet kept it first puts the kept one back.
+    void FormKeyDown(int& key, int shift) override;
     // "Calculeaza!": the average headcount of the ticked sections, kept in
     // the month's parameters row, and its day-by-day list when asked.
     void JvXPButton3Click();

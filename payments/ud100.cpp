@@ -16,6 +16,7 @@
 #include "shell/DenumireFirma.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Functii.h"
 #include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
@@ -395,6 +396,30 @@ void Tfd100::FormShow()
     ModEditare(false);
 }
 
+void Tfd100::FormCloseQuery(bool& canClose)
+{
+    TDialogKelbo::FormCloseQuery(canClose);
+    // The treasury and the reductions are kept for the month by whoever may
+    // write the declarations (a guest only looked), and only when the clerk
+    // changed them; a refused save asks before the window closes.
+    if (!canClose || !Permis(Operatie::Declaratii) || !LaParametriiLunii())
+        return;
+    TZTable* p = dm->tParametrii;
+    TField& idtrez = p->FieldByName(Fd("idtrez"));
+    TField& diminuari = p->FieldByName(Fd("totaldiminuari"));
+    const QVariant trez = DBLookupComboBox1->currentData();
+    const bool trezNoua = trez.isValid() && (idtrez.IsNull() || idtrez.AsInteger() != trez.toInt());
+    const bool diminuariNoi = diminuari.AsLargeInt() != TotalDiminuari();
+    if (!trezNoua && !diminuariNoi)
+        return;
+    p->Edit();
+    if (trezNoua)
+        idtrez.SetAsInteger(trez.toInt());
+    if (diminuariNoi)
+        diminuari.SetAsLargeInt(TotalDiminuari());
+    canClose = SalveazaLaIesire(p);
+}
+
 void Tfd100::FormClose(TCloseAction& action)
 {
     TDialogKelbo::FormClose(action);
@@ -402,17 +427,6 @@ void Tfd100::FormClose(TCloseAction& action)
     for (TZTable* t : {dm->td100, dm->td102})
         if (t->State() == dsEdit || t->State() == dsInsert)
             t->Post();
-    // The treasury and the reductions are kept for the month by whoever may
-    // write the declarations; a guest only looked.
-    if (Permis(Operatie::Declaratii) && LaParametriiLunii()) {
-        TZTable* p = dm->tParametrii;
-        p->Edit();
-        const QVariant trez = DBLookupComboBox1->currentData();
-        if (trez.isValid())
-            p->FieldByName(Fd("idtrez")).SetAsInteger(trez.toInt());
-        p->FieldByName(Fd("totaldiminuari")).SetAsLargeInt(TotalDiminuari());
-        p->Post();
-    }
     dm->topeuri->SetFilter(QString());
     dm->topeuri->SetFiltered(false);
 }

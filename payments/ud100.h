@@ -46,6 +46,7 @@ public:
     QCheckBox *exop, *exfv;
 
     void FormShow() override;
+    void FormCloseQuery(bool& canClose) override;
     void FormClose(TCloseAction& action) override;
 
     void ModEditare(bool editare);

@@ -257,6 +257,17 @@ void TfInstalareAplicatie::FormShow()
     dm->tParametrii->Edit();
 }
 
+void TfInstalareAplicatie::FormClose(TCloseAction& action)
+{
+    TDialogKelbo::FormClose(action);
+    // However the window is left, what was not saved goes back to what is
+    // stored: a row left in editing would be written by the next window that
+    // moves in it.
+    for (TZTable* t : {dm->tMonitor, dm->tParametrii})
+        if (t->Active())
+            t->Cancel();
+}
+
 void TfInstalareAplicatie::DBEdit1KeyDown(int& key, int)
 {
     if (EsteEnter(key)) {

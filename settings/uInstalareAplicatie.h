@@ -42,6 +42,7 @@ public:
     QWidget* Control(const QString& coloana) const { return controale_.value(coloana); }
 
     void FormShow() override;
+    void FormClose(TCloseAction& action) override;
     void jvx3Click();
     void j4Click();
     void JvXPButton1Click();

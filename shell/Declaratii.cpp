@@ -11,7 +11,8 @@
 
 namespace {
 
-// Makes the month's row of a per-month table unless it is there; the lock
+// Makes the month's row of a per-month table unless it is there (0 when it
+// is not and the user may not add it); the lock
 // (taken only when the row is missing, so that a reader needs none) keeps
 // two workstations from adding it twice.
 int RandLunii(TZConnection& db, const QString& prefixSchema, const QString& numeTabel, const QString& luna,
@@ -23,6 +24,12 @@ int RandLunii(TZConnection& db, const QString& prefixSchema, const QString& nume
         QStringLiteral("select id from %1 where %2 = $1 and %3 = $2 order by id limit 1").arg(tabel, luna, anul);
     TPgResult r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
     if (PQntuples(r.get()) == 0) {
+        // Whoever may not add it (a guest, a clerk of other work) sees the
+        // month without its row.
+        const TPgResult poate = db.ExecuteParams(QStringLiteral("select has_table_privilege($1, 'INSERT')"),
+                                                 {tabel.toUtf8()});
+        if (QByteArray(PQgetvalue(poate.get(), 0, 0)) != "t")
+            return 0;
         BlocheazaLucrarea(db, prefixSchema.chopped(1), numeTabel);
         r = db.ExecuteParams(cauta, {QByteArray::number(l), QByteArray::number(a)});
     }

@@ -1,7 +1,9 @@
 #include "timesheet/uSarbatori.h"
 
 #include "platform/core/Application.h"
+#include "platform/db/ZConnection.h"
 #include "shell/Ecrane.h"
+#include "shell/TasteEditare.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@ using namespace timesheet;
 TfSarbatori::TfSarbatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSarbatori")), instanta_(fSarbatori, this)
 {
     SetCaption(QStringLiteral("Sarbatori legale"));
+    KeyPreview = true;
     auto* layout = new QVBoxLayout(this);
     auto* cap = new QHBoxLayout;
     Precedenta = new QPushButton(QStringLiteral("<"), this);
@@ -71,7 +74,7 @@ TfSarbatori::~TfSarbatori() = default;
 void TfSarbatori::FormShow()
 {
     TDialogKelbo::FormShow();
-    luniAfisate_.clear();
+    luniScrise_.clear();
     AfiseazaLuna(dm->LunaCurenta, dm->AnulCurent);
 }
 
@@ -94,21 +97,17 @@ void TfSarbatori::AfiseazaLuna(int luna, int anul)
     LunaAfisata = luna;
     AnulAfisat = anul;
     const QDate prima(anul, luna, 1);
-    // The last day of the month before, as the server's function takes it
-    // ("2012-2-29"), and the days of the month shown, each by its own year.
-    const QDate ultimaPrecedenta = prima.addDays(-1);
-    dm->db->ExecuteParams(QStringLiteral("select * from %1sarbatori($1::text, $2::integer)").arg(dm->PrefixSchema),
-                          {QStringLiteral("%1-%2-%3")
-                               .arg(ultimaPrecedenta.year())
-                               .arg(ultimaPrecedenta.month())
-                               .arg(ultimaPrecedenta.day())
-                               .toUtf8(),
-                           QByteArray::number(prima.daysInMonth())});
-    luniAfisate_.insert(prima);
+    // Every day of the month: as the calendar marks it, or, when it is not
+    // there yet, as the server's sarbatori would add it.
     const TPgResult r = dm->db->ExecuteParams(
-        QStringLiteral("select extract(day from data)::integer, coalesce(sarbatoare, false) from public.sarbatori "
-                       "where data >= $1::date and data <= $2::date order by data"),
-        {prima.toString(Qt::ISODate).toUtf8(), QDate(anul, luna, prima.daysInMonth()).toString(Qt::ISODate).toUtf8()});
+        QStringLiteral("select extract(day from g.zi)::integer, case when s.data is null "
+                       "then g.zi::date in (select l.data from %1sarbatori_legale($3::integer) as l) "
+                       "else coalesce(s.sarbatoare, false) end "
+                       "from generate_series($1::date, $2::date, interval '1 day') as g(zi) "
+                       "left join public.sarbatori s on s.data = g.zi::date order by g.zi")
+            .arg(dm->PrefixSchema),
+        {prima.toString(Qt::ISODate).toUtf8(), QDate(anul, luna, prima.daysInMonth()).toString(Qt::ISODate).toUtf8(),
+         QByteArray::number(anul)});
     // Day 1 stands in the column of its weekday.
     const int primaCaseta = prima.dayOfWeek();
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -145,18 +144,34 @@ void TfSarbatori::ZiClick(QCheckBox* zi)
 {
     if (zi->text().isEmpty())
         return;
+    const QDate prima(AnulAfisat, LunaAfisata, 1);
     const QDate data(AnulAfisat, LunaAfisata, zi->text().toInt());
+    // The last day of the month before, as the server's function takes it
+    // ("2012-2-29"), and the days of the month shown.
+    const QDate ultimaPrecedenta = prima.addDays(-1);
+    TransactionGuard tr(*dm->db);
+    dm->db->ExecuteParams(QStringLiteral("select * from %1sarbatori($1::text, $2::integer)").arg(dm->PrefixSchema),
+                          {QStringLiteral("%1-%2-%3")
+                               .arg(ultimaPrecedenta.year())
+                               .arg(ultimaPrecedenta.month())
+                               .arg(ultimaPrecedenta.day())
+                               .toUtf8(),
+                           QByteArray::number(prima.daysInMonth())});
     dm->db->ExecuteParams(QStringLiteral("update public.sarbatori set sarbatoare = $1::boolean where data = $2::date"),
                           {QByteArray(zi->isChecked() ? "t" : "f"), data.toString(Qt::ISODate).toUtf8()});
+    tr.Commit();
+    luniScrise_.insert(prima);
     coloreaza(zi);
 }
 
+void TfSarbatori::FormKeyDown(int& key, int) { EscapeRenuntaSauInchide(*this, key); }
+
 void TfSarbatori::FormClose(TCloseAction& action)
 {
-    // Only the months shown here: another window's months stay as they are.
-    if (!luniAfisate_.isEmpty()) {
+    // Only the months clicked here: another window's months stay as they are.
+    if (!luniScrise_.isEmpty()) {
         QStringList luni;
-        for (const QDate& d : luniAfisate_)
+        for (const QDate& d : luniScrise_)
             luni << d.toString(Qt::ISODate);
         TApplication::Guard([&] {
             dm->db->ExecuteParams(
@@ -165,7 +180,7 @@ void TfSarbatori::FormClose(TCloseAction& action)
                                "and date_trunc('month', data)::date = any($1::date[])"),
                 {(u'{' + luni.join(u',') + u'}').toUtf8()});
         });
-        luniAfisate_.clear();
+        luniScrise_.clear();
     }
     TDialogKelbo::FormClose(action);
 }

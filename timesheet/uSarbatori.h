@@ -1,10 +1,12 @@
 #pragma once
 // The calendar of legal holidays ("Sarbatori legale"): one month at a time,
 // a Monday-first grid of day boxes; a ticked box is a legal holiday. Each
-// click is written at once. Showing a month makes the calendar hold every
-// day of it (the server's sarbatori); closing removes again the ordinary
-// weekdays of the months this window showed, so that the calendar holds
-// only their holidays and weekend days.
+// click is written at once. Showing a month writes nothing: a day the
+// calendar does not hold yet is shown as it would be added (ticked when a
+// legal holiday of its year). The first click in a month makes the
+// calendar hold every day of it (the server's sarbatori); closing removes
+// again the ordinary weekdays of the months clicked here, so that the
+// calendar holds only their holidays and weekend days. Escape closes.
 #include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
@@ -33,12 +35,14 @@ public:
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, int shift) override;
 
-    // Fills the grid with the month, adding to the calendar the days it lacks.
+    // Fills the grid with the month.
     void AfiseazaLuna(int luna, int anul);
     void UrmatoareaClick();
     void PrecedentaClick();
-    // A box ticked or unticked.
+    // A box ticked or unticked: the month's days added to the calendar when
+    // it lacks them, and the day marked, in one transaction.
     void ZiClick(QCheckBox* zi);
     // The box of a day of the month shown; null when that day is not shown.
     QCheckBox* Caseta(int zi) const;
@@ -47,7 +51,7 @@ public:
 
 private:
     void coloreaza(QCheckBox* zi);
-    // The first day of every month shown since the window opened.
-    QSet<QDate> luniAfisate_;
+    // The first day of every month clicked since the window opened.
+    QSet<QDate> luniScrise_;
     Instanta<TForm> instanta_;
 };

@@ -3,10 +3,12 @@
 // remembers, the list following the employee, and the values of each
 // document read back from its work copy.
 #include "DocumenteDb.h"
+#include "components/uQuenorGrid.h"
 #include "documents/uPersonalDecizii.h"
 #include "documents/ufActe_aditionale.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
+#include "tests/support/Taste.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -212,6 +214,61 @@ TEST_F(Decizii, DecisionPreviewHasTheHeaderWithoutLogos)
     EXPECT_TRUE(text.contains(QStringLiteral("Se suspenda contractul"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("pentru 5zile, in perioada 1/3/2012 - 5/3/2012")));
     EXPECT_TRUE(text.contains(QStringLiteral("instanța competentă"))) << text.toStdString();
+}
+
+TEST_F(Decizii, EscapeStepsBackFromTheRowsToTheEmployeesAndThenCloses)
+{
+    struct Fereastra {
+        TForm* ecran;
+        documents::RanduriPersoana* f;
+        const char* tabel;
+    };
+    for (const Fereastra& w : {Fereastra{fPersonalDecizii, dec(), "personal_decizii"},
+                               Fereastra{fActe_aditionale, acte(), "personal_acte_aditionale"}}) {
+        SCOPED_TRACE(w.ecran->Name.toStdString());
+        auto* f = w.f;
+        // From the employees: closed at once.
+        In(w.ecran, [&] {
+            Persoana(1);
+            f->dbg->setFocus();
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_FALSE(f->Showing());
+        });
+        // From the employee's rows and from the bar: back to the employees,
+        // and the next Escape closes.
+        for (QWidget* control : std::initializer_list<QWidget*>{f->dbg_decizii, f->j_listare}) {
+            In(w.ecran, [&] {
+                Persoana(1);
+                control->setFocus();
+                testsupport::ApasaTasta(*f, Qt::Key_Escape);
+                EXPECT_TRUE(f->Showing());
+                EXPECT_EQ(f->focusWidget(), f->dbg);
+                testsupport::ApasaTasta(*f, Qt::Key_Escape);
+                EXPECT_FALSE(f->Showing());
+            });
+        }
+        // A row being typed: the first Escape drops it and brings the rows
+        // back, then the employees, then the window closes; nothing written.
+        In(w.ecran, [&] {
+            Persoana(1);
+            f->j_adauga->click();
+            auto* camp = qobject_cast<QLineEdit*>(f->focusWidget());
+            ASSERT_NE(camp, nullptr);
+            ASSERT_TRUE(f->panel->isAncestorOf(camp));
+            camp->setText(QStringLiteral("1/3/2012"));
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_TRUE(f->Showing());
+            EXPECT_FALSE(f->panel->isVisibleTo(f));
+            EXPECT_EQ(f->focusWidget(), f->dbg_decizii);
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_EQ(f->focusWidget(), f->dbg);
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            EXPECT_FALSE(f->Showing());
+        });
+        EXPECT_EQ(Sql(QStringLiteral("select count(*) from salarii0001.%1").arg(QLatin1String(w.tabel))),
+                  QStringLiteral("0"));
+    }
+    EXPECT_FALSE(dm->tDecizii->State() == dsInsert || dm->tActe_aditionale->State() == dsInsert);
 }
 
 // ---- additional acts ---------------------------------------------------------------

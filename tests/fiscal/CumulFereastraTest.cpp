@@ -11,6 +11,7 @@
 #include "tests/fiscal/CumulFoldere.h"
 #include "tests/fiscal/FiscalDb.h"
 #include "tests/support/CitireDbf.h"
+#include "tests/support/Taste.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,12 +213,14 @@ TEST_F(CumulFereastraTest, ASecondPressDuringARunDoesNothing)
             for (const QPushButton* e : x->elemente)
                 EXPECT_FALSE(e->isEnabled()) << e->text().toStdString();
         }
-        // The handlers themselves refuse a second press.
+        // The handlers themselves refuse a second press, and Escape does
+        // not close the window under the run.
         f->j1Click();
         f->b_salvareClick();
         f->b_virClick();
         f->JvXPButton3Click();
         emit f->pensii.elemente[0]->clicked();
+        testsupport::ApasaTasta(*f, Qt::Key_Escape);
         EXPECT_TRUE(f->Showing());
         EXPECT_EQ(f->ModalResult(), mrNone);
     });
@@ -237,6 +240,24 @@ TEST_F(CumulFereastraTest, ASecondPressDuringARunDoesNothing)
     ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
     EXPECT_TRUE(m[0].startsWith(S("Cumulare incheiata"))) << m[0].toStdString();
     EXPECT_EQ(pg->scalar(S("select count(*) from salarii0001.a3a")), S("3"));
+}
+
+TEST_F(CumulFereastraTest, EscapeClosesTheWindowFromWhereverTheFocusIs)
+{
+    // Where the window opens, and each kind of button it has (a bar item
+    // is off until a run).
+    for (QPushButton* b : {static_cast<QPushButton*>(nullptr), f->j1, f->JvXPButton3, f->pensii.titlu}) {
+        SCOPED_TRACE(b ? b->objectName().toStdString() : "as shown");
+        bool inchisa = false;
+        ArataCuPrevizualizari(f, [&] {
+            if (b)
+                b->setFocus();
+            testsupport::ApasaTasta(*f, Qt::Key_Escape);
+            inchisa = !f->Showing();
+        });
+        EXPECT_TRUE(inchisa);
+    }
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
 }
 
 TEST_F(CumulFereastraTest, TheGroupsListOfTransfers)

@@ -9,6 +9,7 @@
 #include "platform/ui/DbControls.h"
 #include "shell/Setari.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/Taste.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -123,6 +124,35 @@ TEST_F(NoteConfig, NoteKindsAddedChangedAndDeletedWithTheirShares)
               (QList<QStringList>{{"A", "Activ A"}, {"C", "Activ C"}, {"D", "Activ D"}}));
     EXPECT_EQ(pg->rows("select idnota, procent from salarii0001.persoane_note order by idnota"),
               (QList<QStringList>{{"1", "60.000"}}));
+}
+
+TEST_F(NoteConfig, EscapeGivesUpAKindBeingTypedAndClosesTheListAtOnce)
+{
+    // Added or changed: the first Escape drops what was typed and brings
+    // the list back, the second closes the window; nothing written.
+    for (const bool adauga : {true, false}) {
+        SCOPED_TRACE(adauga ? "added" : "changed");
+        Pe(fNoteVetan, [&] {
+            fNoteVetan->dbg_note->setCurrentCell(1, 0);
+            adauga ? fNoteVetan->jx1Click() : fNoteVetan->jx2Click();
+            ASSERT_TRUE(fNoteVetan->j1->isEnabled());
+            fNoteVetan->DBEdit2->setText(QStringLiteral("Activ X"));
+            testsupport::ApasaTasta(*fNoteVetan, Qt::Key_Escape);
+            EXPECT_TRUE(fNoteVetan->Showing());
+            EXPECT_FALSE(fNoteVetan->j1->isEnabled());
+            EXPECT_EQ(fNoteVetan->focusWidget(), fNoteVetan->dbg_note);
+            testsupport::ApasaTasta(*fNoteVetan, Qt::Key_Escape);
+            EXPECT_FALSE(fNoteVetan->Showing());
+        });
+    }
+    // From the buttons of the list too.
+    Pe(fNoteVetan, [&] {
+        fNoteVetan->jx3->setFocus();
+        testsupport::ApasaTasta(*fNoteVetan, Qt::Key_Escape);
+        EXPECT_FALSE(fNoteVetan->Showing());
+    });
+    EXPECT_EQ(pg->rows("select cod, denumire from salarii0001.note order by id"),
+              (QList<QStringList>{{"A", "Activ A"}, {"B", "Activ B"}, {"C", "Activ C"}}));
 }
 
 // The line editor, opened as the special-operations hub's tile does.

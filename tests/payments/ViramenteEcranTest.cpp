@@ -2,6 +2,10 @@
 // from the prepared page, the refusal of an empty selection and of a month
 // without working days, the cumulation record read back with shapelib.
 #include "PlatiDb.h"
+#include "tests/support/Taste.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 class ViramenteEcran : public PlatiDb {};
 
@@ -147,4 +151,42 @@ TEST_F(ViramenteEcran, DeclarationButtonOpensTheWindowOrSaysItIsNotAvailable)
     }
     EXPECT_EQ(aratate, (QStringList{"fViramente", "fDeclUnica"}));
     fDeclUnica = vechi;
+}
+
+TEST_F(ViramenteEcran, EscapeClosesFromEveryControlAndFirstPutsBackAHeadcountNotKept)
+{
+    // Where the screen opens, the list, an option, an action button, the
+    // calculation button and a headcount edit left as shown.
+    const std::vector<std::pair<const char*, QWidget*>> locuri = {
+        {"as shown", nullptr},          {"list", v()->jclb},           {"option", v()->rg[2]},
+        {"list button", v()->j1},       {"calculation", v()->JvXPButton3}, {"headcount", v()->nr_mediu},
+    };
+    for (const auto& [loc, control] : locuri) {
+        SCOPED_TRACE(loc);
+        bool inchis = false;
+        Ruleaza([&] {
+            if (control)
+                control->setFocus();
+            testsupport::ApasaTasta(*v(), Qt::Key_Escape);
+            inchis = !v()->Showing();
+        });
+        EXPECT_TRUE(inchis);
+    }
+    // A headcount typed and not yet kept: the first Escape puts the kept
+    // one back and the screen stays; the second closes it; nothing written.
+    const QString inainte = pg->scalar("select nr_mediu from salarii0001.parametri where luna = 10 and anul = 2012");
+    Ruleaza([&] {
+        const QString pastrat = v()->nr_mediu->text();
+        v()->nr_mediu->setFocus();
+        v()->nr_mediu->selectAll();
+        testsupport::ScrieTaste(v()->nr_mediu, QStringLiteral("12"));
+        ASSERT_EQ(v()->nr_mediu->text(), QStringLiteral("12"));
+        testsupport::ApasaTasta(*v(), Qt::Key_Escape);
+        EXPECT_TRUE(v()->Showing());
+        EXPECT_EQ(v()->nr_mediu->text(), pastrat);
+        testsupport::ApasaTasta(*v(), Qt::Key_Escape);
+        EXPECT_FALSE(v()->Showing());
+    });
+    EXPECT_EQ(pg->scalar("select nr_mediu from salarii0001.parametri where luna = 10 and anul = 2012"), inainte);
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
 }

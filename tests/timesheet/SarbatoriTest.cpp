@@ -1,9 +1,10 @@
-// The holidays calendar: each month Monday first with its days added to the
-// calendar by the server, a click written at once, months of any year with
-// their own length, and the closing that keeps only the holidays and the
-// weekends of the months this window showed.
+// The holidays calendar: each month Monday first, shown without writing
+// anything, a click written at once with its month's days added by the
+// server, months of any year with their own length, the closing that keeps
+// only the holidays and the weekends of the months clicked, and Escape.
 #include "ConcediiDb.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/Taste.h"
 
 #include <QCheckBox>
 
@@ -43,10 +44,11 @@ protected:
 TEST_F(Sarbatori, MonthsAreLaidOutMondayFirstWithTheirLegalHolidaysTicked)
 {
     Arata([&](TfSarbatori& s) {
-        // October 2012 begins on a Monday: boxes 1 to 31.
+        // October 2012 begins on a Monday: boxes 1 to 31, none of them
+        // written by showing.
         EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Octombrie 2012"));
         EXPECT_EQ(PrimaUltima(s), QStringLiteral("1:1 31:31"));
-        EXPECT_EQ(Zile("2012-10"), QStringLiteral("31 2012-10-01 2012-10-31"));
+        EXPECT_EQ(Valoare("select count(*) from public.sarbatori"), QStringLiteral("0"));
         // July 2012 begins on a Sunday: boxes 7 to 37.
         s.PrecedentaClick();
         s.PrecedentaClick();
@@ -69,6 +71,42 @@ TEST_F(Sarbatori, MonthsAreLaidOutMondayFirstWithTheirLegalHolidaysTicked)
         s.PrecedentaClick();
         EXPECT_EQ(s.nume_luna->text(), QStringLiteral("Decembrie 2012"));
     });
+    EXPECT_EQ(Valoare("select count(*) from public.sarbatori"), QStringLiteral("0"));
+}
+
+TEST_F(Sarbatori, AMonthTheCalendarHoldsIsShownAsItIsMarked)
+{
+    // December 2012 held with Christmas unmarked and the 12th marked; the
+    // days it lacks shown as the server adds them (the 1st and the 26th,
+    // legal holidays).
+    pg->exec("insert into public.sarbatori(data, sarbatoare) values ('2012-12-25', false), ('2012-12-12', true), "
+             "('2012-12-08', null)");
+    Arata([&](TfSarbatori& s) {
+        s.AfiseazaLuna(12, 2012);
+        QStringList bifate;
+        for (QCheckBox* c : s.z)
+            if (!c->isHidden() && c->isChecked())
+                bifate << c->text();
+        EXPECT_EQ(bifate, (QStringList{"1", "12", "26"}));
+        EXPECT_EQ(PrimaUltima(s), QStringLiteral("6:1* 36:31"));
+    });
+    EXPECT_EQ(Valoare("select count(*) from public.sarbatori"), QStringLiteral("3"));
+}
+
+TEST_F(Sarbatori, EscapeClosesTheCalendarFromADayAndFromTheMonthButtons)
+{
+    for (const char* control : {"z1", "Urmatoarea", "Precedenta", ""}) {
+        SCOPED_TRACE(control);
+        bool inchis = false;
+        Arata([&](TfSarbatori& s) {
+            if (auto* w = s.findChild<QWidget*>(QString::fromLatin1(control)); w && *control)
+                w->setFocus();
+            testsupport::ApasaTasta(s, Qt::Key_Escape);
+            inchis = !s.Showing();
+        });
+        EXPECT_TRUE(inchis);
+    }
+    EXPECT_EQ(Valoare("select count(*) from public.sarbatori"), QStringLiteral("0"));
 }
 
 TEST_F(Sarbatori, EachYearsFebruaryHasItsOwnLengthAndTheSharedMonthTableStays)
@@ -85,14 +123,23 @@ TEST_F(Sarbatori, EachYearsFebruaryHasItsOwnLengthAndTheSharedMonthTableStays)
         s.AfiseazaLuna(3, 2012);
     });
     EXPECT_EQ(dm->ZileLuna[2], februarie);
+    // Only shown: nothing written.
+    EXPECT_EQ(Valoare("select count(*) from public.sarbatori"), QStringLiteral("0"));
+    // A click in each February: the server is asked from the last day of
+    // each year's January, and each month gets its own days.
+    Arata([&](TfSarbatori& s) {
+        for (const int anul : {2013, 2012}) {
+            s.AfiseazaLuna(2, anul);
+            s.Caseta(10)->click();
+            s.Caseta(10)->click();
+        }
+        EXPECT_EQ(Zile("2013-02"), QStringLiteral("28 2013-02-01 2013-02-28"));
+        EXPECT_EQ(Zile("2012-02"), QStringLiteral("29 2012-02-01 2012-02-29"));
+    });
     // What is left of each month once closed: the weekend days.
     // February 2013: 4 weekends; February 2012: 4 weekends.
     EXPECT_EQ(Zile("2013-02"), QStringLiteral("8 2013-02-02 2013-02-24"));
     EXPECT_EQ(Zile("2012-02"), QStringLiteral("8 2012-02-04 2012-02-26"));
-    // March 2013 and 2012 each got all their days while shown: the 1st of
-    // each is there only when it is a weekend day (2013: a Friday).
-    EXPECT_EQ(Zile("2013-03"), QStringLiteral("10 2013-03-02 2013-03-31"));
-    EXPECT_EQ(Zile("2012-03"), QStringLiteral("9 2012-03-03 2012-03-31"));
 }
 
 TEST_F(Sarbatori, AClickIsWrittenAtOnceAndClosingKeepsHolidaysAndWeekendsOfTheMonthsShown)

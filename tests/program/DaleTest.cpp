@@ -1,0 +1,613 @@
+// Every tile of every hub and every item of the employee hub, pressed by a
+// program connected as each kind of login's own role: the program says
+// "Nu aveti drepturi..." before anything opens, or opens the window (for
+// whoever only looks, read-only); every window it opens closes at once on
+// Escape with nothing written; and where the window is a catalogue the
+// kind may change, a change of one field is saved by the server.
+#include "app/FerestreleProgramului.h"
+#include "tests/shell/ShellDb.h"
+#include "tests/shell/TabelDrepturi.h"
+
+#include "components/uAsteptati.h"
+#include "components/uQuenorButton.h"
+#include "personnel/uMeniuPersonal.h"
+#include "platform/core/Application.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/ZTable.h"
+#include "platform/report/QuickRep.h"
+#include "platform/ui/FolderDialog.h"
+#include "shell/Ecrane.h"
+#include "shell/FereastraDale.h"
+#include "shell/FormeMici.h"
+#include "shell/Pornire.h"
+#include "shell/uEditorCatalog.h"
+#include "shell/uLogin.h"
+#include "shell/uMain.h"
+#include "shell/uMonitor.h"
+#include "shell/uRetea.h"
+#include "shell/uSelLunaPrecedenta.h"
+#include "shell/uUtilizatori.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <map>
+
+using namespace tabel_drepturi;
+
+namespace {
+
+// The kinds of login of the table: those of the users window, and a payroll
+// clerk who is also ticked "Vizitator".
+enum Cine { Adm, Pers, Sal, Viz, Nimic_, SalViz, kCine };
+const char* const kNumeCine[kCine] = {"administrator", "personal", "salarizare", "vizitator", "nimic",
+                                      "salarizare+vizitator"};
+
+// How a tile works: it opens a window (pressed by every kind), it runs a
+// work or a report (pressed only by the kinds it refuses, so that nothing
+// runs), or it does nothing (no action).
+enum Fel { Fereastra, Lucru, Inert };
+
+// The answers, one letter per kind in the order of Cine: "-" refused with
+// the rights message, "o" opens (or may run), "c" opens read-only, "n"
+// nothing shows (a work that asks first or does not apply to the month).
+struct Dala {
+    const char* hub;
+    const char* caption;
+    Fel fel;
+    const char* raspuns;
+    // Another face of a tile, shown only under a setting.
+    bool fata = false;
+    // The tables the window writes as it shows, for whoever may write them:
+    // a declaration computed again, the month's row or the employee's row
+    // made the first time. The only writes an opening may do.
+    const char* scrieLaAratare = nullptr;
+    // The Escapes that close it where it opens: a window whose keys send the
+    // first Escape from an employee's rows back to the employees takes two.
+    int escapuri = 1;
+};
+
+// By the work of each right: every kind; the hubs of the advance and the
+// lists; of the settlement and the declarations; of the personnel records
+// and catalogues; a personnel clerk's work; either work's catalogues; the
+// payroll's work; the administrator's.
+constexpr const char* T = "oooooo";
+constexpr const char* AV = "o-oo-o";
+constexpr const char* LR = "o-oooo";
+constexpr const char* PE = "oo-oo-";
+constexpr const char* DP = "oo----";
+constexpr const char* SA = "o-o---";
+constexpr const char* AD = "o-----";
+// Catalogues that open for every kind, changed only by those of their work.
+constexpr const char* CA_CITIRE = "oooccc";  // either work's
+constexpr const char* SA_CITIRE = "ococcc";  // the payroll's
+constexpr const char* PE_CITIRE = "oo-cc-";  // the personnel's, reached by the catalogue hub's right
+
+const Dala kDale[] = {
+    // The main window.
+    {"fMain", "Avans", Fereastra, AV},
+    {"fMain", "Lichidare", Fereastra, LR},
+    {"fMain", "Personal", Fereastra, PE},
+    {"fMain", "Raportari", Fereastra, LR},
+    {"fMain", "Operatii banca date", Fereastra, T},
+    {"fMain", "Liste", Fereastra, AV},
+    {"fMain", "Operatii speciale", Fereastra, T},
+    {"fMain", "Deschidere luna", Fereastra, AD},
+    {"fMain", "Module", Fereastra, T},
+    // The advance: its entry is the payroll's, the rest are reports.
+    {"fAvans", "Introducere avans", Lucru, SA},
+    {"fAvans", "Stat avans", Lucru, T},
+    {"fAvans", "Fluturasi avans", Lucru, T},
+    {"fAvans", "Centralizator avans", Lucru, T},
+    {"fAvans", "Stat avans odihna", Lucru, T},
+    // The settlement: its screens open for whoever reads the payroll (each
+    // asks its right before a change), its runs are the payroll's.
+    {"fLichidare", "Pontaj lichidare", Fereastra, T},
+    {"fLichidare", "Centralizator sporuri", Lucru, T},
+    {"fLichidare", "Lista viramente", Fereastra, T},
+    {"fLichidare", "Retineri / Drepturi nete", Fereastra, T},
+    {"fLichidare", "Stat lichidare", Lucru, T},
+    {"fLichidare", "Fluturasi lichidare", Lucru, T},
+    {"fLichidare", "Operatii acord", Fereastra, T},
+    {"fLichidare", "Centralizator state", Lucru, T},
+    {"fLichidare", "Borderou-centralizat retineri", Lucru, T},
+    {"fLichidare", "Stimulente", Fereastra, T},
+    {"fLichidare", "Prime", Fereastra, T},
+    {"fLichidare", "Alte drepturi", Fereastra, T},
+    {"fLichidare", "Initializare pontaj", Lucru, SA},
+    {"fLichidare", "Calcul prime", Lucru, SA},
+    {"fLichidare", "Pontaj prezenta", Lucru, SA},
+    {"fLichidare", "Initializare penalizari/diminuari", Lucru, SA},
+    // The personnel hub.
+    {"fEPersonal", "Date personale", Fereastra, DP},
+    {"fEPersonal", "Fisa personal", Fereastra, DP},
+    {"fEPersonal", "Transferuri", Fereastra, DP},
+    {"fEPersonal", "Stat functii", Fereastra, T},
+    {"fEPersonal", "Adeverinte", Fereastra, T},
+    {"fEPersonal", "Decizii", Fereastra, DP, false, nullptr, 2},
+    {"fEPersonal", "Acte aditionale", Fereastra, DP, false, nullptr, 2},
+    // The declarations.
+    {"fRaportari", "Somaj (A.J.O.F.M.)", Fereastra, T, false, "salarii0001.cap2"},
+    {"fRaportari", "Cumul", Fereastra, T},
+    {"fRaportari", "Rectificari", Lucru, T},
+    {"fRaportari", "Sanatate (C.A.S.S.)", Fereastra, T, false,
+     "salarii0001.a3a salarii0001.a3b salarii0001.a3c salarii0001.cm1 salarii0001.cm2 salarii0001.casesanatate"},
+    {"fRaportari", "Pensii(C.N.P.A.S.)", Fereastra, T, false, "salarii0001.a12"},
+    {"fRaportari", "Fise fiscale", Fereastra, T},
+    {"fRaportari", "Declaratia 100/102", Fereastra, T},
+    {"fRaportari", "I.T.M.", Fereastra, T},
+    {"fRaportari", "Declaratie unica 112", Fereastra, T, false, "salarii0001.a12 salarii0001.cap2"},
+    // The catalogues.
+    {"fOperatiiBancaDate", "State", Fereastra, PE_CITIRE},
+    {"fOperatiiBancaDate", "Salariati", Fereastra, PE},
+    {"fOperatiiBancaDate", "Sporuri", Fereastra, PE_CITIRE},
+    {"fOperatiiBancaDate", "Definire retineri / Drepturi nete", Fereastra, PE_CITIRE},
+    {"fOperatiiBancaDate", "Schema organizatorica", Fereastra, "ooo---"},
+    {"fOperatiiBancaDate", "Operatii acord", Fereastra, SA_CITIRE},
+    {"fOperatiiBancaDate", "Baze calcul sporuri", Fereastra, PE_CITIRE},
+    {"fOperatiiBancaDate", "Personal drepturi banesti", Fereastra, PE},
+    {"fOperatiiBancaDate", "Baza concedii medicale", Fereastra, SA, false, "salarii0001.bazacalcul"},
+    {"fOperatiiBancaDate", "Baza concedii odihna", Fereastra, SA, false, "salarii0001.bazacalcul"},
+    {"fOperatiiBancaDate", "Majorare L.285/2010", Lucru, SA},
+    {"fOperatiiBancaDate", "Puncte de lucru", Fereastra, CA_CITIRE},
+    // The lists: reports; "Lista costuri" does nothing.
+    {"fListe", "Lista personal", Lucru, T},
+    {"fListe", "Lista concedii efectuate", Lucru, T},
+    {"fListe", "Concedii medicale asigurari", Lucru, T},
+    {"fListe", "Stat prime", Lucru, T},
+    {"fListe", "Fluturasi prime", Lucru, T},
+    {"fListe", "Centralizator prime", Lucru, T},
+    {"fListe", "Lista sporuri modificate", Lucru, T},
+    {"fListe", "Stat stimulente", Lucru, T},
+    {"fListe", "Fluturasi stimulente", Lucru, T},
+    {"fListe", "Centralizator stimulente", Lucru, T},
+    {"fListe", "Centralizator concedii medicale", Lucru, T},
+    {"fListe", "Stat prime de vacanta", Lucru, T},
+    {"fListe", "Stat - diferenta", Lucru, T},
+    {"fListe", "Persoane angajate/plecate", Lucru, T},
+    {"fListe", "Lista costuri", Inert, T},
+    // The special operations.
+    {"fOperatiiSpeciale", "Date Societate", Fereastra, AD},
+    {"fOperatiiSpeciale", "Parametrii aplicatiei", Fereastra, SA},
+    {"fOperatiiSpeciale", "Case de sanatate", Fereastra, CA_CITIRE},
+    {"fOperatiiSpeciale", "Zile lucratoare", Fereastra, SA},
+    {"fOperatiiSpeciale", "Utilizatori aplicatie", Fereastra, AD},
+    {"fOperatiiSpeciale", "Transe vechime", Fereastra, SA_CITIRE},
+    {"fOperatiiSpeciale", "Procent vechime", Lucru, AD},
+    {"fOperatiiSpeciale", "Configurare note contabile", Fereastra, SA},
+    {"fOperatiiSpeciale", "Configurari aplicatie", Fereastra, SA},
+    {"fOperatiiSpeciale", "Aspecte si Tematici", Fereastra, T},
+    {"fOperatiiSpeciale", "Restaurare banca date", Lucru, AD},
+    {"fOperatiiSpeciale", "Initializare note contabile", Lucru, SA},
+    {"fOperatiiSpeciale", "Indexare salarii", Lucru, AD},
+    {"fOperatiiSpeciale", "Sarbatori legale", Fereastra, SA},
+    {"fOperatiiSpeciale", "Tipuri note contabile", Fereastra, T},
+    {"fOperatiiSpeciale", "Salvare banca date", Lucru, T},
+    // The modules.
+    {"fModule", "Tichete", Fereastra, T},
+    {"fModule", "Preluare min.dbf", Lucru, SA, true},
+    {"fModule", "-", Inert, T, true},  // "Preluare min.dbf" without the time clock
+    {"fModule", "Export baza de date", Lucru, T},
+    {"fModule", "Nomenclator functii", Fereastra, CA_CITIRE},
+    {"fModule", "Carduri", Fereastra, T},
+    {"fModule", "Preluare prezenta", Lucru, SA, true},
+    {"fModule", "Tipuri personal", Fereastra, CA_CITIRE, true},  // "Preluare prezenta" without the time clock
+    {"fModule", "Import date", Fereastra, T},
+    {"fModule", "Ajutor social", Fereastra, T},
+    {"fModule", "Salariul 13", Fereastra, T},
+    {"fModule", "Preluari", Fereastra, AD},
+    {"fModule", "Localitati", Fereastra, CA_CITIRE},
+    {"fModule", "Export cumulat", Lucru, T},
+    {"fModule", "Conventii Cod Civil", Lucru, SA},
+    {"fModule", "Interfata CAR-Export", Lucru, T},
+    {"fModule", "Interfata CAR-Import", Lucru, SA},
+    {"fModule", "Sectii conventii", Fereastra, SA},
+    {"fModule", "Centre de cost", Fereastra, CA_CITIRE},
+    {"fModule", "Fisa venituri conventii", Inert, T},
+    // The meal tickets: the whole hub is for whoever reads the advance.
+    {"fTicheteEcran", "Serii tichete", Fereastra, SA},
+    {"fTicheteEcran", "Tichete avans", Lucru, AV},
+    {"fTicheteEcran", "Tichete lichidare", Lucru, AV},
+    {"fTicheteEcran", "Generare serii tichete lichidare", Lucru, SA},
+    {"fTicheteEcran", "Generare serii tichete avans", Lucru, SA},
+    {"fTicheteEcran", "Anulare serii tichete lichidare", Lucru, SA},
+    {"fTicheteEcran", "Anulare serii tichete avans", Lucru, SA},
+    {"fTicheteEcran", "Borderou sume compensate", Lucru, AV},
+    {"fTicheteEcran", "Borderou numar tichete", Lucru, AV},
+    {"fTicheteEcran", "Centralizator tichete", Lucru, AV},
+    // The card payments.
+    {"fCarduri", "Banci", Lucru, SA},
+    {"fCarduri", "Transfer/Anulare sume", Lucru, SA},
+    {"fCarduri", "Modificare sume card", Lucru, SA},
+    {"fCarduri", "Raportari banca", Lucru, SA},
+    // The social aid: the whole hub is for whoever reads the advance.
+    {"fModulAjutorSocial", "Beneficiari ajutor social", Fereastra, SA},
+    {"fModulAjutorSocial", "Sume ajutor social", Fereastra, SA},
+    {"fModulAjutorSocial", "Borderou ajutor social", Lucru, AV},
+    // The 13th salary.
+    {"fModulSal13", "Listare Desfasurator", Lucru, T},
+    {"fModulSal13", "Validare suma bruta", Lucru, SA},
+    {"fModulSal13", "Stat salariul 13", Lucru, T},
+    {"fModulSal13", "Fluturasi salariul 13", Lucru, T},
+    {"fModulSal13", "Centralizator salariul 13", Lucru, T},
+    {"fModulSal13", "Recalculare salarii baza", Lucru, SA},
+    {"fModulSal13", "Modificare date", Lucru, SA},
+    // The takeovers (the hub itself is the administrator's): each asks
+    // its right as it starts; the 2010 check runs only in 2010.
+    {"fModulPreluari", "Preluare KELBO SCOLI-Quirna", Lucru, AD},
+    {"fModulPreluari", "Preluare KELBO ", Lucru, AD},
+    {"fModulPreluari", "Preluare din FF", Lucru, AD},
+    {"fModulPreluari", "Preluare KELBO - CAR", Inert, T},
+    {"fModulPreluari", "Incarca schema sporuri invatamant", Lucru, AD},
+    {"fModulPreluari", "Preluare SALARII", Lucru, AD},
+    {"fModulPreluari", "Preluare KELBO buget (Kalvor)", Inert, T},
+    {"fModulPreluari", "Venit brut arhiva", Inert, T},
+    {"fModulPreluari", "Verifica preluare CM", Lucru, AD},
+    {"fModulPreluari", "Preluare KELBO - spitale", Inert, T},
+    {"fModulPreluari", "Incarca schema KELBO CAR", Lucru, AD},
+    {"fModulPreluari", "Incarca schema KELBO spitale", Lucru, AD},
+    {"fModulPreluari", "Incarca schema sporuri buget", Lucru, AD},
+    {"fModulPreluari", "Corectare date", Lucru, AD},
+    {"fModulPreluari", "Preluare luna precedenta", Lucru, AD},
+    {"fModulPreluari", "FF &arhiva", Lucru, AD},
+    {"fModulPreluari", "Validare sporuri 2010", Lucru, "onnnnn"},
+    {"fModulPreluari", "Validare Salbaza 2009", Lucru, AD},
+    // The tax records: those that write them are the declarations' work.
+    {"fFiseFiscale", "Date fisa fiscala", Fereastra, SA},
+    {"fFiseFiscale", "Borderou fise fiscale", Lucru, T},
+    {"fFiseFiscale", "Salvare fise fiscale", Lucru, SA},
+    {"fFiseFiscale", "Verificare fise", Lucru, T},
+    {"fFiseFiscale", "Verificare impozit", Lucru, T},
+    {"fFiseFiscale", "Completare venit brut!", Lucru, SA},
+    {"fFiseFiscale", "Eliminare sume in afara intervalului de activitate", Lucru, SA},
+    {"fFiseFiscale", "Listare fisa fiscala", Lucru, T},
+    // The staffing plans: reports, and the grid loaded into the functions.
+    {"fModulStateFunctii", "Stat functii - general", Lucru, T},
+    {"fModulStateFunctii", "Incarca grila", Lucru, DP},
+    {"fModulStateFunctii", "Stat functii personal didactic", Lucru, T},
+    {"fModulStateFunctii", "Stat functii - posturi", Lucru, T},
+    {"fModulStateFunctii", "Stat functii personal nedidactic", Lucru, T},
+    {"fModulStateFunctii", "Stat personal ianuarie 2010", Lucru, T},
+    // The employee hub (F11): each item on the employee under the cursor.
+    {"fMeniuPersonal", "Date &salarizare", Fereastra, DP},
+    {"fMeniuPersonal", "Date &personale", Fereastra, DP},
+    {"fMeniuPersonal", "Drepturi &banesti", Fereastra, DP},
+    {"fMeniuPersonal", "&Pontaj", Fereastra, SA},
+    {"fMeniuPersonal", "&Avans", Fereastra, SA},
+    {"fMeniuPersonal", "Pri&me", Fereastra, SA},
+    {"fMeniuPersonal", "Alte &drepturi salariale", Fereastra, SA},
+    {"fMeniuPersonal", "&Transfer", Fereastra, DP},
+};
+
+// A hub and its name.
+struct Hub {
+    const char* nume;
+    TForm* fereastra;
+};
+
+// The pickers a window asks for before it opens: answered with their
+// current row, so that the window behind them is the one tried.
+bool EsteAlegere(const TForm& f)
+{
+    static const QStringList alegeri = {QStringLiteral("fSelSectie"), QStringLiteral("fSelSporuri"),
+                                        QStringLiteral("fCereSectii"), QStringLiteral("fCereSalariat")};
+    return alegeri.contains(f.Name);
+}
+
+// What a press did.
+struct Apasare {
+    QString fereastra;   // the first window that was not a picker
+    bool refuzat = false;
+    bool doarCitire = false;
+    bool inchisaLaEscape = false;
+    QString salvare;     // a catalogue's save of one field: empty when the server took it
+    QStringList mesaje;
+};
+
+class TabelDale : public ShellDb {
+protected:
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        pg->exec("update scheme_salarii set luna = 1, anul = 2012 where nume = 'salarii0001';"
+                 "insert into salarii0001.parametri(luna, anul, zilelucratoare, salmediu, salminim, procentcasangajat, "
+                 "procentcassangajat, procentsomajangajat, procentimpozit) values (1, 2012, 21, 2117, 700, 10.5, 5.5, 0.5, 16);"
+                 "insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1);"
+                 "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, dataangajarii) "
+                 "values (1, 'ALBU', 'ANA', '1', 1, '2800101123456', '2010-04-01');"
+                 "insert into salarii0001.salarizare(idpers, luna, anul) values (1, 1, 2012);"
+                 "insert into salarii0001.casesanatate(id, denumire) values (1, 'CAS');"
+                 "insert into salarii0001.localitati(id, nume) values (1, 'ARAD');"
+                 "insert into salarii0001.punctelucru(id, denumire) values (1, 'SEDIU');"
+                 "insert into salarii0001.centre_cost(id, denumire) values (1, 'PRODUCTIE');"
+                 "insert into salarii0001.functii(id, denumire, studii) values (1, 'CONTABIL', ' ');"
+                 "insert into salarii0001.trepte_ierarhice(id, denumire) values (1, 'EXECUTIE');"
+                 "insert into salarii0001.obligatii(id, nume) values (1, 'IMPOZIT'), (2, 'CAS');"
+                 "insert into salarii0001.note_cont(id, id_oblig, contd, contc) values (1, 1, '421', '444');"
+
+                 "insert into salarii0001.operatii(id, denumire, valoare) values (1, 'TAIERE', 1);"
+                 "insert into salarii0001.transev(id, dela, panala, procvech, zileco) values (1, 0, 3, 0, 21);"
+                 "insert into salarii0001.sporuri(id, denumire) values (1, 'SPOR VECHIME');"
+                 "insert into salarii0001.retineri(id, denumire) values (1, 'CHIRIE');"
+                 "insert into salarii0001.bazesporuri(id, denumire) values (1, 'BAZA');"
+                 "select setval(s, 100) from unnest(array['salarii0001.sectii_id_seq', "
+                 "'salarii0001.personal_id_seq', 'salarii0001.casesanatate_id_seq', 'salarii0001.localitati_id_seq', "
+                 "'salarii0001.punctelucru_id_seq', 'salarii0001.centre_cost_id_seq', 'salarii0001.functii_id_seq', "
+                 "'salarii0001.operatii_id_seq', 'salarii0001.transev_id_seq', 'salarii0001.sporuri_id_seq', "
+                 "'salarii0001.retineri_id_seq', 'salarii0001.bazesporuri_id_seq', 'salarii0001.trepte_ierarhice_id_seq', "
+                 "'salarii0001.obligatii_id_seq', 'salarii0001.note_cont_id_seq']) as s");
+        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        ASSERT_FALSE(HasFatalFailure());
+        for (int f = 0; f < kFeluri; ++f) {
+            roluri[f] = utilizatori->rol[f];
+            parole[f] = utilizatori->parola[f];
+        }
+        roluri[SalViz] = QStringLiteral("salviz_%1").arg(QCoreApplication::applicationPid());
+        parole[SalViz] = QStringLiteral("Parola9x");
+        AdaugaUtilizator(*pg, roluri[SalViz], parole[SalViz], false, true, false, true);
+        ASSERT_FALSE(HasFatalFailure());
+        // The program's windows, as the start-up and the main window make
+        // them.
+        new TfMain(nullptr);
+        new TfUtilizatori(nullptr);
+        new TfSelLunaPrecedenta(nullptr);
+        for (const auto& creeaza : FerestreleProgramului())
+            creeaza();
+        // An error a window does not catch is shown in a box, as the
+        // start-up arranges, so that the script sees it; nothing reaches a
+        // real dialog of the desktop.
+        afisare = Application->ExceptionDisplay;
+        InstallExceptionDisplay();
+        TBrowseForFolderDialog::DialogHook = [](QString&) { return false; };
+        TQuickRep::PrintDialogHook = [](QPrinter&) { return false; };
+    }
+    void TearDown() override
+    {
+        TBrowseForFolderDialog::DialogHook = nullptr;
+        TQuickRep::PrintDialogHook = nullptr;
+        Application->ExceptionDisplay = afisare;
+        dm->Logat = false;
+        ShellDb::TearDown();
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roluri[SalViz]));
+        utilizatori.reset();
+    }
+
+    // Every row of the company's tables and of the public ones, table by
+    // table, as a fingerprint.
+    std::map<QString, QString> Amprenta()
+    {
+        std::map<QString, QString> a;
+        const auto randuri = pg->rows(
+            "select n.nspname || '.' || c.relname, (xpath('/row/h/text()', query_to_xml(format("
+            "'select md5(coalesce(string_agg(t::text, '','' order by t::text), '''')) as h from %I.%I t', "
+            "n.nspname, c.relname), false, true, '')))[1]::text "
+            "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+            "where c.relkind in ('r', 'p') and n.nspname in ('public', 'salarii0001')");
+        for (const QStringList& r : randuri)
+            a[r.value(0)] = r.value(1);
+        return a;
+    }
+
+    // The data modules' tables left in edit or insert: the next Locate on
+    // one of them would write what a closed window left typed.
+    static QStringList InEditare()
+    {
+        QStringList e;
+        for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas})
+            for (int i = 0; modul && i < modul->ComponentCount(); ++i)
+                if (auto* t = dynamic_cast<TDataSet*>(modul->Components(i));
+                    t && (t->State() == dsEdit || t->State() == dsInsert))
+                    e << t->Name;
+        return e;
+    }
+
+    static QStringList Schimbate(const std::map<QString, QString>& inainte, const std::map<QString, QString>& dupa)
+    {
+        QStringList s;
+        for (const auto& [tabel, h] : dupa)
+            if (auto it = inainte.find(tabel); it == inainte.end() || it->second != h)
+                s << tabel;
+        return s;
+    }
+
+    // A catalogue the kind may change: one field of its current row changed
+    // through the navigator and saved, then put back the same way.
+    static QString SalveazaUnCamp(TfEditorCatalog& c)
+    {
+        TZTable* t = c.Declaratie().tabel;
+        if (!t->Active() || t->IsEmpty())
+            return QStringLiteral("the catalogue is empty");
+        const QString coloana = c.Declaratie().coloanaNume;
+        const QString vechi = t->FieldByName(coloana).AsString();
+        bool numar = false;
+        const int n = vechi.toInt(&numar);
+        for (const QString& valoare : {numar ? QString::number(n + 1) : vechi + QStringLiteral(" 2"), vechi}) {
+            c.navigator->ApasaButon(2);
+            if (t->State() != dsEdit)
+                return QStringLiteral("modify did not start");
+            t->FieldByName(coloana).SetAsString(valoare);
+            c.navigator->Salveaza();
+            if (t->State() != dsBrowse) {
+                t->Cancel();
+                return QStringLiteral("not saved");
+            }
+        }
+        return QString();
+    }
+
+    // Presses with every question answered "Cancel", the pickers answered
+    // with their current row, and the first window given an Escape.
+    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri)
+    {
+        Apasare a;
+        MessageScript mesaje;
+        for (int i = 0; i < 50; ++i)
+            mesaje.Answer(mrCancel);
+        {
+            ModalHookScope hook([&](TForm& w) {
+                if (EsteAlegere(w) && a.fereastra.isEmpty()) {
+                    w.SetModalResult(mrOk);
+                    return;
+                }
+                if (!a.fereastra.isEmpty()) {
+                    w.SetModalResult(mrCancel);
+                    return;
+                }
+                a.fereastra = w.Name;
+                auto* catalog = dynamic_cast<TfEditorCatalog*>(&w);
+                a.doarCitire = catalog && catalog->DoarCitire();
+                if (catalog && salveaza && !a.doarCitire)
+                    a.salvare = SalveazaUnCamp(*catalog);
+                for (int i = 0; i < escapuri && w.Showing(); ++i) {
+                    QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(tinta, &esc);
+                }
+                a.inchisaLaEscape = !w.Showing();
+                if (!a.inchisaLaEscape)
+                    w.SetModalResult(mrCancel);
+            });
+            TApplication::Guard(apasa);
+        }
+        a.mesaje = mesaje.Texts();
+        a.refuzat = a.mesaje.contains(QString::fromLatin1(kFaraDrepturi));
+        return a;
+    }
+
+    std::unique_ptr<UtilizatoriFeluri> utilizatori;
+    std::function<void(const QString&)> afisare;
+    QString roluri[kCine];
+    QString parole[kCine];
+};
+
+// The table, kind by kind: every tile's answer as written above, every
+// window closed by Escape at once with nothing written, every catalogue a
+// kind may change saved by the server.
+TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
+{
+    const Hub huburi[] = {
+        {"fMain", fMain},
+        {"fAvans", fAvans},
+        {"fLichidare", fLichidare},
+        {"fEPersonal", fEPersonal},
+        {"fRaportari", fRaportari},
+        {"fOperatiiBancaDate", fOperatiiBancaDate},
+        {"fListe", fListe},
+        {"fOperatiiSpeciale", fOperatiiSpeciale},
+        {"fModule", fModule},
+        {"fTicheteEcran", fTicheteEcran},
+        {"fCarduri", fCarduri},
+        {"fModulAjutorSocial", fModulAjutorSocial},
+        {"fModulSal13", fModulSal13},
+        {"fModulPreluari", fModulPreluari},
+        {"fFiseFiscale", fFiseFiscale},
+        {"fModulStateFunctii", fModulStateFunctii},
+    };
+    auto gaseste = [](const QString& hub, const QString& caption) -> const Dala* {
+        for (const Dala& d : kDale)
+            if (hub == QLatin1String(d.hub) && caption == QString::fromUtf8(d.caption))
+                return &d;
+        return nullptr;
+    };
+    // The answers found, by tile, one letter per kind, and what each
+    // press showed.
+    std::map<const Dala*, QString> gasite;
+    std::map<const Dala*, QStringList> aratate;
+    const QString refuz = QString::fromLatin1(kFaraDrepturi);
+    // Those who only read go first, in a month whose rows nobody made yet.
+    for (const int k : {Nimic_, Viz, SalViz, Pers, Sal, Adm}) {
+        SCOPED_TRACE(kNumeCine[k]);
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[k], parole[k]));
+        auto dupa = Amprenta();
+        // One tile pressed: its answer, and what it wrote.
+        auto incearca = [&](const Dala& d, const std::function<void()>& apasa) {
+            const char asteptat = d.raspuns[k];
+            QString& litere = gasite[&d];
+            litere.resize(kCine, u'?');
+            if (d.fel == Inert) {
+                litere[k] = QLatin1Char(asteptat);
+                return;
+            }
+            if (d.fel == Lucru && asteptat == 'o') {
+                // A work the kind may run is not run here.
+                litere[k] = u'o';
+                return;
+            }
+            const Apasare a = Apasa(apasa, true, d.escapuri);
+            const auto acum = Amprenta();
+            const QString ce = QStringLiteral("%1 / %2 as %3").arg(QLatin1String(d.hub), QString::fromUtf8(d.caption),
+                                                                   QLatin1String(kNumeCine[k]));
+            char raspuns = 'n';
+            if (a.refuzat) {
+                raspuns = '-';
+                EXPECT_EQ(a.mesaje, QStringList{refuz}) << ce.toStdString();
+                EXPECT_TRUE(a.fereastra.isEmpty()) << ce.toStdString() << ": " << a.fereastra.toStdString();
+            } else if (!a.fereastra.isEmpty()) {
+                raspuns = a.doarCitire ? 'c' : 'o';
+                EXPECT_TRUE(a.inchisaLaEscape) << ce.toStdString() << ": " << a.fereastra.toStdString()
+                                               << " does not close on Escape (" << d.escapuri << ")";
+                EXPECT_TRUE(a.salvare.isEmpty()) << ce.toStdString() << ": " << a.fereastra.toStdString() << ": "
+                                                 << a.salvare.toStdString() << " | "
+                                                 << a.mesaje.join(u'|').toStdString();
+            }
+            QStringList scrise = Schimbate(dupa, acum);
+            if (d.scrieLaAratare && raspuns == 'o')
+                for (const QString& t : QString::fromLatin1(d.scrieLaAratare).split(u' '))
+                    scrise.removeAll(t);
+            EXPECT_EQ(scrise, QStringList()) << ce.toStdString() << " wrote";
+            EXPECT_EQ(InEditare(), QStringList()) << ce.toStdString() << " left a table in edit";
+            EXPECT_FALSE(a.mesaje.contains(refuz) && raspuns != '-') << ce.toStdString();
+            dupa = acum;
+            litere[k] = QLatin1Char(raspuns);
+            aratate[&d] << QStringLiteral("%1: %2 [%3]").arg(QLatin1String(kNumeCine[k]), a.fereastra,
+                                                            a.mesaje.join(u'|'));
+        };
+        for (const Hub& h : huburi) {
+            auto* hub = dynamic_cast<TFereastraDale*>(h.fereastra);
+            ASSERT_NE(hub, nullptr) << h.nume;
+            hub->FormShow();
+            for (size_t i = 1; i < hub->QuenorButton.size(); ++i) {
+                const QString caption = hub->QuenorButton[i]->Caption();
+                const Dala* d = gaseste(QLatin1String(h.nume), caption);
+                if (!d) {
+                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is not in the table";
+                    continue;
+                }
+                if (!hub->QuenorButton[i]->isEnabled() && d->fel != Inert)
+                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is inert";
+                incearca(*d, [hub, i] { hub->QuenorButtonClick(int(i)); });
+            }
+        }
+        // The employee hub, on the one employee.
+        auto* meniu = dynamic_cast<TfMeniuPersonal*>(fMeniuPersonal);
+        ASSERT_NE(meniu, nullptr);
+        dm->tPersonal->Refresh();
+        ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
+        for (int i = 0; i < meniu->Operatii.size(); ++i) {
+            const QString caption = meniu->Operatii[i]->text();
+            const Dala* d = gaseste(QStringLiteral("fMeniuPersonal"), caption);
+            if (!d) {
+                ADD_FAILURE() << "item " << caption.toStdString() << " of the employee hub is not in the table";
+                continue;
+            }
+            incearca(*d, [meniu, i] {
+                dm->tPersonal->Locate(QStringLiteral("id"), {1});
+                meniu->OperatieClick(i);
+            });
+        }
+    }
+    // Each tile's answers against the table.
+    for (const Dala& d : kDale) {
+        const auto it = gasite.find(&d);
+        if (it == gasite.end()) {
+            if (!d.fata)
+                ADD_FAILURE() << d.hub << " / " << d.caption << " was not found among the tiles";
+            continue;
+        }
+        EXPECT_EQ(it->second, QString::fromLatin1(d.raspuns))
+            << d.hub << " / " << d.caption << "\n" << aratate[&d].join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
