@@ -583,10 +583,12 @@ void TDataSet::ApplyGenerated(TUpdateKind kind)
         TakeStoredRow(r, columns);
         return;
     }
+    // A column nobody set is left to the server, which gives it the default
+    // the record shows: the insert asks the right to exactly what was set.
     QStringList names, values;
     for (const TableColumn& c : columns) {
         const size_t i = size_t(c.field->index_);
-        if (!c.written || (!assigned_[i] && editRow_[i].null))
+        if (!c.written || !assigned_[i])
             continue;
         names << QuoteIdent(c.column->name);
         values << QStringLiteral("$") + QString::number(bindCell(params, editRow_[i].Cell()));

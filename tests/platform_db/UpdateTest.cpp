@@ -6,6 +6,8 @@
 #include "platform/db/ZReadOnlyQuery.h"
 #include "platform/db/ZTable.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString kTricky = QStringLiteral("O'Brien\\; ăâîșț ĂÂÎȘȚ");
 }
@@ -73,6 +75,38 @@ TEST_F(UpdateTest, InsertTakesTheSerialIdAndServerDefaultsBack)
     EXPECT_EQ(table.RecNo(), 4);
     EXPECT_EQ(Db(QStringLiteral("select nume || '/' || suma || '/' || activ from salarii0001.upd where id = 4")),
               QStringLiteral("Dobre/0.00/true"));
+}
+
+// A column nobody set is left to the server's own default, shown or not: a
+// role that may add only some columns (a clerk adding a bank account without
+// its amounts) adds its row.
+TEST_F(UpdateTest, InsertWritesOnlyTheColumnsSetSoARoleGrantedThoseAddsTheRow)
+{
+    const QString rol = QStringLiteral("upd_doar_nume_%1").arg(QCoreApplication::applicationPid());
+    Sql(QStringLiteral("drop role if exists %1; create role %1; grant usage on schema salarii0001 to %1; "
+                       "grant select, insert (nume, prenume) on salarii0001.upd to %1; "
+                       "grant usage on sequence salarii0001.upd_id_seq to %1")
+            .arg(rol));
+    db.ExecuteDirect(QStringLiteral("set role %1").arg(rol));
+    table.Append();
+    EXPECT_EQ(F("suma").AsString(), QStringLiteral("0"));
+    F("nume").SetAsString(QStringLiteral("Enache"));
+    EXPECT_NO_THROW(table.Post());
+    EXPECT_EQ(table.State(), dsBrowse);
+    // A default the clerk typed over is written like any value; this role may not.
+    table.Append();
+    F("nume").SetAsString(QStringLiteral("Florea"));
+    F("suma").SetAsInteger(5);
+    EXPECT_THROW(table.Post(), EZSQLException);
+    table.Cancel();
+    db.ExecuteDirect(QStringLiteral("reset role"));
+    db.Disconnect();
+    EXPECT_EQ(Db(QStringLiteral("select string_agg(nume || '/' || suma || '/' || activ, ',' order by id) "
+                                "from salarii0001.upd where id > 3")),
+              QStringLiteral("Enache/0.00/true"));
+    Sql(QStringLiteral("revoke all on salarii0001.upd from %1; revoke all on sequence salarii0001.upd_id_seq from %1; "
+                       "revoke usage on schema salarii0001 from %1; drop role %1")
+            .arg(rol));
 }
 
 TEST_F(UpdateTest, InsertGoesBeforeTheCurrentRecordAppendAfterTheLast)
