@@ -190,7 +190,9 @@ std::vector<CampBancaContext> CampuriBanca(int tip)
     switch (tip) {
     case 1: case 2: case 13: return {colector};
     case 4:
-        return {codois, {firma, "c1 (contul firmei, din Operatii speciale - Date Societate)", &ContextBanca::contFirma, {FelCamp::Cont, LungimeCont, {}, true}}};
+        return {codois,
+                {firma, "c1 (contul firmei, din Operatii speciale - Date Societate)", &ContextBanca::contFirma,
+                 {FelCamp::Cont, LungimeCont, {}, true}}};
     case 11: return {{banca, "cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, false}}};
     case 15: return {codois};
     case 14: return {colector, {firma, "cui", &ContextBanca::cui, {FelCamp::Cont, LungimeCnp, {}, false}}};

@@ -434,7 +434,8 @@ TEST_F(RaportareBanca, TheBrdAndBcrFilesSayWhatTheyLack)
     });
     EXPECT_EQ(mesaje->Texts().last(),
               QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul fcard.dbf nu a fost scris. Valori care nu pot "
-                             "intra in el:\nfirma - campul c1 (contul firmei, din Operatii speciale - Date Societate): lipseste"));
+                             "intra in el:\nfirma - campul c1 (contul firmei, din Operatii speciale - Date "
+                             "Societate): lipseste"));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     // With its account, the company line pays from it.
     pg->exec("update scheme_salarii set c1 = 'RO49RNCB0089000000000001' where nume = 'salarii0001'");

@@ -607,7 +607,9 @@ TEST(FisiereBanca, TheBcrCardFileNeedsTheCompanysOwnAccount)
             ScrieFisierDbf(dir.path(), c, Randuri(), 4579);
             ADD_FAILURE() << "written";
         } catch (const ValoriRefuzate& e) {
-            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul c1 (contul firmei, din Operatii speciale - Date Societate): ") + motiv});
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul c1 (contul firmei, din Operatii speciale - "
+                                                          "Date Societate): ") +
+                                           motiv});
         }
         EXPECT_EQ(Intrari(dir.path()), QStringList());
     }
