@@ -18,7 +18,6 @@ QString Par(const QString& x)
     return QStringLiteral("(case when abs(%1 - trunc(%1)) = 0.5 then 2 * round(%1 / 2) else round(%1) end)").arg(x);
 }
 
-
 // Never below zero on a card: a pay left negative after deductions is no
 // payment.
 QString Pozitiv(const QString& x) { return QStringLiteral("greatest(%1, 0)").arg(x); }
@@ -83,7 +82,10 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
                                "order by cb.idpers, cb.id");
     const TPgParams lunarText{QByteArray::number(dm->LunaCurenta), QByteArray::number(dm->AnulCurent),
                               TablouIntregi(sectii).toUtf8()};
-    // Who would get an amount below zero gets 0 and is named.
+    // Who would get an amount below zero gets 0 and is named. The statements
+    // below are put together from fragments written here only (column names,
+    // the rounding and the floor at 0 of Par and Pozitiv, the receiving-row
+    // query); the month, the year and the sections are bound as $1..$3.
     QStringList negative;
     const QString nume = QStringLiteral("pe.nume || ' ' || coalesce(pe.prenume, '')");
     if (f.sal13) {

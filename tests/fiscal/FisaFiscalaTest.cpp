@@ -114,6 +114,18 @@ protected:
         });
     }
 
+    // The year file asked for when a value is refused: no folder is asked,
+    // the messages start afresh.
+    void SalveazaRefuzat()
+    {
+        mesaje = std::make_unique<MessageScript>();
+        TBrowseForFolderDialog::DialogHook = [](QString&) {
+            ADD_FAILURE() << "no folder after a refused value";
+            return false;
+        };
+        TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+    }
+
     // The year file written into `folder` (answered through the folder
     // seam); what the tiles were while the folder was chosen.
     bool SalveazaIn(const QString& folder, bool alege = true)
@@ -441,12 +453,7 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
         pg->exec(QStringLiteral("update salarii0001.coasigurati set cnp = E'%1' where idpers = 1 and "
                                 "startintretinere = '2011-03-01'")
                      .arg(QString::fromLatin1(cod)));
-        mesaje = std::make_unique<MessageScript>();
-        TBrowseForFolderDialog::DialogHook = [](QString&) {
-            ADD_FAILURE() << "no folder after a refused value";
-            return false;
-        };
-        TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+        SalveazaRefuzat();
         ASSERT_EQ(mesaje->Texts().size(), 1) << cod;
         const QString m = mesaje->Texts()[0];
         EXPECT_TRUE(m.startsWith(QStringLiteral("Fisierul fiscal nu a fost scris."))) << m.toStdString();
@@ -507,12 +514,7 @@ TEST_F(FisaFiscala, EveryTextThatWouldBreakItsHashFieldStopsTheFile)
         ostile, [&](const CampOstil& c, const ValoareOstila& o) {
             dm->tMonitor->Refresh();
             Firma("salarii0001");
-            mesaje = std::make_unique<MessageScript>();
-            TBrowseForFolderDialog::DialogHook = [](QString&) {
-                ADD_FAILURE() << "no folder after a refused value";
-                return false;
-            };
-            TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+            SalveazaRefuzat();
             EXPECT_EQ(mesaje->Texts(),
                       QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului "
                                                  "lor:\n") + c.Cine(o.valoare) + o.motiv})
@@ -576,12 +578,7 @@ TEST_F(FisaFiscala, FiecareCazAlPersoaneiInFisierulAnual)
             for (const RandDec210& r : f.randuri)
                 EXPECT_TRUE(r.idpers != 1 && (!c.doi || r.idpers != 2)) << c.ce;
         } else if (!c.motiv.isEmpty()) {
-            mesaje = std::make_unique<MessageScript>();
-            TBrowseForFolderDialog::DialogHook = [](QString&) {
-                ADD_FAILURE() << "no folder after a refused value";
-                return false;
-            };
-            TApplication::Guard([&] { hub()->QuenorButtonClick(3); });
+            SalveazaRefuzat();
             EXPECT_EQ(mesaje->Texts(),
                       QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc "
                                                  "campului lor:\nALBU %1 - campul denumire: %2")
