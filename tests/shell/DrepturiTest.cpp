@@ -2,7 +2,7 @@
 // every operation, the same operations tried on the server by each kind's
 // own role (refused where the program refuses), and the windows' buttons
 // pressed by a program connected as that role.
-#include "ShellDb.h"
+#include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
@@ -79,45 +79,30 @@ TEST(Drepturi, EachOperationForEachKindOfLogin)
     EXPECT_TRUE(Permis(d, Operatie::MeniuAvans));
 }
 
-class DrepturiRoluri : public ShellDb {
+class DrepturiRoluri : public FirmaCuFeluri {
 protected:
     void SetUp() override
     {
-        ShellDb::SetUp();
-        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        FirmaCuFeluri::SetUp();
         if (HasFatalFailure())
             return;
         for (int f = 0; f < kFeluri; ++f) {
             roluri[f] = utilizatori->rol[f];
             parole[f] = utilizatori->parola[f];
         }
-        // A person with his month row, for the statements to reach.
-        pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
-        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1)");
+        // The person's month row, for the statements to reach.
         pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 1, 2012)");
         pg->exec("select setval('salarii0001.personal_id_seq', 10), setval('salarii0001.sectii_id_seq', 10)");
-    }
-    void TearDown() override
-    {
-        ShellDb::TearDown();
-        utilizatori.reset();
     }
 
     // The program started again as that kind's role, with the rights the
     // start-up reads from its row.
     void PornesteCa(Fel f)
     {
-        delete dmFluturas;
-        delete extra_dm;
-        delete dm;
-        new Tdm(nullptr);
-        new Textra_dm(nullptr);
-        new TdmFluturas(nullptr);
-        dm->db->Database = DatabaseName();
+        ModuleNoi(DatabaseName());
         ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[f], parole[f]));
     }
 
-    std::unique_ptr<UtilizatoriFeluri> utilizatori;
     QString roluri[kFeluri];
     QString parole[kFeluri];
 };

@@ -3,7 +3,7 @@
 // company names who holds it and the administrator ends those of the
 // program's users; the works' locks are taken only by who does the work,
 // and a wait for one ends, naming who holds it.
-#include "ShellDb.h"
+#include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
@@ -24,32 +24,15 @@ namespace {
 
 const QString kFirma = QStringLiteral("salarii0001");
 
-class OcupareFirma : public ShellDb {
+class OcupareFirma : public FirmaCuFeluri {
 protected:
     void SetUp() override
     {
-        ShellDb::SetUp();
-        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        FirmaCuFeluri::SetUp();
         if (HasFatalFailure())
             return;
-        pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
-        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1)");
-        const QStringList luna = pg->rows("select luna, anul from scheme_salarii where nume = 'salarii0001'").value(0);
-        ASSERT_EQ(luna.size(), 2);
-        lunaFirmei = luna[0];
-        anulFirmei = luna[1];
         pg->exec(QStringLiteral("insert into salarii0001.salarizare(idpers, luna, anul) values (1, %1, %2)")
                      .arg(lunaFirmei, anulFirmei));
-    }
-    void TearDown() override
-    {
-        ShellDb::TearDown();
-        utilizatori.reset();
-    }
-
-    std::unique_ptr<Sesiune> SesiuneCa(Fel f)
-    {
-        return std::make_unique<Sesiune>(DatabaseName(), utilizatori->rol[f], utilizatori->parola[f]);
     }
 
     // The program as the administrator, on salarii0001.
@@ -58,9 +41,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             AlegeFirmaCa(utilizatori->rol[Administrator], utilizatori->parola[Administrator]));
     }
-
-    std::unique_ptr<UtilizatoriFeluri> utilizatori;
-    QString lunaFirmei, anulFirmei;
 };
 
 // The start of the change in a transaction of the program's, undone after.
