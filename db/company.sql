@@ -1605,7 +1605,7 @@ CREATE TABLE :schema.note_bugetare (
 CREATE TABLE :schema.ff (
     id serial PRIMARY KEY,
     tip smallint,
-    cod numeric(13,0),
+    cod text,
     denumire varchar(70),
     adresa varchar(100),
     rectif varchar(1),

@@ -103,7 +103,8 @@ const std::vector<Camp>& campuri()
         std::vector<Camp> v;
         const auto marcat = QStringLiteral("varchar(1)");
         v.push_back({QStringLiteral("tip"), Fel::Intreg, QStringLiteral("smallint")});
-        v.push_back({QStringLiteral("cod"), Fel::Text, QStringLiteral("numeric(13,0)")});
+        // The code's digits as they stand: a number would lose a leading zero.
+        v.push_back({QStringLiteral("cod"), Fel::Text, QStringLiteral("varchar(13)")});
         v.push_back({QStringLiteral("denumire"), Fel::Marcat, QStringLiteral("varchar(70)")});
         v.push_back({QStringLiteral("adresa"), Fel::Marcat, QStringLiteral("varchar(100)")});
         v.push_back({QStringLiteral("rectif"), Fel::Marcat, marcat});
