@@ -224,13 +224,19 @@ protected:
         return dosare_.back()->path();
     }
 
-    // The refusal's lines when `scrie` is refused, else what it returns.
+    // The refusal's lines when `scrie` is refused, else what it returns;
+    // any other error is the cell's failure, with its message, and the
+    // table goes on.
     static Iesire Prinde(const std::function<Iesire()>& scrie)
     {
         try {
             return scrie();
         } catch (const ValoriRefuzate& e) {
             return Refuzat(e.Linii);
+        } catch (const Exception& e) {
+            return Refuzat({QStringLiteral("eroare: ") + e.Message});
+        } catch (const std::exception& e) {
+            return Refuzat({QStringLiteral("eroare: ") + QString::fromUtf8(e.what())});
         }
     }
 
