@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Drepturi.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -470,16 +471,24 @@ void TfPersonal::CnpExit()
     if (!InEditare(p))
         return;
     // Every section is searched, those who left included; the employee
-    // being modified is not his own double.
+    // being modified is not his own double. Codes are compared as the files
+    // write them (a blank at an end is no other code): the candidates hold
+    // the typed digits, and the one rule decides.
+    const QString cod = CnpInFisier(DBEditCnp->text());
+    if (cod.isEmpty())
+        return;
     const bool modificare = p->State() == dsEdit;
     const TPgResult r = dm->db->ExecuteParams(
-        QStringLiteral("select nume, prenume from %1personal where cnp = $1%2 order by id limit 1")
+        QStringLiteral("select nume, prenume, cnp from %1personal where strpos(cnp, $1) > 0%2 order by id")
             .arg(dm->PrefixSchema, modificare ? QStringLiteral(" and id <> $2") : QString()),
-        modificare ? TPgParams{DBEditCnp->text().toUtf8(), p->FieldByName(QStringLiteral("id")).AsString().toUtf8()}
-                   : TPgParams{DBEditCnp->text().toUtf8()});
-    if (PQntuples(r.get()) > 0)
-        ShowMessage(QStringLiteral("Cnp existent la ") + QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) + u' ' +
-                    QString::fromUtf8(PQgetvalue(r.get(), 0, 1)));
+        modificare ? TPgParams{cod.toUtf8(), p->FieldByName(QStringLiteral("id")).AsString().toUtf8()}
+                   : TPgParams{cod.toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        if (CnpInFisier(QString::fromUtf8(PQgetvalue(r.get(), i, 2))) == cod) {
+            ShowMessage(QStringLiteral("Cnp existent la ") + QString::fromUtf8(PQgetvalue(r.get(), i, 0)) + u' ' +
+                        QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+            return;
+        }
 }
 
 void TfPersonal::FunctieExit()

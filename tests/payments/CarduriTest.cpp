@@ -171,8 +171,8 @@ TEST_F(Carduri, EveryKindGoesToTheBankedRowAndWhoHasNoBankIsNamed)
 
 TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
 {
-    // Advance 1000, deductions from the advance 1200: 0 on the card, 1000 as
-    // the month row's card advance.
+    // Advance 1000, deductions from the advance 1200: 0 on the card, named,
+    // and 1000 as the month row's card advance.
     pg->exec("update salarii0001.salarizare set avans = 1000, avansco = 300 where idpers = 1;"
              "insert into salarii0001.retineri(id, denumire, dinavans) values (2, 'DIN AVANS', true);"
              "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma, procent) "
@@ -187,6 +187,11 @@ TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
     EXPECT_EQ(Conturi()[0][6], QStringLiteral("300"));
     EXPECT_EQ(pg->rows("select cardavans, cardavansco from salarii0001.salarizare where idpers = 1"),
               (QList<QStringList>{{"1000", "300"}}));
+    // The 0 is named as every other amount below zero: 1000 - 1200 = -200.
+    ASSERT_FALSE(mesaje->Texts().isEmpty());
+    EXPECT_TRUE(mesaje->Texts().last().endsWith(QStringLiteral("\nSume negative, care nu se platesc: pe card s-a trecut "
+                                                               "0 pentru:\nALBU ANA - avans: -200")))
+        << mesaje->Texts().last().toStdString();
     // With deductions of 400 only: 600 on the card.
     pg->exec("update salarii0001.persoaneretineri set suma = 400 where idretinere = 2");
     mesaje->Answer(mrYes);
@@ -273,6 +278,14 @@ TEST_F(Carduri, CancelAsksFirstAndZeroesOnlyTheTickedKinds)
 class RaportareBanca : public Carduri {
 protected:
     TfCareLaBanca* b() { return static_cast<TfCareLaBanca*>(fCareLaBanca); }
+    // The bank's file asked for ("Discheta") into `folder`.
+    void ScrieFisierul(const QString& folder)
+    {
+        Pe(fCareLaBanca, [&] {
+            b()->AlegeFolder = [&] { return folder; };
+            b()->b2Click();
+        });
+    }
     void SetUp() override
     {
         Carduri::SetUp();
@@ -370,6 +383,19 @@ TEST_F(RaportareBanca, ANameWithALineBreakStopsTheFileAndIsNamed)
                                          "care nu pot intra in el:\nALBU ANA RO11BANK0000000000000666 9999 (marca 1) - "
                                          "campul nume: contine un sfarsit de rand")});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A first name never typed (NULL) leaves the family name: the list names
+// the beneficiary by it, not as one without a name.
+TEST_F(RaportareBanca, ANameWithoutAFirstNameIsTheFamilyName)
+{
+    pg->exec("update salarii0001.personal set prenume = null where id = 1");
+    QTemporaryDir dir;
+    ScrieFisierul(dir.path());
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")),
+              QByteArray("Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n"
+                         "RO11BANK0000000000000001\tRO49AAAA1B31007593840000\t1234\tALBU\tPlata lichidare\t"
+                         "Octombrie\r\n"));
 }
 
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)

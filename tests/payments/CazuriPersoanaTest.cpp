@@ -140,9 +140,9 @@ TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
                       QStringList())
                 << caz;
         }
-    // Ten formats write the code (four cases), thirteen the name (seven of
-    // the eight cases refused, the decomposed letters written).
-    EXPECT_EQ(refuzate, 10 * 4 + 13 * 7);
+    // Ten formats write the code (four cases), thirteen the name (eight of
+    // the nine cases refused, the decomposed letters written).
+    EXPECT_EQ(refuzate, 10 * 4 + 13 * 8);
     EXPECT_EQ(scrise, 16 * int(CazuriPersoana().size()) - refuzate);
 }
 
@@ -185,5 +185,5 @@ TEST(Decl100, FiecareCazAlNumeluiFirmei)
                                                                                                   QChar(0x0162)))
             << c.ce;
     }
-    EXPECT_EQ(cazuri, 8);
+    EXPECT_EQ(cazuri, 9);
 }
