@@ -202,11 +202,17 @@ check_build() {
   done <<<"$records"
 }
 
+# A folder CMake built in: its cache, and the CMakeFiles folder it makes
+# beside it (a stray CMakeCache.txt alone makes no build tree).
+build_tree() {
+  [ -f "$1/CMakeCache.txt" ] && [ -d "$1/CMakeFiles" ]
+}
+
 if [ -n "$build" ]; then
   check_build
 else
-  # The top folders of the tree, build trees (a CMakeCache.txt at the top:
-  # generated code only) left out; those on no floor. A build tree further
+  # The top folders of the tree, build trees (generated code only) left
+  # out; those on no floor. A build tree further
   # down (build/debug) is left out of what its top folder holds.
   # Hidden folders too (Git's own left out); a link to a folder stands for
   # where it leads, so one that leads into a folder on a floor is no
@@ -216,7 +222,7 @@ else
   shopt -s nullglob
   for dir in */ .[!.]*/ ..?*/; do
     dir=${dir%/}
-    [ "$dir" != .git ] && [ ! -f "$dir/CMakeCache.txt" ] || continue
+    [ "$dir" != .git ] && ! build_tree "$dir" || continue
     if [ -L "$dir" ]; then
       real=$(realpath -m --relative-to=. "$dir")
       [ -z "${floor[${real%%/*}]+x}" ] || continue
@@ -228,7 +234,8 @@ else
   build_trees=()
   if [ ${#unplaced[@]} -gt 0 ]; then
     while IFS= read -r dir; do build_trees+=(-path "$dir" -prune -o); done \
-      < <(find -H "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n')
+      < <(find -H "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n' | while IFS= read -r dir; do
+            ! build_tree "$dir" || printf '%s\n' "$dir"; done)
   fi
   # The symbolic links among the folders of code, that an include may pass.
   declare -A links=()

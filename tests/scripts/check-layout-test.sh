@@ -164,8 +164,9 @@ done <<<"$links"
 
 # A folder of code that stands on no floor is not let through unchecked,
 # whether the build knows it or it holds headers alone; a build tree (its
-# CMakeCache.txt at the top), at the top or further down (build/debug),
-# holds generated code and is left alone.
+# CMakeCache.txt at the top, with CMake's CMakeFiles beside it; a stray
+# cache alone makes none), at the top or further down (build/debug), holds
+# generated code and is left alone.
 unplaced() {
   local name=$1 expect=$2 tree=$work/unplaced-$1
   shift 2
@@ -185,9 +186,12 @@ unplaced() {
 unplaced unelte fail CMakeLists.txt Unealta.cpp
 unplaced antete fail sub/Antet.h
 unplaced sablon fail Sablon.cpp.in
-unplaced construit pass CMakeCache.txt sub/moc_uMain.cpp
-unplaced build pass debug/CMakeCache.txt debug/sub/moc_uMain.cpp sub/CMakeCache.txt sub/ui_Fisa.h
-unplaced build-plus fail debug/CMakeCache.txt debug/moc_uMain.cpp Unealta.cpp
+unplaced construit pass CMakeCache.txt CMakeFiles/a.cpp sub/moc_uMain.cpp
+unplaced build pass debug/CMakeCache.txt debug/CMakeFiles/a.cpp debug/sub/moc_uMain.cpp sub/CMakeCache.txt \
+  sub/CMakeFiles/a.cpp sub/ui_Fisa.h
+unplaced build-plus fail debug/CMakeCache.txt debug/CMakeFiles/a.cpp debug/moc_uMain.cpp Unealta.cpp
+unplaced cache-ratacit fail CMakeCache.txt Unealta.cpp
+unplaced cache-ratacit-jos fail sub/CMakeCache.txt sub/Unealta.cpp
 unplaced documente pass Citeste.md
 unplaced .unelte fail Unealta.cpp
 unplaced tabele fail sub/Tabel.inc
@@ -210,4 +214,4 @@ if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes she
   fail "the real components with an include of shell/udm.h pass or name another place: $out"
 fi
 
-finish layout $((n + 14))
+finish layout $((n + 16))
