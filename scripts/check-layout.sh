@@ -93,6 +93,10 @@ resolve() {
   target=$path
 }
 
+# What reads another file into a source: the preprocessor's include,
+# include_next, import and embed, the assembler's include and incbin.
+directive='(#[[:space:]]*(include|include_next|import|embed)|\.(include|incbin))'
+
 # Every include of the checked folders, read in one pass.
 check_includes() {
   local file line path target folder to why
@@ -108,8 +112,8 @@ check_includes() {
     why=
     why_not "$folder" "$to"
     [ -z "$why" ] || report "$file:$line" "$folder/ includes $why ($path)"
-  done < <(grep -rnoE "${code_files[@]}" '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$@" |
-           sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]$/:\1/')
+  done < <(grep -rnoE "${code_files[@]}" "^[[:space:]]*$directive[[:space:]]*[\"<][^\">]+[\">]" "$@" |
+           sed -E "s/:[[:space:]]*$directive[[:space:]]*[\"<]([^\">]+)[\">]\$/:\\4/")
 }
 
 # The calls of a build file that make or link a target, one line each:

@@ -7,8 +7,9 @@ every source its target builds from, wherever they stand. What each target
 links comes from CMake run once more on the build folder: its link graph
 (--graphviz, every item after generator expressions, aliases and variables,
 interface links included: targets, imported targets, files, -l flags) and
-its trace of the tree's own build files (where each link, imported target
-and copied file was asked for).
+its trace of the tree's own build files (where each link was asked for, the
+files of imported targets, the link options and flags, the copies made by
+CMake or by a command the build runs).
 
 Usage: layout-build.py TREE BUILD FOLDER...   (FOLDER: the folders on a floor)
 
@@ -165,6 +166,12 @@ class Trace:
     """The calls of the tree's build files, as CMake ran them (arguments
     expanded), each with its chain of callers, outermost last."""
 
+    # The calls read; the others are kept only as callers, without their
+    # arguments (a build file may pass long texts around).
+    READ = {"target_link_libraries", "link_libraries", "add_dependencies", "set_property", "set_target_properties",
+            "target_sources", "add_library", "add_executable", "configure_file", "file", "add_custom_command",
+            "add_custom_target", "execute_process", "target_link_options", "add_link_options", "set", "string"}
+
     def __init__(self, path, tree):
         self.calls = []
         stack = {}
@@ -176,9 +183,14 @@ class Trace:
                 g, depth = r.get("global_frame", r["frame"]), r["frame"]
                 r["cmd"] = r["cmd"].lower()
                 r["file"] = os.path.relpath(os.path.realpath(r["file"]), tree)
+                a = r.get("args", [])
+                if r["cmd"] not in self.READ or (r["cmd"] == "file" and a and a[0] not in FILE_COPIES) or \
+                        (r["cmd"] in ("set", "string") and not any(LINKER_FLAGS.fullmatch(x) for x in a[:2])):
+                    r = {"cmd": r["cmd"], "file": r["file"], "line": r["line"], "args": []}
                 stack[g] = r
                 chain = [stack[k] for k in range(g, g - depth, -1) if k in stack]
-                self.calls.append((r, chain))
+                if r["args"]:
+                    self.calls.append((r, chain))
 
     def frames(self, chain):
         return [(c["cmd"], c["file"], c["line"]) for c in chain]
@@ -230,12 +242,49 @@ def rerun_cmake(tree, build, work):
     return graph, Trace(f"{work}/trace.json", tree)
 
 
-COPYING = {"configure_file"}
+FILE_COPIES = {"COPY", "COPY_FILE", "INSTALL", "GENERATE"}
+LINKER_FLAGS = re.compile(r"CMAKE_\w*LINKER_FLAGS\w*")
+LINK_OPTIONS = re.compile(r"(INTERFACE_)?LINK_(OPTIONS|FLAGS)(_\w+)?|STATIC_LIBRARY_(OPTIONS|FLAGS)(_\w+)?")
+
+
+COPY_TOOLS = {"copy", "copy_if_different", "create_symlink", "create_hardlink"}
+
+
+def command_lines(args):
+    """The command lines of a custom command: the words after each COMMAND,
+    up to the next keyword."""
+    lines, words = [], None
+    for a in args:
+        if a == "COMMAND":
+            words = []
+            lines.append(words)
+        elif re.fullmatch(r"[A-Z][A-Z_]+", a):
+            words = None
+        elif words is not None:
+            words.append(a)
+    return lines
+
+
+def copied_by(words, there):
+    """What a command line copies or links, each (from, to): cmake -E copy,
+    copy_if_different, create_symlink or create_hardlink, and cp or ln."""
+    if len(words) >= 4 and words[1] == "-E" and words[2] in COPY_TOOLS and "cmake" in os.path.basename(words[0]):
+        files = words[3:]
+    elif words and os.path.basename(words[0]) in ("cp", "ln"):
+        files = [w for w in words[1:] if not w.startswith("-")]
+    else:
+        return []
+    if len(files) < 2:
+        return []
+    *sources, dest = (os.path.join(there, f) for f in files)
+    into = len(sources) > 1 or os.path.isdir(dest)
+    return [(f, os.path.join(dest, os.path.basename(f)) if into else dest) for f in sources]
 
 
 def read_copies(trace, tree, build, places):
-    """The files CMake made from others while configuring: configure_file,
-    file(COPY), file(COPY_FILE), file(GENERATE ... INPUT)."""
+    """The files made from others: by CMake while configuring
+    (configure_file, file(COPY), file(COPY_FILE), file(GENERATE ... INPUT))
+    and by a command the build runs that copies or links one."""
     def bdir(src):
         return os.path.join(build, src) if src else build
 
@@ -257,6 +306,9 @@ def read_copies(trace, tree, build, places):
             elif a[0] == "GENERATE" and "OUTPUT" in a and "INPUT" in a:
                 pairs.append((os.path.join(here, a[a.index("INPUT") + 1]),
                               os.path.join(there, a[a.index("OUTPUT") + 1])))
+        elif r["cmd"] in ("add_custom_command", "add_custom_target", "execute_process"):
+            for words in command_lines(a):
+                pairs += copied_by(words, there)
         for source, made in pairs:
             made, source = os.path.realpath(made), os.path.realpath(source)
             if made != source and "$<" not in made:
@@ -423,6 +475,7 @@ class Judge:
                     if found and found[1] != t["folder"]:
                         self.report_link(t, found[0], found[1], via)
                 todo += [(item, d, via) for d in self.graph.get(item, [])]
+        self.link_options()
         # Built after a target of another folder.
         for t in self.model.targets.values():
             if not self.on_floor(t):
@@ -435,6 +488,51 @@ class Judge:
                 if u["folder"] != t["folder"] and (t["name"], u["name"]) not in self.linked:
                     place, by = place_of(frames, "")
                     self.emit("link", place, t["folder"], t["name"], u["name"], u["folder"], "depends on", by)
+
+    def link_options(self):
+        """A library of the tree named among a target's link options or
+        flags (target_link_options, the LINK_OPTIONS, LINK_FLAGS and
+        STATIC_LIBRARY_OPTIONS properties, add_link_options and the
+        CMAKE_..._LINKER_FLAGS of a folder for the targets made in it):
+        by file, by -l flag, or by $<TARGET_FILE:...>."""
+        for r, chain in self.trace.calls:
+            a, cmd = r["args"], r["cmd"]
+            owners, values = [], []
+            if cmd == "target_link_options" and a:
+                owners, values = [a[0]], a[1:]
+            elif cmd == "set_property" and a[:1] == ["TARGET"] and "PROPERTY" in a:
+                at = a.index("PROPERTY")
+                if at + 1 < len(a) and LINK_OPTIONS.fullmatch(a[at + 1]):
+                    owners, values = [n for n in a[1:at] if n not in ("APPEND", "APPEND_STRING")], a[at + 2:]
+            elif cmd == "set_target_properties" and "PROPERTIES" in a:
+                at = a.index("PROPERTIES")
+                values = [v for k, v in zip(a[at + 1::2], a[at + 2::2]) if LINK_OPTIONS.fullmatch(k)]
+                owners = a[:at] if values else []
+            elif cmd in ("add_link_options", "set", "string"):
+                d = self.trace.dir_of(chain)
+                owners = [t["name"] for t in self.model.targets.values()
+                          if d in ("", ".") or t["paths"]["source"] == d or t["paths"]["source"].startswith(d + "/")]
+                values = a if cmd == "add_link_options" else a[1:] if cmd == "set" else a[2:]
+            for owner in owners:
+                t = self.model.by_name.get(owner)
+                if t is None or not self.on_floor(t):
+                    continue
+                for word in self.option_words(values):
+                    found = self.resolve(word)
+                    if found and found[1] != t["folder"]:
+                        place, by = place_of(self.trace.frames(chain), "")
+                        self.linked.add((t["name"], found[0]))
+                        self.emit("link", place, t["folder"], t["name"], found[0], found[1], "links",
+                                  f"through {self.shown_item(word)}")
+
+    def option_words(self, values):
+        for v in values:
+            for name in re.findall(r"\$<TARGET(?:_LINKER)?_FILE:([^>]+)>", v):
+                yield name
+            for word in re.split(r"[\s,;]+", v):
+                word = re.sub(r"^(LINKER:|-Wl,|-Xlinker)", "", word)
+                if word.startswith("-l") or os.path.isabs(word):
+                    yield word
 
     def report_link(self, t, linked, to, via):
         owner, item = via

@@ -204,6 +204,23 @@ expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_d of payitems/
 # Which takes its objects in as the library's own.
 expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_d of payitems/ builds from the subsystem folder personnel/ (build/personnel/CMakeFiles/kelbo_personnel_obiecte.dir/Obiect.cc.o)"
 
+# A library named among the link options or flags.
+library settings kelbo_settings_c
+append "$tree/settings/CMakeLists.txt" \
+  'target_link_options(kelbo_settings_c INTERFACE ${CMAKE_BINARY_DIR}/personnel/libkelbo_personnel.a)'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_c of settings/ $link (through $fisier)"
+library settings kelbo_settings_d
+append "$tree/settings/CMakeLists.txt" 'set_target_properties(kelbo_settings_d PROPERTIES LINK_FLAGS "-s -Wl,-lkelbo_personnel")'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_d of settings/ $link (through -lkelbo_personnel)"
+library settings kelbo_settings_e
+append "$tree/settings/CMakeLists.txt" \
+  'set_property(TARGET kelbo_settings_e APPEND PROPERTY STATIC_LIBRARY_OPTIONS $<TARGET_FILE:kelbo_personnel>)'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_e of settings/ $link (through kelbo_personnel)"
+{ printf 'string(APPEND CMAKE_EXE_LINKER_FLAGS " -lkelbo_personnel")\n'; cat "$tree/slipprinter/CMakeLists.txt"; } \
+  >"$work/slipprinter.txt"
+mv "$work/slipprinter.txt" "$tree/slipprinter/CMakeLists.txt"
+expect "slipprinter/CMakeLists.txt:1: in the build, kelbo_slipprinter of slipprinter/ $link (through -lkelbo_personnel)"
+
 # Sources that stand elsewhere built into a library of a floor: each the
 # line that names it, or the link that makes it one of the folder's.
 compiles() { expect "$1: in the build, $2 of $3/ builds from $4 ($5)"; }
@@ -253,6 +270,10 @@ append "$tree/orderprinter/CMakeLists.txt" \
 append "$tree/orderprinter/CMakeLists.txt" 'target_include_directories(kelbo_orderprinter PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/gen)'
 reads orderprinter/Caz.cpp '#include "Copiat.h"' Copiat.h
 reads orderprinter/Caz2.cpp '#include "CopiatDir.h"' CopiatDir.h
+append "$tree/orderprinter/CMakeLists.txt" 'add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/personnel/CopiatCmd.h ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h)'
+append "$tree/orderprinter/CMakeLists.txt" 'add_custom_target(copiaza DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h)'
+append "$tree/orderprinter/CMakeLists.txt" 'add_dependencies(kelbo_orderprinter copiaza)'
+reads orderprinter/Caz3.cpp '#include "CopiatCmd.h"' CopiatCmd.h
 append "$tree/payroll/CMakeLists.txt" 'enable_language(ASM)'
 append "$tree/payroll/CMakeLists.txt" 'target_sources(kelbo_payroll PRIVATE Asm.S)'
 reads payroll/Asm.S '#include "personnel/Macro.h"' Macro.h

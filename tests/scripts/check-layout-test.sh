@@ -130,6 +130,12 @@ while IFS='|' read -r expect file include why prepare; do
   include=${include/#ABS/$work/case$((n + 1))}
   expect_case "$expect" "$file" "#include \"$include\"" "$why" "$prepare"
 done <<<"$spellings"
+# Every other way the preprocessor or the assembler reads a file in.
+for line in '#include_next <personnel/Fisa.h>' '#import "personnel/Fisa.h"' '#  embed "personnel/Fisa.h"' \
+            '  .incbin "personnel/Fisa.h"' '.include "personnel/Fisa.h"'; do
+  second="// case $((n + 1))"
+  expect_case fail payroll/Sus.S "$line" "payroll/ includes the subsystem folder personnel/"
+done
 
 # expect | the CMakeLists.txt the link goes into | what its target links | what the failure says
 links='
