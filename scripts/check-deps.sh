@@ -14,7 +14,8 @@
 # check_library_exists' library; a library linked by its bare name
 # (target_link_libraries, link_libraries, the DEPS of the project's own
 # functions) that is none of the build's targets, and by a -l flag wherever
-# it stands (link options, linker flags, link properties); and what the build
+# it stands (link options, linker flags, link properties); a program a custom
+# command or execute_process runs by its bare name; and what the build
 # would download itself (FetchContent, ExternalProject, file(DOWNLOAD)),
 # which no table makes right. Each name of the table's build column must be
 # asked for. Every `apt-get install` of the tree's scripts is read too.
@@ -248,6 +249,13 @@ def asks(parsed):
                 for lib in link_flags(args):
                     if lib not in targets:
                         yield place, lib, []
+            elif name in ("add_custom_command", "add_custom_target", "execute_process"):
+                # The program each COMMAND runs, when it is named as it
+                # stands (not a variable, a path or a target of the build).
+                for at, a in enumerate(args[:-1]):
+                    tool = args[at + 1]
+                    if a == "COMMAND" and re.fullmatch(r"[A-Za-z0-9_.+-]+", tool) and tool not in targets:
+                        yield place, tool, []
             else:
                 if name in ("target_link_libraries", "link_libraries"):
                     items = args[1:] if name == "target_link_libraries" else args

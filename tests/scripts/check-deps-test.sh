@@ -113,6 +113,11 @@ expect_gap linker-flags 'printf "string(APPEND CMAKE_EXE_LINKER_FLAGS \" -Wl,-lp
   'CMakeLists.txt:4: the build asks for png, which'
 expect_gap link-property 'printf "add_library(proba STATIC a.cpp)\nset_target_properties(proba PROPERTIES LINK_FLAGS \"-lpng -s\")\n" >>shell/CMakeLists.txt' \
   'shell/CMakeLists.txt:4: the build asks for png, which'
+# A program the build runs by its name.
+expect_gap custom-tool 'printf "add_custom_command(OUTPUT a.txt COMMAND xsltproc b.xsl VERBATIM)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:3: the build asks for xsltproc, which the README'"'"'s dependency table does not name'
+expect_gap configure-tool 'printf "execute_process(COMMAND git describe OUTPUT_VARIABLE v)\n" >>CMakeLists.txt' \
+  'CMakeLists.txt:4: the build asks for git, which the README'"'"'s dependency table does not name'
 # A name of the table that the build does not ask for, a component too.
 expect_gap name-unused 'sed -i "s/^| xorriso |.*/&\n| libpng | \`PNG\` | \`libpng-dev\` |/" README.md && printf "PACKAGES+=(libpng-dev)\n" >>scripts/install-deps.sh' \
   'README.md:12: the dependency table names PNG, which the build does not ask for'
@@ -139,6 +144,7 @@ expect_pass() {
 expect_pass comments 'printf "# find_package(OpenSSL)\n#[[ find_package(Sql)\n]] message(\"find_package(png)\")\n" >>CMakeLists.txt'
 expect_pass own-targets 'printf "add_library(proba STATIC a.cpp)\ntarget_link_libraries(proba PUBLIC zint Qt6::Core \${ZINT_LIBRARY})\nadd_executable(p m.cpp)\nTARGET_LINK_LIBRARIES(p PRIVATE proba)\n" >>shell/CMakeLists.txt'
 expect_pass stray-cache-targets 'touch shell/CMakeCache.txt && printf "add_library(proba_shell STATIC a.cpp)\n" >>shell/CMakeLists.txt && printf "add_executable(p m.cpp)\ntarget_link_libraries(p PRIVATE proba_shell)\n" >>CMakeLists.txt'
+expect_pass own-tools 'printf "add_executable(gen g.cpp)\nadd_custom_command(OUTPUT a COMMAND gen a COMMAND \${CMAKE_COMMAND} -E touch a)\n" >>shell/CMakeLists.txt'
 expect_pass apt-made-by-the-shell 'printf "apt-get install -y \"\${missing[@]}\"\n# apt-get install altceva\n" >>scripts/install-deps.sh'
 expect_pass build-folders 'mkdir -p build/debug/CMakeFiles && touch build/debug/CMakeCache.txt && printf "find_package(Foo)\n" | tee build/debug/CMakeFiles/a.cmake >build/debug/CMakeLists.txt'
 
