@@ -42,6 +42,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
 cmake --build "$build" -j "$jobs"
 # The layout again, as the compiler read the headers and CMake made the links.
 ./scripts/check-layout.sh --build "$build"
+# The packages again, as the build read, linked and ran their files.
+./scripts/check-deps.sh --build "$build"
 
 # The clerks' locale (decimal comma), so that a number that goes through the
 # C library's locale shows up as a failure here. install-deps.sh may have
