@@ -50,6 +50,8 @@ void TAnimatie::hideEvent(QHideEvent* e)
 TfAsteptati::TfAsteptati(TComponent* owner) : TForm(owner, QStringLiteral("fAsteptati"))
 {
     fAsteptati = this;
+    // It goes when the work it stands for ends, never on a key.
+    EscapeCloses = false;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(305, 124);
     SetColor(Qt::white);

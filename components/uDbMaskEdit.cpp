@@ -364,8 +364,11 @@ void DbMaskEdit::keyPressEvent(QKeyEvent* e)
             handled = true;
             break;
         case Qt::Key_Escape:
-            if (EscapeIsPrior)
+            // Back to the field before, and nothing more.
+            if (EscapeIsPrior) {
                 MoveFocus(false);
+                handled = true;
+            }
             break;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:

@@ -417,9 +417,10 @@ void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
     KeyDown(key, ShiftStateOf(e->modifiers()));
-    // Consumed, or done here: the arrows moved the list, Enter moved on.
+    // Consumed, or done here: the arrows moved the list, Enter moved on,
+    // Escape went back to the field before.
     if (key == 0 || isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-        key == Qt::Key_PageDown) {
+        key == Qt::Key_PageDown || (key == Qt::Key_Escape && SetPriorFocusControl)) {
         e->accept();
         return;
     }

@@ -69,7 +69,8 @@ void AsiguraRandPerioada(TZTable* t, const char* luna, const char* an,
         if (!t->Locate(campuri, cheie))
             return;
     }
-    if (!InEditareSet(t))
+    // Edited only by whoever writes the declarations; the others read it.
+    if (!InEditareSet(t) && Permis(Operatie::Declaratii))
         t->Edit();
 }
 
@@ -360,6 +361,7 @@ bool TfDeclUnica::SalveazaPerioada()
 void TfDeclUnica::FormShow()
 {
     TDialogKelbo::FormShow();
+    SetDataControlsReadOnly(this, !Permis(Operatie::Declaratii));
     EditeazaPerioada();
     cd->setEnabled(false);
     ModEditare(false);
@@ -409,7 +411,7 @@ void TfDeclUnica::dbg2KeyDown(int& key, int)
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
         TZTable* t = dm->td100;
-        if (!t->Active() || t->IsEmpty())
+        if (!t->Active() || t->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
             return;
         TApplication::Guard([&] {
             t->Edit();

@@ -3,7 +3,9 @@
 #include "components/uAsteptati.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZTable.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/FormeMici.h"
 
 #include <QFileDialog>
@@ -76,6 +78,12 @@ TEcranDeclaratie::TEcranDeclaratie(TComponent* owner, const QString& nume, const
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
 }
 
+void TEcranDeclaratie::FormShow()
+{
+    TDialogKelbo::FormShow();
+    SetDataControlsReadOnly(this, !Permis(Operatie::Declaratii));
+}
+
 void TEcranDeclaratie::Navigare(std::vector<QWidget*> controale)
 {
     QWidget* primul = controale.empty() ? nullptr : controale.front();
@@ -103,7 +111,7 @@ void TEcranDeclaratie::ReiaEditarea()
         tabel_->Refresh();
     else
         tabel_->Open();
-    if (tabel_->Locate(QStringLiteral("id"), QVariantList{idRand_}))
+    if (tabel_->Locate(QStringLiteral("id"), QVariantList{idRand_}) && Permis(Operatie::Declaratii))
         tabel_->Edit();
 }
 

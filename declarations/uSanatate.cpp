@@ -372,6 +372,9 @@ void TfSanatate::FormShow()
     SumaAnterioara = par ? Intreg(par->value(F("cciant"))).value_or(0) : 0;
     sumaCitita_ = SumaAnterioara;
     ESuma->setText(QString::number(SumaAnterioara));
+    // Kept in the month's parameters on the way out: typed only by whoever
+    // writes the declarations.
+    ESuma->setReadOnly(!Permis(Operatie::Declaratii));
     CitesteCase(0);
     CitesteOrdine(0);
     // Whoever only reads the declarations sees them as last computed.
@@ -419,7 +422,7 @@ void TfSanatate::FormClose(TCloseAction& action)
 
 void TfSanatate::ModificaSumeClick()
 {
-    if (CasaAleasa() == 0)
+    if (CasaAleasa() == 0 || !VerificaDrept(Operatie::Declaratii))
         return;
     UmplePanouSume();
     SeteazaStare(Stare::EditareSume);
@@ -488,6 +491,8 @@ void TfSanatate::SalveazaSumeClick()
 
 void TfSanatate::AdaugaOPClick()
 {
+    if (!VerificaDrept(Operatie::Declaratii))
+        return;
     idOrdine_ = 0;
     ordineCitita_.clear();
     Enrop->clear();
@@ -500,7 +505,7 @@ void TfSanatate::AdaugaOPClick()
 
 void TfSanatate::ModificaOPClick()
 {
-    if (!qOrdine_->Active() || qOrdine_->IsEmpty())
+    if (!qOrdine_->Active() || qOrdine_->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
         return;
     idOrdine_ = qOrdine_->FieldByName(F("id")).AsInteger();
     ordineCitita_.clear();
@@ -590,7 +595,7 @@ void TfSanatate::SalveazaOPClick()
 
 void TfSanatate::StergeOPClick()
 {
-    if (!qOrdine_->Active() || qOrdine_->IsEmpty())
+    if (!qOrdine_->Active() || qOrdine_->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
         return;
     if (MessageBox(QStringLiteral("Doriti stergerea inregistrarii curente?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) !=
             IDOK ||

@@ -25,8 +25,6 @@ TfPreluareDateExterne* fPreluareDateExterne = nullptr;
 
 namespace {
 
-const char* const kCaleImplicita = "c:\\Program Files\\Brevanta\\Zidizur\\salarii.dbf";
-
 // The app.ini key of a row's target and source: rows 1 to 10 keep the
 // source under "PreluareI" and the target under "PreluareS", rows 11 to
 // 17 the other way round.
@@ -145,8 +143,11 @@ void TfPreluareDateExterne::FormShow()
 {
     TDialogKelbo::FormShow();
     ArataHarta(false);
-    Cale->setText(CitesteConfigurare(QStringLiteral("CalePreluare"), QString::fromLatin1(kCaleImplicita)));
-    ArataHarta(Deschide(Cale->text()));
+    // The file chosen last time; before the first choice there is none, and
+    // nothing to say about it.
+    Cale->setText(CitesteConfigurare(QStringLiteral("CalePreluare"), QString()));
+    if (!Cale->text().trimmed().isEmpty())
+        ArataHarta(Deschide(Cale->text()));
 }
 
 void TfPreluareDateExterne::ArataHarta(bool vizibil)

@@ -236,9 +236,11 @@ void TfLiveUpdate::FormClose(TCloseAction& action)
 
 void TfLiveUpdate::FormKeyDown(int& key, int)
 {
-    if (key == Qt::Key_Escape && !descarca_) {
+    // While the update downloads, the window stays (as its strip).
+    if (key == Qt::Key_Escape) {
         key = 0;
-        SpeedButton2Click();
+        if (!descarca_)
+            SpeedButton2Click();
     }
 }
 

@@ -112,6 +112,10 @@ void TfCeTransfera::b1Click()
     if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
+    if (!f.Vreunul()) {
+        ShowMessage(QStringLiteral("Nu este bifata nicio suma: bifati sumele care se trec pe card."));
+        return;
+    }
     if (f.sal13 && !AreSalariul13()) {
         ShowMessage(QStringLiteral("Transferul salariului 13 nu este inca disponibil."));
         return;
@@ -148,8 +152,10 @@ void TfCeTransfera::JvXPButton1Click()
     if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
-    if (!(f.lichidare || f.sal13 || f.avans || f.prima || f.stimulente || f.avansco))
+    if (!f.Vreunul()) {
+        ShowMessage(QStringLiteral("Nu este bifata nicio suma: bifati sumele care se anuleaza de pe card."));
         return;
+    }
     if (MessageDlg(QStringLiteral("Anulati sumele bifate de pe carduri pentru luna ") + LunaAnului(QStringLiteral(" ")) +
                        QStringLiteral(" ?"),
                    mtConfirmation, mbYes | mbNo) != mrYes)

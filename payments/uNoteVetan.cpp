@@ -122,6 +122,9 @@ void TfNoteVetan::ModEditare(bool editare)
 
 void TfNoteVetan::jx1Click()
 {
+    // The right first, before anything is typed.
+    if (!VerificaDrept(Operatie::FisiereBanca))
+        return;
     idEditat_ = 0;
     DBEdit1->clear();
     DBEdit2->clear();
@@ -131,7 +134,7 @@ void TfNoteVetan::jx1Click()
 void TfNoteVetan::jx2Click()
 {
     const int r = dbg_note->currentRow();
-    if (r < 0)
+    if (r < 0 || !VerificaDrept(Operatie::FisiereBanca))
         return;
     idEditat_ = dbg_note->item(r, 0)->data(Qt::UserRole).toInt();
     DBEdit1->setText(dbg_note->item(r, 0)->text());

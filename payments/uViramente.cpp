@@ -212,6 +212,9 @@ void TfViramente::FormShow()
     const bool gasit = LaParametriiLunii();
     TZTable* p = dm->tParametrii;
     nr_mediu->setText(gasit ? p->FieldByName(F("nr_mediu")).AsCurrency().ToString() : QStringLiteral("0"));
+    // Leaving the field saves it in the month's parameters: typed only by
+    // whoever may write them ("Calculeaza!" asks the same right).
+    nr_mediu->setReadOnly(!Permis(Operatie::FisiereBanca));
     jclb->clear();
     const bool neplatitor = gasit && p->FieldByName(F("neplatitor_tva")).AsBoolean();
     JvXPButton5->setEnabled(neplatitor && dm->tMonitor->FieldByName(F("prefix")).AsInteger() == 0);

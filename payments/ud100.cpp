@@ -392,6 +392,11 @@ void Tfd100::FormShow()
     const int idtrez = parametri ? dm->tParametrii->FieldByName(Fd("idtrez")).AsInteger() : 0;
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(idtrez));
     ve1->setText(parametri ? dm->tParametrii->FieldByName(Fd("totaldiminuari")).AsString() : QString());
+    // Kept for the month on the way out only by whoever writes the
+    // declarations: the others see them, and cannot type what would be lost.
+    const bool scrie = Permis(Operatie::Declaratii);
+    ve1->setReadOnly(!scrie);
+    DBLookupComboBox1->setEnabled(scrie);
     ArataTab(pc1->currentIndex());
     ModEditare(false);
 }

@@ -286,6 +286,8 @@ void TfMeniuPersonal::OperatieClick(int i)
         ecran->ShowModal();
         break;
     }
+    // What a refused save left typed went with the item's window.
+    RenuntaLaSalvarileRefuzate(this);
     p->Locate(QStringLiteral("id"), {IdPersoana});
     if (o.pregatire == Pregatire::Transfer && !p->IsEmpty())
         dm->tSectii->Locate(QStringLiteral("id"), {campPersoana("idsectie")});

@@ -70,7 +70,8 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
                    if (fSelSporuri && fSelSporuri->ShowModal() == mrOk)
                        ArataFereastra(fBazeCalcul);
                }},
-              {"5", "Personal drepturi banesti", 1, 1, Operatie::CataloagePersonal,
+              // A person's money rights, as the employee hub's "Drepturi banesti".
+              {"5", "Personal drepturi banesti", 1, 1, Operatie::DatePersonal,
                [] { ArataPeSectie(fSelSectie, fPersonalDrepturiBanesti); }},
               {"8", "Baza concedii medicale", 2, 3, Operatie::Pontaj, [] { ArataPeSectie(fSelSectie, fBazaCm); }},
               {"9", "Baza concedii odihna", 2, 1, Operatie::Pontaj, [] { ArataPeSectie(fSelSectie, fBazaCo); }},

@@ -4,6 +4,7 @@
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
@@ -153,7 +154,9 @@ void TfAlteDrepturi::dbgKeyDown(int& key, int)
         Close();
     } else if (EsteEnter(key)) {
         key = 0;
-        if (!q->Active() || q->IsEmpty())
+        // The screen opens for whoever reads the settlement; the row is
+        // written by the payroll's timesheet work, as the employee hub asks.
+        if (!q->Active() || q->IsEmpty() || !VerificaDrept(Operatie::Pontaj))
             return;
         q->Edit();
         ModEditare(true);

@@ -648,3 +648,19 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent* e)
         return;
     QComboBox::keyPressEvent(e);
 }
+
+void SetDataControlsReadOnly(QWidget* parent, bool readOnly)
+{
+    for (QWidget* w : parent->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<TDBEdit*>(w))
+            e->SetReadOnly(readOnly);
+        else if (auto* m = qobject_cast<TDBMemo*>(w))
+            m->SetReadOnly(readOnly);
+        else if (auto* c = qobject_cast<TDBCheckBox*>(w))
+            c->SetReadOnly(readOnly);
+        else if (auto* b = qobject_cast<TDBComboBox*>(w))
+            b->SetReadOnly(readOnly);
+        else if (auto* l = qobject_cast<TDBLookupComboBox*>(w))
+            l->SetReadOnly(readOnly);
+    }
+}

@@ -280,8 +280,8 @@ void TForm::keyPressEvent(QKeyEvent* e)
                 return;
         }
     }
-    // Escape does not close a form unless the form says so.
-    if (e->key() == Qt::Key_Escape)
+    // Escape closes the form, as Cancel, unless the form keeps it.
+    if (e->key() == Qt::Key_Escape && !EscapeCloses)
         return;
     QDialog::keyPressEvent(e);
 }

@@ -4,6 +4,7 @@
 // screen's prints and the two dBase files read back with shapelib and
 // dbfdump.
 #include "DeclaratiiDb.h"
+#include "tests/support/Taste.h"
 #include "declarations/CalculSomaj.h"
 #include "declarations/FisiereDeclaratii.h"
 #include "declarations/quCap2.h"
@@ -213,6 +214,33 @@ TEST_F(Somaj, ScreenMakesTheMonthsRowOnceAndKeepsTheAmountsTyped)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.cap2 where ld = 10 and ad = 2012"), QStringLiteral("1"));
     // Closing saved what was typed.
     EXPECT_EQ(pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012"), QStringLiteral("25"));
+}
+
+// Whoever may not write the declarations (a guest) sees the month's figures
+// and types none of them: the row is never put into edit, a key in a
+// figure changes nothing, and closing writes nothing and says nothing.
+TEST_F(Somaj, AReaderSeesTheFiguresAndTypesNone)
+{
+    Pe(fSomaj, [] {});
+    pg->exec("update salarii0001.cap2 set sub80rec = 7 where ld = 10 and ad = 2012");
+    const QString inainte = pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012");
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = false;
+    dm->DreptGuest = true;
+    TfSomaj* s = fSomaj;
+    Pe(s, [&] {
+        EXPECT_EQ(extra_dm->tCap2->State(), dsBrowse);
+        TDBEdit* e = s->Suma(QStringLiteral("sub80rec"));
+        ASSERT_NE(e, nullptr);
+        const QString vazut = e->text();
+        e->setFocus();
+        testsupport::ScrieTaste(e, QStringLiteral("25"));
+        EXPECT_EQ(e->text(), vazut);
+        EXPECT_EQ(extra_dm->tCap2->State(), dsBrowse);
+    });
+    dm->Logat = false;
+    EXPECT_EQ(pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012"), inainte);
+    EXPECT_EQ(mesaje->Texts(), QStringList());
 }
 
 TEST_F(Somaj, ChaptersPrintTheCalculatedDeclaration)

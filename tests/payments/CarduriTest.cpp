@@ -11,6 +11,7 @@
 #include "tests/support/AltaStatie.h"
 #include "tests/shell/TabelDrepturi.h"
 #include "tests/support/CitireDbf.h"
+#include "tests/support/Taste.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -634,4 +635,107 @@ TEST_F(Carduri, HandEditSavesTheAccountUnlessAnotherWorkstationChangedIt)
               (QList<QStringList>{{"999", "1", "12"}}));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Suma introdusa nu este un numar intreg: 12a")));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Record was changed by another user")));
+}
+
+// Nothing ticked is no transfer: the clerk is told, no section is asked and
+// no account changes; the same for the cancellation.
+TEST_F(Carduri, NothingTickedIsToldAndWritesNoAmount)
+{
+    const QList<QStringList> inainte = Conturi();
+    QStringList aratate;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCeTransfera) {
+                for (QCheckBox* c : t()->findChildren<QCheckBox*>())
+                    c->setChecked(false);
+                t()->b1Click();
+                t()->JvXPButton1Click();
+            }
+            f.SetModalResult(mrCancel);
+        });
+        fCeTransfera->ShowModal();
+        aratate = hook.Shown();
+    }
+    EXPECT_EQ(aratate, QStringList{"fCeTransfera"});
+    EXPECT_EQ(mesaje->Texts(),
+              (QStringList{QStringLiteral("Nu este bifata nicio suma: bifati sumele care se trec pe card."),
+                           QStringLiteral("Nu este bifata nicio suma: bifati sumele care se anuleaza de pe card.")}));
+    EXPECT_EQ(Conturi(), inainte);
+}
+
+// Every window of the cards is left from the keyboard wherever the focus is:
+// Escape closes the transfer, the bank report and the card amounts typed by
+// hand, this one even on a month with no card account (nothing to choose)
+// and by its own "Inchide".
+TEST_F(Carduri, EveryWindowOfTheCardsClosesOnEscape)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    for (const bool conturi : {true, false}) {
+        SCOPED_TRACE(conturi ? "with accounts" : "no account this month");
+        if (!conturi)
+            pg->exec("delete from salarii0001.conturilabanci where luna = 10 and anul = 2012");
+        for (TForm* f : {static_cast<TForm*>(fCeTransfera), fCareLaBanca, fTransferPeCard}) {
+            SCOPED_TRACE(f->Name.toStdString());
+            // Where the window opens, then from each control the clerk can
+            // reach (not the edit inside a date or a list box: its box).
+            const auto inauntru = [](const QWidget* c) {
+                const QWidget* p = c->parentWidget();
+                return p && (p->inherits("QAbstractSpinBox") || p->inherits("QComboBox"));
+            };
+            QList<QWidget*> locuri{nullptr};
+            for (QWidget* c : f->findChildren<QWidget*>())
+                if (c->isEnabled() && c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(f) && !inauntru(c))
+                    locuri << c;
+            for (QWidget* loc : locuri) {
+                SCOPED_TRACE(loc ? loc->metaObject()->className() : "as it opens");
+                bool inchisa = false;
+                Pe(f, [&] {
+                    if (loc && loc->isEnabled())
+                        loc->setFocus();
+                    testsupport::ApasaTasta(*f, Qt::Key_Escape);
+                    inchisa = !f->Showing();
+                });
+                EXPECT_TRUE(inchisa);
+            }
+        }
+        bool inchisa = false;
+        Pe(fTransferPeCard, [&] {
+            QPushButton* inchide = nullptr;
+            for (QPushButton* b : e->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Inchide"))
+                    inchide = b;
+            ASSERT_NE(inchide, nullptr);
+            EXPECT_TRUE(inchide->isEnabled());
+            inchide->click();
+            inchisa = !e->Showing();
+        });
+        EXPECT_TRUE(inchisa);
+    }
+}
+
+// Amounts typed by hand and not saved: the first Escape gives them up (as
+// "Anuleaza (Esc)" does) and the window stays; the next closes it; nothing
+// is written.
+TEST_F(Carduri, TheFirstEscapeGivesUpTheAmountsTypedTheNextCloses)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    const QList<QStringList> inainte = Conturi();
+    Pe(fTransferPeCard, [&] {
+        e->sectia->setCurrentIndex(e->sectia->findText(QStringLiteral("PRODUCTIE")));
+        ASSERT_EQ(e->conturi->rowCount(), 2);
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        e->DBEdit[1]->setFocus();
+        e->DBEdit[1]->selectAll();
+        testsupport::ScrieTaste(e->DBEdit[1], QStringLiteral("999"));
+        ASSERT_EQ(e->DBEdit[1]->text(), QStringLiteral("999"));
+        testsupport::ApasaTasta(*e, Qt::Key_Escape);
+        EXPECT_TRUE(e->Showing());
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        testsupport::ApasaTasta(*e, Qt::Key_Escape);
+        EXPECT_FALSE(e->Showing());
+    });
+    EXPECT_EQ(Conturi(), inainte);
+    EXPECT_EQ(mesaje->Texts(), QStringList());
 }
