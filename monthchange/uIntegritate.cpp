@@ -79,10 +79,11 @@ void TfIntegritate::Repara(const std::function<void()>& lucru)
 
 void TfIntegritate::JvXPButton1Click()
 {
+    // The question is about the empty numbers: the note shares are capped
+    // whatever the answer.
     Repara([] {
-        if (!Intreaba("Doriti corectarea campurilor nume din salarizare?"))
-            return;
-        monthchange::CorecteazaNuleSalarizare(*dm->db, Schema());
+        if (Intreaba("Doriti corectarea campurilor nume din salarizare?"))
+            monthchange::CorecteazaNuleSalarizare(*dm->db, Schema());
         monthchange::PlafoneazaNotele(*dm->db, Schema());
     });
 }
