@@ -6,9 +6,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace timesheet;
-
-
 TForm* fSelCausale = nullptr;
 
 TfSelCausale* SelCausale() { return dynamic_cast<TfSelCausale*>(fSelCausale); }

@@ -12,6 +12,7 @@
 #include "tests/support/Taste.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 class NoteConfig : public PlatiDb {
