@@ -14,10 +14,10 @@ TAnimatie::TAnimatie(QWidget* parent, const QString& name) : QWidget(parent), ti
 {
     setObjectName(name);
     timer_->setInterval(60);
-    QObject::connect(timer_, &QTimer::timeout, this, [this] {
+    QObject::connect(timer_, &QTimer::timeout, this, Guarded([this] {
         unghi_ = (unghi_ + 30) % 360;
         update();
-    });
+    }));
 }
 
 bool TAnimatie::Animeaza() const { return timer_->isActive(); }

@@ -191,14 +191,14 @@ TfDeclUnica::TfDeclUnica(TComponent* owner)
     jos->addWidget(j4);
 
     const auto leaga = [this](QPushButton* b, void (TfDeclUnica::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { TApplication::Guard([this, f] { (this->*f)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, f] { (this->*f)(); }));
     };
     leaga(JvXPButton1, &TfDeclUnica::JvXPButton1Click);
     leaga(cd, &TfDeclUnica::cdClick);
     leaga(JvXPButton2, &TfDeclUnica::JvXPButton2Click);
     leaga(JvXPButton3, &TfDeclUnica::JvXPButton3Click);
     leaga(Button2, &TfDeclUnica::Button2Click);
-    connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
 }
 
 void TfDeclUnica::CreeazaPerioada(QWidget* parinte)

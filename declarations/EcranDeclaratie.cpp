@@ -1,6 +1,7 @@
 #include "declarations/EcranDeclaratie.h"
 
 #include "components/uAsteptati.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
@@ -71,7 +72,7 @@ TEcranDeclaratie::TEcranDeclaratie(TComponent* owner, const QString& nume, const
     JvgButton1->setObjectName(QStringLiteral("JvgButton1"));
     JvgButton1->setAutoDefault(false);
     JvgButton1->setFocusPolicy(Qt::NoFocus);
-    connect(JvgButton1, &QPushButton::clicked, this, [this] { Close(); });
+    connect(JvgButton1, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     jos->addWidget(JvgButton1);
     continut_->addLayout(jos);
     continut_->setStretch(0, 1);

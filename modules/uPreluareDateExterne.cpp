@@ -3,6 +3,7 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "modules/PreluareExterna.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZTable.h"
 #include "platform/files/DbfTable.h"
 #include "platform/ui/Dialogs.h"
@@ -100,10 +101,10 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
         sursa[k]->setGeometry(300, y, 260, 24);
         tinta[k]->setEnabled(false);
         sursa[k]->setEnabled(false);
-        QObject::connect(cb[k], &QCheckBox::toggled, this, [this, k](bool b) {
+        QObject::connect(cb[k], &QCheckBox::toggled, this, Guarded([this, k](bool b) {
             tinta[k]->setEnabled(b);
             sursa[k]->setEnabled(b);
-        });
+        }));
         if (k == 9 || k == 10)
             tinta[k]->addItems(modules::ColoanePersonal());
         else if (k >= 11 && k <= 15)

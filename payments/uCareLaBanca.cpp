@@ -2,6 +2,7 @@
 
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZQuery.h"
@@ -165,9 +166,9 @@ TfCareLaBanca::TfCareLaBanca(TComponent* owner) : TForm(owner, QStringLiteral("f
         h->addWidget(b);
     }
     l->addLayout(h);
-    connect(but, &QPushButton::clicked, this, [this] { butClick(); });
-    connect(b2, &QPushButton::clicked, this, [this] { b2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(but, &QPushButton::clicked, this, Guarded([this] { butClick(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { b2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
     if (!qrTransferLaBanca)
         qrTransferLaBanca = new TqrTransferLaBanca();

@@ -1,5 +1,6 @@
 #include "payments/uNoteVetan.h"
 
+#include "platform/core/Application.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/TasteEditare.h"
@@ -61,12 +62,12 @@ TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNote
     h2->addWidget(j1);
     h2->addWidget(j2);
     l->addLayout(h2);
-    connect(jx1, &QPushButton::clicked, this, [this] { jx1Click(); });
-    connect(jx2, &QPushButton::clicked, this, [this] { jx2Click(); });
-    connect(jx3, &QPushButton::clicked, this, [this] { jx3Click(); });
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(jx1, &QPushButton::clicked, this, Guarded([this] { jx1Click(); }));
+    connect(jx2, &QPushButton::clicked, this, Guarded([this] { jx2Click(); }));
+    connect(jx3, &QPushButton::clicked, this, Guarded([this] { jx3Click(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 TfNoteVetan::~TfNoteVetan()

@@ -1,6 +1,7 @@
 #include "payments/uTransferPeCard.h"
 
 #include "payments/Comune.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
@@ -46,7 +47,7 @@ TfCeTransferaAlteSume::TfCeTransferaAlteSume(TComponent* owner) : TForm(owner, Q
     }
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
     l->addRow(j4);
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 TfCeTransferaAlteSume::~TfCeTransferaAlteSume()
@@ -95,21 +96,21 @@ TfTransferPeCard::TfTransferPeCard(TComponent* owner) : TForm(owner, QStringLite
     j4->setAutoDefault(false);
     h->addWidget(j4);
     l->addLayout(h);
-    connect(sectia, &QComboBox::currentIndexChanged, this, [this] { ArataPersoane(); });
-    connect(dbg, &QListWidget::currentRowChanged, this, [this] { ArataConturi(); });
-    connect(conturi, &QTableWidget::currentCellChanged, this, [this] { EditeazaContul(); });
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
-    connect(alte, &QPushButton::clicked, this, [] {
+    connect(sectia, &QComboBox::currentIndexChanged, this, Guarded([this] { ArataPersoane(); }));
+    connect(dbg, &QListWidget::currentRowChanged, this, Guarded([this] { ArataConturi(); }));
+    connect(conturi, &QTableWidget::currentCellChanged, this, Guarded([this] { EditeazaContul(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
+    connect(alte, &QPushButton::clicked, this, Guarded([] {
         if (fCeTransferaAlteSume)
             fCeTransferaAlteSume->ShowModal();
-    });
+    }));
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(f12, &QShortcut::activated, this, [this] {
+    connect(f12, &QShortcut::activated, this, Guarded([this] {
         if (j1->isEnabled())
             j1Click();
-    });
+    }));
     if (!fCeTransferaAlteSume)
         new TfCeTransferaAlteSume(nullptr);
 }

@@ -100,7 +100,7 @@ void TfPersonal::construiestePanoul()
     c.Aseaza(cor, S("Cod Cor"));
     c.LegaTaste(DBEditCor);
     c.LegaTaste(CautaCor);
-    connect(CautaCor, &QPushButton::clicked, this, [this] { CautaCorClick(); });
+    connect(CautaCor, &QPushButton::clicked, this, Guarded([this] { CautaCorClick(); }));
     // "Functie": the list of functions, or the name typed freely for
     // universities; one of the two is shown.
     auto* functie = new QWidget(campuri);
@@ -243,7 +243,7 @@ void TfPersonal::construiestePanoul()
         else if (bifa->DataField() == QLatin1String("sedepuneff"))
             SeDepuneFisa = bifa;
     }
-    connect(FunctieDeBaza, &QCheckBox::clicked, this, [this] { FunctieDeBazaClick(); });
+    connect(FunctieDeBaza, &QCheckBox::clicked, this, Guarded([this] { FunctieDeBazaClick(); }));
     LaIesire(FunctieDeBaza, [this] { FunctieDeBazaExit(); });
 
     // The dependants, with their three buttons.
@@ -268,9 +268,9 @@ void TfPersonal::construiestePanoul()
     }
     butoane->addStretch();
     g->addLayout(butoane);
-    connect(AdaugaCoasigurat, &QPushButton::clicked, this, [this] { AdaugaCoasiguratClick(); });
-    connect(ModificaCoasigurat, &QPushButton::clicked, this, [this] { ModificaCoasiguratClick(); });
-    connect(StergeCoasigurat, &QPushButton::clicked, this, [this] { StergeCoasiguratClick(); });
+    connect(AdaugaCoasigurat, &QPushButton::clicked, this, Guarded([this] { AdaugaCoasiguratClick(); }));
+    connect(ModificaCoasigurat, &QPushButton::clicked, this, Guarded([this] { ModificaCoasiguratClick(); }));
+    connect(StergeCoasigurat, &QPushButton::clicked, this, Guarded([this] { StergeCoasiguratClick(); }));
 }
 
 void TfPersonal::AlegeListaFunctii(TDataSource* sursa, const QString& coloana)

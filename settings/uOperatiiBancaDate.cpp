@@ -2,6 +2,7 @@
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/Majorare2010.h"
 #include "settings/uActualizareOperatii.h"
@@ -83,5 +84,8 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
 {
 }
 
-void TfOperatiiBancaDate::mousePressEvent(QMouseEvent*) { Action1Execute(); }
+void TfOperatiiBancaDate::mousePressEvent(QMouseEvent*)
+{
+    TApplication::Guard([this] { Action1Execute(); });
+}
 
