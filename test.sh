@@ -42,6 +42,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
 cmake --build "$build" -j "$jobs"
 # The layout again, as the compiler read the headers and CMake made the links.
 ./scripts/check-layout.sh --build "$build"
+# The packages again, as the build read, linked and ran their files.
+./scripts/check-deps.sh --build "$build"
+# Each source the branch changed compiles on its own, not only after the
+# sources before it in its unity batch (KELBO_STANDALONE=all: every source).
+./scripts/check-standalone.py "$root" "$build" "$jobs"
 
 # The clerks' locale (decimal comma), so that a number that goes through the
 # C library's locale shows up as a failure here. install-deps.sh may have

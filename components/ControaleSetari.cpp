@@ -39,7 +39,7 @@ TDBRadioGroup::TDBRadioGroup(QWidget* parent, TComponent* owner, const QString& 
         l->addWidget(b);
         b->installEventFilter(this);
         const int index = int(butoane_.size());
-        connect(b, &QRadioButton::clicked, this, [this, index] { choose(index); });
+        connect(b, &QRadioButton::clicked, this, Guarded([this, index] { choose(index); }));
         butoane_.append(b);
     }
     link_.OnDataChange = [this] { showField(); };
@@ -91,8 +91,9 @@ bool TDBRadioGroup::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int key = k->key();
-        if (OnKeyDown)
-            OnKeyDown(key, ShiftStateOf(k->modifiers()));
+        // A key handler that fails has taken the key.
+        if (OnKeyDown && !TApplication::Guard([&] { OnKeyDown(key, ShiftStateOf(k->modifiers())); }))
+            return true;
         if (key == 0 || AlegeCuSageata(butoane_, o, key))
             return true;
     }

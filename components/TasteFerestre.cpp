@@ -1,5 +1,7 @@
 #include "components/TasteFerestre.h"
 
+#include "platform/core/Application.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,8 +28,8 @@ bool RutareTaste::eventFilter(QObject* o, QEvent* e)
     int key = k->key();
     if (EsteEnter(key))
         MarcheazaMutareaDeLaTastatura(static_cast<QWidget*>(o));
-    handler_(key, ShiftStateOf(k->modifiers()));
-    return key == 0;
+    // A key handler that fails has taken the key.
+    return !TApplication::Guard([&] { handler_(key, ShiftStateOf(k->modifiers())); }) || key == 0;
 }
 
 void MarcheazaMutareaDeLaTastatura(QWidget* control)

@@ -51,10 +51,10 @@ TNav::TNav(TComponent* owner, int height, TAlign align, TDataSet* dataSet, QWidg
         b->setFocusPolicy(Qt::StrongFocus);
         if (i < 5) {
             b->setGeometry(i * latime, 0, latime, inaltime);
-            connect(b, &QPushButton::clicked, this, [this, b] { ExecutaActiune(b); });
+            connect(b, &QPushButton::clicked, this, Guarded([this, b] { ExecutaActiune(b); }));
         } else {
             b->setGeometry(0, inaltime, panel_->width(), inaltime);
-            connect(b, &QPushButton::clicked, this, [this, b] { Inchide(b); });
+            connect(b, &QPushButton::clicked, this, Guarded([this, b] { Inchide(b); }));
         }
         butoane_[size_t(i)] = b;
     }

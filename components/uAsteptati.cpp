@@ -14,10 +14,10 @@ TAnimatie::TAnimatie(QWidget* parent, const QString& name) : QWidget(parent), ti
 {
     setObjectName(name);
     timer_->setInterval(60);
-    QObject::connect(timer_, &QTimer::timeout, this, [this] {
+    QObject::connect(timer_, &QTimer::timeout, this, Guarded([this] {
         unghi_ = (unghi_ + 30) % 360;
         update();
-    });
+    }));
 }
 
 bool TAnimatie::Animeaza() const { return timer_->isActive(); }
@@ -50,6 +50,8 @@ void TAnimatie::hideEvent(QHideEvent* e)
 TfAsteptati::TfAsteptati(TComponent* owner) : TForm(owner, QStringLiteral("fAsteptati"))
 {
     fAsteptati = this;
+    // It goes when the work it stands for ends, never on a key.
+    EscapeCloses = false;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(305, 124);
     SetColor(Qt::white);

@@ -239,8 +239,8 @@ void Tbzip2::buildWindow()
     lbtrBlock = new QLabel(pan);
     lbtrBlock->setObjectName(QStringLiteral("lbtrBlock"));
     lbtrBlock->setGeometry(250, 80, 240, 24);
-    QObject::connect(trBuffer, &QSlider::valueChanged, this, [this](int v) { trBufferChange(v); });
-    QObject::connect(trBlock, &QSlider::valueChanged, this, [this](int v) { trBlockChange(v); });
+    QObject::connect(trBuffer, &QSlider::valueChanged, this, Guarded([this](int v) { trBufferChange(v); }));
+    QObject::connect(trBlock, &QSlider::valueChanged, this, Guarded([this](int v) { trBlockChange(v); }));
 
     tm = new TTimer(this, QStringLiteral("tm"));
     tm->SetEnabled(false);

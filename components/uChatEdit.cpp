@@ -1,5 +1,6 @@
 #include "components/uChatEdit.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QBitmap>
@@ -120,10 +121,10 @@ void TChatEdit::SetScrollBar(QScrollBar* scrollBar)
     scrollBar_->setSingleStep(1);
     PlaceScrollBar();
     // The bar's value v shows line v + 1 at the bottom.
-    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(scrollBar_, &QScrollBar::valueChanged, this, Guarded([this](int value) {
         if (!lines_.isEmpty())
             SetPosition(unsigned(value + 1));
-    });
+    }));
 }
 
 void TChatEdit::PlaceScrollBar()

@@ -46,7 +46,7 @@ void xmlEdit::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Escape:
         e->accept();
         if (MessageDlg(QStringLiteral("Parasiti forma de culegere?"), mtConfirmation, mbYesNo) == mrYes && window_)
-            window_->Close();
+            TApplication::Guard([this] { window_->Close(); });
         return;
     default: QLineEdit::keyPressEvent(e);
     }
@@ -57,9 +57,11 @@ void xmlEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
-    element_.SetAttribute(attribute_, text());
-    if (OnExit)
-        OnExit();
+    TApplication::Guard([this] {
+        element_.SetAttribute(attribute_, text());
+        if (OnExit)
+            OnExit();
+    });
 }
 
 // ---- TfCulegereRanduri ----

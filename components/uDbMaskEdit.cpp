@@ -9,8 +9,6 @@
 
 namespace {
 
-void maskGuard(const std::function<void()>& f) { TApplication::Guard(f); }
-
 // The key that types "`" and "~".
 bool maskIsListKey(const QKeyEvent* e)
 {
@@ -41,12 +39,12 @@ TLookupListBox::TLookupListBox(QWidget* parent, TComponent* owner, const QString
     : QListWidget(parent), TComponent(owner ? owner : dynamic_cast<TComponent*>(parent), name)
 {
     setObjectName(name);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(this, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
         TDataSet* ds = ListDataSet();
         if (filling_ || !ds || row < 0 || row + 1 == ds->RecNo())
             return;
-        maskGuard([ds, row] { ds->SetRecNo(row + 1); });
-    });
+        TApplication::Guard([ds, row] { ds->SetRecNo(row + 1); });
+    }));
 }
 
 TLookupListBox::~TLookupListBox() = default;
@@ -58,8 +56,8 @@ void TLookupListBox::SetListSource(TDataSource* source)
     connections_.clear();
     listSource_ = source;
     if (source) {
-        connections_ << connect(source, &TDataSource::dataSetChanged, this, [this] { maskGuard([this] { Refresh(); }); });
-        connections_ << connect(source, &TDataSource::recordChanged, this, [this] { selectCurrent(); });
+        connections_ << connect(source, &TDataSource::dataSetChanged, this, Guarded([this] { Refresh(); }));
+        connections_ << connect(source, &TDataSource::recordChanged, this, Guarded([this] { selectCurrent(); }));
     }
     Refresh();
 }
@@ -116,7 +114,7 @@ DbMaskEdit::DbMaskEdit(QWidget* parent, TComponent* owner, const QString& name)
     setObjectName(name);
     dataLink_.OnDataChange = [this] { DataChange(); };
     listLink_.OnDataChange = [this] { ListChange(); };
-    connect(this, &QLineEdit::textChanged, this, [this] { maskGuard([this] { Change(); }); });
+    connect(this, &QLineEdit::textChanged, this, Guarded([this] { Change(); }));
 }
 
 DbMaskEdit::~DbMaskEdit() = default;
@@ -292,7 +290,7 @@ void DbMaskEdit::WriteKey()
 
 void DbMaskEdit::DoExit()
 {
-    maskGuard([this] { WriteKey(); });
+    TApplication::Guard([this] { WriteKey(); });
     SetColor(savedColor_);
     if (listBox_ && listBox_->isVisible() && !listEntered_) {
         listBox_->hide();
@@ -345,14 +343,14 @@ void DbMaskEdit::keyPressEvent(QKeyEvent* e)
     }
     if (OnKeyDown) {
         int key = e->key();
-        OnKeyDown(key, ShiftStateOf(e->modifiers()));
-        if (key == 0) {
+        // A key handler that fails has taken the key.
+        if (!TApplication::Guard([&] { OnKeyDown(key, ShiftStateOf(e->modifiers())); }) || key == 0) {
             e->accept();
             return;
         }
     }
     bool handled = false;
-    maskGuard([&] {
+    TApplication::Guard([&] {
         switch (e->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete: busy_ = true; break;
@@ -364,8 +362,11 @@ void DbMaskEdit::keyPressEvent(QKeyEvent* e)
             handled = true;
             break;
         case Qt::Key_Escape:
-            if (EscapeIsPrior)
+            // Back to the field before, and nothing more.
+            if (EscapeIsPrior) {
                 MoveFocus(false);
+                handled = true;
+            }
             break;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
@@ -412,7 +413,7 @@ void DbMaskEdit::keyReleaseEvent(QKeyEvent* e)
     }
     if (OnKeyUp) {
         int key = e->key();
-        OnKeyUp(key, ShiftStateOf(e->modifiers()));
+        TApplication::Guard([&] { OnKeyUp(key, ShiftStateOf(e->modifiers())); });
     }
     QLineEdit::keyReleaseEvent(e);
 }
@@ -422,9 +423,11 @@ void DbMaskEdit::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
-    DoEnter();
-    if (OnEnter)
-        OnEnter();
+    TApplication::Guard([this] {
+        DoEnter();
+        if (OnEnter)
+            OnEnter();
+    });
 }
 
 void DbMaskEdit::focusOutEvent(QFocusEvent* e)
@@ -434,6 +437,6 @@ void DbMaskEdit::focusOutEvent(QFocusEvent* e)
         return;
     DoExit();
     if (OnExit)
-        OnExit();
+        TApplication::Guard(OnExit);
     busy_ = false;
 }

@@ -1,5 +1,6 @@
 #include "components/uMorvikRedirect.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ bool TMorvikRedirect::CreateChildProcess(const QString& program, const QStringLi
     process->setProcessChannelMode(QProcess::MergedChannels);
     runEvent_ = OnReadFromPipe;
     QObject::connect(process.get(), &QProcess::readyReadStandardOutput, process.get(),
-                     [this] { deliverOutput(); });
+                     Guarded([this] { deliverOutput(); }));
     process->start(program, arguments, QIODevice::ReadWrite);
     if (!process->waitForStarted(kRedirectStartMs)) {
         const QString reason = process->error() == QProcess::FailedToStart

@@ -33,7 +33,7 @@ TPelornAutoCompletitionEdit::TPelornAutoCompletitionEdit(QWidget* parent, TCompo
     setObjectName(name);
     dataLink_.OnDataChange = [this] { TApplication::Guard([this] { dataUpdate(); }); };
     listLink_.OnDataChange = [this] { TApplication::Guard([this] { listUpdate(); }); };
-    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+    connect(this, &QLineEdit::textChanged, this, Guarded([this] { Change(); }));
 }
 
 // The drop-down grid belongs to the window, but it calls back into this edit.
@@ -416,10 +416,12 @@ void TPelornAutoCompletitionEdit::KeyUp(int& key, int shift)
 void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
-    KeyDown(key, ShiftStateOf(e->modifiers()));
-    // Consumed, or done here: the arrows moved the list, Enter moved on.
-    if (key == 0 || isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-        key == Qt::Key_PageDown) {
+    // Consumed (a key handler that fails has taken the key), or done here:
+    // the arrows moved the list, Enter moved on, Escape went back to the
+    // field before.
+    if (!TApplication::Guard([&] { KeyDown(key, ShiftStateOf(e->modifiers())); }) || key == 0 || isEnter(key) ||
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+        (key == Qt::Key_Escape && SetPriorFocusControl)) {
         e->accept();
         return;
     }
@@ -436,7 +438,7 @@ void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)
 {
     int key = e->key();
     if (!e->isAutoRepeat())
-        KeyUp(key, ShiftStateOf(e->modifiers()));
+        TApplication::Guard([&] { KeyUp(key, ShiftStateOf(e->modifiers())); });
     QLineEdit::keyReleaseEvent(e);
 }
 
@@ -445,12 +447,12 @@ void TPelornAutoCompletitionEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        DoEnter();
+        TApplication::Guard([this] { DoEnter(); });
 }
 
 void TPelornAutoCompletitionEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        DoExit();
+        TApplication::Guard([this] { DoExit(); });
 }

@@ -247,7 +247,7 @@ void TQuenorButton::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        clickShowingPressed();
+        TApplication::Guard([this] { clickShowingPressed(); });
     else
         setPressed(false);
 }

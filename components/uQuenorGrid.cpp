@@ -43,7 +43,7 @@ protected:
         if (e->isAutoRepeat())
             return;
         int key = e->key();
-        grid_->EditKeyUp(key, ShiftStateOf(e->modifiers()));
+        TApplication::Guard([&] { grid_->EditKeyUp(key, ShiftStateOf(e->modifiers())); });
     }
 
     void focusOutEvent(QFocusEvent* e) override
@@ -51,7 +51,7 @@ protected:
         QLineEdit::focusOutEvent(e);
         // Another window coming in front is no exit.
         if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-            grid_->EditExit();
+            TApplication::Guard([this] { grid_->EditExit(); });
     }
 
 private:

@@ -235,7 +235,7 @@ QToolButton* TfQuenorPreview::AddButton(const QString& name, const QString& hint
     b->setAutoRaise(true);
     b->setFixedSize(56, 51);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [this, handler] { TApplication::Guard([this, handler] { (this->*handler)(); }); });
+    connect(b, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
     return b;
 }
 

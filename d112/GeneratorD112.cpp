@@ -112,7 +112,7 @@ struct DateFirma {
         int punct = 0;
     };
     QHash<int, Sectie> sectii;
-    QHash<QString, QList<int>> persoaneDupaCnp;  // persons of the active sections
+    QHash<QString, QList<int>> persoaneDupaCnp;  // persons of the active sections, by the code's file form
     struct Coasigurat {
         int tip = 0;
         bool raporteaza = false;
@@ -142,7 +142,7 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
                                   .arg(p)));
         for (int i = 0; i < r.Randuri(); ++i)
             if (!r.Null(i, "cnp"))
-                f.persoaneDupaCnp[r.Text(i, "cnp")].append(int(r.Int(i, "id")));
+                f.persoaneDupaCnp[CnpInFisier(r.Text(i, "cnp"))].append(int(r.Int(i, "id")));
     }
     {
         Rezultat r(db.Execute(QStringLiteral("select idpers, tip, cnp, nume, prenume, seraporteazalacass "
@@ -150,7 +150,7 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
                                   .arg(p)));
         for (int i = 0; i < r.Randuri(); ++i)
             f.coasigurati[int(r.Int(i, "idpers"))].append({int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
-                                                           r.Text(i, "cnp"), r.Text(i, "nume"),
+                                                           CnpInFisier(r.Text(i, "cnp")), r.Text(i, "nume"),
                                                            r.Text(i, "prenume")});
     }
     {
@@ -405,7 +405,9 @@ QString CineAsigurat(const QString& nume, const QString& prenume, const QString&
 {
     const QString cine = NumeInMesaj(nume + u' ' + prenume);
     const QString cod = NumeInMesaj(cnp);
-    return cod.isEmpty() ? cine : QStringLiteral("%1 (CNP %2)").arg(cine, cod);
+    if (cod.isEmpty())
+        return cine;
+    return cine.isEmpty() ? QStringLiteral("CNP %1").arg(cod) : QStringLiteral("%1 (CNP %2)").arg(cine, cod);
 }
 
 // Whose a value is: the insured person it belongs to (and his dependant),
@@ -518,23 +520,30 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
     // The rows are one insured person each per personal code: a code that is
-    // missing or not one would join persons, or name none. Refused before
-    // anything is grouped, every person by name.
+    // missing or not one would join persons, or name none, and two persons
+    // typed with one code would be one. Refused before anything is grouped,
+    // every person by name.
     {
-        const RegulaCamp cnp{FelCamp::Cnp, 0, {}, true};
         RefuzuriFisier refuzuri;
+        PersoaneDupaCnp persoane;
+        auto refuza = [&refuzuri](const QString& cine, const QString& motiv) {
+            refuzuri.Adauga(QStringLiteral("%1 - campul cnpAsig: %2").arg(cine, motiv));
+        };
         for (const DateFirma& f : date)
             for (int i = 0; i < f.stat->Randuri(); ++i) {
-                const QString cod = f.stat->Text(i, "cnp").trimmed();
-                if (!MotivRefuz(cod, cnp, CodePage::Utf8).isEmpty())
-                    refuzuri.Verifica(CineAsigurat(f.stat->Text(i, "nume"), f.stat->Text(i, "prenume"), cod),
-                                      QStringLiteral("cnpAsig"), cod, cnp, CodePage::Utf8);
+                const QString nume = f.stat->Text(i, "nume"), prenume = f.stat->Text(i, "prenume");
+                const QString cod = f.stat->Text(i, "cnp");
+                const QString cine = CineAsigurat(nume, prenume, CnpInFisier(cod));
+                QString motiv;
+                if (persoane.Cheie(cod, nume + u' ' + prenume, motiv).isEmpty())
+                    refuza(cine, motiv);
             }
+        // An agreement is an insured person of its own.
         for (int i = 0; i < conventii.Randuri(); ++i) {
             const QString cod = conventii.Text(i, "cnp");
-            if (!MotivRefuz(cod, cnp, CodePage::Utf8).isEmpty())
-                refuzuri.Verifica(CineAsigurat(conventii.Text(i, "nume"), conventii.Text(i, "prenume"), cod),
-                                  QStringLiteral("cnpAsig"), cod, cnp, CodePage::Utf8);
+            const QString motiv = MotivCnp(cod);
+            if (!motiv.isEmpty())
+                refuza(CineAsigurat(conventii.Text(i, "nume"), conventii.Text(i, "prenume"), CnpInFisier(cod)), motiv);
         }
         refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
     }
@@ -597,7 +606,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     // The payroll persons, company by company.
     int idAsig = 1;
     int facut = 0;
-    QHash<QString, ElementD112> dupaCnp;  // the first asigurat of each CNP as stored
+    QHash<QString, ElementD112> dupaCnp;  // the first asigurat of each CNP, by its file form
     QSet<QString> cnpSomaj;
     std::map<int, long long> impozitPuncte;  // the open company's work points
     for (int k = 0; k < int(date.size()); ++k) {
@@ -606,7 +615,8 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         for (int i = 0; i < s.Randuri(); ++i) {
             if (in.progres)
                 in.progres(++facut, total);
-            const RandPlata r = CitesteRand(s, i);
+            RandPlata r = CitesteRand(s, i);
+            r.cnp = CnpInFisier(r.cnp);
             Context c{l, par, 0};
             const auto sectie = f.sectii.constFind(r.idsectie);
             const int punct = sectie == f.sectii.constEnd() ? 0 : sectie->punct;
@@ -706,7 +716,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         if (in.progres)
             in.progres(++facut, total);
         RandConventie r;
-        r.cnp = conventii.Text(i, "cnp");
+        r.cnp = CnpInFisier(conventii.Text(i, "cnp"));
         r.nume = conventii.Text(i, "nume");
         r.prenume = conventii.Text(i, "prenume");
         r.dataangajarii = conventii.Date(i, "dataangajarii");

@@ -56,10 +56,10 @@ TfAnexa12::TfAnexa12(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fA
     j2->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     j2->setToolTip(QStringLiteral("Iesire"));
     v->addWidget(j2, 0, Qt::AlignRight);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton1Click(); }); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton2Click(); }); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { Close(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 void TfAnexa12::JvXPButtonKeyDown(int& key, int)

@@ -69,7 +69,8 @@ void AsiguraRandPerioada(TZTable* t, const char* luna, const char* an,
         if (!t->Locate(campuri, cheie))
             return;
     }
-    if (!InEditareSet(t))
+    // Edited only by whoever writes the declarations; the others read it.
+    if (!InEditareSet(t) && Permis(Operatie::Declaratii))
         t->Edit();
 }
 
@@ -190,14 +191,14 @@ TfDeclUnica::TfDeclUnica(TComponent* owner)
     jos->addWidget(j4);
 
     const auto leaga = [this](QPushButton* b, void (TfDeclUnica::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { TApplication::Guard([this, f] { (this->*f)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, f] { (this->*f)(); }));
     };
     leaga(JvXPButton1, &TfDeclUnica::JvXPButton1Click);
     leaga(cd, &TfDeclUnica::cdClick);
     leaga(JvXPButton2, &TfDeclUnica::JvXPButton2Click);
     leaga(JvXPButton3, &TfDeclUnica::JvXPButton3Click);
     leaga(Button2, &TfDeclUnica::Button2Click);
-    connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
 }
 
 void TfDeclUnica::CreeazaPerioada(QWidget* parinte)
@@ -360,6 +361,7 @@ bool TfDeclUnica::SalveazaPerioada()
 void TfDeclUnica::FormShow()
 {
     TDialogKelbo::FormShow();
+    SetDataControlsReadOnly(this, !Permis(Operatie::Declaratii));
     EditeazaPerioada();
     cd->setEnabled(false);
     ModEditare(false);
@@ -409,7 +411,7 @@ void TfDeclUnica::dbg2KeyDown(int& key, int)
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
         TZTable* t = dm->td100;
-        if (!t->Active() || t->IsEmpty())
+        if (!t->Active() || t->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
             return;
         TApplication::Guard([&] {
             t->Edit();

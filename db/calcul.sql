@@ -360,7 +360,10 @@ $$;
 
 -- The allowance lines of a month valued as the month's statement values
 -- them, for the month rows asked for (randuri_luna). A month without its
--- parameters row is an error.
+-- parameters row is an error. The month's working days come in by a join,
+-- not as a sub-select among randuri_luna's arguments (which would keep it a
+-- function of its own, read whole): so randuri_luna is written out here, and
+-- one person's rows and lines are read through their indexes.
 DROP FUNCTION IF EXISTS :schema.sporuri_luna(integer, integer, integer, integer);
 CREATE OR REPLACE FUNCTION :schema.sporuri_luna(p_luna integer, p_anul integer, p_idsectie integer, p_idpers integer)
 RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, id integer, denumire text,
@@ -369,8 +372,8 @@ RETURNS TABLE (sid integer, idpers integer, idsectie integer, tipcadru integer, 
 LANGUAGE sql STABLE AS $$
     SELECT w.sid, w.idpers, w.idsectie, w.tipcadru, l.id, l.denumire, l.procent, l.modcalcul, l.nrore, l.permanent,
            l.intralaco, x.sumastat, x.sumai
-    FROM :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers,
-                              (SELECT coalesce(z.zilelucratoare, 0) FROM :schema.parametri_luna(p_luna, p_anul) z)) w
+    FROM :schema.parametri_luna(p_luna, p_anul) z
+    CROSS JOIN LATERAL :schema.randuri_luna(p_luna, p_anul, p_idsectie, p_idpers, coalesce(z.zilelucratoare, 0)) w
     JOIN :schema.linii_sporuri(p_luna, p_anul, p_idpers = 0, ARRAY[p_idpers]) l ON l.idpers = w.idpers
     CROSS JOIN LATERAL :schema.spor_valori(l.modcalcul, l.procent, l.suma, l.nrore, l.baza_tarifar, l.baza_2009,
                                            l.baza_fixa, w.ore, w.norma, w.tarif, w.baza09) x

@@ -96,18 +96,23 @@ LANGUAGE sql STABLE AS $$
     ORDER BY min(l.denumire), l.id
 $$;
 
--- The allowances of the month's rows asked for (in_selectie), one row per
--- person and kind, valued on each row as the month's statement values them.
+-- One person's allowances of a month, one row per kind, valued on his month
+-- rows as the month's statement values them (his rows of sporuri_luna). A
+-- function of its own, so that its plan is made once per connection: one
+-- person costs his own rows and lines, not the month's.
 DROP FUNCTION IF EXISTS :schema.sporuri_persoane(integer, integer, integer, integer);
-CREATE OR REPLACE FUNCTION :schema.sporuri_persoane(p_luna integer, p_anul integer, p_idsectie integer,
-                                                    p_idpers integer)
-RETURNS TABLE (idpers integer, id integer, denumire text, procent numeric, modcalcul integer, nrore bigint,
-               sumastat numeric, sumai numeric, permanent boolean)
-LANGUAGE sql STABLE AS $$
-    SELECT v.idpers, v.id, min(v.denumire), sum(v.procent), min(v.modcalcul), sum(v.nrore), sum(v.sumastat),
-           sum(v.sumai), bool_or(v.permanent)
-    FROM :schema.sporuri_luna(p_luna, p_anul, p_idsectie, p_idpers) v
-    GROUP BY v.idpers, v.id
+DROP FUNCTION IF EXISTS :schema.sporuri_persoanei(integer, integer, integer);
+CREATE OR REPLACE FUNCTION :schema.sporuri_persoanei(p_luna integer, p_anul integer, p_idpers integer)
+RETURNS TABLE (id integer, denumire text, procent numeric, modcalcul integer, nrore bigint, sumastat numeric,
+               sumai numeric, permanent boolean)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT v.id, min(v.denumire), sum(v.procent), min(v.modcalcul), sum(v.nrore), sum(v.sumastat), sum(v.sumai),
+           bool_or(v.permanent)
+    FROM :schema.sporuri_luna(p_luna, p_anul, -1, p_idpers) v
+    GROUP BY v.id;
+END
 $$;
 
 -- The difference of one person's allowances between a later period of the
@@ -131,8 +136,8 @@ BEGIN
                 (coalesce(n.nrore, 0) - coalesce(v.nrore, 0))::integer,
                 coalesce(n.sumastat, 0) - coalesce(v.sumastat, 0), coalesce(n.sumai, 0) - coalesce(v.sumai, 0),
                 coalesce(n.permanent, v.permanent)
-         FROM %I.sporuri_persoane($1, $2, -1, $3) n
-         FULL JOIN :schema.sporuri_persoane($1, $2, -1, $3) v ON v.id = n.id
+         FROM %I.sporuri_persoanei($1, $2, $3) n
+         FULL JOIN :schema.sporuri_persoanei($1, $2, $3) v ON v.id = n.id
          ORDER BY 2, 1', :schema.schema_comparabila(p_schema))
     USING p_luna, p_anul, p_idpers;
 END

@@ -23,7 +23,8 @@ CREATE TABLE :schema.cetatenii (
 -- Pension declaration, annex 1.1: one row per insured person of the month.
 -- The columns after id follow the field order of a11.dbf, which is filled by
 -- position; the types are the dBase ones, except numeant and cnpant, which must
--- hold a rectified person's former name and code (the file's fields are narrower).
+-- hold a rectified person's former name and code (the file's fields are narrower),
+-- and cnp, the person's 13 digits as they stand (a leading zero kept).
 CREATE TABLE :schema.a11 (
     id serial PRIMARY KEY,
     an numeric(4,0),
@@ -33,7 +34,7 @@ CREATE TABLE :schema.a11 (
     rn numeric(5,0),
     ra numeric(4,0),
     nume varchar(29),
-    cnp numeric(13,0),
+    cnp text,
     cm numeric(1,0),
     cv numeric(1,0),
     pe numeric(1,0),
@@ -157,7 +158,7 @@ CREATE TABLE :schema.a3a (
     ra text,
     nume text,
     prenume text,
-    cnp numeric(13,0),
+    cnp text,
     cat text,
     ang date,
     pl date,
@@ -177,8 +178,8 @@ CREATE TABLE :schema.a3b (
     rj text,
     rn text,
     ra text,
-    cnp numeric(13,0),
-    cnpc numeric(13,0),
+    cnp text,
+    cnpc text,
     numec text,
     prenumec text,
     tipc text,
@@ -346,7 +347,7 @@ CREATE TABLE :schema.cap1 (
     cf numeric(10,0),
     cnpa numeric(13,0),
     nume text,
-    cnp numeric(13,0),
+    cnp text,
     cnpant numeric(13,0),
     tc varchar(2),
     nol integer,
@@ -1604,7 +1605,7 @@ CREATE TABLE :schema.note_bugetare (
 CREATE TABLE :schema.ff (
     id serial PRIMARY KEY,
     tip smallint,
-    cod numeric(13,0),
+    cod text,
     denumire varchar(70),
     adresa varchar(100),
     rectif varchar(1),

@@ -351,3 +351,14 @@ END $$;
 -- such lines rather than among all the month's lines.
 CREATE INDEX IF NOT EXISTS persoanesporuri_negative_idx ON :schema.persoanesporuri (anul, luna)
     WHERE procent < 0 OR suma < 0 OR nrore < 0;
+
+--@pas 15
+-- The personal codes of the declarations' work tables and of the year file's
+-- records keep the person's 13 digits as they stand: a number loses a leading
+-- zero.
+ALTER TABLE :schema.a11 ALTER COLUMN cnp TYPE text USING cnp::text;
+ALTER TABLE :schema.cap1 ALTER COLUMN cnp TYPE text USING cnp::text;
+ALTER TABLE :schema.a3a ALTER COLUMN cnp TYPE text USING cnp::text;
+ALTER TABLE :schema.a3b ALTER COLUMN cnp TYPE text USING cnp::text;
+ALTER TABLE :schema.a3b ALTER COLUMN cnpc TYPE text USING cnpc::text;
+ALTER TABLE :schema.ff ALTER COLUMN cod TYPE text USING cod::text;

@@ -6,6 +6,7 @@
 #include "platform/db/ZTable.h"
 #include "shell/DenumireFirma.h"
 #include "shell/Declaratii.h"
+#include "shell/LunaDeLucru.h"
 #include "shell/SumeExacte.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -126,10 +127,39 @@ QHash<int, int> Intregi(const QString& sql)
     return r;
 }
 
-QVariant Cnp(const QString& text, const QString& cine)
+// A rectified person's former code, as he had it: none when he had none.
+QVariant CnpVechi(const QString& text, const QString& cine)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(Numar(t, QStringLiteral("CNP-ul lui %1").arg(cine)));
+}
+
+// The month's rows the declaration joins by personal code, each person's
+// code in its file form; every code that cannot be one person's is named
+// before anything is computed.
+struct CheiPensii {
+    QList<int> idpers;
+    QStringList cnp;
+};
+
+CheiPensii CitesteCheile(int luna, int anul)
+{
+    CheiPensii k;
+    Cnpuri cnpuri;
+    auto q = Deschide(F("select idpers, nume, prenume, cnp from :s.calcul_stat(0, :luna, :anul, 0, 0, 0) "
+                        "where platestecas = 't' order by nume, prenume, idpers"),
+                      {{F("luna"), luna}, {F("anul"), anul}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString cod = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(),
+                                         q->FieldByName(F("nume")).AsString() + u' ' +
+                                             q->FieldByName(F("prenume")).AsString());
+        if (cod.isEmpty())
+            continue;
+        k.idpers << Int(*q, "idpers");
+        k.cnp << cod;
+    }
+    cnpuri.Ridica();
+    return k;
 }
 
 // The average number of insured: a sum of days over the working days, to
@@ -182,10 +212,19 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
     std::vector<Instructiune> s;
     s.push_back({F("delete from :s.a11"), {}});
 
+    const CheiPensii chei = CitesteCheile(luna, anul);
     TZQuery* q = extra_dm->qCalculCumulat;
     q->Close();
+    q->ParamByName(F("idpers")).SetValue(TablouIntregi(chei.idpers));
+    // 13 digits each: nothing to quote.
+    q->ParamByName(F("cnp")).SetValue(u'{' + chei.cnp.join(u',') + u'}');
     q->Open();
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
+        // A row added since the codes were read has not had its code
+        // checked: computed again, it is.
+        if (q->FieldByName(F("cnp_suma")).AsString().startsWith(u'#'))
+            throw Exception(QStringLiteral("Statul de plata al lunii s-a schimbat in timpul calculului; calculati "
+                                           "declaratia din nou."));
         const int zileSt = Int(*q, "zile_st");
         if (!q->FieldByName(F("platestecas")).AsBoolean() || (st ? zileSt == 0 : zileSt == p.zile))
             continue;
@@ -257,7 +296,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
             a.push_back({F("ra"), reg.an});
         }
         a.push_back({F("nume"), Taiat(nume, 29)});
-        a.push_back({F("cnp"), Cnp(q->FieldByName(F("cnp")).AsString(), nume)});
+        a.push_back({F("cnp"), q->FieldByName(F("cnp_suma")).AsString()});
         a.push_back({F("som"), 0});
         const qint64 norma = norme.contains(idpers) ? norme.value(idpers) : 8;
         a.push_back({F("norma"), norma});
@@ -324,7 +363,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
             a.push_back({F("tipd"), F("R")});
             a.push_back({F("tipr"), rect.tipm});
             a.push_back({F("numeant"), Taiat(rect.numevechi, 29)});
-            a.push_back({F("cnpant"), Cnp(rect.cnpvechi, nume)});
+            a.push_back({F("cnpant"), CnpVechi(rect.cnpvechi, nume)});
         }
         s.push_back(Inserare(F("a11"), a));
     }
@@ -396,6 +435,8 @@ void CompletareDeclaratiePensii()
     std::vector<Instructiune> s;
     s.push_back({F("delete from :s.a11"), {}});
     qint64 cas = 0, fond = 0, zileAsigurate = 0;
+    // Each agreement is an insured person of its own.
+    Cnpuri cnpuri;
     auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
@@ -412,7 +453,7 @@ void CompletareDeclaratiePensii()
             a.push_back({F("ra"), reg.an});
         }
         a.insert(a.end(), {{F("nume"), Taiat(nume, 29)},
-                           {F("cnp"), Cnp(q->FieldByName(F("cnp")).AsString(), nume)},
+                           {F("cnp"), cnpuri.Cod(q->FieldByName(F("cnp")).AsString(), nume)},
                            {F("som"), 0},
                            {F("cm"), Int(*q, "tip") == 1 ? 7 : 6},
                            {F("pe"), 0},
@@ -438,6 +479,7 @@ void CompletareDeclaratiePensii()
                            {F("nrz_cfp"), 0}});
         s.push_back(Inserare(F("a11"), a));
     }
+    cnpuri.Ridica();
 
     Coloane c = AntetAngajator(p.caen, false);
     c.push_back({F("rj"), Taiat(reg.prefix, 3)});

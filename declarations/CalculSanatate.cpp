@@ -37,46 +37,6 @@ QVariant Valoare(const Rand& r, const char* c)
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
-// A personal code the house files hold: 13 digits, never missing (two
-// persons without one would be one insured person). One that is not is
-// noted by person and field, and nothing is written.
-class Cnpuri {
-public:
-    // The code as a number, none when refused.
-    QVariant Numar(const QString& cnp, const QString& cine, const char* camp = "CNP")
-    {
-        const QString t = cnp.trimmed();
-        if (!Bun(t, cine, camp))
-            return {};
-        return QVariant(t.toLongLong());
-    }
-    // The same code as the digits of its number (the annex tables keep it
-    // as text).
-    QString Cifre(const QString& cnp, const QString& cine, const char* camp = "CNP")
-    {
-        const QVariant v = Numar(cnp, cine, camp);
-        return v.isValid() ? QString::number(v.toLongLong()) : QString();
-    }
-    bool Bun(const QString& cnp, const QString& cine, const char* camp = "CNP")
-    {
-        const QString motiv = MotivRefuz(cnp, {FelCamp::Cnp, 0, {}, true});
-        if (motiv.isEmpty())
-            return true;
-        const QString linie = QStringLiteral("campul %1 la %2: %3").arg(QLatin1String(camp), NumeInMesaj(cine), motiv);
-        if (!refuzuri_.contains(linie))
-            refuzuri_ << linie;
-        return false;
-    }
-    void Ridica() const
-    {
-        if (!refuzuri_.isEmpty())
-            throw ValoriRefuzate(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:"), refuzuri_);
-    }
-
-private:
-    QStringList refuzuri_;
-};
-
 struct Casa {
     int id = 0;
     QString denumire, abreviere;
@@ -332,9 +292,9 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         const QString nume = q->FieldByName(F("nume")).AsString();
         const QString prenume = q->FieldByName(F("prenume")).AsString();
         const QString cine = nume + u' ' + prenume;
-        const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
         // Rows are joined by personal code: one that is not cannot be.
-        if (!cnpuri.Bun(cnp, cine))
+        const QString cnp = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), cine);
+        if (cnp.isEmpty())
             continue;
         const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
         const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
@@ -375,7 +335,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                 comune(r.coloane);
                 r.coloane.push_back({F("nume"), nume});
                 r.coloane.push_back({F("prenume"), prenume});
-                r.coloane.push_back({F("cnp"), cnpuri.Numar(cnp, cine)});
+                r.coloane.push_back({F("cnp"), cnp});
                 r.coloane.push_back({F("cat"), F(cat)});
                 r.coloane.push_back({F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
                                                    ? QVariant()
@@ -431,7 +391,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             // The contract's annex 1: every employee of the house.
             an1.push_back({{F("nume"), nume},
                            {F("prenume"), prenume},
-                           {F("cnp"), cnpuri.Cifre(cnp, cine)},
+                           {F("cnp"), cnp},
                            {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
                                           ? QVariant()
                                           : QVariant(q->FieldByName(F("dataangajarii")).AsDate())},
@@ -448,8 +408,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                     Coloane b;
                     comune(b);
                     const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                    b.insert(b.end(), {{F("cnp"), cnpuri.Numar(cnp, cine)},
-                                       {F("cnpc"), cnpuri.Numar(d.value(F("cnp")), cineD, "CNPC")},
+                    b.insert(b.end(), {{F("cnp"), cnp},
+                                       {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
                                        {F("numec"), d.value(F("nume"))},
                                        {F("prenumec"), d.value(F("prenume"))},
                                        {F("tipc"), tip == 1 ? F("S") : F("P")}});
@@ -464,8 +424,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                     const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
                     an2.push_back({{F("numec"), d.value(F("nume"))},
                                    {F("prenumec"), d.value(F("prenume"))},
-                                   {F("cnp"), cnpuri.Cifre(cnp, cine)},
-                                   {F("cnpc"), cnpuri.Cifre(d.value(F("cnp")), cineD, "CNPC")},
+                                   {F("cnp"), cnp},
+                                   {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
                                    {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
                                    {F("tip"), F("0")},
                                    {F("idcas"), idCasa},
@@ -582,7 +542,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         comune(a.coloane);
         a.coloane.insert(a.coloane.end(), {{F("nume"), r.value(F("nume"))},
                                            {F("prenume"), r.value(F("prenume"))},
-                                           {F("cnp"), cnpuri.Numar(r.value(F("cnp")), cine)},
+                                           {F("cnp"), cnpuri.Cod(r.value(F("cnp")), cine)},
                                            {F("cat"), F("TAS")},
                                            {F("ang"), DataRand(r, "date_angajarii")}});
         a.sdl = sanatate;
@@ -593,8 +553,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             Coloane b;
             comune(b);
             const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-            b.insert(b.end(), {{F("cnp"), cnpuri.Numar(r.value(F("cnp")), cine)},
-                               {F("cnpc"), cnpuri.Numar(d.value(F("cnp")), cineD, "CNPC")},
+            b.insert(b.end(), {{F("cnp"), CnpInFisier(r.value(F("cnp")))},
+                               {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
                                {F("numec"), d.value(F("nume"))},
                                {F("prenumec"), d.value(F("prenume"))},
                                {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});

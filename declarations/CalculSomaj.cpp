@@ -21,8 +21,7 @@ using sume::Rotunjit;
 
 // One line of chapter 1.
 struct LinieCap1 {
-    QVariant cnp;  // the code as a number, or none
-    QString cnpText;
+    QString cnp;  // the code's file form
     QString nume, tc, rec;
     qint64 nol = 0, noel = 0, nos = 0, bc = 0, cid = 0, nosst = 0, nzsst = 0, sb = 0;
     int ta = 0, tasca = 1;
@@ -55,13 +54,6 @@ struct RectificareSomaj {
 struct Totaluri {
     qint64 fs1 = 0, fs2 = 0, scutit1 = 0, scutit2 = 0, ntasca = 0, ni = 0, tcid = 0, tcidacc = 0;
 };
-
-QVariant CnpNumeric(const QString& cnp, const QString& cine)
-{
-    if (cnp.isEmpty())
-        return QVariant();
-    return Numar(cnp, QStringLiteral("CNP-ul lui %1").arg(cine));
-}
 
 }  // namespace
 
@@ -107,6 +99,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
 
     std::vector<LinieCap1> linii;
     QHash<QString, size_t> liniaCnp;  // the first line of a code, for merging contracts
+    // Every person counted or listed has a code a file takes, one person's:
+    // the insured are counted, and contracts merged, by it.
+    Cnpuri cnpuri;
     Totaluri t;
     // The contracts counted, for the insured persons of a rectifying
     // declaration: the code and whether the person is of type 2.
@@ -128,9 +123,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         ++t.ni;
         t.tcid += somaj;
 
-        const QString cnp = q->FieldByName(F("cnp")).AsString().trimmed();
         const QString nume =
             q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
+        const QString cnp = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), nume);
         QString tipm;
         if (o.rectificativa) {
             numarati.push_back({cnp, !tip1});
@@ -149,7 +144,7 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         if (o.zabrel)
             lucrate -= q->FieldByName(F("oreinvoire")).AsInteger();
 
-        if (o.asiguratUnic && !cnp.isEmpty() && liniaCnp.contains(cnp)) {
+        if (o.asiguratUnic && liniaCnp.contains(cnp)) {
             LinieCap1& l = linii[liniaCnp.value(cnp)];
             l.noel = std::min(l.noel + lucrate, l.nol);
             l.nos = std::max<qint64>(l.nol - l.noel, 0);
@@ -159,8 +154,7 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         }
         const int zileSt = q->FieldByName(F("zile_st")).AsInteger();
         LinieCap1 l;
-        l.cnpText = cnp;
-        l.cnp = CnpNumeric(cnp, nume);
+        l.cnp = cnp;
         l.nume = nume;
         l.tc = TipContract(orepezi, q->FieldByName(F("orenorma")).AsInteger());
         l.nol = Rotunjit(Din(orepezi) * Din(zile));
@@ -178,8 +172,7 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
             if (tipm == F("S") || (tipm == F("C") && l.cid != 0))
                 l.nos = l.nol = l.noel = l.bc = l.cid = l.nosst = l.nzsst = l.sb = 0;
         }
-        if (!cnp.isEmpty())
-            liniaCnp.insert(cnp, linii.size());
+        liniaCnp.insert(cnp, linii.size());
         linii.push_back(l);
         if (persoana)
             persoana(nume);
@@ -197,8 +190,7 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         LinieCap1 l;
         l.conventie = true;
         l.nume = dda->FieldByName(F("nume")).AsString() + u' ' + dda->FieldByName(F("prenume")).AsString();
-        l.cnpText = dda->FieldByName(F("cnp")).AsString().trimmed();
-        l.cnp = CnpNumeric(l.cnpText, l.nume);
+        l.cnp = cnpuri.Cod(dda->FieldByName(F("cnp")).AsString(), l.nume);
         l.tc = dda->FieldByName(F("tip")).AsInteger() == 1 ? F("99") : F("98");
         l.nol = l.noel = dda->FieldByName(F("zile")).AsInteger();
         l.bc = Lei(*dda, "baza");
@@ -208,9 +200,10 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         linii.push_back(l);
     }
 
-    // The insured persons: distinct codes (those without a code count as
-    // one), of the contracts listed, or of every contract counted in a
-    // rectifying declaration.
+    cnpuri.Ridica();
+
+    // The insured persons: distinct codes, of the contracts listed, or of
+    // every contract counted in a rectifying declaration.
     QSet<QString> asigurati, asigurati2;
     if (o.rectificativa) {
         for (const auto& [cnp, tip2] : numarati) {
@@ -223,9 +216,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
             // Lines of no contract type are no contract: counted nowhere.
             if (l.conventie || l.tc.isEmpty())
                 continue;
-            asigurati.insert(l.cnpText);
+            asigurati.insert(l.cnp);
             if (l.ta == 2)
-                asigurati2.insert(l.cnpText);
+                asigurati2.insert(l.cnp);
         }
     }
 

@@ -193,3 +193,39 @@ qint64 Lei(TZQuery& q, const char* coloana)
 int Int(TZQuery& q, const char* coloana) { return q.FieldByName(F(coloana)).AsInteger(); }
 
 }  // namespace declarations
+
+namespace declarations {
+
+void Cnpuri::Refuza(const char* camp, const QString& nume, const QString& motiv)
+{
+    const QString linie = QStringLiteral("campul %1 la %2: %3").arg(QLatin1String(camp), NumeInMesaj(nume), motiv);
+    if (!refuzuri_.contains(linie))
+        refuzuri_ << linie;
+}
+
+QString Cnpuri::Cheie(const QString& cnp, const QString& nume, const char* camp)
+{
+    QString motiv;
+    const QString cod = persoane_.Cheie(cnp, nume, motiv);
+    if (cod.isEmpty())
+        Refuza(camp, nume, motiv);
+    return cod;
+}
+
+QString Cnpuri::Cod(const QString& cnp, const QString& nume, const char* camp)
+{
+    const QString motiv = MotivCnp(cnp);
+    if (!motiv.isEmpty()) {
+        Refuza(camp, nume, motiv);
+        return {};
+    }
+    return CnpInFisier(cnp);
+}
+
+void Cnpuri::Ridica() const
+{
+    if (!refuzuri_.isEmpty())
+        throw ValoriRefuzate(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:"), refuzuri_);
+}
+
+}  // namespace declarations

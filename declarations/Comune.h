@@ -4,6 +4,7 @@
 // codes, its trade-register number, its county), the signatory and the
 // month's parameters.
 #include "platform/core/Currency.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QHash>
 #include <QString>
@@ -116,5 +117,30 @@ namespace declarations {
 // An amount of a row, whole lei (a half rounded up).
 qint64 Lei(TZQuery& q, const char* coloana);
 int Int(TZQuery& q, const char* coloana);
+
+}  // namespace declarations
+
+namespace declarations {
+
+// The personal codes of a declaration's persons, each in the form every
+// file writes (CnpInFisier). A code that cannot be written, or one met again
+// under another name, is noted once by field and person ("campul CNP la
+// NUME PRENUME: motiv"), and Ridica stops the declaration before any of its
+// rows changes.
+class Cnpuri {
+public:
+    // A person whose rows are joined by the code (his contracts): the code,
+    // empty when refused.
+    QString Cheie(const QString& cnp, const QString& nume, const char* camp = "CNP");
+    // A code that joins nothing (a dependant's, an agreement's): the code,
+    // empty when refused.
+    QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");
+    void Ridica() const;
+
+private:
+    void Refuza(const char* camp, const QString& nume, const QString& motiv);
+    PersoaneDupaCnp persoane_;
+    QStringList refuzuri_;
+};
 
 }  // namespace declarations

@@ -1,9 +1,12 @@
 #include "declarations/EcranDeclaratie.h"
 
 #include "components/uAsteptati.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZTable.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Drepturi.h"
 #include "shell/FormeMici.h"
 
 #include <QFileDialog>
@@ -69,11 +72,17 @@ TEcranDeclaratie::TEcranDeclaratie(TComponent* owner, const QString& nume, const
     JvgButton1->setObjectName(QStringLiteral("JvgButton1"));
     JvgButton1->setAutoDefault(false);
     JvgButton1->setFocusPolicy(Qt::NoFocus);
-    connect(JvgButton1, &QPushButton::clicked, this, [this] { Close(); });
+    connect(JvgButton1, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     jos->addWidget(JvgButton1);
     continut_->addLayout(jos);
     continut_->setStretch(0, 1);
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
+}
+
+void TEcranDeclaratie::FormShow()
+{
+    TDialogKelbo::FormShow();
+    SetDataControlsReadOnly(this, !Permis(Operatie::Declaratii));
 }
 
 void TEcranDeclaratie::Navigare(std::vector<QWidget*> controale)
@@ -103,7 +112,7 @@ void TEcranDeclaratie::ReiaEditarea()
         tabel_->Refresh();
     else
         tabel_->Open();
-    if (tabel_->Locate(QStringLiteral("id"), QVariantList{idRand_}))
+    if (tabel_->Locate(QStringLiteral("id"), QVariantList{idRand_}) && Permis(Operatie::Declaratii))
         tabel_->Edit();
 }
 

@@ -26,6 +26,9 @@ public:
     // their own here.
     std::function<QString()> AlegeFolder;
 
+    // For whoever may not write the declarations the month's row is only
+    // shown: its fields read-only, never put into edit.
+    void FormShow() override;
     void FormClose(TCloseAction& action) override;
 
 protected:

@@ -159,6 +159,19 @@ bool VerificaCamp(int n, const QString& brut)
 
 bool Cifra(QChar c, bool minus) { return (c >= u'0' && c <= u'9') || (minus && c == u'-'); }
 
+// A line too long for the file: the text field that makes it so is named
+// with its own message; without one the structure is wrong.
+void LinieLunga(const QString& linie)
+{
+    const QStringList campuri = linie.split(u',');
+    for (qsizetype i = 0; i < campuri.size() && i < 47; ++i)
+        if (kReguli[i].fel == Fel::Text && kReguli[i].lungime > 0 && campuri[i].size() > kReguli[i].lungime) {
+            ShowMessage(QString::fromLatin1(kReguli[i].mesaj));
+            throw Invalid{};
+        }
+    StructuraIncorecta();
+}
+
 }  // namespace
 
 qint64 ComisionItm(qint64 fond, Currency rata)
@@ -256,7 +269,7 @@ bool ValideazaLinieItm(const QString& linie)
     CampuriItm = QStringList(47, QString());
     try {
         if (linie.size() >= 608)
-            StructuraIncorecta();
+            LinieLunga(linie);
         int camp = 1, virgule = 0;
         qsizetype start = 0;
         for (qsizetype i = 0; i < linie.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "components/uQuenorGrid.h"
 #include "declarations/Comune.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
@@ -51,7 +52,7 @@ TfConcediiRectificate::TfConcediiRectificate(TComponent* owner)
     JvXPButton1 = new QPushButton(QStringLiteral("De &acord"), this);
     JvXPButton1->setAutoDefault(false);
     l->addWidget(JvXPButton1, 0, Qt::AlignRight);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
 }
 
 TfConcediiRectificate::~TfConcediiRectificate()

@@ -4,6 +4,7 @@
 #include "components/uQuenorPreview.h"
 #include "declarations/Comune.h"
 #include "declarations/qlunff.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
@@ -58,8 +59,8 @@ TfDecItm::TfDecItm(TComponent* owner)
         butoane->addWidget(b);
     }
     Continut()->insertLayout(1, butoane);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
     std::vector<QWidget*> ordine = {cb, m1, m2, m3, m4, JvXPButton1, JvXPButton2};
     for (size_t i = 1; i < ordine.size(); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);

@@ -5,6 +5,7 @@
 #include "declarations/FisiereDeclaratii.h"
 #include "declarations/uqrAnexa11.h"
 #include "declarations/uqrAnexa12.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
@@ -103,9 +104,9 @@ TfPensii::TfPensii(TComponent* owner)
     JvXPButton3 = buton("&Salvare declaratie");
     jos->addStretch();
     Continut()->insertLayout(2, jos);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
 
     std::vector<QWidget*> ordine(Cifre.begin(), Cifre.end());
     for (QWidget* w : std::initializer_list<QWidget*>{JvXPButton1, JvXPButton2, JvXPButton3})

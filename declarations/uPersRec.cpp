@@ -3,6 +3,7 @@
 #include "components/uQuenorGrid.h"
 #include "declarations/Comune.h"
 #include "declarations/uRectificativa.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "shell/udm.h"
@@ -60,9 +61,9 @@ TfPersRec::TfPersRec(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fP
     g->addWidget(JvgButton1, 2, 2, Qt::AlignRight);
     for (QPushButton* b : {JvXPButton1, JvXPButton2, JvgButton1})
         b->setAutoDefault(false);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(JvgButton1, &QPushButton::clicked, this, [this] { Close(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvgButton1, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     dbgPersoane->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             key = 0;

@@ -2,6 +2,7 @@
 
 #include "declarations/Comune.h"
 #include "declarations/uConcediiRectificate.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
@@ -24,14 +25,14 @@ namespace {
 // What is typed goes in upper case.
 void MajusculeLaTastare(TDBEdit* e)
 {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+    QObject::connect(e, &QLineEdit::textEdited, e, Guarded([e](const QString& t) {
         const QString m = t.toUpper();
         if (m != t) {
             const int poz = e->cursorPosition();
             e->setText(m);
             e->setCursorPosition(poz);
         }
-    });
+    }));
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ TfRectificativa::TfRectificativa(TComponent* owner) : TDialogKelbo(owner, QStrin
         b->addWidget(p);
     }
     l->addLayout(b);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
     std::vector<QWidget*> ordine = {numevechi,  prenumevechi, cnpvechi,     tipm,        rectsomaj,  rectpensii,
                                     rectsanatate, rectconcedii, rectfiscala, JvXPButton1, JvXPButton2, JvXPButton3};
     new NavigareCampuri(this, ordine, [this] { numevechi->setFocus(); }, [this] { JvXPButton3Click(); });

@@ -7,6 +7,7 @@
 #include "declarations/Comune.h"
 #include "declarations/ContractSanatate.h"
 #include "declarations/FisiereSanatate.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSource.h"
@@ -193,35 +194,35 @@ TfSanatate::TfSanatate(TComponent* owner)
     contract->addStretch();
     Continut()->insertLayout(4, contract);
 
-    connect(ModificaSume, &QPushButton::clicked, this, [this] { ModificaSumeClick(); });
-    connect(SalveazaSume, &QPushButton::clicked, this, [this] { SalveazaSumeClick(); });
-    connect(AdaugaOP, &QPushButton::clicked, this, [this] { AdaugaOPClick(); });
-    connect(ModificaOP, &QPushButton::clicked, this, [this] { ModificaOPClick(); });
-    connect(StergeOP, &QPushButton::clicked, this, [this] { StergeOPClick(); });
-    connect(SalveazaOP, &QPushButton::clicked, this, [this] { SalveazaOPClick(); });
-    connect(cb, &QCheckBox::clicked, this, [this] { cbClick(); });
-    connect(Anexa3a, &QPushButton::clicked, this, [this] { Anexa3aClick(); });
-    connect(Anexa3b, &QPushButton::clicked, this, [this] { Anexa3bClick(); });
-    connect(Anexa3c, &QPushButton::clicked, this, [this] { Anexa3cClick(); });
-    connect(Concedii1, &QPushButton::clicked, this, [this] { Concedii1Click(); });
-    connect(Concedii2, &QPushButton::clicked, this, [this] { Concedii2Click(); });
-    connect(Toate, &QPushButton::clicked, this, [this] { ToateClick(); });
-    connect(j13, &QPushButton::clicked, this, [this] { j13Click(); });
-    connect(Contract, &QPushButton::clicked, this, [this] { ContractClick(); });
-    connect(Contract1, &QPushButton::clicked, this, [this] { Contract1Click(); });
-    connect(Contract2, &QPushButton::clicked, this, [this] { Contract2Click(); });
-    connect(SalveazaContract, &QPushButton::clicked, this, [this] { SalveazaContractClick(); });
-    connect(ESuma, &QLineEdit::editingFinished, this, [this] {
+    connect(ModificaSume, &QPushButton::clicked, this, Guarded([this] { ModificaSumeClick(); }));
+    connect(SalveazaSume, &QPushButton::clicked, this, Guarded([this] { SalveazaSumeClick(); }));
+    connect(AdaugaOP, &QPushButton::clicked, this, Guarded([this] { AdaugaOPClick(); }));
+    connect(ModificaOP, &QPushButton::clicked, this, Guarded([this] { ModificaOPClick(); }));
+    connect(StergeOP, &QPushButton::clicked, this, Guarded([this] { StergeOPClick(); }));
+    connect(SalveazaOP, &QPushButton::clicked, this, Guarded([this] { SalveazaOPClick(); }));
+    connect(cb, &QCheckBox::clicked, this, Guarded([this] { cbClick(); }));
+    connect(Anexa3a, &QPushButton::clicked, this, Guarded([this] { Anexa3aClick(); }));
+    connect(Anexa3b, &QPushButton::clicked, this, Guarded([this] { Anexa3bClick(); }));
+    connect(Anexa3c, &QPushButton::clicked, this, Guarded([this] { Anexa3cClick(); }));
+    connect(Concedii1, &QPushButton::clicked, this, Guarded([this] { Concedii1Click(); }));
+    connect(Concedii2, &QPushButton::clicked, this, Guarded([this] { Concedii2Click(); }));
+    connect(Toate, &QPushButton::clicked, this, Guarded([this] { ToateClick(); }));
+    connect(j13, &QPushButton::clicked, this, Guarded([this] { j13Click(); }));
+    connect(Contract, &QPushButton::clicked, this, Guarded([this] { ContractClick(); }));
+    connect(Contract1, &QPushButton::clicked, this, Guarded([this] { Contract1Click(); }));
+    connect(Contract2, &QPushButton::clicked, this, Guarded([this] { Contract2Click(); }));
+    connect(SalveazaContract, &QPushButton::clicked, this, Guarded([this] { SalveazaContractClick(); }));
+    connect(ESuma, &QLineEdit::editingFinished, this, Guarded([this] {
         if (!SumaScrisa()) {
             ShowMessage(QStringLiteral("Introduceti doar valori intregi !!!"));
             ESuma->setText(QStringLiteral("0"));
         }
-    });
-    connect(CasaDeclaratie, &QComboBox::currentIndexChanged, this, [this](int i) {
+    }));
+    connect(CasaDeclaratie, &QComboBox::currentIndexChanged, this, Guarded([this](int i) {
         if (!sincronizare_ && i >= 0)
             AlegeCasa(CasaDeclaratie->itemData(i).toInt());
-    });
-    connect(sCase_, &TDataSource::recordChanged, this, [this] { UmplePanouSume(); });
+    }));
+    connect(sCase_, &TDataSource::recordChanged, this, Guarded([this] { UmplePanouSume(); }));
 
     new NavigareCampuri(this, {Esdta, Esdla, Esvta, Esvla, Virat, SalveazaSume}, [] {}, [this] { RenuntaSume(); });
     new NavigareCampuri(this, {Enrop, Edataop, Evalop, Tippl, SalveazaOP}, [] {}, [this] { RenuntaOP(); });
@@ -372,6 +373,9 @@ void TfSanatate::FormShow()
     SumaAnterioara = par ? Intreg(par->value(F("cciant"))).value_or(0) : 0;
     sumaCitita_ = SumaAnterioara;
     ESuma->setText(QString::number(SumaAnterioara));
+    // Kept in the month's parameters on the way out: typed only by whoever
+    // writes the declarations.
+    ESuma->setReadOnly(!Permis(Operatie::Declaratii));
     CitesteCase(0);
     CitesteOrdine(0);
     // Whoever only reads the declarations sees them as last computed.
@@ -419,7 +423,7 @@ void TfSanatate::FormClose(TCloseAction& action)
 
 void TfSanatate::ModificaSumeClick()
 {
-    if (CasaAleasa() == 0)
+    if (CasaAleasa() == 0 || !VerificaDrept(Operatie::Declaratii))
         return;
     UmplePanouSume();
     SeteazaStare(Stare::EditareSume);
@@ -488,6 +492,8 @@ void TfSanatate::SalveazaSumeClick()
 
 void TfSanatate::AdaugaOPClick()
 {
+    if (!VerificaDrept(Operatie::Declaratii))
+        return;
     idOrdine_ = 0;
     ordineCitita_.clear();
     Enrop->clear();
@@ -500,7 +506,7 @@ void TfSanatate::AdaugaOPClick()
 
 void TfSanatate::ModificaOPClick()
 {
-    if (!qOrdine_->Active() || qOrdine_->IsEmpty())
+    if (!qOrdine_->Active() || qOrdine_->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
         return;
     idOrdine_ = qOrdine_->FieldByName(F("id")).AsInteger();
     ordineCitita_.clear();
@@ -590,7 +596,7 @@ void TfSanatate::SalveazaOPClick()
 
 void TfSanatate::StergeOPClick()
 {
-    if (!qOrdine_->Active() || qOrdine_->IsEmpty())
+    if (!qOrdine_->Active() || qOrdine_->IsEmpty() || !VerificaDrept(Operatie::Declaratii))
         return;
     if (MessageBox(QStringLiteral("Doriti stergerea inregistrarii curente?"), QStringLiteral("ATENTIE!"), MB_OKCANCEL) !=
             IDOK ||

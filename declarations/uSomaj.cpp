@@ -6,6 +6,7 @@
 #include "declarations/FisiereDeclaratii.h"
 #include "declarations/quCap1.h"
 #include "declarations/quCap2.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
@@ -105,9 +106,9 @@ TfSomaj::TfSomaj(TComponent* owner)
     JvXPButton2 = buton("Listare anexa &2", 2);
     JvXPButton3 = buton("&Salvare declaratie", 3);
     Continut()->insertLayout(1, jos);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
 
     std::vector<QWidget*> ordine(Sume.begin(), Sume.end());
     for (QWidget* w : std::initializer_list<QWidget*>{cb, JvXPButton1, JvXPButton2, JvXPButton3, cbsomajtehnic})

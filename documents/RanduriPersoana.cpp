@@ -53,10 +53,10 @@ RanduriPersoana::RanduriPersoana(const QString& nume, const QString& titlu, TZTa
         bara->addWidget(b);
     }
     dreapta->addWidget(panel_butoane);
-    connect(j_adauga, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j_adaugaClick(); }); });
-    connect(j_modifica, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j_modificaClick(); }); });
-    connect(j_sterge, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j_stergeClick(); }); });
-    connect(j_listare, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j_listareClick(); }); });
+    connect(j_adauga, &QPushButton::clicked, this, Guarded([this] { j_adaugaClick(); }));
+    connect(j_modifica, &QPushButton::clicked, this, Guarded([this] { j_modificaClick(); }));
+    connect(j_sterge, &QPushButton::clicked, this, Guarded([this] { j_stergeClick(); }));
+    connect(j_listare, &QPushButton::clicked, this, Guarded([this] { j_listareClick(); }));
 
     panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -73,8 +73,8 @@ RanduriPersoana::RanduriPersoana(const QString& nume, const QString& titlu, TZTa
     }
     v->addLayout(butoane);
     dreapta->addWidget(panel);
-    connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j2Click(); }); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
     panel->hide();
 }
 

@@ -70,8 +70,8 @@ TfAdeverinte::TfAdeverinte(TComponent* owner) : TForm(owner, QStringLiteral("fAd
         b->setAutoDefault(false);
         h->addWidget(b);
     }
-    connect(b1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { b1Click(); }); });
-    connect(JvgButton1, &QPushButton::clicked, this, [this] { Close(); });
+    connect(b1, &QPushButton::clicked, this, Guarded([this] { b1Click(); }));
+    connect(JvgButton1, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     for (QWidget* w : std::initializer_list<QWidget*>{salariat, venit, cm, co, medic, sanatate, b1})
         LegaTaste(w, [this](int& key, int shift) { salariatKeyDown(key, shift); });
 }

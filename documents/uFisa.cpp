@@ -41,15 +41,15 @@ TfFisa::TfFisa(TComponent* owner) : TForm(owner, QStringLiteral("fFisa")), insta
     h->addStretch();
     h->addWidget(j2);
     v->addWidget(panel);
-    connect(j1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(j2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(editeaza, &QPushButton::clicked, this, [this] {
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
+    connect(editeaza, &QPushButton::clicked, this, Guarded([this] {
         try {
             EditeazaClick();
         } catch (const std::exception& e) {
             Application->ShowException(ErrorMessage(e));
         }
-    });
+    }));
 }
 
 void TfFisa::Incarca(const QString& copie)

@@ -1,5 +1,6 @@
 #include "documents/uZileCM.h"
 
+#include "platform/core/Application.h"
 #include "shell/dialogs/ControaleDialog.h"
 
 #include <QFormLayout>
@@ -29,7 +30,7 @@ TfZileCM::TfZileCM(TComponent* owner) : TForm(owner, QStringLiteral("fZileCM")),
     b = new QPushButton(QStringLiteral("&Inchide"), this);
     b->setAutoDefault(false);
     v->addWidget(b, 0, Qt::AlignRight);
-    connect(b, &QPushButton::clicked, this, [this] { bClick(); });
+    connect(b, &QPushButton::clicked, this, Guarded([this] { bClick(); }));
     LegaTaste(co, [this](int& key, int shift) { coKeyDown(key, shift); });
     LegaTaste(data, [this](int& key, int shift) { dataKeyDown(key, shift); });
 }

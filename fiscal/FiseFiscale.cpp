@@ -103,7 +103,8 @@ const std::vector<Camp>& campuri()
         std::vector<Camp> v;
         const auto marcat = QStringLiteral("varchar(1)");
         v.push_back({QStringLiteral("tip"), Fel::Intreg, QStringLiteral("smallint")});
-        v.push_back({QStringLiteral("cod"), Fel::Text, QStringLiteral("numeric(13,0)")});
+        // The code's digits as they stand: a number would lose a leading zero.
+        v.push_back({QStringLiteral("cod"), Fel::Text, QStringLiteral("varchar(13)")});
         v.push_back({QStringLiteral("denumire"), Fel::Marcat, QStringLiteral("varchar(70)")});
         v.push_back({QStringLiteral("adresa"), Fel::Marcat, QStringLiteral("varchar(100)")});
         v.push_back({QStringLiteral("rectif"), Fel::Marcat, marcat});
@@ -203,8 +204,7 @@ QSet<QString> coloaneTabel(TZConnection& db, const QString& prefix, const QStrin
 
 QString MotivRefuz(const QString& cnp, const std::optional<int>& tipVenit)
 {
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]{13}$"));
-    if (!cifre.match(cnp).hasMatch())
+    if (!MotivCnp(cnp).isEmpty())
         return QStringLiteral("CNP-ul \"%1\" nu are 13 cifre").arg(cnp);
     if (tipVenit && (*tipVenit < 0 || *tipVenit > 7))
         return QStringLiteral("tipul de venit %1 nu exista (1-7)").arg(*tipVenit);
@@ -237,7 +237,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         r.persoana = ComposedText(nume + u' ' + prenume);
         r.areFunctieDeBaza = text(pers, i, 3) == u't';
         r.tip = r.areFunctieDeBaza ? 1 : 2;
-        r.cod = text(pers, i, 4).trimmed();
+        r.cod = CnpInFisier(text(pers, i, 4));
         const std::optional<int> tipVenit =
             nul(pers, i, 18) ? std::nullopt : std::optional<int>(int(intreg(pers, i, 18)));
         QString motiv = MotivRefuz(r.cod, r.areFunctieDeBaza ? std::nullopt : tipVenit);
@@ -247,7 +247,8 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         if (motiv.isEmpty() && ::MotivRefuz(prenume, {FelCamp::Text, 0, {}, true}) == u"lipseste")
             motiv = QStringLiteral("prenumele lipseste");
         if (!motiv.isEmpty()) {
-            f.refuzati << NumeInMesaj(r.persoana) + QStringLiteral(": ") + motiv;
+            const QString cine = NumeInMesaj(r.persoana);
+            f.refuzati << (cine.isEmpty() ? QStringLiteral("CNP ") + r.cod : cine) + QStringLiteral(": ") + motiv;
             continue;
         }
         r.denumire = r.persoana.left(70);
@@ -311,7 +312,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
             f.preaMultiCoasigurati << r.persoana;
         if (k >= kSloturi)
             continue;
-        r.cnp[size_t(k)] = text(coas, i, 1).trimmed();
+        r.cnp[size_t(k)] = CnpInFisier(text(coas, i, 1));
         const auto [angajare, plecare] = perioade.value(idpers);
         const auto [s, e] = luniIntretinere(anul, data(coas, i, 2), data(coas, i, 3), angajare, plecare);
         for (int j = s; j <= e; ++j)
@@ -463,8 +464,10 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     // unquoted between commas (13 digits), the company's code likewise, the
     // names and addresses between "#". The names and addresses are cut to
     // their columns first, as ff holds them.
-    static const QRegularExpression cnp(QStringLiteral("^[0-9]{13}$"));
     RefuzuriFisier refuzuri;
+    // Two sheets of one code are one person's (his contracts); under two
+    // names they are two persons typed with one code.
+    PersoaneDupaCnp persoane;
     const QString numeFirma = firma.numefirma.left(70), adresa = firma.adresa.left(100);
     const QString cineFirma = QStringLiteral("firma");
     refuzuri.Verifica(cineFirma, QStringLiteral("cod"), firma.cui.trimmed(), {FelCamp::Cifre, 13, {}, true});
@@ -472,10 +475,13 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     refuzuri.Verifica(cineFirma, QStringLiteral("adresa"), adresa, kTextMarcat);
     for (const RandDec210& r : f.randuri) {
         const QString cine = NumeInMesaj(r.persoana);
+        QString motiv;
+        if (persoane.Cheie(r.cod, r.persoana, motiv).isEmpty())
+            refuzuri.Adauga(QStringLiteral("%1 - campul cod: %2").arg(cine, motiv));
         refuzuri.Verifica(cine, QStringLiteral("denumire"), r.denumire, kTextMarcat);
         refuzuri.Verifica(cine, QStringLiteral("adresa"), r.adresa, kTextMarcat);
         for (int k = 0; k < std::min(r.coasigurati, kSloturi); ++k)
-            if (!cnp.match(r.cnp[size_t(k)]).hasMatch())
+            if (!MotivCnp(r.cnp[size_t(k)]).isEmpty())
                 refuzuri.Adauga(QStringLiteral("%1: cnp_%2 (persoana in intretinere %2) \"%3\" nu este un CNP de 13 cifre")
                                     .arg(cine)
                                     .arg(k + 1)

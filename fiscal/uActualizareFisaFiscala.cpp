@@ -1,6 +1,7 @@
 #include "fiscal/uActualizareFisaFiscala.h"
 
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
@@ -50,8 +51,8 @@ FereastraFisa::FereastraFisa(TComponent* owner, const QString& nume, bool altVen
     j1->setObjectName(QStringLiteral("j1"));
     j2 = new QPushButton(QStringLiteral("Re&nunta"), this);
     j2->setObjectName(QStringLiteral("j2"));
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
 }
 
 QLineEdit* FereastraFisa::EditNou(const QString& nume, int luna, ColoanaFisa c)
@@ -220,9 +221,9 @@ TfActualizareFisaFiscala::TfActualizareFisaFiscala(TComponent* owner)
             QLineEdit* e = EditNou(QStringLiteral("DBEdit%1").arg(5 * m + i + 1), m, cinci[i]);
             grila->addWidget(e, m + 1, i + 2);
             if (cinci[i] == cSindicat)
-                connect(e, &QLineEdit::editingFinished, this, [this] { DBEdit3Exit(); });
+                connect(e, &QLineEdit::editingFinished, this, Guarded([this] { DBEdit3Exit(); }));
             if (cinci[i] == cVenitDeBaza)
-                connect(e, &QLineEdit::editingFinished, this, [this] { DBEdit4Exit(); });
+                connect(e, &QLineEdit::editingFinished, this, Guarded([this] { DBEdit4Exit(); }));
         }
     }
     layout->addLayout(grila);
@@ -263,7 +264,7 @@ TfActualizareFisaFiscala2::TfActualizareFisaFiscala2(TComponent* owner)
         grila->addWidget(baza, 2, m + 1);
         grila->addWidget(imp, 3, m + 1);
         for (QLineEdit* e : {brut, baza})
-            connect(e, &QLineEdit::editingFinished, this, [this] { DBEdit1Exit(); });
+            connect(e, &QLineEdit::editingFinished, this, Guarded([this] { DBEdit1Exit(); }));
     }
     layout->addLayout(grila);
     auto* grup = new QGroupBox(QStringLiteral(" Tip venit "), this);

@@ -181,15 +181,15 @@ TfCumulFirme::TfCumulFirme(TComponent* owner) : TDialogKelbo(owner, Sir("fCumulF
     bffd1->Title = Sir("Directorul declaratiilor cumulate");
     resize(620, 330);
 
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(b_salvare, &QPushButton::clicked, this, [this] { b_salvareClick(); });
-    connect(b_vir, &QPushButton::clicked, this, [this] { b_virClick(); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(b_salvare, &QPushButton::clicked, this, Guarded([this] { b_salvareClick(); }));
+    connect(b_vir, &QPushButton::clicked, this, Guarded([this] { b_virClick(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
 
     // The print items over the declarations' reports (none while that part
     // is missing: the item says so).
     auto tipareste = [this](QPushButton* b, std::function<void()> f) {
-        connect(b, &QPushButton::clicked, this, [this, f = std::move(f)] {
+        connect(b, &QPushButton::clicked, this, Guarded([this, f = std::move(f)] {
             if (ocupat_)
                 return;
             try {
@@ -197,7 +197,7 @@ TfCumulFirme::TfCumulFirme(TComponent* owner) : TDialogKelbo(owner, Sir("fCumulF
             } catch (const std::exception& e) {
                 ShowMessage(QString::fromUtf8(e.what()));
             }
-        });
+        }));
     };
     auto anexa = [](std::function<void()> AnexeDeclaratii::*m) {
         return [m] {

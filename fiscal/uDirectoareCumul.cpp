@@ -1,5 +1,6 @@
 #include "fiscal/uDirectoareCumul.h"
 
+#include "platform/core/Application.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
@@ -40,7 +41,7 @@ TfDirectoareCumul::TfDirectoareCumul(TComponent* owner)
     l->addWidget(DBEdit2, 1);
     l->addWidget(bDirector);
     Aseaza(rand, QStringLiteral("Director"));
-    connect(bDirector, &QPushButton::clicked, this, [this] { bDirectorClick(); });
+    connect(bDirector, &QPushButton::clicked, this, Guarded([this] { bDirectorClick(); }));
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
     bffd1->Title = QStringLiteral("Directorul declaratiilor firmei");
     FormCreate();

@@ -140,17 +140,29 @@ Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, con
     return rez;
 }
 
-// Every value of an export checked against its field: a tab or another
-// control character would be read by the outside program as part of the
-// line, a letter Windows-1250 lacks would be written as "?". The file is
-// not written then, and the clerk is told every value by person and field.
+// Every value of an export checked against its field: a ";" would end the
+// field, a tab or another control character would be read by the outside
+// program as part of the line, a letter Windows-1250 lacks would be written
+// as "?". The file is not written then, and the clerk is told every value by
+// person and field.
 class ValoriExport {
 public:
     explicit ValoriExport(QString fisier) : fisier_(std::move(fisier)) {}
     QString operator()(const QString& cine, const QString& camp, const QString& valoare)
     {
-        refuzuri_.Verifica(cine, camp, valoare, RegulaCamp{});
+        refuzuri_.Verifica(cine, camp, valoare, RegulaCamp{FelCamp::Text, 0, QStringLiteral(";"), false});
         return Camp(valoare);
+    }
+    // A personal code in the form every file writes; a person without one
+    // has the field empty.
+    QString Cnp(const QString& cine, const QString& valoare)
+    {
+        if (Gol(valoare))
+            return {};
+        const QString motiv = MotivCnp(valoare);
+        if (!motiv.isEmpty())
+            refuzuri_.Adauga(QStringLiteral("%1 - campul cnp: %2").arg(cine, motiv));
+        return CnpInFisier(valoare);
     }
     void Ridica() const
     {
@@ -448,7 +460,9 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
         const QString cine = a != adrese.constEnd() ? a->cine : QStringLiteral("salariatul %1").arg(r.idpers);
         QString l = camp(cine, QStringLiteral("sectia"), r.sectie) + u';';
         for (qsizetype i = 0; i < r.alese.size(); ++i)
-            l += camp(cine, alegere.coloane.value(i), r.alese[i]) + u';';
+            l += (alegere.coloane.value(i) == u"cnp" ? camp.Cnp(cine, r.alese[i])
+                                                      : camp(cine, alegere.coloane.value(i), r.alese[i])) +
+                 u';';
         const auto spp = sp.value(r.idpers);
         for (const QString& s : sporuri) {
             const auto it = spp.constFind(s);
@@ -588,8 +602,10 @@ QStringList LiniiSalarizareCumulat()
                 const QString v = s.Text(c);
                 return v.isEmpty() ? QStringLiteral(" ") : camp(cine, QLatin1String(c), v);
             };
+            const QString cnp = camp.Cnp(cine, s.Text("cnp"));
             QString l = camp(cine, QStringLiteral("sectia"), sec.denumire) + u';' + camp(cine, QStringLiteral("nume"), nume) +
-                        u';' + blanc("cnp") + u';' + blanc("marca") + u';' + blanc("functia") + u';';
+                        u';' + (cnp.isEmpty() ? QStringLiteral(" ") : cnp) + u';' + blanc("marca") + u';' +
+                        blanc("functia") + u';';
             const auto p = luni.value(s.Intreg("id"));
             for (int m = 1; m <= luna; ++m)
                 l += p.value(m, zero);

@@ -30,14 +30,17 @@ AlegereExport CitesteAlegerea();
 // The lines of "salarizare.txt" for the open month (the header first);
 // raises std::runtime_error naming a chosen column the rows lack, and
 // ValoriRefuzate naming by person and field every value the file cannot
-// take (a control character, a letter Windows-1250 lacks).
+// take (a ";", a control character, a letter Windows-1250 lacks, a
+// personal code that is not 13 digits). The code is written as every file
+// writes it (CnpInFisier); a person without one has the field empty.
 QStringList LiniiSalarizare(const AlegereExport& alegere);
 // The lines of "salarizare_cumulat.txt" for the open year up to the open
 // month (the header first); its values are checked as above.
 QStringList LiniiSalarizareCumulat();
 
 // A value as it goes into a field: a ";" or a line break would shift the
-// outside reader's columns, so each becomes a blank.
+// outside reader's columns, so each becomes a blank (the lines refuse such
+// a value first; this keeps any other caller's line whole).
 QString Camp(const QString& valoare);
 // The lines as the file holds them: Windows-1250, each ended by CR LF.
 QByteArray TextExport(const QStringList& linii);

@@ -4,6 +4,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/files/DbfTable.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QHash>
@@ -140,9 +141,13 @@ RezultatPreluare PreluareDate(TDbfTable& t, const QString& link, const QString& 
         fs.push_back(&Camp(t, p.sursa));
     for (const Pereche& p : personal)
         fp.push_back(&Camp(t, p.sursa));
+    // A personal code is matched as the files write it; a marca as typed,
+    // its letter case aside.
+    const bool cnp = coloanaLegatura == u"cnp";
+    auto cheie = [cnp](const QString& v) { return cnp ? CnpInFisier(v) : v.trimmed().toLower(); };
     CitesteToate(t, [&] {
         Rand r;
-        r.legatura = fl.AsString().trimmed();
+        r.legatura = cnp ? CnpInFisier(fl.AsString()) : fl.AsString().trimmed();
         for (TDbfField* f : fs)
             r.sal << Valoare(*f);
         for (TDbfField* f : fp)
@@ -156,16 +161,16 @@ RezultatPreluare PreluareDate(TDbfTable& t, const QString& link, const QString& 
     {
         TZQuery q(nullptr, QStringLiteral("qLegatura"));
         q.Connection = dm->db;
-        q.SQL.SetText(QStringLiteral("select p.id, lower(trim(p.%2)) as cheie, exists(select 1 from %1salarizare s where "
+        q.SQL.SetText(QStringLiteral("select p.id, p.%2 as cheie, exists(select 1 from %1salarizare s where "
                                      "s.idpers = p.id and s.luna = :luna and s.anul = :anul) as arerand "
                                      "from %1personal p order by p.id").arg(dm->PrefixSchema, coloanaLegatura));
         q.ParamByName("luna").SetValue(dm->LunaCurenta);
         q.ParamByName("anul").SetValue(dm->AnulCurent);
         q.Open();
         for (; !q.Eof(); q.Next()) {
-            const QString cheie = q.FieldByName("cheie").AsString();
-            if (!angajati.contains(cheie))
-                angajati.insert(cheie, {q.FieldByName("id").AsInteger(), q.FieldByName("arerand").AsBoolean()});
+            const QString k = cheie(q.FieldByName("cheie").AsString());
+            if (!angajati.contains(k))
+                angajati.insert(k, {q.FieldByName("id").AsInteger(), q.FieldByName("arerand").AsBoolean()});
         }
     }
 
@@ -181,7 +186,7 @@ RezultatPreluare PreluareDate(TDbfTable& t, const QString& link, const QString& 
     TransactionGuard tranzactie(db);
     for (size_t i = 0; i < randuri.size(); ++i) {
         const Rand& r = randuri[i];
-        const auto it = angajati.constFind(r.legatura.toLower());
+        const auto it = angajati.constFind(cheie(r.legatura));
         if (r.legatura.isEmpty() || it == angajati.constEnd()) {
             rez.sarite << QStringLiteral("%1 (nu exista salariatul)").arg(r.legatura);
             continue;

@@ -3,6 +3,7 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "modules/PreluareExterna.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZTable.h"
 #include "platform/files/DbfTable.h"
 #include "platform/ui/Dialogs.h"
@@ -24,8 +25,6 @@
 TfPreluareDateExterne* fPreluareDateExterne = nullptr;
 
 namespace {
-
-const char* const kCaleImplicita = "c:\\Program Files\\Brevanta\\Zidizur\\salarii.dbf";
 
 // The app.ini key of a row's target and source: rows 1 to 10 keep the
 // source under "PreluareI" and the target under "PreluareS", rows 11 to
@@ -102,10 +101,10 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
         sursa[k]->setGeometry(300, y, 260, 24);
         tinta[k]->setEnabled(false);
         sursa[k]->setEnabled(false);
-        QObject::connect(cb[k], &QCheckBox::toggled, this, [this, k](bool b) {
+        QObject::connect(cb[k], &QCheckBox::toggled, this, Guarded([this, k](bool b) {
             tinta[k]->setEnabled(b);
             sursa[k]->setEnabled(b);
-        });
+        }));
         if (k == 9 || k == 10)
             tinta[k]->addItems(modules::ColoanePersonal());
         else if (k >= 11 && k <= 15)
@@ -145,8 +144,11 @@ void TfPreluareDateExterne::FormShow()
 {
     TDialogKelbo::FormShow();
     ArataHarta(false);
-    Cale->setText(CitesteConfigurare(QStringLiteral("CalePreluare"), QString::fromLatin1(kCaleImplicita)));
-    ArataHarta(Deschide(Cale->text()));
+    // The file chosen last time; before the first choice there is none, and
+    // nothing to say about it.
+    Cale->setText(CitesteConfigurare(QStringLiteral("CalePreluare"), QString()));
+    if (!Cale->text().trimmed().isEmpty())
+        ArataHarta(Deschide(Cale->text()));
 }
 
 void TfPreluareDateExterne::ArataHarta(bool vizibil)

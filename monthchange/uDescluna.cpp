@@ -54,8 +54,8 @@ TfDescluna::TfDescluna(TComponent* owner)
     pb->setTextVisible(false);
     pb->setValue(0);
 
-    connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
 }
 
 void TfDescluna::FormShow()

@@ -52,12 +52,12 @@ TfIntegritate::TfIntegritate(TComponent* owner) : TDialogKelbo(owner, QStringLit
         &TfIntegritate::JvXPButton4Click, &TfIntegritate::JvXPButton5Click, &TfIntegritate::JvXPButton6Click,
         &TfIntegritate::JvXPButton7Click};
     for (int i = 1; i <= 7; ++i)
-        connect(JvXPButton[size_t(i)], &QPushButton::clicked, this, [this, f = clic[size_t(i)]] { (this->*f)(); });
+        connect(JvXPButton[size_t(i)], &QPushButton::clicked, this, Guarded([this, f = clic[size_t(i)]] { (this->*f)(); }));
     j4 = new QToolButton(this);
     j4->setObjectName(QStringLiteral("j4"));
     j4->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     j4->setGeometry(224, 308, 31, 31);
-    connect(j4, &QToolButton::clicked, this, [this] { j4Click(); });
+    connect(j4, &QToolButton::clicked, this, Guarded([this] { j4Click(); }));
 }
 
 TfIntegritate::~TfIntegritate()
@@ -79,10 +79,11 @@ void TfIntegritate::Repara(const std::function<void()>& lucru)
 
 void TfIntegritate::JvXPButton1Click()
 {
+    // The question is about the empty numbers: the note shares are capped
+    // whatever the answer.
     Repara([] {
-        if (!Intreaba("Doriti corectarea campurilor nume din salarizare?"))
-            return;
-        monthchange::CorecteazaNuleSalarizare(*dm->db, Schema());
+        if (Intreaba("Doriti corectarea campurilor nume din salarizare?"))
+            monthchange::CorecteazaNuleSalarizare(*dm->db, Schema());
         monthchange::PlafoneazaNotele(*dm->db, Schema());
     });
 }

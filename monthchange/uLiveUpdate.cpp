@@ -105,8 +105,8 @@ TfLiveUpdate::TfLiveUpdate(TComponent* owner)
     tot->addWidget(panjos);
     panjos->setFixedHeight(kInaltimeBanda);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
     ActualizareLive = this;
 }
 
@@ -155,7 +155,7 @@ void TfLiveUpdate::PornesteVerificarea()
     // The worker touches nothing but its own socket and `rezultat`; the
     // window reads it on the GUI thread once the worker has ended.
     worker_ = QThread::create([server, cine, canal, rezultat] { *rezultat = VerificaActualizare(server, cine, canal); });
-    connect(worker_, &QThread::finished, this, [this, rezultat] {
+    connect(worker_, &QThread::finished, this, Guarded([this, rezultat] {
         worker_->deleteLater();
         worker_ = nullptr;
         ActualizareDisponibila = rezultat->disponibila;
@@ -163,7 +163,7 @@ void TfLiveUpdate::PornesteVerificarea()
             TextDescriere = rezultat->descriere;
         eroareTransmisie_ = rezultat->eroareTransmisie;
         TApplication::Guard([this] { threaduFinishAll(); });
-    });
+    }));
     worker_->start();
 }
 
@@ -236,9 +236,11 @@ void TfLiveUpdate::FormClose(TCloseAction& action)
 
 void TfLiveUpdate::FormKeyDown(int& key, int)
 {
-    if (key == Qt::Key_Escape && !descarca_) {
+    // While the update downloads, the window stays (as its strip).
+    if (key == Qt::Key_Escape) {
         key = 0;
-        SpeedButton2Click();
+        if (!descarca_)
+            SpeedButton2Click();
     }
 }
 

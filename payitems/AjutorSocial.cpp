@@ -224,10 +224,10 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     Impozit->addItem(QStringLiteral("Impozit 16%"), 16);
     Impozit->addItem(QStringLiteral("Nu plateste impozit"), 0);
     f->addRow(QString(), Impozit);
-    connect(Impozit, &QComboBox::activated, this, [this] {
+    connect(Impozit, &QComboBox::activated, this, Guarded([this] {
         if (dm->tAjutor->State() == dsEdit || dm->tAjutor->State() == dsInsert)
             dm->tAjutor->FieldByName(QStringLiteral("procent_impozit")).SetAsInteger(Impozit->currentData().toInt());
-    });
+    }));
     QuenorGrid1 = new QuenorGrid(panel, this, QStringLiteral("QuenorGrid1"));
     QuenorGrid1->SetDataSource(dm->sqManevra);
     QuenorGrid1->SetColumns({TColumn(QStringLiteral("nume"), QString(), 100), TColumn(QStringLiteral("prenume"), QString(), 100)});
@@ -248,9 +248,9 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     QuenorGrid1->OnKeyDown = [this](int& key, int shift) { QuenorGrid1KeyDown(key, shift); };
     for (TDBEdit* e : {Nume, Prenume, Cnp, Serie, Numar, Adresa, Data, Suma})
         LegaTaste(e, [this](int& key, int shift) { CampKeyDown(key, shift); });
-    connect(Adauga, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AdaugaClick(); }); });
-    connect(Modifica, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { ModificaClick(); }); });
-    connect(Sterge, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { StergeClick(); }); });
+    connect(Adauga, &QPushButton::clicked, this, Guarded([this] { AdaugaClick(); }));
+    connect(Modifica, &QPushButton::clicked, this, Guarded([this] { ModificaClick(); }));
+    connect(Sterge, &QPushButton::clicked, this, Guarded([this] { StergeClick(); }));
     nav->OnInainteActiune = [this](QObject*) {
         panel->setEnabled(true);
         dbg->setEnabled(false);
@@ -434,10 +434,10 @@ TfStatSocial::TfStatSocial(TComponent* owner) : TDialogKelbo(owner, QStringLiter
     v->addLayout(h, 1);
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
     v->addWidget(j4);
-    connect(rec, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { recClick(); }); });
-    connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j2Click(); }); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(rec, &QPushButton::clicked, this, Guarded([this] { recClick(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     LegaTaste(Procent, [this](int& key, int) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             key = 0;

@@ -295,9 +295,9 @@ TfAlteState::TfAlteState(TComponent* owner) : TDialogKelbo(owner, QStringLiteral
     for (QPushButton* b : {actiuniItems0, actiuniItems4, actiuniItems1})
         va->addWidget(b);
     v->addWidget(actiuni);
-    connect(actiuniItems0, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AlegeFel(0); }); });
-    connect(actiuniItems4, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AlegeFel(1); }); });
-    connect(actiuniItems1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AlegeFel(2); }); });
+    connect(actiuniItems0, &QPushButton::clicked, this, Guarded([this] { AlegeFel(0); }));
+    connect(actiuniItems4, &QPushButton::clicked, this, Guarded([this] { AlegeFel(1); }));
+    connect(actiuniItems1, &QPushButton::clicked, this, Guarded([this] { AlegeFel(2); }));
 }
 
 void TfAlteState::ExtindeActiuni() { actiuni->show(); }

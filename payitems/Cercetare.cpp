@@ -62,9 +62,9 @@ TfContracteCercetare::TfContracteCercetare(TComponent* owner) : TDialogKelbo(own
     vp->addWidget(grid);
     h->addWidget(p, 1);
     grid->OnKeyDown = [this](int& key, int shift) { gridKeyDown(key, shift); };
-    connect(Adauga, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AdaugaClick(); }); });
-    connect(Contracte, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { ContracteClick(); }); });
-    connect(Renunta, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { RenuntaClick(); }); });
+    connect(Adauga, &QPushButton::clicked, this, Guarded([this] { AdaugaClick(); }));
+    connect(Contracte, &QPushButton::clicked, this, Guarded([this] { ContracteClick(); }));
+    connect(Renunta, &QPushButton::clicked, this, Guarded([this] { RenuntaClick(); }));
 }
 
 TfContracteCercetare::~TfContracteCercetare()
@@ -191,10 +191,10 @@ TfCereZiua::TfCereZiua(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     b->addWidget(JvXPButton1);
     b->addWidget(JvXPButton2);
     v->addLayout(b);
-    connect(contr, &QRadioButton::toggled, this, [this] { alege(); });
-    connect(zi, &QRadioButton::toggled, this, [this] { alege(); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(contr, &QRadioButton::toggled, this, Guarded([this] { alege(); }));
+    connect(zi, &QRadioButton::toggled, this, Guarded([this] { alege(); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
 }
 
 TfCereZiua::~TfCereZiua()

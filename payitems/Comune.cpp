@@ -1,5 +1,6 @@
 #include "payitems/Comune.h"
 
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
@@ -84,8 +85,8 @@ void RandButoaneDialog(TForm* f, QFormLayout* l, QPushButton*& ok, QPushButton*&
         h->addWidget(b);
     }
     l->addRow(h);
-    QObject::connect(ok, &QPushButton::clicked, f, laOk);
-    QObject::connect(renunta, &QPushButton::clicked, f, [f] { f->SetModalResult(mrCancel); });
+    QObject::connect(ok, &QPushButton::clicked, f, Guarded(laOk));
+    QObject::connect(renunta, &QPushButton::clicked, f, Guarded([f] { f->SetModalResult(mrCancel); }));
 }
 
 }  // namespace payitems

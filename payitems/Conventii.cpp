@@ -267,10 +267,10 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
     f1->addRow(DBRadioGroup1);
     f1->addRow(DBRadioGroup2);
     auto scrieGrup = [](QButtonGroup* g, const char* camp) {
-        QObject::connect(g, &QButtonGroup::idClicked, g, [camp](int valoare) {
+        QObject::connect(g, &QButtonGroup::idClicked, g, Guarded([camp](int valoare) {
             if (esteEditat(dm->tdda))
                 dm->tdda->FieldByName(QString::fromLatin1(camp)).SetAsInteger(valoare);
-        });
+        }));
     };
     scrieGrup(deducere_, "deducere");
     scrieGrup(impozit_, "procentimpozit");
@@ -322,7 +322,7 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
     jos->addWidget(Panel3, 1);
 
     auto clic = [this](QPushButton* b, void (Tfdda::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { TApplication::Guard([this, f] { (this->*f)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, f] { (this->*f)(); }));
     };
     clic(b1, &Tfdda::b1Click);
     clic(b2, &Tfdda::b2Click);
@@ -332,9 +332,9 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
     clic(c2, &Tfdda::c2Click);
     clic(s1, &Tfdda::s1Click);
     clic(s2, &Tfdda::s2Click);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Listeaza(true); }); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Listeaza(false); }); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { Listeaza(true); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { Listeaza(false); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     dbg->OnKeyDown = [this](int& key, int) {
         if (key == Qt::Key_Insert) {
             key = 0;
@@ -695,7 +695,7 @@ TfSectiiConventii::TfSectiiConventii(TComponent* owner)
     f->addRow(h2);
     v->addWidget(Panel2);
     auto clic = [this](QPushButton* b, void (TfSectiiConventii::*fn)()) {
-        connect(b, &QPushButton::clicked, this, [this, fn] { TApplication::Guard([this, fn] { (this->*fn)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, fn] { (this->*fn)(); }));
     };
     clic(b1, &TfSectiiConventii::b1Click);
     clic(b2, &TfSectiiConventii::b2Click);

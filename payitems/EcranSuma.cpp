@@ -52,8 +52,8 @@ TEcranSuma::TEcranSuma(TComponent* owner, TForm*& global, const QString& nume, c
         b->setMinimumHeight(32);
         LegaTaste(b, [this, b](int& key, int shift) { DBEdit1KeyDown(b, key, shift); });
     }
-    connect(b2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { b2Click(); }); });
-    connect(b3, &QPushButton::clicked, this, [this] { b3Click(); });
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { b2Click(); }));
+    connect(b3, &QPushButton::clicked, this, Guarded([this] { b3Click(); }));
     ActionList1 = new TActionList(this, this, QStringLiteral("ActionList1"));
     Action1 = ActionList1->Add(QStringLiteral("Action1"), QString(), QKeySequence(Qt::Key_F12), [this] {
         if (b2->isEnabled() && b2->isVisibleTo(this))

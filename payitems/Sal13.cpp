@@ -235,10 +235,10 @@ TfSal13::TfSal13(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSal13
     vp->addLayout(b);
     h->addWidget(panel);
     LegaTaste(an, [this](int& key, int shift) { anKeyDown(key, shift); });
-    connect(an, &QLineEdit::editingFinished, this, [this] { TApplication::Guard([this] { anExit(); }); });
+    connect(an, &QLineEdit::editingFinished, this, Guarded([this] { anExit(); }));
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
-    connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
     LegaTaste(j1, [this](int& key, int shift) { luna_1KeyDown(key, shift); });
     LegaTaste(j2, [this](int& key, int shift) { luna_1KeyDown(key, shift); });
 }

@@ -13,8 +13,6 @@
 
 TqrStatMedicale* qrStatMedicale = nullptr;
 
-using namespace payitems;
-
 namespace {
 
 // One unit of the old layout's heights, in mm.

@@ -98,11 +98,11 @@ TfActualizareAvans::TfActualizareAvans(TComponent* owner)
     setTabOrder(DBEdit4, DBEdit2);
     setTabOrder(DBEdit2, DBEdit3);
     h->addWidget(panel);
-    connect(j1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j1Click(); }); });
-    connect(j2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j3Click(); }); });
-    connect(j3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j3Click(); }); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton1Click(); }); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j3Click(); }));
+    connect(j3, &QPushButton::clicked, this, Guarded([this] { j3Click(); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 void TfActualizareAvans::FormShow()

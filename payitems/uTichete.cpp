@@ -93,7 +93,7 @@ TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fT
         bt->setObjectName(QString::fromLatin1(nume));
         bt->setAutoDefault(false);
         butoane->addWidget(bt);
-        connect(bt, &QPushButton::clicked, this, [this, h] { TApplication::Guard([this, h] { (this->*h)(); }); });
+        connect(bt, &QPushButton::clicked, this, Guarded([this, h] { (this->*h)(); }));
         return bt;
     };
     JvXPButton2 = buton("JvXPButton2", "Adauga", &TfTichete::JvXPButton2Click);
@@ -103,8 +103,8 @@ TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fT
     j2 = buton("j2", "A&nuleaza", &TfTichete::j2Click);
     f->addRow(butoane);
     h->addWidget(Panel3, 1);
-    connect(j3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j3Click(); }); });
-    connect(b, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { bClick(); }); });
+    connect(j3, &QPushButton::clicked, this, Guarded([this] { j3Click(); }));
+    connect(b, &QPushButton::clicked, this, Guarded([this] { bClick(); }));
     DBEdit3->OnExit = [this] {
         if (!dm->tSalarizare->IsEmpty())
             AfiseazaTichete(idRandLuna());

@@ -212,13 +212,15 @@ QString FaraSpatii(const QString& text)
 }
 
 // Accounts and codes are written without blanks at their ends (BRD's text
-// format drops control characters there as well); anything else in them is
-// checked. The name is laid out in its composed form, the form the file
-// holds, so that a padded field keeps its width.
+// format drops control characters there as well), the personal code in the
+// form every file writes; anything else in them is checked. The name is
+// laid out in its composed form, the form the file holds, so that a padded
+// field keeps its width.
 RandBanca FaraBlancuri(RandBanca r, int tip)
 {
-    for (QString* v : {&r.cont, &r.cnp, &r.marca, &r.nr_cont, &r.conventie})
+    for (QString* v : {&r.cont, &r.marca, &r.nr_cont, &r.conventie})
         *v = FaraSpatii(*v);
+    r.cnp = CnpInFisier(r.cnp);
     r.nume = ComposedText(r.nume);
     if (tip == 3)
         r.cont = FaraMargini(r.cont);

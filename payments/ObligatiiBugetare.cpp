@@ -131,6 +131,16 @@ void verificaCod(RefuzuriFisier& refuzuri, const RandObligatie& r)
     refuzuri.Verifica(CineObligatie(r), QStringLiteral("cod"), CodObligatie(r.cod), {FelCamp::Cifre, 3, {}, true});
 }
 
+// An amount owed is never below zero: D100's field would be left empty, as
+// though nothing were owed.
+void verificaDatorata(RefuzuriFisier& refuzuri, const RandObligatie& r)
+{
+    if (r.datorata < 0)
+        refuzuri.Adauga(QStringLiteral("%1 - campul suma datorata: este negativa (%2 lei)")
+                            .arg(CineObligatie(r))
+                            .arg(r.datorata));
+}
+
 void ridica(const RefuzuriFisier& refuzuri, const QString& fisier)
 {
     refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier));
@@ -248,8 +258,10 @@ QStringList LiniiDeclaratie(FelDeclaratie fel, const std::vector<RandObligatie>&
     RefuzuriFisier refuzuri;
     verificaCui(refuzuri, cui);
     for (const RandObligatie& r : randuri)
-        if (declaratInFisier(r))
+        if (declaratInFisier(r)) {
             verificaCod(refuzuri, r);
+            verificaDatorata(refuzuri, r);
+        }
     ridica(refuzuri, NumeFisierDeclaratie(fel, d));
     const QString perioada = QStringLiteral("%1,%2").arg(doua(d.luna)).arg(d.an, 4, 10, QChar(u'0'));
     QStringList l;

@@ -129,9 +129,15 @@ RezultatTransferCard TransferaPeCard(const FeluriCard& f, const QList<int>& sect
                                   .arg(Par(QStringLiteral("coalesce(s.avans, 0)")),
                                        Par(QStringLiteral("coalesce(s.avansco, 0)")), Par(QStringLiteral("z.v")), primire);
         if (f.avans) {
-            db.Exec(avans + CuSchema("update :s.conturilabanci k set sumaavans = greatest(p.avans - p.retineri, 0) "
-                               "from p, r where r.idpers = p.idpers and k.id = r.id"),
-                    lunar);
+            // The advance less its deductions, named like the other amounts
+            // when they leave it below zero.
+            SubZero(db.ExecuteParams(avans + CuSchema("update :s.conturilabanci k set sumaavans = greatest(p.avans - "
+                                                      "p.retineri, 0) from p join :s.personal pe on pe.id = p.idpers, "
+                                                      "r where r.idpers = p.idpers and k.id = r.id returning %1, "
+                                                      "p.avans - p.retineri")
+                                                 .arg(nume),
+                                     lunarText),
+                    {QStringLiteral("avans")}, negative);
             db.Exec(avans + CuSchema("update :s.salarizare s set cardavans = p.avans from p, r where r.idpers = p.idpers "
                                "and s.idpers = p.idpers and s.luna = $1 and s.anul = $2"),
                     lunar);

@@ -12,6 +12,7 @@ namespace payments {
 
 struct FeluriCard {
     bool lichidare = false, sal13 = false, avans = false, prima = false, stimulente = false, avansco = false;
+    bool Vreunul() const { return lichidare || sal13 || avans || prima || stimulente || avansco; }
 };
 
 // The month's rows without a bank (a bank deleted since) are removed first

@@ -2,6 +2,7 @@
 
 #include "payments/Comune.h"
 #include "payments/TransferCard.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
@@ -86,12 +87,12 @@ TfCeTransfera::TfCeTransfera(TComponent* owner) : TForm(owner, QStringLiteral("f
         h->addWidget(b);
     }
     l->addLayout(h);
-    connect(b1, &QPushButton::clicked, this, [this] { b1Click(); });
-    connect(b2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(b1, &QPushButton::clicked, this, Guarded([this] { b1Click(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(f12, &QShortcut::activated, this, [this] { b1Click(); });
+    connect(f12, &QShortcut::activated, this, Guarded([this] { b1Click(); }));
 }
 
 TfCeTransfera::~TfCeTransfera()
@@ -112,6 +113,10 @@ void TfCeTransfera::b1Click()
     if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
+    if (!f.Vreunul()) {
+        ShowMessage(QStringLiteral("Nu este bifata nicio suma: bifati sumele care se trec pe card."));
+        return;
+    }
     if (f.sal13 && !AreSalariul13()) {
         ShowMessage(QStringLiteral("Transferul salariului 13 nu este inca disponibil."));
         return;
@@ -148,8 +153,10 @@ void TfCeTransfera::JvXPButton1Click()
     if (!VerificaDrept(Operatie::FisiereBanca))
         return;
     const FeluriCard f = Bifate(this);
-    if (!(f.lichidare || f.sal13 || f.avans || f.prima || f.stimulente || f.avansco))
+    if (!f.Vreunul()) {
+        ShowMessage(QStringLiteral("Nu este bifata nicio suma: bifati sumele care se anuleaza de pe card."));
         return;
+    }
     if (MessageDlg(QStringLiteral("Anulati sumele bifate de pe carduri pentru luna ") + LunaAnului(QStringLiteral(" ")) +
                        QStringLiteral(" ?"),
                    mtConfirmation, mbYes | mbNo) != mrYes)

@@ -2,6 +2,7 @@
 
 #include "components/uQuenorPreview.h"
 #include "payments/Comune.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZQuery.h"
@@ -165,9 +166,9 @@ TfCareLaBanca::TfCareLaBanca(TComponent* owner) : TForm(owner, QStringLiteral("f
         h->addWidget(b);
     }
     l->addLayout(h);
-    connect(but, &QPushButton::clicked, this, [this] { butClick(); });
-    connect(b2, &QPushButton::clicked, this, [this] { b2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(but, &QPushButton::clicked, this, Guarded([this] { butClick(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { b2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
     if (!qrTransferLaBanca)
         qrTransferLaBanca = new TqrTransferLaBanca();
@@ -218,9 +219,11 @@ void TfCareLaBanca::PregatesteRaportarea()
     const QString com = comision->isChecked()
                             ? QStringLiteral("cast(round((b.comision*%1)/100,2) as numeric)").arg(coloana_)
                             : QStringLiteral("cast(0 as numeric)");
+    // The beneficiary's name of its two parts; a part never typed (NULL) is
+    // left out, not the whole name.
     QString lista;
     if (k == 6) {
-        lista = QStringLiteral("select (p.nume || ' ' || p.prenume) as nume, ' ' as marca, p.cnp as cnp, 0 as idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, ' ' as marca, p.cnp as cnp, 0 as idsectie, "
                                "b.cont_banca as conventie, s.suma_card as suma, %1 as comision, p.cont as cont, "
                                "p.idbanca, ' ' as nr_cont from %2dda as p, %2banci as b, %2sdda as s "
                                "where s.idpers = p.id and s.luna = :luna and s.anul = :anul and p.idbanca = :id and "
@@ -228,7 +231,7 @@ void TfCareLaBanca::PregatesteRaportarea()
                     .arg(com, s);
     } else {
         const bool plora = payments::TipSalarizare() == 3;
-        lista = QStringLiteral("select (p.nume || ' ' || p.prenume) as nume, p.cnp as cnp, p.marca, p.idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.cnp as cnp, p.marca, p.idsectie, "
                                "b.cont_banca as conventie, %1 as suma, %2 as comision, c.simbol as cont, c.idbanca, "
                                "c.nr_cont from %3personal as p, %3conturilabanci as c, %3sectii as sect, %3banci as b "
                                "where sect.id = p.idsectie and c.idpers = p.id and c.luna = :luna and c.anul = :anul "

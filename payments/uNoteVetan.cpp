@@ -1,5 +1,6 @@
 #include "payments/uNoteVetan.h"
 
+#include "platform/core/Application.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/TasteEditare.h"
@@ -61,12 +62,12 @@ TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNote
     h2->addWidget(j1);
     h2->addWidget(j2);
     l->addLayout(h2);
-    connect(jx1, &QPushButton::clicked, this, [this] { jx1Click(); });
-    connect(jx2, &QPushButton::clicked, this, [this] { jx2Click(); });
-    connect(jx3, &QPushButton::clicked, this, [this] { jx3Click(); });
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(jx1, &QPushButton::clicked, this, Guarded([this] { jx1Click(); }));
+    connect(jx2, &QPushButton::clicked, this, Guarded([this] { jx2Click(); }));
+    connect(jx3, &QPushButton::clicked, this, Guarded([this] { jx3Click(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 TfNoteVetan::~TfNoteVetan()
@@ -122,6 +123,9 @@ void TfNoteVetan::ModEditare(bool editare)
 
 void TfNoteVetan::jx1Click()
 {
+    // The right first, before anything is typed.
+    if (!VerificaDrept(Operatie::FisiereBanca))
+        return;
     idEditat_ = 0;
     DBEdit1->clear();
     DBEdit2->clear();
@@ -131,7 +135,7 @@ void TfNoteVetan::jx1Click()
 void TfNoteVetan::jx2Click()
 {
     const int r = dbg_note->currentRow();
-    if (r < 0)
+    if (r < 0 || !VerificaDrept(Operatie::FisiereBanca))
         return;
     idEditat_ = dbg_note->item(r, 0)->data(Qt::UserRole).toInt();
     DBEdit1->setText(dbg_note->item(r, 0)->text());

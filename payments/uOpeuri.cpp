@@ -79,8 +79,8 @@ TfOpeuri::TfOpeuri(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fOpe
         h->addWidget(b);
     }
     l->addLayout(h);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton1Click(); }); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton2Click(); }); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
 }
 
 TfOpeuri::~TfOpeuri()
@@ -135,8 +135,8 @@ TfSelData::TfSelData(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fS
     h->addWidget(j1);
     h->addWidget(j2);
     l->addLayout(h);
-    connect(j1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(j2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     LegaTaste(mc1, [this](int& key, int) {
         if (key == Qt::Key_Escape) {
             key = 0;

@@ -1,11 +1,13 @@
 #include "payments/uTransferPeCard.h"
 
 #include "payments/Comune.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/TasteEditare.h"
 #include "shell/udm.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace payments;
 
@@ -44,7 +47,7 @@ TfCeTransferaAlteSume::TfCeTransferaAlteSume(TComponent* owner) : TForm(owner, Q
     }
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
     l->addRow(j4);
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 TfCeTransferaAlteSume::~TfCeTransferaAlteSume()
@@ -57,6 +60,7 @@ TfTransferPeCard::TfTransferPeCard(TComponent* owner) : TForm(owner, QStringLite
 {
     fTransferPeCard = this;
     SetCaption(QStringLiteral("Transfer pe card"));
+    KeyPreview = true;
     resize(560, 520);
     auto* l = new QVBoxLayout(this);
     sectia = new QComboBox(this);
@@ -86,21 +90,27 @@ TfTransferPeCard::TfTransferPeCard(TComponent* owner) : TForm(owner, QStringLite
         b->setEnabled(false);
         h->addWidget(b);
     }
+    // The way out, with an account chosen or none at all.
+    h->addStretch();
+    j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    j4->setAutoDefault(false);
+    h->addWidget(j4);
     l->addLayout(h);
-    connect(sectia, &QComboBox::currentIndexChanged, this, [this] { ArataPersoane(); });
-    connect(dbg, &QListWidget::currentRowChanged, this, [this] { ArataConturi(); });
-    connect(conturi, &QTableWidget::currentCellChanged, this, [this] { EditeazaContul(); });
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
-    connect(alte, &QPushButton::clicked, this, [] {
+    connect(sectia, &QComboBox::currentIndexChanged, this, Guarded([this] { ArataPersoane(); }));
+    connect(dbg, &QListWidget::currentRowChanged, this, Guarded([this] { ArataConturi(); }));
+    connect(conturi, &QTableWidget::currentCellChanged, this, Guarded([this] { EditeazaContul(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
+    connect(alte, &QPushButton::clicked, this, Guarded([] {
         if (fCeTransferaAlteSume)
             fCeTransferaAlteSume->ShowModal();
-    });
+    }));
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(f12, &QShortcut::activated, this, [this] {
+    connect(f12, &QShortcut::activated, this, Guarded([this] {
         if (j1->isEnabled())
             j1Click();
-    });
+    }));
     if (!fCeTransferaAlteSume)
         new TfCeTransferaAlteSume(nullptr);
 }
@@ -184,12 +194,33 @@ void TfTransferPeCard::EditeazaContul()
     TextTemporar t(q, CuSchema(QStringLiteral("select * from :s.conturilabanci where id = :id")));
     q->ParamByName(QStringLiteral("id")).SetValue(idCont_);
     q->Open();
+    const auto sume = Sume();
     for (int i = 0; i < 13; ++i) {
         vechi_[size_t(i)] = q->FieldByName(QString::fromLatin1(kColoane[i])).AsInteger();
-        QLineEdit* e = i < 6 ? DBEdit[size_t(i)] : (fCeTransferaAlteSume ? fCeTransferaAlteSume->Sume[size_t(i - 6)] : nullptr);
-        if (e)
+        if (QLineEdit* e = sume[size_t(i)])
             e->setText(QString::number(vechi_[size_t(i)]));
     }
+}
+
+std::array<QLineEdit*, 13> TfTransferPeCard::Sume() const
+{
+    std::array<QLineEdit*, 13> sume{};
+    for (int i = 0; i < 13; ++i)
+        sume[size_t(i)] = i < 6 ? DBEdit[size_t(i)] : (fCeTransferaAlteSume ? fCeTransferaAlteSume->Sume[size_t(i - 6)] : nullptr);
+    return sume;
+}
+
+bool TfTransferPeCard::SumeTastate() const
+{
+    if (idCont_ == 0)
+        return false;
+    const auto sume = Sume();
+    return std::any_of(sume.begin(), sume.end(), [](const QLineEdit* e) { return e && e->isModified(); });
+}
+
+void TfTransferPeCard::FormKeyDown(int& key, int)
+{
+    EscapeRenuntaSauInchide(*this, key, SumeTastate(), [this] { j2Click(); });
 }
 
 bool TfTransferPeCard::j1Click()
@@ -198,8 +229,9 @@ bool TfTransferPeCard::j1Click()
         return false;
     QVariantList valori;
     QStringList set, unde;
+    const auto sume = Sume();
     for (int i = 0; i < 13; ++i) {
-        QLineEdit* e = i < 6 ? DBEdit[size_t(i)] : (fCeTransferaAlteSume ? fCeTransferaAlteSume->Sume[size_t(i - 6)] : nullptr);
+        QLineEdit* e = sume[size_t(i)];
         bool ok = true;
         const long long v = e ? e->text().trimmed().toLongLong(&ok) : vechi_[size_t(i)];
         if (!ok) {
@@ -222,8 +254,11 @@ bool TfTransferPeCard::j1Click()
         EditeazaContul();
         return false;
     }
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 13; ++i) {
         vechi_[size_t(i)] = valori[i].toLongLong();
+        if (sume[size_t(i)])
+            sume[size_t(i)]->setModified(false);
+    }
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
     QTableWidget* conturi;
     std::array<QLineEdit*, 6> DBEdit;
     QPushButton *j1, *j2, *alte;
+    QPushButton* j4;  // "Inchide", whatever is chosen
 
     void FormShow() override;
     // The persons of the section chosen.
@@ -46,8 +47,15 @@ public:
     // value is not a whole number or the row changed meanwhile.
     bool j1Click();
     void j2Click();
+    // Escape gives up the amounts typed (as "Anuleaza (Esc)"), and with
+    // nothing typed closes the window.
+    void FormKeyDown(int& key, int shift) override;
 
 private:
+    // The amounts of the account shown, the other amounts' window's too.
+    std::array<QLineEdit*, 13> Sume() const;
+    bool SumeTastate() const;
+
     QFormLayout* panou_ = nullptr;
     int idCont_ = 0;
     std::array<long long, 13> vechi_{};

@@ -136,7 +136,7 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
         f.setBold(true);
         rg[i]->setFont(f);
         lg->addWidget(rg[i]);
-        connect(rg[i], &QRadioButton::clicked, this, [this] { rgClick(); });
+        connect(rg[i], &QRadioButton::clicked, this, Guarded([this] { rgClick(); }));
     }
     rg[0]->setChecked(true);
     dreapta->addWidget(grup);
@@ -178,16 +178,16 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     dreapta->addWidget(j2, 0, Qt::AlignRight);
     grila->addLayout(dreapta, 0, 1);
     grila->setColumnStretch(0, 1);
-    connect(JvXPButton4, &QPushButton::clicked, this, [this] { JvXPButton4Click(); });
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j3, &QPushButton::clicked, this, [this] { j3Click(); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { Close(); });
-    connect(JvXPButton6, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton6Click(); }); });
-    connect(j4, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { j4Click(); }); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });
-    connect(nr_mediu, &QLineEdit::editingFinished, this, [this] { TApplication::Guard([this] { nr_mediuExit(); }); });
+    connect(JvXPButton4, &QPushButton::clicked, this, Guarded([this] { JvXPButton4Click(); }));
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j3, &QPushButton::clicked, this, Guarded([this] { j3Click(); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { Close(); }));
+    connect(JvXPButton6, &QPushButton::clicked, this, Guarded([this] { JvXPButton6Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
+    connect(nr_mediu, &QLineEdit::editingFinished, this, Guarded([this] { nr_mediuExit(); }));
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
     if (!qrViramente)
         new TqrViramente();
@@ -212,6 +212,9 @@ void TfViramente::FormShow()
     const bool gasit = LaParametriiLunii();
     TZTable* p = dm->tParametrii;
     nr_mediu->setText(gasit ? p->FieldByName(F("nr_mediu")).AsCurrency().ToString() : QStringLiteral("0"));
+    // Leaving the field saves it in the month's parameters: typed only by
+    // whoever may write them ("Calculeaza!" asks the same right).
+    nr_mediu->setReadOnly(!Permis(Operatie::FisiereBanca));
     jclb->clear();
     const bool neplatitor = gasit && p->FieldByName(F("neplatitor_tva")).AsBoolean();
     JvXPButton5->setEnabled(neplatitor && dm->tMonitor->FieldByName(F("prefix")).AsInteger() == 0);

@@ -129,7 +129,7 @@ Tfd100::Tfd100(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fd100"))
         auto* b = new QPushButton(QString::fromLatin1(text), parinte);
         b->setObjectName(QString::fromLatin1(nume));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [h] { TApplication::Guard(h); });
+        connect(b, &QPushButton::clicked, this, Guarded(h));
         return b;
     };
     pc1 = new QTabWidget(this);
@@ -175,7 +175,7 @@ Tfd100::Tfd100(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fd100"))
         "privind obligatiile de plata la bugetul asigurarilor sociale si fondurilor speciale", dm->sd102, DeclaratieD102);
     pc1->addTab(TabSheet1, QStringLiteral("Declaratia 100"));
     pc1->addTab(TabSheet2, QStringLiteral("Declaratia 102"));
-    connect(pc1, &QTabWidget::currentChanged, this, [this](int t) { ArataTab(t); });
+    connect(pc1, &QTabWidget::currentChanged, this, Guarded([this](int t) { ArataTab(t); }));
 
     auto* mijloc = new QHBoxLayout;
     l->addLayout(mijloc, 1);
@@ -332,13 +332,13 @@ Tfd100::Tfd100(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fd100"))
             Close();
         }
     });
-    connect(Edit2, &QLineEdit::editingFinished, this, [this] {
+    connect(Edit2, &QLineEdit::editingFinished, this, Guarded([this] {
         int zi = 0;
         if (deschis_ && !IntregTastat(Edit2->text(), zi)) {
             ShowMessage(QStringLiteral("Indroduceti doar valori intregi!"));
             Edit2->setFocus();
         }
-    });
+    }));
     DBLookupListBox1->OnKeyDown = [this](int& key, int) {
         const int k = key;
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Insert || k == Qt::Key_Delete ||
@@ -392,6 +392,11 @@ void Tfd100::FormShow()
     const int idtrez = parametri ? dm->tParametrii->FieldByName(Fd("idtrez")).AsInteger() : 0;
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(idtrez));
     ve1->setText(parametri ? dm->tParametrii->FieldByName(Fd("totaldiminuari")).AsString() : QString());
+    // Kept for the month on the way out only by whoever writes the
+    // declarations: the others see them, and cannot type what would be lost.
+    const bool scrie = Permis(Operatie::Declaratii);
+    ve1->setReadOnly(!scrie);
+    DBLookupComboBox1->setEnabled(scrie);
     ArataTab(pc1->currentIndex());
     ModEditare(false);
 }

@@ -1,6 +1,7 @@
 #include "payroll/uIntrebare.h"
 
 #include "components/ControaleSetari.h"
+#include "platform/core/Application.h"
 #include "shell/dialogs/ControaleDialog.h"
 
 #include <QHBoxLayout>
@@ -67,8 +68,8 @@ TfIntrebare::TfIntrebare(TComponent* owner)
     butoane->addWidget(j1);
     butoane->addWidget(j2);
     layout->addLayout(butoane);
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
     for (QWidget* w : {static_cast<QWidget*>(j1), static_cast<QWidget*>(j2)})
         LegaTaste(w, [this](int& key, int shift) { DBEdit1KeyDown(key, shift); });
     for (const char* text : {"Centralizator &general", "Centralizator general &selectiv",

@@ -1,5 +1,7 @@
 #include "payroll/uIntrebareStat.h"
 
+#include "platform/core/Application.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,8 +31,8 @@ TfIntrebareStat::TfIntrebareStat(TComponent* owner)
     b->addWidget(j1);
     b->addWidget(j2);
     v->addLayout(b);
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
     resize(300, 140);
 }
 

@@ -1,6 +1,7 @@
 #include "payroll/uProcentPenalizari.h"
 
 #include "payroll/PregatireLuna.h"
+#include "platform/core/Application.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/dialogs/ControaleDialog.h"
@@ -29,7 +30,7 @@ public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::FocusOut)
-            laIesire_();
+            TApplication::Guard(laIesire_);
         return false;
     }
 
@@ -68,7 +69,7 @@ TfProcentPenalizari::TfProcentPenalizari(TComponent* owner) : TForm(owner, QStri
     setTabOrder(Edit2, CheckBox1);
     setTabOrder(CheckBox1, JvXPButton1);
     setTabOrder(JvXPButton1, Edit3);
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, CheckBox1, JvXPButton1, Edit3})
         LegaTaste(w, [this, w](int& key, int shift) { Edit1KeyDown(w, key, shift); });
     new Iesire(Edit1, [this] { Edit1Exit(Edit1); });

@@ -2,6 +2,7 @@
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
@@ -35,7 +36,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::FocusOut)
-            f_();
+            TApplication::Guard(f_);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "personnel/DialogRand.h"
 
 #include "personnel/Campuri.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 
 #include <QBoxLayout>
@@ -17,8 +18,8 @@ TDialogRand::TDialogRand(TComponent* owner, const QString& nume, QWidget* panou,
         panou, this, sursa, perechi, [this](QWidget* camp, int& key, int shift) { CampKeyDown(camp, key, shift); });
     BitBtn1 = new QPushButton(QStringLiteral("&De acord"), this);
     BitBtn2 = new QPushButton(QStringLiteral("A&nuleaza"), this);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
 }
 
 TDialogRand::~TDialogRand() = default;

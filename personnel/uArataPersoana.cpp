@@ -1,5 +1,6 @@
 #include "personnel/uArataPersoana.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/WindowDates.h"
 
 #include "personnel/RaportPersonal.h"
@@ -176,9 +177,9 @@ TfArataPersoana::TfArataPersoana(TComponent* owner)
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
     j4->setAutoDefault(false);
     layout->addWidget(j4, 0, Qt::AlignLeft);
-    connect(Prima, &QPushButton::clicked, this, [this] { PrimaClick(); });
-    connect(Ultima, &QPushButton::clicked, this, [this] { UltimaClick(); });
-    connect(j4, &QPushButton::clicked, this, [this] { Close(); });
+    connect(Prima, &QPushButton::clicked, this, Guarded([this] { PrimaClick(); }));
+    connect(Ultima, &QPushButton::clicked, this, Guarded([this] { UltimaClick(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 void TfArataPersoana::FormShow()

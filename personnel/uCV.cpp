@@ -151,13 +151,13 @@ TfCV::TfCV(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fCV")), inst
         btn->setAutoDefault(false);
         c.LegaTaste(btn);
     }
-    connect(AdaugaStudii, &QPushButton::clicked, this, [this] { AdaugaStudiiClick(); });
-    connect(ModificaStudii, &QPushButton::clicked, this, [this] { ModificaStudiiClick(); });
-    connect(StergeStudii, &QPushButton::clicked, this, [this] { StergeStudiiClick(); });
-    connect(BtnPoza, &QPushButton::clicked, this, [this] { PozaClick(); });
-    connect(BtnStergePoza, &QPushButton::clicked, this, [this] { StergePozaClick(); });
-    connect(BtnDeAcord, &QPushButton::clicked, this, [this] { DeAcordClick(); });
-    connect(BtnRenunta, &QPushButton::clicked, this, [this] { RenuntaClick(); });
+    connect(AdaugaStudii, &QPushButton::clicked, this, Guarded([this] { AdaugaStudiiClick(); }));
+    connect(ModificaStudii, &QPushButton::clicked, this, Guarded([this] { ModificaStudiiClick(); }));
+    connect(StergeStudii, &QPushButton::clicked, this, Guarded([this] { StergeStudiiClick(); }));
+    connect(BtnPoza, &QPushButton::clicked, this, Guarded([this] { PozaClick(); }));
+    connect(BtnStergePoza, &QPushButton::clicked, this, Guarded([this] { StergePozaClick(); }));
+    connect(BtnDeAcord, &QPushButton::clicked, this, Guarded([this] { DeAcordClick(); }));
+    connect(BtnRenunta, &QPushButton::clicked, this, Guarded([this] { RenuntaClick(); }));
 
     ActionList1 = new TActionList(this, this, S("ActionList1"));
     ActionList1->Add(S("Action1"), S("&De acord (F12)"), QKeySequence(Qt::Key_F12), [this] {

@@ -4,6 +4,7 @@
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
 #include "personnel/NomenclatorCor.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/udm.h"
@@ -44,10 +45,10 @@ TfCataCor::TfCataCor(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fC
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     layout->addWidget(ProgressBar1);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
+    connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
 }
 
 void TfCataCor::FormShow()

@@ -1,5 +1,6 @@
 #include "personnel/uCentreCost.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
 #include "shell/uextra_dm.h"
@@ -91,7 +92,7 @@ TfActualizare_CentreCost::TfActualizare_CentreCost(TComponent* owner)
     rand->addWidget(SpeedButton1);
     rand->addStretch();
     Aseaza(culoare, QStringLiteral("Culoare de reprezentare"));
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     picteazaMostra(mostra_);
     FormCreate();
 }

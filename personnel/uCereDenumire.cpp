@@ -1,5 +1,6 @@
 #include "personnel/uCereDenumire.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>
@@ -20,14 +21,14 @@ TfCereDenumire::TfCereDenumire(TComponent* owner)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     // Names are kept in capitals: letters typed become capitals where the
     // cursor is.
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(Edit1, &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
         const QString mari = text.toUpper();
         if (mari == text)
             return;
         const int pozitie = Edit1->cursorPosition();
         Edit1->setText(mari);
         Edit1->setCursorPosition(pozitie);
-    });
+    }));
     layout->addWidget(Edit1);
     auto* butoane = new QHBoxLayout;
     butoane->addStretch();
@@ -38,8 +39,8 @@ TfCereDenumire::TfCereDenumire(TComponent* owner)
     butoane->addWidget(BitBtn1);
     butoane->addWidget(BitBtn2);
     layout->addLayout(butoane);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
 }
 
 QString TfCereDenumire::Denumire() const { return Edit1->text().trimmed(); }

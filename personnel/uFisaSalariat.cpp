@@ -5,6 +5,7 @@
 #include "personnel/Campuri.h"
 #include "personnel/uqrFisaEvidenta.h"
 #include "personnel/uqrFisaSalariat.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
@@ -38,7 +39,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::FocusOut)
-            handler_();
+            TApplication::Guard(handler_);
         return false;
     }
 
@@ -106,7 +107,7 @@ TfFisaSalariat::TfFisaSalariat(TComponent* owner)
     setTabOrder(FisaVenituri, FisaEvidenta);
     new LaIesireFisa(c1an, [this] { c1anExit(); });
     new LaIesireFisa(c2an, [this] { c2anExit(); });
-    connect(Afiseaza, &QPushButton::clicked, this, [this] { AfiseazaClick(); });
+    connect(Afiseaza, &QPushButton::clicked, this, Guarded([this] { AfiseazaClick(); }));
 
     qrFisaSalariat = std::make_unique<TqrFisaSalariat>();
     qrFisaEvidenta = std::make_unique<TqrFisaEvidenta>();

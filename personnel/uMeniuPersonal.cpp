@@ -3,6 +3,7 @@
 #include "components/Alegere.h"
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/uEditorCatalog.h"
@@ -142,7 +143,7 @@ TfMeniuPersonal::TfMeniuPersonal(TComponent* owner)
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px"));
         b->installEventFilter(this);
         bara->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { OperatieClick(i); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, i] { OperatieClick(i); }));
         Operatii << b;
     }
     Titlu->installEventFilter(this);
@@ -152,11 +153,11 @@ TfMeniuPersonal::TfMeniuPersonal(TComponent* owner)
     BitBtn1->setAutoDefault(false);
     dreapta->addWidget(BitBtn1);
 
-    connect(Inchide, &QPushButton::clicked, this, [this] { Close(); });
-    connect(Titlu, &QToolButton::clicked, this, [this] { DeschideBara(!BaraDeschisa()); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { CautaMarca(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { CautaMarca(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { DetaliiSalariatClick(); });
+    connect(Inchide, &QPushButton::clicked, this, Guarded([this] { Close(); }));
+    connect(Titlu, &QToolButton::clicked, this, Guarded([this] { DeschideBara(!BaraDeschisa()); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, Guarded([this] { CautaMarca(); }));
+    connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { CautaMarca(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { DetaliiSalariatClick(); }));
     DeschideBara(false);
 }
 
@@ -286,6 +287,8 @@ void TfMeniuPersonal::OperatieClick(int i)
         ecran->ShowModal();
         break;
     }
+    // What a refused save left typed went with the item's window.
+    RenuntaLaSalvarileRefuzate(this);
     p->Locate(QStringLiteral("id"), {IdPersoana});
     if (o.pregatire == Pregatire::Transfer && !p->IsEmpty())
         dm->tSectii->Locate(QStringLiteral("id"), {campPersoana("idsectie")});

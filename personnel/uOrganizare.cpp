@@ -3,6 +3,7 @@
 #include "components/ControaleSetari.h"
 #include "personnel/IndiceManopera.h"
 #include "personnel/uCereDenumire.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
@@ -44,7 +45,7 @@ protected:
     {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
             return false;
-        inchide_();
+        TApplication::Guard(inchide_);
         return true;
     }
 
@@ -127,17 +128,17 @@ TfOrganizare::TfOrganizare(TComponent* owner)
     dreapta->addStretch();
     Panel1->hide();
 
-    connect(tv, &QTreeWidget::itemClicked, this, [this] { tvClick(); });
-    connect(tv, &QTreeWidget::currentItemChanged, this, [this] { tvClick(); });
-    connect(b1, &QPushButton::clicked, this, [this] { b1Click(); });
-    connect(b2, &QPushButton::clicked, this, [this] { b2Click(); });
-    connect(b3, &QPushButton::clicked, this, [this] { b3Click(); });
-    connect(b4, &QPushButton::clicked, this, [this] { b4Click(); });
-    connect(b5, &QPushButton::clicked, this, [this] { b5Click(); });
-    connect(b6, &QPushButton::clicked, this, [this] { b6Click(); });
-    connect(b7, &QPushButton::clicked, this, [this] { b7Click(); });
-    connect(ht1, &QPushButton::clicked, this, [this] { ht1Click(); });
-    connect(ht2, &QPushButton::clicked, this, [this] { ht2Click(); });
+    connect(tv, &QTreeWidget::itemClicked, this, Guarded([this] { tvClick(); }));
+    connect(tv, &QTreeWidget::currentItemChanged, this, Guarded([this] { tvClick(); }));
+    connect(b1, &QPushButton::clicked, this, Guarded([this] { b1Click(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { b2Click(); }));
+    connect(b3, &QPushButton::clicked, this, Guarded([this] { b3Click(); }));
+    connect(b4, &QPushButton::clicked, this, Guarded([this] { b4Click(); }));
+    connect(b5, &QPushButton::clicked, this, Guarded([this] { b5Click(); }));
+    connect(b6, &QPushButton::clicked, this, Guarded([this] { b6Click(); }));
+    connect(b7, &QPushButton::clicked, this, Guarded([this] { b7Click(); }));
+    connect(ht1, &QPushButton::clicked, this, Guarded([this] { ht1Click(); }));
+    connect(ht2, &QPushButton::clicked, this, Guarded([this] { ht2Click(); }));
 }
 
 int TfOrganizare::IdNod(const QTreeWidgetItem* nod) { return nod ? nod->data(0, kRolId).toInt() : 0; }

@@ -3,6 +3,7 @@
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
 #include "personnel/uProcentSpor.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -62,11 +63,11 @@ TfPersoanaRetineri::TfPersoanaRetineri(TComponent* owner)
         });
     }
     butoane->addStretch();
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(b1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(b2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(b3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(b1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(b3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
 
     retineri_ = {dm->tPersoaneRetineri, dm->qPersoaneRetineri, [this](bool nou) { return EditeazaLinie(true, nou, DBLookupListBox1); },
                  [this] { DeschideRetineri(); }};

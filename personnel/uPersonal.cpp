@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Drepturi.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -99,7 +100,7 @@ void TfPersonal::construiestePanoul()
     c.Aseaza(cor, S("Cod Cor"));
     c.LegaTaste(DBEditCor);
     c.LegaTaste(CautaCor);
-    connect(CautaCor, &QPushButton::clicked, this, [this] { CautaCorClick(); });
+    connect(CautaCor, &QPushButton::clicked, this, Guarded([this] { CautaCorClick(); }));
     // "Functie": the list of functions, or the name typed freely for
     // universities; one of the two is shown.
     auto* functie = new QWidget(campuri);
@@ -242,7 +243,7 @@ void TfPersonal::construiestePanoul()
         else if (bifa->DataField() == QLatin1String("sedepuneff"))
             SeDepuneFisa = bifa;
     }
-    connect(FunctieDeBaza, &QCheckBox::clicked, this, [this] { FunctieDeBazaClick(); });
+    connect(FunctieDeBaza, &QCheckBox::clicked, this, Guarded([this] { FunctieDeBazaClick(); }));
     LaIesire(FunctieDeBaza, [this] { FunctieDeBazaExit(); });
 
     // The dependants, with their three buttons.
@@ -267,9 +268,9 @@ void TfPersonal::construiestePanoul()
     }
     butoane->addStretch();
     g->addLayout(butoane);
-    connect(AdaugaCoasigurat, &QPushButton::clicked, this, [this] { AdaugaCoasiguratClick(); });
-    connect(ModificaCoasigurat, &QPushButton::clicked, this, [this] { ModificaCoasiguratClick(); });
-    connect(StergeCoasigurat, &QPushButton::clicked, this, [this] { StergeCoasiguratClick(); });
+    connect(AdaugaCoasigurat, &QPushButton::clicked, this, Guarded([this] { AdaugaCoasiguratClick(); }));
+    connect(ModificaCoasigurat, &QPushButton::clicked, this, Guarded([this] { ModificaCoasiguratClick(); }));
+    connect(StergeCoasigurat, &QPushButton::clicked, this, Guarded([this] { StergeCoasiguratClick(); }));
 }
 
 void TfPersonal::AlegeListaFunctii(TDataSource* sursa, const QString& coloana)
@@ -470,16 +471,24 @@ void TfPersonal::CnpExit()
     if (!InEditare(p))
         return;
     // Every section is searched, those who left included; the employee
-    // being modified is not his own double.
+    // being modified is not his own double. Codes are compared as the files
+    // write them (a blank at an end is no other code): the candidates hold
+    // the typed digits, and the one rule decides.
+    const QString cod = CnpInFisier(DBEditCnp->text());
+    if (cod.isEmpty())
+        return;
     const bool modificare = p->State() == dsEdit;
     const TPgResult r = dm->db->ExecuteParams(
-        QStringLiteral("select nume, prenume from %1personal where cnp = $1%2 order by id limit 1")
+        QStringLiteral("select nume, prenume, cnp from %1personal where strpos(cnp, $1) > 0%2 order by id")
             .arg(dm->PrefixSchema, modificare ? QStringLiteral(" and id <> $2") : QString()),
-        modificare ? TPgParams{DBEditCnp->text().toUtf8(), p->FieldByName(QStringLiteral("id")).AsString().toUtf8()}
-                   : TPgParams{DBEditCnp->text().toUtf8()});
-    if (PQntuples(r.get()) > 0)
-        ShowMessage(QStringLiteral("Cnp existent la ") + QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) + u' ' +
-                    QString::fromUtf8(PQgetvalue(r.get(), 0, 1)));
+        modificare ? TPgParams{cod.toUtf8(), p->FieldByName(QStringLiteral("id")).AsString().toUtf8()}
+                   : TPgParams{cod.toUtf8()});
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        if (CnpInFisier(QString::fromUtf8(PQgetvalue(r.get(), i, 2))) == cod) {
+            ShowMessage(QStringLiteral("Cnp existent la ") + QString::fromUtf8(PQgetvalue(r.get(), i, 0)) + u' ' +
+                        QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+            return;
+        }
 }
 
 void TfPersonal::FunctieExit()

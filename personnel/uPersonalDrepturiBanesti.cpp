@@ -6,6 +6,7 @@
 #include "personnel/uMinim.h"
 #include "personnel/uProcentSpor.h"
 #include "personnel/uRepartizareNote.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/DbGrid.h"
@@ -116,7 +117,7 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
     TDBEdit* vechimeAni = c.Edit(S("DBEdit2"), S("Vechime in unitate (ani)"), S("vechime_aa"));
     LabelVechime = c.Eticheta(vechimeAni);
     TDBEdit* vechimeLuni = c.Edit(S("DBEdit3"), S("(luni)"), S("vechime_ll"));
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
 
     QWidget* pagini = construiestePagini();
     v->addWidget(pagini);
@@ -164,7 +165,7 @@ void TfPersonalDrepturiBanesti::construiestePanoul()
         {bn1, &TfPersonalDrepturiBanesti::bn1Click}, {bn2, &TfPersonalDrepturiBanesti::bn2Click},
         {bn3, &TfPersonalDrepturiBanesti::bn3Click}};
     for (const auto& [b, f] : actiuni) {
-        connect(b, &QPushButton::clicked, this, [this, f = f] { (this->*f)(); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, f = f] { (this->*f)(); }));
         LegaTaste(b, [this, b = b](int& key, int shift) { CampKeyDown(b, key, shift); });
     }
     LegaTaste(JvXPButton1, [this](int& key, int shift) {

@@ -76,8 +76,8 @@ TfProcentSpor::TfProcentSpor(TComponent* owner)
     butoane->addWidget(BitBtn1);
     butoane->addWidget(BitBtn2);
     g->addLayout(butoane, 7, 0, 1, 3);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Accepta(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { Accepta(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     QWidget* ordine[] = {DBLookupComboBox1, DBEdit1, DBCheckBox1, DBEdit2, DBEdit3, BitBtn1, BitBtn2};
     for (size_t i = 0; i < std::size(ordine); ++i) {
         QWidget* c = ordine[i];

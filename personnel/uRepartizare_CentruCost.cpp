@@ -3,6 +3,7 @@
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
 #include "personnel/uCentreCost.h"
+#include "platform/core/Application.h"
 #include "platform/db/ZReadOnlyQuery.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Ecrane.h"
@@ -130,12 +131,12 @@ TfRepartizare_CentruCost::TfRepartizare_CentruCost(TComponent* owner)
     JvXPButton3->setEnabled(false);
     j4 = buton(this, copii, "&Inchide");
 
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(b1, &QPushButton::clicked, this, [this] { b1Click(); });
-    connect(b2, &QPushButton::clicked, this, [this] { b2Click(); });
-    connect(b3, &QPushButton::clicked, this, [this] { b3Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(b1, &QPushButton::clicked, this, Guarded([this] { b1Click(); }));
+    connect(b2, &QPushButton::clicked, this, Guarded([this] { b2Click(); }));
+    connect(b3, &QPushButton::clicked, this, Guarded([this] { b3Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
 }
 
 int TfRepartizare_CentruCost::idPersoana() const { return dm->tPersonal->FieldByName(QStringLiteral("id")).AsInteger(); }

@@ -2,6 +2,7 @@
 
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
@@ -48,8 +49,8 @@ TfSchimbaSectia::TfSchimbaSectia(TComponent* owner)
     }
     jos->addLayout(butoane);
     layout->addWidget(panel, 2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }
 
 void TfSchimbaSectia::FormShow()

@@ -1,5 +1,6 @@
 #include "personnel/uSelFormaInvatamant.h"
 
+#include "platform/core/Application.h"
 #include "shell/dialogs/ControaleDialog.h"
 
 #include <QButtonGroup>
@@ -49,8 +50,8 @@ TfSelFormaInvatamant::TfSelFormaInvatamant(TComponent* owner) : TForm(owner, QSt
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setAutoDefault(false);
     layout->addWidget(Button1);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
 }
 
 TfSelFormaInvatamant::~TfSelFormaInvatamant()

@@ -16,7 +16,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KELBO_BUILD_TYPE:-Debug} >/
 cmake --build "$build" -j "$jobs" --target kelbo_capturi kelbo_test_template
 
 mkdir -p "$out"
-export KELBO_CAPTURI=$out LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8
-./scripts/with-test-db.sh sh -c '"$1" "$2" && shift 2 && exec "$@"' sh \
+# The clerks' locale is given to a new process, never taken by this shell:
+# install-deps.sh may have made it after this shell started, and a process's
+# C library does not see a locale made after its first look.
+env KELBO_CAPTURI="$out" LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8 \
+  ./scripts/with-test-db.sh sh -c '"$1" "$2" && shift 2 && exec "$@"' sh \
   "$build/bin/kelbo_test_template" "$build/db/public.sql" \
   "$build/bin/kelbo_capturi" "$@"

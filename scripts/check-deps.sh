@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Every package the build asks for is named in the README's dependency
-# table, every Debian package of that table is installed by
-# scripts/install-deps.sh, and every package install-deps.sh installs is in
-# that table, so that a person can install by hand what the scripts install.
+# Every package the build uses is named in the README's dependency table,
+# every Debian package of that table is installed by scripts/install-deps.sh,
+# every package installed anywhere in the tree is in that table, and the
+# table names nothing the build does not use, so that a person can install
+# by hand what the scripts install.
 #
-# What the build asks for, read from every CMakeLists.txt and .cmake file as
-# CMake reads them (commands in any case, quoted and bracket arguments,
-# comments): find_package's package and its components (after COMPONENTS,
-# OPTIONAL_COMPONENTS or REQUIRED); pkg_check_modules' and
+# Before the build, what the build asks for, read from every CMakeLists.txt
+# and .cmake file as CMake reads them (commands in any case, quoted and
+# bracket arguments, comments): find_package's package and its components
+# (after COMPONENTS, OPTIONAL_COMPONENTS or REQUIRED); pkg_check_modules' and
 # pkg_search_module's modules; what find_library, find_path, find_file and
 # find_program look for; check_include_file's headers and
-# check_library_exists' library; and a library linked by its bare name
+# check_library_exists' library; a library linked by its bare name
 # (target_link_libraries, link_libraries, the DEPS of the project's own
-# functions) that is none of the build's targets.
+# functions) that is none of the build's targets, and by a -l flag wherever
+# it stands (link options, linker flags, link properties); a program a custom
+# command or execute_process runs by its bare name; and what the build
+# would download itself (FetchContent, ExternalProject, file(DOWNLOAD)),
+# which no table makes right. Each name of the table's build column must be
+# asked for. Every `apt-get install` of the tree's scripts is read too.
+#
+# With --build BUILD, after the build, what it really used, each file mapped
+# to the Debian package that holds it: every header of the system that an
+# object read (Ninja's records), every library of a link line (CMake's file
+# API), every program CMake found or the build runs (the cache, the custom
+# commands, Qt's code generators). Each must come from a package that
+# scripts/install-deps.sh installs, or one those depend on; and each Debian
+# package of the table must hold something the build used, a program the
+# tree's scripts, sources or tests name (by its own name too), or a font
+# they name (itself, or through the packages it stands for), unless another
+# package of the table brings it anyway.
 #
 # The README's table ("## Dependencies"): one row per package, its second
 # column the names the build asks for (`Qt6` (Core, Widgets), `zint`,
@@ -21,12 +38,22 @@
 # parentheses.
 #
 # Lists every gap and fails when there is one.
-# Usage: check-deps.sh [TREE]   (the source tree; this one by default)
+# Usage: check-deps.sh [--build BUILD] [TREE]   (the source tree; this one by default)
 set -euo pipefail
+build=
+if [ "${1:-}" = --build ]; then
+  build=$(realpath "$2")
+  shift 2
+fi
 cd "${1:-$(dirname "$0")/..}"
-exec python3 - <<'PY'
+exec python3 - "$build" <<'PY'
+import glob
+import json
 import os
 import re
+import shlex
+import shutil
+import subprocess
 import sys
 
 found = False
@@ -98,11 +125,17 @@ def commands(text):
     return out
 
 
+def build_tree(path):
+    """A folder CMake built in: its cache, and the CMakeFiles folder it
+    makes beside it (a stray CMakeCache.txt alone makes no build tree)."""
+    return os.path.isfile(os.path.join(path, "CMakeCache.txt")) and os.path.isdir(os.path.join(path, "CMakeFiles"))
+
+
 def build_files():
-    """Every CMakeLists.txt and .cmake file of the tree; build trees (a
-    CMakeCache.txt in the folder) left out, wherever they stand."""
+    """Every CMakeLists.txt and .cmake file of the tree; build trees left
+    out, wherever they stand."""
     for root, dirs, files in os.walk("."):
-        dirs[:] = sorted(d for d in dirs if d != ".git" and not os.path.exists(os.path.join(root, d, "CMakeCache.txt")))
+        dirs[:] = sorted(d for d in dirs if d != ".git" and not build_tree(os.path.join(root, d)))
         for f in sorted(files):
             if f == "CMakeLists.txt" or f.endswith(".cmake"):
                 yield os.path.normpath(os.path.join(root, f))
@@ -122,12 +155,41 @@ def is_option(word, words):
     return word in words or word.startswith("NO_")
 
 
-def asks(files):
-    """What the build asks for: (place, name, components)."""
+LINK_FLAG_COMMANDS = {"target_link_options", "add_link_options", "set", "string", "list", "set_property",
+                      "set_target_properties", "set_directory_properties", "target_link_directories"}
+DOWNLOADS = {"fetchcontent_declare", "fetchcontent_populate", "fetchcontent_makeavailable", "externalproject_add"}
+
+
+def downloads(files):
+    """What the build would download itself: (place, name, how)."""
+    for f, cmds in files:
+        for name, line, args in cmds:
+            if name in DOWNLOADS and args:
+                yield f"{f}:{line}", args[0], name
+            elif name == "file" and args and args[0] == "DOWNLOAD" and len(args) > 1:
+                yield f"{f}:{line}", args[1], "file(DOWNLOAD)"
+
+
+def link_flags(args):
+    """The libraries -l flags name in a command's arguments (alone, after
+    -Wl, or LINKER:, in a string of flags)."""
+    for a in args:
+        for word in re.split(r"[\s,;]+", a):
+            m = re.fullmatch(r"(?:LINKER:)?-l(:?[A-Za-z0-9_.+-]+)", word)
+            if m and "$" not in word:
+                yield m.group(1)
+
+
+def parse(files):
     parsed = []
     for f in files:
         with open(f, errors="replace") as fh:
             parsed.append((f, commands(fh.read())))
+    return parsed
+
+
+def asks(parsed):
+    """What the build asks for: (place, name, components)."""
     # The build's own targets, and its own functions (their first argument
     # a target, their DEPS linked).
     targets, functions = set(), set()
@@ -183,6 +245,17 @@ def asks(files):
                 for a in args[0].split(";") if name == "check_include_files" else args[:1]:
                     if "$" not in a:
                         yield place, a, []
+            elif name in LINK_FLAG_COMMANDS:
+                for lib in link_flags(args):
+                    if lib not in targets:
+                        yield place, lib, []
+            elif name in ("add_custom_command", "add_custom_target", "execute_process"):
+                # The program each COMMAND runs, when it is named as it
+                # stands (not a variable, a path or a target of the build).
+                for at, a in enumerate(args[:-1]):
+                    tool = args[at + 1]
+                    if a == "COMMAND" and re.fullmatch(r"[A-Za-z0-9_.+-]+", tool) and tool not in targets:
+                        yield place, tool, []
             else:
                 if name in ("target_link_libraries", "link_libraries"):
                     items = args[1:] if name == "target_link_libraries" else args
@@ -238,7 +311,7 @@ def installed():
     with open(path) as fh:
         text = fh.read()
     out = {}
-    for m in re.finditer(r"PACKAGES\+?=\(([^)]*)\)", text):
+    for m in PACKAGE_LISTS.finditer(text):
         body = m.group(1)
         for w in re.finditer(r"#[^\n]*|\S+", body):
             if not w.group(0).startswith("#"):
@@ -246,41 +319,336 @@ def installed():
     return out
 
 
+PACKAGE_LISTS = re.compile(r"PACKAGES\+?=\(([^)]*)\)")
+
+
+def scripts():
+    """The tree's shell scripts (by name or by their first line), build
+    trees, Git's folder and tests/ (whose cases write such scripts as their
+    data) left out: (path, text)."""
+    for root, dirs, files in os.walk("."):
+        dirs[:] = sorted(d for d in dirs if d != ".git" and os.path.join(root, d) != "./tests"
+                         and not build_tree(os.path.join(root, d)))
+        for f in sorted(files):
+            path = os.path.normpath(os.path.join(root, f))
+            try:
+                with open(path, errors="replace") as fh:
+                    text = fh.read(200000)
+            except OSError:
+                continue
+            if f.endswith(".sh") or re.match(r"#!.*\b(ba|da|z)?sh\b", text):
+                yield path, text
+
+
+def apt_installs():
+    """Every package an `apt-get install` or `apt install` of the tree's
+    scripts names as it is written (a name made by the shell is read from
+    install-deps.sh's lists): (place, package)."""
+    for path, text in scripts():
+        # Comments left out.
+        text = re.sub(r"(?m)(^|\s)#.*$", lambda c: c.group(1) + " " * (len(c.group(0)) - len(c.group(1))), text)
+        for m in re.finditer(r"\bapt(?:-get)?\s+((?:-\S+\s+)*)install[ \t]((?:\\\n|[^\n;&|)`])*)", text):
+            for w in re.finditer(r"\S+", m.group(2).replace("\\\n", " \n")):
+                word = w.group(0).strip("'\"")
+                if word.startswith("-") or "$" in word or not re.fullmatch(r"[a-z0-9][a-z0-9+.:-]*", word):
+                    continue
+                yield f"{path}:{text.count(chr(10), 0, m.start(2) + w.start()) + 1}", word
+
+
+BUILD = sys.argv[1] if len(sys.argv) > 1 else ""
 rows = readme_rows()
 to_install = installed()
 named = {}
 for number, what, names, packages in rows:
     for name, components in names.items():
         named[name] = (components, packages)
-
-# Each thing the build asks for: a row that names it, and each of its
-# components in that name's parentheses.
-for place, name, components in asks(build_files()):
-    if name not in named:
-        report(f"{place}: the build asks for {name}, which the README's dependency table does not name")
-        continue
-    for c in components:
-        if c not in named[name][0]:
-            report(f"{place}: the build asks for {name} {c}, which the README's row of {name} does not name")
-
-# Each row gives Debian packages, each installed by install-deps.sh.
-for number, what, names, packages in rows:
-    if not packages:
-        report(f'README.md:{number}: the dependency table\'s row "{what}" gives no Debian package')
-    for p in packages:
-        if p not in to_install:
-            report(f"README.md:{number}: the dependency table names the Debian package {p}, "
-                   "which scripts/install-deps.sh does not install")
-
-# Each package install-deps.sh installs is in the table.
 in_table = {p for row in rows for p in row[3]}
-for p, line in sorted(to_install.items(), key=lambda x: x[1]):
-    if p not in in_table:
-        report(f"scripts/install-deps.sh:{line}: it installs {p}, which the README's dependency table does not name")
+
+
+def before_build():
+    parsed = parse(build_files())
+    asked = {}
+    # Each thing the build asks for: a row that names it, and each of its
+    # components in that name's parentheses.
+    for place, name, components in asks(parsed):
+        asked.setdefault(name, set()).update(components)
+        if name not in named:
+            report(f"{place}: the build asks for {name}, which the README's dependency table does not name")
+            continue
+        for c in components:
+            if c not in named[name][0]:
+                report(f"{place}: the build asks for {name} {c}, which the README's row of {name} does not name")
+    for place, name, how in downloads(parsed):
+        report(f"{place}: the build would download {name} itself ({how}); what it uses comes from the Debian "
+               "packages of the README's dependency table")
+
+    # Each row gives Debian packages, each installed by install-deps.sh,
+    # and names only what the build asks for.
+    for number, what, names, packages in rows:
+        if not packages:
+            report(f'README.md:{number}: the dependency table\'s row "{what}" gives no Debian package')
+        for p in packages:
+            if p not in to_install:
+                report(f"README.md:{number}: the dependency table names the Debian package {p}, "
+                       "which scripts/install-deps.sh does not install")
+        for name, components in names.items():
+            if name not in asked:
+                report(f"README.md:{number}: the dependency table names {name}, which the build does not ask for")
+                continue
+            for c in components:
+                if c not in asked[name]:
+                    report(f"README.md:{number}: the dependency table names {name} {c}, "
+                           "which the build does not ask for")
+
+    # Each package installed anywhere is in the table.
+    for p, line in sorted(to_install.items(), key=lambda x: x[1]):
+        if p not in in_table:
+            report(f"scripts/install-deps.sh:{line}: it installs {p}, which the README's dependency table does not name")
+    for place, p in apt_installs():
+        if p not in in_table:
+            report(f"{place}: it installs {p}, which the README's dependency table does not name")
+
+
+class Debian:
+    """The installed Debian packages: which holds each file, what each
+    depends on."""
+
+    def __init__(self):
+        self.owner = {}
+        for lst in glob.glob("/var/lib/dpkg/info/*.list"):
+            package = os.path.basename(lst)[:-5].split(":")[0]
+            with open(lst, errors="replace") as fh:
+                for line in fh:
+                    self.owner.setdefault(line.rstrip("\n"), package)
+        fields = "${Package}\t${Status}\t${Depends}\t${Pre-Depends}\t${Provides}\n"
+        out = subprocess.run(["dpkg-query", "-W", "-f", fields], capture_output=True, text=True).stdout
+        self.depends, providers = {}, {}
+        for line in out.splitlines():
+            name, status, depends, pre, provides = (line.split("\t") + [""] * 5)[:5]
+            if not status.endswith(" installed"):
+                continue
+            self.depends[name] = [[re.split(r"[\s(:]", alt.strip())[0] for alt in group.split("|")]
+                                  for group in f"{depends},{pre}".split(",") if group.strip()]
+            providers.setdefault(name, set()).add(name)
+            for v in provides.split(","):
+                if v.strip():
+                    providers.setdefault(re.split(r"[\s(:]", v.strip())[0], set()).add(name)
+        self.providers = providers
+
+    def package_of(self, path):
+        """The package that holds a file, following its links (Debian's
+        alternatives, a library's versioned name) and the merged /usr."""
+        seen = 0
+        while seen < 40:
+            seen += 1
+            for p in (path, re.sub(r"^/usr/(lib|lib64|bin|sbin)/", r"/\1/", path),
+                      re.sub(r"^/(lib|lib64|bin|sbin)/", r"/usr/\1/", path)):
+                if p in self.owner:
+                    return self.owner[p]
+            if not os.path.islink(path):
+                break
+            path = os.path.normpath(os.path.join(os.path.dirname(path), os.readlink(path)))
+        real = os.path.realpath(path)
+        return self.owner.get(real) if real != path else None
+
+    def closure(self, packages):
+        """The packages installing these brings: each with what it depends
+        on, every installed choice of an alternative."""
+        out, todo = set(), list(packages)
+        while todo:
+            p = todo.pop()
+            for name in self.providers.get(p, {p}):
+                if name in out:
+                    continue
+                out.add(name)
+                for group in self.depends.get(name, []):
+                    for alt in group:
+                        todo.extend(self.providers.get(alt, ()))
+        return out
+
+
+def used_files(build):
+    """What the build used of the system: (place, kind, path)."""
+    tree = os.path.realpath(".")
+    inside = (tree + os.sep, build + os.sep)
+    # The headers each object read.
+    out = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True)
+    if out.returncode != 0:
+        report(f"dependency check: ninja could not read the build folder {build}: {out.stderr.strip()}")
+        return
+    source, reals, seen = None, {}, set()
+    for line in out.stdout.splitlines():
+        if not line.startswith(" "):
+            source = None
+            continue
+        path = line.strip()
+        if not path:
+            continue
+        if path not in reals:
+            reals[path] = os.path.realpath(os.path.join(build, path))
+        real = reals[path]
+        if source is None:
+            source = os.path.relpath(real, tree) if real.startswith(tree + os.sep) else real
+        if not real.startswith(inside) and real not in seen:
+            # Each file once, with the first source that read it.
+            seen.add(real)
+            yield source, "reads", os.path.normpath(os.path.join(build, path))
+    # The libraries of every link line, a -l flag found where the linker
+    # looks.
+    replies = sorted(glob.glob(os.path.join(build, ".cmake/api/v1/reply/index-*.json")))
+    if replies:
+        reply = os.path.dirname(replies[-1])
+        with open(replies[-1]) as fh:
+            model = json.load(fh).get("reply", {}).get("codemodel-v2", {}).get("jsonFile")
+        if model:
+            with open(os.path.join(reply, model)) as fh:
+                targets = json.load(fh)["configurations"][0]["targets"]
+            for t in targets:
+                with open(os.path.join(reply, t["jsonFile"])) as fh:
+                    target = json.load(fh)
+                fragments = target.get("link", {}).get("commandFragments", [])
+                dirs = [f["fragment"][2:] for f in fragments if f["fragment"].startswith("-L")]
+                dirs += ["/usr/local/lib", "/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu", "/usr/lib", "/lib"]
+                home = target["paths"]["source"]
+                place = f"{'' if home == '.' else home + '/'}CMakeLists.txt ({t['name']})"
+                for f in fragments:
+                    for word in shlex.split(f["fragment"]):
+                        for lib in [word[2:]] if word.startswith("-l") else \
+                                re.findall(r"-l([^,]+)", word) if word.startswith("-Wl,") else []:
+                            names = [lib[1:]] if lib.startswith(":") else [f"lib{lib}.so", f"lib{lib}.a"]
+                            found = [os.path.join(d, n) for d in dirs for n in names if os.path.exists(os.path.join(d, n))]
+                            yield place, "links", found[0] if found else f"-l{lib}"
+                        if os.path.isabs(word) and not os.path.realpath(word).startswith(inside):
+                            yield place, "links", word
+    # The programs CMake found, the custom commands' programs, and Qt's
+    # code generators.
+    with open(os.path.join(build, "CMakeCache.txt"), errors="replace") as fh:
+        for line in fh:
+            m = re.match(r"([^:#/]+):(FILEPATH|INTERNAL)=(/.+)$", line.rstrip("\n"))
+            if m and (m.group(2) == "FILEPATH" or m.group(1) == "CMAKE_COMMAND") and os.path.isfile(m.group(3)) \
+                    and os.access(m.group(3), os.X_OK) and not re.search(r"\.(so|a)(\.|$)", m.group(3)):
+                yield "CMakeCache.txt", "runs", m.group(3)
+    with open(os.path.join(build, "build.ninja"), errors="replace") as fh:
+        text = fh.read()
+    for m in re.finditer(r"^build ([^:\n]*?)(?<!\$): CUSTOM_COMMAND.*\n((?:  .*\n)*)", text, re.M):
+        command = re.search(r"^  COMMAND = (.*)$", m.group(2), re.M)
+        if not command:
+            continue
+        first = m.group(1).split()[0].replace("$ ", " ") if m.group(1).split() else ""
+        place = os.path.relpath(os.path.join(build, first), tree) if first else "build.ninja"
+        for part in re.split(r"&&|\|\||;|\|", command.group(1)):
+            try:
+                words = shlex.split(part)
+            except ValueError:
+                continue
+            while words and re.fullmatch(r"\w+=.*", words[0]):
+                words.pop(0)
+            if not words or words[0] in ("cd", ":", "true", "exit", "echo", "test", "["):
+                continue
+            program = words[0] if os.path.isabs(words[0]) else shutil.which(words[0]) or words[0]
+            if os.path.isabs(program) and os.path.realpath(program).startswith(inside):
+                continue
+            yield place, "runs", program
+    for info in glob.glob(os.path.join(build, "**", "AutogenInfo.json"), recursive=True)[:1]:
+        with open(info) as fh:
+            for key, value in json.load(fh).items():
+                if key.endswith("_EXECUTABLE") and isinstance(value, str) and value:
+                    yield "CMakeCache.txt", "runs", value
+
+
+def after_build(build):
+    debian = Debian()
+    allowed = debian.closure(to_install)
+    used, said = set(), set()
+    for place, how, path in used_files(build):
+        package = debian.package_of(path) if os.path.isabs(path) else None
+        if package is None:
+            key = ("none", path)
+            if key not in said:
+                said.add(key)
+                report(f"{place}: the build {how} {path}, which no installed Debian package holds")
+            continue
+        used.add(package)
+        if package not in allowed and ("pkg", package) not in said:
+            said.add(("pkg", package))
+            report(f"{place}: the build {how} {path}, of the Debian package {package}, which scripts/install-deps.sh "
+                   "does not install (nor a package it installs depends on)")
+    # Each Debian package of the table is used: it holds something the
+    # build used, a program the tree runs (named in its scripts, sources or
+    # tests) or a font it names; or, holding none of these kinds of files
+    # (a package that stands for others), it depends on one that is used.
+    text = tree_text()
+    words = {w.rstrip(".") for w in re.findall(r"[\w.+-]+", text)}
+    files = {}
+    for f, o in debian.owner.items():
+        files.setdefault(o, []).append(f)
+
+    def serves(p, depth=0):
+        if p in used or p in words:
+            # Used by the build, or a program of its own name the tree runs.
+            return True
+        working = False
+        for f in files.get(p, []):
+            if re.match(r"/(usr/)?(s?bin|lib|lib64|libexec|include)/|/usr/share/fonts/", f) and not os.path.isdir(f):
+                working = True
+            if re.search(r"/s?bin/[^/]+$", f) and os.path.basename(f) in words:
+                return True
+            font = re.match(r"/usr/share/fonts/.*/([A-Za-z]+)[^/]*\.(ttf|otf|pfb)$", f)
+            if font and re.sub(r"[^a-z]", "", font.group(1).lower()) in text_letters(text):
+                return True
+        return not working and depth < 3 and any(serves(a, depth + 1) for g in debian.depends.get(p, []) for a in g)
+
+    # One that another package of the table brings anyway installs nothing
+    # more.
+    for number, what, names, packages in rows:
+        for p in packages:
+            if p in debian.depends and not serves(p) and p not in debian.closure(set(to_install) - {p}):
+                report(f"README.md:{number}: the dependency table names the Debian package {p}, which nothing "
+                       "the build or the tree uses comes from")
+
+
+def tree_text():
+    """The text of the tree's code, scripts and tests, where the programs it
+    runs are named: the README, docs/ and install-deps.sh's lists left out."""
+    parts = []
+    for root, dirs, names in os.walk("."):
+        dirs[:] = sorted(d for d in dirs if d not in (".git", "docs") and not build_tree(os.path.join(root, d)))
+        for f in sorted(names):
+            path = os.path.normpath(os.path.join(root, f))
+            if path == "README.md":
+                continue
+            try:
+                with open(path, errors="replace") as fh:
+                    t = fh.read(400000)
+            except OSError:
+                continue
+            if path == os.path.join("scripts", "install-deps.sh"):
+                t = PACKAGE_LISTS.sub("", t)
+            parts.append(t)
+    return "\n".join(parts)
+
+
+_letters = {}
+
+
+def text_letters(text):
+    if "t" not in _letters:
+        _letters["t"] = re.sub(r"[^a-z]", "", text.lower())
+    return _letters["t"]
+
+
+if BUILD:
+    after_build(BUILD)
+else:
+    before_build()
 
 if found:
     print("dependency check: the build, the README and scripts/install-deps.sh disagree (see above)", file=sys.stderr)
     sys.exit(1)
-print("dependency check: every package the build asks for is in the README, and every package of the README is "
-      "installed by scripts/install-deps.sh and no other")
+if BUILD:
+    print("dependency check: every file of the system the build used comes from a package scripts/install-deps.sh "
+          "installs, and every package of the README is used")
+else:
+    print("dependency check: every package the build asks for is in the README, and every package of the README is "
+          "installed by scripts/install-deps.sh and no other")
 PY

@@ -15,11 +15,13 @@
 #
 # Lists every include and link that breaks the rule and fails when there is
 # one. Read from the text of the tree, before a build, or, with --build,
-# from what the build of the tree in BUILD really did: the headers each
-# object read, however the path was written or reached, and the libraries
-# CMake linked, however the link was asked for (BUILD must be configured
-# with the query of CMake's file API, BUILD/.cmake/api/v1/query/codemodel-v2,
-# in place, and built with Ninja).
+# from what the build of the tree in BUILD really did, judged by the target
+# each object is built for: the files its objects read and the sources it
+# builds from, however the path was written or reached, and the libraries
+# it links, however the link was asked for (scripts/layout-build.py; BUILD
+# must be configured with the query of CMake's file API,
+# BUILD/.cmake/api/v1/query/codemodel-v2, in place, and built with Ninja;
+# CMake runs once more on it). docs/layout.md says what each reading sees.
 # Usage: check-layout.sh [--build BUILD] [TREE]   (the source tree; this one by default)
 set -euo pipefail
 build=
@@ -33,9 +35,14 @@ cd "${1:-$(dirname "$0")/..}"
 subsystems=(settings personnel timesheet payroll payitems monthchange payments d112 declarations fiscal documents
             modules takeover slipprinter orderprinter)
 startup='^shell/(uMain|uSplash|uLogin|uRetea|uMonitor|uSelLunaPrecedenta)\.h$'
-# Files of code, the configured ones (".in") included.
+# Files of code, in every spelling a compiler takes (C, C++, modules,
+# assembler, the usual included pieces), the configured ones (".in")
+# included.
 code_files=()
-for ext in h hh hpp hxx c cc cpp cxx inl ipp; do code_files+=(--include="*.$ext" --include="*.$ext.in"); done
+for ext in h hh hp hpp hxx h++ H HH HPP HXX tcc tpp txx inl ipp inc c cc cp cpp cxx c++ C CC CP CPP CXX C++ i ii \
+           ixx cppm ccm cxxm c++m mpp s S sx asm; do
+  code_files+=(--include="*.$ext" --include="*.$ext.in")
+done
 
 # The floor of each folder; tests/ and bench/ stand above everything.
 declare -A floor=([platform]=0 [db]=0 [components]=1 [shell]=2 [app]=4 [tests]=5 [bench]=5)
@@ -63,16 +70,32 @@ why_not() {
 }
 
 # The path an include names, from the tree's root ("../" and "./" steps
-# resolved against the including file's folder), left in $target; no
-# subshell for the usual include, as a tree holds thousands of them.
+# resolved against the including file's folder, an absolute path into the
+# tree made relative, a symbolic link of the tree followed to where it
+# leads), left in $target; no subshell for the usual include, as a tree
+# holds thousands of them.
 resolve() {
-  local file=$1 path=$2
+  local file=$1 path=$2 dir
   case $path in
+    /*) path=$(realpath -m --relative-to=. "$path") ;;
     ../*|./*) path=$(realpath -m --relative-to=. "$(dirname "$file")/$path") ;;
     */../*|*/./*) path=$(realpath -m --relative-to=. "$path") ;;
+    *)
+      dir=$path
+      while [ ${#links[@]} -gt 0 ] && [[ $dir == */* ]]; do
+        dir=${dir%/*}
+        if [ -n "${links[$dir]+x}" ]; then
+          path=$(realpath -m --relative-to=. "$path")
+          break
+        fi
+      done ;;
   esac
   target=$path
 }
+
+# What reads another file into a source: the preprocessor's include,
+# include_next, import and embed, the assembler's include and incbin.
+directive='(#[[:space:]]*(include|include_next|import|embed)|\.(include|incbin))'
 
 # Every include of the checked folders, read in one pass.
 check_includes() {
@@ -85,12 +108,12 @@ check_includes() {
       report "$file:$line" "a start-up window of shell/ reached past shell/Ecrane.h ($path)"
       continue
     fi
-    [ -n "${floor[$to]+x}" ] || continue
+    [ -n "$to" ] && [ -n "${floor[$to]+x}" ] || continue
     why=
     why_not "$folder" "$to"
     [ -z "$why" ] || report "$file:$line" "$folder/ includes $why ($path)"
-  done < <(grep -rnoE "${code_files[@]}" '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$@" |
-           sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]$/:\1/')
+  done < <(grep -rnoE "${code_files[@]}" "^[[:space:]]*$directive[[:space:]]*[\"<][^\">]+[\">]" "$@" |
+           sed -E "s/:[[:space:]]*$directive[[:space:]]*[\"<]([^\">]+)[\">]\$/:\\4/")
 }
 
 # The calls of a build file that make or link a target, one line each:
@@ -140,53 +163,93 @@ check_links() {
   done < <(cmake_calls "$@")
 }
 
-# What the build did: every file of another top folder that an object read,
-# every library a target links.
+# Why folder $1 may not reach $2, a top folder or "." for a file at the
+# tree's root, in the build: as why_not, and a place on no floor.
+why_built() {
+  why=
+  if [ "$2" = . ]; then
+    why="the tree's root, on no floor"
+  elif [ -z "${floor[$2]+x}" ]; then
+    why="$2/, on no floor"
+  else
+    why_not "$1" "$2"
+  fi
+}
+
+# What the build did: every file of another top folder that a target's
+# objects read, every source it builds from and every library it links.
 check_build() {
-  local records kind place folder path target linked to how by why
+  local records kind place folder a b c d e to why
   records=$(python3 "$reader" . "$build" "${!floor[@]}") || exit 1
-  while IFS=$'\t' read -r kind place folder path linked to how by; do
+  while IFS=$'\t' read -r kind place folder a b c d e; do
     # app/, tests/ and bench/ may include and link anything.
     [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
-    if [ "$kind" = include ]; then
-      if [ "${floor[$folder]}" = 3 ] && [[ $path =~ $startup ]]; then
-        report "$place" "in the build, a start-up window of shell/ read past shell/Ecrane.h ($path)"
-        continue
-      fi
-      to=${path%%/*}
-    fi
-    [ -n "${floor[$to]+x}" ] || continue
-    why=
-    why_not "$folder" "$to"
-    [ -n "$why" ] || continue
-    if [ "$kind" = include ]; then
-      report "$place" "in the build, $folder/ reads $why ($path)"
-    else
-      target=$path
-      report "$place" "in the build, $target of $folder/ $how $linked of $why${by:+ (by $by)}"
-    fi
+    case $kind in
+      read)  # a: the file read
+        if [ "${floor[$folder]}" = 3 ] && [[ $a =~ $startup ]]; then
+          report "$place" "in the build, a start-up window of shell/ read past shell/Ecrane.h ($a)"
+          continue
+        fi
+        to=${a%%/*}
+        [ "$to" != "$a" ] || to=.
+        why_built "$folder" "$to"
+        [ -z "$why" ] || report "$place" "in the build, $folder/ reads $why ($a)" ;;
+      compile)  # a: the source, b: the target, c: the source as the target names it
+        to=${a%%/*}
+        [ "$to" != "$a" ] || to=.
+        why_built "$folder" "$to"
+        [ -z "$why" ] || report "$place" "in the build, $b of $folder/ builds from $why ($c)" ;;
+      link)  # a: the target, b: what it links, c: where that stands, d: how, e: by what
+        why_built "$folder" "$c"
+        [ -z "$why" ] || report "$place" "in the build, $a of $folder/ $d $b of $why${e:+ ($e)}" ;;
+    esac
   done <<<"$records"
+}
+
+# A folder CMake built in: its cache, and the CMakeFiles folder it makes
+# beside it (a stray CMakeCache.txt alone makes no build tree).
+build_tree() {
+  [ -f "$1/CMakeCache.txt" ] && [ -d "$1/CMakeFiles" ]
 }
 
 if [ -n "$build" ]; then
   check_build
 else
-  # The top folders of the tree, build trees (a CMakeCache.txt at the top:
-  # generated code only) left out; those on no floor. A build tree further
+  # The top folders of the tree, build trees (generated code only) left
+  # out; those on no floor. A build tree further
   # down (build/debug) is left out of what its top folder holds.
+  # Hidden folders too (Git's own left out); a link to a folder stands for
+  # where it leads, so one that leads into a folder on a floor is no
+  # folder of its own.
   sources=()
   unplaced=()
-  for dir in */; do
+  shopt -s nullglob
+  for dir in */ .[!.]*/ ..?*/; do
     dir=${dir%/}
-    [ ! -f "$dir/CMakeCache.txt" ] || continue
+    [ "$dir" != .git ] && ! build_tree "$dir" || continue
+    if [ -L "$dir" ]; then
+      real=$(realpath -m --relative-to=. "$dir")
+      [ -z "${floor[${real%%/*}]+x}" ] || continue
+    fi
     sources+=("$dir")
     [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
   done
+  shopt -u nullglob
   build_trees=()
   if [ ${#unplaced[@]} -gt 0 ]; then
     while IFS= read -r dir; do build_trees+=(-path "$dir" -prune -o); done \
-      < <(find "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n')
+      < <(find -H "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n' | while IFS= read -r dir; do
+            ! build_tree "$dir" || printf '%s\n' "$dir"; done)
   fi
+  # The symbolic links among the folders of code, that an include may pass.
+  declare -A links=()
+  if [ ${#sources[@]} -gt 0 ]; then
+    while IFS= read -r dir; do links[$dir]=1; done \
+      < <(find "${sources[@]}" "${build_trees[@]}" -type l -print)
+  fi
+  for dir in */; do
+    [ ! -L "${dir%/}" ] || links[${dir%/}]=1
+  done
 
   # app/, tests/ and bench/ may include and link anything.
   checked=()
@@ -204,7 +267,7 @@ else
   if [ ${#unplaced[@]} -gt 0 ]; then
     while IFS= read -r dir; do
       report "$dir/" "a folder of code that the layout rule does not place on a floor (scripts/check-layout.sh)"
-    done < <(find "${unplaced[@]}" "${build_trees[@]}" -type f -print0 |
+    done < <(find -H "${unplaced[@]}" "${build_trees[@]}" -type f -print0 |
              xargs -0r grep -l "${code_files[@]}" '' | cut -d/ -f1 | sort -u)
   fi
 fi

@@ -13,7 +13,7 @@ PACKAGES=(
 )
 # Tools the tests and the manual checks use; the tests also run under the
 # clerks' locale, ro_RO.UTF-8, which `locales` generates.
-PACKAGES+=(poppler-utils xvfb xauth fonts-dejavu-core locales)
+PACKAGES+=(poppler-utils fonts-dejavu-core locales)
 # The reports name Arial, Times New Roman and Courier New: their
 # metric-compatible fonts keep the printed layout the same on every machine.
 PACKAGES+=(fonts-liberation)
@@ -36,6 +36,9 @@ PACKAGES+=(unrtf xdg-utils)
 # The layout and dependency checks read the build's records and CMake's
 # files with Python.
 PACKAGES+=(python3)
+# The test cluster's password verifier (scripts/scram-verifier.pl) needs
+# Perl's Digest::SHA, which perl-base alone lacks.
+PACKAGES+=(perl)
 # The backup bench's floor: pg_dump's text compressed as the backup
 # compresses it, on every processor.
 PACKAGES+=(lbzip2)

@@ -1,31 +1,47 @@
 #!/usr/bin/env python3
-"""What a build really did, for scripts/check-layout.sh to judge: the files
-each object of the tree read (Ninja's dependency records, every path
-resolved, symbolic links too) and the libraries CMake linked to each target
-(its file API's reply).
+"""What a build really did, for scripts/check-layout.sh to judge.
+
+Each object is judged by the target it is built for: every file it read
+(Ninja's dependency records, every path resolved, symbolic links too) and
+every source its target builds from, wherever they stand. What each target
+links comes from CMake run once more on the build folder: its link graph
+(--graphviz, every item after generator expressions, aliases and variables,
+interface links included: targets, imported targets, files, -l flags) and
+its trace of the tree's own build files (where each link was asked for, the
+files of imported targets, the link options and flags, the copies made by
+CMake or by a command the build runs).
 
 Usage: layout-build.py TREE BUILD FOLDER...   (FOLDER: the folders on a floor)
 
-Prints one line a record, fields parted by tabs:
-  include PLACE FOLDER PATH
-      a file of FOLDER (PLACE, the source that first reached it) read PATH
-      of another top folder; files of the build folder stand for the source
-      folder they are made for (BUILD/payroll/... for payroll/...)
-  link PLACE FOLDER TARGET LINKED LINKED_FOLDER HOW BY
-      TARGET, made in FOLDER, links LINKED, made in LINKED_FOLDER (directly,
-      or through targets on no floor), or is built after it (HOW: "links" or
-      "depends on"); PLACE the build file's line that asked for it, BY the
-      command that made it when that stands elsewhere
+Prints one line a record, fields parted by tabs; FOLDER is the folder of the
+judged target (a target on no floor that a target of a floor links, e.g. one
+made at the tree's root, is judged as that target's), a TO of "." the tree's
+root:
+  read PLACE FOLDER PATH
+      a target of FOLDER read PATH, a file of another top folder or of the
+      root (PLACE: its source that first reached it); files of the build
+      folder stand for the source folder they are made for
+      (BUILD/payroll/... for payroll/...), a file CMake copied or configured
+      for the file it was made from
+  compile PLACE FOLDER PATH TARGET SHOWN
+      TARGET, of FOLDER, builds from PATH, of another top folder or of the
+      root (SHOWN: the source as the target names it)
+  link PLACE FOLDER TARGET LINKED TO HOW BY
+      TARGET, of FOLDER, links LINKED (a target, a library file, a -l flag),
+      which stands in TO, or is built after it (HOW: "links" or "depends
+      on"); PLACE the build file's line that asked for it, BY the command
+      that did it when that stands elsewhere, or the target on no floor it
+      went through
 Fails, saying why, when the build left no records to read.
 """
 import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
-
-SOURCE = re.compile(r"\.(c|cc|cpp|cxx|c\+\+|C)$")
+import tempfile
 
 
 def fail(message):
@@ -33,156 +49,587 @@ def fail(message):
     sys.exit(2)
 
 
-def ninja(build, *args):
+def run(args, what):
     try:
-        return subprocess.run(["ninja", "-C", build, *args], check=True, capture_output=True, text=True).stdout
+        return subprocess.run(args, check=True, capture_output=True, text=True).stdout
     except (OSError, subprocess.CalledProcessError) as e:
-        fail(f"ninja could not read the build folder {build} ({e})")
+        detail = getattr(e, "stderr", "") or ""
+        fail(f"{what} ({e}){': ' + detail.strip()[-2000:] if detail.strip() else ''}")
+
+
+def ninja(build, *args):
+    return run(["ninja", "-C", build, *args], f"ninja could not read the build folder {build}")
 
 
 class Places:
     """Real paths named from the tree: a file of the build folder as the
-    source path it is made for, another file of the tree as its path there,
-    anything else (the system's headers) as None."""
+    source path it is made for (a copy as the file it copies), another file
+    of the tree as its path there, anything else (the system's files) as
+    None."""
 
     def __init__(self, tree, build):
         self.tree, self.build = tree, build
+        self.copies = {}
         self.cache = {}
 
-    def of(self, path):
-        if path not in self.cache:
-            real = os.path.realpath(os.path.join(self.build, path))
-            name = None
-            for root in (self.build, self.tree):
-                if real.startswith(root + os.sep):
-                    name = os.path.relpath(real, root)
-                    break
-            self.cache[path] = (name, real)
-        return self.cache[path]
+    def of(self, path, base=None):
+        key = (path, base)
+        if key not in self.cache:
+            real = os.path.realpath(os.path.join(base or self.build, path))
+            self.cache[key] = (self.name(real), real)
+        return self.cache[key]
 
-    def shown(self, path):
-        """The path as a person finds it: from the tree's top when it is in
-        the tree (the build folder's files included), else whole."""
-        real = self.of(path)[1]
+    def name(self, real, seen=0):
+        made = real
+        while made.startswith(self.build + os.sep):
+            if made in self.copies and seen < 20:
+                return self.name(self.copies[made], seen + 1)
+            made = os.path.dirname(made)
+            if made in self.copies and seen < 20:
+                return self.name(self.copies[made] + real[len(made):], seen + 1)
+        for root in (self.build, self.tree):
+            if real.startswith(root + os.sep):
+                return os.path.relpath(real, root)
+        return None
+
+    def shown(self, real):
+        """A path as a person finds it: from the tree's top when it is in the
+        tree (the build folder's files included), else whole."""
         return os.path.relpath(real, self.tree) if real.startswith(self.tree + os.sep) else real
 
 
-def includes(tree, build, places):
-    objects = set()
-    for line in ninja(build, "-t", "targets", "all").splitlines():
-        out, _, rule = line.rpartition(": ")
-        if re.match(r"(C|CXX)_COMPILER__", rule):
-            objects.add(out)
-    if not objects:
-        fail(f"the build folder {build} compiles nothing (built with Ninja?)")
-    seen, read = set(), 0
-    obj = None
-    for line in ninja(build, "-t", "deps").splitlines():
-        if not line.startswith(" "):
-            obj = line.partition(": #deps")[0] if ": #deps" in line else None
-            if obj not in objects:
-                obj = None
-            folder = place = None
-            continue
-        if obj is None or not line.strip():
-            continue
-        read += 1
-        path = line.strip()
-        name, _ = places.of(path)
-        if SOURCE.search(path):
-            # The source that reaches the next files first (a unity batch
-            # reads its sources one after another).
-            folder = name.split(os.sep)[0] if name and os.sep in name else None
-            place = places.shown(path)
-            continue
-        if folder is None or name is None or os.sep not in name:
-            continue
-        top = name.split(os.sep)[0]
-        if top != folder and (folder, name) not in seen:
-            seen.add((folder, name))
-            print(f"include\t{place}\t{folder}\t{name}")
-    if read == 0:
-        fail(f"Ninja kept no record of the headers read in {build} (build it first)")
+def top(name):
+    """The top folder of a tree path, "." for a file at the tree's root."""
+    return name.split(os.sep)[0] if os.sep in name else "."
 
 
-def links(tree, build, floored):
-    replies = sorted(glob.glob(os.path.join(build, ".cmake/api/v1/reply/index-*.json")))
-    if not replies:
-        fail(f"CMake's file API left no reply in {build}: write {build}/.cmake/api/v1/query/codemodel-v2 "
-             "before configuring")
-    reply_dir = os.path.dirname(replies[-1])
-    with open(replies[-1]) as f:
-        index = json.load(f)
-    model_file = index.get("reply", {}).get("codemodel-v2", {}).get("jsonFile")
-    if not model_file:
-        fail(f"CMake's file API in {build} has no code model: write {build}/.cmake/api/v1/query/codemodel-v2 "
-             "before configuring")
-    with open(os.path.join(reply_dir, model_file)) as f:
-        model = json.load(f)
-    targets = {}
-    for t in model["configurations"][0]["targets"]:
-        with open(os.path.join(reply_dir, t["jsonFile"])) as f:
-            targets[t["id"]] = json.load(f)
+class Model:
+    """CMake's file API reply: the targets, their folders (the real folder,
+    a folder reached through a link standing for the folder it links to),
+    sources and artifacts."""
 
-    def folder_of(t):
-        source = t["paths"]["source"]
-        return source.split("/")[0] if source != "." else "."
+    def __init__(self, tree, build, places):
+        replies = sorted(glob.glob(os.path.join(build, ".cmake/api/v1/reply/index-*.json")))
+        if not replies:
+            fail(f"CMake's file API left no reply in {build}: write {build}/.cmake/api/v1/query/codemodel-v2 "
+                 "before configuring")
+        reply_dir = os.path.dirname(replies[-1])
+        with open(replies[-1]) as f:
+            index = json.load(f)
+        model_file = index.get("reply", {}).get("codemodel-v2", {}).get("jsonFile")
+        if not model_file:
+            fail(f"CMake's file API in {build} has no code model: write {build}/.cmake/api/v1/query/codemodel-v2 "
+                 "before configuring")
+        with open(os.path.join(reply_dir, model_file)) as f:
+            model = json.load(f)
+        self.config = model["configurations"][0].get("name", "")
+        self.targets = {}
+        for t in model["configurations"][0]["targets"]:
+            with open(os.path.join(reply_dir, t["jsonFile"])) as f:
+                self.targets[t["id"]] = json.load(f)
+        self.by_name = {t["name"]: t for t in self.targets.values()}
+        self.tree, self.build, self.places = tree, build, places
+        self.artifacts = {}
+        for t in self.targets.values():
+            for a in t.get("artifacts", []):
+                self.artifacts[os.path.realpath(os.path.join(build, a["path"]))] = t
+            t["folder"] = self.folder_of(t)
 
-    def deps_of(t):
+    def folder_of(self, t):
+        source = os.path.realpath(os.path.join(self.tree, t["paths"]["source"]))
+        name = self.places.name(source + os.sep + "x")
+        return top(name) if name is not None else None
+
+    def frames(self, t, node):
+        """A backtrace of the target's, innermost first: (command, file, line)."""
         graph = t.get("backtraceGraph", {})
-        for d in t.get("dependencies", []):
-            if d["id"] not in targets:
+        out = []
+        while node is not None:
+            n = graph["nodes"][node]
+            if "command" in n:
+                out.append((graph["commands"][n["command"]], graph["files"][n["file"]], n.get("line")))
+            node = n.get("parent")
+        return out
+
+
+def place_of(frames, default):
+    """The outermost call of the build file and, when the work was done
+    elsewhere (in a function, an included file), the command that did it."""
+    if not frames:
+        return default, ""
+    place = f"{frames[-1][1]}:{frames[-1][2]}"
+    by = f"by {frames[0][0]} at {frames[0][1]}:{frames[0][2]}" if len(frames) > 1 else ""
+    return place, by
+
+
+class Trace:
+    """The calls of the tree's build files, as CMake ran them (arguments
+    expanded), each with its chain of callers, outermost last."""
+
+    # The calls read; the others are kept only as callers, without their
+    # arguments (a build file may pass long texts around).
+    READ = {"target_link_libraries", "link_libraries", "add_dependencies", "set_property", "set_target_properties",
+            "target_sources", "add_library", "add_executable", "configure_file", "file", "add_custom_command",
+            "add_custom_target", "execute_process", "target_link_options", "add_link_options", "set", "string"}
+
+    def __init__(self, path, tree):
+        self.calls = []
+        stack = {}
+        with open(path) as f:
+            for line in f:
+                r = json.loads(line)
+                if "cmd" not in r:
+                    continue
+                g, depth = r.get("global_frame", r["frame"]), r["frame"]
+                r["cmd"] = r["cmd"].lower()
+                r["file"] = os.path.relpath(os.path.realpath(r["file"]), tree)
+                a = r.get("args", [])
+                if r["cmd"] not in self.READ or (r["cmd"] == "file" and a and a[0] not in FILE_COPIES) or \
+                        (r["cmd"] in ("set", "string") and not any(LINKER_FLAGS.fullmatch(x) for x in a[:2])):
+                    r = {"cmd": r["cmd"], "file": r["file"], "line": r["line"], "args": []}
+                stack[g] = r
+                chain = [stack[k] for k in range(g, g - depth, -1) if k in stack]
+                if r["args"]:
+                    self.calls.append((r, chain))
+
+    def frames(self, chain):
+        return [(c["cmd"], c["file"], c["line"]) for c in chain]
+
+    def dir_of(self, chain):
+        """The source folder the call ran for (that of the build file that
+        the outermost caller stands in), from the tree's top."""
+        return os.path.dirname(chain[-1]["file"])
+
+
+def rerun_cmake(tree, build, work):
+    """CMake once more on the configured build folder: its link graph and
+    the trace of the tree's build files."""
+    files = []
+    for root, dirs, names in os.walk(tree):
+        dirs[:] = [d for d in dirs if d != ".git" and not os.path.exists(os.path.join(root, d, "CMakeCache.txt"))
+                   and os.path.realpath(os.path.join(root, d)) != build]
+        files += [os.path.join(root, n) for n in names if n == "CMakeLists.txt" or n.endswith(".cmake")]
+    options = os.path.join(build, "CMakeGraphVizOptions.cmake")
+    kept = options + ".layout"
+    if os.path.exists(options):
+        shutil.move(options, kept)
+    try:
+        # One graph, none per target; every item, none left out.
+        with open(options, "w") as f:
+            f.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n"
+                    "set(GRAPHVIZ_EXTERNAL_LIBS TRUE)\nset(GRAPHVIZ_IGNORE_TARGETS \"\")\n")
+        run(["cmake", f"--graphviz={work}/links.dot", "--trace-expand", "--trace-format=json-v1",
+             f"--trace-redirect={work}/trace.json", *(f"--trace-source={os.path.realpath(p)}" for p in files),
+             build], f"CMake could not run again on the build folder {build}")
+    finally:
+        os.remove(options)
+        if os.path.exists(kept):
+            shutil.move(kept, options)
+    nodes, edges = {}, {}
+    with open(f"{work}/links.dot") as f:
+        for line in f:
+            m = re.match(r'\s*"(node\d+)" \[ label = "((?:[^"\\]|\\.)*)", shape = (\w+) \];', line)
+            if m:
+                # A target's aliases follow its name, a line each.
+                nodes[m.group(1)] = m.group(2).split("\\n")[0].replace('\\"', '"').replace("\\\\", "\\")
                 continue
-            frames = []
-            node = d.get("backtrace")
-            while node is not None:
-                n = graph["nodes"][node]
-                if "command" in n:
-                    frames.append((graph["commands"][n["command"]], graph["files"][n["file"]], n.get("line")))
-                node = n.get("parent")
-            yield d["id"], frames
+            m = re.match(r'\s*"(node\d+)" -> "(node\d+)"', line)
+            if m:
+                edges.setdefault(m.group(1), []).append(m.group(2))
+    graph = {}
+    for a, bs in edges.items():
+        graph.setdefault(nodes[a], []).extend(nodes[b] for b in bs)
+    return graph, Trace(f"{work}/trace.json", tree)
 
-    # The targets AUTOMOC adds for a target (NAME_autogen, ...) depend on
-    # what their target links: judged at their target.
-    names = {t["name"] for t in targets.values()}
 
-    def made_for_another(t):
-        m = re.fullmatch(r"(.+)_autogen(_timestamp_deps)?", t["name"])
-        return t["type"] == "UTILITY" and m and m.group(1) in names
+FILE_COPIES = {"COPY", "COPY_FILE", "INSTALL", "GENERATE"}
+LINKER_FLAGS = re.compile(r"CMAKE_\w*LINKER_FLAGS\w*")
+LINK_OPTIONS = re.compile(r"(INTERFACE_)?LINK_(OPTIONS|FLAGS)(_\w+)?|STATIC_LIBRARY_(OPTIONS|FLAGS)(_\w+)?")
 
-    # CMake lists every target a target's link reaches; what a linked
-    # target on a floor itself links is judged at that target.
-    for t in targets.values():
-        if made_for_another(t):
-            continue
-        deps = dict(deps_of(t))
-        through = set()
-        for d in deps:
-            if folder_of(targets[d]) in floored and not made_for_another(targets[d]):
-                through.update(x for x, _ in deps_of(targets[d]))
-        for d, frames in deps.items():
-            if d in through:
+
+COPY_TOOLS = {"copy", "copy_if_different", "create_symlink", "create_hardlink"}
+
+
+def command_lines(args):
+    """The command lines of a custom command: the words after each COMMAND,
+    up to the next keyword."""
+    lines, words = [], None
+    for a in args:
+        if a == "COMMAND":
+            words = []
+            lines.append(words)
+        elif re.fullmatch(r"[A-Z][A-Z_]+", a):
+            words = None
+        elif words is not None:
+            words.append(a)
+    return lines
+
+
+def copied_by(words, there):
+    """What a command line copies or links, each (from, to): cmake -E copy,
+    copy_if_different, create_symlink or create_hardlink, and cp or ln."""
+    if len(words) >= 4 and words[1] == "-E" and words[2] in COPY_TOOLS and "cmake" in os.path.basename(words[0]):
+        files = words[3:]
+    elif words and os.path.basename(words[0]) in ("cp", "ln"):
+        files = [w for w in words[1:] if not w.startswith("-")]
+    else:
+        return []
+    if len(files) < 2:
+        return []
+    *sources, dest = (os.path.join(there, f) for f in files)
+    into = len(sources) > 1 or os.path.isdir(dest)
+    return [(f, os.path.join(dest, os.path.basename(f)) if into else dest) for f in sources]
+
+
+def read_copies(trace, tree, build, places):
+    """The files made from others: by CMake while configuring
+    (configure_file, file(COPY), file(COPY_FILE), file(GENERATE ... INPUT))
+    and by a command the build runs that copies or links one."""
+    def bdir(src):
+        return os.path.join(build, src) if src else build
+
+    for r, chain in trace.calls:
+        src = trace.dir_of(chain)
+        here, there = os.path.join(tree, src), bdir(src)
+        a = r["args"]
+        pairs = []
+        if r["cmd"] == "configure_file" and len(a) >= 2:
+            pairs.append((os.path.join(here, a[0]), os.path.join(there, a[1])))
+        elif r["cmd"] == "file" and a:
+            if a[0] == "COPY_FILE" and len(a) >= 3:
+                pairs.append((os.path.join(here, a[1]), os.path.join(there, a[2])))
+            elif a[0] in ("COPY", "INSTALL") and "DESTINATION" in a:
+                at = a.index("DESTINATION")
+                dest = os.path.join(there, a[at + 1]) if at + 1 < len(a) else there
+                for s in a[1:at]:
+                    pairs.append((os.path.join(here, s), os.path.join(dest, os.path.basename(s.rstrip("/")))))
+            elif a[0] == "GENERATE" and "OUTPUT" in a and "INPUT" in a:
+                pairs.append((os.path.join(here, a[a.index("INPUT") + 1]),
+                              os.path.join(there, a[a.index("OUTPUT") + 1])))
+        elif r["cmd"] in ("add_custom_command", "add_custom_target", "execute_process"):
+            for words in command_lines(a):
+                pairs += copied_by(words, there)
+        for source, made in pairs:
+            made, source = os.path.realpath(made), os.path.realpath(source)
+            if made != source and "$<" not in made:
+                places.copies[made] = source
+
+
+class Judge:
+    def __init__(self, tree, build, floored):
+        self.tree, self.build, self.floored = tree, build, floored
+        self.places = Places(tree, build)
+        self.printed = set()
+
+    def emit(self, *fields):
+        line = "\t".join(str(f) for f in fields)
+        if line not in self.printed:
+            self.printed.add(line)
+            print(line)
+
+    def on_floor(self, t):
+        return t["folder"] in self.floored
+
+    # The links.
+
+    def load(self, work):
+        # Refused before CMake runs again when the folder was configured
+        # without the query, rather than passed unread.
+        Model(self.tree, self.build, self.places)
+        self.graph, self.trace = rerun_cmake(self.tree, self.build, work)
+        read_copies(self.trace, self.tree, self.build, self.places)
+        self.model = Model(self.tree, self.build, self.places)
+        self.aliases, self.imported = {}, {}
+        for r, chain in self.trace.calls:
+            a = r["args"]
+            if r["cmd"] == "add_library" and len(a) >= 3 and a[1] == "ALIAS":
+                self.aliases.setdefault(a[2], set()).add(a[0])
+            elif r["cmd"] in ("add_library", "add_executable") and "IMPORTED" in a:
+                self.imported.setdefault(a[0], [])
+        for r, chain in self.trace.calls:
+            a, src = r["args"], os.path.join(self.tree, self.trace.dir_of(chain))
+            if r["cmd"] == "set_target_properties" and "PROPERTIES" in a:
+                at = a.index("PROPERTIES")
+                props = list(zip(a[at + 1::2], a[at + 2::2]))
+                names = a[:at]
+            elif r["cmd"] == "set_property" and len(a) > 1 and a[0] == "TARGET" and "PROPERTY" in a:
+                at = a.index("PROPERTY")
+                names = [n for n in a[1:at] if n not in ("APPEND", "APPEND_STRING")]
+                props = [(a[at + 1], v) for v in a[at + 2:]] if at + 1 < len(a) else []
+            else:
                 continue
-            # Where the link was asked for: the outermost call of the build
-            # file, and the command that made it when that is elsewhere (in a
-            # function, an included file).
-            place, by, how = f"{t['paths']['source']}/CMakeLists.txt", "", "links"
-            if frames:
-                if frames[0][0] == "add_dependencies":
-                    how = "depends on"
-                place = f"{frames[-1][1]}:{frames[-1][2]}"
-                if len(frames) > 1:
-                    by = f"{frames[0][0]} at {frames[0][1]}:{frames[0][2]}"
-            print(f"link\t{place}\t{folder_of(t)}\t{t['name']}\t{targets[d]['name']}\t{folder_of(targets[d])}\t{how}\t{by}")
+            for n in names:
+                if n in self.imported:
+                    for k, v in props:
+                        if re.match(r"IMPORTED_(LOCATION|OBJECTS|IMPLIB)", k):
+                            self.imported[n] += [os.path.join(src, p) for p in v.split(";") if p]
+
+    def resolve(self, item):
+        """What a link item stands for: (name shown, folder or "." for the
+        root), or None for what is not the tree's (the system's libraries,
+        flags)."""
+        t = self.model.by_name.get(item)
+        if t is not None:
+            return item, t["folder"]
+        if item.startswith("-l") or item.startswith("-Wl,-l"):
+            lib = item.split("-l", 1)[1]
+            for real, t in self.model.artifacts.items():
+                base = os.path.basename(real)
+                if base in (f"lib{lib}.a", f"lib{lib}.so") or base.startswith(f"lib{lib}.so."):
+                    return t["name"], t["folder"]
+            return None
+        if item.startswith("-") or not os.path.isabs(item):
+            return None
+        real = os.path.realpath(item)
+        if real in self.model.artifacts:
+            t = self.model.artifacts[real]
+            return t["name"], t["folder"]
+        name = self.places.name(real)
+        return (self.places.shown(real), top(name)) if name is not None else None
+
+    def mentions(self, args, item):
+        """Whether a call's arguments name a link item, however spelled: the
+        target, an alias, a generator expression naming it, its file, -l and
+        its name."""
+        t = self.model.by_name.get(item)
+        if t is None and os.path.isabs(item):
+            t = self.model.artifacts.get(os.path.realpath(item))
+        names, files = {item}, set()
+        if os.path.isabs(item):
+            files.add(os.path.realpath(item))
+        if t is not None:
+            names |= {t["name"]} | self.aliases.get(t["name"], set())
+            files |= {os.path.realpath(os.path.join(self.build, a["path"])) for a in t.get("artifacts", [])}
+        bases = {os.path.basename(f) for f in files}
+        for a in args:
+            for part in a.split(";"):
+                if part in names or (os.path.isabs(part) and os.path.realpath(part) in files):
+                    return True
+                if "$<" in part and any(re.search(rf"(?<![\w.+-])(?<!::){re.escape(n)}(?![\w.:+-])", part) for n in names):
+                    return True
+                if part.startswith("-l") and any(b == f"lib{part[2:]}.a" or b.startswith(f"lib{part[2:]}.so")
+                                                 for b in bases):
+                    return True
+        return False
+
+    def link_place(self, owner, item):
+        """Where owner's link to item was asked for, from the trace, and
+        how: "links", or "depends on" for an order of building alone
+        (which CMake's graph shows as a link too)."""
+        target = self.model.by_name.get(owner)
+        home = target["paths"]["source"] if target else None
+        order = None
+        for r, chain in self.trace.calls:
+            a = r["args"]
+            if r["cmd"] == "add_dependencies" and a and a[0] == owner and self.mentions(a[1:], item):
+                order = order or place_of(self.trace.frames(chain), "")
+            if r["cmd"] in ("target_sources", "add_library", "add_executable") and a and a[0] == owner and \
+                    any("TARGET_OBJECTS" in x for x in a) and self.mentions(a[1:], item):
+                # Its objects taken as sources: judged with the sources.
+                return "", "", None
+            if r["cmd"] == "target_link_libraries" and a and a[0] == owner and self.mentions(a[1:], item):
+                return place_of(self.trace.frames(chain), "") + ("links",)
+            if r["cmd"] == "link_libraries" and self.mentions(a, item):
+                d = self.trace.dir_of(chain)
+                if home is not None and (d in ("", ".") or home == d or home.startswith(d + "/")):
+                    return place_of(self.trace.frames(chain), "") + ("links",)
+            if r["cmd"] in ("set_property", "set_target_properties") and owner in a and \
+                    any("LINK_LIBRARIES" in x for x in a) and self.mentions(a, item):
+                return place_of(self.trace.frames(chain), "") + ("links",)
+        if order is not None:
+            return order + ("depends on",)
+        if target is not None:
+            return place_of(self.model.frames(target, target.get("backtrace")), f"{home}/CMakeLists.txt") + ("links",)
+        return "", "", "links"
+
+    def links(self):
+        """Every link of a target of a floor, followed through what stands
+        on no floor (targets of the root, imported targets)."""
+        self.reach, self.linked = {}, set()
+        for t in self.model.targets.values():
+            if not self.on_floor(t) or t["name"] not in self.graph:
+                continue
+            seen = {t["name"]}
+            todo = [(t["name"], d, None) for d in self.graph.get(t["name"], [])]
+            while todo:
+                owner, item, first = todo.pop(0)
+                if item in seen:
+                    continue
+                seen.add(item)
+                via = first or (owner, item)
+                u = self.model.by_name.get(item)
+                if u is not None and self.on_floor(u):
+                    if u["folder"] != t["folder"]:
+                        self.report_link(t, item, u["folder"], via)
+                    continue
+                if u is not None:
+                    # A target on no floor is judged as the one that links it.
+                    self.reach.setdefault(item, {}).setdefault(t["folder"], t["name"])
+                elif item in self.imported:
+                    for path in self.imported[item]:
+                        found = self.resolve(path)
+                        if found and found[1] != t["folder"]:
+                            self.report_link(t, found[0], found[1], via)
+                else:
+                    found = self.resolve(item)
+                    if found and found[1] != t["folder"]:
+                        self.report_link(t, found[0], found[1], via)
+                todo += [(item, d, via) for d in self.graph.get(item, [])]
+        self.link_options()
+        # Built after a target of another folder.
+        for t in self.model.targets.values():
+            if not self.on_floor(t):
+                continue
+            for d in t.get("dependencies", []):
+                u = self.model.targets.get(d["id"])
+                frames = self.model.frames(t, d.get("backtrace"))
+                if u is None or not frames or frames[0][0] != "add_dependencies":
+                    continue
+                if u["folder"] != t["folder"] and (t["name"], u["name"]) not in self.linked:
+                    place, by = place_of(frames, "")
+                    self.emit("link", place, t["folder"], t["name"], u["name"], u["folder"], "depends on", by)
+
+    def link_options(self):
+        """A library of the tree named among a target's link options or
+        flags (target_link_options, the LINK_OPTIONS, LINK_FLAGS and
+        STATIC_LIBRARY_OPTIONS properties, add_link_options and the
+        CMAKE_..._LINKER_FLAGS of a folder for the targets made in it):
+        by file, by -l flag, or by $<TARGET_FILE:...>."""
+        for r, chain in self.trace.calls:
+            a, cmd = r["args"], r["cmd"]
+            owners, values = [], []
+            if cmd == "target_link_options" and a:
+                owners, values = [a[0]], a[1:]
+            elif cmd == "set_property" and a[:1] == ["TARGET"] and "PROPERTY" in a:
+                at = a.index("PROPERTY")
+                if at + 1 < len(a) and LINK_OPTIONS.fullmatch(a[at + 1]):
+                    owners, values = [n for n in a[1:at] if n not in ("APPEND", "APPEND_STRING")], a[at + 2:]
+            elif cmd == "set_target_properties" and "PROPERTIES" in a:
+                at = a.index("PROPERTIES")
+                values = [v for k, v in zip(a[at + 1::2], a[at + 2::2]) if LINK_OPTIONS.fullmatch(k)]
+                owners = a[:at] if values else []
+            elif cmd in ("add_link_options", "set", "string"):
+                d = self.trace.dir_of(chain)
+                owners = [t["name"] for t in self.model.targets.values()
+                          if d in ("", ".") or t["paths"]["source"] == d or t["paths"]["source"].startswith(d + "/")]
+                values = a if cmd == "add_link_options" else a[1:] if cmd == "set" else a[2:]
+            for owner in owners:
+                t = self.model.by_name.get(owner)
+                if t is None or not self.on_floor(t):
+                    continue
+                for word in self.option_words(values):
+                    found = self.resolve(word)
+                    if found and found[1] != t["folder"]:
+                        place, by = place_of(self.trace.frames(chain), "")
+                        self.linked.add((t["name"], found[0]))
+                        self.emit("link", place, t["folder"], t["name"], found[0], found[1], "links",
+                                  f"through {self.shown_item(word)}")
+
+    def option_words(self, values):
+        for v in values:
+            for name in re.findall(r"\$<TARGET(?:_LINKER)?_FILE:([^>]+)>", v):
+                yield name
+            for word in re.split(r"[\s,;]+", v):
+                word = re.sub(r"^(LINKER:|-Wl,|-Xlinker)", "", word)
+                if word.startswith("-l") or os.path.isabs(word):
+                    yield word
+
+    def report_link(self, t, linked, to, via):
+        owner, item = via
+        self.linked.add((t["name"], linked))
+        place, by, how = self.link_place(owner, item)
+        if how is None:
+            return
+        if owner != t["name"]:
+            by = f"through {self.shown_item(owner)}"
+        elif item != linked:
+            by = f"through {self.shown_item(item)}"
+        self.emit("link", place, t["folder"], t["name"], linked, to, how, by)
+
+    def shown_item(self, item):
+        return self.places.shown(os.path.realpath(item)) if os.path.isabs(item) else item
+
+    # What each target builds from and reads.
+
+    def folders(self, t):
+        """The folders a target is judged as, each with the name it is shown
+        by: its own on a floor, or those of the targets of a floor that link
+        it."""
+        if self.on_floor(t):
+            return {t["folder"]: t["name"]}
+        return {f: f"{t['name']} (linked by {by})" for f, by in self.reach.get(t["name"], {}).items()}
+
+    def sources(self):
+        self.own = {}
+        for t in self.model.targets.values():
+            folders = self.folders(t)
+            listed = set()
+            for s in t.get("sources", []):
+                name, real = self.places.of(s["path"], self.tree)
+                listed.add(real)
+                if name is None:
+                    continue
+                for folder, label in folders.items():
+                    if top(name) != folder:
+                        place, by = place_of(self.model.frames(t, s.get("backtrace")),
+                                             f"{t['paths']['source']}/CMakeLists.txt")
+                        shown = s["path"] if self.places.shown(real) == s["path"] else \
+                            f"{s['path']}, which is {self.places.shown(real)}"
+                        self.emit("compile", place, folder, name, label, shown + (f"; {by}" if by else ""))
+            self.own[t["name"]] = listed
+
+    def reads(self):
+        objects = {}
+        prefixes = []
+        for t in self.model.targets.values():
+            b = t["paths"]["build"]
+            prefixes.append(((b + "/" if b != "." else "") + f"CMakeFiles/{t['name']}.dir/", t))
+        for line in ninja(self.build, "-t", "targets", "all").splitlines():
+            out, _, rule = line.rpartition(": ")
+            if re.match(r"\S+_COMPILER__", rule):
+                for prefix, t in prefixes:
+                    if out.startswith(prefix):
+                        objects[out] = t
+                        break
+        if not objects:
+            fail(f"the build folder {self.build} compiles nothing (built with Ninja?)")
+        read, seen = 0, set()
+        t = None
+        for line in ninja(self.build, "-t", "deps").splitlines():
+            if not line.startswith(" "):
+                obj = line.partition(": #deps")[0] if ": #deps" in line else None
+                t = objects.get(obj)
+                folders = self.folders(t) if t is not None else {}
+                place = None
+                continue
+            if t is None or not line.strip():
+                continue
+            read += 1
+            name, real = self.places.of(line.strip())
+            if place is None or real in self.own.get(t["name"], ()):
+                # The source that reaches the next files first (a unity
+                # batch reads its sources one after another).
+                place = self.places.shown(real)
+            if name is None or real in self.own.get(t["name"], ()):
+                continue
+            for folder in folders:
+                if top(name) != folder and (folder, name) not in seen:
+                    seen.add((folder, name))
+                    self.emit("read", place, folder, name)
+        if read == 0:
+            fail(f"Ninja kept no record of the headers read in {self.build} (build it first)")
 
 
 def main():
     if len(sys.argv) < 3:
         fail("usage: layout-build.py TREE BUILD FOLDER...")
     tree, build = os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2])
-    places = Places(tree, build)
-    includes(tree, build, places)
-    links(tree, build, set(sys.argv[3:]))
+    judge = Judge(tree, build, set(sys.argv[3:]))
+    with tempfile.TemporaryDirectory() as work:
+        judge.load(work)
+    judge.links()
+    judge.sources()
+    judge.reads()
 
 
 main()

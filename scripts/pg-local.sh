@@ -5,7 +5,8 @@
 #   pg-local.sh start  DIR PORT   start it (initialising it first when needed)
 #   pg-local.sh stop   [DIR]      stop it; without DIR, the cluster of ./run.sh
 #                                 (pgdata in its data folder, KELBO_DATA_DIR
-#                                 or the user's, /var/lib/kelbo for root)
+#                                 or the user's, /var/lib/kelbo for root);
+#                                 fails when its server had died
 #   pg-local.sh status DIR        exit 0 when it runs
 #   pg-local.sh role   DIR PORT NAME   a login role of the program's users'
 #                                 group (made when missing) whose password is
@@ -224,10 +225,18 @@ SQL
   stop)
     # A folder that holds no cluster is a wrong folder, not a stopped cluster.
     [ -f "$dir/PG_VERSION" ] || { echo "$dir holds no PostgreSQL cluster: nothing stopped" >&2; exit 1; }
-    if [ -f "$dir/postmaster.pid" ]; then
-      as_server "$pgbin/pg_ctl" -D "$dir" -m fast -w -t 60 stop >/dev/null || true
-    else
+    if [ ! -f "$dir/postmaster.pid" ]; then
       echo "The cluster in $dir was not running"
+    elif ! as_server "$pgbin/pg_ctl" -D "$dir" status >/dev/null 2>&1; then
+      # The server died without being stopped (killed, or the machine went
+      # down). Its postmaster.pid stays: the server's next start checks it
+      # and takes the folder back, and only that start can tell whether
+      # processes of the dead server still hold the folder's memory.
+      echo "The server of the cluster in $dir had died: nothing stopped (its postmaster.pid is left for its next start)" >&2
+      exit 1
+    else
+      as_server "$pgbin/pg_ctl" -D "$dir" -m fast -w -t 60 stop >/dev/null \
+        || { echo "The cluster in $dir did not stop" >&2; exit 1; }
     fi
     ;;
   status)

@@ -2,6 +2,7 @@
 
 #include "components/ControaleSetari.h"
 #include "components/uQuenorButton.h"
+#include "platform/core/Application.h"
 #include "platform/core/SysUtils.h"
 #include "shell/FormeMici.h"
 #include "shell/Setari.h"
@@ -67,7 +68,7 @@ TfAspectTematici::TfAspectTematici(TComponent* owner)
     meter->setRange(0, 100);
     meter->setFormat(QStringLiteral("Adancime alpha"));
     meter->setGeometry(10, 64, 400, 20);
-    connect(slider, &QSlider::valueChanged, this, [this](int p) { sliderChange(p); });
+    connect(slider, &QSlider::valueChanged, this, Guarded([this](int p) { sliderChange(p); }));
 
     auto* grup = new QGroupBox(QStringLiteral(" Fundal"), this);
     grup->setGeometry(10, 96, 400, 90);

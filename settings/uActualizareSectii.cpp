@@ -1,6 +1,7 @@
 #include "settings/uActualizareSectii.h"
 
 #include "components/uPelornAutoCompletitionEdit.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "settings/uActualizarePuncteLucru.h"
 #include "shell/Ecrane.h"
@@ -43,10 +44,10 @@ TfActualizareSectii::TfActualizareSectii(TComponent* owner)
     // While the editor is in front, the box follows the kind of the section
     // under the cursor.
     for (auto semnal : {&TDataSource::recordChanged, &TDataSource::dataSetChanged})
-        connect(dm->sSectii, semnal, this, [this] {
+        connect(dm->sSectii, semnal, this, Guarded([this] {
             if (Active())
                 ArataImpozit10();
-        });
+        }));
     FormCreate();
 }
 

@@ -104,7 +104,7 @@ TfBazeCalcul::TfBazeCalcul(TComponent* owner)
     rand->addWidget(DBEdit1, 1);
     Button1 = new QPushButton(QStringLiteral("Componenta"), panel);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
     rand->addWidget(Button1);
     panouLayout->addLayout(rand);
 
@@ -134,9 +134,9 @@ TfBazeCalcul::TfBazeCalcul(TComponent* owner)
         (*b)->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
         butoane->addWidget(*b);
     }
-    connect(sb1, &QPushButton::clicked, this, [this] { sb1Click(); });
-    connect(sb2, &QPushButton::clicked, this, [this] { sb2Click(); });
-    connect(sb3, &QPushButton::clicked, this, [this] { sb3Click(); });
+    connect(sb1, &QPushButton::clicked, this, Guarded([this] { sb1Click(); }));
+    connect(sb2, &QPushButton::clicked, this, Guarded([this] { sb2Click(); }));
+    connect(sb3, &QPushButton::clicked, this, Guarded([this] { sb3Click(); }));
     DBLookupListBox1->OnKeyDown = [this](int& key, int shift) { DBLookupListBox1KeyDown(key, shift); };
     DBLookupListBox2->OnKeyDown = [this](int& key, int shift) { DBLookupListBox2KeyDown(key, shift); };
     panouLayout->addWidget(Panel1);

@@ -235,9 +235,9 @@ TfConfigurari::TfConfigurari(TComponent* owner)
     const QSize continut = optiuni->sizeHint();
     zonaOptiuni->setMinimumWidth(continut.width() + zonaOptiuni->verticalScrollBar()->sizeHint().width());
     resize(continut.width() + 40, qMin(continut.height() + 60, configurari::kInaltimeMaxima));
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton1Click(); }); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { JvXPButton3Click(); }); });
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
 }
 
 void TfConfigurari::FormShow()

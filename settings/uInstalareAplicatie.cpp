@@ -191,9 +191,9 @@ TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     aseaza(neplatitor_tva, QString());
     controale_.insert(QStringLiteral("neplatitor_tva"), neplatitor_tva);
 
-    connect(jvx3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { jvx3Click(); }); });
-    connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
+    connect(jvx3, &QPushButton::clicked, this, Guarded([this] { jvx3Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
 
     auto* taste = new RutareTaste(this, [this](int& key, int shift) {
         QWidget* w = focusWidget();

@@ -2,6 +2,7 @@
 
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/Majorare2010.h"
 #include "settings/uActualizareOperatii.h"
@@ -70,7 +71,8 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
                    if (fSelSporuri && fSelSporuri->ShowModal() == mrOk)
                        ArataFereastra(fBazeCalcul);
                }},
-              {"5", "Personal drepturi banesti", 1, 1, Operatie::CataloagePersonal,
+              // A person's money rights, as the employee hub's "Drepturi banesti".
+              {"5", "Personal drepturi banesti", 1, 1, Operatie::DatePersonal,
                [] { ArataPeSectie(fSelSectie, fPersonalDrepturiBanesti); }},
               {"8", "Baza concedii medicale", 2, 3, Operatie::Pontaj, [] { ArataPeSectie(fSelSectie, fBazaCm); }},
               {"9", "Baza concedii odihna", 2, 1, Operatie::Pontaj, [] { ArataPeSectie(fSelSectie, fBazaCo); }},
@@ -82,5 +84,8 @@ TfOperatiiBancaDate::TfOperatiiBancaDate(TComponent* owner)
 {
 }
 
-void TfOperatiiBancaDate::mousePressEvent(QMouseEvent*) { Action1Execute(); }
+void TfOperatiiBancaDate::mousePressEvent(QMouseEvent*)
+{
+    TApplication::Guard([this] { Action1Execute(); });
+}
 

@@ -169,7 +169,7 @@ TfParametrii::TfParametrii(TComponent* owner)
         butoane->addWidget(b);
     exterior->addLayout(butoane);
     auto apasa = [this](QPushButton* b, void (TfParametrii::*h)()) {
-        connect(b, &QPushButton::clicked, this, [this, h] { TApplication::Guard([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, h] { (this->*h)(); }));
     };
     apasa(JvXPButton1, &TfParametrii::JvXPButton1Click);
     apasa(JvXPButton2, &TfParametrii::JvXPButton2Click);

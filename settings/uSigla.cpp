@@ -1,6 +1,7 @@
 #include "settings/uSigla.h"
 
 #include "components/TasteFerestre.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 #include "platform/files/OutsideFile.h"
@@ -74,11 +75,11 @@ TfSigla::TfSigla(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSigla
     g->addWidget(JvXPButton1, 2, 1);
     g->addWidget(b5, 3, 0);
     g->addWidget(JvXPButton2, 3, 1);
-    connect(b4, &QPushButton::clicked, this, [this] { b4Click(); });
-    connect(b5, &QPushButton::clicked, this, [this] { b5Click(); });
-    connect(JvXPButton1, &QPushButton::clicked, this, [this] { JvXPButton1Click(); });
-    connect(JvXPButton2, &QPushButton::clicked, this, [this] { JvXPButton2Click(); });
-    connect(j4, &QPushButton::clicked, this, [this] { j4Click(); });
+    connect(b4, &QPushButton::clicked, this, Guarded([this] { b4Click(); }));
+    connect(b5, &QPushButton::clicked, this, Guarded([this] { b5Click(); }));
+    connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
+    connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));
+    connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
     auto* taste = new RutareTaste(this, [this](int& key, int shift) { b4KeyDown(key, shift); });
     for (QWidget* b : {b4, b5, JvXPButton1, JvXPButton2})
         taste->Adauga(b);

@@ -68,9 +68,9 @@ TfTextStat::TfTextStat(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     g->addWidget(text, 2, 0, 1, 3);
-    connect(adauga, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { adaugaClick(); }); });
-    connect(scoate, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { scoateClick(); }); });
-    connect(inchide, &QPushButton::clicked, this, [this] { inchideClick(); });
+    connect(adauga, &QPushButton::clicked, this, Guarded([this] { adaugaClick(); }));
+    connect(scoate, &QPushButton::clicked, this, Guarded([this] { scoateClick(); }));
+    connect(inchide, &QPushButton::clicked, this, Guarded([this] { inchideClick(); }));
 }
 
 bool TfTextStat::eventFilter(QObject* o, QEvent* e)

@@ -90,8 +90,8 @@ TfTranseVechime::TfTranseVechime(TComponent* owner)
     Close1 = ButonSetari(panelSporuri, QStringLiteral("Close1"), QStringLiteral("&Inchide"));
     g->addWidget(Close1, 2, 1);
     static_cast<QVBoxLayout*>(layout())->addWidget(panelSporuri);
-    connect(faraStabilitate, &QPushButton::clicked, this, [this] { faraStabilitateClick(); });
-    connect(Close1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Close1Click(); }); });
+    connect(faraStabilitate, &QPushButton::clicked, this, Guarded([this] { faraStabilitateClick(); }));
+    connect(Close1, &QPushButton::clicked, this, Guarded([this] { Close1Click(); }));
     FormCreate();
 }
 

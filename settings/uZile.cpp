@@ -86,14 +86,14 @@ TfZile::TfZile(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fZile"))
     g->addWidget(Renunta, 4, 1);
 
     auto apasa = [this](QPushButton* b, void (TfZile::*h)()) {
-        connect(b, &QPushButton::clicked, this, [this, h] { TApplication::Guard([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, h] { (this->*h)(); }));
     };
     apasa(Adauga, &TfZile::AdaugaClick);
     apasa(Sterge, &TfZile::StergeClick);
     apasa(Modifica, &TfZile::ModificaClick);
     apasa(DeAcord, &TfZile::DeAcordClick);
     apasa(Renunta, &TfZile::RenuntaClick);
-    connect(inchide, &QPushButton::clicked, this, [this] { Close(); });
+    connect(inchide, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     auto* taste = new RutareTaste(this, [this](int& key, int shift) { editKeyDown(key, shift); });
     for (QWidget* e : {anul, luna, zile})
         taste->Adauga(e);

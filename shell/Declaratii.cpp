@@ -196,7 +196,7 @@ bool CampTaiat(const QString& camp)
 }
 
 // Who a record is, for the clerk: the insured person, the employer, the
-// payment order, else its number in the file.
+// payment order, a person by his code, else its number in the file.
 QString CineEste(const QHash<QString, QString>& rand, int nr)
 {
     auto v = [&](const char* k) { return rand.value(QString::fromLatin1(k)).trimmed(); };
@@ -210,6 +210,9 @@ QString CineEste(const QHash<QString, QString>& rand, int nr)
         cine = QStringLiteral("angajator");
     if (cine.isEmpty() && !v("nrop").isEmpty())
         cine = QStringLiteral("ordinul de plata ") + v("nrop");
+    // A person without a name, by his code.
+    if (cine.isEmpty() && !v("cnp").isEmpty())
+        cine = QStringLiteral("CNP ") + v("cnp");
     return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
 }
 
@@ -221,6 +224,14 @@ FelCamp FelText(const QString& camp)
     static const QSet<QString> cod = {QStringLiteral("CUI"), QStringLiteral("CF")};
     const QString c = camp.toUpper();
     return cnp.contains(c) ? FelCamp::Cnp : cod.contains(c) ? FelCamp::Cont : FelCamp::Text;
+}
+
+// The personal codes held in numeric fields: the insured person's and his
+// dependant's (the employer's, CNPA, is 0 for a company).
+bool CodPersoana(const QString& camp)
+{
+    const QString c = camp.toUpper();
+    return c == u"CNP" || c == u"CNPC";
 }
 
 // The names a reader takes a record by: the person's, his dependant's, the
@@ -241,9 +252,12 @@ QString SeteazaCamp(TDbfField& c, const QString& dat, CodePage cp)
     if (c.FieldType() == 'C') {
         RegulaCamp r;
         r.fel = FelText(c.FieldName());
-        // A code is written without blanks around it; a text's trailing
-        // blanks are the field's padding.
-        if (r.fel != FelCamp::Text)
+        // A code is written without blanks around it (a personal code in
+        // its one file form); a text's trailing blanks are the field's
+        // padding.
+        if (r.fel == FelCamp::Cnp)
+            valoare = CnpInFisier(valoare);
+        else if (r.fel != FelCamp::Text)
             while (valoare.startsWith(u' '))
                 valoare.remove(0, 1);
         QString text = valoare;
@@ -262,6 +276,17 @@ QString SeteazaCamp(TDbfField& c, const QString& dat, CodePage cp)
         const QString motiv = t.isEmpty() ? QString() : MotivRefuz(t, {FelCamp::Numar, 0, {}, false}, cp);
         if (!motiv.isEmpty())
             return motiv;
+        // The insured person's and his dependant's code: the record is the
+        // person, and his 13 digits go in as they stand, a leading zero kept
+        // (the declarations refuse a person without one before his rows are
+        // made; a field left empty stays blank, as any number's).
+        if (CodPersoana(c.FieldName()) && !t.isEmpty()) {
+            const QString cod = MotivCnp(valoare);
+            if (!cod.isEmpty())
+                return cod;
+            c.SetAsDigits(CnpInFisier(valoare));
+            return {};
+        }
     }
     try {
         c.SetAsString(valoare, TDbfTextFit::Cut);

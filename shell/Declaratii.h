@@ -41,8 +41,10 @@ struct FisierDbf {
 // Writes the set of files into the folder, Windows-1250. Every value is
 // checked against its field first: a line break, a control character or a
 // character the code page lacks, a code longer than its field, a personal
-// code (CNP, CNPC, CNP_COPIL) that is not digits or a fiscal code (CUI, CF)
-// that is not letters and digits, a number that is not one or does not fit
+// code (CNP, CNPC, CNP_COPIL) that is not digits (in a numeric field, the
+// insured person's or his dependant's, not 13 of them when given: it is
+// written as its digits stand, a leading zero kept) or a fiscal code (CUI, CF) that is not
+// letters and digits, a number that is not one or does not fit
 // stop the writing with every such value named by field
 // and person (ValoriRefuzate), and nothing is written; a name, an address
 // or a title longer than its field is cut to it, as the authorities'

@@ -128,6 +128,7 @@ bool ArataPeSectie(TForm* selectie, TForm* ecran, const std::function<void()>& p
     if (pregateste)
         pregateste();
     ecran->ShowModal();
+    RenuntaLaSalvarileRefuzate();
     return true;
 }
 
@@ -142,10 +143,12 @@ RaportStatDiferente* StatDiferente = nullptr;
 
 void ArataFereastra(TForm* f)
 {
-    if (f)
-        f->ShowModal();
-    else
+    if (!f) {
         ShowMessage(QString::fromLatin1(kPrelucrareIndisponibila));
+        return;
+    }
+    f->ShowModal();
+    RenuntaLaSalvarileRefuzate();
 }
 
 bool SectiiConventiiFolosite()

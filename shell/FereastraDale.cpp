@@ -1,6 +1,7 @@
 #include "shell/FereastraDale.h"
 
 #include "components/uQuenorButton.h"
+#include "platform/core/Application.h"
 #include "shell/Ecrane.h"
 #include "shell/FormeMici.h"
 #include "shell/uAspect.h"
@@ -188,6 +189,12 @@ void TFereastraDale::QuenorButtonClick(int i)
     const DalaFereastra& d = dale_[size_t(i) - 1];
     if (d.drept && !VerificaDrept(*d.drept))
         return;
+    // The tile's windows have gone when its action ends, however it ends,
+    // and so does what their refused saves left typed.
+    struct DupaDala {
+        const TForm* hub;
+        ~DupaDala() { TApplication::Guard([this] { RenuntaLaSalvarileRefuzate(hub); }); }
+    } dupa{this};
     actiune();
 }
 

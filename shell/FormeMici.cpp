@@ -1,6 +1,7 @@
 #include "shell/FormeMici.h"
 
 #include "components/uQuenorButton.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Form.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -57,7 +58,7 @@ bool NavigareCampuri::eventFilter(QObject* o, QEvent* e)
         return false;
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Escape) {
-        renunta_();
+        TApplication::Guard(renunta_);
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
@@ -66,7 +67,7 @@ bool NavigareCampuri::eventFilter(QObject* o, QEvent* e)
     if (it == campuri_.end())
         return false;
     if (it + 1 == campuri_.end())
-        accepta_();
+        TApplication::Guard(accepta_);
     else
         (*(it + 1))->setFocus();
     return true;

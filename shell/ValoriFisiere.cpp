@@ -102,11 +102,12 @@ qsizetype Lungime(const QString& text, CodePage cp)
 QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
 {
     const QString valoare = ComposedText(original);
-    // Blanks alone are an empty field; any other white space is checked.
+    // Plain blanks alone are an empty field. A required value of blanks of
+    // any kind is missing however it is typed; elsewhere they are checked.
     bool gol = true;
     for (QChar c : valoare)
         gol = gol && c == u' ';
-    if (gol)
+    if (gol || (r.obligatoriu && Gol(valoare)))
         return r.obligatoriu ? QStringLiteral("lipseste") : QString();
     for (QChar c : valoare) {
         const char16_t u = c.unicode();
@@ -153,6 +154,48 @@ QString NumeInMesaj(const QString& nume)
         if (Control(c.unicode()) || SfarsitDeRand(c.unicode()) || Invizibil(c))
             c = u' ';
     return r.simplified();
+}
+
+bool Blanc(QChar c) { return c.category() == QChar::Separator_Space || Invizibil(c); }
+
+bool Gol(const QString& valoare)
+{
+    for (QChar c : valoare)
+        if (!Blanc(c))
+            return false;
+    return true;
+}
+
+QString CnpInFisier(const QString& cnp)
+{
+    const QString c = ComposedText(cnp);
+    qsizetype a = 0, b = c.size();
+    while (a < b && Blanc(c[a]))
+        ++a;
+    while (b > a && Blanc(c[b - 1]))
+        --b;
+    return c.mid(a, b - a);
+}
+
+QString MotivCnp(const QString& cnp) { return MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true}); }
+
+QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString& motiv)
+{
+    motiv = MotivCnp(cnp);
+    if (!motiv.isEmpty())
+        return {};
+    const QString cod = CnpInFisier(cnp);
+    const QString aratat = NumeInMesaj(nume);
+    const auto primul = primii_.constFind(cod);
+    if (primul == primii_.cend()) {
+        primii_.insert(cod, aratat);
+        return cod;
+    }
+    if (primul->toUpper() != aratat.toUpper()) {
+        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, *primul);
+        return {};
+    }
+    return cod;
 }
 
 ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)

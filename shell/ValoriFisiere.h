@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,40 @@ QString MotivRefuz(const QString& valoare, const RegulaCamp& regula, CodePage co
 // A name as a message shows it: composed, its control and invisible
 // characters as blanks.
 QString NumeInMesaj(const QString& nume);
+
+// A blank: a space of any kind (the plain one, the no-break space, the
+// thin, wide and ideographic ones ...) or a character that shows nothing
+// (a zero-width character, a direction mark, the byte order mark, the soft
+// hyphen).
+bool Blanc(QChar c);
+// Nothing but blanks, or nothing at all: a value no reader can take for a
+// name or a code.
+bool Gol(const QString& valoare);
+
+// A person's personal code as every file writes it and as every file joins
+// the person's rows by: composed, the blanks at its ends off. A file takes
+// it when it is 13 digits.
+QString CnpInFisier(const QString& cnp);
+// Why the code cannot go into a file ("lipseste", "poate avea doar cifre",
+// "\"...\" nu are 13 cifre"); empty when it can.
+QString MotivCnp(const QString& cnp);
+
+// The persons of a file by their personal code. The rows of one code are
+// one person (his contracts, his companies) and the file writes him once;
+// two persons typed with one code would be made one, so a code met again
+// under another name is refused, naming both.
+class PersoaneDupaCnp {
+public:
+    // The code's file form, the key the person's rows are joined by; empty
+    // when the row cannot be written, `motiv` saying why: the code's own
+    // fault, or the person met first with it ("CNP-ul ... este si al lui
+    // POP ION, cu alt nume"). Names are compared composed, their blanks and
+    // letter case aside.
+    QString Cheie(const QString& cnp, const QString& nume, QString& motiv);
+
+private:
+    QHash<QString, QString> primii_;  // code -> the first name met, as a message shows it
+};
 
 // The values a file cannot take, a line each.
 class ValoriRefuzate : public Exception {

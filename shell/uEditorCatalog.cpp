@@ -4,6 +4,7 @@
 #include "components/TasteFerestre.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Functii.h"
@@ -18,14 +19,14 @@ namespace {
 // it is.
 void scrieCuMajuscule(QLineEdit* e)
 {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+    QObject::connect(e, &QLineEdit::textEdited, e, Guarded([e](const QString& text) {
         const QString mari = text.toUpper();
         if (mari == text)
             return;
         const int pozitie = e->cursorPosition();
         e->setText(mari);
         e->setCursorPosition(pozitie);
-    });
+    }));
 }
 
 bool tastaEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

@@ -3,6 +3,7 @@
 #include "components/uAsteptati.h"
 #include "components/uQuenorButton.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "shell/Actualizari.h"
@@ -79,8 +80,8 @@ TfMonitor::TfMonitor(TComponent* owner)
     Indiciu->setObjectName(QStringLiteral("Indiciu"));
     Indiciu->hide();
     layout->addWidget(Indiciu);
-    connect(dm->sMonitor, &TDataSource::recordChanged, this, &TfMonitor::ArataIndiciu);
-    connect(dm->sMonitor, &TDataSource::dataSetChanged, this, &TfMonitor::ArataIndiciu);
+    connect(dm->sMonitor, &TDataSource::recordChanged, this, Guarded([this] { ArataIndiciu(); }));
+    connect(dm->sMonitor, &TDataSource::dataSetChanged, this, Guarded([this] { ArataIndiciu(); }));
 
     j1 = ButonDialog(this, QStringLiteral("j1"), QStringLiteral("Firma noua (INS)"), 0, 0, 150);
     j2 = ButonDialog(this, QStringLiteral("j2"), QStringLiteral("Salarizare pentru firma selectata (ENTER)"), 0, 0, 290);
@@ -146,12 +147,11 @@ bool TfMonitor::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && o != Paxtor) {
         int key = static_cast<QKeyEvent*>(e)->key();
-        j1KeyDown(key, 0);
-        if (key == 0)
+        if (!TApplication::Guard([&] { j1KeyDown(key, 0); }) || key == 0)
             return true;
     }
     if (o == Paxtor && e->type() == QEvent::MouseButtonRelease) {
-        j2Click();
+        TApplication::Guard([this] { j2Click(); });
         return true;
     }
     return TDialogKelbo::eventFilter(o, e);

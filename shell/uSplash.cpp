@@ -1,5 +1,7 @@
 #include "shell/uSplash.h"
 
+#include "platform/core/Application.h"
+
 #include <QPainter>
 
 TfSplash* fSplash = nullptr;
@@ -42,7 +44,7 @@ TfSplash::TfSplash(TComponent* owner) : TForm(owner, QStringLiteral("fSplash"))
     Label1 = new QLabel(this);
     Label1->setGeometry(0, 302, 338, 18);
     Label1->setAlignment(Qt::AlignCenter);
-    connect(bara, &QProgressBar::valueChanged, this, [this] { baraChange(); });
+    connect(bara, &QProgressBar::valueChanged, this, Guarded([this] { baraChange(); }));
 }
 
 void TfSplash::baraChange()

@@ -1,5 +1,6 @@
 #include "shell/uUtilizatori.h"
 
+#include "platform/core/Application.h"
 #include "shell/Ecrane.h"
 
 #include "components/uQuenorButton.h"
@@ -99,12 +100,12 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
 {
     fUtilizatori = this;
     FerestreDeSetari.Utilizatori = this;
-    connect(this, &QObject::destroyed, this, [this] {
+    connect(this, &QObject::destroyed, this, Guarded([this] {
         if (fUtilizatori == this)
             fUtilizatori = nullptr;
         if (FerestreDeSetari.Utilizatori == this)
             FerestreDeSetari.Utilizatori = nullptr;
-    });
+    }));
     SetCaption(QString::fromLatin1(kTitlu));
     resize(363, 362);
     KeyPreview = true;
@@ -171,7 +172,7 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
     new utilizatori_fereastra::CuPanoul(panel, {jx1, JvXPButton1});
     jx1->OnClick = [this] { jx1Click(); };
     JvXPButton1->OnClick = [this] { JvXPButton1Click(); };
-    connect(c1, &QCheckBox::clicked, this, [this] { c1Click(); });
+    connect(c1, &QCheckBox::clicked, this, Guarded([this] { c1Click(); }));
     panel->hide();
 }
 
@@ -275,7 +276,7 @@ bool TfUtilizatori::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         auto* w = qobject_cast<QWidget*>(o);
         if (key == Qt::Key_Escape) {
-            JvXPButton1Click();
+            TApplication::Guard([this] { JvXPButton1Click(); });
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && w) {
@@ -287,9 +288,9 @@ bool TfUtilizatori::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut) {
         if (o == reparola)
-            reparolaExit();
+            TApplication::Guard([this] { reparolaExit(); });
         else if (o == c1)
-            c1Click();
+            TApplication::Guard([this] { c1Click(); });
     }
     return TDialogKelbo::eventFilter(o, e);
 }

@@ -5,10 +5,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/PreluareInCurs.h"
 #include "shell/StareFirma.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+
+#include <QPointer>
+#include <map>
 
 
 namespace {
@@ -50,9 +56,17 @@ void seteaza(TDataSet* ds, std::initializer_list<std::pair<const char*, QVariant
 
 // ---- records changed by another workstation ------------------------------------
 
+namespace {
+
+// The window in front when a row's save was refused, by dataset.
+std::map<const TDataSet*, QPointer<TForm>> ferestreRefuzuri;
+
+}  // namespace
+
 void TrateazaConflicte(TComponent* modul)
 {
     auto intreaba = [](TDataSet& ds, const EDatabaseError& e, TDataAction& actiune) {
+        ferestreRefuzuri[&ds] = TForm::ActiveForm();
         if (!dynamic_cast<const ERecordChanged*>(&e))
             return;
         const QString intrebare =
@@ -70,6 +84,27 @@ void TrateazaConflicte(TComponent* modul)
             ds->OnDeleteError = intreaba;
         }
     }
+}
+
+void RenuntaLaSalvarileRefuzate(const TForm* siIn)
+{
+    for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas}) {
+        for (int i = 0; modul && i < modul->ComponentCount(); ++i) {
+            auto* ds = dynamic_cast<TDataSet*>(modul->Components(i));
+            if (!ds || !ds->PostRefused() || (ds->State() != dsEdit && ds->State() != dsInsert))
+                continue;
+            // A refusal the data module did not hear of (no server's) is
+            // the window's own business.
+            const auto it = ferestreRefuzuri.find(ds);
+            if (it == ferestreRefuzuri.end())
+                continue;
+            const TForm* fereastra = it->second.data();
+            if (!fereastra || !fereastra->Showing() || fereastra == siIn)
+                ds->Cancel();
+        }
+    }
+    for (auto it = ferestreRefuzuri.begin(); it != ferestreRefuzuri.end();)
+        it = it->second && it->second->Showing() ? std::next(it) : ferestreRefuzuri.erase(it);
 }
 
 // ---- creation and the settings ----------------------------------------------

@@ -18,6 +18,8 @@
 #include <array>
 #include <vector>
 
+class TForm;
+
 class Tdm : public TComponent, public OptiuniProgram {
 public:
     explicit Tdm(TComponent* owner = nullptr);
@@ -226,7 +228,16 @@ extern Tdm* dm;
 // A save or delete of a record that another workstation changed since it
 // was read is refused; for every dataset of the module the clerk then
 // chooses: read the record again (what was typed is lost) or go on editing.
+// A refused save is also noted with the window in front.
 void TrateazaConflicte(TComponent* modul);
+
+// A save the server refused leaves its row in edit, for the clerk to mend
+// in the window he typed it in; it does not outlive that window. Run where
+// a window has gone: the data modules' rows whose save was refused in a
+// window no longer shown (or in `siIn`, a hub whose tile's work has ended)
+// are given up, so that the next window to move on the row does not post it
+// again.
+void RenuntaLaSalvarileRefuzate(const TForm* siIn = nullptr);
 
 // The settings document salarii.xml, loaded when dm is created and written
 // back when it goes; every part of the program reads its settings here.

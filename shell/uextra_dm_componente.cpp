@@ -153,18 +153,24 @@ void Textra_dm::CreeazaComponente()
         S("select * from :schema.calcul_stat(-1,:luna_curenta,:anul_curent,:idpers,0,1) "));
     // The sums come first, so a read by name finds them and not the columns
     // of the row that gives the person's other data (the one with the
-    // longest daily norm).
+    // longest daily norm). A person's rows are joined by his code's file
+    // form, which the caller gives for each row (:idpers, :cnp, the codes
+    // checked); a row it does not name keys by its id, a person of his own.
     qCalculCumulat = query("qCalculCumulat", 1, Linii({
+        "with c as (select c.*, coalesce(k.cnp, '#' || c.idpers) as cnp_persoana",
+        "      from :schema.calcul_stat(0,:luna_curenta,:anul_curent,0,0,0) as c left join "
+        "unnest(cast(:idpers as integer[]), cast(:cnp as text[])) as k(idpers, cnp) on k.idpers = c.idpers",
+        "      where c.platestecas='t')",
         "select s.*, f.*",
-        "from (select cnp as cnp_suma, sum(salbrut) as salbrut, sum(suma_cma) as suma_cma, sum(suma_cmr) as suma_cmr, "
-        "sum(participarelaprofit) as participarelaprofit, sum(somaj) as somaj, sum(ajutordeces) as ajutordeces, "
-        "sum(cas) as cas, sum(zilecmu) as zilecmu, sum(zilecmbfunass) as zilecmbfunass, sum(zilecmfambp) as "
-        "zilecmfambp, sum(zilecmriscu) as zilecmriscu, sum(suma_cmu) as suma_cmu, sum(suma_cmru) as suma_cmru, "
+        "from (select cnp_persoana as cnp_suma, sum(salbrut) as salbrut, sum(suma_cma) as suma_cma, sum(suma_cmr) as "
+        "suma_cmr, sum(participarelaprofit) as participarelaprofit, sum(somaj) as somaj, sum(ajutordeces) as "
+        "ajutordeces, sum(cas) as cas, sum(zilecmu) as zilecmu, sum(zilecmbfunass) as zilecmbfunass, sum(zilecmfambp) "
+        "as zilecmfambp, sum(zilecmriscu) as zilecmriscu, sum(suma_cmu) as suma_cmu, sum(suma_cmru) as suma_cmru, "
         "sum(plusbazacas) as plusbazacas",
-        "      from :schema.calcul_stat(0,:luna_curenta,:anul_curent,0,0,0) where platestecas='t' group by cnp) as s",
-        "inner join (select distinct on (cnp) c.*, (case when c.arefunctiedebaza then c.orepezi else 0 end) as ore",
-        "      from :schema.calcul_stat(0,:luna_curenta,:anul_curent,0,0,0) as c where c.platestecas='t'",
-        "      order by cnp, orepezi desc) as f on f.cnp = s.cnp_suma",
+        "      from c group by cnp_persoana) as s",
+        "inner join (select distinct on (cnp_persoana) c.*, (case when c.arefunctiedebaza then c.orepezi else 0 end) "
+        "as ore",
+        "      from c order by cnp_persoana, orepezi desc) as f on f.cnp_persoana = s.cnp_suma",
         "order by f.nume, f.prenume"}));
     qCalcul_mediecocm = query("qCalcul_mediecocm", 1,
         S("select * from :schema.calcul_mediecocm(:idpers,:luna_curenta,:anul_curent);"));

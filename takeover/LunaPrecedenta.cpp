@@ -6,6 +6,8 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/LunaDeLucru.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "takeover/LucruPreluare.h"
 
@@ -79,12 +81,21 @@ RezultatLunaPrecedenta CopiazaLuna(const QString& schemaAleasa, int luna, int an
             throw std::runtime_error(
                 QStringLiteral("Statul de plata al schemei %1 nu are coloana %2 !").arg(schema, QString::fromLatin1(c)).toStdString());
     // A person is the same here only when the id names him in both
-    // schemas: his personal code must agree.
-    lucru::Executa(QStringLiteral("create temp table potriviti_luna_precedenta on commit drop as select s.idpers from "
-                                  "pg_temp.sursa_luna_precedenta s join %1.personal o on o.id = s.idpers join %2 p on "
-                                  "p.id = s.idpers where trim(coalesce(p.cnp, '')) <> '' and trim(p.cnp) = "
-                                  "trim(coalesce(o.cnp, ''))")
-                       .arg(alta, pers));
+    // schemas: his personal code must agree, compared as the files write
+    // it, and be there.
+    QList<int> potriviti;
+    for (const auto& r : lucru::Citeste(QStringLiteral("select s.idpers, p.cnp, o.cnp from pg_temp.sursa_luna_precedenta "
+                                                       "s join %1.personal o on o.id = s.idpers join %2 p on p.id = "
+                                                       "s.idpers")
+                                            .arg(alta, pers))
+                             .randuri) {
+        const QString aici = CnpInFisier(r[1].toString());
+        if (!aici.isEmpty() && aici == CnpInFisier(r[2].toString()))
+            potriviti << r[0].toInt();
+    }
+    lucru::Executa(QStringLiteral("create temp table potriviti_luna_precedenta on commit drop as select idpers from "
+                                  "unnest(cast($1 as integer[])) as u(idpers)"),
+                   {TablouIntregi(potriviti)});
     const lucru::Rezultat necopiate = lucru::Citeste(
         QStringLiteral("select coalesce(s.nume, '') || ' ' || coalesce(s.prenume, '') || ' (marca ' || coalesce(s.marca, "
                        "'') || ')' from pg_temp.sursa_luna_precedenta s where s.idpers not in (select idpers from "

@@ -3,6 +3,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "shell/StareFirma.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/ValoriImplicite.h"
 #include "takeover/GolireTabele.h"
 
@@ -449,9 +450,13 @@ QStringList PreluareDos::Verifica()
     // Each employee's insurance house is a record of codcase.sat (the first
     // for a place outside 0..18, as the personnel step reads it): one
     // beyond its end means the file is cut.
+    // An agreement person (a Melsin section of kind 7) is taken without a
+    // house: his byte is not read.
     const int case_ = d.codcase.Inregistrari(267);
-    for (const auto& sectie : d.plan)
-        for (const Date::Persoana& pr : sectie) {
+    for (size_t is = 0; is < d.plan.size(); ++is) {
+        if (d.Melsin() && OctetSemn(d.sectie.Inregistrare(a.sectie, int(is)), a.tipSectie) == 7)
+            continue;
+        for (const Date::Persoana& pr : d.plan[is]) {
             const QByteArray p = d.personal.Inregistrare(a.personal, pr.ip);
             int pozitie = OctetSemn(p, a.casa);
             if (pozitie < 0 || pozitie > 18)
@@ -467,6 +472,7 @@ QStringList PreluareDos::Verifica()
                                          .arg(case_) +
                                      kNimic);
         }
+    }
     return optionale;
 }
 
@@ -688,6 +694,28 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
             return idLoc ? QVariant(*idLoc) : QVariant();
         };
         auto numeLista = [](const QString& nume, const QString& prenume) { return Taie(nume + u' ' + prenume); };
+        // What the declarations will refuse is named now, each person by
+        // name and marca: a code that is not one (DOS keeps 0 for none), one
+        // code under two names, a name of blanks. The person is taken as the
+        // file has him.
+        PersoaneDupaCnp coduri;
+        auto deVerificat = [&](const QString& nume, const QString& prenume, const QString& cine, const QString& cnp,
+                               bool angajat) {
+            QString motiv;
+            if (angajat)
+                coduri.Cheie(cnp, nume + u' ' + prenume, motiv);
+            else
+                motiv = MotivCnp(cnp);
+            if (!motiv.isEmpty())
+                sumar.observatii << QStringLiteral("%1 - campul cnp: %2").arg(cine, motiv);
+            for (const auto& [camp, valoare] : {std::pair{"nume", &nume}, {"prenume", &prenume}})
+                if (Gol(*valoare))
+                    sumar.observatii << QStringLiteral("%1 - campul %2: lipseste").arg(cine, QLatin1String(camp));
+        };
+        auto cineEste = [&](const QString& nume, const QString& prenume, const QString& unde) {
+            const QString n = NumeInMesaj(nume + u' ' + prenume);
+            return n.isEmpty() ? unde : QStringLiteral("%1 (%2)").arg(n, unde);
+        };
 
         for (int is = 0; is < d.sectie.Inregistrari(a.sectie); ++is) {
             loc = QStringLiteral("%1, inregistrarea %2").arg(d.sectie.Cale()).arg(is + 1);
@@ -754,6 +782,8 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                     exec(QStringLiteral("insert into %1 (idpers, luna, anul, zile, venit) values ($1, $2, $3, 1, $4)")
                              .arg(t("sdda")),
                          {*id, M, Y, Int32(p, 58)});
+                    deVerificat(nume, prenume, cineEste(nume, prenume, QStringLiteral("conventie")),
+                                NumarGeneral(Float64(ff, 73)), false);
                     ++sumar.conventii;
                     if (progres)
                         progres(++facute);
@@ -836,6 +866,8 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
                                  false,
                                  false,
                                  false});
+                deVerificat(nume, prenume, cineEste(nume, prenume, QStringLiteral("marca ") + marca),
+                            NumarGeneral(Float64(ff, 72 + o)), true);
                 persoane.push_back({marca, p, ff, xp});
                 if (progres)
                     progres(++facute);
@@ -920,7 +952,17 @@ SumarPreluare PreluareDos::Scrie(TZConnection& db, const QString& schema, int id
             if (const int cod = Octet(xp, 224); cod != 0) {
                 const BancaDos bd = BancaDupaCod(cod);
                 loc = QStringLiteral("banca marcii %1").arg(pr.marca);
-                const int idBanca = banci.GasesteSauAdauga(bd.denumire, {{"tip_raportare", bd.tipRaportare}});
+                // A code beyond the program's banks names none: the account
+                // is kept without a bank (no bank of an empty name) and the
+                // clerk is told to choose it.
+                QVariant idBanca;
+                if (bd.denumire.isEmpty())
+                    sumar.observatii << QStringLiteral("Marca %1: banca cu codul %2 din xpersona.sat nu este cunoscuta; "
+                                                       "contul de card a fost preluat fara banca, alegeti-o.")
+                                            .arg(pr.marca)
+                                            .arg(cod);
+                else
+                    idBanca = banci.GasesteSauAdauga(bd.denumire, {{"tip_raportare", bd.tipRaportare}});
                 conturi.Adauga({id, M, Y, idBanca, Text(xp, 136, 28), Text(xp, 164, 60)});
             }
             if (d.sporuri)

@@ -21,10 +21,10 @@ TDBDateEdit::TDBDateEdit(QWidget* parent, TComponent* owner, const QString& name
     setSpecialValueText(QStringLiteral(" "));
     setDate(campdata::kGol);
     link_.OnDataChange = [this] { showField(); };
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(this, &QDateEdit::dateChanged, this, Guarded([this](const QDate& d) {
         if (!loading_)
             TApplication::Guard([&] { write(d); });
-    });
+    }));
 }
 
 TDBDateEdit::~TDBDateEdit() = default;

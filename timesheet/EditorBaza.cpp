@@ -45,9 +45,9 @@ TEditorBaza::TEditorBaza(TComponent* owner, const QString& nume, const QString& 
     butoane_->addStretch();
     butoane_->addWidget(DeAcord);
     butoane_->addWidget(Renunta);
-    connect(Preluare, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { PreluareClick(); }); });
-    connect(DeAcord, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { DeAcordClick(); }); });
-    connect(Renunta, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { RenuntaClick(); }); });
+    connect(Preluare, &QPushButton::clicked, this, Guarded([this] { PreluareClick(); }));
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] { DeAcordClick(); }));
+    connect(Renunta, &QPushButton::clicked, this, Guarded([this] { RenuntaClick(); }));
 }
 
 TEditorBaza::~TEditorBaza() = default;

@@ -85,15 +85,15 @@ TfAcord::TfAcord(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fAcord
     layout->addWidget(panel, 1);
 
     auto leaga = [this](QPushButton* b, void (TfAcord::*h)()) {
-        connect(b, &QPushButton::clicked, this, [this, h] { TApplication::Guard([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, h] { (this->*h)(); }));
     };
     leaga(Adauga, &TfAcord::AdaugaClick);
     leaga(Modifica, &TfAcord::ModificaClick);
     leaga(Sterge, &TfAcord::StergeClick);
     leaga(Fisa, &TfAcord::FisaClick);
     leaga(Procent, &TfAcord::ProcentClick);
-    connect(Inapoi, &QPushButton::clicked, this, [this] { Edit1->setFocus(); });
-    connect(Inchide, &QPushButton::clicked, this, [this] { Close(); });
+    connect(Inapoi, &QPushButton::clicked, this, Guarded([this] { Edit1->setFocus(); }));
+    connect(Inchide, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     LegaTaste(Edit1, [this](int& key, int shift) { TApplication::Guard([&] { Edit1KeyDown(key, shift); }); });
 }
 

@@ -2,8 +2,10 @@
 
 #include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
+#include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/EditareLuna.h"
 #include "shell/TasteEditare.h"
@@ -100,8 +102,8 @@ TfAlteDrepturi::TfAlteDrepturi(TComponent* owner)
     g->setRowStretch(rand + 2, 1);
     for (int k = 1; k < ordine.size(); ++k)
         setTabOrder(ordine[k - 1], ordine[k]);
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
 
     ActionList1 = new TActionList(this, this, QStringLiteral("ActionList1"));
     Action1 = ActionList1->Add(QStringLiteral("Action1"), QString(), QKeySequence(Qt::Key_F12), [this] {
@@ -153,7 +155,9 @@ void TfAlteDrepturi::dbgKeyDown(int& key, int)
         Close();
     } else if (EsteEnter(key)) {
         key = 0;
-        if (!q->Active() || q->IsEmpty())
+        // The screen opens for whoever reads the settlement; the row is
+        // written by the payroll's timesheet work, as the employee hub asks.
+        if (!q->Active() || q->IsEmpty() || !VerificaDrept(Operatie::Pontaj))
             return;
         q->Edit();
         ModEditare(true);

@@ -165,8 +165,8 @@ TfBazaCm::TfBazaCm(TComponent* owner)
     jos->addStretch();
     jos->addWidget(Inchide);
     dreapta_->addLayout(jos);
-    connect(Listeaza, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { ListeazaClick(); }); });
-    connect(Inchide, &QPushButton::clicked, this, [this] { Close(); });
+    connect(Listeaza, &QPushButton::clicked, this, Guarded([this] { ListeazaClick(); }));
+    connect(Inchide, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
 
 TfBazaCm::~TfBazaCm() = default;

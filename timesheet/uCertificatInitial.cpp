@@ -62,8 +62,8 @@ TfCertificatInitial::TfCertificatInitial(TComponent* owner)
     dreapta->addWidget(DeAcord);
     layout->addLayout(dreapta, 1);
 
-    connect(Preia, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { PreiaClick(); }); });
-    connect(DeAcord, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(Preia, &QPushButton::clicked, this, Guarded([this] { PreiaClick(); }));
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
     resize(640, 260);
 }
 

@@ -243,24 +243,23 @@ TfConcediiMedicale::TfConcediiMedicale(TComponent* owner)
                 CampKeyDown(w, key, shift);
         });
 
-    const auto guard = [](auto f) { return [f] { TApplication::Guard(f); }; };
-    CodBoala->OnChange = guard([this] { CodBoalaExit(); });
-    connect(DeLa, &QDateEdit::editingFinished, this, guard([this] { PanaLaExit(); }));
-    connect(PanaLa, &QDateEdit::editingFinished, this, guard([this] { PanaLaExit(); }));
-    EInitial->OnClick = guard([this] { EInitialClick(); });
-    Cu80->OnClick = guard([this] { EInitialClick(); });
-    DinAltaLuna->OnClick = guard([this] {
+    CodBoala->OnChange = Guarded([this] { CodBoalaExit(); });
+    connect(DeLa, &QDateEdit::editingFinished, this, Guarded([this] { PanaLaExit(); }));
+    connect(PanaLa, &QDateEdit::editingFinished, this, Guarded([this] { PanaLaExit(); }));
+    EInitial->OnClick = Guarded([this] { EInitialClick(); });
+    Cu80->OnClick = Guarded([this] { EInitialClick(); });
+    DinAltaLuna->OnClick = Guarded([this] {
         const bool alta = concedii::camp("dinaltaluna").AsBoolean();
         EtichetaMedieSugerata->setVisible(alta);
         MedieSugerata->setVisible(alta);
     });
-    connect(ConcediuInitial, &QPushButton::clicked, this, guard([this] { ConcediuInitialClick(); }));
-    connect(EtichetaMedie, &QPushButton::clicked, this, guard([this] { EtichetaMedieClick(); }));
-    connect(VerificaUrgent, &QPushButton::clicked, this, guard([this] { VerificaUrgentClick(); }));
-    connect(VerificaContag, &QPushButton::clicked, this, guard([this] { VerificaContagClick(); }));
-    connect(CalculConcediu, &QPushButton::clicked, this, guard([this] { CalculConcediuClick(); }));
-    connect(DeAcord, &QPushButton::clicked, this, guard([this] { DeAcordClick(); }));
-    connect(Anuleaza, &QPushButton::clicked, this, [this] { AnuleazaClick(); });
+    connect(ConcediuInitial, &QPushButton::clicked, this, Guarded([this] { ConcediuInitialClick(); }));
+    connect(EtichetaMedie, &QPushButton::clicked, this, Guarded([this] { EtichetaMedieClick(); }));
+    connect(VerificaUrgent, &QPushButton::clicked, this, Guarded([this] { VerificaUrgentClick(); }));
+    connect(VerificaContag, &QPushButton::clicked, this, Guarded([this] { VerificaContagClick(); }));
+    connect(CalculConcediu, &QPushButton::clicked, this, Guarded([this] { CalculConcediuClick(); }));
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] { DeAcordClick(); }));
+    connect(Anuleaza, &QPushButton::clicked, this, Guarded([this] { AnuleazaClick(); }));
     resize(760, 560);
 }
 

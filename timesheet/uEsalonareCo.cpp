@@ -52,8 +52,8 @@ TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, Utf8("fEsa
         butoane->addWidget(b);
         LegaTaste(b, [this, b](int& key, int shift) { TastaCamp(b, key, shift); });
     }
-    connect(DeAcord, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { DeAcordClick(); }); });
-    connect(Anuleaza, &QPushButton::clicked, this, [this] { AnuleazaClick(); });
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] { DeAcordClick(); }));
+    connect(Anuleaza, &QPushButton::clicked, this, Guarded([this] { AnuleazaClick(); }));
 }
 
 void TfEsalonareCo::FormShow()

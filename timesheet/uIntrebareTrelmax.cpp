@@ -35,7 +35,10 @@ public:
     ButonLista(const QString& text, TForm* dialog) : QPushButton(text, dialog), dialog_(dialog) {}
 
 protected:
-    void keyPressEvent(QKeyEvent*) override { dialog_->Close(); }
+    void keyPressEvent(QKeyEvent*) override
+    {
+        TApplication::Guard([this] { dialog_->Close(); });
+    }
 
 private:
     TForm* dialog_;
@@ -96,7 +99,7 @@ TfIntrebareTrelmax::TfIntrebareTrelmax(TComponent* owner) : TDialogKelbo(owner, 
     auto* layout = new QVBoxLayout(this);
     auto buton = [this, layout](QPushButton* b, const std::function<void()>& actiune) {
         b->setMinimumWidth(300);
-        connect(b, &QPushButton::clicked, this, [actiune] { TApplication::Guard(actiune); });
+        connect(b, &QPushButton::clicked, this, Guarded(actiune));
         layout->addWidget(b);
         return b;
     };

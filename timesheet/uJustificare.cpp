@@ -1,5 +1,6 @@
 #include "timesheet/uJustificare.h"
 
+#include "platform/core/Application.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DbControls.h"
 #include "shell/udm.h"
@@ -53,12 +54,12 @@ TfJustificare::TfJustificare(TComponent* owner) : TDialogKelbo(owner, QStringLit
     auto* butoane = new QHBoxLayout;
     DeAcord = new QPushButton(QStringLiteral("&De acord"), this);
     Renunta = new QPushButton(QStringLiteral("R&enunta"), this);
-    connect(DeAcord, &QPushButton::clicked, this, [this] {
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] {
         for (TDBEdit* e : Campuri)
             e->UpdateRecord();
         SetModalResult(mrOk);
-    });
-    connect(Renunta, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    }));
+    connect(Renunta, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     butoane->addStretch();
     butoane->addWidget(DeAcord);
     butoane->addWidget(Renunta);

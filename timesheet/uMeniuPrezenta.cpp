@@ -90,7 +90,7 @@ TfMeniuPrezenta::TfMeniuPrezenta(TComponent* owner) : TDialogKelbo(owner, QStrin
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromUtf8(nume));
         b->setMinimumWidth(320);
-        connect(b, &QPushButton::clicked, this, [this, h] { TApplication::Guard([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, Guarded([this, h] { (this->*h)(); }));
         layout->addWidget(b);
         return b;
     };

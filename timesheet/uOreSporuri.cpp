@@ -2,6 +2,7 @@
 
 #include "components/TasteFerestre.h"
 #include "components/uQuenorGrid.h"
+#include "platform/core/Application.h"
 #include "platform/ui/DbControls.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/uEditorCatalog.h"
@@ -86,9 +87,9 @@ TfOreSporuri::TfOreSporuri(TComponent* owner)
         b->setAutoDefault(false);
         butoane->addWidget(b);
     }
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { Close(); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { Close(); }));
     setTabOrder(DBEdit1, DBEdit2);
     setTabOrder(DBEdit2, DBEdit3);
     setTabOrder(DBEdit3, DBEdit4);

@@ -122,7 +122,14 @@ QVariant ModelPrezenta::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const QVariant v = ds_->ValueAt(index.row() + 1, ds_->FieldByName(campuri_[size_t(c)]).Index());
+        // The view asks at any time, painting: a cell it cannot read shows
+        // nothing.
+        QVariant v;
+        try {
+            v = ds_->ValueAt(index.row() + 1, ds_->FieldByName(campuri_[size_t(c)]).Index());
+        } catch (const std::exception&) {
+            return {};
+        }
         if (esteCod(c) && role == Qt::DisplayRole && !coduri_.contains(v.toString().trimmed()))
             return QString();
         return v.isNull() ? QVariant(QString()) : v;
@@ -161,21 +168,26 @@ bool ModelPrezenta::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!index.isValid() || role != Qt::EditRole || !ds_ || index.column() < kPrimaZi)
         return false;
-    if (ds_->RecNo() != index.row() + 1) {
-        if (ds_->State() == dsEdit)
-            ds_->Post();
-        ds_->SetRecNo(index.row() + 1);
-    }
-    if (ds_->State() == dsBrowse)
-        ds_->Edit();
-    TField& f = ds_->FieldByName(campuri_[size_t(index.column())]);
-    const QString t = value.toString().trimmed();
-    if (t.isEmpty() && !esteCod(index.column()))
-        f.Clear();
-    else
-        f.SetAsString(t);
-    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-    return true;
+    // The grid's editor hands the value over from inside Qt's event delivery:
+    // a value refused is shown here and the cell keeps what it had.
+    const bool scris = TApplication::Guard([&] {
+        if (ds_->RecNo() != index.row() + 1) {
+            if (ds_->State() == dsEdit)
+                ds_->Post();
+            ds_->SetRecNo(index.row() + 1);
+        }
+        if (ds_->State() == dsBrowse)
+            ds_->Edit();
+        TField& f = ds_->FieldByName(campuri_[size_t(index.column())]);
+        const QString t = value.toString().trimmed();
+        if (t.isEmpty() && !esteCod(index.column()))
+            f.Clear();
+        else
+            f.SetAsString(t);
+    });
+    if (scris)
+        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return scris;
 }
 
 // ---- the grid ------------------------------------------------------------------------
@@ -224,8 +236,8 @@ void GrilaPrezenta::UrmeazaSetul()
 void GrilaPrezenta::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
-    fereastra_->dbg1KeyDown(key, 0);
-    if (key != 0)
+    // A key handler that fails has taken the key.
+    if (TApplication::Guard([&] { fereastra_->dbg1KeyDown(key, 0); }) && key != 0)
         QTableView::keyPressEvent(e);
 }
 
@@ -245,8 +257,10 @@ void GrilaPrezenta::currentChanged(const QModelIndex& current, const QModelIndex
 
 void GrilaPrezenta::contextMenuEvent(QContextMenuEvent* e)
 {
-    if (fereastra_->ZiuaCelulei() > 0)
-        fereastra_->jvpop->popup(e->globalPos());
+    TApplication::Guard([&] {
+        if (fereastra_->ZiuaCelulei() > 0)
+            fereastra_->jvpop->popup(e->globalPos());
+    });
 }
 
 // ---- the window ------------------------------------------------------------------------
@@ -268,11 +282,11 @@ TfPontajPrezenta::TfPontajPrezenta(TComponent* owner) : TDialogKelbo(owner, QStr
     auto* jos = new QHBoxLayout;
     EtichetaMeniu = new QLabel(QStringLiteral("<a href=\"m\">F11 - meniu optiuni</a>"), this);
     EtichetaPeZi = new QLabel(QStringLiteral("<a href=\"z\">F12 - prezenta pe zi</a>"), this);
-    connect(EtichetaMeniu, &QLabel::linkActivated, this, [this] { TApplication::Guard([this] { ArataMeniu(); }); });
-    connect(EtichetaPeZi, &QLabel::linkActivated, this, [this] { TApplication::Guard([this] { EditarePeZi(); }); });
+    connect(EtichetaMeniu, &QLabel::linkActivated, this, Guarded([this] { ArataMeniu(); }));
+    connect(EtichetaPeZi, &QLabel::linkActivated, this, Guarded([this] { EditarePeZi(); }));
     RecalculeazaTotaluri = new QCheckBox(QStringLiteral("recalculeaza totaluri"), this);
     RecalculeazaTotaluri->setObjectName(QStringLiteral("RecalculeazaTotaluri"));
-    connect(RecalculeazaTotaluri, &QCheckBox::clicked, this, [this] { dbg1->setFocus(); });
+    connect(RecalculeazaTotaluri, &QCheckBox::clicked, this, Guarded([this] { dbg1->setFocus(); }));
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->hide();

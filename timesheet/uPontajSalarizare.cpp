@@ -332,13 +332,13 @@ void TfPontajSalarizare::construiestePanoul()
     buton(EsalonareCo, S("EsalonareCo"), S("Esalonare CO"), 2, 0);
     dreapta->addStretch();
 
-    connect(DeAcord, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { DeAcordClick(); }); });
-    connect(Anuleaza, &QPushButton::clicked, this, [this] { AnuleazaClick(); });
-    connect(OreSporuri, &QPushButton::clicked, this, [this] { OreSporuriClick(); });
-    connect(EsalonareCo, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { EsalonareCoClick(); }); });
-    connect(AdaugaCertificat, &QPushButton::clicked, this, [this] { AdaugaCertificatClick(); });
-    connect(ModificaCertificat, &QPushButton::clicked, this, [this] { ModificaCertificatClick(); });
-    connect(StergeCertificat, &QPushButton::clicked, this, [this] { StergeCertificatClick(); });
+    connect(DeAcord, &QPushButton::clicked, this, Guarded([this] { DeAcordClick(); }));
+    connect(Anuleaza, &QPushButton::clicked, this, Guarded([this] { AnuleazaClick(); }));
+    connect(OreSporuri, &QPushButton::clicked, this, Guarded([this] { OreSporuriClick(); }));
+    connect(EsalonareCo, &QPushButton::clicked, this, Guarded([this] { EsalonareCoClick(); }));
+    connect(AdaugaCertificat, &QPushButton::clicked, this, Guarded([this] { AdaugaCertificatClick(); }));
+    connect(ModificaCertificat, &QPushButton::clicked, this, Guarded([this] { ModificaCertificatClick(); }));
+    connect(StergeCertificat, &QPushButton::clicked, this, Guarded([this] { StergeCertificatClick(); }));
 
     // The rules of leaving a field.
     auto regula = [](TDBEdit* e, void (TfPontajSalarizare::*f)(), TfPontajSalarizare* self) {

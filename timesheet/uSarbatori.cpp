@@ -61,11 +61,11 @@ TfSarbatori::TfSarbatori(TComponent* owner) : TDialogKelbo(owner, QStringLiteral
         zi->setMinimumSize(44, 28);
         z[size_t(b)] = zi;
         grila->addWidget(zi, b / 7 + 1, b % 7);
-        connect(zi, &QCheckBox::clicked, this, [this, zi] { TApplication::Guard([&] { ZiClick(zi); }); });
+        connect(zi, &QCheckBox::clicked, this, Guarded([this, zi] { ZiClick(zi); }));
     }
     layout->addLayout(grila);
-    connect(Urmatoarea, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { UrmatoareaClick(); }); });
-    connect(Precedenta, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { PrecedentaClick(); }); });
+    connect(Urmatoarea, &QPushButton::clicked, this, Guarded([this] { UrmatoareaClick(); }));
+    connect(Precedenta, &QPushButton::clicked, this, Guarded([this] { PrecedentaClick(); }));
     resize(420, 300);
 }
 

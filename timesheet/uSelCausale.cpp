@@ -1,13 +1,12 @@
 #include "timesheet/uSelCausale.h"
 
+#include "platform/core/Application.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-using namespace timesheet;
-
 
 TForm* fSelCausale = nullptr;
 
@@ -28,8 +27,8 @@ TfSelCausale::TfSelCausale(TComponent* owner) : TDialogKelbo(owner, QStringLiter
     auto* butoane = new QHBoxLayout;
     auto* deAcord = new QPushButton(QStringLiteral("De Acord"), this);
     auto* renunta = new QPushButton(QStringLiteral("Renunta"), this);
-    connect(deAcord, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(renunta, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(deAcord, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
+    connect(renunta, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     butoane->addStretch();
     butoane->addWidget(deAcord);
     butoane->addWidget(renunta);

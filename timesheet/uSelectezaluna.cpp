@@ -1,5 +1,6 @@
 #include "timesheet/uSelectezaluna.h"
 
+#include "platform/core/Application.h"
 #include "shell/dialogs/ControaleDialog.h"
 
 #include <QHBoxLayout>
@@ -24,9 +25,9 @@ TfSelectezaluna::TfSelectezaluna(TComponent* owner)
     butoane->addWidget(Ok);
     butoane->addWidget(Cancel);
     layout->addLayout(butoane);
-    connect(Ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(lb, &QListWidget::itemDoubleClicked, this, [this] { SetModalResult(mrOk); });
+    connect(Ok, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrOk); }));
+    connect(Cancel, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
+    connect(lb, &QListWidget::itemDoubleClicked, this, Guarded([this] { SetModalResult(mrOk); }));
     LegaTaste(lb, [this](int& key, int) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             key = 0;

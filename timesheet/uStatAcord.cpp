@@ -70,8 +70,8 @@ TfSelAcord::TfSelAcord(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     auto* butoane = new QHBoxLayout;
     Afiseaza = new QPushButton(QStringLiteral("Afiseaza"), this);
     Terminare = new QPushButton(QStringLiteral("Terminare"), this);
-    connect(Afiseaza, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { AfiseazaClick(); }); });
-    connect(Terminare, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(Afiseaza, &QPushButton::clicked, this, Guarded([this] { AfiseazaClick(); }));
+    connect(Terminare, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     butoane->addWidget(Afiseaza);
     butoane->addWidget(Terminare);
     layout->addRow(butoane);

@@ -50,7 +50,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        HandleException(std::current_exception());
+        // Qt's frames it came through have been left half done: better the
+        // clerk sees the error and goes on than the program ends.
+        const std::exception_ptr error = std::current_exception();
+        HandleException(error);
+        if (ErrorThroughQt)
+            ErrorThroughQt(ErrorMessage(error));
         return false;
     }
 }
@@ -85,14 +90,16 @@ void TApplication::ShowException(const QString& message)
 
 QString TApplication::ExeName() { return QCoreApplication::applicationFilePath(); }
 
-void TApplication::Guard(const std::function<void()>& f)
+bool TApplication::Guard(const std::function<void()>& f)
 {
     try {
         f();
+        return true;
     } catch (...) {
         if (Application)
             Application->HandleException(std::current_exception());
         else
             std::fprintf(stderr, "%s\n", ErrorMessage(std::current_exception()).toLocal8Bit().constData());
+        return false;
     }
 }

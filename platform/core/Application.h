@@ -1,7 +1,10 @@
 #pragma once
 // The application object: the Qt application with the behaviour the program
-// expects of it. An error that escapes an event handler is shown to the user
-// and the program goes on with the next event. It owns the windows and
+// expects of it. An error of an event handler is shown to the user where
+// it happens and the program goes on with the next event: Qt's widgets are
+// built without exceptions, so an error may never pass through Qt's own
+// code (their state would be left half done). Handlers that Qt calls run
+// through Guard, or are connected through Guarded. It owns the windows and
 // data modules created at start-up, which are found by name among its
 // components. From its creation on, the C library's numeric locale is "C".
 #include "platform/core/Component.h"
@@ -10,6 +13,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
 class TApplication : public QApplication, public TComponent {
     Q_OBJECT
@@ -17,7 +21,11 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // The last stand: an error that came out of an event through Qt's own
+    // code is a handler's fault. It is shown as any error, and told to
+    // ErrorThroughQt (tests fail on it).
     bool notify(QObject* receiver, QEvent* event) override;
+    std::function<void(const QString&)> ErrorThroughQt;
 
     // Lets the pending events run (repaints, input), as long loops do
     // between rows.
@@ -37,9 +45,33 @@ public:
     // Full path of the running program.
     static QString ExeName();
 
-    // Runs f, showing any error it raises instead of letting it escape.
-    static void Guard(const std::function<void()>& f);
+    // Runs f, showing any error it raises instead of letting it escape;
+    // false when it raised one.
+    static bool Guard(const std::function<void()>& f);
 };
+
+// A slot for Qt's signals, timers and queued calls that shows its error
+// where it happens (Guard) instead of letting it into Qt's code; it takes
+// the arguments f takes.
+template <class F>
+class GuardedSlot {
+public:
+    explicit GuardedSlot(F f) : f_(std::move(f)) {}
+    template <class... A>
+    auto operator()(A&&... a) -> decltype(std::declval<F&>()(std::forward<A>(a)...), void())
+    {
+        TApplication::Guard([&] { f_(std::forward<A>(a)...); });
+    }
+
+private:
+    F f_;
+};
+
+template <class F>
+GuardedSlot<F> Guarded(F f)
+{
+    return GuardedSlot<F>(std::move(f));
+}
 
 // The one application object, set while it exists.
 extern TApplication* Application;

@@ -139,6 +139,10 @@ public:
     // and CheckBrowseMode do it first. Not while controls are disabled.
     void UpdateRecord();
     bool Modified() const { return modified_; }
+    // The record being edited met a save that failed (the server refused
+    // it): what was typed is still there, for the window to mend or give
+    // up. Cleared when the edit ends.
+    bool PostRefused() const { return postRefused_; }
     bool CanModify();
 
     // ---- bookmarks, searching ----
@@ -316,6 +320,7 @@ private:
     TRowValues oldRow_;
     std::vector<char> assigned_;
     bool modified_ = false;
+    bool postRefused_ = false;
     int insertPos_ = 0;
 
     QString filter_;

@@ -136,6 +136,7 @@ void TDataSet::EndEdit()
     oldRow_.clear();
     assigned_.clear();
     modified_ = false;
+    postRefused_ = false;
 }
 
 void TDataSet::Edit()
@@ -249,10 +250,12 @@ void TDataSet::Post()
             ApplyChange(kind);
     } catch (const EDatabaseError& e) {
         editRow_ = typed;
+        postRefused_ = true;
         ApplyFailed(OnPostError, e);
         throw;
     } catch (...) {
         editRow_ = typed;
+        postRefused_ = true;
         throw;
     }
     if (kind == ukInsert) {

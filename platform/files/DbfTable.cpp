@@ -599,6 +599,16 @@ void TDbfField::StoreNumber(const QString& plain, const QString& shown)
 
 void TDbfField::Clear() { Store(blanks(def_.Width)); }
 
+void TDbfField::SetAsDigits(const QString& digits)
+{
+    bool cifre = !digits.isEmpty() && digits.size() <= def_.Width;
+    for (QChar c : digits)
+        cifre = cifre && c >= u'0' && c <= u'9';
+    if (!cifre || def_.Type != 'N')
+        NotConvertible(digits);
+    Store(digits.rightJustified(def_.Width, u' ').toLatin1());
+}
+
 void TDbfField::SetAsString(const QString& value, TDbfTextFit fit)
 {
     const QString t = value.trimmed();

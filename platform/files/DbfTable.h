@@ -94,6 +94,10 @@ public:
     void SetAsDate(const QDate& value);
     // By the value's type; NULL clears the field.
     void SetValue(const QVariant& value, TDbfTextFit fit = TDbfTextFit::Refuse);
+    // A code held in a numeric field (a personal code): its digits as they
+    // stand, a leading zero kept, right-justified. Refused unless it is
+    // digits alone within the field's width.
+    void SetAsDigits(const QString& digits);
     void Clear();
 
 private:

@@ -8,10 +8,10 @@
 
 TTimer::TTimer(TComponent* owner, const QString& name) : TComponent(owner, name), timer_(new QTimer(this))
 {
-    QObject::connect(timer_, &QTimer::timeout, this, [this] {
+    QObject::connect(timer_, &QTimer::timeout, this, Guarded([this] {
         if (OnTimer)
-            TApplication::Guard(OnTimer);
-    });
+            OnTimer();
+    }));
 }
 
 TTimer::~TTimer() = default;
@@ -62,7 +62,7 @@ TAction* TActionList::Add(const QString& name, const QString& caption, const QLi
     for (const QKeySequence& key : shortcuts) {
         auto* sc = new QShortcut(key, window_);
         sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, this, [a] { TApplication::Guard([a] { a->Execute(); }); });
+        QObject::connect(sc, &QShortcut::activated, this, Guarded([a] { a->Execute(); }));
         shortcuts_.push_back(sc);
     }
     return a;

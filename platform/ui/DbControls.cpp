@@ -74,8 +74,8 @@ bool runKeyDown(const TKeyEvent& handler, QKeyEvent* e)
     if (!handler)
         return false;
     int key = e->key();
-    handler(key, ShiftStateOf(e->modifiers()));
-    if (key != 0)
+    // A handler that fails has taken the key.
+    if (TApplication::Guard([&] { handler(key, ShiftStateOf(e->modifiers())); }) && key != 0)
         return false;
     e->accept();
     return true;
@@ -87,8 +87,6 @@ bool leavesControl(QFocusEvent* e)
 {
     return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
-
-void guard(const std::function<void()>& f) { TApplication::Guard(f); }
 
 }  // namespace
 
@@ -126,16 +124,14 @@ void TFieldDataLink::attach()
         return;
     source_->AddControl(this);
     // Slots never let an error escape into Qt's signal code.
-    connections_ << connect(source_, &TDataSource::dataSetChanged, this, [this] {
-        guard([this] {
-            dataChanged();
-            stateChanged();
-        });
-    });
-    connections_ << connect(source_, &TDataSource::recordChanged, this, [this] { guard([this] { dataChanged(); }); });
+    connections_ << connect(source_, &TDataSource::dataSetChanged, this, Guarded([this] {
+        dataChanged();
+        stateChanged();
+    }));
+    connections_ << connect(source_, &TDataSource::recordChanged, this, Guarded([this] { dataChanged(); }));
     connections_ << connect(source_, &TDataSource::fieldChanged, this,
-                            [this](TField* f) { guard([this, f] { fieldChanged(f); }); });
-    connections_ << connect(source_, &TDataSource::stateChanged, this, [this] { guard([this] { stateChanged(); }); });
+                            Guarded([this](TField* f) { fieldChanged(f); }));
+    connections_ << connect(source_, &TDataSource::stateChanged, this, Guarded([this] { stateChanged(); }));
 }
 
 void TFieldDataLink::detach()
@@ -240,13 +236,13 @@ TDBEdit::TDBEdit(QWidget* parent, TComponent* owner, const QString& name)
     link_.OnDataChange = [this] { showField(); };
     link_.OnEditingChange = [this] { editingChanged(); };
     link_.OnUpdateData = [this] { writeField(); };
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, Guarded([this] {
         if (loading_)
             return;
         link_.SetModified();
         if (OnChange)
             OnChange();
-    });
+    }));
 }
 
 TDBEdit::~TDBEdit() = default;
@@ -300,7 +296,7 @@ void TDBEdit::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter writes the value; moving on is the window's business.
-        guard([this] { link_.UpdateRecord(); });
+        TApplication::Guard([this] { link_.UpdateRecord(); });
         QLineEdit::keyPressEvent(e);
         return;
     case Qt::Key_Escape:
@@ -317,7 +313,7 @@ void TDBEdit::keyPressEvent(QKeyEvent* e)
     }
     if (changesText(e)) {
         bool editing = false;
-        guard([&] { editing = link_.Edit(); });
+        TApplication::Guard([&] { editing = link_.Edit(); });
         if (!editing) {
             e->accept();
             return;
@@ -330,10 +326,10 @@ void TDBEdit::focusInEvent(QFocusEvent* e)
 {
     // The edit text first, so that entering by Tab selects all of it.
     if (!link_.Modified())
-        guard([this] { showField(); });
+        TApplication::Guard([this] { showField(); });
     QLineEdit::focusInEvent(e);
     if (OnEnter)
-        OnEnter();
+        TApplication::Guard(OnEnter);
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* e)
@@ -352,9 +348,9 @@ void TDBEdit::focusOutEvent(QFocusEvent* e)
         return;
     }
     if (!link_.Modified())
-        guard([this] { showField(); });
+        TApplication::Guard([this] { showField(); });
     if (OnExit)
-        OnExit();
+        TApplication::Guard(OnExit);
 }
 
 // ---- TDBMemo ----
@@ -371,10 +367,10 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner, const QString& name)
             showField();
     };
     link_.OnUpdateData = [this] { link_.Field()->SetAsString(toPlainText()); };
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    connect(this, &QPlainTextEdit::textChanged, this, Guarded([this] {
         if (!loading_)
             link_.SetModified();
-    });
+    }));
 }
 
 TDBMemo::~TDBMemo() = default;
@@ -402,7 +398,7 @@ void TDBMemo::keyPressEvent(QKeyEvent* e)
         return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || changesText(e)) {
         bool editing = false;
-        guard([&] { editing = link_.Edit(); });
+        TApplication::Guard([&] { editing = link_.Edit(); });
         if (!editing) {
             e->accept();
             return;
@@ -415,7 +411,7 @@ void TDBMemo::focusInEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusInEvent(e);
     if (OnEnter)
-        OnEnter();
+        TApplication::Guard(OnEnter);
 }
 
 void TDBMemo::focusOutEvent(QFocusEvent* e)
@@ -423,9 +419,9 @@ void TDBMemo::focusOutEvent(QFocusEvent* e)
     QPlainTextEdit::focusOutEvent(e);
     if (!leavesControl(e))
         return;
-    guard([this] { link_.UpdateRecord(); });
+    TApplication::Guard([this] { link_.UpdateRecord(); });
     if (OnExit)
-        OnExit();
+        TApplication::Guard(OnExit);
 }
 
 // ---- TDBCheckBox ----
@@ -457,7 +453,7 @@ void TDBCheckBox::showField()
 // written at once.
 void TDBCheckBox::nextCheckState()
 {
-    guard([this] {
+    TApplication::Guard([this] {
         if (!link_.Edit())
             return;
         const bool checked = !isChecked();
@@ -503,7 +499,7 @@ TDBComboBox::TDBComboBox(QWidget* parent, TComponent* owner, const QString& name
 {
     setObjectName(name);
     link_.OnDataChange = [this] { showField(); };
-    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    connect(this, &QComboBox::activated, this, Guarded([this](int index) { choose(index); }));
 }
 
 TDBComboBox::~TDBComboBox() = default;
@@ -515,13 +511,13 @@ void TDBComboBox::SetItems(const QStringList& items)
     clear();
     addItems(items_);
     loading_ = false;
-    guard([this] { showField(); });
+    TApplication::Guard([this] { showField(); });
 }
 
 void TDBComboBox::SetValues(const QStringList& values)
 {
     values_ = values;
-    guard([this] { showField(); });
+    TApplication::Guard([this] { showField(); });
 }
 
 void TDBComboBox::showField()
@@ -541,7 +537,7 @@ void TDBComboBox::choose(int index)
 {
     if (loading_)
         return;
-    guard([this, index] {
+    TApplication::Guard([this, index] {
         if (index < 0 || !link_.Edit()) {
             showField();
             return;
@@ -570,7 +566,7 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, TComponent* owner, const Q
     // The list is read again when the list dataset reopens or a row of it
     // is posted; scrolling it changes nothing here.
     listLink_.OnEditingChange = [this] { fillList(); };
-    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    connect(this, &QComboBox::activated, this, Guarded([this](int index) { choose(index); }));
 }
 
 TDBLookupComboBox::~TDBLookupComboBox() = default;
@@ -578,19 +574,19 @@ TDBLookupComboBox::~TDBLookupComboBox() = default;
 void TDBLookupComboBox::SetListSource(TDataSource* source)
 {
     listLink_.SetDataSource(source);
-    guard([this] { fillList(); });
+    TApplication::Guard([this] { fillList(); });
 }
 
 void TDBLookupComboBox::SetKeyField(const QString& field)
 {
     keyField_ = field;
-    guard([this] { fillList(); });
+    TApplication::Guard([this] { fillList(); });
 }
 
 void TDBLookupComboBox::SetListField(const QString& field)
 {
     listLink_.SetFieldName(field);
-    guard([this] { fillList(); });
+    TApplication::Guard([this] { fillList(); });
 }
 
 void TDBLookupComboBox::fillList()
@@ -630,7 +626,7 @@ void TDBLookupComboBox::choose(int index)
 {
     if (loading_)
         return;
-    guard([this, index] {
+    TApplication::Guard([this, index] {
         const QVariant key = index < 0 ? QVariant() : itemData(index);
         if (!link_.Edit()) {
             showField();
@@ -647,4 +643,20 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent* e)
     if (runKeyDown(OnKeyDown, e))
         return;
     QComboBox::keyPressEvent(e);
+}
+
+void SetDataControlsReadOnly(QWidget* parent, bool readOnly)
+{
+    for (QWidget* w : parent->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<TDBEdit*>(w))
+            e->SetReadOnly(readOnly);
+        else if (auto* m = qobject_cast<TDBMemo*>(w))
+            m->SetReadOnly(readOnly);
+        else if (auto* c = qobject_cast<TDBCheckBox*>(w))
+            c->SetReadOnly(readOnly);
+        else if (auto* b = qobject_cast<TDBComboBox*>(w))
+            b->SetReadOnly(readOnly);
+        else if (auto* l = qobject_cast<TDBLookupComboBox*>(w))
+            l->SetReadOnly(readOnly);
+    }
 }

@@ -264,3 +264,7 @@ private:
     QString keyField_;
     bool loading_ = false;
 };
+
+// Every control over a field inside `parent` read-only (or writable again):
+// a window that only shows its rows to whoever may not change them.
+void SetDataControlsReadOnly(QWidget* parent, bool readOnly);

@@ -46,12 +46,11 @@ void TDBGridModel::connectSource()
 {
     if (!source_)
         return;
-    auto guarded = [](auto f) { return [f] { TApplication::Guard(f); }; };
-    connections_ << connect(source_, &TDataSource::dataSetChanged, this, guarded([this] { reload(); }));
-    connections_ << connect(source_, &TDataSource::recordChanged, this, guarded([this] { recordChanged(); }));
-    connections_ << connect(source_, &TDataSource::fieldChanged, this, guarded([this] { currentValuesChanged(); }));
-    connections_ << connect(source_, &TDataSource::stateChanged, this, guarded([this] { currentValuesChanged(); }));
-    connections_ << connect(source_, &QObject::destroyed, this, [this] { reload(); });
+    connections_ << connect(source_, &TDataSource::dataSetChanged, this, Guarded([this] { reload(); }));
+    connections_ << connect(source_, &TDataSource::recordChanged, this, Guarded([this] { recordChanged(); }));
+    connections_ << connect(source_, &TDataSource::fieldChanged, this, Guarded([this] { currentValuesChanged(); }));
+    connections_ << connect(source_, &TDataSource::stateChanged, this, Guarded([this] { currentValuesChanged(); }));
+    connections_ << connect(source_, &QObject::destroyed, this, Guarded([this] { reload(); }));
 }
 
 TDataSet* TDBGridModel::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
@@ -234,12 +233,12 @@ TDBGrid::TDBGrid(QWidget* parent, TComponent* owner, const QString& name)
     rows->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     rows->setHighlightSections(false);
-    connect(model_, &TDBGridModel::currentRowChanged, this, [this] { followDataSet(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyWidths(); });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    connect(model_, &TDBGridModel::currentRowChanged, this, Guarded([this] { followDataSet(); }));
+    connect(model_, &QAbstractItemModel::modelReset, this, Guarded([this] { applyWidths(); }));
+    connect(this, &QAbstractItemView::clicked, this, Guarded([this](const QModelIndex& index) {
         if (OnCellClick)
             OnCellClick(index.column());
-    });
+    }));
     applyOptions();
 }
 
@@ -389,17 +388,17 @@ void TDBGrid::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
     const int shift = ShiftStateOf(e->modifiers());
-    KeyDown(key, shift);
-    if (key == 0) {
+    // A key handler that fails has taken the key.
+    if (!TApplication::Guard([&] { KeyDown(key, shift); }) || key == 0) {
         e->accept();
         return;
     }
     const QString text = e->text();
     if (!text.isEmpty()) {
         QChar c = text.at(0);
-        KeyPress(c);
+        const bool luata = !TApplication::Guard([&] { KeyPress(c); });
         // Characters are not a way of moving here.
-        if (c.isNull() || (c.unicode() >= 32 && c.unicode() != 127)) {
+        if (luata || c.isNull() || (c.unicode() >= 32 && c.unicode() != 127)) {
             e->accept();
             return;
         }
@@ -422,8 +421,7 @@ void TDBGrid::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     int key = e->key();
-    KeyUp(key, ShiftStateOf(e->modifiers()));
-    if (key == 0) {
+    if (!TApplication::Guard([&] { KeyUp(key, ShiftStateOf(e->modifiers())); }) || key == 0) {
         e->accept();
         return;
     }
@@ -434,19 +432,19 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTableView::mouseDoubleClickEvent(e);
     if (OnDblClick)
-        OnDblClick();
+        TApplication::Guard(OnDblClick);
 }
 
 void TDBGrid::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
     if (OnEnter)
-        OnEnter();
+        TApplication::Guard(OnEnter);
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* e)
 {
     QTableView::focusOutEvent(e);
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && OnExit)
-        OnExit();
+        TApplication::Guard(OnExit);
 }

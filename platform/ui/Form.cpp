@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QThread>
 #include <algorithm>
-#include <exception>
 
 namespace {
 std::vector<TForm*> g_modalStack;
@@ -206,16 +205,13 @@ void TForm::Close()
     closing_ = true;
     if (modalResult_ == mrNone && inShowModal_)
         modalResult_ = mrCancel;
-    // A close step that fails (a save the server refuses) is reported, but
-    // the window still goes: a window that cannot be closed traps its user.
-    std::exception_ptr eroare;
+    // A close step that fails (a save the server refuses) is shown where it
+    // fails, and the window still goes: a window that cannot be closed traps
+    // its user. Nothing is thrown on, since Close runs inside Qt's event
+    // delivery as often as not (Escape, the close button).
     if (showing_) {
-        try {
-            runCloseHandlers();
-        } catch (...) {
-            showing_ = false;
-            eroare = std::current_exception();
-        }
+        TApplication::Guard([this] { runCloseHandlers(); });
+        showing_ = false;
     }
     // Under the test hook only a form in a real modal show is hidden.
     if (isVisible() && (loop_ || !g_hook))
@@ -223,8 +219,6 @@ void TForm::Close()
     // Hidden or not, the form's modal show ends here and only here.
     if (loop_)
         loop_->exit();
-    if (eroare)
-        std::rethrow_exception(eroare);
 }
 
 void TForm::done(int r)
@@ -236,13 +230,14 @@ void TForm::done(int r)
     }
     if (modalResult_ == mrNone)
         modalResult_ = r == QDialog::Accepted ? mrOk : mrCancel;
-    Close();
+    // A close query that fails is shown and the window stays.
+    TApplication::Guard([this] { Close(); });
 }
 
 void TForm::closeEvent(QCloseEvent* e)
 {
     if (!closing_) {
-        Close();
+        TApplication::Guard([this] { Close(); });
         if (!closing_) {
             e->ignore();
             return;
@@ -262,7 +257,7 @@ void TForm::showEvent(QShowEvent* e)
     activateWindow();
     if (!g_hook && !showing_) {
         closing_ = false;
-        runShowHandlers();
+        TApplication::Guard([this] { runShowHandlers(); });
     }
 }
 
@@ -270,18 +265,17 @@ void TForm::keyPressEvent(QKeyEvent* e)
 {
     if (KeyPreview) {
         int key = e->key();
-        FormKeyDown(key, shiftOf(e->modifiers()));
-        if (key == 0)
+        // A handler that fails has taken the key.
+        if (!TApplication::Guard([&] { FormKeyDown(key, shiftOf(e->modifiers())); }) || key == 0)
             return;
         if (!e->text().isEmpty()) {
             QChar c = e->text().at(0);
-            FormKeyPress(c);
-            if (c.isNull())
+            if (!TApplication::Guard([&] { FormKeyPress(c); }) || c.isNull())
                 return;
         }
     }
-    // Escape does not close a form unless the form says so.
-    if (e->key() == Qt::Key_Escape)
+    // Escape closes the form, as Cancel, unless the form keeps it.
+    if (e->key() == Qt::Key_Escape && !EscapeCloses)
         return;
     QDialog::keyPressEvent(e);
 }

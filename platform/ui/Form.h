@@ -56,6 +56,10 @@ public:
 
     // The form sees keys before its controls (FormKeyDown) when set.
     bool KeyPreview = false;
+    // An Escape that reaches the form (no control and no key handler took
+    // it) closes it as Cancel does; a window whose work must end before it
+    // goes turns this off.
+    bool EscapeCloses = true;
 
     // Looks: the background colour, and the opacity a fade-in rises to
     // (255 = opaque, no blending).

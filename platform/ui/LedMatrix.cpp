@@ -1,5 +1,7 @@
 #include "platform/ui/LedMatrix.h"
 
+#include "platform/core/Application.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,7 +9,7 @@ TLedMatrix::TLedMatrix(QWidget* parent, TComponent* owner, const QString& name)
     : QWidget(parent), TComponent(owner, name)
 {
     setObjectName(name);
-    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+    connect(&timer_, &QTimer::timeout, this, Guarded([this] { Step(); }));
     SetInterval(interval_);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -86,5 +88,5 @@ void TLedMatrix::paintEvent(QPaintEvent*)
 void TLedMatrix::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick)
-        OnClick();
+        TApplication::Guard(OnClick);
 }

@@ -1,5 +1,6 @@
 #include "shell/dialogs/ControaleDialog.h"
 
+#include "platform/core/Application.h"
 #include "platform/ui/Form.h"
 
 #include <QKeyEvent>
@@ -25,8 +26,8 @@ protected:
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
         int key = k->key();
-        handler_(key, shiftOf(k->modifiers()));
-        return key == 0;
+        // A key handler that fails has taken the key.
+        return !TApplication::Guard([&] { handler_(key, shiftOf(k->modifiers())); }) || key == 0;
     }
 
 private:
@@ -117,9 +118,7 @@ int TListaBife::TastaAlegere(int& key)
 void TListaBife::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
-    if (OnKeyDown)
-        OnKeyDown(key, shiftOf(e->modifiers()));
-    if (key == 0) {
+    if ((OnKeyDown && !TApplication::Guard([&] { OnKeyDown(key, shiftOf(e->modifiers())); })) || key == 0) {
         e->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/dialogs/uCerePerioada.h"
 
+#include "platform/core/Application.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 
@@ -43,8 +44,8 @@ TfCerePerioada::TfCerePerioada(TComponent* owner) : TDialogKelbo(owner, QStringL
 
     for (QPushButton* b : {j1, j2})
         b->setAutoDefault(false);
-    connect(j1, &QPushButton::clicked, this, [this] { j1Click(); });
-    connect(j2, &QPushButton::clicked, this, [this] { j2Click(); });
+    connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));
+    connect(j2, &QPushButton::clicked, this, Guarded([this] { j2Click(); }));
     for (QWidget* w : std::initializer_list<QWidget*>{luna1, procent, j1})
         LegaTaste(w, [this, w](int& key, int shift) { luna1KeyDown(w, key, shift); });
     LegaTaste(luna2, [this](int& key, int shift) { luna2KeyDown(key, shift); });

@@ -1,5 +1,6 @@
 #include "shell/dialogs/uCereSalariat.h"
 
+#include "platform/core/Application.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -28,8 +29,8 @@ TfCereSalariat::TfCereSalariat(TComponent* owner) : TForm(owner, QStringLiteral(
         b->setAutoDefault(false);
         LegaTaste(b, [this](int& key, int shift) { listeaza1KeyDown(key, shift); });
     }
-    connect(listeaza1, &QPushButton::clicked, this, [this] { listeaza1Click(); });
-    connect(listeaza, &QPushButton::clicked, this, [this] { listeazaClick(); });
+    connect(listeaza1, &QPushButton::clicked, this, Guarded([this] { listeaza1Click(); }));
+    connect(listeaza, &QPushButton::clicked, this, Guarded([this] { listeazaClick(); }));
 }
 
 TfCereSalariat::~TfCereSalariat()

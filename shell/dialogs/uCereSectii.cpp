@@ -1,5 +1,6 @@
 #include "shell/dialogs/uCereSectii.h"
 
+#include "platform/core/Application.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
@@ -25,7 +26,7 @@ TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCe
     Optiune->setGeometry(8, 473, 296, 22);
     Optiune->hide();
     // Ticked or not, the keys ("*", "-", Enter) go on to the list.
-    connect(Optiune, &QCheckBox::clicked, this, [this] { jclb->setFocus(); });
+    connect(Optiune, &QCheckBox::clicked, this, Guarded([this] { jclb->setFocus(); }));
 }
 
 void TfCereSectii::OferaOptiune(const QString& text, bool bifat)

@@ -1,5 +1,6 @@
 #include "shell/dialogs/uCereValoare.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/dialogs/ControaleDialog.h"
@@ -38,8 +39,8 @@ TfCereValoare::TfCereValoare(TComponent* owner) : TDialogKelbo(owner, QStringLit
     j4->setObjectName(QStringLiteral("j4"));
     j4->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     j4->setGeometry(180, 64, 26, 26);
-    connect(JvXPButton3, &QPushButton::clicked, this, [this] { JvXPButton3Click(); });
-    connect(j4, &QToolButton::clicked, this, [this] { j4Click(); });
+    connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
+    connect(j4, &QToolButton::clicked, this, Guarded([this] { j4Click(); }));
     LegaTaste(Edit1, [this](int& key, int shift) { Edit1KeyDown(key, shift); });
 }
 

@@ -38,6 +38,29 @@ protected:
         GenereazaFirma();
     }
 
+    // The company copied whole as a later period of the firm, salarii0002.
+    void PerioadaUlterioara()
+    {
+        FirmaNoua("salarii0002");
+        for (const QString& t : TabeleFirma)
+            pg->exec(QStringLiteral("insert into salarii0002.%1 select * from salarii0001.%1").arg(t));
+    }
+
+    // Three thousand more people (ids 1000 to 3999) with a month row each and
+    // three allowance lines, one of them (6) on the base of the other two.
+    void TreiMiiDePersoane()
+    {
+        pg->exec("insert into personal(id, nume, prenume, marca, idsectie, orepezi, orenormale, tipcadru, "
+                 "arefunctiedebaza, platestesomaj, platestecas, platestecass, platesteimpozit) "
+                 "select i, 'N' || i, 'P', i::text, 1 + i % 4, 8, 8, 1, true, true, true, true, true "
+                 "from generate_series(1000, 3999) i;"
+                 "insert into salarizare(idpers, luna, anul, tarifar, orelucrate) "
+                 "select i, 3, 2012, 2000, 168 from generate_series(1000, 3999) i;"
+                 "insert into persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
+                 "select i, k, 3, 2012, 10, 0 from generate_series(1000, 3999) i, unnest(array[1, 2, 6]) k;"
+                 "analyze");
+    }
+
     // Sixty people in four sections (one of those who left, two of a work
     // point), each with a month row of its own kind, and person 3 with a
     // second contract.
@@ -316,9 +339,7 @@ TEST_F(Acord, FourPayslipsToARowHoldTheStatementsRowsInItsOrder)
 
 TEST_F(Acord, AnIdenticalLaterPeriodDiffersInNothing)
 {
-    FirmaNoua("salarii0002");
-    for (const QString& t : TabeleFirma)
-        pg->exec(QStringLiteral("insert into salarii0002.%1 select * from salarii0001.%1").arg(t));
+    PerioadaUlterioara();
     // Every amount and count of every row is 0 ...
     QStringList sume;
     for (const QString& c : ColoaneNumerice())
@@ -346,11 +367,35 @@ TEST_F(Acord, AnIdenticalLaterPeriodDiffersInNothing)
               0);
 }
 
+// Every person's difference of allowances against a later period that
+// changed them (tariffs, hours, a line's percent and amount, a person's
+// month gone and a new person) is his rows of the whole month's difference:
+// allowances of every mode, on the 2009 base and on a base of allowances,
+// part time, an unequal norm and a second contract.
+TEST_F(Acord, EveryPersonsDifferenceOfAllowancesIsHisRowsOfTheWholeMonths)
+{
+    PerioadaUlterioara();
+    pg->exec("set search_path = salarii0002, public;"
+             "update salarizare set tarifar = tarifar + 10 * idpers, orelucrate = orelucrate - idpers % 3 * 8, "
+             "baza2009 = baza2009 + 50 where idpers % 2 = 0;"
+             "update persoanesporuri set procent = procent + 5, suma = suma + 20, nrore = nrore + 2 "
+             "where idpers % 3 = 0;"
+             "delete from persoanesporuri where idpers = 7; delete from salarizare where idpers = 7;"
+             "insert into personal(id, nume, prenume, marca, idsectie, orepezi, orenormale, arefunctiedebaza) "
+             "values (500, 'NOU', 'P', '500', 1, 8, 8, true);"
+             "insert into salarizare(id, idpers, luna, anul, tarifar, orelucrate) values "
+             "(9000, 500, 3, 2012, 1800, 160);"
+             "insert into persoanesporuri(id, idpers, idspor, luna, anul, procent, suma, nrore) values "
+             "(9000, 500, 1, 3, 2012, 10, 0, 0), (9001, 500, 6, 3, 2012, 7, 0, 0);"
+             "set search_path = salarii0001, public");
+    const DiferenteSporuri d = SporuriDiferentaPeLuna(QStringLiteral("salarii0002"));
+    EXPECT_GT(d.randuri, 100);
+    EXPECT_EQ(d.diferite, 0);
+}
+
 TEST_F(Acord, TheCallersTextsRunAndFindTheColumnsTheyRead)
 {
-    FirmaNoua("salarii0002");
-    for (const QString& t : TabeleFirma)
-        pg->exec(QStringLiteral("insert into salarii0002.%1 select * from salarii0001.%1").arg(t));
+    PerioadaUlterioara();
     pg->exec("insert into ajutor_social(nume, suma, plateste_sanatate, procent_impozit) values ('X', 300, true, 16);"
              "insert into arhiva(marca, data, minute) values ('1', '2012-03-01', 60);"
              "update sectii set selectat = true");
@@ -490,15 +535,7 @@ TEST_F(Acord, OnePersonOrSectionIsItsRowsOfTheWholeCompany)
 // rows read of the lines' table and its indexes are a few of his own.
 TEST_F(Acord, OnePersonReadsHisAllowanceLinesAlone)
 {
-    pg->exec("insert into personal(id, nume, prenume, marca, idsectie, orepezi, orenormale, tipcadru, "
-             "arefunctiedebaza, platestesomaj, platestecas, platestecass, platesteimpozit) "
-             "select i, 'N' || i, 'P', i::text, 1 + i % 4, 8, 8, 1, true, true, true, true, true "
-             "from generate_series(1000, 3999) i;"
-             "insert into salarizare(idpers, luna, anul, tarifar, orelucrate) "
-             "select i, 3, 2012, 2000, 168 from generate_series(1000, 3999) i;"
-             "insert into persoanesporuri(idpers, idspor, luna, anul, procent, suma) "
-             "select i, k, 3, 2012, 10, 0 from generate_series(1000, 3999) i, unnest(array[1, 2, 6]) k;"
-             "analyze");
+    TreiMiiDePersoane();
     const QString citite = QStringLiteral(
         "select pg_stat_get_xact_tuples_returned('persoanesporuri'::regclass) + "
         "(select coalesce(sum(pg_stat_get_xact_tuples_returned(x.indexrelid)), 0) from pg_index x "
@@ -520,5 +557,44 @@ TEST_F(Acord, OnePersonReadsHisAllowanceLinesAlone)
             // His 3 lines, read for themselves and for his bases.
             EXPECT_LE(n, 4 * 3) << apel.toStdString() << ", run " << runda;
         }
+    }
+}
+
+// One person's difference against a later period of the firm reads, in each
+// period, his month row and his allowance lines alone, not the month's: in a
+// company of three thousand with bases of allowances, copied as the later
+// period, a few rows of his own, the first calls and those of the plan kept
+// for the connection alike.
+TEST_F(Acord, OnePersonsDifferenceReadsHisRowsAloneInEachPeriod)
+{
+    TreiMiiDePersoane();
+    PerioadaUlterioara();
+    pg->exec("update salarii0002.salarizare set tarifar = tarifar + 100; analyze");
+    QStringList citite;
+    for (const char* schema : {"salarii0001", "salarii0002"})
+        for (const char* tabel : {"persoanesporuri", "salarizare"})
+            citite << QStringLiteral(
+                          "pg_stat_get_xact_tuples_returned('%1.%2'::regclass) + "
+                          "(select coalesce(sum(pg_stat_get_xact_tuples_returned(x.indexrelid)), 0) from pg_index x "
+                          "where x.indrelid = '%1.%2'::regclass)")
+                          .arg(QLatin1String(schema), QLatin1String(tabel));
+    ASSERT_GT(Numar("select count(*) from salarii0002.persoanesporuri where luna = 3 and anul = 2012"), 9000);
+    // Person 2500's tariff rises by 100: 10 % of it on each of his first two
+    // lines, 10 and 10, and on the third 10 % of its base, the tariff and
+    // those two lines: 10 % of 100 + 10 + 10 = 12.
+    EXPECT_EQ(Numar("select sum(sumastat) from calcul_sporuri_diferenta(2500, 3, 2012, 0, 8, 0, 0, 'salarii0002')"),
+              32);
+    // More calls than the server's first plans made for their values, so
+    // that the plan it keeps is read too.
+    for (int runda = 0; runda < 8; ++runda) {
+        pg->exec("begin");
+        const long long inainte = Numar("select " + citite.join(" + "));
+        ASSERT_EQ(Numar("select count(*) from calcul_sporuri_diferenta(2500, 3, 2012, 0, 8, 0, 0, 'salarii0002')"),
+                  3);
+        const long long n = Numar("select " + citite.join(" + ")) - inainte;
+        pg->exec("rollback");
+        // In each period his 3 lines, read for themselves and for his
+        // bases, and his month row.
+        EXPECT_LE(n, 2 * (4 * 3 + 2)) << "run " << runda;
     }
 }

@@ -203,6 +203,32 @@ void CalculDb::FirmaNoua(const QString& schema)
                             "select nextval('public.scheme_salarii_id_seq'), '%1', 'FIRMA' ").arg(schema));
 }
 
+CalculDb::DiferenteSporuri CalculDb::SporuriDiferentaPeLuna(const QString& schema)
+{
+    const QString oPersoana = QStringLiteral(
+        "(select p.id as idpers, d.id, d.procent, d.nrore, d.sumastat, d.sumai from (select id from personal union "
+        "select id from %1.personal) p cross join lateral "
+        "calcul_sporuri_diferenta(p.id, 3, 2012, 0, 8, 0, 0, '%1') d)").arg(schema);
+    const QString peLuna = QStringLiteral(
+        "(select idpers, id, sum(procent) as procent, sum(nrore) as nrore, sum(sumastat) as sumastat, "
+        "sum(sumai) as sumai from %1.sporuri_luna(3, 2012, 0, 0) group by idpers, id)");
+    const QString luna = QStringLiteral(
+        "(select coalesce(n.idpers, v.idpers) as idpers, coalesce(n.id, v.id) as id, "
+        "coalesce(n.procent, 0) - coalesce(v.procent, 0) as procent, "
+        "(coalesce(n.nrore, 0) - coalesce(v.nrore, 0))::integer as nrore, "
+        "coalesce(n.sumastat, 0) - coalesce(v.sumastat, 0) as sumastat, "
+        "coalesce(n.sumai, 0) - coalesce(v.sumai, 0) as sumai "
+        "from %1 n full join %2 v on v.idpers = n.idpers and v.id = n.id)")
+                             .arg(peLuna.arg(schema), peLuna.arg(QStringLiteral("salarii0001")));
+    DiferenteSporuri d;
+    d.diferite = pg->scalar(QStringLiteral("select count(*) from ((select * from %1 x except all select * from %2 y) "
+                                           "union all (select * from %2 y except all select * from %1 x)) z")
+                                .arg(oPersoana, luna))
+                     .toLongLong();
+    d.randuri = pg->scalar("select count(*) from " + oPersoana + " x").toLongLong();
+    return d;
+}
+
 QString CalculDb::Eroare(const QString& sql, const QStringList& parametri)
 {
     try {

@@ -77,6 +77,16 @@ protected:
     // and its row in the company list.
     void FirmaNoua(const QString& schema);
 
+    // The rows, person by person, in which the allowances' difference of one
+    // person against the later period `schema` (March 2012, every person of
+    // either period) and his rows of the whole month's difference, the two
+    // months' lines valued at once, disagree; and how many rows that is.
+    struct DiferenteSporuri {
+        long long diferite = 0;
+        long long randuri = 0;
+    };
+    DiferenteSporuri SporuriDiferentaPeLuna(const QString& schema);
+
     // The server's message of a statement that must fail (empty when it runs).
     QString Eroare(const QString& sql, const QStringList& parametri = {});
 

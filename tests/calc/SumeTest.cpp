@@ -238,6 +238,82 @@ TEST_F(Sume, TheDifferenceAgainstALaterPeriodOfTheFirm)
     EXPECT_EQ(s[0].Lei("id"), vechime);
 }
 
+// The difference of allowances person by person, an allowance on a base of
+// allowances among them: each person's call gives his rows of the whole
+// month's difference, whoever else the month holds. March: 168 hours of a
+// 168-hour norm, so every line pays its monthly value.
+TEST_F(Sume, TheDifferenceOfAllowancesPersonByPerson)
+{
+    const int vechime = Spor("VECHIME", true, 0, false);
+    const int fidelitate = Spor("FIDELITATE", true, 0, false);
+    // FIDELITATE is computed on the tariff and the person's own seniority.
+    pg->exec(QStringLiteral("insert into bazesporuri(id, denumire) values (1, 'BAZA');"
+                            "insert into bazelasporuri(idbaza, idspor) values (1, %1);"
+                            "update sporuri set idbazacalcul = 1 where id = %2")
+                 .arg(vechime)
+                 .arg(fidelitate));
+    const int a = Angajat("A");
+    const int b = Angajat("B");
+    const int c = Angajat("C");
+    Luna(a, 3, 2012, "tarifar = 2000, orelucrate = 168");
+    Luna(b, 3, 2012, "tarifar = 1000, orelucrate = 168");
+    Luna(c, 3, 2012, "tarifar = 1500, orelucrate = 168");
+    LinieSpor(a, vechime, 3, 2012, "10", 0);
+    LinieSpor(a, fidelitate, 3, 2012, "5", 0);
+    LinieSpor(b, vechime, 3, 2012, "20", 0);
+    LinieSpor(b, fidelitate, 3, 2012, "5", 0);
+    LinieSpor(c, vechime, 3, 2012, "10", 0);
+    // The later period: A's tariff 2200 and seniority 15 %, B as he was, C
+    // gone, D new with FIDELITATE alone.
+    FirmaNoua("salarii0002");
+    pg->exec(QStringLiteral(
+                 "insert into salarii0002.parametri select * from parametri;"
+                 "insert into salarii0002.sectii select * from sectii;"
+                 "insert into salarii0002.sporuri select * from sporuri;"
+                 "insert into salarii0002.bazesporuri select * from bazesporuri;"
+                 "insert into salarii0002.bazelasporuri select * from bazelasporuri;"
+                 "insert into salarii0002.personal select * from personal where id in (%1, %2);"
+                 "insert into salarii0002.personal(id, nume, prenume, marca, idsectie, orepezi, arefunctiedebaza) "
+                 "values (100, 'D', 'ION', '100', 1, 8, true);"
+                 "insert into salarii0002.salarizare(idpers, luna, anul, tarifar, orelucrate) values "
+                 "(%1, 3, 2012, 2200, 168), (%2, 3, 2012, 1000, 168), (100, 3, 2012, 1000, 168);"
+                 "insert into salarii0002.persoanesporuri(idpers, idspor, luna, anul, procent, suma, nrore) values "
+                 "(%1, %3, 3, 2012, 15, 0, 0), (%1, %4, 3, 2012, 5, 0, 0), (%2, %3, 3, 2012, 20, 0, 0), "
+                 "(%2, %4, 3, 2012, 5, 0, 0), (100, %4, 3, 2012, 10, 0, 0)")
+                 .arg(a)
+                 .arg(b)
+                 .arg(vechime)
+                 .arg(fidelitate));
+    auto diferenta = [&](int idpers) {
+        return Din(QStringLiteral("calcul_sporuri_diferenta(%1, 3, 2012, 0, 8, 0, 0, 'salarii0002')").arg(idpers));
+    };
+    auto procente = [](const std::vector<Rand>& r) {
+        QStringList t;
+        for (const Rand& x : r)
+            t << QString::number(x.Text("procent").toDouble());
+        return t;
+    };
+    // A, FIDELITATE then VECHIME. Before: seniority 2000 x 10 % = 200, on
+    // the base 2000 + 200 = 2200 fidelity 5 % = 110. After: 2200 x 15 % =
+    // 330, on 2200 + 330 = 2530 fidelity 126.5, rounded 127. The difference:
+    // fidelity 127 - 110 = 17, seniority 5 % and 330 - 200 = 130.
+    const auto ra = diferenta(a);
+    EXPECT_EQ(Coloane(ra, {"id", "sumastat", "sumai"}), (Matrice{{fidelitate, 17, 17}, {vechime, 130, 130}}));
+    EXPECT_EQ(procente(ra), (QStringList{"0", "5"}));
+    // B the same in both: 200 and, on 1200, 60 each time.
+    EXPECT_EQ(Coloane(diferenta(b), {"id", "sumastat", "sumai"}), (Matrice{{fidelitate, 0, 0}, {vechime, 0, 0}}));
+    // C's seniority lost: 1500 x 10 % = 150.
+    const auto rc = diferenta(c);
+    EXPECT_EQ(Coloane(rc, {"id", "sumastat", "sumai"}), (Matrice{{vechime, -150, -150}}));
+    EXPECT_EQ(procente(rc), QStringList{"-10"});
+    // D's fidelity, on his tariff alone: 1000 x 10 % = 100.
+    EXPECT_EQ(Coloane(diferenta(100), {"id", "sumastat", "sumai"}), (Matrice{{fidelitate, 100, 100}}));
+    // Every person's rows are his rows of the whole month's difference.
+    const DiferenteSporuri d = SporuriDiferentaPeLuna(QStringLiteral("salarii0002"));
+    EXPECT_EQ(d.randuri, 6);
+    EXPECT_EQ(d.diferite, 0);
+}
+
 TEST_F(Sume, AnotherPeriodIsOnlyACompanysSchemaOfTheSameFunctions)
 {
     FirmaNoua("salarii0002");

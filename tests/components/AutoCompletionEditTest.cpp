@@ -290,9 +290,13 @@ TEST_F(AutoCompletionEditTest, NoValueNoExitKeepsTheFocusUntilEsc)
     EXPECT_EQ(messages.Texts().size(), 2);
     EXPECT_EQ(Focused(), edit);
 
+    // Taken by the edit: the window around it stays, though it says nothing
+    // of Escape itself.
+    win.form.EscapeCloses = true;
     Key(Qt::Key_Escape, QStringLiteral("\x1b"));  // Esc lifts it for this visit
     WaitUntil([&] { return Focused() == before; });
     EXPECT_EQ(Focused(), before);
+    EXPECT_TRUE(win.form.isVisible());
     EXPECT_EQ(messages.Texts().size(), 2);
 }
 

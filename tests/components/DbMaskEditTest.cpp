@@ -248,9 +248,13 @@ TEST_F(DbMaskEditTest, ArrowsMoveTheListOnceAndEnterAndEscapeMoveTheFocus)
     Focus(edit);
     Key(Qt::Key_Escape);
     EXPECT_EQ(Focused(), edit);
+    // Taken by the edit: the window around it stays, though it says nothing
+    // of Escape itself.
     edit->EscapeIsPrior = true;
+    win.form.EscapeCloses = true;
     Key(Qt::Key_Escape);
     EXPECT_EQ(Focused(), before);
+    EXPECT_TRUE(win.form.isVisible());
 }
 
 // Emptied, the edit names no section, wherever the list box stands.

@@ -66,12 +66,17 @@ std::vector<Tinta> Tinte()
          [scutit](const QString&) { return scutit + QStringLiteral(", coasiguratul COPIL 2 X"); },
          "cnp (coAsigurati)", nullptr,
          "update coasigurati set cnp = '500010122670' || substr(nume, 7)"},
-        {C::Nume, "update personal set prenume = $1 where nume = 'POP'", nullptr,
+        // POP is in both companies: one person, one name.
+        {C::Nume,
+         "with c2 as (update salarii0002.personal set prenume = $1 where nume = 'POP') "
+         "update personal set prenume = $1 where nume = 'POP'",
+         nullptr,
          [pop](const QString& v) { return CuCnp(NumeInMesaj(QStringLiteral("POP ") + v), pop); }, nullptr,
          "prenAsig",
          [pop](const FisierXml& f) { return AtributAl(f, QStringLiteral("asigurat"), QStringLiteral("cnpAsig"), pop,
                                                       QStringLiteral("prenAsig")); },
-         "update personal set prenume = 'ION' where nume = 'POP'"},
+         "update personal set prenume = 'ION' where nume = 'POP';"
+         "update salarii0002.personal set prenume = 'ION' where nume = 'POP'"},
         {C::Nume, "update scheme_salarii set numefirma = $1 where nume = 'salarii0001'", nullptr,
          [](const QString&) { return QStringLiteral("angajatorul"); }, nullptr, "den",
          [](const FisierXml& f) { return f.Primul(QStringLiteral("angajator")).At(QStringLiteral("den")); },
@@ -135,6 +140,6 @@ TEST_F(D112Generator, FiecareCazAlPersoaneiEsteRefuzatNumindPersoanaSiCampulSauS
             }
             pg->exec(QString::fromLatin1(t.inapoi));
         }
-    // Four cases of the code in two places, eight of the name in three.
-    EXPECT_EQ(cazuri, 4 * 2 + 8 * 3);
+    // Four cases of the code in two places, nine of the name in three.
+    EXPECT_EQ(cazuri, 4 * 2 + 9 * 3);
 }

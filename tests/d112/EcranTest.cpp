@@ -3,6 +3,7 @@
 // from its button with the tax authority's tools as scripts of the test,
 // and the CD button.
 #include "EcranD112.h"
+#include "tests/support/Taste.h"
 #include "tests/shell/TabelDrepturi.h"
 
 #include "components/uQuenorGrid.h"
@@ -65,6 +66,39 @@ TEST_F(D112Ecran, PrimaAfisareFaceRandurileLuniiOADouaNimic)
     Arata([] {});
     EXPECT_EQ(pg->scalar("select string_agg(a12::text, '|') from a12"), a12);
     EXPECT_EQ(pg->scalar("select string_agg(cap2::text, '|') from cap2"), cap2);
+}
+
+// Whoever may not write the declarations (a guest) sees the month's rows
+// without them going into edit: a key in a figure changes nothing, Enter on
+// an obligation is refused before its panel opens, and Escape leaves with
+// nothing written and nothing asked.
+TEST_F(D112Ecran, CineDoarCitesteVedeCifreleFaraSaLeTasteze)
+{
+    Arata([] {});
+    const QString a12 = pg->scalar("select string_agg(a12::text, '|') from a12");
+    const QString cap2 = pg->scalar("select string_agg(cap2::text, '|') from cap2");
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = false;
+    dm->DreptGuest = true;
+    Arata([] {
+        EXPECT_EQ(extra_dm->ta12->State(), dsBrowse);
+        EXPECT_EQ(extra_dm->tCap2->State(), dsBrowse);
+        for (const char* coloana : {"sub80rec", "tsumacc"}) {
+            TDBEdit* e = Editare(coloana);
+            const QString vazut = e->text();
+            testsupport::ScrieTaste(e, QStringLiteral("150"));
+            EXPECT_EQ(e->text(), vazut) << coloana;
+        }
+        Apasa(ecran()->dbg2, Qt::Key_Return);
+        EXPECT_FALSE(ecran()->panel->isEnabled());
+        Apasa(Editare("nrcazit"), Qt::Key_Escape);
+    });
+    dm->Logat = false;
+    EXPECT_EQ(ferestre, QStringList{"fDeclUnica"});
+    EXPECT_EQ(pg->scalar("select string_agg(a12::text, '|') from a12"), a12);
+    EXPECT_EQ(pg->scalar("select string_agg(cap2::text, '|') from cap2"), cap2);
+    EXPECT_EQ(extra_dm->ta12->State(), dsBrowse);
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")});
 }
 
 TEST_F(D112Ecran, RandulAltuiPostNuEsteDublat)
@@ -322,7 +356,10 @@ TEST_F(D112Ecran, EachKindOfLoginInitialisesAndGeneratesAsItsOwnRole)
         {"generare", "A-S--",
          [&](MessageScript&) {
              Arata([&] {
-                 extra_dm->tCap2->FieldByName("sub85rec").SetAsInteger(10 + fel);
+                 // Typed where the row is open to the clerk: whoever may not
+                 // write the declarations only sees it.
+                 if (extra_dm->tCap2->State() == dsEdit)
+                     extra_dm->tCap2->FieldByName("sub85rec").SetAsInteger(10 + fel);
                  ecran()->JvXPButton1->click();
                  extra_dm->tCap2->Cancel();
              });

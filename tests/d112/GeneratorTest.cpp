@@ -325,10 +325,11 @@ TEST_F(D112Generator, ValoriOstileDauXmlCorectSiSqlLegat)
     EXPECT_EQ(Lei(*pg, "select count(*) from personal"), 7);
 
     // The markup characters of XML in the names are escaped and read back
-    // exactly by an independent reader.
+    // exactly by an independent reader. The person has the name in the
+    // cumulated company too (one code under two names is refused).
     pg->exec(QStringLiteral("update personal set cnp = '%1' where cnp = $$%2$$").arg(QString::fromLatin1(CnpPop), cnp));
-    pg->exec(QStringLiteral("update salarii0002.personal set cnp = '%1' where cnp = $$%2$$")
-                 .arg(QString::fromLatin1(CnpPop), cnp));
+    pg->exec(QStringLiteral("update salarii0002.personal set cnp = '%1', nume = $$%3$$ where cnp = $$%2$$")
+                 .arg(QString::fromLatin1(CnpPop), cnp, nume));
     const RezultatRulare rez = Ruleaza();
     EXPECT_EQ(QFileInfo(rez.fisier).fileName(), "d112_18547290_2012_03.xml");
     const FisierXml f = CitesteXml(rez.fisier);
@@ -359,7 +360,9 @@ TEST_F(D112Generator, UnCaracterDeControlOpresteDeclaratiaNumindPersoanaSiCampul
     int refuzuri = 0, citite = 0;
     PentruFiecareValoare(
         *pg,
-        {{"update personal set prenume = $1 where cnp = '1800101226709'",
+        // POP in both companies: one person, one name.
+        {{"with c2 as (update salarii0002.personal set prenume = $1 where cnp = '1800101226709') "
+          "update personal set prenume = $1 where cnp = '1800101226709'",
           "POP %1 (CNP 1800101226709) - campul prenAsig: "},
          {"update scheme_salarii set numefirma = $1 where nume = 'salarii0001'", "angajatorul - campul den: "},
          // The dependants: named by their insured person, checked below.

@@ -23,9 +23,11 @@ TEST_F(D112Generator, AceleasiDateDauAceiasiOctetiCaInainteaVerificarilor)
 {
     // Romanian letters in their composed form, in a name, a dependant's
     // name and the company's name; one person with two contracts here and
-    // one more in the cumulated company.
-    pg->exec(QStringLiteral("update personal set prenume = 'ȘTEFAN-ĂLIN' where cnp = '%1'")
-                 .arg(QString::fromLatin1(CnpPop)));
+    // one more in the cumulated company, named alike in both (one code under
+    // two names is told to the clerk, and nothing is written).
+    for (const char* firma : {"salarii0001", "salarii0002"})
+        pg->exec(QStringLiteral("update %1.personal set prenume = 'ȘTEFAN-ĂLIN' where cnp = '%2'")
+                     .arg(QLatin1String(firma), QString::fromLatin1(CnpPop)));
     pg->exec(QStringLiteral("update personal set nume = 'ȚĂRAN' where cnp = '%1'").arg(QString::fromLatin1(CnpEne)));
     pg->exec("update coasigurati set prenume = 'ÎNGER' where nume = 'COPIL 1'");
     pg->exec("update scheme_salarii set numefirma = 'Țesătoria Șoimul' where nume = 'salarii0001'");

@@ -125,7 +125,7 @@ TEST_F(Sanatate, FiecareCazAlPersoaneiInFisiereleCaseiDeSanatate)
             pg->exec(QString::fromLatin1(t.inapoi));
             Reciteste({dm->tPersonal});
         }
-    EXPECT_EQ(cazuri, 4 * 2 + 8 * 2);
+    EXPECT_EQ(cazuri, 4 * 2 + 9 * 2);
 }
 
 TEST(LinieItm, FiecareCazAlNumeluiFirmei)
@@ -165,5 +165,5 @@ TEST(LinieItm, FiecareCazAlNumeluiFirmei)
         ASSERT_TRUE(ok);
         EXPECT_EQ(text.split(u',').value(4), QStringLiteral("\"ŞTEFĂNESCU ŢUŢU\"")) << c.ce;
     }
-    EXPECT_EQ(cazuri, 8);
+    EXPECT_EQ(cazuri, 9);
 }

@@ -28,6 +28,7 @@
 #include "declarations/FerestreDeclaratii.h"
 #include "declarations/uSomaj.h"
 #include "shell/ScriereAtomica.h"
+#include "shell/ValoriFisiere.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 
@@ -113,6 +114,34 @@ protected:
                                    const std::function<void(TForm&)>& altele = {})
     {
         return ArataCuPrevizualizari(ecran, actiune, altele);
+    }
+
+    // A personal code a declaration refuses: the statement that makes it
+    // and the refusal's lines.
+    struct CodRefuzat {
+        const char* ce;
+        const char* sql;
+        QStringList linii;
+    };
+    // Each case made in turn: `calcul` is refused with exactly its lines,
+    // and the work table (`tabel`, a statement over it) stays as it was;
+    // `inapoi` puts the codes back.
+    void FiecareCodRefuzat(const std::function<void()>& calcul, const char* tabel,
+                           const std::vector<CodRefuzat>& cazuri, const char* inapoi)
+    {
+        calcul();
+        const QList<QStringList> inainte = pg->rows(QString::fromLatin1(tabel));
+        for (const CodRefuzat& c : cazuri) {
+            pg->exec(QString::fromLatin1(c.sql));
+            try {
+                calcul();
+                ADD_FAILURE() << c.ce << ": calculated";
+            } catch (const ValoriRefuzate& e) {
+                EXPECT_EQ(e.Linii, c.linii) << c.ce;
+            }
+            EXPECT_EQ(pg->rows(QString::fromLatin1(tabel)), inainte) << c.ce;
+            pg->exec(QString::fromLatin1(inapoi));
+        }
     }
 
     // Changes the company's row ("cui = '1'") and reads it again.

@@ -246,6 +246,17 @@ TEST(LinieItm, ValidatorRefusesABrokenStructure)
     }
 }
 
+TEST(LinieItm, ALineTooLongForTheFileNamesTheFieldThatMakesItSo)
+{
+    // A street of 600 characters: the line passes 608, and the validator
+    // says which field is too long instead of a wrong structure.
+    DateItm d = Firma();
+    d.strada = QString(600, u'S');
+    MessageScript mesaje;
+    EXPECT_FALSE(ValideazaLinieItm(LinieItm(d)));
+    EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Campul 'strada' este prea mare")});
+}
+
 TEST(LinieItm, CheckDigitsAndCountyCodes)
 {
     // 18547290: 0018547290, weights 7,5,3,2,1,7,5,3,2 give 111, 1110 mod

@@ -4,9 +4,11 @@
 // prints, and a11.dbf and a12.dbf read back with shapelib and dbfdump.
 #include "DeclaratiiDb.h"
 #include "declarations/CalculPensii.h"
+#include "declarations/FisiereDeclaratii.h"
 #include "declarations/uPensii.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Declaratii.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -281,4 +283,64 @@ TEST_F(Pensii, AMonthWithoutWorkingDaysIsRefusedAndNothingChanges)
     EXPECT_TRUE(mesaje->Shown(
         QStringLiteral("Numarul zilelor lucratoare al lunii Octombrie 2012 este 0 ! Completati parametrii lunii.")));
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.a11"), QStringLiteral("7"));
+}
+
+// The persons are joined by their personal code: two persons without one
+// (empty or NULL) would be one record, the second's base under the first's
+// name; a code that is not 13 digits would be written into the 13-digit
+// field or end in the server's overflow, naming nobody. Each is refused,
+// naming every such person, and annex 1.1 stays as it was.
+TEST_F(Pensii, ACodeThatCannotBeOnePersonsIsRefusedNamingEveryPerson)
+{
+    const QString badea = QStringLiteral("campul CNP la BADEA ION: "), duma = QStringLiteral("campul CNP la DUMA EVA: ");
+    FiecareCodRefuzat([] { CalculeazaPensii(OptiuniPensii{}); }, kA11,
+                      {{"two empty codes", "update salarii0001.personal set cnp = '' where id in (2, 4)",
+                        {badea + QStringLiteral("lipseste"), duma + QStringLiteral("lipseste")}},
+                       {"two NULL codes", "update salarii0001.personal set cnp = null where id in (2, 4)",
+                        {badea + QStringLiteral("lipseste"), duma + QStringLiteral("lipseste")}},
+                       {"blanks of every kind", "update salarii0001.personal set cnp = E' \\u00A0\\u200B' where id = 2",
+                        {badea + QStringLiteral("lipseste")}},
+                       {"12 digits", "update salarii0001.personal set cnp = '179020212345' where id = 2",
+                        {badea + QStringLiteral("\"179020212345\" nu are 13 cifre")}},
+                       {"14 digits", "update salarii0001.personal set cnp = '17902021234570' where id = 2",
+                        {badea + QStringLiteral("\"17902021234570\" nu are 13 cifre")}}},
+                      "update salarii0001.personal set cnp = '1790202123457' where id = 2;"
+                      "update salarii0001.personal set cnp = '2850404123459' where id = 4");
+}
+
+// A code is the person's as the files write it: a leading zero stays, in the
+// work table and in a11.dbf; a blank after the code of ENE's second contract
+// leaves both contracts one person, one record with both bases.
+TEST_F(Pensii, TheCodeAsTheFilesWriteItKeepsItsLeadingZeroAndJoinsOnePersonsContracts)
+{
+    pg->exec("update salarii0001.personal set cnp = '0790202123457' where id = 2;"
+             "update salarii0001.personal set cnp = '1820505123450 ' where id = 6");
+    CalculeazaPensii(OptiuniPensii{});
+    // BADEA: 714, CAS 75; ENE: 1500 + 600 = 2100, CAS 158 + 63 = 221.
+    EXPECT_EQ(pg->rows("select nume, cnp, tv, casat from salarii0001.a11 where nume in ('BADEA ION', 'ENE GEO') "
+                       "order by id"),
+              (QList<QStringList>{R({"BADEA ION", "0790202123457", "714", "75"}),
+                                  R({"ENE GEO", "1820505123450", "2100", "221"})}));
+    QTemporaryDir dir;
+    ScrieFisierePensii(dir.path());
+    const CitireDbf a11 = CitesteDbf(dir.filePath(QStringLiteral("a11.dbf")));
+    ASSERT_EQ(a11.inregistrari.size(), 7);
+    EXPECT_EQ(a11.Valoare(1, QStringLiteral("NUME")), QStringLiteral("BADEA ION"));
+    EXPECT_EQ(a11.Valoare(1, QStringLiteral("CNP")), QStringLiteral("0790202123457"));
+    EXPECT_EQ(a11.Valoare(4, QStringLiteral("CNP")), QStringLiteral("1820505123450"));
+}
+
+// An agreement is an insured person of his own: his code is checked as an
+// employee's.
+TEST_F(Pensii, AnAgreementWithoutACodeIsRefusedByName)
+{
+    pg->exec("update salarii0001.dda set cnp = '   ' where id = 2");
+    OptiuniPensii o;
+    o.fel = FelPensii::Conventii;
+    try {
+        CalculeazaPensii(o);
+        ADD_FAILURE() << "calculated";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNP la JIANU LIA: lipseste")});
+    }
 }

@@ -4,6 +4,8 @@
 // shapelib and dbfdump, the contract filled from its RTF template and read
 // back through unrtf, and the amount of earlier months kept at closing.
 #include "SanatateDb.h"
+
+#include <QPushButton>
 #include "components/uQuenorGrid.h"
 #include "declarations/AnexeSanatate.h"
 #include "declarations/ContractSanatate.h"
@@ -19,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -167,6 +170,32 @@ TEST_F(SanatateEcran, CorrectedAmountsAndThePaidTick)
     // Shown again: the amounts are computed anew (refresh) and the tick
     // brings the payment back: 165 + 116 + 116.
     EXPECT_EQ(pg->rows("select svt_asig from salarii0001.a3c where cas_asig = 'B'"), QList<QStringList>{R({"397"})});
+}
+
+// A guest sees the houses' amounts and the orders as last computed and
+// types none of them: the amount of earlier months is read-only, and
+// changing a house's amounts or an order is refused before anything opens.
+TEST_F(SanatateEcran, AReaderIsToldBeforeTypingAnAmountOrAnOrder)
+{
+    Ordine();
+    const QString cciant = pg->scalar("select coalesce(cciant, 0) from salarii0001.parametri where luna = 10 and anul = 2012");
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = false;
+    dm->DreptGuest = true;
+    const QString refuz = QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    Pe(s(), [&] {
+        EXPECT_TRUE(s()->ESuma->isReadOnly());
+        s()->AlegeCasa(1);
+        for (QPushButton* b : {s()->ModificaSume, s()->AdaugaOP, s()->ModificaOP, s()->StergeOP}) {
+            SCOPED_TRACE(b->text().toStdString());
+            const int inainte = int(mesaje->Texts().size());
+            b->click();
+            EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList{refuz});
+            EXPECT_EQ(s()->StareEcran(), TfSanatate::Stare::Rasfoire);
+        }
+    });
+    dm->Logat = false;
+    EXPECT_EQ(pg->scalar("select coalesce(cciant, 0) from salarii0001.parametri where luna = 10 and anul = 2012"), cciant);
 }
 
 TEST_F(SanatateEcran, PaymentOrdersOfTheMonth)

@@ -4,11 +4,14 @@
 // screen's prints and the two dBase files read back with shapelib and
 // dbfdump.
 #include "DeclaratiiDb.h"
+#include "tests/support/Taste.h"
 #include "declarations/CalculSomaj.h"
+#include "declarations/FisiereDeclaratii.h"
 #include "declarations/quCap2.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Declaratii.h"
 #include "shell/ScriereAtomica.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -191,7 +194,8 @@ TEST_F(Somaj, NothingIsWrittenWhenACodeIsNotANumber)
         CalculDeclaratieSomaj(OptiuniSomaj{});
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("CNP-ul lui ALBU ANA \"28001A1123456\" nu este un numar intreg."));
+        EXPECT_EQ(e.Message, QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:\ncampul CNP la ALBU ANA: "
+                                            "poate avea doar cifre"));
     }
     EXPECT_EQ(pg->scalar("select string_agg(nume, ',' order by id) from salarii0001.cap1"), inainte);
 }
@@ -210,6 +214,33 @@ TEST_F(Somaj, ScreenMakesTheMonthsRowOnceAndKeepsTheAmountsTyped)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.cap2 where ld = 10 and ad = 2012"), QStringLiteral("1"));
     // Closing saved what was typed.
     EXPECT_EQ(pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012"), QStringLiteral("25"));
+}
+
+// Whoever may not write the declarations (a guest) sees the month's figures
+// and types none of them: the row is never put into edit, a key in a
+// figure changes nothing, and closing writes nothing and says nothing.
+TEST_F(Somaj, AReaderSeesTheFiguresAndTypesNone)
+{
+    Pe(fSomaj, [] {});
+    pg->exec("update salarii0001.cap2 set sub80rec = 7 where ld = 10 and ad = 2012");
+    const QString inainte = pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012");
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = false;
+    dm->DreptGuest = true;
+    TfSomaj* s = fSomaj;
+    Pe(s, [&] {
+        EXPECT_EQ(extra_dm->tCap2->State(), dsBrowse);
+        TDBEdit* e = s->Suma(QStringLiteral("sub80rec"));
+        ASSERT_NE(e, nullptr);
+        const QString vazut = e->text();
+        e->setFocus();
+        testsupport::ScrieTaste(e, QStringLiteral("25"));
+        EXPECT_EQ(e->text(), vazut);
+        EXPECT_EQ(extra_dm->tCap2->State(), dsBrowse);
+    });
+    dm->Logat = false;
+    EXPECT_EQ(pg->scalar("select sub80rec from salarii0001.cap2 where ld = 10 and ad = 2012"), inainte);
+    EXPECT_EQ(mesaje->Texts(), QStringList());
 }
 
 TEST_F(Somaj, ChaptersPrintTheCalculatedDeclaration)
@@ -385,4 +416,54 @@ TEST_F(Somaj, CancellingTheFolderWritesNothingButTheDeclarationIsUpToDate)
     Pe(s, [&] { s->JvXPButton3Click(); });
     EXPECT_FALSE(mesaje->Shown(QStringLiteral("Salvare incheiata cu succes!")));
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.cap1"), QStringLiteral("8"));
+}
+
+// The insured are counted, and one person's contracts merged, by the
+// personal code: a line without one, or with a code that is not 13 digits,
+// would be written so, and two persons without one counted as one insured
+// person. Refused, naming every such person, before cap1 changes.
+TEST_F(Somaj, ACodeThatCannotBeOnePersonsIsRefusedNamingEveryPerson)
+{
+    const QString badea = QStringLiteral("campul CNP la BADEA ION: "), duma = QStringLiteral("campul CNP la DUMA EVA: ");
+    FiecareCodRefuzat([] { CalculDeclaratieSomaj(OptiuniSomaj{}); }, kColoaneCap1,
+                      {{"two empty codes", "update salarii0001.personal set cnp = '' where id in (2, 4)",
+                        {badea + QStringLiteral("lipseste"), duma + QStringLiteral("lipseste")}},
+                       {"two blank codes", "update salarii0001.personal set cnp = '   ' where id in (2, 4)",
+                        {badea + QStringLiteral("lipseste"), duma + QStringLiteral("lipseste")}},
+                       {"a NULL code", "update salarii0001.personal set cnp = null where id = 2",
+                        {badea + QStringLiteral("lipseste")}},
+                       {"12 digits", "update salarii0001.personal set cnp = '179020212345' where id = 2",
+                        {badea + QStringLiteral("\"179020212345\" nu are 13 cifre")}},
+                       {"an agreement's 14 digits", "update salarii0001.dda set cnp = '16001011234530' where id = 1",
+                        {QStringLiteral("campul CNP la IONESCU VLAD: \"16001011234530\" nu are 13 cifre")}}},
+                      "update salarii0001.personal set cnp = '1790202123457' where id = 2;"
+                      "update salarii0001.personal set cnp = '2850404123459' where id = 4;"
+                      "update salarii0001.dda set cnp = '1600101123453' where id = 1");
+}
+
+// The code as the files write it: a leading zero kept in cap1 and cap1.dbf;
+// a blank after the code of ENE's second contract still merges it into his
+// first line, and he is one insured person.
+TEST_F(Somaj, TheCodeAsTheFilesWriteItKeepsItsLeadingZeroAndMergesOnePersonsContracts)
+{
+    pg->exec("update salarii0001.personal set cnp = '0790202123457' where id = 2;"
+             "update salarii0001.personal set cnp = '1820505123450 ' where id = 6");
+    OptiuniSomaj o;
+    o.asiguratUnic = true;
+    CalculDeclaratieSomaj(o);
+    const QList<QStringList> linii = pg->rows(kColoaneCap1);
+    ASSERT_EQ(linii.size(), 7);
+    // As ContractsOfOnePersonMergedIntoHisFirstLine: ENE's two contracts in
+    // one line of 600 + 1500.
+    EXPECT_EQ(linii[1].mid(0, 7), R({"ENE GEO", "1820505123450", "2", "84", "84", "0", "2100"}));
+    EXPECT_EQ(pg->scalar("select cnp from salarii0001.cap1 where nume = 'BADEA ION'"), QStringLiteral("0790202123457"));
+    EXPECT_EQ(Cap2("ni, na"), R({"8", "5"}));
+    QTemporaryDir dir;
+    ScrieFisiereSomaj(dir.path());
+    const CitireDbf cap1 = CitesteDbf(dir.filePath(QStringLiteral("cap1.dbf")));
+    QStringList coduri;
+    for (int i = 0; i < int(cap1.inregistrari.size()); ++i)
+        coduri << cap1.Valoare(i, QStringLiteral("NUME")) + u'=' + cap1.Valoare(i, QStringLiteral("CNP"));
+    EXPECT_TRUE(coduri.contains(QStringLiteral("BADEA ION=0790202123457"))) << coduri.join(u',').toStdString();
+    EXPECT_TRUE(coduri.contains(QStringLiteral("ENE GEO=1820505123450"))) << coduri.join(u',').toStdString();
 }

@@ -491,6 +491,37 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
     EXPECT_EQ(linii, 7);
 }
 
+// Two sheets of one code under two names are two persons typed with one
+// code: the clerk is told, by both names, before ff or the file change. The
+// same code under the same name (blanks and letter case aside) is one
+// person's two sheets, as typed; a blank after a code is no other code.
+TEST_F(FisaFiscala, OneCodeUnderTwoNamesStopsTheFileNamingBoth)
+{
+    QTemporaryDir dir;
+    const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
+    pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
+    pg->exec("update salarii0001.personal set cnp = '1800101226709 ' where id = 2");
+    SalveazaRefuzat();
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului "
+                                         "lor:\nBADEA ION - campul cod: CNP-ul 1800101226709 este si al lui ALBU ANA, "
+                                         "cu alt nume")});
+    EXPECT_FALSE(QFile::exists(fisier));
+    EXPECT_EQ(pg->scalar("select count(*) || ' ' || min(denumire) from salarii0001.ff"), QStringLiteral("1 VECHI"));
+
+    // BADEA renamed as ALBU is typed otherwise: one person, two sheets.
+    pg->exec("update salarii0001.personal set nume = 'Albu', prenume = ' ana' where id = 2");
+    mesaje = std::make_unique<MessageScript>();
+    SalveazaIn(dir.path());
+    ASSERT_TRUE(QFile::exists(fisier)) << mesaje->Texts().join(u'\n').toStdString();
+    bool ok = false;
+    const QString text = QString::fromUtf8(ConvertBytes(testsupport::ReadFile(fisier), QStringLiteral("UTF-8"),
+                                                        QStringLiteral("WINDOWS-1250"), &ok));
+    ASSERT_TRUE(ok);
+    // The header, then both sheets with the code without its blank.
+    EXPECT_EQ(text.count(QStringLiteral(",1800101226709,")), 2) << text.toStdString();
+}
+
 TEST_F(FisaFiscala, EveryTextThatWouldBreakItsHashFieldStopsTheFile)
 {
     // A name or an address between "#": a "#" would end the field, a line

@@ -32,6 +32,9 @@ protected:
                   "[Denumiri]\r\nc1=Nume\r\nc2=Marca\r\nc3=Brut\r\nc4=Net\r\nc5=CAS\r\nc6=DrNete\r\nc8=Gol\r\n"
                   "[Valori]\r\n");
         Dosar(work->file("iesire"));
+        // The fixture's POP;ESCU is POPESCU here: a ";" in a value stops
+        // the export (its own test below), the other tests read figures.
+        pg->exec("update salarii0001.personal set nume = 'POPESCU' where id = 2");
     }
 
     // Runs the export with the columns ticked (by their line in the
@@ -114,9 +117,8 @@ TEST_F(Export, NothingChosenGivesTheSectionTheDependantsAndTheAddress)
     Exporta({}, false, false, false, false);
     // Sections by name, the passive one left out; in a section the
     // statement's order (by name). ALBU: "Str. ", the street, " nr. 10",
-    // " sector " and the sector as typed (" 2": two blanks); POP;ESCU: no
-    // street, sector 0 and no locality; the ";" of his name never counts
-    // here, as the name is not chosen.
+    // " sector " and the sector as typed (" 2": two blanks); POPESCU: no
+    // street, sector 0 and no locality.
     EXPECT_EQ(Citeste("salarizare.txt"),
               (QList<QStringList>{R({"sectia", "nr_intretinuti", "adresa", "localitate", "judet"}),
                                   R({"BIROU", "0", "Str. Scurta", "", ""}),
@@ -134,14 +136,14 @@ TEST_F(Export, ChosenColumnsBonusesDeductionsAndAccountsMatchTheCalculations)
                                "POPRIRE_pr", "POPRIRE_suma", "contul", "banca", "nr_intretinuti", "adresa",
                                "localitate", "judet"});
     EXPECT_EQ(linii[0], cap);
-    // Every line has the header's columns: a ";" in a name shifts none.
+    // Every line has the header's columns.
     for (const QStringList& l : linii)
         EXPECT_EQ(l.size(), cap.size()) << l.join(u'|').toStdString();
     // The same figures from the calculation functions, section by section
     // in the statement's order, with the person's first card account (by
     // its row) and his dependants.
     const QList<QStringList> asteptat = pg->rows(
-        "select s.denumire, replace(ca.nume, ';', ' '), ca.marca, trim_scale(ca.salbrut)::text, "
+        "select s.denumire, ca.nume, ca.marca, trim_scale(ca.salbrut)::text, "
         "trim_scale(ca.salnet)::text, trim_scale(ca.cas)::text, "
         "coalesce(trim_scale(n.procent)::text, ''), coalesce(trim_scale(n.sumastat)::text, ''), coalesce(n.nrore::text, ''), "
         "coalesce(trim_scale(v.procent)::text, ''), coalesce(trim_scale(v.sumastat)::text, ''), coalesce(v.nrore::text, ''), "
@@ -168,13 +170,13 @@ TEST_F(Export, ChosenColumnsBonusesDeductionsAndAccountsMatchTheCalculations)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(linii[i + 1].mid(0, 19), asteptat[i]) << i;
     // The fixture's own facts, so that the comparison is not of empties:
-    // ALBU's 10 % seniority, her 150 lei CAR and BRD account; POP;ESCU's
+    // ALBU's 10 % seniority, her 150 lei CAR and BRD account; POPESCU's
     // first account is BCR, he has two dependants; CAZAN has no account.
     EXPECT_EQ(linii[2][1], "ALBU");
     EXPECT_EQ(linii[2][9], "10");
     EXPECT_EQ(linii[2][13], "150");
     EXPECT_EQ(linii[2].mid(16, 2), R({"RO01BRDE", "BRD"}));
-    EXPECT_EQ(linii[3][1], "POP ESCU");
+    EXPECT_EQ(linii[3][1], "POPESCU");
     EXPECT_EQ(linii[3].mid(16, 3), R({"RO02RNCB", "BCR", "2"}));
     EXPECT_EQ(linii[1].mid(16, 2), R({"", ""}));
     EXPECT_EQ(linii[1].mid(6, 3), R({"", "", ""}));
@@ -224,7 +226,7 @@ TEST_F(Export, ASectorThatIsNoNumberStopsTheExportNamingThePerson)
 TEST_F(Export, AValueTheOutsideReaderWouldMisreadStopsTheExportNamingThePersonAndTheField)
 {
     // A tab in ALBU's street, a letter Windows-1250 lacks in the name of
-    // POP;ESCU's bank, a vertical tab in a bonus's name (the header): once
+    // POPESCU's bank, a vertical tab in a bonus's name (the header): once
     // written raw or as "?", now each named and no file; the earlier one
     // stays.
     WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
@@ -237,7 +239,7 @@ TEST_F(Export, AValueTheOutsideReaderWouldMisreadStopsTheExportNamingThePersonAn
               QStringList{QString::fromUtf8("Fisierul salarizare.txt nu a fost scris. Valori care nu pot intra in el:\n"
                                             "antetul - campul spor: contine un caracter de control\n"
                                             "ALBU ANA - campul adresa: contine un tab\n"
-                                            "POP;ESCU ION - campul banca: contine \"李\", pe care fisierul nu il poate "
+                                            "POPESCU ION - campul banca: contine \"李\", pe care fisierul nu il poate "
                                             "scrie")});
     EXPECT_EQ(QDir(work->file("iesire")).entryList(QDir::Files | QDir::Hidden), QStringList{"salarizare.txt"});
     // The cumulated export checks its values the same way.
@@ -247,6 +249,54 @@ TEST_F(Export, AValueTheOutsideReaderWouldMisreadStopsTheExportNamingThePersonAn
         ADD_FAILURE() << "written";
     } catch (const ValoriRefuzate& e) {
         EXPECT_EQ(e.Linii, QStringList{QStringLiteral("ALBU ANA - campul functia: contine un tab")});
+    }
+}
+
+// A ";" ends a field: once written as a blank without a word, now named
+// by person and field like a tab, in both exports, and the earlier file
+// stays. The personal code goes in as every file writes it.
+TEST_F(Export, ASemicolonInAValueStopsTheExportNamingThePersonAndTheField)
+{
+    WriteFile(work->file("iesire/salarizare.txt"), "vechi\r\n");
+    pg->exec("update salarii0001.personal set nume = 'POP;ESCU' where id = 2");
+    Exporta({0}, false, false, false, false);
+    EXPECT_EQ(ReadFile(work->file("iesire/salarizare.txt")), "vechi\r\n");
+    EXPECT_EQ(mesaje->Texts(),
+              QStringList{QStringLiteral("Fisierul salarizare.txt nu a fost scris. Valori care nu pot intra in el:\n"
+                                         "POP;ESCU ION - campul nume: contine \";\", separatorul fisierului")});
+    try {
+        modules::LiniiSalarizareCumulat();
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("POP;ESCU ION - campul nume: contine \";\", separatorul "
+                                                      "fisierului")});
+    }
+}
+
+TEST_F(Export, ThePersonalCodeIsWrittenAsEveryFileWritesIt)
+{
+    // ALBU's code with a no-break space after it, CAZAN's with a leading
+    // zero, DUMA (passive, in the cumulated export) without one.
+    pg->exec("update salarii0001.personal set cnp = cnp || E'\\u00A0' where id = 1;"
+             "update salarii0001.personal set cnp = '0750303123458' where id = 3;"
+             "update salarii0001.personal set cnp = null where id = 4");
+    const QList<QStringList> linii = [&] {
+        QList<QStringList> l;
+        for (const QString& x : modules::LiniiSalarizareCumulat())
+            l << x.split(u';').mid(0, 3);
+        return l;
+    }();
+    ASSERT_EQ(linii.size(), 5);
+    EXPECT_EQ(linii[1], R({"BIROU", "CAZAN DAN", "0750303123458"}));
+    EXPECT_EQ(linii[2], R({"PASIVI", "DUMA EVA", " "}));
+    EXPECT_EQ(linii[3], R({"PRODUCTIE", "ALBU ANA", "2800101123456"}));
+    // Twelve digits are no code: named, nothing written.
+    pg->exec("update salarii0001.personal set cnp = '280010112345' where id = 1");
+    try {
+        modules::LiniiSalarizareCumulat();
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("ALBU ANA - campul cnp: \"280010112345\" nu are 13 cifre")});
     }
 }
 
@@ -273,7 +323,7 @@ TEST_F(Export, AHostileExportIniGivesAMessage)
 TEST_F(Export, TheCumulatedExportTakesEarlierMonthsFromTheRowsAndOctoberFromTheStatement)
 {
     // ALBU in September: 160 h, overtime 2 + 3 hours, 2000 gross, 1500 net;
-    // POP;ESCU has no earlier row; CAZAN's marca empty.
+    // POPESCU has no earlier row; CAZAN's marca empty.
     pg->exec("insert into salarii0001.salarizare(idpers, luna, anul, orelucrate, oresup1, oresup2, salbrut, salnet, "
              "sumaoresuplimentare, numartichete) values (1, 9, 2012, 160, 2, 3, 2000, 1500, 75, 20);"
              "update salarii0001.personal set marca = '' where id = 3");
@@ -294,7 +344,7 @@ TEST_F(Export, TheCumulatedExportTakesEarlierMonthsFromTheRowsAndOctoberFromTheS
     EXPECT_EQ(linii[1].mid(0, 5), R({"BIROU", "CAZAN DAN", "1750303123458", " ", " "}));
     EXPECT_EQ(linii[2].mid(0, 5), R({"PASIVI", "DUMA EVA", "2850404123459", "60", " "}));
     EXPECT_EQ(linii[3].mid(0, 5), R({"PRODUCTIE", "ALBU ANA", "2800101123456", "57", "DIRECTOR"}));
-    EXPECT_EQ(linii[4].mid(0, 2), R({"PRODUCTIE", "POP ESCU ION"}));
+    EXPECT_EQ(linii[4].mid(0, 2), R({"PRODUCTIE", "POPESCU ION"}));
     // January to August: 21 zeros each. September: 160 h, 2 + 3 = 5
     // overtime hours, 75 lei overtime, 2000 gross, 20 tickets, 1500 net.
     const QStringList zero(21 * 8, QStringLiteral("0"));
@@ -324,7 +374,7 @@ TEST_F(Export, TheCumulatedExportTakesEarlierMonthsFromTheRowsAndOctoberFromTheS
 
 // Two more persons: ALBU ANA again, in BIROU (the same name as the first,
 // another section), and ZETA, in no section; both with an October row.
-// The list order by `ordine`: ZETA 0, the two ALBU 1, CAZAN 2, POP;ESCU 3.
+// The list order by `ordine`: ZETA 0, the two ALBU 1, CAZAN 2, POPESCU 3.
 class ExportOrdine : public Export {
 protected:
     void SetUp() override
@@ -365,7 +415,7 @@ protected:
     // The same from each active section's own statement, in its order.
     QList<QStringList> DinStatulSectiilor()
     {
-        return pg->rows("select s.denumire, replace(ca.nume, ';', ' '), ca.marca from salarii0001.sectii s "
+        return pg->rows("select s.denumire, ca.nume, ca.marca from salarii0001.sectii s "
                         "cross join lateral salarii0001.calcul_stat(s.id, 10, 2012, 0, 1, 1) with ordinality ca "
                         "where s.tip <> 0 order by s.denumire, ca.ordinality");
     }
@@ -377,10 +427,10 @@ TEST_F(ExportOrdine, EachSectionKeepsTheOrderOfItsOwnStatement)
 {
     Exporta({0, 1}, false, true, true, false);
     // BIROU: the second ALBU (ordine 1) before CAZAN (2); PRODUCTIE: the
-    // first ALBU (1) before POP;ESCU (3). ZETA, in no section, and the
+    // first ALBU (1) before POPESCU (3). ZETA, in no section, and the
     // passive DUMA are in no line.
     const QList<QStringList> asteptat{R({"BIROU", "ALBU", "61"}), R({"BIROU", "CAZAN", "59"}),
-                                      R({"PRODUCTIE", "ALBU", "57"}), R({"PRODUCTIE", "POP ESCU", "58"})};
+                                      R({"PRODUCTIE", "ALBU", "57"}), R({"PRODUCTIE", "POPESCU", "58"})};
     EXPECT_EQ(Persoane(), asteptat);
     EXPECT_EQ(DinStatulSectiilor(), asteptat);
     // Each ALBU has his own lines: the first her 10 % seniority (210 lei of
@@ -420,7 +470,7 @@ TEST_F(ExportOrdine, ANegativeAllowanceInAnExportedSectionStopsTheExport)
 // those of each person's own calculation with the same values.
 TEST_F(Export, TheLinesOfManyPersonsAreThoseOfEachPersonsCalculation)
 {
-    // POP;ESCU has an unequal norm of 160 hours and a NOAPTE line of 320 lei
+    // POPESCU has an unequal norm of 160 hours and a NOAPTE line of 320 lei
     // (no percent); ALBU also 20 % POPRIRE (of the tariff) and a deduction
     // taken from the advance, which the settlement's lines leave out.
     pg->exec("update salarii0001.personal set norma_inegala = true where id = 2;"

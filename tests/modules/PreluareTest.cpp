@@ -105,14 +105,15 @@ protected:
     QString cale;
 };
 
-TEST_F(Preluare, AMissingFileHidesTheMapAndChoosingOneShowsItsFields)
+TEST_F(Preluare, NoFileChosenYetHidesTheMapWithoutAWordAndChoosingOneShowsItsFields)
 {
     Arata([&] {
         EXPECT_FALSE(f->panel->isVisibleTo(f));
+        EXPECT_EQ(f->Cale->text(), QString());
         f->JvXPButton1Click();
         EXPECT_TRUE(f->panel->isVisibleTo(f));
     }, cale);
-    EXPECT_EQ(mesaje->Texts(), QStringList{"c:\\Program Files\\Brevanta\\Zidizur\\salarii.dbf nu se poate deschide!"});
+    EXPECT_EQ(mesaje->Texts(), QStringList());
     EXPECT_EQ(f->Cale->text(), cale);
     // The file's fields in every source list, nothing ticked, rows disabled.
     const QStringList campuri{"MARCA", "NUME", "PRENUME", "CNP", "FUNCTIA", "AVANS", "DATAITM", "VENIT"};
@@ -127,6 +128,16 @@ TEST_F(Preluare, AMissingFileHidesTheMapAndChoosingOneShowsItsFields)
     EXPECT_EQ(f->tinta[9]->itemText(0), "functia");
     EXPECT_EQ(f->tinta[1]->findText("idpers"), -1);
     EXPECT_GE(f->tinta[1]->findText("avans"), 0);
+}
+
+// The file chosen last time, gone since, is named and the map stays hidden.
+TEST_F(Preluare, AFileChosenBeforeAndGoneIsNamed)
+{
+    const QString plecat = work->file("extern/PLECAT.DBF");
+    ScrieConfigurare("CalePreluare", plecat);
+    Arata([&] { EXPECT_FALSE(f->panel->isVisibleTo(f)); });
+    EXPECT_EQ(mesaje->Texts(), QStringList{plecat + " nu se poate deschide!"});
+    EXPECT_EQ(f->Cale->text(), plecat);
 }
 
 TEST_F(Preluare, AmountsAndPersonalDataByMarcaWithTheMapKeptByNames)

@@ -426,19 +426,29 @@ TEST_F(OperatiiSpeciale, TheAutomaticBackupGoesIntoTheBackupFolder)
 }
 
 // The repair dialog: each question asked first, the administrators only,
-// the school preset silent outside May 2011, Escape on a button closes.
+// the school preset silent outside May 2011, Escape on a button closes. The
+// first button's question is about the empty numbers alone: the note shares
+// are capped whatever the answer.
 TEST_F(OperatiiSpeciale, TheRepairDialogAsksFirstAndIsForAdministrators)
 {
     TfIntegritate integritate(nullptr);
     ASSERT_EQ(fIntegritate, &integritate);
-    pg->exec("insert into salarii0001.persoane_note(id, idpers, idnota, procent) values (1, 1, 1, 80), (2, 1, 2, 80)");
-    mesaje->Answer(mrCancel);
-    integritate.JvXPButton[1]->click();
-    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Doriti corectarea campurilor nume din salarizare?"));
-    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("160"));
-    mesaje->Answer(mrOk);
-    integritate.JvXPButton[1]->click();
-    EXPECT_EQ(pg->scalar("select sum(procent)::int from salarii0001.persoane_note"), QStringLiteral("100"));
+    pg->exec("insert into salarii0001.personal(id, nume, orepezi) values (901, 'Pop', null)");
+    for (const int raspuns : {mrCancel, mrOk}) {
+        SCOPED_TRACE(raspuns);
+        // One person's two shares of 80: the second keeps 100 - 80 = 20.
+        pg->exec("delete from salarii0001.persoane_note;"
+                 "insert into salarii0001.persoane_note(id, idpers, idnota, procent) values"
+                 " (1, 901, 1, 80), (2, 901, 2, 80)");
+        mesaje->Answer(raspuns);
+        integritate.JvXPButton[1]->click();
+        EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Doriti corectarea campurilor nume din salarizare?"));
+        EXPECT_EQ(pg->scalar("select string_agg(id || ' ' || procent::int, ';' order by id) "
+                             "from salarii0001.persoane_note"),
+                  QStringLiteral("1 80;2 20"));
+        EXPECT_EQ(pg->scalar("select coalesce(orepezi::text, 'null') from salarii0001.personal where id = 901"),
+                  raspuns == mrOk ? QStringLiteral("0.00") : QStringLiteral("null"));
+    }
 
     const int inainte = int(mesaje->Texts().size());
     integritate.JvXPButton[7]->click();  // October 2012: not the preset's month

@@ -11,6 +11,7 @@
 #include "tests/support/AltaStatie.h"
 #include "tests/shell/TabelDrepturi.h"
 #include "tests/support/CitireDbf.h"
+#include "tests/support/Taste.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -171,8 +172,8 @@ TEST_F(Carduri, EveryKindGoesToTheBankedRowAndWhoHasNoBankIsNamed)
 
 TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
 {
-    // Advance 1000, deductions from the advance 1200: 0 on the card, 1000 as
-    // the month row's card advance.
+    // Advance 1000, deductions from the advance 1200: 0 on the card, named,
+    // and 1000 as the month row's card advance.
     pg->exec("update salarii0001.salarizare set avans = 1000, avansco = 300 where idpers = 1;"
              "insert into salarii0001.retineri(id, denumire, dinavans) values (2, 'DIN AVANS', true);"
              "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma, procent) "
@@ -187,6 +188,11 @@ TEST_F(Carduri, AdvanceLessItsDeductionsNeverBelowZero)
     EXPECT_EQ(Conturi()[0][6], QStringLiteral("300"));
     EXPECT_EQ(pg->rows("select cardavans, cardavansco from salarii0001.salarizare where idpers = 1"),
               (QList<QStringList>{{"1000", "300"}}));
+    // The 0 is named as every other amount below zero: 1000 - 1200 = -200.
+    ASSERT_FALSE(mesaje->Texts().isEmpty());
+    EXPECT_TRUE(mesaje->Texts().last().endsWith(QStringLiteral("\nSume negative, care nu se platesc: pe card s-a trecut "
+                                                               "0 pentru:\nALBU ANA - avans: -200")))
+        << mesaje->Texts().last().toStdString();
     // With deductions of 400 only: 600 on the card.
     pg->exec("update salarii0001.persoaneretineri set suma = 400 where idretinere = 2");
     mesaje->Answer(mrYes);
@@ -273,6 +279,14 @@ TEST_F(Carduri, CancelAsksFirstAndZeroesOnlyTheTickedKinds)
 class RaportareBanca : public Carduri {
 protected:
     TfCareLaBanca* b() { return static_cast<TfCareLaBanca*>(fCareLaBanca); }
+    // The bank's file asked for ("Discheta") into `folder`.
+    void ScrieFisierul(const QString& folder)
+    {
+        Pe(fCareLaBanca, [&] {
+            b()->AlegeFolder = [&] { return folder; };
+            b()->b2Click();
+        });
+    }
     void SetUp() override
     {
         Carduri::SetUp();
@@ -370,6 +384,19 @@ TEST_F(RaportareBanca, ANameWithALineBreakStopsTheFileAndIsNamed)
                                          "care nu pot intra in el:\nALBU ANA RO11BANK0000000000000666 9999 (marca 1) - "
                                          "campul nume: contine un sfarsit de rand")});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A first name never typed (NULL) leaves the family name: the list names
+// the beneficiary by it, not as one without a name.
+TEST_F(RaportareBanca, ANameWithoutAFirstNameIsTheFamilyName)
+{
+    pg->exec("update salarii0001.personal set prenume = null where id = 1");
+    QTemporaryDir dir;
+    ScrieFisierul(dir.path());
+    EXPECT_EQ(testsupport::ReadFile(dir.filePath("carduri.txt")),
+              QByteArray("Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n"
+                         "RO11BANK0000000000000001\tRO49AAAA1B31007593840000\t1234\tALBU\tPlata lichidare\t"
+                         "Octombrie\r\n"));
 }
 
 TEST_F(RaportareBanca, DbaseFileAndCodesWithoutAFile)
@@ -608,4 +635,107 @@ TEST_F(Carduri, HandEditSavesTheAccountUnlessAnotherWorkstationChangedIt)
               (QList<QStringList>{{"999", "1", "12"}}));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Suma introdusa nu este un numar intreg: 12a")));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Record was changed by another user")));
+}
+
+// Nothing ticked is no transfer: the clerk is told, no section is asked and
+// no account changes; the same for the cancellation.
+TEST_F(Carduri, NothingTickedIsToldAndWritesNoAmount)
+{
+    const QList<QStringList> inainte = Conturi();
+    QStringList aratate;
+    {
+        ModalHookScope hook([&](TForm& f) {
+            if (&f == fCeTransfera) {
+                for (QCheckBox* c : t()->findChildren<QCheckBox*>())
+                    c->setChecked(false);
+                t()->b1Click();
+                t()->JvXPButton1Click();
+            }
+            f.SetModalResult(mrCancel);
+        });
+        fCeTransfera->ShowModal();
+        aratate = hook.Shown();
+    }
+    EXPECT_EQ(aratate, QStringList{"fCeTransfera"});
+    EXPECT_EQ(mesaje->Texts(),
+              (QStringList{QStringLiteral("Nu este bifata nicio suma: bifati sumele care se trec pe card."),
+                           QStringLiteral("Nu este bifata nicio suma: bifati sumele care se anuleaza de pe card.")}));
+    EXPECT_EQ(Conturi(), inainte);
+}
+
+// Every window of the cards is left from the keyboard wherever the focus is:
+// Escape closes the transfer, the bank report and the card amounts typed by
+// hand, this one even on a month with no card account (nothing to choose)
+// and by its own "Inchide".
+TEST_F(Carduri, EveryWindowOfTheCardsClosesOnEscape)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    for (const bool conturi : {true, false}) {
+        SCOPED_TRACE(conturi ? "with accounts" : "no account this month");
+        if (!conturi)
+            pg->exec("delete from salarii0001.conturilabanci where luna = 10 and anul = 2012");
+        for (TForm* f : {static_cast<TForm*>(fCeTransfera), fCareLaBanca, fTransferPeCard}) {
+            SCOPED_TRACE(f->Name.toStdString());
+            // Where the window opens, then from each control the clerk can
+            // reach (not the edit inside a date or a list box: its box).
+            const auto inauntru = [](const QWidget* c) {
+                const QWidget* p = c->parentWidget();
+                return p && (p->inherits("QAbstractSpinBox") || p->inherits("QComboBox"));
+            };
+            QList<QWidget*> locuri{nullptr};
+            for (QWidget* c : f->findChildren<QWidget*>())
+                if (c->isEnabled() && c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(f) && !inauntru(c))
+                    locuri << c;
+            for (QWidget* loc : locuri) {
+                SCOPED_TRACE(loc ? loc->metaObject()->className() : "as it opens");
+                bool inchisa = false;
+                Pe(f, [&] {
+                    if (loc && loc->isEnabled())
+                        loc->setFocus();
+                    testsupport::ApasaTasta(*f, Qt::Key_Escape);
+                    inchisa = !f->Showing();
+                });
+                EXPECT_TRUE(inchisa);
+            }
+        }
+        bool inchisa = false;
+        Pe(fTransferPeCard, [&] {
+            QPushButton* inchide = nullptr;
+            for (QPushButton* b : e->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Inchide"))
+                    inchide = b;
+            ASSERT_NE(inchide, nullptr);
+            EXPECT_TRUE(inchide->isEnabled());
+            inchide->click();
+            inchisa = !e->Showing();
+        });
+        EXPECT_TRUE(inchisa);
+    }
+}
+
+// Amounts typed by hand and not saved: the first Escape gives them up (as
+// "Anuleaza (Esc)" does) and the window stays; the next closes it; nothing
+// is written.
+TEST_F(Carduri, TheFirstEscapeGivesUpTheAmountsTypedTheNextCloses)
+{
+    auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
+    ASSERT_NE(e, nullptr);
+    const QList<QStringList> inainte = Conturi();
+    Pe(fTransferPeCard, [&] {
+        e->sectia->setCurrentIndex(e->sectia->findText(QStringLiteral("PRODUCTIE")));
+        ASSERT_EQ(e->conturi->rowCount(), 2);
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        e->DBEdit[1]->setFocus();
+        e->DBEdit[1]->selectAll();
+        testsupport::ScrieTaste(e->DBEdit[1], QStringLiteral("999"));
+        ASSERT_EQ(e->DBEdit[1]->text(), QStringLiteral("999"));
+        testsupport::ApasaTasta(*e, Qt::Key_Escape);
+        EXPECT_TRUE(e->Showing());
+        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        testsupport::ApasaTasta(*e, Qt::Key_Escape);
+        EXPECT_FALSE(e->Showing());
+    });
+    EXPECT_EQ(Conturi(), inainte);
+    EXPECT_EQ(mesaje->Texts(), QStringList());
 }

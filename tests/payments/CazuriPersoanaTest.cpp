@@ -10,6 +10,7 @@
 #include "platform/core/TextCodec.h"
 
 #include "shell/ValoriFisiere.h"
+#include "tests/payments/BancaProba.h"
 #include "tests/support/CazuriPersoana.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/TestFiles.h"
@@ -22,37 +23,8 @@ using namespace payments;
 
 namespace {
 
-// "ȘTEFĂNESCU ȚUȚU" in Windows-1250: Ş (AA), Ă (C3), Ţ (DE).
-const QByteArray kStefanescuOctet = QByteArray("\xAA") + "TEF" + "\xC3" + "NESCU " + "\xDE" + "U" + "\xDE" + "U";
-
-std::vector<RandBanca> DouaPersoane()
-{
-    return {
-        {QStringLiteral("POPESCU ION"), QStringLiteral("1800101123456"), QStringLiteral("12"),
-         QStringLiteral("RO49RNCB0082004531230001"), QStringLiteral("ID001"), QStringLiteral("CONV7"), 1,
-         Currency(1234)},
-        {QStringLiteral("ȘTEFĂNESCU ȚUȚU"), QStringLiteral("2850505123457"), QStringLiteral("7"),
-         QStringLiteral("RO12BRDE450SV12345674500"), QStringLiteral("ID002"), QStringLiteral("CONV7"), 1,
-         Currency(800)},
-    };
-}
-
-ContextBanca ContextCazuri(int tip)
-{
-    ContextBanca c;
-    c.tip_raportare = tip;
-    c.cont_banca = QStringLiteral("RO11BANK0000000000000001");
-    c.codois = QStringLiteral("AB");
-    c.TextPlata = QStringLiteral("Plata lichidare");
-    c.numeLuna = QStringLiteral("Martie");
-    c.luna = 3;
-    c.anul = 2012;
-    c.dataAlimentarii = QDate(2012, 3, 15);
-    c.cui = QStringLiteral("12345678");
-    c.contFirma = QStringLiteral("RO49RNCB0089000000000001");
-    c.ziuaLichidarii = 20;
-    return c;
-}
+using bancaproba::DouaPersoane;
+using bancaproba::kStefanescu;
 
 const int kFormateCazuri[] = {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11};
 
@@ -67,10 +39,10 @@ bool ScrieNumeCaz(int tip) { return tip != 2 && tip != 3 && tip != 4; }
 QString ScrieCaz(const QString& folder, int tip, const std::vector<RandBanca>& r)
 {
     if (FelFisierBanca(tip) == FelFisier::Text)
-        ScrieFisierText(folder, ContextCazuri(tip), r);
+        ScrieFisierText(folder, bancaproba::Context(tip), r);
     else
-        ScrieFisierDbf(folder, ContextCazuri(tip), r, 2034);
-    return QDir(folder).filePath(NumeFisierBanca(ContextCazuri(tip)));
+        ScrieFisierDbf(folder, bancaproba::Context(tip), r, 2034);
+    return QDir(folder).filePath(NumeFisierBanca(bancaproba::Context(tip)));
 }
 
 // The person as a refusal names him.
@@ -117,10 +89,10 @@ TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
                     const CitireDbf d = CitesteDbf(fisier);
                     EXPECT_EQ(d.inregistrari.size(), tip == 4 ? 3 : 2) << caz;
                     if (ScrieNumeCaz(tip) && !cnp && c.motiv.isEmpty()) {
-                        EXPECT_TRUE(d.inregistrari.last().contains(QString::fromLatin1(kStefanescuOctet))) << caz;
+                        EXPECT_TRUE(d.inregistrari.last().contains(QString::fromLatin1(kStefanescu))) << caz;
                     }
                 } else if (ScrieNumeCaz(tip) && !cnp && c.motiv.isEmpty()) {
-                    EXPECT_TRUE(testsupport::ReadFile(fisier).contains(kStefanescuOctet)) << caz;
+                    EXPECT_TRUE(testsupport::ReadFile(fisier).contains(kStefanescu)) << caz;
                 }
                 continue;
             }
@@ -140,9 +112,9 @@ TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
                       QStringList())
                 << caz;
         }
-    // Ten formats write the code (four cases), thirteen the name (seven of
-    // the eight cases refused, the decomposed letters written).
-    EXPECT_EQ(refuzate, 10 * 4 + 13 * 7);
+    // Ten formats write the code (four cases), thirteen the name (eight of
+    // the nine cases refused, the decomposed letters written).
+    EXPECT_EQ(refuzate, 10 * 4 + 13 * 8);
     EXPECT_EQ(scrise, 16 * int(CazuriPersoana().size()) - refuzate);
 }
 
@@ -174,7 +146,7 @@ TEST(Decl100, FiecareCazAlNumeluiFirmei)
             continue;
         }
         const QByteArray octeti = EncodeLines(LiniiDecl100(DeclaratieD100, {}, d, a), CodePage::Windows1250);
-        EXPECT_TRUE(octeti.contains("\r\n" + kStefanescuOctet + "\r\n")) << c.ce;
+        EXPECT_TRUE(octeti.contains("\r\n" + kStefanescu + "\r\n")) << c.ce;
         bool ok = false;
         const QStringList linii = QString::fromUtf8(ConvertBytes(octeti, QStringLiteral("UTF-8"),
                                                                  QStringLiteral("WINDOWS-1250"), &ok))
@@ -185,5 +157,5 @@ TEST(Decl100, FiecareCazAlNumeluiFirmei)
                                                                                                   QChar(0x0162)))
             << c.ce;
     }
-    EXPECT_EQ(cazuri, 8);
+    EXPECT_EQ(cazuri, 9);
 }

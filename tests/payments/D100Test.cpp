@@ -332,6 +332,32 @@ TEST_F(D100, AnObligationCodeThatIsNotThreeDigitsStopsBothFiles)
     EXPECT_FALSE(QFile::exists(lucru->file("decl100.txt")));
 }
 
+// An amount owed below zero is no declaration: D100's file would leave its
+// field empty, as though nothing were owed; refused, naming the obligation
+// and the field, in both forms, and nothing written.
+TEST_F(D100, ANegativeAmountOwedStopsTheFileNamingTheObligation)
+{
+    Sume();
+    pg->exec("update salarii0001.d100 set suma_datorata = -5 where rand = '07';"
+             "update salarii0001.d102 set suma_datorata = -1 where rand = '19'");
+    QTemporaryDir dosar;
+    TBrowseForFolderDialog::DialogHook = [&](QString& d) {
+        d = dosar.path();
+        return true;
+    };
+    mesaje = std::make_unique<MessageScript>();
+    w()->SalvareDeclaratie(1);
+    w()->SalvareDeclaratie(0);
+    EXPECT_EQ(mesaje->Texts(),
+              (QStringList{QStringLiteral("Fisierul 100_1012_J1234567.txt nu a fost scris. Valori care nu pot intra in "
+                                          "el:\nobligatia 07 (Imp.pe ven.din salarii) - campul suma datorata: este "
+                                          "negativa (-5 lei)"),
+                           QStringLiteral("Fisierul 102_1012_J1234567.txt nu a fost scris. Valori care nu pot intra in "
+                                          "el:\nobligatia 19 (Contrib.de asig.pt.somaj - angajator) - campul suma "
+                                          "datorata: este negativa (-1 lei)")}));
+    EXPECT_TRUE(QDir(dosar.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(D100, ThePrintingFileTakesOneValueALineOrIsNotWritten)
 {
     // decl100.txt is read a line a value: a value with a line end of any

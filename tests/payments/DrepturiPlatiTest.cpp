@@ -59,7 +59,10 @@ TEST_F(PlatiRoluri, EachKindOfLoginPressesTheTransfersNotesAndD100AsItsOwnRole)
         {"tip nota contabila", "A-S--",
          [&](MessageScript&) {
              Pe(fNoteVetan, [&] {
+                 // "Adauga" asks the right before anything is typed.
                  fNoteVetan->jx1Click();
+                 if (!fNoteVetan->InEditare())
+                     return;
                  fNoteVetan->DBEdit1->setText(QStringLiteral("T"));
                  fNoteVetan->DBEdit2->setText(QStringLiteral("Tip T"));
                  fNoteVetan->j1Click();

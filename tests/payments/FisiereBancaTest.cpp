@@ -8,6 +8,7 @@
 #include "platform/sys/FolderPrivat.h"
 #include "platform/sys/ScriereFisiere.h"
 #include "shell/ValoriFisiere.h"
+#include "tests/payments/BancaProba.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/Copil.h"
 #include "tests/support/TestFiles.h"
@@ -28,42 +29,25 @@ using namespace payments;
 
 namespace {
 
-// "ȘTEFĂNESCU ȚUȚU" in Windows-1250: the comma-below letters become the
-// cedilla letters Ş (AA) and Ţ (DE); Ă is C3.
-const QByteArray kStefanescu = QByteArray("\xAA") + "TEF" + "\xC3" + "NESCU " + "\xDE" + "U" + "\xDE" + "U";
+using bancaproba::kStefanescu;
 const char* kLung = "CONSTANTINESCU-POPOVICI ALEXANDRU MIHAI";  // 39 characters
 
+// The two persons and one with a long name.
 std::vector<RandBanca> Randuri()
 {
-    return {
-        {QStringLiteral("POPESCU ION"), QStringLiteral("1800101123456"), QStringLiteral("12"),
-         QStringLiteral("RO49RNCB0082004531230001"), QStringLiteral("ID001"), QStringLiteral("CONV7"), 1,
-         Currency(1234)},
-        {QStringLiteral("ȘTEFĂNESCU ȚUȚU"), QStringLiteral("2850505123457"), QStringLiteral("7"),
-         QStringLiteral("RO12BRDE450SV12345674500"), QStringLiteral("ID002"), QStringLiteral("CONV7"), 1,
-         Currency(800)},
-        {QString::fromLatin1(kLung), QStringLiteral("1700707123458"), QStringLiteral("105"),
-         QStringLiteral("RO98BTRL01301201234567XX"), QStringLiteral("ID003"), QStringLiteral("CONV7"), 2,
-         Currency(2500)},
-    };
+    std::vector<RandBanca> r = bancaproba::DouaPersoane();
+    r.push_back({QString::fromLatin1(kLung), QStringLiteral("1700707123458"), QStringLiteral("105"),
+                 QStringLiteral("RO98BTRL01301201234567XX"), QStringLiteral("ID003"), QStringLiteral("CONV7"), 2,
+                 Currency(2500)});
+    return r;
 }
 
+// The employer bears a 1 % commission.
 ContextBanca Context(int tip)
 {
-    ContextBanca c;
-    c.tip_raportare = tip;
-    c.cont_banca = QStringLiteral("RO11BANK0000000000000001");
-    c.codois = QStringLiteral("AB");
+    ContextBanca c = bancaproba::Context(tip);
     c.comision = Currency(1);
     c.cuComision = true;
-    c.TextPlata = QStringLiteral("Plata lichidare");
-    c.numeLuna = QStringLiteral("Martie");
-    c.luna = 3;
-    c.anul = 2012;
-    c.dataAlimentarii = QDate(2012, 3, 15);
-    c.cui = QStringLiteral("12345678");
-    c.contFirma = QStringLiteral("RO49RNCB0089000000000001");
-    c.ziuaLichidarii = 20;
     return c;
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/Taste.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 class NoteConfig : public PlatiDb {
@@ -151,6 +152,33 @@ TEST_F(NoteConfig, EscapeGivesUpAKindBeingTypedAndClosesTheListAtOnce)
         testsupport::ApasaTasta(*fNoteVetan, Qt::Key_Escape);
         EXPECT_FALSE(fNoteVetan->Showing());
     });
+    EXPECT_EQ(pg->rows("select cod, denumire from salarii0001.note order by id"),
+              (QList<QStringList>{{"A", "Activ A"}, {"B", "Activ B"}, {"C", "Activ C"}}));
+}
+
+// Whoever may not write the notes (a guest) is told so by "Adauga" and
+// "Modifica" before anything can be typed: the fields stay closed and the
+// list stays where it was.
+TEST_F(NoteConfig, AddingOrChangingAKindAsksTheRightBeforeAnythingIsTyped)
+{
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = false;
+    dm->DreptGuest = true;
+    Pe(fNoteVetan, [&] {
+        fNoteVetan->dbg_note->setCurrentCell(1, 0);
+        for (QPushButton* b : {fNoteVetan->jx1, fNoteVetan->jx2}) {
+            SCOPED_TRACE(b->text().toStdString());
+            const int inainte = int(mesaje->Texts().size());
+            b->click();
+            EXPECT_EQ(mesaje->Texts().mid(inainte),
+                      QStringList{QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")});
+            EXPECT_FALSE(fNoteVetan->DBEdit1->isEnabled());
+            EXPECT_FALSE(fNoteVetan->DBEdit2->isEnabled());
+            EXPECT_FALSE(fNoteVetan->j1->isEnabled());
+            EXPECT_TRUE(fNoteVetan->dbg_note->isEnabled());
+        }
+    });
+    dm->Logat = false;
     EXPECT_EQ(pg->rows("select cod, denumire from salarii0001.note order by id"),
               (QList<QStringList>{{"A", "Activ A"}, {"B", "Activ B"}, {"C", "Activ C"}}));
 }

@@ -2,8 +2,11 @@
 // from the prepared page, the refusal of an empty selection and of a month
 // without working days, the cumulation record read back with shapelib.
 #include "PlatiDb.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/Taste.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -189,4 +192,37 @@ TEST_F(ViramenteEcran, EscapeClosesFromEveryControlAndFirstPutsBackAHeadcountNot
     });
     EXPECT_EQ(pg->scalar("select nr_mediu from salarii0001.parametri where luna = 10 and anul = 2012"), inainte);
     EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
+}
+
+// The headcount is kept in the month's parameters as the field is left:
+// only whoever may write them (the administrator, the payroll clerk) can
+// type it; for the others, connected as their own roles, it is read-only,
+// and nothing they try writes the row, leaves it in edit or is refused.
+TEST_F(ViramenteEcran, AHeadcountIsTypedOnlyByWhoeverMayWriteTheMonthsParameters)
+{
+    using namespace tabel_drepturi;
+    UtilizatoriFeluri utilizatori(*pg);
+    ASSERT_FALSE(HasFatalFailure());
+    const char* const numar = "select trim_scale(nr_mediu)::text from salarii0001.parametri where luna = 10 and anul = 2012";
+    for (int f = 0; f < kFeluri; ++f) {
+        SCOPED_TRACE(kNumeFel[f]);
+        pg->exec("update salarii0001.parametri set nr_mediu = 99 where luna = 10 and anul = 2012");
+        ASSERT_NO_FATAL_FAILURE(LegaCa(utilizatori.rol[f], utilizatori.parola[f]));
+        const bool scrie = f == Administrator || f == Salarizare;
+        const int inainte = int(mesaje->Texts().size());
+        Ruleaza([&] {
+            EXPECT_EQ(v()->nr_mediu->isReadOnly(), !scrie);
+            const QString aratat = v()->nr_mediu->text();
+            v()->nr_mediu->setFocus();
+            v()->nr_mediu->selectAll();
+            testsupport::ScrieTaste(v()->nr_mediu, QStringLiteral("12"));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(v()->nr_mediu, &enter);
+            EXPECT_EQ(v()->nr_mediu->text(), scrie ? QStringLiteral("12") : aratat);
+        });
+        EXPECT_EQ(pg->scalar(numar), scrie ? QStringLiteral("12") : QStringLiteral("99"));
+        EXPECT_EQ(dm->tParametrii->State(), dsBrowse);
+        EXPECT_EQ(mesaje->Texts().mid(inainte), QStringList());
+    }
+    dm->Logat = false;
 }

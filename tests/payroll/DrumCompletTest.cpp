@@ -5,6 +5,7 @@
 // hold calcul_stat's figures and their totals add up across the persons,
 // the sections and the grand-totals page.
 #include "StatDb.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
@@ -13,6 +14,9 @@
 #include "payroll/uIntrebare.h"
 #include "personnel/FerestreDrepturi.h"
 #include "personnel/FerestrePersonal.h"
+#include "components/uPelornAutoCompletitionEdit.h"
+#include "payments/uCarduri.h"
+#include "personnel/uContBancar.h"
 #include "personnel/uCoasigurati.h"
 #include "personnel/uPersoanaRetineri.h"
 #include "personnel/uPersonal.h"
@@ -57,13 +61,15 @@ protected:
         CreeazaFerestrelePontaj();
         CreeazaFerestreleDrepturi();
         new TfCereSalariat(nullptr);
+        new TfCeTransfera(nullptr);
         CreeazaFerestreleCentralizatoare();
     }
     void TearDown() override
     {
         for (TForm* f : std::initializer_list<TForm*>{fPontajSalarizare, fEsalonareCo, fCV, fPersonal, fCoasigurati,
                                                       fParametrii, fInstalareAplicatie, fPersonalDrepturiBanesti,
-                                                      fPersoanaRetineri, fProcentSpor, fCereSalariat})
+                                                      fPersoanaRetineri, fProcentSpor, fCereSalariat,
+                                                      fCeTransfera})
             delete f;
         DistrugeFerestreleCentralizatoare();
         dm->DetaliiFluturas = false;
@@ -178,10 +184,13 @@ protected:
         int idpers;
         QString tarifar;
         std::vector<Linie> sporuri;
+        // A card account of the month to add, in the bank the company has.
+        QString cont = {};
     };
     void DrepturiBanesti(int sectie, const std::vector<Drepturi>& persoane)
     {
         std::deque<Linie> linii;
+        std::deque<QString> conturi;
         ModalHookScope hook([&](TForm& f) {
             if (&f == fSelSectie) {
                 ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
@@ -197,6 +206,10 @@ protected:
                         linii.push_back(l);
                         d->b1Click();
                     }
+                    if (!p.cont.isEmpty()) {
+                        conturi.push_back(p.cont);
+                        d->bc1Click();
+                    }
                     d->Action1->Execute();  // F12
                     ASSERT_FALSE(d->panel->isEnabled());
                 }
@@ -205,12 +218,44 @@ protected:
                 ASSERT_FALSE(linii.empty());
                 ScrieLinie(linii.front());
                 linii.pop_front();
+            } else if (&f == fContBancar) {
+                // The account, then its bank chosen and Enter.
+                ASSERT_FALSE(conturi.empty());
+                Scrie(fContBancar->DBEdit1, conturi.front());
+                conturi.pop_front();
+                auto* banca = fContBancar->PelornAutoCompletitionEdit1;
+                banca->setText(QStringLiteral("BANCA PROBA"));
+                banca->Change();
+                Tasta(banca, Qt::Key_Return);
+                ASSERT_EQ(f.ModalResult(), mrOk);
             } else {
                 f.SetModalResult(mrCancel);
             }
         });
         ArataPeSectie(fSelSectie, fPersonalDrepturiBanesti);
         EXPECT_TRUE(linii.empty());
+        EXPECT_TRUE(conturi.empty());
+    }
+
+    // "Transfer/Anulare sume": the final pay of the sections ticked onto
+    // the month's card accounts, the bankless rows kept.
+    void TreceLichidareaPeCard(int linie)
+    {
+        mesaje = std::make_unique<MessageScript>();
+        mesaje->Answer(mrNo);
+        ModalAsteptat hook([&](TForm& f) {
+            if (&f == fCeTransfera) {
+                fCeTransfera->lichidare->setChecked(true);
+                fCeTransfera->b1Click();
+            } else if (&f == fCereSectii) {
+                fCereSectii->jclb->SetBifat(linie, true);
+                f.SetModalResult(mrOk);
+            } else {
+                f.SetModalResult(mrCancel);
+            }
+        });
+        fCeTransfera->ShowModal();
+        EXPECT_EQ(hook.Shown(), (QStringList{"fCeTransfera", "fCereSectii"}));
     }
 
     // A deduction line in the deductions window of a section.
@@ -259,9 +304,42 @@ protected:
         return aratate;
     }
 
+
+    // The clerks of the walk, when each part is done by its own clerk
+    // connected as his role; none when the administrator does it all.
+    std::unique_ptr<tabel_drepturi::UtilizatoriFeluri> functionari;
+
+    // The part that follows is done by this kind of clerk: the program
+    // connected again as his role and the new company chosen again.
+    void Ca(tabel_drepturi::Fel fel)
+    {
+        if (!functionari)
+            return;
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, functionari->rol[fel], functionari->parola[fel]));
+        Firma(QStringLiteral("salarii0002"));
+        ASSERT_TRUE(AlegeFirma());
+        const TPgResult r = dm->db->Execute(QStringLiteral("select current_user"));
+        ASSERT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), functionari->rol[fel]);
+    }
+
+    void Drumul();
 };
 
-TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
+TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii) { Drumul(); }
+
+// The same month, each part by the clerk whose work it is, as his own role:
+// the personnel clerk hires (a dependant too) and types the money rights,
+// the payroll clerk the month's figures, the deduction, the timesheet, the
+// sheet and the payslips. Every save is taken and the figures are the same.
+TEST_F(DrumComplet, FiecareParteDeFunctionarulEi)
+{
+    functionari = std::make_unique<tabel_drepturi::UtilizatoriFeluri>(*pg);
+    ASSERT_FALSE(HasFatalFailure());
+    Drumul();
+    dm->Logat = false;
+}
+
+void DrumComplet::Drumul()
 {
     // ---- the company, from the chooser ----
     auto* monitor = new TfMonitor(nullptr);
@@ -280,6 +358,7 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     ASSERT_EQ(dm->AnulCurent, 2012);
 
     // ---- its month: 21 working days and the rates of the month ----
+    ASSERT_NO_FATAL_FAILURE(Ca(tabel_drepturi::Salarizare));
     {
         ModalAsteptat parametri([&](TForm&) {
             const struct {
@@ -315,6 +394,7 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     const int birou = Firma2("select id from salarii0002.sectii where denumire = 'BIROU'").toInt();
 
     // ---- three employees, hired on the card ----
+    ASSERT_NO_FATAL_FAILURE(Ca(tabel_drepturi::Personal));
     Angajeaza(productie, "ALBU", "ANA", "8", "MIHAI");
     Angajeaza(productie, "BALAN", "ION", "4");
     Angajeaza(birou, "CODRU", "DAN", "8");
@@ -334,8 +414,16 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     // the salaries of their contracts, CODRU's seniority allowance of 10 %
     // and his loyalty allowance of 200 lei; his rent of 100 lei in the
     // deductions window.
-    DrepturiBanesti(productie, {{albu, "2000", {}}, {balan, "1000", {}}});
+    pg->exec("insert into salarii0002.banci(denumire, tip_raportare) values ('BANCA PROBA', 1)");
+    Reciteste({dm->tBanci});
+    DrepturiBanesti(productie, {{albu, "2000", {}, "RO49AAAA1B31007593840000"}, {balan, "1000", {}}});
+    EXPECT_EQ(Firma2(QStringLiteral("select string_agg(c.simbol || ' ' || b.denumire, ',') from "
+                                    "salarii0002.conturilabanci c join salarii0002.banci b on b.id = c.idbanca "
+                                    "where c.idpers = %1 and c.luna = 1 and c.anul = 2012")
+                         .arg(albu)),
+              QStringLiteral("RO49AAAA1B31007593840000 BANCA PROBA"));
     DrepturiBanesti(birou, {{codru, "1500", {{"Spor vechime", "10", "0"}, {"Spor fidelitate", "0", "200"}}}});
+    ASSERT_NO_FATAL_FAILURE(Ca(tabel_drepturi::Salarizare));
     Retine(birou, codru, {"Chirie", "0", "100"});
     EXPECT_EQ(Firma2("select string_agg(idpers || '=' || tarifar, ',' order by idpers) from salarii0002.salarizare"),
               QStringLiteral("%1=2000,%2=1000,%3=1500").arg(albu).arg(balan).arg(codru));
@@ -442,4 +530,15 @@ TEST_F(DrumComplet, FirmaNouaAngajatiPontajSiStatulPeDouaSectii)
     EXPECT_EQ(Firma2("select string_agg(salnet::text || '/' || restplata::text, ',' order by nume) from "
                      "salarii0002.calcul_stat(0, 1, 2012, 0, 0)"),
               QStringLiteral("1432/1432,741/741,1322/1222"));
+
+    // ---- ALBU's final pay onto his card ----
+    // PRODUCTIE is the second section of the picker's list (BIROU first):
+    // ALBU's 1432 left to pay goes onto his account of the month.
+    TreceLichidareaPeCard(1);
+    EXPECT_EQ(Firma2(QStringLiteral("select sumalichidare from salarii0002.conturilabanci where idpers = %1").arg(albu)),
+              QStringLiteral("1432"));
+    EXPECT_EQ(mesaje->Texts().size(), 2) << mesaje->Texts().join(u'|').toStdString();
+    EXPECT_TRUE(mesaje->Texts().last().startsWith(QStringLiteral("Sumele au fost trecute pe card. Persoane cu cont la "
+                                                                 "banca: 1.")))
+        << mesaje->Texts().join(u'|').toStdString();
 }

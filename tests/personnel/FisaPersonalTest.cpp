@@ -256,6 +256,37 @@ TEST_F(Fisa, TheCnpIsCheckedOnEnterAndAnotherEmployeesIsNamed)
     });
 }
 
+// Another employee's code is his however either was typed around its
+// digits: a blank after it, a no-break space before it, are no other code
+// (the files write the code without them).
+TEST_F(Fisa, AnotherEmployeesCodeIsNamedWhateverBlanksSurroundIt)
+{
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        Tasta(f->dbg, Qt::Key_Insert);
+        for (const QString& tastat : {QString::fromLatin1(CnpAlbu) + u' ', QChar(0x00A0) + QString::fromLatin1(CnpAlbu)}) {
+            mesaje = std::make_unique<MessageScript>();
+            f->DBEditCnp->setText(tastat);
+            f->CnpExit();
+            EXPECT_EQ(mesaje->Texts(), QStringList{"Cnp existent la ALBU ANA"}) << tastat.toStdString();
+        }
+        // Stored with a blank after it, typed without.
+        pg->exec(QStringLiteral("update salarii0001.personal set cnp = cnp || ' ' where cnp = '%1'")
+                     .arg(QString::fromLatin1(CnpAlbu)));
+        mesaje = std::make_unique<MessageScript>();
+        f->DBEditCnp->setText(QString::fromLatin1(CnpAlbu));
+        f->CnpExit();
+        EXPECT_EQ(mesaje->Texts(), QStringList{"Cnp existent la ALBU ANA"});
+        // Nothing typed names nobody, though BALAN has an empty code.
+        pg->exec("update salarii0001.personal set cnp = '' where id = 2");
+        mesaje = std::make_unique<MessageScript>();
+        f->DBEditCnp->setText(QString());
+        f->CnpExit();
+        EXPECT_EQ(mesaje->Texts(), QStringList());
+        f->navigator->Renunta();
+    });
+}
+
 // A dependant's code is checked as the employee's is: on Enter, and when the
 // clerk leaves the field by the mouse ("De acord"); it only warns, once.
 TEST_F(Fisa, TheDependantsCnpIsCheckedLikeTheEmployees)

@@ -3,6 +3,7 @@
 // without its lines, and the record sheet.
 #include "StateDb.h"
 
+#include "components/uQuenorGrid.h"
 #include "personnel/uFisaSalariat.h"
 #include "personnel/uqrFisaEvidenta.h"
 #include "personnel/uqrFisaSalariat.h"

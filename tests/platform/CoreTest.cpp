@@ -34,16 +34,57 @@ TEST(Component, OwnsInOrderAndFreesLastFirst)
     EXPECT_EQ(freed, (QStringList{"tPersonal", "qManevra", "tSectii"}));
 }
 
-TEST(Application, AnErrorInAnEventIsShownAndTheProgramGoesOn)
-{
+namespace {
+// The errors shown, and those that came out through Qt's event delivery,
+// for the scope's life.
+struct EroriAratate {
+    EroriAratate()
+    {
+        InstallExceptionDisplay();
+        Application->ErrorThroughQt = [this](const QString& m) { prinQt << m; };
+    }
+    ~EroriAratate() { Application->ErrorThroughQt = inainte; }
     MessageScript script;
-    InstallExceptionDisplay();
+    QStringList prinQt;
+    std::function<void(const QString&)> inainte = Application->ErrorThroughQt;
+};
+}  // namespace
+
+// A guarded slot shows its error where it happens and the program goes on;
+// nothing reaches Qt's event delivery.
+TEST(Application, AGuardedSlotShowsItsErrorAndTheProgramGoesOn)
+{
+    EroriAratate erori;
     bool ranAfter = false;
-    QTimer::singleShot(0, [] { throw Exception("Eroare de test"); });
-    QTimer::singleShot(0, [] { Abort(); });  // a silent abort shows nothing
+    int primit = 0;
+    QTimer::singleShot(0, Guarded([] { throw Exception("Eroare de test"); }));
+    QTimer::singleShot(0, Guarded([] { Abort(); }));  // a silent abort shows nothing
+    // A slot that takes the signal's arguments gets them.
+    QTimer t;
+    QObject::connect(&t, &QObject::objectNameChanged, &t, Guarded([&primit](const QString& nume) {
+                         primit = nume.size();
+                         throw Exception("Eroare cu argument");
+                     }));
+    t.setObjectName(QStringLiteral("abc"));
     QTimer::singleShot(5, [&] { ranAfter = true; });
     EXPECT_TRUE(testsupport::WaitUntil([&] { return ranAfter; }));
-    EXPECT_EQ(script.Texts(), QStringList{"Eroare de test"});
+    EXPECT_EQ(primit, 3);
+    EXPECT_EQ(erori.script.Texts(), (QStringList{"Eroare cu argument", "Eroare de test"}));
+    EXPECT_EQ(erori.prinQt, QStringList{});
+}
+
+// The last stand: an error a handler lets out through Qt's event delivery
+// is shown all the same and the program goes on, and it is told as a
+// handler's fault.
+TEST(Application, AnErrorThroughQtIsShownAndToldAsAFault)
+{
+    EroriAratate erori;
+    bool ranAfter = false;
+    QTimer::singleShot(0, [] { throw Exception("Eroare de test"); });
+    QTimer::singleShot(5, [&] { ranAfter = true; });
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ranAfter; }));
+    EXPECT_EQ(erori.script.Texts(), QStringList{"Eroare de test"});
+    EXPECT_EQ(erori.prinQt, QStringList{"Eroare de test"});
 }
 
 TEST(MessageScript, AnswersQuestionsInOrderAndLogsEveryText)

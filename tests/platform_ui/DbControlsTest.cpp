@@ -9,6 +9,8 @@
 #include "platform/ui/DbGrid.h"
 #include "tests/platform_db/DbFixture.h"
 
+#include <QTest>
+
 using namespace uitest;
 
 class DbControlsTest : public DbFixture {
@@ -312,4 +314,43 @@ TEST_F(DbControlsTest, DatesShowAndAreTypedInTheRomanianForm)
     // The program's own form, which the files use, is unchanged.
     EXPECT_EQ(DateToStr(QDate(2012, 1, 1)), QStringLiteral("1/1/2012"));
     EXPECT_EQ(zile.FieldByName(QStringLiteral("d")).AsString(), QStringLiteral("2/3/2012"));
+}
+
+// A handler of the window that fails, on a key, on leaving a control or on a
+// double click, is shown where it fails and the key it failed on goes no
+// further: nothing passes through Qt's event delivery (the test program
+// fails on what does).
+TEST_F(DbControlsTest, AHandlerThatFailsIsShownWhereItFails)
+{
+    TDBEdit* nume = Bound<TDBEdit>(QStringLiteral("denumire"));
+    TDBEdit* tip = Bound<TDBEdit>(QStringLiteral("tip"));
+    auto* grila = new TDBGrid(&win.form);
+    grila->setGeometry(10, 100, 300, 150);
+    grila->SetColumns({{QStringLiteral("denumire")}});
+    grila->SetDataSource(&source);
+    auto refuza = [](const char* ce) { throw Exception(QString::fromLatin1(ce)); };
+    nume->OnKeyDown = [&](int& key, int) {
+        if (key == Qt::Key_F2)
+            refuza("Tasta F2 refuzata");
+    };
+    nume->OnExit = [&] { refuza("Iesire refuzata"); };
+    grila->OnKeyDown = [&](int& key, int) {
+        if (key == Qt::Key_F3)
+            refuza("Tasta F3 refuzata");
+    };
+    grila->OnDblClick = [&] { refuza("Dublu clic refuzat"); };
+    win.Show();
+    Focus(nume);
+    Key(Qt::Key_F2);
+    // The key went no further: the edit and the record as they were.
+    EXPECT_EQ(nume->text(), QStringLiteral("PRODUCTIE"));
+    EXPECT_EQ(table.State(), dsBrowse);
+    Focus(tip);
+    Focus(grila);
+    Key(Qt::Key_F3);
+    QTest::mouseDClick(grila->viewport(), Qt::LeftButton, {}, grila->visualRect(grila->Model()->index(1, 0)).center());
+    EXPECT_EQ(errors.shown, (QStringList{QStringLiteral("Tasta F2 refuzata"), QStringLiteral("Iesire refuzata"),
+                                         QStringLiteral("Tasta F3 refuzata"), QStringLiteral("Dublu clic refuzat")}));
+    errors.shown.clear();
+    EXPECT_EQ(table.State(), dsBrowse);
 }

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace uitest;
@@ -144,6 +146,42 @@ TEST(FormularModal, EveryWayOutOfANestedWindowGivesTheCallerBackThroughTheSeam)
         EXPECT_EQ(interior.inchideri, 1);
         EXPECT_EQ(exterior.inchideri, 1);
         EXPECT_FALSE(exterior.Showing());
+    }
+}
+
+// A window that says nothing of Escape closes on it, as Cancel, wherever the
+// focus is (a field, a list, a button), its modal loop ended; one that keeps
+// the key for itself (a work that must end first) stays in front.
+TEST(FormularModal, EscapeClosesAWindowThatSaysNothingUnlessItKeepsTheKey)
+{
+    for (const bool pastreaza : {false, true}) {
+        SCOPED_TRACE(pastreaza ? "keeps Escape" : "says nothing");
+        TForm f(nullptr, QStringLiteral("tacuta"));
+        f.EscapeCloses = !pastreaza;
+        f.resize(300, 200);
+        auto* l = new QVBoxLayout(&f);
+        auto* camp = new QLineEdit(&f);
+        auto* lista = new QListWidget(&f);
+        lista->addItems({QStringLiteral("unu"), QStringLiteral("doi")});
+        auto* buton = new QPushButton(QStringLiteral("Tipareste"), &f);
+        for (QWidget* w : std::initializer_list<QWidget*>{camp, lista, buton})
+            l->addWidget(w);
+        for (QWidget* control : std::initializer_list<QWidget*>{camp, lista, buton}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            bool inchisa = false;
+            WhenInFront(&f, [&] {
+                Focus(control);
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(Focused(), &esc);
+                inchisa = !f.isVisible() && !f.Showing();
+                if (!inchisa)
+                    f.SetModalResult(mrOk);
+            });
+            const int rezultat = f.ShowModal();
+            EXPECT_EQ(inchisa, !pastreaza);
+            EXPECT_EQ(rezultat, pastreaza ? mrOk : mrCancel);
+            EXPECT_FALSE(f.isVisible());
+        }
     }
 }
 

@@ -24,7 +24,13 @@ namespace uitest {
 struct ActiveWindow {
     TForm form{nullptr, QStringLiteral("fTest")};
 
-    ActiveWindow() { form.resize(640, 480); }
+    // The controls' own keys are tried in it: an Escape none of them takes
+    // leaves the window in place.
+    ActiveWindow()
+    {
+        form.resize(640, 480);
+        form.EscapeCloses = false;
+    }
 
     // Call once the controls are placed.
     void Show()

@@ -6,6 +6,7 @@
 #include "orderprinter/uMainBrontiel.h"
 #include "orderprinter/uqrop.h"
 #include "platform/core/TextCodec.h"
+#include "shell/predare/FisierePredare.h"
 #include "shell/tiparitor/CodBare.h"
 #include "shell/tiparitor/FormularPlata.h"
 #include "slipprinter/uMainVanelop.h"

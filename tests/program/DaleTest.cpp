@@ -3,18 +3,27 @@
 // "Nu aveti drepturi..." before anything opens, or opens the window (for
 // whoever only looks, read-only); every window it opens closes at once on
 // Escape with nothing written; and where the window is a catalogue the
-// kind may change, a change of one field is saved by the server.
+// kind may change, a change of one field is saved by the server. Then
+// every window again, the work windows included (on a company where no
+// work runs without a further answer), as a clerk of that kind: every
+// field he can type into gets a value, the window's own save is pressed,
+// the server takes it or the field was read-only for him, the window
+// closes with Escape and no dataset of the data modules is left in edit.
+// Every window the program makes closes on Escape.
 #include "app/FerestreleProgramului.h"
 #include "tests/shell/ShellDb.h"
 #include "tests/shell/TabelDrepturi.h"
 
+#include "components/ControaleSetari.h"
 #include "components/uAsteptati.h"
+#include "components/uDbMaskEdit.h"
 #include "components/uQuenorButton.h"
 #include "personnel/uMeniuPersonal.h"
 #include "platform/core/Application.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/ZTable.h"
 #include "platform/report/QuickRep.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
@@ -27,11 +36,24 @@
 #include "shell/uRetea.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
+#include "settings/uInstalareAplicatie.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <cstdio>
 #include <map>
+#include <optional>
 
 using namespace tabel_drepturi;
 
@@ -60,7 +82,9 @@ struct Dala {
     bool fata = false;
     // The tables the window writes as it shows, for whoever may write them:
     // a declaration computed again, the month's row or the employee's row
-    // made the first time. The only writes an opening may do.
+    // made the first time; or a work before its first question (the year's
+    // fiscal sheets made again before the folder is asked). The only writes
+    // an opening may do.
     const char* scrieLaAratare = nullptr;
     // The Escapes that close it where it opens: a window whose keys send the
     // first Escape from an employee's rows back to the employees takes two.
@@ -145,7 +169,7 @@ const Dala kDale[] = {
     {"fOperatiiBancaDate", "Schema organizatorica", Fereastra, "ooo---"},
     {"fOperatiiBancaDate", "Operatii acord", Fereastra, SA_CITIRE},
     {"fOperatiiBancaDate", "Baze calcul sporuri", Fereastra, PE_CITIRE},
-    {"fOperatiiBancaDate", "Personal drepturi banesti", Fereastra, PE},
+    {"fOperatiiBancaDate", "Personal drepturi banesti", Fereastra, DP},
     {"fOperatiiBancaDate", "Baza concedii medicale", Fereastra, SA, false, "salarii0001.bazacalcul"},
     {"fOperatiiBancaDate", "Baza concedii odihna", Fereastra, SA, false, "salarii0001.bazacalcul"},
     {"fOperatiiBancaDate", "Majorare L.285/2010", Lucru, SA},
@@ -205,7 +229,7 @@ const Dala kDale[] = {
     {"fModule", "Centre de cost", Fereastra, CA_CITIRE},
     {"fModule", "Fisa venituri conventii", Inert, T},
     // The meal tickets: the whole hub is for whoever reads the advance.
-    {"fTicheteEcran", "Serii tichete", Fereastra, SA},
+    {"fTicheteEcran", "Serii tichete", Fereastra, SA, false, "salarii0001.salarizare"},
     {"fTicheteEcran", "Tichete avans", Lucru, AV},
     {"fTicheteEcran", "Tichete lichidare", Lucru, AV},
     {"fTicheteEcran", "Generare serii tichete lichidare", Lucru, SA},
@@ -255,7 +279,7 @@ const Dala kDale[] = {
     // The tax records: those that write them are the declarations' work.
     {"fFiseFiscale", "Date fisa fiscala", Fereastra, SA},
     {"fFiseFiscale", "Borderou fise fiscale", Lucru, T},
-    {"fFiseFiscale", "Salvare fise fiscale", Lucru, SA},
+    {"fFiseFiscale", "Salvare fise fiscale", Lucru, SA, false, "salarii0001.ff"},
     {"fFiseFiscale", "Verificare fise", Lucru, T},
     {"fFiseFiscale", "Verificare impozit", Lucru, T},
     {"fFiseFiscale", "Completare venit brut!", Lucru, SA},
@@ -285,14 +309,32 @@ struct Hub {
     TForm* fereastra;
 };
 
-// The pickers a window asks for before it opens: answered with their
-// current row, so that the window behind them is the one tried.
+// The pickers a window asks for before it opens: answered with Enter on
+// their current row, so that the window behind them is the one tried.
 bool EsteAlegere(const TForm& f)
 {
     static const QStringList alegeri = {QStringLiteral("fSelSectie"), QStringLiteral("fSelSporuri"),
                                         QStringLiteral("fCereSectii"), QStringLiteral("fCereSalariat")};
     return alegeri.contains(f.Name);
 }
+
+// A dialog of the desktop itself (Qt's file dialog) shown while the table
+// runs is given up at once, as a clerk who closes it: the table never waits
+// for a hand.
+class RefuzaDialoguri : public QObject {
+public:
+    RefuzaDialoguri() { qApp->installEventFilter(this); }
+    ~RefuzaDialoguri() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QDialog*>(o); d && !dynamic_cast<TForm*>(d))
+                QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 // What a press did.
 struct Apasare {
@@ -302,6 +344,232 @@ struct Apasare {
     bool inchisaLaEscape = false;
     QString salvare;     // a catalogue's save of one field: empty when the server took it
     QStringList mesaje;
+    // The clerk's typing (a second press): the fields typed into, those
+    // read-only for the kind, and the refusals that came after a value was
+    // typed (the server's, at the field's exit or the window's save).
+    QStringList tastate;
+    int campuriCitire = 0;
+    QStringList refuzuriDupaTastare;
+    QStringList laIesire;  // what the Escape asked or said
+};
+
+// A clerk at a window: every field he can type into gets another value of
+// its kind, left with Enter, then the window's own save is pressed; a
+// "Modifica" button is pressed as he would, and the fields it opens get the
+// same. A refusal that comes before anything was typed is the window asking
+// its right first; one that comes after a value went in is a save the
+// server refused.
+class Functionar {
+public:
+    Functionar(TForm& w, const MessageScript& mesaje, Apasare& a) : w_(w), mesaje_(mesaje), a_(a) {}
+
+    void Lucreaza()
+    {
+        // The list he starts from: Enter on it opens its row where a
+        // window works so.
+        if (auto* lista = qobject_cast<QAbstractItemView*>(w_.focusWidget()); lista && Campuri().isEmpty())
+            Tasta(lista, Qt::Key_Return);
+        Runda();
+        for (QPushButton* b : Butoane(u"modifica", false)) {
+            if (!w_.Showing())
+                return;
+            if (!b->isEnabled() || !b->isVisibleTo(&w_))
+                continue;
+            Urmareste([b] { b->click(); }, false);
+            Runda();
+        }
+    }
+
+private:
+    static QString Text(const QAbstractButton* b) { return b->text().remove(u'&').trimmed().toLower(); }
+
+    // Buttons whose caption starts so (or is exactly so).
+    QList<QPushButton*> Butoane(QStringView inceput, bool exact) const
+    {
+        QList<QPushButton*> r;
+        for (QPushButton* b : w_.findChildren<QPushButton*>())
+            if (exact ? Text(b) == inceput : Text(b).startsWith(inceput))
+                r << b;
+        return r;
+    }
+
+    bool Camp(QWidget* c) const
+    {
+        if (!c->isEnabled() || !c->isVisibleTo(&w_) || w_.window() != c->window())
+            return false;
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            return !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget());
+        if (qobject_cast<QPlainTextEdit*>(c))
+            return true;
+        return dynamic_cast<TDBCheckBox*>(c) || dynamic_cast<TDBComboBox*>(c) ||
+               dynamic_cast<TDBLookupComboBox*>(c) || dynamic_cast<TDBRadioGroup*>(c);
+    }
+
+    QList<QWidget*> Campuri() const
+    {
+        QList<QWidget*> r;
+        for (QWidget* c : w_.findChildren<QWidget*>())
+            if (Camp(c))
+                r << c;
+        return r;
+    }
+
+    // The field as the clerk knows it: its column, or the label beside it
+    // (a form's row, the group it stands in, the label before it).
+    static QString Nume(QWidget* c)
+    {
+        if (auto* f = dynamic_cast<const TFieldControl*>(c); f && !f->DataField().isEmpty())
+            return f->DataField();
+        if (!c->objectName().isEmpty())
+            return c->objectName();
+        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* fl = qobject_cast<QFormLayout*>(p->layout()))
+                if (auto* l = qobject_cast<QLabel*>(fl->labelForField(c)))
+                    return l->text();
+            if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->title().isEmpty())
+                return g->title();
+        }
+        QLabel* inainte = nullptr;
+        for (QObject* o : c->parentWidget()->children()) {
+            if (o == c)
+                break;
+            if (auto* l = qobject_cast<QLabel*>(o))
+                inainte = l;
+        }
+        return inainte ? inainte->text() : QString::fromLatin1(c->metaObject()->className());
+    }
+
+    void Tasta(QWidget* c, int key, const QString& text = QString(), Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent apasa(QEvent::KeyPress, key, m, text);
+        QApplication::sendEvent(c, &apasa);
+        QKeyEvent lasa(QEvent::KeyRelease, key, m, text);
+        QApplication::sendEvent(c, &lasa);
+    }
+
+    // Another value of the field's kind, as long as the one there: a
+    // number one more, a date a day later, a text with its last letter
+    // changed, a "1" in an empty field.
+    static QString AltaValoare(const QString& text, const TField* camp)
+    {
+        const QString t = text.trimmed();
+        // An empty date of the field: the company's month's first day, as
+        // the windows write dates.
+        if (t.isEmpty() && camp && (camp->DataType() == ftDate || camp->DataType() == ftDateTime))
+            return QDate(dm->AnulCurent, dm->LunaCurenta, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        bool numar = false;
+        const long long n = t.toLongLong(&numar);
+        if (numar)
+            return QString::number(n + 1);
+        static const QRegularExpression zecimal(QStringLiteral("^(-?[0-9]+)([.,])([0-9]+)$"));
+        if (const auto z = zecimal.match(t); z.hasMatch())
+            return QString::number(z.captured(1).toLongLong() + 1) + z.captured(2) + z.captured(3);
+        for (const QString& format : {QStringLiteral("d/M/yyyy"), QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd/MM/yyyy")})
+            if (const QDate d = QDate::fromString(t, format); d.isValid())
+                return d.addDays(1).toString(format);
+        if (t.isEmpty())
+            return QStringLiteral("1");
+        return t.left(t.size() - 1) + (t.back() == u'A' ? u'B' : u'A');
+    }
+
+    // Types the value in as keys; false when the field took nothing.
+    bool Scrie(QWidget* c)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            const QString inainte = e->text();
+            const auto* legat = dynamic_cast<const TFieldControl*>(c);
+            const QString nou = AltaValoare(inainte, legat ? legat->Field() : nullptr);
+            Tasta(e, Qt::Key_A, QString(), Qt::ControlModifier);
+            for (const QChar ch : nou)
+                Tasta(e, ch.toUpper().unicode(), QString(ch));
+            return e->text() != inainte;
+        }
+        if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+            const QString inainte = m->toPlainText();
+            Tasta(m, Qt::Key_End, QString(), Qt::ControlModifier);
+            Tasta(m, Qt::Key_A, QStringLiteral("A"));
+            return m->toPlainText() != inainte;
+        }
+        if (auto* b = qobject_cast<QCheckBox*>(c)) {
+            const bool inainte = b->isChecked();
+            b->click();
+            return b->isChecked() != inainte;
+        }
+        if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            const int inainte = cb->currentIndex();
+            Tasta(cb, inainte + 1 < cb->count() ? Qt::Key_Down : Qt::Key_Up);
+            return cb->currentIndex() != inainte;
+        }
+        if (auto* g = dynamic_cast<TDBRadioGroup*>(c)) {
+            const int inainte = g->ItemIndex();
+            if (QRadioButton* r = g->Buton(inainte + 1 < int(g->Butoane().size()) ? inainte + 1 : 0))
+                r->click();
+            return g->ItemIndex() != inainte;
+        }
+        return false;
+    }
+
+    // A save the server refused: for lack of rights (the program's words or
+    // the server's), or a row found changed though nobody else wrote it.
+    static bool Refuz(const QString& mesaj)
+    {
+        return mesaj.contains(QString::fromLatin1(kFaraDrepturi)) || mesaj.contains(QStringLiteral("denied")) ||
+               mesaj.contains(QStringLiteral("modificata de alt utilizator"));
+    }
+
+    // Runs a step and keeps the refusals it brought once something was typed.
+    void Urmareste(const std::function<void()>& pas, bool dupaTastare)
+    {
+        const int inainte = int(mesaje_.Log().size());
+        TApplication::Guard(pas);
+        if (!dupaTastare)
+            return;
+        const QStringList toate = mesaje_.Texts();
+        for (int i = inainte; i < toate.size(); ++i)
+            if (Refuz(toate[i]))
+                a_.refuzuriDupaTastare << toate[i];
+    }
+
+    // Every field once, then the save.
+    void Runda()
+    {
+        bool tastat = false;
+        for (QWidget* c : Campuri()) {
+            if (!w_.Showing() || !Camp(c))
+                continue;
+            bool luat = false;
+            const int inainte = int(mesaje_.Log().size());
+            TApplication::Guard([&] { luat = Scrie(c); });
+            const QStringList toate = mesaje_.Texts();
+            bool refuzatInainte = false;
+            for (int i = inainte; i < toate.size(); ++i)
+                refuzatInainte |= toate[i].contains(QString::fromLatin1(kFaraDrepturi));
+            if (!luat) {
+                ++a_.campuriCitire;
+                continue;
+            }
+            // Taken, and refused on the way in: written at once and refused.
+            if (refuzatInainte)
+                a_.refuzuriDupaTastare << Nume(c) + QStringLiteral(": ") + toate.mid(inainte).join(u'|');
+            tastat = true;
+            a_.tastate << Nume(c);
+            // Enter leaves a text field as the clerk does.
+            if (qobject_cast<QLineEdit*>(c) && w_.Showing())
+                Urmareste([this, c] { Tasta(c, Qt::Key_Return); }, true);
+        }
+        if (!tastat || !w_.Showing())
+            return;
+        QList<QPushButton*> salvari = Butoane(u"de acord", false) + Butoane(u"salveaza", true);
+        for (QPushButton* b : salvari)
+            if (b->isEnabled() && b->isVisibleTo(&w_)) {
+                Urmareste([b] { b->click(); }, true);
+                break;
+            }
+    }
+
+    TForm& w_;
+    const MessageScript& mesaje_;
+    Apasare& a_;
 };
 
 class TabelDale : public ShellDb {
@@ -330,12 +598,13 @@ protected:
                  "insert into salarii0001.sporuri(id, denumire) values (1, 'SPOR VECHIME');"
                  "insert into salarii0001.retineri(id, denumire) values (1, 'CHIRIE');"
                  "insert into salarii0001.bazesporuri(id, denumire) values (1, 'BAZA');"
+                 "insert into salarii0001.banci(id, denumire) values (1, 'BANCA');"
                  "select setval(s, 100) from unnest(array['salarii0001.sectii_id_seq', "
                  "'salarii0001.personal_id_seq', 'salarii0001.casesanatate_id_seq', 'salarii0001.localitati_id_seq', "
                  "'salarii0001.punctelucru_id_seq', 'salarii0001.centre_cost_id_seq', 'salarii0001.functii_id_seq', "
                  "'salarii0001.operatii_id_seq', 'salarii0001.transev_id_seq', 'salarii0001.sporuri_id_seq', "
                  "'salarii0001.retineri_id_seq', 'salarii0001.bazesporuri_id_seq', 'salarii0001.trepte_ierarhice_id_seq', "
-                 "'salarii0001.obligatii_id_seq', 'salarii0001.note_cont_id_seq']) as s");
+                 "'salarii0001.obligatii_id_seq', 'salarii0001.note_cont_id_seq', 'salarii0001.banci_id_seq']) as s");
         utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
         ASSERT_FALSE(HasFatalFailure());
         for (int f = 0; f < kFeluri; ++f) {
@@ -347,7 +616,8 @@ protected:
         AdaugaUtilizator(*pg, roluri[SalViz], parole[SalViz], false, true, false, true);
         ASSERT_FALSE(HasFatalFailure());
         // The program's windows, as the start-up and the main window make
-        // them.
+        // them (and gone with the test).
+        ferestreInainte = Application->ComponentCount();
         new TfMain(nullptr);
         new TfUtilizatori(nullptr);
         new TfSelLunaPrecedenta(nullptr);
@@ -360,13 +630,23 @@ protected:
         InstallExceptionDisplay();
         TBrowseForFolderDialog::DialogHook = [](QString&) { return false; };
         TQuickRep::PrintDialogHook = [](QPrinter&) { return false; };
+        // The company window restarts the program when the company's month
+        // moves: here the company is chosen again, as after the restart.
+        repornire = RepornireAplicatie;
+        RepornireAplicatie = [this] { repornita = true; };
+        lansare = LansareLaIesire;
+        LansareLaIesire = [](const QString&, const QStringList&) { return true; };
     }
     void TearDown() override
     {
+        RepornireAplicatie = repornire;
+        LansareLaIesire = lansare;
         TBrowseForFolderDialog::DialogHook = nullptr;
         TQuickRep::PrintDialogHook = nullptr;
         Application->ExceptionDisplay = afisare;
         dm->Logat = false;
+        while (Application->ComponentCount() > ferestreInainte)
+            delete Application->Components(Application->ComponentCount() - 1);
         ShellDb::TearDown();
         testsupport::PgConn server(QStringLiteral("postgres"));
         server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roluri[SalViz]));
@@ -400,6 +680,17 @@ protected:
                     t && (t->State() == dsEdit || t->State() == dsInsert))
                     e << t->Name;
         return e;
+    }
+
+    // What a window left in edit is given up, so that the next tile is
+    // tried on its own.
+    static void RenuntaLaEditari()
+    {
+        for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas})
+            for (int i = 0; modul && i < modul->ComponentCount(); ++i)
+                if (auto* t = dynamic_cast<TDataSet*>(modul->Components(i));
+                    t && (t->State() == dsEdit || t->State() == dsInsert))
+                    t->Cancel();
     }
 
     static QStringList Schimbate(const std::map<QString, QString>& inainte, const std::map<QString, QString>& dupa)
@@ -437,8 +728,10 @@ protected:
     }
 
     // Presses with every question answered "Cancel", the pickers answered
-    // with their current row, and the first window given an Escape.
-    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri)
+    // with their current row, and the first window given an Escape; with
+    // `tasteaza`, a clerk types into the window and saves first, and what
+    // the Escape then asks is answered "Yes".
+    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri, bool tasteaza = false)
     {
         Apasare a;
         MessageScript mesaje;
@@ -447,7 +740,13 @@ protected:
         {
             ModalHookScope hook([&](TForm& w) {
                 if (EsteAlegere(w) && a.fereastra.isEmpty()) {
-                    w.SetModalResult(mrOk);
+                    // Enter, as the clerk accepts a picker: its own accept
+                    // reads the rows of what was chosen.
+                    QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(tinta, &enter);
+                    if (w.Showing())
+                        w.SetModalResult(mrOk);
                     return;
                 }
                 if (!a.fereastra.isEmpty()) {
@@ -459,7 +758,17 @@ protected:
                 a.doarCitire = catalog && catalog->DoarCitire();
                 if (catalog && salveaza && !a.doarCitire)
                     a.salvare = SalveazaUnCamp(*catalog);
-                for (int i = 0; i < escapuri && w.Showing(); ++i) {
+                if (tasteaza)
+                    Functionar(w, mesaje, a).Lucreaza();
+                std::optional<MessageScript> laIesire;
+                if (tasteaza) {
+                    laIesire.emplace();
+                    for (int i = 0; i < 10; ++i)
+                        laIesire->Answer(mrYes);
+                }
+                // After typing, the first Escapes may give up what is being
+                // edited before one closes.
+                for (int i = 0; i < escapuri + (tasteaza ? 2 : 0) && w.Showing(); ++i) {
                     QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
                     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                     QApplication::sendEvent(tinta, &esc);
@@ -467,6 +776,12 @@ protected:
                 a.inchisaLaEscape = !w.Showing();
                 if (!a.inchisaLaEscape)
                     w.SetModalResult(mrCancel);
+                if (laIesire)
+                    for (const QString& t : laIesire->Texts()) {
+                        a.laIesire << t;
+                        if (!a.tastate.isEmpty() && t.contains(QString::fromLatin1(kFaraDrepturi)))
+                            a.refuzuriDupaTastare << QStringLiteral("Escape: ") + t;
+                    }
             });
             TApplication::Guard(apasa);
         }
@@ -476,6 +791,11 @@ protected:
     }
 
     std::unique_ptr<UtilizatoriFeluri> utilizatori;
+    RefuzaDialoguri dialoguri;
+    std::function<void()> repornire;
+    std::function<bool(const QString&, const QStringList&)> lansare;
+    bool repornita = false;
+    int ferestreInainte = 0;
     std::function<void(const QString&)> afisare;
     QString roluri[kCine];
     QString parole[kCine];
@@ -515,6 +835,10 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
     std::map<const Dala*, QString> gasite;
     std::map<const Dala*, QStringList> aratate;
     const QString refuz = QString::fromLatin1(kFaraDrepturi);
+    // What the clerks typed: each kind's windows (and the fields typed in
+    // each), the fields typed, the fields that were read-only.
+    std::map<QString, qsizetype> ferestre[kCine];
+    int campuri[kCine] = {}, citire[kCine] = {};
     // Those who only read go first, in a month whose rows nobody made yet.
     for (const int k : {Nimic_, Viz, SalViz, Pers, Sal, Adm}) {
         SCOPED_TRACE(kNumeCine[k]);
@@ -527,11 +851,6 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
             litere.resize(kCine, u'?');
             if (d.fel == Inert) {
                 litere[k] = QLatin1Char(asteptat);
-                return;
-            }
-            if (d.fel == Lucru && asteptat == 'o') {
-                // A work the kind may run is not run here.
-                litere[k] = u'o';
                 return;
             }
             const Apasare a = Apasa(apasa, true, d.escapuri);
@@ -552,14 +871,48 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
                                                  << a.mesaje.join(u'|').toStdString();
             }
             QStringList scrise = Schimbate(dupa, acum);
-            if (d.scrieLaAratare && raspuns == 'o')
+            if (d.scrieLaAratare && (raspuns == 'o' || (d.fel == Lucru && asteptat == 'o')))
                 for (const QString& t : QString::fromLatin1(d.scrieLaAratare).split(u' '))
                     scrise.removeAll(t);
             EXPECT_EQ(scrise, QStringList()) << ce.toStdString() << " wrote";
             EXPECT_EQ(InEditare(), QStringList()) << ce.toStdString() << " left a table in edit";
+            RenuntaLaEditari();
             EXPECT_FALSE(a.mesaje.contains(refuz) && raspuns != '-') << ce.toStdString();
             dupa = acum;
+            // A work the kind may run asked first or found nothing to do.
+            if (d.fel == Lucru && asteptat == 'o' && raspuns == 'n')
+                raspuns = 'o';
             litere[k] = QLatin1Char(raspuns);
+            if (!a.fereastra.isEmpty() && !a.refuzat) {
+                // Again, as a clerk who types into every field and saves.
+                const Apasare b = Apasa(apasa, false, d.escapuri, true);
+                const auto dupaTastare = Amprenta();
+                EXPECT_EQ(b.refuzuriDupaTastare, QStringList())
+                    << ce.toStdString() << ": " << b.fereastra.toStdString() << " took what its save refused ("
+                    << b.tastate.join(u' ').toStdString() << ")";
+                EXPECT_TRUE(b.inchisaLaEscape) << ce.toStdString() << ": " << b.fereastra.toStdString()
+                                               << " does not close on Escape after typing: "
+                                               << b.laIesire.join(u'|').toStdString() << " / "
+                                               << b.mesaje.join(u'|').toStdString();
+                EXPECT_EQ(InEditare(), QStringList()) << ce.toStdString() << " left a table in edit after typing";
+                RenuntaLaEditari();
+                if (k == Viz || k == Nimic_ || k == SalViz) {
+                    EXPECT_EQ(Schimbate(dupa, dupaTastare), QStringList()) << ce.toStdString() << " wrote a reader's typing";
+                }
+                dupa = dupaTastare;
+                if (repornita) {
+                    repornita = false;
+                    AlegeFirmaCa(roluri[k], parole[k]);
+                }
+                ferestre[k][b.fereastra] = b.tastate.size();
+                campuri[k] += int(b.tastate.size());
+                citire[k] += b.campuriCitire;
+                // Window by window, for whoever looks into what was typed.
+                if (qEnvironmentVariableIsSet("KELBO_TEST_TASTARE"))
+                    std::printf("%s / %s as %s: %s typed [%s], %d read-only | %s\n", d.hub, d.caption, kNumeCine[k],
+                                b.fereastra.toUtf8().constData(), b.tastate.join(u' ').toUtf8().constData(),
+                                b.campuriCitire, b.mesaje.join(u'|').toUtf8().constData());
+            }
             aratate[&d] << QStringLiteral("%1: %2 [%3]").arg(QLatin1String(kNumeCine[k]), a.fereastra,
                                                             a.mesaje.join(u'|'));
         };
@@ -608,6 +961,65 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
         EXPECT_EQ(it->second, QString::fromLatin1(d.raspuns))
             << d.hub << " / " << d.caption << "\n" << aratate[&d].join(u'\n').toStdString();
     }
+    // What the clerks typed, kind by kind.
+    for (int k = 0; k < kCine; ++k)
+        std::printf("%s: %zu windows typed into, %d fields typed, %d read-only\n", kNumeCine[k], ferestre[k].size(),
+                    campuri[k], citire[k]);
+}
+
+// Every window the program makes, shown alone to the administrator as it
+// opens: Escape closes it (a window whose first Escape steps back, as the
+// decisions' from an employee's rows to the employees, closes on the next).
+// The main window asks first, since its Escape ends the program, and the
+// please-wait window keeps the key while its work runs.
+TEST_F(TabelDale, EveryWindowOfTheProgramClosesOnEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[Adm], parole[Adm]));
+    dm->tPersonal->Refresh();
+    ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
+    std::vector<TForm*> ferestre;
+    const std::function<void(TComponent*)> aduna = [&](TComponent* c) {
+        for (int i = 0; i < c->ComponentCount(); ++i) {
+            if (auto* f = dynamic_cast<TForm*>(c->Components(i)))
+                ferestre.push_back(f);
+            aduna(c->Components(i));
+        }
+    };
+    aduna(Application);
+    QStringList raman, neaparute;
+    for (TForm* f : ferestre) {
+        if (f == fMain || !f->EscapeCloses)
+            continue;
+        MessageScript mesaje;
+        for (int i = 0; i < 50; ++i)
+            mesaje.Answer(mrCancel);
+        bool aratata = false, inchisa = false;
+        {
+            ModalHookScope hook([&](TForm& w) {
+                if (&w != f) {
+                    w.SetModalResult(mrCancel);
+                    return;
+                }
+                aratata = true;
+                for (int i = 0; i < 2 && w.Showing(); ++i) {
+                    QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(tinta, &esc);
+                }
+                inchisa = !w.Showing();
+                if (!inchisa)
+                    w.SetModalResult(mrCancel);
+            });
+            TApplication::Guard([f] { f->ShowModal(); });
+        }
+        if (!aratata)
+            neaparute << f->Name + QStringLiteral(" [") + mesaje.Texts().join(u'|') + u']';
+        else if (!inchisa)
+            raman << f->Name;
+        RenuntaLaEditari();
+    }
+    EXPECT_EQ(raman, QStringList());
+    EXPECT_EQ(neaparute, QStringList());
 }
 
 }  // namespace

@@ -99,6 +99,39 @@ expect_gap word-of-a-row 'printf "find_package(Widgets REQUIRED)\n" >>tests/CMak
 expect_gap included-cmake 'mkdir -p cmake && printf "# a helper\n\nfind_package(BZip2)\n" >cmake/Ajutor.cmake' \
   'cmake/Ajutor.cmake:3: the build asks for BZip2, which'
 
+# What the build would download itself, whatever the table says.
+expect_gap fetch-content 'printf "include(FetchContent)\nFetchContent_Declare(json URL https://example.org/json.tar.xz)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:4: the build would download json itself (fetchcontent_declare)'
+expect_gap external-project 'printf "include(ExternalProject)\nExternalProject_Add(zint_nou GIT_REPOSITORY x)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:4: the build would download zint_nou itself (externalproject_add)'
+expect_gap file-download 'printf "file(DOWNLOAD https://example.org/a.h a.h)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:3: the build would download https://example.org/a.h itself (file(DOWNLOAD))'
+# A -l flag wherever it stands.
+expect_gap link-option 'printf "add_library(proba STATIC a.cpp)\ntarget_link_options(proba PRIVATE -lpng)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:4: the build asks for png, which'
+expect_gap linker-flags 'printf "string(APPEND CMAKE_EXE_LINKER_FLAGS \" -Wl,-lpng\")\n" >>CMakeLists.txt' \
+  'CMakeLists.txt:4: the build asks for png, which'
+expect_gap link-property 'printf "add_library(proba STATIC a.cpp)\nset_target_properties(proba PROPERTIES LINK_FLAGS \"-lpng -s\")\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:4: the build asks for png, which'
+# A program the build runs by its name.
+expect_gap custom-tool 'printf "add_custom_command(OUTPUT a.txt COMMAND xsltproc b.xsl VERBATIM)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:3: the build asks for xsltproc, which the README'"'"'s dependency table does not name'
+expect_gap configure-tool 'printf "execute_process(COMMAND git describe OUTPUT_VARIABLE v)\n" >>CMakeLists.txt' \
+  'CMakeLists.txt:4: the build asks for git, which the README'"'"'s dependency table does not name'
+# A name of the table that the build does not ask for, a component too.
+expect_gap name-unused 'sed -i "s/^| xorriso |.*/&\n| libpng | \`PNG\` | \`libpng-dev\` |/" README.md && printf "PACKAGES+=(libpng-dev)\n" >>scripts/install-deps.sh' \
+  'README.md:12: the dependency table names PNG, which the build does not ask for'
+expect_gap component-unused 'sed -i "s/Widgets, Test)/Widgets, Test, Sql)/" README.md' \
+  'README.md:7: the dependency table names Qt6 Sql, which the build does not ask for'
+# An install outside install-deps.sh's lists.
+expect_gap apt-in-installer 'printf "apt-get install -y --no-install-recommends unrtf\n" >>scripts/install-deps.sh' \
+  'scripts/install-deps.sh:8: it installs unrtf, which the README'"'"'s dependency table does not name'
+expect_gap apt-elsewhere 'printf "#!/bin/sh\n# apt install altceva\nsudo apt -q install \\\\\n  bzip2 \"\$x\"\n" >scripts/unelte' \
+  'scripts/unelte:4: it installs bzip2, which the README'"'"'s dependency table does not name'
+# A stray CMakeCache.txt makes no build tree: its folder is still read.
+expect_gap stray-cache 'touch shell/CMakeCache.txt && printf "find_package(OpenSSL)\n" >>shell/CMakeLists.txt' \
+  'shell/CMakeLists.txt:3: the build asks for OpenSSL, which the README'"'"'s dependency table does not name'
+
 # What CMake does not read as asking, and build trees, pass.
 expect_pass() {
   local name=$1 change=$2 tree=$work/$1
@@ -110,10 +143,82 @@ expect_pass() {
 }
 expect_pass comments 'printf "# find_package(OpenSSL)\n#[[ find_package(Sql)\n]] message(\"find_package(png)\")\n" >>CMakeLists.txt'
 expect_pass own-targets 'printf "add_library(proba STATIC a.cpp)\ntarget_link_libraries(proba PUBLIC zint Qt6::Core \${ZINT_LIBRARY})\nadd_executable(p m.cpp)\nTARGET_LINK_LIBRARIES(p PRIVATE proba)\n" >>shell/CMakeLists.txt'
+expect_pass stray-cache-targets 'touch shell/CMakeCache.txt && printf "add_library(proba_shell STATIC a.cpp)\n" >>shell/CMakeLists.txt && printf "add_executable(p m.cpp)\ntarget_link_libraries(p PRIVATE proba_shell)\n" >>CMakeLists.txt'
+expect_pass own-tools 'printf "add_executable(gen g.cpp)\nadd_custom_command(OUTPUT a COMMAND gen a COMMAND \${CMAKE_COMMAND} -E touch a)\n" >>shell/CMakeLists.txt'
+expect_pass apt-made-by-the-shell 'printf "apt-get install -y \"\${missing[@]}\"\n# apt-get install altceva\n" >>scripts/install-deps.sh'
 expect_pass build-folders 'mkdir -p build/debug/CMakeFiles && touch build/debug/CMakeCache.txt && printf "find_package(Foo)\n" | tee build/debug/CMakeFiles/a.cmake >build/debug/CMakeLists.txt'
 
 # The real tree agrees with itself.
 run_check "$source_tree"
 [ "$rc" = 0 ] || fail "the real tree fails: $out"
+
+# After the build: a small project built here, whose table installs the
+# compilers, CMake and Ninja. Built as it is, it passes; then a header, a
+# library of a link option and a tool of a custom command that come from
+# packages the table leaves out, and a header no package holds, each named
+# with its package; named in the table, they pass.
+proj=$work/proiect
+mkdir -p "$proj/scripts" "$proj/src" "$work/sistem"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(proiect CXX)\nadd_executable(p src/main.cpp)\n' \
+  >"$proj/CMakeLists.txt"
+printf '#include <vector>\nint main() { return static_cast<int>(std::vector<int>{}.size()); }\n' >"$proj/src/main.cpp"
+table() {
+  printf '# proiect\n\n## Dependencies\n\n| what | the build asks for | Debian packages |\n|---|---|---|\n'
+  printf '| compilers, CMake, Ninja | | `build-essential`, `cmake`, `ninja-build` |\n'
+  [ -z "$1" ] || printf '| the rest | | %s |\n' "$(printf '`%s`, ' $1 | sed 's/, $//')"
+}
+installs() { printf 'PACKAGES=(build-essential cmake ninja-build %s)\n' "$1"; }
+built() {
+  mkdir -p "$proj/build/.cmake/api/v1/query"
+  : >"$proj/build/.cmake/api/v1/query/codemodel-v2"
+  cmake -S "$proj" -B "$proj/build" -G Ninja >"$work/proiect.log" 2>&1 && cmake --build "$proj/build" >>"$work/proiect.log" 2>&1 ||
+    fail "the small project does not build: $(tail -20 "$work/proiect.log")"
+}
+run_built() {
+  out=$("$check" --build "$proj/build" "$proj" 2>&1)
+  rc=$?
+}
+table '' >"$proj/README.md"
+installs '' >"$proj/scripts/install-deps.sh"
+built
+run_built
+n=$((n + 1))
+[ "$rc" = 0 ] || fail "the small project whose table has all it uses fails: $out"
+# A package of the table that nothing uses.
+table libbz2-dev >"$proj/README.md"
+installs libbz2-dev >"$proj/scripts/install-deps.sh"
+run_built
+n=$((n + 1))
+says='README.md:8: the dependency table names the Debian package libbz2-dev, which nothing the build or the tree uses'
+[ "$rc" != 0 ] && grep -qF "$says" <<<"$out" || fail "a package nothing uses passes: $out"
+table '' >"$proj/README.md"
+installs '' >"$proj/scripts/install-deps.sh"
+
+printf '#include <zlib.h>\nint z() { return Z_OK; }\n' >"$proj/src/z.cpp"
+printf '#pragma once\n#define STRAIN 1\n' >"$work/sistem/strain.h"
+printf '#include <strain.h>\nint s() { return STRAIN; }\n' >"$proj/src/s.cpp"
+{
+  printf 'target_sources(p PRIVATE src/z.cpp src/s.cpp)\n'
+  printf 'target_include_directories(p PRIVATE %s/sistem)\n' "$work"
+  printf 'target_link_options(p PRIVATE -lbz2)\n'
+  printf 'add_custom_command(OUTPUT gen.txt COMMAND xmllint --version > gen.txt 2>&1)\n'
+  printf 'add_custom_target(gen ALL DEPENDS gen.txt)\n'
+} >>"$proj/CMakeLists.txt"
+built
+run_built
+missing='which scripts/install-deps.sh does not install (nor a package it installs depends on)'
+for line in "src/z.cpp: the build reads /usr/include/zlib.h, of the Debian package zlib1g-dev, $missing" \
+            "CMakeLists.txt (p): the build links /usr/lib/x86_64-linux-gnu/libbz2.so, of the Debian package libbz2-dev, $missing" \
+            "build/gen.txt: the build runs /usr/bin/xmllint, of the Debian package libxml2-utils, $missing" \
+            "src/s.cpp: the build reads $work/sistem/strain.h, which no installed Debian package holds"; do
+  n=$((n + 1))
+  [ "$rc" != 0 ] && grep -qxF -- "$line" <<<"$out" || fail "the check does not say \"$line\": $out"
+done
+table 'zlib1g-dev libbz2-dev libxml2-utils' >"$proj/README.md"
+installs 'zlib1g-dev libbz2-dev libxml2-utils' >"$proj/scripts/install-deps.sh"
+run_built
+n=$((n + 1))
+[ "$(grep -c ': the build ' <<<"$out")" = 1 ] && grep -qF 'strain.h, which no installed' <<<"$out" ||
+  fail "the packages named in the table do not pass, or the header no package holds does: $out"
 
 finish dependency $((n + 2))

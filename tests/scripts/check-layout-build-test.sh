@@ -113,6 +113,7 @@ expect "payitems/Caz.cpp: in the build, payitems/ reads $personnel"
 printf '#pragma once\n#include "personnel/Antet.h"\n' >"$tree/Comun.h"
 printf '#include "Comun.h"\n' >"$tree/monthchange/Caz.cpp"
 expect "monthchange/Caz.cpp: in the build, monthchange/ reads $personnel"
+expect "monthchange/Caz.cpp: in the build, monthchange/ reads the tree's root, on no floor (Comun.h)"
 append "$tree/payments/CMakeLists.txt" 'target_include_directories(kelbo_payments PRIVATE ${PROJECT_SOURCE_DIR}/personnel)'
 printf '#pragma once\ninline int fisa() { return 4; }\n' >"$tree/personnel/Fisa.h"
 printf '#include "Fisa.h"\n' >"$tree/payments/Caz.cpp"
@@ -143,18 +144,153 @@ append "$tree/orderprinter/CMakeLists.txt" 'target_link_libraries(kelbo_orderpri
 expect "orderprinter/CMakeLists.txt:$at: in the build, kelbo_orderprinter of orderprinter/ $link"
 { printf 'link_libraries(kelbo_personnel)\n'; cat "$tree/payroll/CMakeLists.txt"; } >"$work/payroll.txt"
 mv "$work/payroll.txt" "$tree/payroll/CMakeLists.txt"
-expect "payroll/CMakeLists.txt:2: in the build, kelbo_payroll of payroll/ $link (by add_library at cmake/Proba.cmake:4)"
+expect "payroll/CMakeLists.txt:1: in the build, kelbo_payroll of payroll/ $link"
 printf '# what the folder links\ntarget_link_libraries(kelbo_settings PRIVATE kelbo_personnel)\n' >"$tree/settings/Legaturi.cmake"
 append "$tree/settings/CMakeLists.txt" 'include(Legaturi.cmake)'
 expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings of settings/ $link (by target_link_libraries at settings/Legaturi.cmake:2)"
 append "$tree/CMakeLists.txt" 'add_library(punte INTERFACE)'
 append "$tree/CMakeLists.txt" 'target_link_libraries(punte INTERFACE kelbo_personnel)'
 append "$tree/timesheet/CMakeLists.txt" 'target_link_libraries(kelbo_timesheet PRIVATE punte)'
-expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet of timesheet/ $link"
+expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet of timesheet/ $link (through punte)"
 append "$tree/app/CMakeLists.txt" 'add_dependencies(kelbo_payments kelbo_personnel)'
 expect "app/CMakeLists.txt:$at: in the build, kelbo_payments of payments/ depends on kelbo_personnel of the subsystem folder personnel/"
 append "$tree/db/CMakeLists.txt" 'target_link_libraries(kelbo_db PUBLIC kelbo_components)'
 expect "db/CMakeLists.txt:$at: in the build, kelbo_db of db/ links kelbo_components of components/, a floor above it"
+
+# Links that only an interface, an imported target, a file or a flag
+# carries; each a library of its own beside the folder's.
+library() {
+  append "$tree/$1/CMakeLists.txt" "add_library($2 STATIC Baza.cpp)"
+  append "$tree/$1/CMakeLists.txt" "target_include_directories($2 PUBLIC \${PROJECT_SOURCE_DIR})"
+}
+library settings kelbo_settings_a
+append "$tree/CMakeLists.txt" 'target_link_libraries(kelbo_settings_a INTERFACE kelbo_personnel)'
+expect "CMakeLists.txt:$at: in the build, kelbo_settings_a of settings/ $link"
+library settings kelbo_settings_b
+append "$tree/settings/CMakeLists.txt" 'set(prin kelbo_personnel)'
+append "$tree/settings/CMakeLists.txt" 'target_link_libraries(kelbo_settings_b INTERFACE ${prin})'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_b of settings/ $link"
+library timesheet kelbo_timesheet_c
+append "$tree/timesheet/CMakeLists.txt" 'add_library(importata STATIC IMPORTED)'
+append "$tree/timesheet/CMakeLists.txt" \
+  'set_target_properties(importata PROPERTIES IMPORTED_LOCATION ${CMAKE_BINARY_DIR}/personnel/libkelbo_personnel.a)'
+append "$tree/timesheet/CMakeLists.txt" 'target_link_libraries(kelbo_timesheet_c PRIVATE importata)'
+expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet_c of timesheet/ $link (through importata)"
+library timesheet kelbo_timesheet_d
+append "$tree/timesheet/CMakeLists.txt" 'add_library(importata_interfata INTERFACE IMPORTED)'
+append "$tree/timesheet/CMakeLists.txt" \
+  'set_property(TARGET importata_interfata PROPERTY INTERFACE_LINK_LIBRARIES kelbo_personnel)'
+append "$tree/timesheet/CMakeLists.txt" 'target_link_libraries(kelbo_timesheet_d PRIVATE importata_interfata)'
+expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet_d of timesheet/ $link (through importata_interfata)"
+library timesheet kelbo_timesheet_e
+append "$tree/timesheet/CMakeLists.txt" 'cmake_language(DEFER CALL target_link_libraries kelbo_timesheet_e PRIVATE kelbo_personnel)'
+expect "timesheet/CMakeLists.txt:$at: in the build, kelbo_timesheet_e of timesheet/ $link"
+fisier='build/personnel/libkelbo_personnel.a'
+library payitems kelbo_payitems_a
+append "$tree/payitems/CMakeLists.txt" \
+  'target_link_libraries(kelbo_payitems_a PRIVATE ${CMAKE_BINARY_DIR}/personnel/libkelbo_personnel.a)'
+expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_a of payitems/ $link (through $fisier)"
+library payitems kelbo_payitems_b
+append "$tree/payitems/CMakeLists.txt" 'target_link_libraries(kelbo_payitems_b PRIVATE -lkelbo_personnel)'
+expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_b of payitems/ $link (through -lkelbo_personnel)"
+library payitems kelbo_payitems_c
+append "$tree/payitems/CMakeLists.txt" 'target_link_libraries(kelbo_payitems_c PRIVATE $<TARGET_FILE:kelbo_personnel>)'
+expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_c of payitems/ $link (through $fisier)"
+append "$tree/personnel/CMakeLists.txt" 'add_library(kelbo_personnel_obiecte OBJECT Obiect.cc)'
+printf 'int obiect() { return 7; }\n' >"$tree/personnel/Obiect.cc"
+library payitems kelbo_payitems_d
+append "$tree/payitems/CMakeLists.txt" 'target_link_libraries(kelbo_payitems_d PRIVATE kelbo_personnel_obiecte)'
+expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_d of payitems/ links kelbo_personnel_obiecte of the subsystem folder personnel/"
+# Which takes its objects in as the library's own.
+expect "payitems/CMakeLists.txt:$at: in the build, kelbo_payitems_d of payitems/ builds from the subsystem folder personnel/ (build/personnel/CMakeFiles/kelbo_personnel_obiecte.dir/Obiect.cc.o)"
+
+# A library named among the link options or flags.
+library settings kelbo_settings_c
+append "$tree/settings/CMakeLists.txt" \
+  'target_link_options(kelbo_settings_c INTERFACE ${CMAKE_BINARY_DIR}/personnel/libkelbo_personnel.a)'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_c of settings/ $link (through $fisier)"
+library settings kelbo_settings_d
+append "$tree/settings/CMakeLists.txt" 'set_target_properties(kelbo_settings_d PROPERTIES LINK_FLAGS "-s -Wl,-lkelbo_personnel")'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_d of settings/ $link (through -lkelbo_personnel)"
+library settings kelbo_settings_e
+append "$tree/settings/CMakeLists.txt" \
+  'set_property(TARGET kelbo_settings_e APPEND PROPERTY STATIC_LIBRARY_OPTIONS $<TARGET_FILE:kelbo_personnel>)'
+expect "settings/CMakeLists.txt:$at: in the build, kelbo_settings_e of settings/ $link (through kelbo_personnel)"
+{ printf 'string(APPEND CMAKE_EXE_LINKER_FLAGS " -lkelbo_personnel")\n'; cat "$tree/slipprinter/CMakeLists.txt"; } \
+  >"$work/slipprinter.txt"
+mv "$work/slipprinter.txt" "$tree/slipprinter/CMakeLists.txt"
+expect "slipprinter/CMakeLists.txt:1: in the build, kelbo_slipprinter of slipprinter/ $link (through -lkelbo_personnel)"
+
+# Sources that stand elsewhere built into a library of a floor: each the
+# line that names it, or the link that makes it one of the folder's.
+compiles() { expect "$1: in the build, $2 of $3/ builds from $4 ($5)"; }
+printf 'int sursa_teste() { return 8; }\n' >"$tree/tests/Sursa.cpp"
+append "$tree/monthchange/CMakeLists.txt" 'target_sources(kelbo_monthchange PRIVATE ${PROJECT_SOURCE_DIR}/tests/Sursa.cpp)'
+compiles "monthchange/CMakeLists.txt:$at" kelbo_monthchange monthchange "tests/, a floor above it" tests/Sursa.cpp
+printf 'int sursa_program() { return 9; }\n' >"$tree/app/Sursa.cpp"
+append "$tree/payments/CMakeLists.txt" 'target_sources(kelbo_payments PRIVATE ${PROJECT_SOURCE_DIR}/app/Sursa.cpp)'
+compiles "payments/CMakeLists.txt:$at" kelbo_payments payments "app/, a floor above it" app/Sursa.cpp
+printf 'int radacina() { return 10; }\n' >"$tree/Radacina.cpp"
+append "$tree/d112/CMakeLists.txt" 'target_sources(kelbo_d112 PRIVATE ${PROJECT_SOURCE_DIR}/Radacina.cpp)'
+compiles "d112/CMakeLists.txt:$at" kelbo_d112 d112 "the tree's root, on no floor" Radacina.cpp
+append "$tree/declarations/CMakeLists.txt" 'file(WRITE ${CMAKE_BINARY_DIR}/Generat.cpp "int generat() { return 11; }\n")'
+append "$tree/declarations/CMakeLists.txt" 'target_sources(kelbo_declarations PRIVATE ${CMAKE_BINARY_DIR}/Generat.cpp)'
+compiles "declarations/CMakeLists.txt:$at" kelbo_declarations declarations "the tree's root, on no floor" build/Generat.cpp
+printf 'int strain() { return 12; }\n' >"$tree/personnel/Strain.cc"
+append "$tree/fiscal/CMakeLists.txt" 'target_sources(kelbo_fiscal PRIVATE ${PROJECT_SOURCE_DIR}/personnel/Strain.cc)'
+compiles "fiscal/CMakeLists.txt:$at" kelbo_fiscal fiscal "the subsystem folder personnel/" personnel/Strain.cc
+append "$tree/modules/CMakeLists.txt" 'target_sources(kelbo_modules PRIVATE $<TARGET_OBJECTS:kelbo_personnel_obiecte>)'
+compiles "modules/CMakeLists.txt:$at" kelbo_modules modules "the subsystem folder personnel/" \
+  build/personnel/CMakeFiles/kelbo_personnel_obiecte.dir/Obiect.cc.o
+printf 'int legat() { return 13; }\n' >"$tree/personnel/Legat.cc"
+ln -s ../personnel/Legat.cc "$tree/takeover/Leg.cpp"
+compiles "takeover/CMakeLists.txt:1" kelbo_takeover takeover "the subsystem folder personnel/" \
+  "takeover/Leg.cpp, which is personnel/Legat.cc; by add_library at cmake/Proba.cmake:4"
+mkdir "$tree/.ascuns"
+printf 'int ascuns() { return 14; }\n' >"$tree/personnel/Ascuns.cc"
+printf 'add_library(ascunsa STATIC ${PROJECT_SOURCE_DIR}/personnel/Ascuns.cc)\n' >"$tree/.ascuns/CMakeLists.txt"
+append "$tree/CMakeLists.txt" 'add_subdirectory(.ascuns)'
+append "$tree/orderprinter/CMakeLists.txt" 'target_link_libraries(kelbo_orderprinter PRIVATE ascunsa)'
+compiles ".ascuns/CMakeLists.txt:1" "ascunsa (linked by kelbo_orderprinter)" orderprinter \
+  "the subsystem folder personnel/" personnel/Ascuns.cc
+
+# Headers reached in other ways: each read by a source of its own.
+reads() {
+  printf '#pragma once\n#define %s 15\n' "${3%.h}" >"$tree/personnel/$3"
+  printf '%s\n' "$2" >"$tree/$1"
+  expect "$1: in the build, ${1%%/*}/ reads the subsystem folder personnel/ (personnel/$3)"
+}
+printf 'inline int inclus() { return 16; }\n' >"$tree/personnel/Inclus.cc"
+printf '#include "./personnel/Inclus.cc"\n' >"$tree/slipprinter/Caz.cpp"
+expect "slipprinter/Caz.cpp: in the build, slipprinter/ reads the subsystem folder personnel/ (personnel/Inclus.cc)"
+append "$tree/orderprinter/CMakeLists.txt" \
+  'configure_file(${PROJECT_SOURCE_DIR}/personnel/Copiat.h ${CMAKE_CURRENT_BINARY_DIR}/gen/Copiat.h COPYONLY)'
+append "$tree/orderprinter/CMakeLists.txt" \
+  'file(COPY ${PROJECT_SOURCE_DIR}/personnel/CopiatDir.h DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/gen)'
+append "$tree/orderprinter/CMakeLists.txt" 'target_include_directories(kelbo_orderprinter PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/gen)'
+reads orderprinter/Caz.cpp '#include "Copiat.h"' Copiat.h
+reads orderprinter/Caz2.cpp '#include "CopiatDir.h"' CopiatDir.h
+append "$tree/orderprinter/CMakeLists.txt" 'add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/personnel/CopiatCmd.h ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h)'
+append "$tree/orderprinter/CMakeLists.txt" 'add_custom_target(copiaza DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/gen/CopiatCmd.h)'
+append "$tree/orderprinter/CMakeLists.txt" 'add_dependencies(kelbo_orderprinter copiaza)'
+reads orderprinter/Caz3.cpp '#include "CopiatCmd.h"' CopiatCmd.h
+append "$tree/payroll/CMakeLists.txt" 'enable_language(ASM)'
+append "$tree/payroll/CMakeLists.txt" 'target_sources(kelbo_payroll PRIVATE Asm.S)'
+reads payroll/Asm.S '#include "personnel/Macro.h"' Macro.h
+append "$tree/settings/CMakeLists.txt" 'target_sources(kelbo_settings PRIVATE Mare.CPP)'
+reads settings/Mare.CPP '#include "personnel/Mare.h"' Mare.h
+ln -s personnel "$tree/pers"
+reads fiscal/Caz.cpp '#include "pers/Legatura.h"' Legatura.h
+reads d112/Caz.cpp "#include \"$tree/personnel/Absolut.h\"" Absolut.h
+# In a unity batch, a source of app/ that reads the header first.
+printf '#pragma once\ninline int unitar() { return 17; }\n' >"$tree/personnel/Unitar.h"
+printf '#include "personnel/Unitar.h"\nint primul() { return unitar(); }\n' >"$tree/app/Primul.cpp"
+printf '#include "personnel/Unitar.h"\nint unitate() { return unitar(); }\n' >"$tree/documents/Unitate.cc"
+append "$tree/documents/CMakeLists.txt" 'add_library(kelbo_documents_a STATIC ${PROJECT_SOURCE_DIR}/app/Primul.cpp Unitate.cc)'
+compiles "documents/CMakeLists.txt:$at" kelbo_documents_a documents "app/, a floor above it" app/Primul.cpp
+append "$tree/documents/CMakeLists.txt" 'target_include_directories(kelbo_documents_a PRIVATE ${PROJECT_SOURCE_DIR})'
+append "$tree/documents/CMakeLists.txt" 'set_target_properties(kelbo_documents_a PROPERTIES UNITY_BUILD ON)'
+expect "app/Primul.cpp: in the build, documents/ reads the subsystem folder personnel/ (personnel/Unitar.h)"
 
 if ! build_tree "$tree"; then
   fail "the small project with the wrong includes and links does not build: $(tail -20 "$work/build.log")"

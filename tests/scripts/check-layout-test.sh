@@ -42,13 +42,14 @@ run_check "$work/base"
 [ "$rc" = 0 ] || fail "the tree whose includes all point down fails: $out"
 
 # Checks a tree with one line added on the third line of `file` (after two
-# of its own): the check must pass, or fail naming that line alone and
-# saying `why`.
+# of its own), `prepare` run in it first: the check must pass, or fail
+# naming that line alone and saying `why`.
 expect_case() {
-  local expect=$1 file=$2 line=$3 why=$4 tree
+  local expect=$1 file=$2 line=$3 why=$4 prepare=${5:-} tree
   n=$((n + 1))
   tree=$work/case$n
   cp -r "$work/base" "$tree"
+  [ -z "$prepare" ] || (cd "$tree" && eval "$prepare")
   mkdir -p "$(dirname "$tree/$file")"
   printf '%s\n%s\n%s\n' "$first" "$second" "$line" >"$tree/$file"
   run_check "$tree"
@@ -108,6 +109,34 @@ while IFS='|' read -r expect file include why; do
   expect_case "$expect" "$file" "#include \"$include\"" "$why"
 done <<<"$cases"
 
+# Sources in every spelling a compiler takes, an absolute path into the
+# tree, and paths through symbolic links, at the top or further down.
+# expect | file | what it includes | what the failure says | what is made first
+spellings='
+fail|payroll/Sus.CPP|personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|payroll/Sus.c++|personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|payroll/Sus.inc|personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|payroll/Sus.S|personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+fail|components/Sus.H|shell/udm.h|components/ includes shell/, a floor above it
+fail|payroll/Sus.cpp|pers/Fisa.h|payroll/ includes the subsystem folder personnel/|ln -s personnel pers
+fail|payroll/Sus.cpp|payroll/alt/Fisa.h|payroll/ includes the subsystem folder personnel/|ln -s ../personnel payroll/alt
+fail|payroll/Sus.cpp|ABS/personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
+pass|payroll/Jos.cpp|/usr/include/stdio.h
+pass|payroll/Jos.cpp|pers/Stat.h||ln -s payroll pers
+'
+while IFS='|' read -r expect file include why prepare; do
+  [ -n "$expect" ] || continue
+  second="// case $((n + 1))"
+  include=${include/#ABS/$work/case$((n + 1))}
+  expect_case "$expect" "$file" "#include \"$include\"" "$why" "$prepare"
+done <<<"$spellings"
+# Every other way the preprocessor or the assembler reads a file in.
+for line in '#include_next <personnel/Fisa.h>' '#import "personnel/Fisa.h"' '#  embed "personnel/Fisa.h"' \
+            '  .incbin "personnel/Fisa.h"' '.include "personnel/Fisa.h"'; do
+  second="// case $((n + 1))"
+  expect_case fail payroll/Sus.S "$line" "payroll/ includes the subsystem folder personnel/"
+done
+
 # expect | the CMakeLists.txt the link goes into | what its target links | what the failure says
 links='
 fail|payroll/CMakeLists.txt|target_link_libraries(kelbo_payroll PRIVATE kelbo_personnel)|kelbo_payroll of payroll/ links kelbo_personnel of the subsystem folder personnel/
@@ -141,8 +170,9 @@ done <<<"$links"
 
 # A folder of code that stands on no floor is not let through unchecked,
 # whether the build knows it or it holds headers alone; a build tree (its
-# CMakeCache.txt at the top), at the top or further down (build/debug),
-# holds generated code and is left alone.
+# CMakeCache.txt at the top, with CMake's CMakeFiles beside it; a stray
+# cache alone makes none), at the top or further down (build/debug), holds
+# generated code and is left alone.
 unplaced() {
   local name=$1 expect=$2 tree=$work/unplaced-$1
   shift 2
@@ -162,10 +192,18 @@ unplaced() {
 unplaced unelte fail CMakeLists.txt Unealta.cpp
 unplaced antete fail sub/Antet.h
 unplaced sablon fail Sablon.cpp.in
-unplaced construit pass CMakeCache.txt sub/moc_uMain.cpp
-unplaced build pass debug/CMakeCache.txt debug/sub/moc_uMain.cpp sub/CMakeCache.txt sub/ui_Fisa.h
-unplaced build-plus fail debug/CMakeCache.txt debug/moc_uMain.cpp Unealta.cpp
+unplaced construit pass CMakeCache.txt CMakeFiles/a.cpp sub/moc_uMain.cpp
+unplaced build pass debug/CMakeCache.txt debug/CMakeFiles/a.cpp debug/sub/moc_uMain.cpp sub/CMakeCache.txt \
+  sub/CMakeFiles/a.cpp sub/ui_Fisa.h
+unplaced build-plus fail debug/CMakeCache.txt debug/CMakeFiles/a.cpp debug/moc_uMain.cpp Unealta.cpp
+unplaced cache-ratacit fail CMakeCache.txt Unealta.cpp
+unplaced cache-ratacit-jos fail sub/CMakeCache.txt sub/Unealta.cpp
 unplaced documente pass Citeste.md
+unplaced .unelte fail Unealta.cpp
+unplaced tabele fail sub/Tabel.inc
+unplaced cod fail Cod.c++
+unplaced asamblare fail Pornire.S
+unplaced mare fail Mare.CPP
 
 # The real tree passes; a copy of it with one include that looks up, put
 # into a component, fails naming that file.
@@ -182,4 +220,4 @@ if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes she
   fail "the real components with an include of shell/udm.h pass or name another place: $out"
 fi
 
-finish layout $((n + 9))
+finish layout $((n + 16))

@@ -47,14 +47,21 @@ CAZURI
 date_dir=$work/date
 mkdir -p "$date_dir"
 chmod 755 "$date_dir"
+# Starts the cluster of KELBO_DATA_DIR on a free port (another may take the
+# port first: three tries).
+start_cluster() {
+  local port
+  for _ in 1 2 3; do
+    port=$(free_port) || return 1
+    if PG_LOCAL_PASSFILE="$date_dir/pgpass-superuser" PG_LOCAL_THROWAWAY=1 \
+         bash "$check" start "$date_dir/pgdata" "$port" >"$work/start.log" 2>&1; then
+      return 0
+    fi
+  done
+  return 1
+}
 started=0
-for _ in 1 2 3; do
-  port=$(free_port) || break
-  if PG_LOCAL_PASSFILE="$date_dir/pgpass-superuser" PG_LOCAL_THROWAWAY=1 \
-       bash "$check" start "$date_dir/pgdata" "$port" >"$work/start.log" 2>&1; then
-    started=1; break
-  fi
-done
+start_cluster && started=1
 if [ "$started" = 1 ]; then
   pg KELBO_DATA_DIR="$date_dir" bash "$check" stop
   [ "$rc" -eq 0 ] || fail "stop of KELBO_DATA_DIR's cluster: exit $rc: $out"
@@ -67,6 +74,33 @@ if [ "$started" = 1 ]; then
     || fail "stop of a stopped cluster: exit $rc: $out"
 else
   fail "the cluster could not be started: $(cat "$work/start.log")"
+fi
+
+# A server that died (killed, or the machine went down) leaves its
+# postmaster.pid naming a process that is gone: stop fails saying so and
+# leaves the file, and the next start takes the folder back. The file is
+# the running server's, its process one of this shell's that has ended.
+if [ "$started" = 1 ] && start_cluster; then
+  cp "$date_dir/pgdata/postmaster.pid" "$work/postmaster.pid"
+  bash "$check" stop "$date_dir/pgdata" >/dev/null 2>&1 || fail "the cluster could not be stopped"
+  sh -c 'exit 0' &
+  dead=$!
+  wait "$dead"
+  { echo "$dead"; tail -n +2 "$work/postmaster.pid"; } >"$date_dir/pgdata/postmaster.pid"
+  pg bash "$check" stop "$date_dir/pgdata"
+  [ "$rc" -eq 1 ] || fail "stop of a dead server: exit $rc, expected 1"
+  [ "$out" = "The server of the cluster in $date_dir/pgdata had died: nothing stopped (its postmaster.pid is left for its next start)" ] \
+    || fail "stop of a dead server says: $out"
+  [ "$(head -n 1 "$date_dir/pgdata/postmaster.pid" 2>/dev/null)" = "$dead" ] \
+    || fail "stop of a dead server did not leave its postmaster.pid"
+  if start_cluster; then
+    pg bash "$check" stop "$date_dir/pgdata"
+    [ "$rc" -eq 0 ] && [ -z "$out" ] || fail "stop after the dead server's start: exit $rc: $out"
+  else
+    fail "the dead server's cluster could not be started again: $(cat "$work/start.log")"
+  fi
+elif [ "$started" = 1 ]; then
+  fail "the cluster could not be started again: $(cat "$work/start.log")"
 fi
 
 finish pg-local "$cases"

@@ -3,6 +3,8 @@
 #include "SetariDb.h"
 #include "tests/support/ArataModal.h"
 
+#include "shell/Drepturi.h"
+
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
 #include "platform/ui/DbGrid.h"
@@ -94,6 +96,37 @@ TEST_F(Hub, TheSalarizareRightBarsTheCatalogueTilesOnly)
     }
     dm->Logat = false;
     EXPECT_EQ(Deschide(1), QStringList{"fActualizareSectii"});
+}
+
+// A person's money rights are the personnel clerk's work by either way to
+// them: the hub's tile asks what the employee hub's "Drepturi banesti"
+// asks, so a guest (or a login with nothing ticked) is told before the
+// window opens, never after typing a salary.
+TEST_F(Hub, TheMoneyRightsTileAsksWhatTheEmployeeHubAsks)
+{
+    const QString refuz = QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !");
+    struct Caz {
+        const char* cine;
+        bool administrare, salarizare, personal, guest;
+    } cazuri[] = {
+        {"administrator", true, false, false, false}, {"personal", false, false, true, false},
+        {"salarizare", false, true, false, false},    {"vizitator", false, false, false, true},
+        {"nimic", false, false, false, false},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.cine);
+        dm->Logat = true;
+        dm->DreptAdministrare = c.administrare;
+        dm->DreptSalarizare = c.salarizare;
+        dm->DreptPersonal = c.personal;
+        dm->DreptGuest = c.guest;
+        const bool poate = Permis(Operatie::DatePersonal);
+        EXPECT_EQ(poate, c.administrare || c.personal);
+        const int inainte = int(mesaje->Log().size());
+        Deschide(8);
+        EXPECT_EQ(mesaje->Texts().mid(inainte).contains(refuz), !poate) << mesaje->Texts().join(u'|').toStdString();
+    }
+    dm->Logat = false;
 }
 
 TEST_F(Hub, TheEmployeeCardWorksOnTheChosenSectionWithTheFunctionsOfTheSalaryType)

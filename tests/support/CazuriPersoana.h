@@ -1,7 +1,7 @@
 #pragma once
 // The person's values every writer of a file for an outside reader is run
 // through: personal codes that are missing or of the wrong length, a name of
-// blanks, letters typed in their decomposed form, and the invisible
+// blanks (plain or no-break), letters typed in their decomposed form, and the invisible
 // characters that reorder or hide text. Each writer's test puts every case
 // into its own person (the personal code into his code, the name into the
 // name its reader needs) and expects either the refusal below, naming the
@@ -47,6 +47,9 @@ inline std::vector<CazPersoana> CazuriPersoana()
         {"CNP de 14 cifre", C::Cnp, QStringLiteral("18001012267090"), false,
          QStringLiteral("\"18001012267090\" nu are 13 cifre"), {}, false},
         {"nume din blancuri", C::Nume, QStringLiteral("   "), false, lipseste, {}, false},
+        // Blanks of another kind are blanks all the same.
+        {"nume din blancuri fara rupere U+00A0", C::Nume, QStringLiteral("\u00A0\u00A0\u00A0"), false, lipseste, {},
+         false},
         {"litere descompuse", C::Nume, descompus, false, {}, QStringLiteral("ȘTEFĂNESCU ȚUȚU"), false},
         {"semn fara litera compusa", C::Nume, faraCompus, false,
          QStringLiteral("contine \"Q\u0326\", pe care fisierul nu il poate scrie"), faraCompus, true},

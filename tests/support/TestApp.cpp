@@ -35,6 +35,11 @@ int RunTests(int argc, char** argv, const QByteArray& platform)
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     app.Title = QStringLiteral("Salarii");
+    // An error that comes out of an event through Qt's own code fails the
+    // test it happens in: it should have been shown where it happened.
+    app.ErrorThroughQt = [](const QString& message) {
+        ADD_FAILURE() << "an error came out of an event through Qt's code: " << message.toStdString();
+    };
     SetProgramFormats();
     MapReportFonts();
     const QFont font(QString::fromLatin1(FontFamily), FontPoints);

@@ -607,3 +607,44 @@ TEST_F(KelboC, DependantsAreFoundOnAServerWhoseLocaleIsC)
                        "c.idpers order by c.id"),
               (QList<QStringList>{{"101", "MIHAI"}, {"101", "ELENA"}, {"102", "DAN"}}));
 }
+
+// What the declarations will refuse is named at the end, each person by
+// name, marca and field, and the person is taken as the file has him: the
+// code 0 DOS keeps for none, a code of 12 digits, another person's code
+// under another name, a family name of no-break spaces.
+TEST_F(Kelbo, CodesAndNamesTheDeclarationsRefuseAreNamedToCheck)
+{
+    fisierdos::Firma f = FirmaKelbo();
+    f.angajati[1].cnp = 0;               // POP ION, 102
+    f.angajati[2].cnp = 285030300000.0;  // IONESCU ANA, 103
+    fisierdos::Angajat alt = f.angajati[1];
+    alt.marca = 106;
+    alt.cheie = 5006;
+    alt.casa = 0;
+    alt.nume = "ALT";
+    alt.prenume = "OM";
+    alt.cnp = f.angajati[0].cnp;  // D'ARCY's
+    fisierdos::Angajat gol = alt;
+    gol.marca = 107;
+    gol.cheie = 5007;
+    gol.nume = "\xFF\xFF";  // two no-break spaces in CP852
+    gol.prenume = "ION";
+    gol.cnp = 1900101000004.0;
+    f.angajati.push_back(alt);
+    f.angajati.push_back(gol);
+    ScrieKelbo(dosar.path(), f);
+    Ruleaza();
+    const QStringList texte = mesaje->Texts();
+    ASSERT_EQ(texte.size(), 5) << texte.join("\n").toStdString();
+    EXPECT_TRUE(texte[3].startsWith("Preluarea s-a incheiat. Au fost preluati 5 salariati, ")) << texte[3].toStdString();
+    for (const QString& l :
+         {QStringLiteral("POP ION (marca 102) - campul cnp: \"0\" nu are 13 cifre"),
+          QStringLiteral("IONESCU ANA (marca 103) - campul cnp: \"285030300000\" nu are 13 cifre"),
+          QStringLiteral("ALT OM (marca 106) - campul cnp: CNP-ul 1790202123457 este si al lui D'ARCY ŞTEFĂNIŢĂ, cu "
+                         "alt nume"),
+          QStringLiteral("ION (marca 107) - campul nume: lipseste")})
+        EXPECT_TRUE(texte[3].split(u'\n').contains(l)) << l.toStdString() << "\n" << texte[3].toStdString();
+    // Taken as the file has them.
+    EXPECT_EQ(pg->rows("select marca, cnp from salarii0001.personal where marca in ('102', '103', '106') order by marca"),
+              (QList<QStringList>{{"102", "0"}, {"103", "285030300000"}, {"106", "1790202123457"}}));
+}

@@ -301,3 +301,29 @@ TEST_F(Melsin, ABonusFileMissingWhenBonusesAreAskedStopsBeforeTheWipe)
     EXPECT_EQ(Copie(), inainte);
     EXPECT_EQ(sfarsit, 0);
 }
+
+// The agreement step reads no house: an agreement person's house byte past
+// codcase.sat stops nothing. A bank code beyond the program's banks makes
+// no bank without a name: the account is taken without a bank and the
+// clerk told to choose it.
+TEST_F(Melsin, AnAgreementsHouseIsNotReadAndAnUnknownBankMakesNoNamelessBank)
+{
+    fisierdos::Firma f = FirmaMelsin();
+    f.angajati[3].casa = 5;   // D'ANGELO, agreement; codcase.sat has one record
+    f.angajati[1].banca = 13;  // BRAN
+    ScrieMelsin(dosar.path(), f);
+    Ruleaza();
+    EXPECT_EQ(sfarsit, 1) << mesaje->Texts().join(u'\n').toStdString();
+    const QStringList texte = mesaje->Texts();
+    ASSERT_EQ(texte.size(), 7) << texte.join("\n").toStdString();
+    EXPECT_TRUE(texte[5].split(u'\n').contains(QStringLiteral(
+        "Marca 202: banca cu codul 13 din xpersona.sat nu este cunoscuta; contul de card a fost preluat fara banca, "
+        "alegeti-o.")))
+        << texte[5].toStdString();
+    EXPECT_EQ(pg->rows("select p.marca, coalesce(b.denumire, '-'), c.simbol from salarii0001.conturilabanci c "
+                       "join salarii0001.personal p on p.id = c.idpers left join salarii0001.banci b on b.id = c.idbanca "
+                       "order by p.marca"),
+              (QList<QStringList>{{"201", "I.N.G.", "RO12INGB"}, {"202", "-", "RO34INGB"}}));
+    EXPECT_EQ(Q("select count(*) from salarii0001.banci where coalesce(trim(denumire), '') = ''"), "0");
+    EXPECT_EQ(Q("select string_agg(nume, ',' order by id) from salarii0001.dda"), "D'ANGELO,REFUZAT");
+}

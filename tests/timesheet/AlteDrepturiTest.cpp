@@ -7,6 +7,7 @@
 
 #include "components/uQuenorGrid.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QPushButton>
 
@@ -101,6 +102,24 @@ TEST_F(AlteDrepturi, EscAndClosingLeaveTheStoredRowAsItWas)
     dm->qSalarizare->Close();
     dm->qSalarizare->Open();
     EXPECT_EQ(Valoare("select drepturibrute from salarii0001.salarizare where idpers = 1"), QStringLiteral("100"));
+}
+
+// Whoever only reads the settlement (a guest) sees the rows: Enter on one
+// is refused before its panel opens, and nothing is in edit.
+TEST_F(AlteDrepturi, AReaderIsToldBeforeTheRowOpens)
+{
+    dm->Logat = true;
+    dm->DreptAdministrare = dm->DreptSalarizare = dm->DreptPersonal = false;
+    dm->DreptGuest = true;
+    MessageScript mesaje;
+    Arata(fAlteDrepturi, [&] {
+        TfAlteDrepturi* f = alte();
+        Tasta(f->dbg, Qt::Key_Return);
+        EXPECT_FALSE(f->Panel1->isEnabled());
+        EXPECT_EQ(dm->qSalarizare->State(), dsBrowse);
+    });
+    dm->Logat = false;
+    EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !")});
 }
 
 // Opened over the employee hub it starts in modify on the hub's person.
