@@ -103,8 +103,8 @@ ALTER TABLE public.scheme_salarii
     ADD COLUMN IF NOT EXISTS versiune_minor integer DEFAULT 0,
     ADD COLUMN IF NOT EXISTS versiune_text text DEFAULT '';
 
--- Rights of the database roles that use the program. A role without a row
--- counts as an administrator.
+-- Rights of the database roles that use the program. A user of this
+-- database without a row counts as an administrator.
 CREATE TABLE IF NOT EXISTS public.utilizatori (
     id serial PRIMARY KEY,
     nume text NOT NULL UNIQUE,
@@ -113,6 +113,66 @@ CREATE TABLE IF NOT EXISTS public.utilizatori (
     personal boolean DEFAULT false,
     guest boolean DEFAULT false
 );
+
+-- The groups of this database's users. Logins and groups belong to the
+-- whole server, while each of the program's databases has its own users
+-- window and rights table: a login is a user of the databases whose users
+-- window made it (or whose rights table names it), with the rights each of
+-- them gives. So every database has groups of its own, named after it when
+-- it first ran this script: <prefix>_utilizatori, its users (the only ones
+-- let in: CONNECT), and <prefix>_administrare, <prefix>_salarizare,
+-- <prefix>_personal, the work of each kind. grup_kelbo names them;
+-- baza_kelbo is the database they were made for. A database copied from
+-- another (CREATE DATABASE ... TEMPLATE, a dump restored into a new one)
+-- shares its source's groups until this script runs in it and gives it
+-- groups of its own.
+DO $$
+DECLARE
+    baza CONSTANT oid := (SELECT d.oid FROM pg_database d WHERE d.datname = current_database());
+    -- Whether the database has no groups of its own yet: a new one, or one
+    -- of an older version, whose users are then the group's members its
+    -- rights table names and, when no other database of the server is the
+    -- program's, those it does not name either (they counted as its
+    -- administrators).
+    veche boolean := to_regprocedure('public.grup_kelbo(text)') IS NULL;
+    nume text;
+    prefix text;
+    n integer := 1;
+BEGIN
+    IF NOT veche THEN
+        IF public.baza_kelbo() = baza THEN
+            RETURN;
+        END IF;
+    END IF;
+    nume := left(regexp_replace(lower(current_database()), '[^a-z0-9_]', '_', 'g'), 40);
+    prefix := 'kelbo_' || nume;
+    WHILE EXISTS (SELECT 1 FROM pg_roles r
+                  WHERE r.rolname IN (prefix || '_utilizatori', prefix || '_administrare', prefix || '_salarizare',
+                                      prefix || '_personal')) LOOP
+        n := n + 1;
+        prefix := 'kelbo_' || nume || '_' || n;
+    END LOOP;
+    EXECUTE format('CREATE OR REPLACE FUNCTION public.grup_kelbo(p_lucru text) RETURNS text LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN %L OPERATOR(pg_catalog.||) p_lucru', prefix || '_');
+    EXECUTE format('CREATE OR REPLACE FUNCTION public.baza_kelbo() RETURNS oid LANGUAGE sql IMMUTABLE PARALLEL SAFE '
+                   'RETURN %L::pg_catalog.oid', baza);
+    -- Made by an older version (not just now): its rights table names users,
+    -- or the program's roles hold something in it.
+    IF veche AND (EXISTS (SELECT 1 FROM public.utilizatori)
+                  OR EXISTS (SELECT 1 FROM pg_shdepend s JOIN pg_roles r ON r.oid = s.refobjid
+                             WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = baza
+                               AND r.rolname IN ('kelbo_clerks', 'kelbo_owner'))) THEN
+        PERFORM set_config('kelbo.prima_conversie', 'da', true);
+        -- No other database of the server is the program's.
+        IF NOT EXISTS (SELECT 1 FROM pg_shdepend s JOIN pg_roles r ON r.oid = s.refobjid
+                       WHERE s.refclassid = 'pg_authid'::regclass AND r.rolname IN ('kelbo_clerks', 'kelbo_owner')
+                         AND ((s.dbid <> 0 AND s.dbid <> baza)
+                              OR (s.dbid = 0 AND s.classid = 'pg_database'::regclass AND s.objid <> baza))) THEN
+            PERFORM set_config('kelbo.utilizatori_fara_rand', 'da', true);
+        END IF;
+    END IF;
+END
+$$;
 
 -- Working days of every month, shared by all companies.
 CREATE TABLE IF NOT EXISTS public.zilelucratoare (
@@ -172,12 +232,15 @@ CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
 
 CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
 
--- The work a user's row of rights gives him on the server, as the program
--- reads the row: an administrator (or a user without a row) is in
--- kelbo_administrare, a payroll clerk in kelbo_salarizare, a personnel clerk
--- in kelbo_personal; a guest, whatever else is ticked, and a user with
--- nothing ticked are in none of them and only read. Run by the role manager's
--- function (users window) and by this script for every user.
+-- Makes a login a user of this database, with the work his row of rights
+-- gives him here, as the program reads the row: an administrator (or a
+-- user without a row) is in the administrators' group, a payroll clerk in
+-- the payroll's, a personnel clerk in the personnel's; a guest, whatever
+-- else is ticked, and a user with nothing ticked are in none of them and
+-- only read. The groups are this database's (grup_kelbo): what the login
+-- is in another database is that database's. Run by the role manager's
+-- function (users window), by this script for every user of the database,
+-- and by ./run.sh for its first user.
 CREATE OR REPLACE FUNCTION public.grupuri_utilizator(p_rol text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -188,12 +251,20 @@ DECLARE
     m record;
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
 BEGIN
+    FOR g IN SELECT v.grup FROM (VALUES ('kelbo_clerks'), (public.grup_kelbo('utilizatori'))) AS v(grup)
+             WHERE NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles gr ON gr.oid = a.roleid
+                               JOIN pg_roles mb ON mb.oid = a.member
+                               WHERE gr.rolname = v.grup AND mb.rolname = p_rol)
+    LOOP
+        EXECUTE format('GRANT %I TO %I', g.grup, p_rol);
+    END LOOP;
     SELECT coalesce(x.administrare, x.id IS NULL) AS administrare, coalesce(x.salarizare, false) AS salarizare,
            coalesce(x.personal, false) AS personal, coalesce(x.guest, false) AS guest
     INTO u
     FROM (SELECT 1) AS s LEFT JOIN public.utilizatori x ON x.nume = p_rol;
-    FOR g IN SELECT * FROM (VALUES ('kelbo_administrare', u.administrare), ('kelbo_salarizare', u.salarizare),
-                                   ('kelbo_personal', u.personal)) AS v(grup, drept)
+    FOR g IN SELECT * FROM (VALUES (public.grup_kelbo('administrare'), u.administrare),
+                                   (public.grup_kelbo('salarizare'), u.salarizare),
+                                   (public.grup_kelbo('personal'), u.personal)) AS v(grup, drept)
     LOOP
         IF g.drept AND NOT u.guest THEN
             IF NOT pg_has_role(p_rol, g.grup, 'MEMBER') THEN
@@ -247,12 +318,17 @@ DECLARE
     -- none). A table not listed is the payroll's (INSERT, UPDATE, DELETE)
     -- and not the personnel clerk's.
     tot CONSTANT text := 'INSERT, UPDATE, DELETE';
+    -- This database's groups of the works.
+    g_administrare CONSTANT text := quote_ident(public.grup_kelbo('administrare'));
+    g_salarizare CONSTANT text := quote_ident(public.grup_kelbo('salarizare'));
+    g_personal CONSTANT text := quote_ident(public.grup_kelbo('personal'));
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
-    -- Whatever anybody but the works was given on a table or a sequence
-    -- (everybody, a login, a role a hand on the server made; by a default
+    -- Whatever anybody but this database's works was given on a table or a
+    -- sequence (everybody, a login, a role a hand on the server made, the
+    -- groups of another database or of an older version; by a default
     -- privilege, by hand or passed on) goes, with what it passed on.
     FOR t IN
         SELECT c.oid::regclass AS nume, c.relkind,
@@ -263,8 +339,8 @@ BEGIN
                             WHERE a.attrelid = c.oid AND a.attnum > 0) g
         LEFT JOIN pg_roles r ON r.oid = g.grantee
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
-          AND (g.grantee = 0 OR r.rolname NOT IN ('kelbo_clerks', 'kelbo_administrare', 'kelbo_salarizare',
-                                                   'kelbo_personal'))
+          AND (g.grantee = 0 OR r.rolname NOT IN ('kelbo_clerks', public.grup_kelbo('administrare'),
+                                                   public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
         GROUP BY c.oid, c.relkind
     LOOP
         EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', CASE t.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
@@ -310,63 +386,73 @@ BEGIN
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
     LOOP
         -- Every right on the table and on its columns, then the work's own.
-        EXECUTE format('REVOKE ALL ON %I.%I FROM kelbo_clerks, kelbo_administrare, kelbo_salarizare, kelbo_personal',
-                       p_schema, t.relname);
+        EXECUTE format('REVOKE ALL ON %I.%I FROM kelbo_clerks, %s, %s, %s', p_schema, t.relname, g_administrare,
+                       g_salarizare, g_personal);
         EXECUTE format('GRANT SELECT ON %I.%I TO kelbo_clerks', p_schema, t.relname);
-        EXECUTE format('GRANT %s ON %I.%I TO kelbo_administrare', tot, p_schema, t.relname);
+        EXECUTE format('GRANT %s ON %I.%I TO %s', tot, p_schema, t.relname, g_administrare);
         IF t.personal <> '' THEN
-            EXECUTE format('GRANT %s ON %I.%I TO kelbo_personal', t.personal, p_schema, t.relname);
+            EXECUTE format('GRANT %s ON %I.%I TO %s', t.personal, p_schema, t.relname, g_personal);
         END IF;
         IF t.salarizare <> '' THEN
-            EXECUTE format('GRANT %s ON %I.%I TO kelbo_salarizare', t.salarizare, p_schema, t.relname);
+            EXECUTE format('GRANT %s ON %I.%I TO %s', t.salarizare, p_schema, t.relname, g_salarizare);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, kelbo_administrare, '
-                   'kelbo_salarizare, kelbo_personal', p_schema);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, %s, %s, %s', p_schema, g_administrare,
+                   g_salarizare, g_personal);
     EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_clerks', p_schema);
-    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_administrare, kelbo_salarizare, '
-                   'kelbo_personal', p_schema);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
+                   g_salarizare, g_personal);
 END
 $f$;
 
 -- The users of the program on the server, and what they may do there.
 --
--- Every user is a login role in the group kelbo_clerks. The group reads and
--- writes the data and nothing more: the schemas, tables, sequences and
--- functions of the public schema and of the companies belong to kelbo_owner,
--- a role that nobody logs in as or belongs to, so that no user can add a
--- trigger, replace a function or drop a schema, and nothing a user makes runs
--- in another user's session. What needs more runs through the functions
--- below, which run with their owner's rights, have fixed bodies and a fixed
--- search path, and check in utilizatori what the session's user may do: a
--- new company, its upgrade steps and calculation functions, its deletion and
--- the sequences after a restore (owned by kelbo_owner), and the users
--- (owned by kelbo_role_admin, the one role that may create roles). The
--- rights table belongs to the superuser who runs this script; users only
--- read it.
+-- Every user is a login role in the group kelbo_clerks, which reads the
+-- data and nothing more, and, in each of the program's databases he is a
+-- user of, in that database's group of users (the only ones it lets in)
+-- and in its group of his work, which writes what the work writes there.
+-- The schemas, tables, sequences and functions of the public schema and of
+-- the companies belong to kelbo_owner, a role that nobody logs in as or
+-- belongs to, so that no user can add a trigger, replace a function or drop
+-- a schema, and nothing a user makes runs in another user's session. What
+-- needs more runs through the functions below, which run with their
+-- owner's rights, have fixed bodies and a fixed search path, and check in
+-- utilizatori what the session's user may do: a new company, its upgrade
+-- steps and calculation functions, its deletion and the sequences after a
+-- restore (owned by kelbo_owner), and the users (owned by kelbo_role_admin,
+-- the one role that may create roles). The rights table belongs to the
+-- superuser who runs this script; users only read it.
 --
 -- A database of an older version is converted here, each time to the same
 -- end: its objects go to kelbo_owner, its users become plain clerks (no
 -- superuser, no CREATEROLE, no admin option, sessions no longer acting as the
 -- group), and what users could have planted while they owned the objects
 -- (triggers, rules, policies, functions running with their owner's rights or
--- standing in for the server's own) is removed or disarmed.
+-- standing in for the server's own) is removed or disarmed. Only this
+-- database's users are touched: what a login is in another database of the
+-- server is that database's.
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := 'kelbo_owner';
     roluri CONSTANT text := 'kelbo_role_admin';
-    -- The work the program's rights give: the administrators', the payroll
-    -- clerks' and the personnel clerks'. A guest, or a user with no right
-    -- ticked, is in none of them and only reads.
-    lucru CONSTANT text[] := ARRAY['kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal'];
+    utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
+    -- The work the program's rights give here: the administrators', the
+    -- payroll clerks' and the personnel clerks'. A guest, or a user with no
+    -- right ticked, is in none of them and only reads.
+    lucru CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
+                                   public.grup_kelbo('personal')];
+    -- A database of an older version, alone on its server: the group's
+    -- members it does not name in its rights table were its administrators.
+    fara_rand CONSTANT boolean := coalesce(current_setting('kelbo.utilizatori_fara_rand', true), '') = 'da';
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
     o record;
     apartenenta record;
 BEGIN
     -- The roles, none of which logs in; only kelbo_role_admin creates
     -- roles.
-    FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true)) AS v(nume, creeaza)
+    FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true),
+                                                   (utilizatori, false)) AS v(nume, creeaza)
              UNION ALL SELECT l, false FROM unnest(lucru) AS l
     LOOP
         IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o.nume) THEN
@@ -392,33 +478,37 @@ BEGIN
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname = grup OR mb.rolname = ANY (lucru)
+        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname IN (grup, utilizatori) OR mb.rolname = ANY (lucru)
     LOOP
         EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
                 || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
     END LOOP;
-    -- Since 16 the role manager adds a role to the group only with the
-    -- group's admin option, and drops only the roles it may administer;
-    -- it takes none of their rights.
+    -- Since 16 the role manager adds a role to the groups only with their
+    -- admin option, and drops only the roles it may administer; it takes
+    -- none of their rights.
     IF pg16 THEN
-        EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', grup, roluri);
-        FOR o IN SELECT l AS nume FROM unnest(lucru) AS l
+        FOR o IN SELECT v.nume FROM unnest(ARRAY[grup, utilizatori] || lucru) AS v(nume)
         LOOP
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.nume, roluri);
         END LOOP;
     END IF;
 
-    -- The users: the members of the group, and the roles named in the
-    -- rights table (the older versions made them superusers).
+    -- The users of this database: those it lets in (its group of users),
+    -- and the logins its rights table names (the older versions made them
+    -- superusers; the users window writes a row for each user it makes).
     FOR o IN
         SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls,
                r.rolconfig
         FROM pg_roles r
-        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.rolname NOT IN (grup, proprietar, roluri)
+        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.rolname NOT IN (grup, proprietar, roluri, utilizatori)
           AND r.rolname <> ALL (lucru)
-          AND (EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
-                       WHERE a.member = r.oid AND g.rolname = grup)
-               OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text))
+          -- Another database's groups, or an older version's, are never its users.
+          AND r.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
+          AND r.rolname !~ '^kelbo_(administrare|salarizare|personal)$'
+          AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid AND a.roleid = utilizatori::regrole)
+               OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
+               OR (fara_rand AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                                         WHERE a.member = r.oid AND g.rolname = grup)))
     LOOP
         IF o.rolsuper OR o.rolcreaterole OR o.rolcreatedb OR o.rolreplication OR o.rolbypassrls THEN
             EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
@@ -440,10 +530,6 @@ BEGIN
                         || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
             END IF;
         END LOOP;
-        IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
-                       WHERE a.member = o.oid AND g.rolname = grup) THEN
-            EXECUTE format('GRANT %I TO %I', grup, o.rolname);
-        END IF;
         IF EXISTS (SELECT 1 FROM pg_db_role_setting s
                    WHERE s.setrole = o.oid AND s.setdatabase = 0 AND ('role=' || grup) = ANY (s.setconfig)) THEN
             EXECUTE format('ALTER ROLE %I RESET role', o.rolname);
@@ -451,19 +537,39 @@ BEGIN
         IF pg16 THEN
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.rolname, roluri);
         END IF;
+        -- In the group, let in here, and in his work's group here.
         PERFORM public.grupuri_utilizator(o.rolname);
     END LOOP;
+    -- The users of an older version that this database does not name, on a
+    -- server with other databases of the program: whose they are cannot be
+    -- told here, so this database lets them in only once its users window
+    -- adds them. The superuser who runs the script is told who they are.
+    IF coalesce(current_setting('kelbo.prima_conversie', true), '') = 'da' AND NOT fara_rand THEN
+        FOR o IN
+            SELECT string_agg(quote_ident(r.rolname), ', ' ORDER BY r.rolname) AS nume
+            FROM pg_roles r
+            JOIN pg_auth_members a ON a.member = r.oid AND a.roleid = grup::regrole
+            WHERE r.rolcanlogin AND NOT r.rolsuper
+              -- Not another database's user already.
+              AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles g ON g.oid = b.roleid
+                              WHERE b.member = r.oid AND g.rolname LIKE 'kelbo\_%\_utilizatori')
+            HAVING count(*) > 0
+        LOOP
+            RAISE WARNING 'Utilizatorii % nu sunt numiti in tabela utilizatori a acestei baze de date: ea ii lasa sa '
+                          'intre doar dupa ce ii adauga fereastra ei de utilizatori.', o.nume;
+        END LOOP;
+    END IF;
 END
 $$;
 
 DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
 
--- The default privileges of the owner and of the role that runs this
--- script, which an older version or a hand on the server may have set
--- (every new table to everybody, a company's sequences to a login): emptied,
--- so that what either makes from now on (a new company, a table of an
--- upgrade step, this script's functions) gets only what the conversion below
--- gives.
+-- The default privileges of the program's roles (the owner, the role
+-- manager, the groups and the users) and of the role that runs this script,
+-- which an older version or a hand on the server may have set (every new
+-- table to everybody, a company's sequences to a login): emptied, so that
+-- what any of them makes from now on (a new company, a table of an upgrade
+-- step, this script's functions) gets only what the conversion below gives.
 DO $$
 DECLARE
     o record;
@@ -473,7 +579,12 @@ BEGIN
                CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END AS cui
         FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
         LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
-        WHERE d.defaclrole IN (SELECT oid FROM pg_roles WHERE rolname IN ('kelbo_owner', current_user))
+        WHERE (d.defaclrole IN (SELECT oid FROM pg_roles
+                                WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', current_user,
+                                                  public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
+                                                  public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
+               OR (pg_has_role(d.defaclrole, 'kelbo_clerks', 'MEMBER')
+                   AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.oid = d.defaclrole)))
           AND x.grantee <> d.defaclrole
     LOOP
         EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s %s REVOKE ALL ON %s FROM %s CASCADE', o.rol,
@@ -492,7 +603,9 @@ DECLARE
     grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := 'kelbo_owner';
     roluri CONSTANT text := 'kelbo_role_admin';
-    lucru_conversie CONSTANT text[] := ARRAY['kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal'];
+    utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
+    lucru_conversie CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
+                                             public.grup_kelbo('personal')];
     o record;
 BEGIN
     -- Triggers, rules and row policies: the program makes none on these
@@ -514,7 +627,8 @@ BEGIN
           AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname LIKE 'kelbo\_%'
                    AND t.tgfoid IN (SELECT p.oid FROM pg_proc p
                                     WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
-                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma',
+                                                        'paza_referinta_firma')))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -684,7 +798,7 @@ BEGIN
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
-                                            AND (r.rolsuper OR r.rolname IN (grup, proprietar, roluri)
+                                            AND (r.rolsuper OR r.rolname IN (grup, proprietar, roluri, utilizatori)
                                                  OR r.rolname = ANY (lucru_conversie))) AS strain,
                x.is_grantable
         FROM obiecte b CROSS JOIN LATERAL aclexplode(b.acl) x
@@ -707,7 +821,23 @@ BEGIN
 
     -- What the clerks' work needs, on what there is and on what the owner
     -- makes later (a new company).
-    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), grup);
+    -- Only this database's users come in: whoever else the database let
+    -- in (everybody, the program's group and the logins of the whole
+    -- server, an older version's groups, another database's) no longer.
+    FOR o IN
+        SELECT DISTINCT x.grantee, x.privilege_type
+        FROM pg_database d CROSS JOIN LATERAL aclexplode(coalesce(d.datacl, acldefault('d', d.datdba))) x
+        LEFT JOIN pg_roles r ON r.oid = x.grantee
+        WHERE d.datname = current_database() AND x.privilege_type IN ('CONNECT', 'TEMPORARY')
+          AND x.grantee <> d.datdba
+          AND (x.grantee = 0
+               OR (NOT r.rolsuper AND r.rolname NOT IN (proprietar, roluri, utilizatori)
+                   AND (r.rolname ~ '^kelbo_' OR pg_has_role(r.oid, grup, 'MEMBER'))))
+    LOOP
+        EXECUTE format('REVOKE %s ON DATABASE %I FROM %s', o.privilege_type, current_database(),
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+    END LOOP;
+    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), utilizatori);
     EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), proprietar);
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', grup);
     FOR o IN
@@ -729,19 +859,22 @@ BEGIN
     END LOOP;
     -- The nationwide lists: the administrators'; the calendar also the
     -- payroll clerks' (holidays and working days are payroll work).
-    GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.caen, public.cor, public.coduriboli,
-        public.trezorerii, public.sarbatori, public.scheme_contabilitate TO kelbo_administrare;
-    GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.sarbatori TO kelbo_salarizare;
-    GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO kelbo_administrare, kelbo_salarizare;
-    EXECUTE format('REVOKE ALL ON SEQUENCE public.scheme_salarii_id_seq, %s FROM kelbo_administrare, kelbo_salarizare',
-                   pg_get_serial_sequence('public.utilizatori', 'id'));
+    EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.caen, public.cor, '
+                   'public.coduriboli, public.trezorerii, public.sarbatori, public.scheme_contabilitate TO %I',
+                   lucru_conversie[1]);
+    EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.sarbatori TO %I', lucru_conversie[2]);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %I, %I', lucru_conversie[1],
+                   lucru_conversie[2]);
+    EXECUTE format('REVOKE ALL ON SEQUENCE public.scheme_salarii_id_seq, %s FROM %I, %I',
+                   pg_get_serial_sequence('public.utilizatori', 'id'), lucru_conversie[1], lucru_conversie[2]);
     GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO kelbo_clerks;
     -- The companies' rows: the administrators change a company's data (its
     -- month only through the functions below: luna_prin_functii) and record
     -- the upgrades of update.xml; the clerks only read them (a save asks the
     -- company's state, it takes no lock on the row).
-    REVOKE ALL ON public.scheme_salarii FROM kelbo_administrare, kelbo_salarizare, kelbo_personal;
-    GRANT UPDATE ON public.scheme_salarii TO kelbo_administrare;
+    EXECUTE format('REVOKE ALL ON public.scheme_salarii FROM %I, %I, %I', lucru_conversie[1], lucru_conversie[2],
+                   lucru_conversie[3]);
+    EXECUTE format('GRANT UPDATE ON public.scheme_salarii TO %I', lucru_conversie[1]);
     EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
     EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
     EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
@@ -786,9 +919,10 @@ CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE
     FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
 
 -- Whether the session's user may do what `drept` names, as the program
--- reads the rights (a user without a row counts as an administrator, a guest
--- changes nothing):
---   'utilizator'    any user of the program (a clerk, or a superuser);
+-- reads the rights (a user of this database without a row counts as an
+-- administrator, a guest changes nothing); a login that is no user of this
+-- database may do nothing here, whatever it may do in another:
+--   'utilizator'    any user of the database (a clerk, or a superuser);
 --   'administrare'  what changes the whole company (users, a new company,
 --                   its deletion, restore, month change, takeovers,
 --                   seniority, indexation): an administrator; 'firma' says
@@ -804,7 +938,7 @@ AS $f$
     SELECT coalesce((
         SELECT CASE
                    WHEN r.rolsuper THEN true
-                   WHEN NOT pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') THEN false
+                   WHEN NOT pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') THEN false
                    WHEN drept = 'utilizator' THEN true
                    WHEN coalesce(u.guest, false) THEN false
                    WHEN drept IN ('administrare', 'firma') THEN coalesce(u.administrare, u.id IS NULL)
@@ -819,10 +953,13 @@ AS $f$
 $f$;
 
 -- The users window: adds a user (actiune 'adauga': a login role in the
--- group, its password already encrypted by the client, and its row), changes
--- a user's rights ('modifica') or drops a user with his row ('sterge').
--- Only an administrator; never on himself, never on a role that is not a
--- user of the program.
+-- group, its password already encrypted by the client, and its row; or,
+-- with no password, a login another database of the program on this server
+-- made, which becomes a user of this one too, its password as it is),
+-- changes a user's rights ('modifica') or removes a user with his row
+-- ('sterge': the login goes from this database, and is dropped when no
+-- other database of the server lets it in). Only an administrator; never on
+-- himself, never on a role that is not a user of this database.
 CREATE OR REPLACE FUNCTION public.utilizator_aplicatie(p_actiune text, p_nume text, p_parola text,
                                                        p_administrare boolean, p_salarizare boolean,
                                                        p_personal boolean, p_guest boolean)
@@ -832,7 +969,14 @@ CREATE OR REPLACE FUNCTION public.utilizator_aplicatie(p_actiune text, p_nume te
 AS $f$
 DECLARE
     r record;
+    m record;
     lungime CONSTANT integer := current_setting('max_identifier_length')::integer;
+    utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
+    pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+    -- A login of the program's users (of this database or of another).
+    al_aplicatiei boolean := false;
+    -- A user of this database: let in here, or named in its rights table.
+    al_bazei boolean := false;
 BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
         RAISE EXCEPTION 'Doar administratorii pot modifica utilizatorii aplicatiei'
@@ -850,21 +994,36 @@ BEGIN
                                   ELSE 'Nu puteti modifica userul curent!' END
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    SELECT oid, rolsuper INTO r FROM pg_roles WHERE rolname = p_nume;
-    IF FOUND AND p_actiune <> 'adauga'
-       AND (r.rolsuper OR p_nume IN ('kelbo_clerks', 'kelbo_owner', 'kelbo_role_admin')
-            OR NOT pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER')) THEN
-        RAISE EXCEPTION 'Rolul % nu este un utilizator al aplicatiei', p_nume USING ERRCODE = 'insufficient_privilege';
+    SELECT oid, rolsuper, rolcanlogin INTO r FROM pg_roles WHERE rolname = p_nume;
+    IF FOUND THEN
+        al_aplicatiei := NOT r.rolsuper AND p_nume !~ '^kelbo_(clerks|owner|role_admin|administrare|salarizare|personal)$'
+                         AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
+                         AND pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER');
+        al_bazei := al_aplicatiei
+                    AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid
+                                 AND a.roleid = utilizatori::regrole)
+                         OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p_nume));
+        IF p_actiune <> 'adauga' AND NOT al_bazei THEN
+            RAISE EXCEPTION 'Rolul % nu este un utilizator al aplicatiei', p_nume
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
     END IF;
     CASE p_actiune
     WHEN 'adauga' THEN
-        -- The clear password never reaches the server.
-        IF coalesce(p_parola, '') !~ '^(SCRAM-SHA-256\$.+|md5[0-9a-f]{32})$' THEN
-            RAISE EXCEPTION 'Parola trebuie trimisa criptata' USING ERRCODE = 'invalid_password';
+        IF p_parola IS NULL AND al_aplicatiei THEN
+            -- Another database's user: his password is his, not this
+            -- database's to set.
+            IF al_bazei THEN
+                RAISE EXCEPTION 'Utilizatorul % exista deja!', p_nume USING ERRCODE = 'unique_violation';
+            END IF;
+        ELSE
+            -- The clear password never reaches the server.
+            IF coalesce(p_parola, '') !~ '^(SCRAM-SHA-256\$.+|md5[0-9a-f]{32})$' THEN
+                RAISE EXCEPTION 'Parola trebuie trimisa criptata' USING ERRCODE = 'invalid_password';
+            END IF;
+            EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                           'PASSWORD %L', p_nume, p_parola);
         END IF;
-        EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
-                       'PASSWORD %L', p_nume, p_parola);
-        EXECUTE format('GRANT %I TO %I', 'kelbo_clerks', p_nume);
         INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest)
         VALUES (p_nume, coalesce(p_administrare, false), coalesce(p_salarizare AND NOT p_administrare, false),
                 coalesce(p_personal AND NOT p_administrare, false), coalesce(p_guest, false));
@@ -881,9 +1040,30 @@ BEGIN
         END IF;
         PERFORM public.grupuri_utilizator(p_nume);
     WHEN 'sterge' THEN
-        -- The role first: a row whose role cannot be dropped stays listed.
-        EXECUTE format('DROP ROLE %I', p_nume);
         DELETE FROM public.utilizatori WHERE nume = p_nume;
+        IF EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                   WHERE d.datname <> current_database() AND x.privilege_type = 'CONNECT'
+                     AND x.grantee <> 0 AND x.grantee <> utilizatori::regrole
+                     AND pg_has_role(r.oid, x.grantee, 'MEMBER')) THEN
+            -- Another database's user too: he only leaves this one.
+            FOR m IN
+                SELECT g.rolname AS grup, gr.rolname AS acordat_de
+                FROM pg_auth_members a
+                JOIN pg_roles g ON g.oid = a.roleid
+                LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+                WHERE a.member = r.oid
+                  AND g.rolname IN (utilizatori, public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
+                                    public.grup_kelbo('personal'))
+            LOOP
+                EXECUTE format('REVOKE %I FROM %I', m.grup, p_nume)
+                        || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de)
+                                ELSE '' END;
+            END LOOP;
+        ELSE
+            -- In the same transaction as the row: a role that cannot be
+            -- dropped keeps its row listed.
+            EXECUTE format('DROP ROLE %I', p_nume);
+        END IF;
     ELSE
         RAISE EXCEPTION 'Actiune necunoscuta: %', p_actiune USING ERRCODE = 'invalid_parameter_value';
     END CASE;
@@ -1223,6 +1403,8 @@ DECLARE
     f record;
 BEGIN
     FOR f IN SELECT * FROM (VALUES
+        ('public.grup_kelbo(text)', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
+        ('public.baza_kelbo()', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
         ('public.drept_kelbo(text)', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
         ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin', 'kelbo_clerks'),
         ('public.schema_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
@@ -1271,25 +1453,51 @@ AS $f$
     FROM pg_stat_activity a WHERE a.pid = p_pid
 $f$;
 
--- The other sessions of this database that keep a month change
--- (`p_golire` false: those that write or lock the company's tables or its
--- row) or a restore (`p_golire` true: also those that only read them) from
--- starting, oldest first, each described as descrie_sesiune does;
--- se_poate_inchide says whether it is a session of the program's users
--- that inchide_sesiuni_firma ends. An administrator only.
-CREATE OR REPLACE FUNCTION public.ocupanti_firma(p_schema text, p_golire boolean)
+-- The other sessions of this database that hold the company of
+-- `p_schema`, oldest first, each described as descrie_sesiune does, for
+-- `p_fel`:
+--   'schimbare'  what keeps a month change from starting: those that write
+--                or lock the company's tables or its row;
+--   'golire'     what keeps a restore from starting: also those that only
+--                read the tables;
+--   'blocare'    what a statement may have waited for: also those that
+--                hold one of the company's works (blocheaza_lucrare) or a
+--                public table for more than reading; with no company
+--                (`p_schema` null), only the last.
+-- se_poate_inchide says whether it is a session of this database's users
+-- that inchide_sesiuni_firma ends for the caller: only an administrator
+-- ends any, and never a superuser's, the program's own roles', a session
+-- that is no client's (replication, the server's workers), or one of
+-- another database (which no list here holds). The owner's functions
+-- only. Reads what the catalogues say, each wait a second at most: the
+-- company's row is looked at only when its table can be read.
+CREATE OR REPLACE FUNCTION public.ocupanti(p_schema text, p_fel text)
     RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
+    SET lock_timeout = 1000
 AS $f$
 DECLARE
     rand xid;
     tranzactii xid[] := '{}';
+    baza CONSTANT oid := (SELECT d.oid FROM pg_database d WHERE d.datname = current_database());
+    schema CONSTANT oid := to_regnamespace(p_schema);
+    administrator CONSTANT boolean := public.drept_kelbo('administrare');
 BEGIN
-    PERFORM public.cere_drept_kelbo('administrare');
-    PERFORM public.schema_firma(p_schema);
+    IF p_fel NOT IN ('schimbare', 'golire', 'blocare') OR (p_schema IS NULL AND p_fel <> 'blocare') THEN
+        RAISE EXCEPTION 'Intrebare necunoscuta: %', p_fel USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF p_schema IS NOT NULL AND (p_schema !~ '^salarii[0-9]{4,}$' OR schema IS NULL) THEN
+        RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
     -- The transactions that lock the company's row (one, or several).
-    SELECT s.xmax INTO rand FROM public.scheme_salarii s WHERE s.nume = p_schema;
+    IF p_schema IS NOT NULL THEN
+        BEGIN
+            SELECT s.xmax INTO rand FROM public.scheme_salarii s WHERE s.nume = p_schema;
+        EXCEPTION WHEN lock_not_available THEN
+            rand := NULL;  -- the whole table is held: its holder is among the public tables'
+        END;
+    END IF;
     IF rand IS NOT NULL AND rand::text <> '0' THEN
         tranzactii := ARRAY[rand];
         BEGIN
@@ -1302,10 +1510,9 @@ BEGIN
     WITH tinute AS (
         SELECT l.pid
         FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
-        WHERE l.locktype = 'relation' AND l.granted
-          AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-          AND c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
-          AND (p_golire OR l.mode <> 'AccessShareLock')
+        WHERE l.locktype = 'relation' AND l.granted AND l.database = baza
+          AND c.relnamespace = schema AND c.relkind IN ('r', 'p')
+          AND (p_fel <> 'schimbare' OR l.mode <> 'AccessShareLock')
         UNION
         SELECT l.pid
         FROM pg_locks l
@@ -1313,11 +1520,22 @@ BEGIN
           AND l.transactionid = ANY (tranzactii)
           AND EXISTS (SELECT 1 FROM pg_locks r WHERE r.pid = l.pid AND r.locktype = 'relation' AND r.granted
                       AND r.relation = 'public.scheme_salarii'::regclass AND r.mode <> 'AccessShareLock')
+        UNION
+        SELECT l.pid
+        FROM pg_locks l
+        WHERE p_fel = 'blocare' AND l.locktype = 'advisory' AND l.granted AND l.database = baza
+          AND l.classid = hashtext(p_schema)::oid AND l.objsubid = 2
+        UNION
+        SELECT l.pid
+        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+        WHERE p_fel = 'blocare' AND l.locktype = 'relation' AND l.granted AND l.database = baza
+          AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND l.mode <> 'AccessShareLock'
     )
     SELECT a.pid, a.usename::text, public.descrie_sesiune(a.pid),
-           coalesce(NOT r.rolsuper AND pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER')
-                    AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', 'kelbo_administrare',
-                                          'kelbo_salarizare', 'kelbo_personal'), false)
+           administrator AND a.backend_type = 'client backend'
+           AND coalesce(NOT r.rolsuper AND pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER')
+                        AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks')
+                        AND NOT r.rolname ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$', false)
     FROM tinute t
     JOIN pg_stat_activity a ON a.pid = t.pid AND a.datname = current_database()
     LEFT JOIN pg_roles r ON r.oid = a.usesysid
@@ -1326,10 +1544,38 @@ BEGIN
 END
 $f$;
 
--- Ends the sessions of `p_pid` that hold the company now and are the
--- program's users' (never a superuser's, the owner's, or one that holds
--- only another company), each waited for until it is gone (5 s at most).
--- An administrator only. Returns the number ended.
+-- Who keeps a month change (`p_golire` false) or a restore (true) of the
+-- company from starting (ocupanti). An administrator only.
+CREATE OR REPLACE FUNCTION public.ocupanti_firma(p_schema text, p_golire boolean)
+    RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM public.schema_firma(p_schema);
+    RETURN QUERY SELECT * FROM public.ocupanti(p_schema, CASE WHEN p_golire THEN 'golire' ELSE 'schimbare' END);
+END
+$f$;
+
+-- Who holds the company of `p_schema` (null: none chosen) or a public
+-- table, for a user whose statement gave up waiting for a lock: each of
+-- this database's users may be told who (ocupanti, 'blocare').
+CREATE OR REPLACE FUNCTION public.ocupanti_blocare(p_schema text)
+    RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.cere_drept_kelbo('utilizator');
+    RETURN QUERY SELECT * FROM public.ocupanti(p_schema, 'blocare');
+END
+$f$;
+
+-- Ends the sessions of `p_pid` that hold the company (or, with no company,
+-- a public table) now and that the administrator may end (ocupanti), each
+-- waited for until it is gone (5 s at most). An administrator only.
+-- Returns the number ended.
 CREATE OR REPLACE FUNCTION public.inchide_sesiuni_firma(p_schema text, p_pid integer[]) RETURNS integer
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -1340,7 +1586,7 @@ DECLARE
 BEGIN
     PERFORM public.cere_drept_kelbo('administrare');
     FOR o IN
-        SELECT x.pid FROM public.ocupanti_firma(p_schema, true) x
+        SELECT x.pid FROM public.ocupanti(p_schema, 'blocare') x
         WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide
     LOOP
         IF pg_terminate_backend(o.pid, 5000) THEN
@@ -1363,7 +1609,10 @@ CREATE OR REPLACE FUNCTION public.asteapta_lucrarea(p_schema text, p_lucrare tex
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-    cheie CONSTANT integer := hashtext(p_lucrare || ' ' || p_schema);
+    -- The company's works under one first key, so that who holds any of
+    -- them is found by the company alone (ocupanti).
+    firma CONSTANT integer := hashtext(p_schema);
+    cheie CONSTANT integer := hashtext(p_lucrare || ' ' || coalesce(p_cheie, 0));
     setare CONSTANT text := current_setting('kelbo.asteptare_lucrare_ms', true);
     asteptare integer := 30000;
     inainte CONSTANT text := current_setting('lock_timeout');
@@ -1377,14 +1626,14 @@ BEGIN
     WHERE s.name = 'lock_timeout';
     PERFORM set_config('lock_timeout', asteptare || 'ms', true);
     BEGIN
-        PERFORM pg_advisory_xact_lock(cheie, coalesce(p_cheie, 0));
+        PERFORM pg_advisory_xact_lock(firma, cheie);
     EXCEPTION WHEN lock_not_available THEN
         PERFORM set_config('lock_timeout', inainte, true);
         SELECT string_agg(public.descrie_sesiune(l.pid), ', ') INTO tinut
         FROM pg_locks l
         WHERE l.locktype = 'advisory' AND l.granted
           AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-          AND l.classid = cheie::oid AND l.objid = coalesce(p_cheie, 0)::oid AND l.objsubid = 2;
+          AND l.classid = firma::oid AND l.objid = cheie::oid AND l.objsubid = 2;
         RAISE EXCEPTION '%', 'Aceasta lucrare (' || p_lucrare || ') este facuta chiar acum pe alt calculator'
                              || coalesce(' de ' || tinut, '') || '! Incercati din nou dupa ce se termina.'
             USING ERRCODE = 'lock_not_available';
@@ -1432,7 +1681,9 @@ BEGIN
     END LOOP;
     FOR f IN SELECT * FROM (VALUES
         ('public.descrie_sesiune(integer)', 'kelbo_owner'),
+        ('public.ocupanti(text, text)', 'kelbo_owner'),
         ('public.ocupanti_firma(text, boolean)', 'kelbo_clerks'),
+        ('public.ocupanti_blocare(text)', 'kelbo_clerks'),
         ('public.inchide_sesiuni_firma(text, integer[])', 'kelbo_clerks'),
         ('public.asteapta_lucrarea(text, text, integer)', 'kelbo_owner'),
         ('public.blocheaza_lucrare(text, text, integer)', 'kelbo_clerks')) AS v(functie, apelanti)
@@ -1718,9 +1969,10 @@ BEGIN
 END
 $f$;
 
--- After a month row written by a session without the payroll's right (the
--- trigger's condition, cheap enough for the administrators' bulk writes): a
--- row of a month other than the company's refuses the statement.
+-- After a month row written by a personnel clerk without the payroll's or
+-- the administrators' right (the trigger's condition): a row of a month
+-- other than the company's refuses the statement. The owner's functions
+-- write any month.
 CREATE OR REPLACE FUNCTION public.paza_luna_firma()
     RETURNS trigger
     LANGUAGE plpgsql
@@ -1729,12 +1981,45 @@ AS $f$
 DECLARE
     f record;
 BEGIN
+    IF current_user = 'kelbo_owner' THEN
+        RETURN NULL;
+    END IF;
     SELECT coalesce(s.luna, 0) AS luna, coalesce(s.anul, 0) AS anul INTO f
     FROM public.scheme_salarii s WHERE s.nume = TG_TABLE_SCHEMA;
     IF (TG_OP <> 'INSERT' AND (OLD.luna, OLD.anul) IS DISTINCT FROM (f.luna, f.anul))
        OR (TG_OP <> 'DELETE' AND (NEW.luna, NEW.anul) IS DISTINCT FROM (f.luna, f.anul)) THEN
         RAISE EXCEPTION 'Se scriu doar randurile lunii de lucru a firmei (%/%): celelalte luni nu se modifica!',
                         f.luna, f.anul USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END
+$f$;
+
+-- After a line written by a clerk that names a catalogue row (arguments:
+-- the catalogue, the line's column that names it, the message when it is
+-- gone): the row is held (FOR KEY SHARE) to the end of the transaction, as
+-- a foreign key would hold it, so that a deletion of it by another
+-- workstation waits and then sees the line (paza_catalog_firma refuses
+-- it), and a line written while the row is being deleted waits for that
+-- deletion and is refused when it went through. The administrators (who
+-- empty and refill whole companies, holding them) pass.
+CREATE OR REPLACE FUNCTION public.paza_referinta_firma()
+    RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    valoare integer;
+    gasit boolean;
+BEGIN
+    EXECUTE format('SELECT ($1).%I', TG_ARGV[1]) INTO valoare USING NEW;
+    IF valoare IS NULL THEN
+        RETURN NULL;
+    END IF;
+    EXECUTE format('SELECT true FROM %I.%I WHERE id = $1 FOR KEY SHARE', TG_TABLE_SCHEMA, TG_ARGV[0])
+        INTO gasit USING valoare;
+    IF gasit IS NULL THEN
+        RAISE EXCEPTION '%', TG_ARGV[2] USING ERRCODE = 'foreign_key_violation';
     END IF;
     RETURN NULL;
 END
@@ -1807,19 +2092,46 @@ BEGIN
                                          'public.paza_cheie_firma()', '{}', 'OLD.id IS DISTINCT FROM NEW.id');
     END IF;
     -- The month rows the personnel clerk writes: a row trigger whose
-    -- condition (the groups, as grupuri_utilizator keeps them from the
-    -- rights) lets the administrators' and the payroll's bulk writes by
-    -- without a call, and keeps the restore's COPY in batches.
+    -- condition tests first his group (as grupuri_utilizator keeps it from
+    -- the rights), so that the administrators' and the payroll clerks'
+    -- writes pass it by at the first test, without a call, and the
+    -- restore's COPY keeps its batches; a login with the payroll's or the
+    -- administrators' right too (the server's superuser among them) passes
+    -- at the next ones. An update only of columns he may not write (the
+    -- payroll's amounts) is not even tested. The groups and the columns
+    -- are the trigger's arguments, so that it is made anew when any of
+    -- them changes.
     FOR c IN
-        SELECT t.tabel FROM unnest(ARRAY['salarizare', 'persoanesporuri', 'conturilabanci']) AS t(tabel)
+        SELECT t.tabel,
+               (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) FROM pg_attribute a
+                WHERE a.attrelid = to_regclass(quote_ident(p_schema) || '.' || quote_ident(t.tabel)) AND a.attnum > 0
+                  AND NOT a.attisdropped
+                  AND has_column_privilege(public.grup_kelbo('personal'), a.attrelid, a.attnum, 'UPDATE')) AS coloane
+        FROM unnest(ARRAY['salarizare', 'persoanesporuri', 'conturilabanci']) AS t(tabel)
         WHERE to_regclass(quote_ident(p_schema) || '.' || quote_ident(t.tabel)) IS NOT NULL
     LOOP
-        PERFORM public.declansator_firma(p_schema, c.tabel, 'kelbo_luna', 'AFTER INSERT OR UPDATE OR DELETE', NULL,
-                                         'public.paza_luna_firma()', '{}',
-                                         'CURRENT_USER <> ''kelbo_owner'' AND NOT pg_has_role(SESSION_USER, '
-                                         '''kelbo_administrare'', ''MEMBER'') AND NOT pg_has_role(SESSION_USER, '
-                                         '''kelbo_salarizare'', ''MEMBER'')');
+        PERFORM public.declansator_firma(p_schema, c.tabel, 'kelbo_luna',
+                                         'AFTER INSERT OR DELETE' || coalesce(' OR UPDATE OF ' || c.coloane, ''),
+                                         NULL, 'public.paza_luna_firma()',
+                                         ARRAY[public.grup_kelbo('personal'), public.grup_kelbo('salarizare'),
+                                               public.grup_kelbo('administrare'), coalesce(c.coloane, '')],
+                                         format('pg_has_role(SESSION_USER, %L, ''MEMBER'') AND NOT '
+                                                'pg_has_role(SESSION_USER, %L, ''MEMBER'') AND NOT '
+                                                'pg_has_role(SESSION_USER, %L, ''MEMBER'')',
+                                                public.grup_kelbo('personal'), public.grup_kelbo('salarizare'),
+                                                public.grup_kelbo('administrare')));
     END LOOP;
+    -- A deduction line holds its deduction.
+    IF to_regclass(quote_ident(p_schema) || '.persoaneretineri') IS NOT NULL
+       AND to_regclass(quote_ident(p_schema) || '.retineri') IS NOT NULL THEN
+        PERFORM public.declansator_firma(p_schema, 'persoaneretineri', 'kelbo_retinere',
+                                         'AFTER INSERT OR UPDATE OF idretinere', NULL, 'public.paza_referinta_firma()',
+                                         ARRAY['retineri', 'idretinere',
+                                               'Retinerea nu mai exista: a fost stearsa pe alt calculator!',
+                                               public.grup_kelbo('administrare')],
+                                         format('NOT pg_has_role(SESSION_USER, %L, ''MEMBER'')',
+                                                public.grup_kelbo('administrare')));
+    END IF;
 END
 $f$;
 
@@ -1856,7 +2168,8 @@ DECLARE
     f record;
 BEGIN
     ALTER TABLE public.stare_firme OWNER TO kelbo_owner;
-    REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, kelbo_administrare, kelbo_salarizare, kelbo_personal;
+    EXECUTE format('REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, %I, %I, %I',
+                   public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'), public.grup_kelbo('personal'));
     GRANT SELECT ON public.stare_firme TO kelbo_clerks;
     FOR f IN SELECT * FROM (VALUES
         ('public.stare_noua_firma(text)', 'kelbo_owner'),
@@ -1870,6 +2183,7 @@ BEGIN
         ('public.paza_catalog_firma()', 'kelbo_clerks'),
         ('public.paza_cheie_firma()', 'kelbo_clerks'),
         ('public.paza_luna_firma()', 'kelbo_clerks'),
+        ('public.paza_referinta_firma()', 'kelbo_clerks'),
         ('public.paza_date_firma(text)', 'kelbo_owner'),
         ('public.declansator_firma(text, text, text, text, text, text, text[], text)', 'kelbo_owner'))
         AS v(functie, apelanti)

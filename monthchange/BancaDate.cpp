@@ -642,8 +642,12 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         o.environment << QStringLiteral("PGPASSWORD=") + c.parola;
     // The rows as COPY writes them: a restore gives them back to COPY as
     // they stand.
+    // A table another session holds is waited for as the program's
+    // connection waits for a lock, no longer.
     QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema};
+                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema,
+                     QStringLiteral("--lock-wait-timeout=%1").arg(db.LockWaitMs > 0 ? db.LockWaitMs
+                                                                                     : kAsteptareBlocareMs)};
     if (!c.gazda.isEmpty())
         a << QStringLiteral("--host=") + c.gazda;
     if (c.port > 0)
@@ -661,6 +665,10 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         return renunta(QStringLiteral("Programul %1 nu a putut fi pornit: %2.").arg(c.pgDump, p.error));
     if (!p.exitedNormally)
         return renunta(QStringLiteral("Programul %1 s-a oprit neasteptat: %2.").arg(c.pgDump, p.error));
+    // Gave up waiting for a table: who holds the company is named.
+    static const QRegularExpression blocat(QStringLiteral("timeout[^\\n]*\\n[^\\n]*LOCK TABLE"));
+    if (p.exitCode != 0 && blocat.match(stderrText).hasMatch())
+        return renunta(FirmaOcupataDe(db, schema));
     if (p.exitCode != 0)
         return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
                            .arg(c.pgDump)

@@ -18,12 +18,23 @@ int VersiuneTabeleFirma(const QString& schema)
     return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
 }
 
+namespace {
+
+int UltimulPas()
+{
+    const QList<PasFirma> pasi = PasiFirma();
+    return pasi.isEmpty() ? 0 : pasi.last().numar;
+}
+
+}  // namespace
+
+bool TabeleFirmeiLaZi(const QString& schema) { return VersiuneTabeleFirma(schema) >= UltimulPas(); }
+
 bool ActualizeazaTabeleFirma(const QString& schema)
 {
     if (!IsValidSchemaName(schema))
         return false;
-    const QList<PasFirma> pasi = PasiFirma();
-    const int ultimul = pasi.isEmpty() ? 0 : pasi.last().numar;
+    const int ultimul = UltimulPas();
     // The server runs each step as the tables' owner, the one it came with;
     // two workstations choosing the company at once run a step once.
     for (int pas = VersiuneTabeleFirma(schema) + 1; pas <= ultimul; ++pas) {

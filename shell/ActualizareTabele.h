@@ -11,3 +11,6 @@ bool ActualizeazaTabeleFirma(const QString& schema);
 
 // The last step the schema records (0 when it records none).
 int VersiuneTabeleFirma(const QString& schema);
+
+// Whether the schema records the last step that comes with the program.
+bool TabeleFirmeiLaZi(const QString& schema);

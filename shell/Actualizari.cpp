@@ -110,8 +110,10 @@ void actualizeazaFunctiiCalcul(const QString& schema)
         tranzactie.Commit();
     } catch (const EConnectionLost&) {
         throw;
-    } catch (const Exception&) {
-        const QString mesaj = QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul");
+    } catch (const Exception& e) {
+        // Why, in the server's words: who holds the company, when that is it.
+        const QString mesaj =
+            QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul:\n%1").arg(e.Message);
         ShowMessage(mesaj);
         throw Exception(mesaj);
     }
@@ -230,6 +232,16 @@ void ActualizeazaSchema()
         ruleazaParametri(s, schema);
     }
     if (serverulAreFunctiileFirmelor()) {
+        // The steps and the calculation functions of this release change
+        // the whole company, as the steps of update.xml do: one who may not
+        // make them is told so, and the company is not opened without them.
+        if (!Permis(Operatie::ActualizareFirma) && (!TabeleFirmeiLaZi(schema) || !functiiCalculLaZi(schema))) {
+            ShowMessage(QStringLiteral("Datele firmei trebuie aduse la versiunea %1.%2 de un administrator al "
+                                       "programului inainte de a se putea lucra in ea!")
+                            .arg(ProgramVersionMajor())
+                            .arg(ProgramVersionMinor()));
+            Abort();
+        }
         ActualizeazaTabeleFirma(schema);
         actualizeazaFunctiiCalcul(schema);
     }

@@ -135,6 +135,8 @@ bool AlegeFirma()
     }
     // The wait window goes on every way out, a failed choice included.
     const AsteptatiPeDurata asteptati;
+    // A wait for a lock on the way names this company.
+    const FirmaInLucru inLucru(firma->FieldByName(QStringLiteral("nume")).AsString());
     // The company's upgrades are made on the company as it is now, whatever
     // state this session worked on before (declared anew once it is bound).
     UitaStareaFirmei(*dm->db);

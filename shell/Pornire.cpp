@@ -194,6 +194,22 @@ Conectare conecteaza(const SetariConexiune& s)
     }
 }
 
+// Whether the server counts the session's login among this database's
+// users; a database whose script is older knows no other users than the
+// program's group, and so says nothing here.
+bool utilizatorAlBazei()
+{
+    try {
+        const TPgResult r = dm->db->Execute(QStringLiteral(
+            "select to_regprocedure('public.grup_kelbo(text)') is null or public.drept_kelbo('utilizator')"));
+        return QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
+    } catch (const EConnectionLost&) {
+        throw;
+    } catch (const Exception&) {
+        return true;
+    }
+}
+
 void citesteDrepturile()
 {
     TZQuery* q = dm->qManevra;
@@ -211,8 +227,10 @@ void citesteDrepturile()
         dm->DreptPersonal = q->FieldByName(QStringLiteral("personal")).AsBoolean();
         dm->DreptGuest = q->FieldByName(QStringLiteral("guest")).AsBoolean();
     } else {
-        // A user without a row counts as an administrator.
-        dm->DreptAdministrare = true;
+        // A user of this database without a row counts as an administrator;
+        // a login it does not count among its users (it let him in as it
+        // lets in everybody) is given no work.
+        dm->DreptAdministrare = utilizatorAlBazei();
         dm->DreptSalarizare = dm->DreptPersonal = dm->DreptGuest = false;
     }
     q->Close();

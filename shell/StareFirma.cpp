@@ -2,7 +2,10 @@
 
 #include "platform/db/ZConnection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/udm.h"
 
+#include <QApplication>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -52,13 +55,17 @@ EFirmaOcupata::EFirmaOcupata(const QString& ocupanti)
 
 namespace {
 
-// Who holds the company now, as the server names them; `pid` gets the
-// sessions of the program's users that an administrator may end.
-QString Ocupanti(TZConnection& db, const QString& schema, bool golire, QByteArray& pid)
+// Who holds the company, as the server names them (one a line); `pid`, the
+// sessions the administrator asking may end, and whether he may end every
+// one of them (only then is he asked: ending some would leave it held).
+struct Ocupanti {
+    QString descrieri;
+    QByteArray pid;
+    bool toti = false;
+};
+
+Ocupanti CitesteOcupantii(const TPgResult& r)
 {
-    const TPgResult r = db.ExecuteParams(
-        QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2)"),
-        {schema.toUtf8(), golire ? QByteArray("true") : QByteArray("false")});
     QStringList linii;
     QByteArrayList deInchis;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -66,9 +73,37 @@ QString Ocupanti(TZConnection& db, const QString& schema, bool golire, QByteArra
         if (QByteArray(PQgetvalue(r.get(), i, 2)) == "t")
             deInchis << QByteArray(PQgetvalue(r.get(), i, 1));
     }
-    pid = deInchis.isEmpty() ? QByteArray() : '{' + deInchis.join(',') + '}';
-    return linii.join(u'\n');
+    Ocupanti o;
+    o.descrieri = linii.join(u'\n');
+    o.pid = deInchis.isEmpty() ? QByteArray() : '{' + deInchis.join(',') + '}';
+    o.toti = !deInchis.isEmpty() && deInchis.size() == linii.size();
+    return o;
 }
+
+// Those that keep a month change (or, `golire`, a restore) from starting.
+Ocupanti OcupantiiSchimbarii(TZConnection& db, const QString& schema, bool golire)
+{
+    return CitesteOcupantii(db.ExecuteParams(
+        QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2)"),
+        {schema.toUtf8(), golire ? QByteArray("true") : QByteArray("false")}));
+}
+
+QString IntrebareInchidere(const QString& ocupanti)
+{
+    return QStringLiteral("Firma este folosita chiar acum de:\n%1\n\nInchideti sesiunile lor (lucrul nesalvat al lor "
+                          "se pierde) si continuati?")
+        .arg(ocupanti);
+}
+
+// The waits a change of the whole company handles itself.
+int faraIntrebare = 0;
+
+struct FaraIntrebare {
+    FaraIntrebare() { ++faraIntrebare; }
+    ~FaraIntrebare() { --faraIntrebare; }
+    FaraIntrebare(const FaraIntrebare&) = delete;
+    FaraIntrebare& operator=(const FaraIntrebare&) = delete;
+};
 
 }  // namespace
 
@@ -82,6 +117,7 @@ PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, i
         try {
             if (inTranzactie)
                 db.ExecuteDirect(QStringLiteral("SAVEPOINT kelbo_schimbare"));
+            const FaraIntrebare intrebareProprie;
             r = db.ExecuteParams(QStringLiteral("select luna, anul from public.schimba_firma($1, $2, $3)"),
                                  {schema.toUtf8(), QByteArray::number(std::max(asteptareMs, 1)),
                                   golire ? QByteArray("true") : QByteArray("false")});
@@ -94,20 +130,15 @@ PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, i
         }
         if (inTranzactie)
             db.ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT kelbo_schimbare; RELEASE SAVEPOINT kelbo_schimbare"));
-        QByteArray pid;
-        const QString ocupanti = Ocupanti(db, schema, golire, pid);
+        const Ocupanti o = OcupantiiSchimbarii(db, schema, golire);
         // Gone meanwhile: tried once more.
-        if (ocupanti.isEmpty() && !inchise) {
+        if (o.descrieri.isEmpty() && !inchise) {
             inchise = true;
             continue;
         }
-        if (inchise || pid.isEmpty()
-            || MessageDlg(QStringLiteral("Firma este folosita chiar acum de:\n%1\n\nInchideti sesiunile lor (lucrul "
-                                         "nesalvat al lor se pierde) si continuati?")
-                              .arg(ocupanti),
-                          mtConfirmation, mbYesNo) != mrYes)
-            throw EFirmaOcupata(ocupanti);
-        db.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"), {schema.toUtf8(), pid});
+        if (inchise || !o.toti || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
+            throw EFirmaOcupata(o.descrieri);
+        db.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"), {schema.toUtf8(), o.pid});
         inchise = true;
     }
     PerioadaFirmei p;
@@ -130,3 +161,80 @@ void PastreazaStareaDeclarata(TZConnection& db)
     if (const QString declarat = QString::fromUtf8(PQgetvalue(r.get(), 0, 0)); !declarat.isEmpty())
         db.SetSessionParameter(kSetare, declarat);
 }
+
+namespace {
+
+// The company a wait names while one is being chosen.
+QString firmaInLucru;
+
+QString FirmaAsteptarii()
+{
+    if (!firmaInLucru.isEmpty())
+        return firmaInLucru;
+    return dm ? dm->NumeSchema() : QString();
+}
+
+// What follows a statement of `db` that gave up waiting for a lock.
+bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou)
+{
+    if (faraIntrebare > 0)
+        return false;
+    const QString schema = FirmaAsteptarii();
+    // Asked on a session of its own: the statement's transaction, if one
+    // is open, runs no more statements until it is undone.
+    TZConnection intrebare;
+    intrebare.HostName = db.HostName;
+    intrebare.Port = db.Port;
+    intrebare.User = db.User;
+    intrebare.Password = db.Password;
+    intrebare.Database = db.Database;
+    intrebare.LockWaitMs = 2000;
+    Ocupanti o;
+    try {
+        intrebare.Connect();
+        o = CitesteOcupantii(intrebare.ExecuteParams(
+            QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)"),
+            {schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8())}));
+    } catch (const Exception&) {
+        // Who it is cannot be told: the refusal names nobody.
+    }
+    if (!propriu)
+        mesaj = EFirmaOcupata(o.descrieri).Message;
+    const bool fereastra = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+                           QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!o.toti || !fereastra || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    try {
+        intrebare.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"),
+                                {schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8()), o.pid});
+    } catch (const Exception& e) {
+        mesaj = e.Message;
+        return false;
+    }
+    if (dinNou)
+        return true;
+    mesaj = QStringLiteral("Sesiunile care tineau firma au fost inchise. Operatia nu a fost efectuata, reluati-o!");
+    return false;
+}
+
+}  // namespace
+
+void AsteaptaMarginit(TZConnection& db)
+{
+    db.LockWaitMs = kAsteptareBlocareMs;
+    db.OnLockTimeout = [&db](QString& mesaj, bool propriu, bool dinNou) {
+        return LaBlocare(db, mesaj, propriu, dinNou);
+    };
+}
+
+QString FirmaOcupataDe(const TZConnection& db, const QString& schema)
+{
+    const FirmaInLucru inLucru(schema);
+    QString mesaj;
+    LaBlocare(db, mesaj, false, false);
+    return mesaj;
+}
+
+FirmaInLucru::FirmaInLucru(const QString& schema) : inainte_(firmaInLucru) { firmaInLucru = schema; }
+
+FirmaInLucru::~FirmaInLucru() { firmaInLucru = inainte_; }

@@ -50,9 +50,10 @@ public:
 // transaction: the company's row and tables held until it ends (`golire`:
 // readers kept out too, for a change that empties the tables), once the
 // writes under way have ended (at most `asteptareMs`). When they have not,
-// the administrator is told who holds the company and asked whether to end
-// those sessions of the program's users; ended, the start is tried again;
-// else EFirmaOcupata. The state moved. Returns the company's month.
+// the administrator is told who holds the company and, when he may end
+// every one of them (sessions of this database's users), asked whether to
+// end them; ended, the start is tried again; else EFirmaOcupata naming
+// them. The state moved. Returns the company's month.
 PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, int asteptareMs, bool golire = false);
 
 // After a change of the company made by this session was committed: the
@@ -69,3 +70,38 @@ void BlocheazaLucrarea(TZConnection& db, const QString& schema, const QString& l
 
 // SQLSTATE of the server's refusal of a write to a company changed since.
 inline constexpr char kFirmaSchimbata[] = "KB001";
+
+// The longest any statement of the program waits for a lock that another
+// session holds (a clerk's transaction left open, through the program or
+// any other client), in milliseconds: the session's lock_timeout, and the
+// wait of a work's lock.
+inline constexpr int kAsteptareBlocareMs = 30000;
+
+// Sets that wait on the program's connection, and what follows when a
+// statement gives up (wherever it was sent: the choice of a company, its
+// upgrade, a save, a calculation, a report): the clerk is told who holds
+// the company (each as the server describes him: login, workstation, since
+// when), in EFirmaOcupata's words or, for a work's lock, the server's; an
+// administrator is asked whether to end those sessions, when he may end
+// every one of them, and then the statement runs again when nothing of it
+// stayed behind (else he is told to do the work again).
+void AsteaptaMarginit(TZConnection& db);
+
+// What a work says that gave up waiting for the company of `schema` (a
+// backup whose dump could not read a table another session holds), as a
+// statement of `db` would: who holds it, and the administrator's offer to
+// end them.
+QString FirmaOcupataDe(const TZConnection& db, const QString& schema);
+
+// While it lives, the company a wait names is the one of `schema` (a
+// company being chosen, not bound yet).
+class FirmaInLucru {
+public:
+    explicit FirmaInLucru(const QString& schema);
+    ~FirmaInLucru();
+    FirmaInLucru(const FirmaInLucru&) = delete;
+    FirmaInLucru& operator=(const FirmaInLucru&) = delete;
+
+private:
+    QString inainte_;
+};

@@ -7,6 +7,7 @@
 #include "components/uQuenorGrid.h"
 #include "platform/db/DbErrors.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/FormeMici.h"
 #include "shell/udm.h"
 
@@ -47,6 +48,18 @@ void utilizatorAplicatie(const char* actiune, const QString& rol, const TPgParam
     dm->db->ExecuteParams(QStringLiteral("select public.utilizator_aplicatie($1, $2, $3, $4, $5, $6, $7)"),
                           {QByteArray(actiune), rol.toUtf8(), parola, drept("administrare"), drept("salarizare"),
                            drept("personal"), drept("guest")});
+}
+
+// Whether the name is a login of the program's users that this database
+// does not let in (another database of the program on the server made it).
+bool alAlteiBaze(const QString& rol)
+{
+    const TPgResult r = dm->db->ExecuteParams(
+        QStringLiteral("select exists (select 1 from pg_catalog.pg_roles r where r.rolname = $1 and r.rolcanlogin "
+                       "and not r.rolsuper and pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') "
+                       "and not pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER'))"),
+        {rol.toUtf8()});
+    return QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
 }
 
 // The server's limit on names, in bytes of UTF-8; a longer name would be cut.
@@ -302,7 +315,7 @@ void TfUtilizatori::c1Click()
     c3->setEnabled(!admin);
 }
 
-bool TfUtilizatori::NumeSiParolaBune()
+bool TfUtilizatori::NumeSiParolaBune(bool cuParola)
 {
     const QString rol = dm->tUtilizatori->FieldByName(QStringLiteral("nume")).AsString();
     const int lungime = lungimeMaximaNume();
@@ -313,7 +326,7 @@ bool TfUtilizatori::NumeSiParolaBune()
     } else if (rol.toUtf8().size() > lungime) {
         ShowMessage(QStringLiteral("Numele utilizatorului este prea lung: cel mult %1 de octeti!").arg(lungime));
         gresit = nume;
-    } else if (parola->text().isEmpty()) {
+    } else if (cuParola && parola->text().isEmpty()) {
         ShowMessage(QStringLiteral("Introduceti parola!"));
         gresit = parola;
     }
@@ -327,12 +340,25 @@ void TfUtilizatori::jx1Click()
     TZTable* t = dm->tUtilizatori;
     const bool nou = t->State() == dsInsert;
     t->UpdateRecord();
-    if (nou && !NumeSiParolaBune())
-        return;  // the panel stays open for correction
     const QString rol = t->FieldByName(QStringLiteral("nume")).AsString();
+    // A login that another database of the program on this server made is
+    // made a user of this one too, when the administrator says so; his
+    // password is his own and stays as it is.
+    if (nou && !NumeSiParolaBune(false))
+        return;  // the panel stays open for correction
+    const bool existent = nou && alAlteiBaze(rol);
+    if (existent && MessageDlg(QStringLiteral("Utilizatorul %1 exista deja pe server, la alta baza de date a "
+                                              "programului. Il adaugati si in aceasta baza de date, cu drepturile "
+                                              "bifate? Parola lui ramane cea pe care o are.")
+                                   .arg(rol),
+                               mtConfirmation, mbYesNo) != mrYes)
+        return;  // the panel stays open for another name
+    if (nou && !existent && !NumeSiParolaBune(true))
+        return;  // the panel stays open for correction
     try {
         utilizatorAplicatie(nou ? "adauga" : "modifica", rol,
-                            nou ? TPgParam(parolaCriptata(rol, parola->text()).toUtf8()) : TPgParam(), t);
+                            nou && !existent ? TPgParam(parolaCriptata(rol, parola->text()).toUtf8()) : TPgParam(),
+                            t);
     } catch (...) {
         // A refused change is dropped, so that no later move posts it.
         t->Cancel();

@@ -1,9 +1,11 @@
 #pragma once
-// The users of the program: database roles with a row of rights in
-// utilizatori. Adding creates the role with its password; deleting drops it.
-// Every role is a plain clerk of the group below, never a superuser; the
-// server's function public.utilizator_aplicatie does the work, for
-// administrators only.
+// The users of the program in this database: database roles with a row of
+// rights in utilizatori. Adding creates the role with its password (or
+// makes a login another database of the program on the server made a user
+// of this one too, keeping his password); deleting drops it (or only takes
+// it from this database, when another still lets it in). Every role is a
+// plain clerk of the group below, never a superuser; the server's function
+// public.utilizator_aplicatie does the work, for administrators only.
 #include "shell/uAspect.h"
 
 #include <QLineEdit>
@@ -51,7 +53,7 @@ protected:
 
 private:
     bool EsteUtilizatorulCurent();
-    bool NumeSiParolaBune();
+    bool NumeSiParolaBune(bool cuParola);
     void AscundePanoul();
     void GolesteParolele();
 };

@@ -7,6 +7,7 @@
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/ModulDate.h"
+#include "shell/StareFirma.h"
 
 Tdm* dm = nullptr;
 TXMLDocument DocumentSetari;
@@ -157,6 +158,8 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*
 {
     dm = this;
     db = new TZConnection(this, QStringLiteral("db"));
+    // No statement of the program waits for another session without end.
+    AsteaptaMarginit(*db);
     CreeazaComponente();
     LeagaEvenimente();
     // The company chooser saves before any binding does this.

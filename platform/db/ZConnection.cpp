@@ -117,6 +117,20 @@ PGresult* runPipeline(PGconn* conn, const std::vector<QByteArray>& texts,
 
 QString trimmedMessage(const char* message) { return QString::fromUtf8(message).trimmed(); }
 
+// Whether a script begins, ends or marks a transaction in any of its
+// statements: run again, part of it could run twice.
+bool controlsTransaction(const QString& sql)
+{
+    static const QRegularExpression control(
+        QStringLiteral("^(?:\\s*(?:--[^\\n]*(?:\\n|$)|/\\*[\\s\\S]*?\\*/))*\\s*"
+                       "(begin|start|commit|end|rollback|abort|savepoint|release|prepare|set\\s+transaction)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : SplitStatements(sql))
+        if (control.match(statement).hasMatch())
+            return true;
+    return false;
+}
+
 // A default written as a constant ("0", "'abc'::text", "false"), in the
 // text the server would return for it.
 std::optional<QByteArray> constantDefaultOf(const QString& expr)
@@ -189,7 +203,8 @@ std::vector<std::pair<QByteArray, QByteArray>> TZConnection::Parameters() const
     add("client_encoding", ClientCodepage.isEmpty() ? QStringLiteral("UTF8") : ClientCodepage);
     add("application_name", QStringLiteral("kelbo"));
     // Dates come back as ISO text, which is what the datasets read.
-    add("options", QStringLiteral("-c DateStyle=ISO"));
+    add("options", QStringLiteral("-c DateStyle=ISO") +
+                       (LockWaitMs > 0 ? QStringLiteral(" -c lock_timeout=%1").arg(LockWaitMs) : QString()));
     return parameters;
 }
 
@@ -310,20 +325,37 @@ PGconn* TZConnection::RequireConnection()
     return conn_;
 }
 
-TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send)
+TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send, bool again)
 {
     PGconn* conn = RequireConnection();
     const bool inTransaction = InTransaction();
-    PGresult* raw = nullptr;
-    {
-        StatementCursor cursor;
-        raw = send(conn);
+    for (bool asked = false;;) {
+        PGresult* raw = nullptr;
+        {
+            StatementCursor cursor;
+            raw = send(conn);
+        }
+        if (PQstatus(conn) == CONNECTION_BAD && failed(raw)) {
+            PQclear(raw);
+            ConnectionLost(inTransaction);
+        }
+        const char* state = failed(raw) ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+        if (asked || !OnLockTimeout || !state || qstrcmp(state, "55P03") != 0)
+            return Checked(raw);
+        // The program's own refusal names what it would not wait for.
+        const char* source = PQresultErrorField(raw, PG_DIAG_SOURCE_FUNCTION);
+        const bool own = source && qstrcmp(source, "exec_stmt_raise") == 0;
+        const bool runAgain = again && !inTransaction && PQtransactionStatus(conn) == PQTRANS_IDLE;
+        try {
+            Checked(raw);
+        } catch (const EZSQLException& e) {
+            QString message = e.Message;
+            asked = true;
+            if (OnLockTimeout(message, own, runAgain) && runAgain)
+                continue;
+            throw EZSQLException(message, e.SQLState);
+        }
     }
-    if (PQstatus(conn) == CONNECTION_BAD && failed(raw)) {
-        PQclear(raw);
-        ConnectionLost(inTransaction);
-    }
-    return Checked(raw);
 }
 
 // Whether the statement ran before the connection broke is unknown, so it is
@@ -390,16 +422,19 @@ TPgResult TZConnection::Checked(PGresult* raw)
 TPgResult TZConnection::Execute(const QString& sql)
 {
     const QByteArray text = withoutNul(sql.toUtf8());
-    return Run([&text](PGconn* conn) { return PQexec(conn, text.constData()); });
+    return Run([&text](PGconn* conn) { return PQexec(conn, text.constData()); }, !controlsTransaction(sql));
 }
 
 TPgResult TZConnection::ExecuteParams(const QString& sql, const TPgParams& params)
 {
     const QByteArray text = withoutNul(sql.toUtf8());
     const std::vector<const char*> values = checkedValues(params);
-    return Run([&](PGconn* conn) {
-        return PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    });
+    return Run(
+        [&](PGconn* conn) {
+            return PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr,
+                                0);
+        },
+        true);
 }
 
 TPgRows TZConnection::ExecuteTable(const QString& sqlName)
@@ -410,6 +445,9 @@ TPgRows TZConnection::ExecuteTable(const QString& sqlName)
     std::shared_ptr<TCopiedRows> rows;
     bool malformed = false;
     TPgResult description = Run([&](PGconn* conn) -> PGresult* {
+        // Sent again after a wait for a lock: nothing of the first time.
+        rows.reset();
+        malformed = false;
         if (!PQsendQuery(conn, text.constData()))
             return nullptr;
         PGresult* kept = nullptr;
@@ -445,7 +483,7 @@ TPgRows TZConnection::ExecuteTable(const QString& sqlName)
             return nullptr;
         }
         return kept;
-    });
+    }, true);
     if (malformed)
         throw EZSQLException(QStringLiteral("The rows of %1 could not be read").arg(sqlName));
     return {std::move(description), std::move(rows)};
@@ -462,7 +500,10 @@ TPgResult TZConnection::ExecuteScript(const std::vector<TPgStatement>& statement
         texts.push_back(withoutNul(s.sql.toUtf8()));
         values.push_back(checkedValues(s.params));
     }
-    return Run([&](PGconn* conn) { return runPipeline(conn, texts, values); });
+    bool again = true;
+    for (const TPgStatement& s : statements)
+        again = again && !controlsTransaction(s.sql);
+    return Run([&](PGconn* conn) { return runPipeline(conn, texts, values); }, again);
 }
 
 int TZConnection::ExecuteDirect(const QString& sql) { return RowsAffectedOf(Execute(sql)); }

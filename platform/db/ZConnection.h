@@ -71,6 +71,10 @@ public:
     QString Database;
     QString Protocol = QStringLiteral("postgresql-8.1");  // kept for the settings; only PostgreSQL is spoken
     QString ClientCodepage = QStringLiteral("UTF8");
+    // The longest a statement of the session waits for a lock another
+    // session holds, in milliseconds (the session's lock_timeout, set when
+    // it is opened); 0 leaves the server's setting.
+    int LockWaitMs = 0;
 
     void Connect();
     // Starts opening a session with the settings as they are now, on a
@@ -117,6 +121,15 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // Told when a statement gave up waiting for a lock (SQLSTATE 55P03: the
+    // session's lock wait ran out, or the server's own refusal of a lock it
+    // would not wait for, `own` then). It may change the message the
+    // caller's error carries; returning true runs the statement once more,
+    // which is offered (`again`) only when nothing of it stayed behind: one
+    // statement, or a script without transaction control, outside a
+    // transaction.
+    std::function<bool(QString& message, bool own, bool again)> OnLockTimeout;
+
     // Runs inside the transaction of every post or delete that a dataset
     // applies through this connection, before its statements: raising
     // refuses the change (it is rolled back and the error reaches the
@@ -133,7 +146,7 @@ private:
     PGconn* RequireConnection();
     // Runs what `send` sends and checks its result; a connection that broke
     // under it is handled here.
-    TPgResult Run(const std::function<PGresult*(PGconn*)>& send);
+    TPgResult Run(const std::function<PGresult*(PGconn*)>& send, bool again = false);
     TPgResult Checked(PGresult* result);
     [[noreturn]] void ConnectionLost(bool inTransaction);
     void CloseHandle();

@@ -60,9 +60,12 @@ TEST_F(ActualizareCalcul, AFailedUpgradeIsReportedStopsTheChoiceAndLeavesTheOldF
         ActualizeazaSchema();
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul"));
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul:\n")))
+            << e.Message.toStdString();
     }
-    EXPECT_EQ(mesaje.Texts(), QStringList{"A intervenit o eroare la actualizarea functiilor de calcul"});
+    ASSERT_EQ(mesaje.Texts().size(), 1);
+    EXPECT_TRUE(mesaje.Texts()[0].startsWith(QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul:\n")))
+        << mesaje.Texts()[0].toStdString();
     EXPECT_EQ(Versiune(), QStringLiteral("veche"));
     EXPECT_TRUE(AreCalculStat());
 }
@@ -95,7 +98,11 @@ TEST_F(ActualizareCalcul, OnlyAnUpgradeWaitsForAnotherWorkstationsLockOnTheFunct
             ActualizeazaSchema();
         } catch (const Exception& e) {
             refuzat = true;
-            EXPECT_EQ(e.Message, QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul"));
+            // Who holds the upgrade is named: the server's superuser here.
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral(
+                "A intervenit o eroare la actualizarea functiilor de calcul:\nAceasta lucrare (functii_calcul) este "
+                "facuta chiar acum pe alt calculator de %1 (calculatorul ").arg(qEnvironmentVariable("PGUSER"))))
+                << e.Message.toStdString();
         }
         dm->db->ExecuteDirect(QStringLiteral("reset lock_timeout"));
         EXPECT_EQ(refuzat, caz.asteapta);

@@ -411,6 +411,50 @@ TEST_F(BancaDateDb, AGuestHoldingTheCompanyIsNamedEndedAndTheRestoreIsDone)
     }
 }
 
+// A clerk who holds a table of the company (a lock left open through any
+// client) keeps the backup waiting no longer than the program's wait for a
+// lock: the dump gives up, the backup is refused naming him (the
+// administrator, asked whether to end him, says no) and no archive is left.
+TEST_F(BancaDateDb, ABackupWaitsForAHeldTableABoundedTimeAndNamesWhoHoldsIt)
+{
+    const QString tine = QStringLiteral("tinator_%1").arg(QCoreApplication::applicationPid());
+    pg->exec(QStringLiteral("create role %1 login password 'parola tinator' in role kelbo_clerks; "
+                            "insert into utilizatori(nume, salarizare) values ('%1', true); "
+                            "select public.grupuri_utilizator('%1')")
+                 .arg(tine));
+    struct Sterge {
+        QString rol;
+        ~Sterge() { testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol); }
+    } sterge{tine};
+    TZConnection tinator;
+    tinator.HostName = QStringLiteral("127.0.0.1");
+    tinator.Port = qEnvironmentVariableIntValue("PGPORT");
+    tinator.User = tine;
+    tinator.Password = QStringLiteral("parola tinator");
+    tinator.Database = DatabaseName();
+    tinator.Connect();
+    tinator.ExecuteDirect(QStringLiteral("begin; lock table salarii0001.salarizare in access exclusive mode"));
+    db->Disconnect();
+    db->LockWaitMs = 300;
+    db->Connect();
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("a.kelbo"));
+    MessageScript mesaje;
+    mesaje.Answer(mrNo);
+    const QString eroare = Salveaza(arhiva);
+    const QString numit = tine + QStringLiteral(" (calculatorul 127.0.0.1, din ");
+    EXPECT_TRUE(eroare.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o "
+                                                 "deschidere de luna, o restaurare sau o preluare)! Asteptati sa se "
+                                                 "termine si incercati din nou.\nO folosesc:\n") +
+                                  numit))
+        << eroare.toStdString();
+    ASSERT_EQ(mesaje.Log().size(), 1u);
+    EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + numit))
+        << mesaje.Log().front().text.toStdString();
+    EXPECT_FALSE(QFile::exists(arhiva));
+    EXPECT_EQ(QByteArray(PQgetvalue(tinator.Execute(QStringLiteral("select 1")).get(), 0, 0)), QByteArray("1"));
+}
+
 TEST_F(BancaDateDb, AConnectionKilledHalfWayLeavesTheCompanyAsItWas)
 {
     // Enough rows for several requests (each about 4 MB).

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <vector>
 
 class ConnectionTest : public DbFixture {};
 
@@ -371,6 +372,77 @@ TEST_F(ConnectionLossTest, NothingOfABrokenTransactionRunsOutsideIt)
     insert(6);
     EXPECT_EQ(Scalar(QStringLiteral("select string_agg(a::text, ',' order by a) from salarii0001.cl_tx")),
               QStringLiteral("4,6"));
+}
+
+// A session waits for another session's lock no longer than LockWaitMs.
+// What gave up is told to OnLockTimeout, which may change the message the
+// caller's error carries; asked to, a statement that left nothing behind
+// (one statement outside a transaction) runs again, while one inside a
+// transaction, or a script that ends a transaction of its own, is only
+// refused. The program's own refusal of a lock (a function raising
+// lock_not_available) is told as its own.
+TEST_F(ConnectionTest, AWaitForALockEndsAndRunsAgainOnlyWhenNothingStayedBehind)
+{
+    Sql(QStringLiteral("create table if not exists conn_blocare(a int)"));
+    TZConnection c;
+    c.Database = DatabaseName();
+    c.LockWaitMs = 200;
+    c.Connect();
+    EXPECT_EQ(QByteArray(PQgetvalue(c.Execute(QStringLiteral("show lock_timeout")).get(), 0, 0)), QByteArray("200ms"));
+    testsupport::PgConn tine(DatabaseName());
+    const auto ia = [&] { tine.exec(QStringLiteral("begin; lock table conn_blocare in access exclusive mode")); };
+    struct Apel {
+        QString mesaj;
+        bool propriu, dinNou;
+    };
+    std::vector<Apel> apeluri;
+    c.OnLockTimeout = [&](QString& mesaj, bool propriu, bool dinNou) {
+        apeluri.push_back({mesaj, propriu, dinNou});
+        mesaj = QStringLiteral("tinut de altcineva");
+        if (dinNou && !propriu)
+            tine.exec(QStringLiteral("rollback"));
+        return !propriu;
+    };
+    const auto refuz = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EZSQLException& e) {
+            EXPECT_EQ(e.SQLState, QStringLiteral("55P03"));
+            return e.Message;
+        }
+        return QStringLiteral("<nerefuzat>");
+    };
+    // A lone statement: run again once the holder has let go.
+    ia();
+    EXPECT_EQ(PQntuples(c.ExecuteParams(QStringLiteral("select * from conn_blocare"), {}).get()), 0);
+    ASSERT_EQ(apeluri.size(), 1u);
+    EXPECT_TRUE(apeluri[0].dinNou);
+    EXPECT_FALSE(apeluri[0].propriu);
+    EXPECT_TRUE(apeluri[0].mesaj.contains(QStringLiteral("lock timeout"))) << apeluri[0].mesaj.toStdString();
+    // Inside a transaction: refused with the answer's message.
+    ia();
+    c.StartTransaction();
+    EXPECT_EQ(refuz([&] { c.Execute(QStringLiteral("select * from conn_blocare")); }),
+              QStringLiteral("tinut de altcineva"));
+    c.Rollback();
+    ASSERT_EQ(apeluri.size(), 2u);
+    EXPECT_FALSE(apeluri[1].dinNou);
+    // A script that ends a transaction of its own.
+    EXPECT_EQ(refuz([&] { c.Execute(QStringLiteral("insert into conn_blocare values (1); commit")); }),
+              QStringLiteral("tinut de altcineva"));
+    ASSERT_EQ(apeluri.size(), 3u);
+    EXPECT_FALSE(apeluri[2].dinNou);
+    tine.exec(QStringLiteral("rollback"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from conn_blocare")), QStringLiteral("0"));
+    // The program's own refusal.
+    EXPECT_EQ(refuz([&] {
+                  c.Execute(QStringLiteral("do $$ begin raise exception 'ocupat' using errcode = 'lock_not_available'; "
+                                           "end $$"));
+              }),
+              QStringLiteral("tinut de altcineva"));
+    ASSERT_EQ(apeluri.size(), 4u);
+    EXPECT_TRUE(apeluri[3].propriu);
+    EXPECT_EQ(apeluri[3].mesaj, QStringLiteral("ocupat"));
 }
 
 // libpq reads a value up to its first NUL: such a value would be saved cut

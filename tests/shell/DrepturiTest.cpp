@@ -2,7 +2,7 @@
 // every operation, the same operations tried on the server by each kind's
 // own role (refused where the program refuses), and the windows' buttons
 // pressed by a program connected as that role.
-#include "ShellDb.h"
+#include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
@@ -79,45 +79,30 @@ TEST(Drepturi, EachOperationForEachKindOfLogin)
     EXPECT_TRUE(Permis(d, Operatie::MeniuAvans));
 }
 
-class DrepturiRoluri : public ShellDb {
+class DrepturiRoluri : public FirmaCuFeluri {
 protected:
     void SetUp() override
     {
-        ShellDb::SetUp();
-        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        FirmaCuFeluri::SetUp();
         if (HasFatalFailure())
             return;
         for (int f = 0; f < kFeluri; ++f) {
             roluri[f] = utilizatori->rol[f];
             parole[f] = utilizatori->parola[f];
         }
-        // A person with his month row, for the statements to reach.
-        pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
-        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1)");
+        // The person's month row, for the statements to reach.
         pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 1, 2012)");
         pg->exec("select setval('salarii0001.personal_id_seq', 10), setval('salarii0001.sectii_id_seq', 10)");
-    }
-    void TearDown() override
-    {
-        ShellDb::TearDown();
-        utilizatori.reset();
     }
 
     // The program started again as that kind's role, with the rights the
     // start-up reads from its row.
     void PornesteCa(Fel f)
     {
-        delete dmFluturas;
-        delete extra_dm;
-        delete dm;
-        new Tdm(nullptr);
-        new Textra_dm(nullptr);
-        new TdmFluturas(nullptr);
-        dm->db->Database = DatabaseName();
+        ModuleNoi(DatabaseName());
         ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[f], parole[f]));
     }
 
-    std::unique_ptr<UtilizatoriFeluri> utilizatori;
     QString roluri[kFeluri];
     QString parole[kFeluri];
 };
@@ -445,12 +430,14 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
             testsupport::PgConn(QStringLiteral("postgres")).exec("DROP ROLE IF EXISTS " + rol);
         }
     } sterge{DatabaseName(), strain};
+    const QString personal = pg->scalar("select quote_ident(public.grup_kelbo('personal'))");
+    const QString salarizare = pg->scalar("select quote_ident(public.grup_kelbo('salarizare'))");
     pg->exec(QStringLiteral(
-        "grant insert, update, delete on salarii0001.salarizare, salarii0001.persoaneretineri to kelbo_personal;"
-        "grant delete on salarii0001.tichete, salarii0001.concediimedicale, salarii0001.prezenta to kelbo_personal;"
-        "grant update on salarii0001.personal to kelbo_salarizare;"
+        "grant insert, update, delete on salarii0001.salarizare, salarii0001.persoaneretineri to %3;"
+        "grant delete on salarii0001.tichete, salarii0001.concediimedicale, salarii0001.prezenta to %3;"
+        "grant update on salarii0001.personal to %4;"
         "grant update (versiune_major, versiune_minor, versiune_text) on public.scheme_salarii "
-        "to kelbo_salarizare, kelbo_personal;"
+        "to %4, %3;"
         "grant all on salarii0001.salarizare to public;"
         "grant truncate on salarii0001.personal to %1;"
         "grant update on public.sarbatori to %1;"
@@ -462,8 +449,10 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         "alter default privileges for role kelbo_owner grant all on tables to public;"
         "alter default privileges for role kelbo_owner grant all on sequences to %2;"
         "alter default privileges for role kelbo_owner in schema salarii0001 grant all on tables to %1;"
+        "alter default privileges for role kelbo_role_admin grant all on tables to public;"
+        "alter default privileges for role kelbo_role_admin grant execute on routines to %2;"
         "grant execute on function public.stare_noua_firma(text) to %2;")
-                 .arg(strain, vizitator));
+                 .arg(strain, vizitator, personal, salarizare));
     struct Incercare {
         const char* ce;
         QString rol, parola;
@@ -612,24 +601,29 @@ TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.personal where id = 1"), QStringLiteral("1"));
 }
 
-// The users window gives each kind the server's group of its work, and
-// takes it back when the rights change.
+// The users window gives each kind the server's group of its work in this
+// database, and its group of users, and takes the work's back when the
+// rights change. (The database's own groups are named after it: shown here
+// without that prefix.)
 TEST_F(DrepturiRoluri, TheUsersRightsAreTheirGroupsOnTheServer)
 {
-    const QString grupuri = "select coalesce(string_agg(g.rolname, ' ' order by g.rolname), '-') from pg_auth_members a "
-                            "join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
-                            "where m.rolname = $1 and g.rolname like 'kelbo\\_%'";
-    const char* asteptat[kFeluri] = {"kelbo_administrare kelbo_clerks", "kelbo_clerks kelbo_personal",
-                                     "kelbo_clerks kelbo_salarizare", "kelbo_clerks", "kelbo_clerks"};
+    const QString grupuri =
+        "select coalesce(string_agg(n.grup, ' ' order by n.grup), '-') from pg_auth_members a "
+        "join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
+        "cross join lateral (select replace(g.rolname, public.grup_kelbo(''), '') as grup) n "
+        "where m.rolname = $1 and g.rolname like 'kelbo\\_%'";
+    const char* asteptat[kFeluri] = {"administrare kelbo_clerks utilizatori", "kelbo_clerks personal utilizatori",
+                                     "kelbo_clerks salarizare utilizatori", "kelbo_clerks utilizatori",
+                                     "kelbo_clerks utilizatori"};
     for (int f = 0; f < kFeluri; ++f)
         EXPECT_EQ(pg->scalar(grupuri, {roluri[f]}), QString::fromLatin1(asteptat[f])) << kNumeFel[f];
     // A payroll clerk made a guest keeps only the reading.
     pg->scalar("select public.utilizator_aplicatie('modifica', $1, null, false, true, false, true)",
                {roluri[Salarizare]});
-    EXPECT_EQ(pg->scalar(grupuri, {roluri[Salarizare]}), QStringLiteral("kelbo_clerks"));
+    EXPECT_EQ(pg->scalar(grupuri, {roluri[Salarizare]}), QStringLiteral("kelbo_clerks utilizatori"));
     pg->scalar("select public.utilizator_aplicatie('modifica', $1, null, false, false, true, false)",
                {roluri[Nimic]});
-    EXPECT_EQ(pg->scalar(grupuri, {roluri[Nimic]}), QStringLiteral("kelbo_clerks kelbo_personal"));
+    EXPECT_EQ(pg->scalar(grupuri, {roluri[Nimic]}), QStringLiteral("kelbo_clerks personal utilizatori"));
 }
 
 // The windows' buttons, pressed in a program connected as each kind's

@@ -3,13 +3,20 @@
 // company names who holds it and the administrator ends those of the
 // program's users; the works' locks are taken only by who does the work,
 // and a wait for one ends, naming who holds it.
-#include "ShellDb.h"
+#include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/sys/System.h"
 #include "shell/Legare.h"
 #include "shell/StareFirma.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace tabel_drepturi;
 
@@ -17,32 +24,15 @@ namespace {
 
 const QString kFirma = QStringLiteral("salarii0001");
 
-class OcupareFirma : public ShellDb {
+class OcupareFirma : public FirmaCuFeluri {
 protected:
     void SetUp() override
     {
-        ShellDb::SetUp();
-        utilizatori = std::make_unique<UtilizatoriFeluri>(*pg);
+        FirmaCuFeluri::SetUp();
         if (HasFatalFailure())
             return;
-        pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1)");
-        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1)");
-        const QStringList luna = pg->rows("select luna, anul from scheme_salarii where nume = 'salarii0001'").value(0);
-        ASSERT_EQ(luna.size(), 2);
-        lunaFirmei = luna[0];
-        anulFirmei = luna[1];
         pg->exec(QStringLiteral("insert into salarii0001.salarizare(idpers, luna, anul) values (1, %1, %2)")
                      .arg(lunaFirmei, anulFirmei));
-    }
-    void TearDown() override
-    {
-        ShellDb::TearDown();
-        utilizatori.reset();
-    }
-
-    std::unique_ptr<Sesiune> SesiuneCa(Fel f)
-    {
-        return std::make_unique<Sesiune>(DatabaseName(), utilizatori->rol[f], utilizatori->parola[f]);
     }
 
     // The program as the administrator, on salarii0001.
@@ -51,9 +41,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             AlegeFirmaCa(utilizatori->rol[Administrator], utilizatori->parola[Administrator]));
     }
-
-    std::unique_ptr<UtilizatoriFeluri> utilizatori;
-    QString lunaFirmei, anulFirmei;
 };
 
 // The start of the change in a transaction of the program's, undone after.
@@ -244,32 +231,53 @@ TEST_F(OcupareFirma, OnlyALoginDoingTheWorkTakesItsLock)
 
 // A payroll clerk who keeps the month's attendance sheet open: the
 // program's wait for it ends (here after the wait the session asks for),
-// naming him; once he is done, the program takes the lock.
+// naming him, and the administrator is asked whether to end him. Answered
+// no, his session goes on, and once he is done the program takes the lock;
+// yes, his session ends (the work is then to be done again) and the lock
+// is the program's.
 TEST_F(OcupareFirma, AWaitForAWorksLockEndsNamingWhoHoldsIt)
 {
     ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
     const QString cheie = QString::number(dm->AnulCurent * 100 + dm->LunaCurenta);
-    auto tine = SesiuneCa(Salarizare);
-    ASSERT_EQ(tine->Stare(QStringLiteral("begin; select public.blocheaza_lucrare('salarii0001', 'prezenta', %1)")
-                              .arg(cheie)),
-              QString());
     dm->db->ExecuteDirect(QStringLiteral("set kelbo.asteptare_lucrare_ms = 300"));
-    QString eroare;
-    {
-        TransactionGuard tranzactie(*dm->db);
-        try {
-            BlocheazaLunaFirmei(QStringLiteral("prezenta"));
-        } catch (const EZSQLException& e) {
-            eroare = e.Message;
+    for (const int raspuns : {mrNo, mrYes}) {
+        SCOPED_TRACE(raspuns == mrYes ? "da" : "nu");
+        auto tine = SesiuneCa(Salarizare);
+        ASSERT_EQ(tine->Stare(QStringLiteral("begin; select public.blocheaza_lucrare('salarii0001', 'prezenta', %1)")
+                                  .arg(cheie)),
+                  QString());
+        QString eroare;
+        {
+            MessageScript mesaje;
+            mesaje.Answer(raspuns);
+            TransactionGuard tranzactie(*dm->db);
+            try {
+                BlocheazaLunaFirmei(QStringLiteral("prezenta"));
+            } catch (const EZSQLException& e) {
+                eroare = e.Message;
+            }
+            ASSERT_EQ(mesaje.Log().size(), 1u);
+            EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") +
+                                                            utilizatori->rol[Salarizare] +
+                                                            QStringLiteral(" (calculatorul 127.0.0.1, din ")))
+                << mesaje.Log().front().text.toStdString();
         }
+        if (raspuns == mrNo) {
+            const QString inceput =
+                QStringLiteral("Aceasta lucrare (prezenta) este facuta chiar acum pe alt calculator de ") +
+                utilizatori->rol[Salarizare] + QStringLiteral(" (calculatorul 127.0.0.1, din ");
+            EXPECT_TRUE(eroare.contains(inceput)) << eroare.toStdString();
+            EXPECT_TRUE(eroare.contains(QStringLiteral(")! Incercati din nou dupa ce se termina.")))
+                << eroare.toStdString();
+            ASSERT_EQ(tine->Stare("commit"), QString());
+        } else {
+            EXPECT_EQ(eroare, QStringLiteral("Sesiunile care tineau firma au fost inchise. Operatia nu a fost "
+                                             "efectuata, reluati-o!"));
+            EXPECT_EQ(tine->Valoare("select 1"), QString());
+        }
+        TransactionGuard tranzactie(*dm->db);
+        EXPECT_NO_THROW(BlocheazaLunaFirmei(QStringLiteral("prezenta")));
     }
-    const QString inceput = QStringLiteral("Aceasta lucrare (prezenta) este facuta chiar acum pe alt calculator de ") +
-                            utilizatori->rol[Salarizare] + QStringLiteral(" (calculatorul 127.0.0.1, din ");
-    EXPECT_TRUE(eroare.contains(inceput)) << eroare.toStdString();
-    EXPECT_TRUE(eroare.contains(QStringLiteral(")! Incercati din nou dupa ce se termina."))) << eroare.toStdString();
-    ASSERT_EQ(tine->Stare("commit"), QString());
-    TransactionGuard tranzactie(*dm->db);
-    EXPECT_NO_THROW(BlocheazaLunaFirmei(QStringLiteral("prezenta")));
 }
 
 // An older database where everybody, or a guest, was given the server's
@@ -294,6 +302,467 @@ TEST_F(OcupareFirma, TheAdvisoryLocksGivenOnAnOlderDatabaseGo)
     ASSERT_EQ(reusite(), 2);
     testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(reusite(), 0);
+}
+
+// What a wait that gave up tells: who holds the company, and to an
+// administrator who may end every one of them, the question.
+const QString kOcupata = QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o deschidere de "
+                                        "luna, o restaurare sau o preluare)! Asteptati sa se termine si incercati din "
+                                        "nou.\nO folosesc:\n");
+const QString kIntrebare = QStringLiteral("Firma este folosita chiar acum de:\n");
+const QString kSfarsitIntrebare =
+    QStringLiteral("\n\nInchideti sesiunile lor (lucrul nesalvat al lor se pierde) si continuati?");
+const QString kInchise =
+    QStringLiteral("Sesiunile care tineau firma au fost inchise. Operatia nu a fost efectuata, reluati-o!");
+
+// Cancels the program's statement once it has run past `ms`: a wait with no
+// end is told as a failure, not sat out.
+class Paznic {
+public:
+    Paznic(int pid, int ms)
+        : fir_([this, pid, ms] {
+              std::unique_lock<std::mutex> l(m_);
+              if (!cv_.wait_for(l, std::chrono::milliseconds(ms), [this] { return gata_; })) {
+                  depasit_ = true;
+                  testsupport::PgConn(QStringLiteral("postgres"))
+                      .exec(QStringLiteral("select pg_cancel_backend(%1)").arg(pid));
+              }
+          })
+    {
+    }
+    ~Paznic()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            gata_ = true;
+        }
+        cv_.notify_all();
+        fir_.join();
+    }
+    Paznic(const Paznic&) = delete;
+    Paznic& operator=(const Paznic&) = delete;
+    bool Depasit() const { return depasit_; }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool gata_ = false;
+    std::atomic<bool> depasit_{false};
+    std::thread fir_;
+};
+
+// A login as a message names him: "login (calculatorul 127.0.0.1, din ".
+QString Numit(const QString& rol) { return rol + QStringLiteral(" (calculatorul 127.0.0.1, din "); }
+
+// A clerk who locks a table he writes, through any client, and leaves his
+// transaction open: the choice of the company waits for him no longer than
+// the program's wait for a lock (here a short one). Whoever chooses is told
+// who holds the company; the administrator is asked whether to end him:
+// answered no, the choice is refused naming him and his session goes on;
+// yes, his session ends and the choice goes on.
+TEST_F(OcupareFirma, AClerksTableLockEndsTheChoiceNamingHimAndTheAdministratorEndsHim)
+{
+    struct Caz {
+        const char* ce;
+        Fel cine;
+        const char* sql;
+    } cazuri[] = {
+        {"salarizarea tine lunile", Salarizare, "lock table salarii0001.salarizare in access exclusive mode"},
+        {"personalul tine salariatii", Personal, "lock table salarii0001.personal in access exclusive mode"},
+    };
+    struct Alegere {
+        Fel cine;
+        int raspuns;
+    } alegeri[] = {{Vizitator, mrNo}, {Salarizare, mrNo}, {Administrator, mrNo}, {Administrator, mrYes}};
+    for (const Caz& c : cazuri)
+        for (const Alegere& a : alegeri) {
+            SCOPED_TRACE(std::string(c.ce) + " / alege " + kNumeFel[a.cine] + (a.raspuns == mrYes ? " / da" : ""));
+            auto tine = SesiuneCa(c.cine);
+            ASSERT_EQ(tine->Stare(QStringLiteral("begin; ") + QString::fromLatin1(c.sql)), QString());
+            dm->db->LockWaitMs = 300;
+            ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[a.cine], utilizatori->parola[a.cine]));
+            Firma(kFirma);
+            MessageScript mesaje;
+            mesaje.Answer(a.raspuns);
+            QString eroare;
+            bool ales = false;
+            {
+                const Paznic paznic(PQbackendPID(dm->db->Handle()), 15000);
+                try {
+                    ales = AlegeFirma();
+                } catch (const Exception& e) {
+                    eroare = e.Message;
+                }
+                EXPECT_FALSE(paznic.Depasit()) << "waited past the deadline";
+            }
+            const QString numit = Numit(utilizatori->rol[c.cine]);
+            if (a.cine == Administrator) {
+                ASSERT_EQ(mesaje.Log().size(), 1u);
+                EXPECT_TRUE(mesaje.Log().front().text.startsWith(kIntrebare + numit))
+                    << mesaje.Log().front().text.toStdString();
+                EXPECT_TRUE(mesaje.Log().front().text.endsWith(kSfarsitIntrebare));
+            } else {
+                EXPECT_EQ(mesaje.Log().size(), 0u);
+            }
+            if (a.raspuns == mrYes) {
+                EXPECT_TRUE(ales) << eroare.toStdString();
+                EXPECT_EQ(tine->Valoare("select 1"), QString()) << "his session goes on";
+            } else {
+                EXPECT_FALSE(ales);
+                EXPECT_TRUE(eroare.startsWith(kOcupata + numit)) << eroare.toStdString();
+                EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1"));
+            }
+        }
+}
+
+// After a release, the company's calculation functions (and a step of its
+// tables) are of an older version. Only an administrator brings them up to
+// date: any other kind is refused the server's functions, holding nothing
+// afterwards, and choosing the company is told an administrator must do it
+// first. An administrator who leaves the upgrade open holds it: another
+// workstation's choice waits for him a bounded time, names him and,
+// answered yes, ends his session; the next choice brings the functions up
+// to date.
+TEST_F(OcupareFirma, OnlyAnAdministratorUpgradesAndAHeldUpgradeIsNamedAndEnded)
+{
+    const QString pas = pg->scalar("select salarii0001.versiune_tabele()");
+    const auto vechi = [&] {
+        pg->exec("create or replace function salarii0001.versiune_calcul() returns text language sql immutable "
+                 "return 'veche'");
+        pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
+                                "language sql immutable return %1").arg(pas.toInt() - 1));
+    };
+    vechi();
+    const QStringList apeluri = {QStringLiteral("select public.actualizeaza_functii_calcul('salarii0001')"),
+                                 QStringLiteral("select public.pas_firma('salarii0001', %1)").arg(pas)};
+    for (const QString& apel : apeluri) {
+        const QString cine = Cine([&](Fel f) {
+            auto s = SesiuneCa(f);
+            s->Stare("begin");
+            const bool reusit = s->Stare(apel).isEmpty();
+            if (!reusit)
+                EXPECT_EQ(s->Stare("rollback; select 1"), QString());
+            else
+                s->Stare("rollback");
+            return reusit;
+        });
+        EXPECT_EQ(cine, QStringLiteral("A----")) << apel.toStdString();
+    }
+    // A refused call holds nothing the program waits for.
+    {
+        auto vizitator = SesiuneCa(Vizitator);
+        vizitator->Stare("begin");
+        vizitator->Stare(apeluri[0]);
+        dm->db->LockWaitMs = 300;
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Administrator],
+                                                      utilizatori->parola[Administrator]));
+        Firma(kFirma);
+        MessageScript mesaje;
+        EXPECT_TRUE(AlegeFirma());
+        EXPECT_EQ(mesaje.Log().size(), 0u) << mesaje.Texts().join(u'|').toStdString();
+        EXPECT_EQ(pg->scalar("select salarii0001.versiune_calcul() = public.versiune_functii_calcul()"),
+                  QStringLiteral("t"));
+    }
+    vechi();
+    {
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Salarizare],
+                                                      utilizatori->parola[Salarizare]));
+        Firma(kFirma);
+        MessageScript mesaje;
+        EXPECT_THROW(AlegeFirma(), Exception);
+        EXPECT_EQ(mesaje.Texts(), QStringList{QStringLiteral("Datele firmei trebuie aduse la versiunea %1.%2 de un "
+                                                             "administrator al programului inainte de a se putea "
+                                                             "lucra in ea!")
+                                                  .arg(ProgramVersionMajor())
+                                                  .arg(ProgramVersionMinor())});
+        EXPECT_EQ(pg->scalar("select salarii0001.versiune_calcul()"), QStringLiteral("veche"));
+    }
+    // An administrator's upgrade left open.
+    auto tine = SesiuneCa(Administrator);
+    ASSERT_EQ(tine->Valoare("begin; select public.actualizeaza_functii_calcul('salarii0001')"), QStringLiteral("t"));
+    const QString eroare = QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul:\n");
+    for (const int raspuns : {mrNo, mrYes}) {
+        SCOPED_TRACE(raspuns == mrYes ? "da" : "nu");
+        ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Administrator],
+                                                      utilizatori->parola[Administrator]));
+        Firma(kFirma);
+        MessageScript mesaje;
+        mesaje.Answer(raspuns);
+        {
+            const Paznic paznic(PQbackendPID(dm->db->Handle()), 15000);
+            EXPECT_THROW(AlegeFirma(), Exception);
+            EXPECT_FALSE(paznic.Depasit()) << "waited past the deadline";
+        }
+        ASSERT_EQ(mesaje.Log().size(), 2u) << mesaje.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(mesaje.Log()[0].text.startsWith(kIntrebare + Numit(utilizatori->rol[Administrator])))
+            << mesaje.Log()[0].text.toStdString();
+        if (raspuns == mrNo) {
+            EXPECT_TRUE(mesaje.Log()[1].text.startsWith(
+                eroare + QStringLiteral("Aceasta lucrare (functii_calcul) este facuta chiar acum pe alt calculator "
+                                        "de ") + Numit(utilizatori->rol[Administrator])))
+                << mesaje.Log()[1].text.toStdString();
+            EXPECT_TRUE(mesaje.Log()[1].text.endsWith(QStringLiteral(")! Incercati din nou dupa ce se termina.")));
+            EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(mesaje.Log()[1].text, eroare + kInchise);
+            EXPECT_EQ(tine->Valoare("select 1"), QString());
+        }
+    }
+    Firma(kFirma);
+    EXPECT_TRUE(AlegeFirma());
+    EXPECT_EQ(pg->scalar("select salarii0001.versiune_calcul() = public.versiune_functii_calcul()"),
+              QStringLiteral("t"));
+}
+
+// Among the holders of the company, one the administrator may not end (the
+// server's superuser): ending the others would not free it, so he is not
+// asked; the refusal names them all.
+TEST_F(OcupareFirma, AHolderTheAdministratorMayNotEndIsNamedWithoutAQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
+    testsupport::PgConn superuser(DatabaseName());
+    superuser.exec("begin; lock table salarii0001.personal in row exclusive mode");
+    auto clerk = SesiuneCa(Salarizare);
+    ASSERT_EQ(clerk->Stare("begin; update salarii0001.salarizare set stimulente = 0 where false"), QString());
+    MessageScript mesaje;
+    const QString eroare = IncepeSiAnuleaza(false);
+    EXPECT_EQ(mesaje.Log().size(), 0u) << mesaje.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(eroare.contains(QStringLiteral("\nO folosesc:\n") + superuser.scalar("select session_user") +
+                                QStringLiteral(" (calculatorul ")))
+        << eroare.toStdString();
+    EXPECT_TRUE(eroare.contains(u'\n' + Numit(utilizatori->rol[Salarizare]))) << eroare.toStdString();
+    EXPECT_EQ(clerk->Valoare("select 1"), QStringLiteral("1"));
+    superuser.exec("rollback");
+}
+
+// A payroll clerk who holds a work's lock (the month's attendance sheet,
+// left open) is among the holders of the company, whom the administrator
+// ends through the server's function.
+TEST_F(OcupareFirma, AClerkHoldingAWorksLockIsEndedByTheAdministrator)
+{
+    auto tine = SesiuneCa(Salarizare);
+    ASSERT_EQ(tine->Stare(QStringLiteral("begin; select public.blocheaza_lucrare('salarii0001', 'prezenta', 201201)")),
+              QString());
+    auto admin = SesiuneCa(Administrator);
+    EXPECT_EQ(admin->Valoare(QStringLiteral("select descriere from public.ocupanti_firma('salarii0001', true)")), "");
+    EXPECT_TRUE(admin->Valoare(QStringLiteral("select descriere from public.ocupanti_blocare('salarii0001')"))
+                    .startsWith(Numit(utilizatori->rol[Salarizare])));
+    EXPECT_EQ(admin->Valoare(QStringLiteral("select public.inchide_sesiuni_firma('salarii0001', array[%1])")
+                                 .arg(tine->Pid())),
+              QStringLiteral("1"));
+    EXPECT_EQ(tine->Valoare("select 1"), QString());
+}
+
+// A deduction line written by the payroll clerk while the personnel clerk
+// deletes its deduction, each in a transaction of his own: whichever comes
+// first, no line is left naming a deduction that is gone. The line first:
+// the deletion waits for it and is refused with the editor's message; the
+// deletion first: the line waits for it and is refused.
+TEST_F(OcupareFirma, ADeductionLineAndItsDeductionsDeletionNeverLeaveALineWithoutIt)
+{
+    pg->exec("insert into salarii0001.retineri(id, denumire) values (1, 'R1'), (2, 'R2')");
+    const QString linie = QStringLiteral("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, "
+                                         "suma) values (1, %1, %2, %3, 5)");
+    const QString orfane = QStringLiteral("select count(*) from salarii0001.persoaneretineri l where not exists "
+                                          "(select 1 from salarii0001.retineri r where r.id = l.idretinere)");
+    auto salarizare = SesiuneCa(Salarizare);
+    auto personal = SesiuneCa(Personal);
+    // The line first.
+    ASSERT_EQ(salarizare->Stare(QStringLiteral("begin; ") + linie.arg(1).arg(lunaFirmei, anulFirmei)), QString());
+    ASSERT_TRUE(personal->Trimite(QStringLiteral("delete from salarii0001.retineri where id = 1")));
+    EXPECT_TRUE(testsupport::WaitForLockWaiter(salarizare->Pid(), [] { return false; }));
+    ASSERT_EQ(salarizare->Stare("commit"), QString());
+    EXPECT_EQ(personal->MesajTrimis(),
+              QStringLiteral("Retinerea este folosita la salariati si nu poate fi stearsa !!!"));
+    // The deletion first.
+    ASSERT_EQ(personal->Stare("begin; delete from salarii0001.retineri where id = 2"), QString());
+    ASSERT_TRUE(salarizare->Trimite(linie.arg(2).arg(lunaFirmei, anulFirmei)));
+    EXPECT_TRUE(testsupport::WaitForLockWaiter(personal->Pid(), [] { return false; }));
+    ASSERT_EQ(personal->Stare("commit"), QString());
+    EXPECT_EQ(salarizare->MesajTrimis(), QStringLiteral("Retinerea nu mai exista: a fost stearsa pe alt calculator!"));
+    EXPECT_EQ(pg->scalar(orfane), QStringLiteral("0"));
+}
+
+// Every lock a login of each kind can take, held through a client of its
+// own in a transaction left open: every table it may lock, in each mode in
+// turn (all of them at once), and each of the server's functions it may
+// call. Against each, the program's main paths as the administrator works
+// them: a save of a person and of a month row, a calculation, a report,
+// the company's upgrade and its choice. None waits past the program's wait
+// for a lock; each that gives up names who holds the company (the
+// administrator's question, answered no, names him too).
+TEST_F(OcupareFirma, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
+{
+    pg->exec("set lock_timeout = '5s'");
+    pg->exec(QStringLiteral("insert into salarii0001.parametri(luna, anul, salminim, salmediu, procentcasangajat, "
+                            "procentcassangajat, procentsomajangajat, procentimpozit) "
+                            "values (%1, %2, 700, 2117, 10.5, 5.5, 0.5, 16)")
+                 .arg(lunaFirmei, anulFirmei));
+    dm->db->LockWaitMs = 200;
+    ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
+    const QString cheie = QString::number(dm->AnulCurent * 100 + dm->LunaCurenta);
+    const QString idFirma = pg->scalar("select id from scheme_salarii where nume = 'salarii0001'");
+    const auto invecheste = [&] {
+        pg->exec("create or replace function salarii0001.versiune_calcul() returns text language sql immutable "
+                 "return 'veche'");
+    };
+    const auto alege = [&] {
+        Firma(kFirma);
+        AlegeFirma();
+    };
+    int numar = 0;
+    struct Drum {
+        const char* ce;
+        std::function<void()> fa;
+        std::function<void()> inainte = {};
+    };
+    const std::vector<Drum> drumuri = {
+        {"salvarea unui salariat",
+         [&] {
+             TZTable* p = dm->tPersonal;
+             if (!p->Locate(QStringLiteral("id"), {1}))
+                 return;  // gone with the holder's deletion, which the program cannot see yet
+             p->Edit();
+             p->FieldByName(QStringLiteral("nume")).SetAsString(QStringLiteral("ION %1").arg(++numar));
+             p->Post();
+         }},
+        {"salvarea lunii",
+         [&] {
+             TZQuery* q = dm->qSalarizare;
+             q->Close();
+             q->ParamByName(QStringLiteral("idsectie")).SetAsInteger(1);
+             q->Open();
+             if (!q->Locate(QStringLiteral("idpers"), {1}))
+                 return;
+             q->Edit();
+             q->FieldByName(QStringLiteral("orelucrate")).SetAsInteger(100 + ++numar % 50);
+             q->Post();
+         }},
+        {"calculul",
+         [&] {
+             dm->db->ExecuteParams(QStringLiteral("select count(*) from salarii0001.calcul_stat(0, $1, $2, 0, 0, 1)"),
+                                   {lunaFirmei.toUtf8(), anulFirmei.toUtf8()});
+         }},
+        {"raportul",
+         [&] {
+             dm->db->Execute(QStringLiteral("select count(*) from salarii0001.personal p join salarii0001.salarizare s "
+                                            "on s.idpers = p.id join public.scheme_salarii f "
+                                            "on f.nume = 'salarii0001'"));
+         }},
+        {"actualizarea", alege, invecheste},
+        {"alegerea", alege},
+    };
+    // Runs every path against what `tine` makes a session hold (null: it
+    // could hold nothing), each with a holder of its own; `rol` holds it.
+    int incercate = 0;
+    const auto incearca = [&](const std::function<std::unique_ptr<Sesiune>()>& tine, const QString& rol,
+                              const QString& ce) {
+        for (const Drum& d : drumuri) {
+            SCOPED_TRACE(ce.toStdString() + " / " + d.ce);
+            if (!FirmaLegata()) {
+                const MessageScript liniste;
+                alege();
+            }
+            if (d.inainte)
+                d.inainte();
+            const std::unique_ptr<Sesiune> tinut = tine();
+            if (!tinut)
+                return;
+            ++incercate;
+            MessageScript mesaje;
+            for (int i = 0; i < 20; ++i)
+                mesaje.Answer(mrNo);
+            QString eroare;
+            bool depasit = false;
+            {
+                const Paznic paznic(PQbackendPID(dm->db->Handle()), 15000);
+                try {
+                    d.fa();
+                } catch (const Exception& e) {
+                    eroare = e.Message;
+                }
+                depasit = paznic.Depasit();
+            }
+            EXPECT_FALSE(depasit) << "waited past the deadline: " << eroare.toStdString();
+            // A refused save leaves its row as it was read.
+            for (TDataSet* ds : std::initializer_list<TDataSet*>{dm->tPersonal, dm->qSalarizare})
+                if (ds->Active() && ds->State() != dsBrowse)
+                    ds->Cancel();
+            QStringList spuse = mesaje.Texts();
+            if (!eroare.isEmpty())
+                spuse << eroare;
+            for (const QString& m : spuse) {
+                // The refusal of a wait, or the upgrade's own message.
+                const bool asteptare = m.contains(QStringLiteral(" chiar acum "));
+                EXPECT_TRUE(asteptare || m.startsWith(QStringLiteral("Datele firmei"))) << m.toStdString();
+                if (asteptare) {
+                    EXPECT_TRUE(m.contains(Numit(rol))) << m.toStdString();
+                }
+            }
+        }
+    };
+    const char* moduri[] = {"access share", "row share", "row exclusive", "share update exclusive", "share",
+                            "share row exclusive", "exclusive", "access exclusive"};
+    QStringList tabele;
+    for (const QStringList& r : pg->rows("select c.oid::regclass::text from pg_class c where c.relkind = 'r' and "
+                                         "c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "
+                                         "order by 1"))
+        tabele << r.value(0);
+    ASSERT_GT(tabele.size(), 50);
+    const QStringList apeluri = {
+        QStringLiteral("select public.blocheaza_lucrare('salarii0001', 'prezenta', %1)").arg(cheie),
+        QStringLiteral("select public.blocheaza_lucrare('salarii0001', 'personal')"),
+        QStringLiteral("select public.transfer_salariat_sume('salarii0001', 1, %1, %2, 2)").arg(lunaFirmei, anulFirmei),
+        QStringLiteral("select public.sterge_salariat('salarii0001', 1)"),
+        QStringLiteral("select public.luna_firma(%1, %2, %3)").arg(idFirma, lunaFirmei, anulFirmei),
+        QStringLiteral("select public.schimba_firma('salarii0001', 100, false)"),
+        QStringLiteral("select public.schimba_firma('salarii0001', 100, true)"),
+        QStringLiteral("select public.goleste_firma('salarii0001')"),
+        QStringLiteral("select public.goleste_tabele_firma('salarii0001', '{prezenta}')"),
+        QStringLiteral("select public.valori_firma('salarii0001', 'vechime', '{1}', '{1}', '{1}')"),
+        QStringLiteral("select public.spor_vechime_firma('salarii0001', %1, %2, 1)").arg(lunaFirmei, anulFirmei),
+        QStringLiteral("select public.aliniaza_secvente_firma('salarii0001')"),
+        QStringLiteral("select public.actualizeaza_functii_calcul('salarii0001')"),
+        QStringLiteral("select public.utilizator_aplicatie('modifica', '%1', null, false, false, false, true)")
+            .arg(utilizatori->rol[Nimic]),
+        QStringLiteral("select public.firma_noua(2, 2012)"),
+        QStringLiteral("select public.stare_noua_firma('salarii0001')"),
+        QStringLiteral("select public.ocupanti_blocare('salarii0001')"),
+    };
+    for (int f = 0; f < kFeluri; ++f) {
+        const QString rol = utilizatori->rol[f];
+        for (const char* mod : moduri) {
+            int luate = 0;
+            const auto tine = [&]() -> std::unique_ptr<Sesiune> {
+                auto s = SesiuneCa(Fel(f));
+                s->Stare("begin");
+                luate = 0;
+                for (const QString& t : tabele) {
+                    s->Stare("savepoint s");
+                    const QString lock = QStringLiteral("lock table %1 in %2 mode nowait").arg(t, QLatin1String(mod));
+                    if (s->Stare(lock).isEmpty())
+                        ++luate;
+                    else
+                        s->Stare("rollback to savepoint s");
+                }
+                return luate > 0 ? std::move(s) : nullptr;
+            };
+            incearca(tine, rol, QStringLiteral("%1: lock in %2 mode").arg(QLatin1String(kNumeFel[f]),
+                                                                          QLatin1String(mod)));
+        }
+        for (const QString& apel : apeluri) {
+            const auto tine = [&]() -> std::unique_ptr<Sesiune> {
+                if (apel.contains(QStringLiteral("actualizeaza_functii_calcul")))
+                    invecheste();
+                auto s = SesiuneCa(Fel(f));
+                return s->Stare(QStringLiteral("begin; ") + apel).isEmpty() ? std::move(s) : nullptr;
+            };
+            incearca(tine, rol, QString::fromLatin1(kNumeFel[f]) + QStringLiteral(": ") + apel);
+        }
+    }
+    // Each kind held something: the guest and a login with nothing ticked
+    // their reading, the clerks and the administrator their writes.
+    EXPECT_GT(incercate, 150);
 }
 
 }  // namespace

@@ -251,6 +251,35 @@ TEST_F(PornireCaRunSh, TheProgramsOwnUserLogsInWithHisKeptPassword)
     EXPECT_TRUE(dm->DreptAdministrare);
 }
 
+// A login of the program that this database does not count among its users
+// (another database's users window made him; this one lets him in only as
+// it lets in everybody, its script not having run yet) and that its rights
+// table does not name is no administrator here: he gets no work.
+TEST_F(PornireCaRunSh, ALoginThisDatabaseDoesNotCountAmongItsUsersGetsNoWork)
+{
+    const QString strain = rol + QStringLiteral("_strain");
+    // The server's superuser, with his own password file.
+    const auto superuser = [this](const QString& baza, const QString& sql) {
+        const QByteArray program = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", fisierServer);
+        testsupport::PgConn(baza).exec(sql);
+        qputenv("PGPASSFILE", program);
+    };
+    superuser(DatabaseName(),
+              QStringLiteral("create role %1 login password 'Strain1parola' in role kelbo_clerks").arg(strain));
+    struct Sterge {
+        std::function<void()> f;
+        ~Sterge() { f(); }
+    } sterge{[&] { superuser(QStringLiteral("postgres"), "DROP ROLE IF EXISTS " + strain); }};
+    QFile pgpass(work->file("pgpass"));
+    ASSERT_TRUE(pgpass.open(QIODevice::Append));
+    pgpass.write(QStringLiteral("*:*:*:%1:Strain1parola\n").arg(strain).toUtf8());
+    pgpass.close();
+    ASSERT_TRUE(Porneste(strain)) << aratate.join(u'|').toStdString();
+    EXPECT_TRUE(dm->Logat);
+    EXPECT_FALSE(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptPersonal || dm->DreptGuest);
+}
+
 TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
 {
     Setari(QStringLiteral("1"), DatabaseName());  // nothing listens on port 1

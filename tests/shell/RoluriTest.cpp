@@ -90,17 +90,11 @@ protected:
     {
         delete u;
         u = nullptr;
-        delete dmFluturas;
-        delete extra_dm;
-        delete dm;
-        new Tdm(nullptr);
-        new Textra_dm(nullptr);
-        new TdmFluturas(nullptr);
+        ModuleNoi(DatabaseName());
         dm->db->HostName = QStringLiteral("127.0.0.1");
         dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
         dm->db->User = rol;
         dm->db->Password = parola;
-        dm->db->Database = DatabaseName();
         dm->db->Connect();
         AlegePrimaFirma();
         u = new TfUtilizatori(nullptr);

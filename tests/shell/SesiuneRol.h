@@ -86,6 +86,20 @@ public:
         PQclear(r);
         return v;
     }
+    // A statement sent without waiting for its end (it may wait for
+    // another session's lock); MesajTrimis gives its refusal once it ended.
+    bool Trimite(const QString& sql) { return PQsendQuery(conn_, sql.toUtf8().constData()) == 1; }
+    QString MesajTrimis()
+    {
+        QString m;
+        while (PGresult* r = PQgetResult(conn_)) {
+            if (const char* mesaj = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                m = QString::fromUtf8(mesaj);
+            PQclear(r);
+        }
+        return m;
+    }
+    int Pid() const { return PQbackendPID(conn_); }
 
 private:
     PGconn* conn_ = nullptr;

@@ -43,6 +43,19 @@ protected:
         DbPerTest::TearDown();
     }
 
+    // The data modules made again, as a new start of the program makes
+    // them, over the database `baza` (not connected yet).
+    void ModuleNoi(const QString& baza)
+    {
+        delete dmFluturas;
+        delete extra_dm;
+        delete dm;
+        new Tdm(nullptr);
+        new Textra_dm(nullptr);
+        new TdmFluturas(nullptr);
+        dm->db->Database = baza;
+    }
+
     // Positions tMonitor on the company with that schema name.
     void Firma(const QString& schema)
     {

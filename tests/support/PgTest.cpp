@@ -138,12 +138,15 @@ static QString createCopy(const char* suiteName, bool localeC = false)
     } else {
         admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
     }
-    // A copy does not inherit the template's database rights: the clerks
+    // A copy does not inherit the template's database rights: the
+    // template's users (the group its script made, which the copy shares)
     // work here and the owner makes new companies (schemas), as in the
-    // template.
-    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; GRANT CREATE ON DATABASE \"%1\" TO %3")
-                   .arg(name, QuoteIdent(QString::fromLatin1(ClerksGroupRole)),
-                        QuoteIdent(QString::fromLatin1(OwnerRole))));
+    // template. Everybody may still connect, as to a database whose script
+    // has not run yet.
+    const QString utilizatori = PgConn(name).scalar(QStringLiteral("select public.grup_kelbo('utilizatori')"));
+    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; "
+                              "GRANT CREATE ON DATABASE \"%1\" TO %3")
+                   .arg(name, QuoteIdent(utilizatori), QuoteIdent(QString::fromLatin1(OwnerRole))));
     return name;
 }
 
