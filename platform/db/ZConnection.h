@@ -130,6 +130,18 @@ public:
     // transaction.
     std::function<bool(QString& message, bool own, bool again)> OnLockTimeout;
 
+    // The program's words for a write the server refused by a foreign key
+    // (SQLSTATE 23503), by the key's name: `missing` when the row written
+    // names one that is gone (the server's detail shows the key's own
+    // column, `column`), `inUse` when the row deleted or renumbered is
+    // still named.
+    struct ForeignKeyMessage {
+        QString column;
+        QString missing;
+        QString inUse;
+    };
+    std::unordered_map<QString, ForeignKeyMessage> ForeignKeyMessages;
+
     // Runs inside the transaction of every post or delete that a dataset
     // applies through this connection, before its statements: raising
     // refuses the change (it is rolled back and the error reaches the
