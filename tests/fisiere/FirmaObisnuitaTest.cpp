@@ -155,9 +155,7 @@ protected:
                 fiscal::ReumpleFf(*dm->db, dm->PrefixSchema, 2012, fiscal::Firma{QStringLiteral("1234567"),
                                                                                QStringLiteral("FIRMA TEST"),
                                                                                QStringLiteral("BUCURESTI")});
-            ASSERT_TRUE(an.refuzati.isEmpty()) << an.refuzati.join(u'\n').toStdString();
-            testsupport::WriteFile(QDir(Sub("fisa")).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567"))),
-                                   fiscal::ContinutFisierAnual(an.linii));
+            fiscal::ScrieFisierAnual(Sub("fisa"), an);
         }
         {
             modules::AlegereExport a;
@@ -165,11 +163,11 @@ protected:
                                     QStringLiteral("cnp"), QStringLiteral("functia")};
             a.capete = a.coloane;
             a.cont = true;
-            testsupport::WriteFile(QDir(Sub("module")).filePath(QStringLiteral("salarizare.txt")),
-                                   modules::TextExport(modules::LiniiSalarizare(a)));
-            testsupport::WriteFile(QDir(Sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
-                                   modules::TextExport(modules::LiniiSalarizareCumulat()));
-            testsupport::WriteFile(QDir(Sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare.txt")),
+                                 modules::LiniiSalarizare(a));
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
+                                 modules::LiniiSalarizareCumulat());
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
         }
         EXPECT_EQ(timesheet::ExportaOre(QDir(Sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
         {
@@ -181,12 +179,12 @@ protected:
             dd.cui = QStringLiteral("1234567");
             dd.luna = 10;
             dd.an = 2012;
-            testsupport::WriteFile(
-                QDir(Sub("d100")).filePath(QStringLiteral("decl100.txt")),
-                EncodeLines(payments::LiniiDecl100(payments::DeclaratieD100,
-                                                   payments::CitesteObligatii(payments::DeclaratieD100), dd,
-                                                   payments::AntetFirma()),
-                            CodePage::Windows1250));
+            const QString decl100 = QDir(Sub("d100")).filePath(QStringLiteral("decl100.txt"));
+            ScrieFisiereText({FisierText::DinLinii(
+                QStringLiteral("decl100.txt"), decl100,
+                payments::LiniiDecl100(payments::DeclaratieD100, payments::CitesteObligatii(payments::DeclaratieD100),
+                                       dd, payments::AntetFirma()),
+                QStringLiteral("firma"))});
         }
         for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
             pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
