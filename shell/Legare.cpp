@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Actualizari.h"
+#include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
 #include "shell/StareFirma.h"
@@ -422,3 +423,39 @@ void DezleagaFirma()
     if (id.isValid())
         firme->Locate(QStringLiteral("id"), {id});
 }
+
+void ArataPerioadaFirmei()
+{
+    TZTable* parametri = dm->tParametrii;
+    if (parametri->State() == dsBrowse || parametri->State() == dsInactive) {
+        parametri->Close();
+        parametri->Open();
+        parametri->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+    }
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
+        const QString firma = dm->tMonitor->Active() && !dm->tMonitor->IsEmpty()
+                                  ? dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString()
+                                  : QString();
+        principal->ArataFirmaSiLuna(firma, dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
+    }
+}
+
+bool UrmeazaLunaFirmei()
+{
+    try {
+        const TPgResult r = dm->db->ExecuteParams(
+            QStringLiteral("select luna, anul from public.scheme_salarii where id = $1"), {dm->IdFirma.toUtf8()});
+        if (PQntuples(r.get()) != 1 || (QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() == dm->LunaCurenta &&
+                                        QByteArray(PQgetvalue(r.get(), 0, 1)).toInt() == dm->AnulCurent))
+            return false;
+        const AsteptatiPeDurata asteptati;
+        RelegaFirma();
+        ArataPerioadaFirmei();
+        return true;
+    } catch (const Exception&) {
+        // The server cannot say now: the workstation stays as it was, and
+        // its next save is told when the company has moved.
+        return false;
+    }
+}
+
