@@ -73,5 +73,11 @@ GuardedSlot<F> Guarded(F f)
     return GuardedSlot<F>(std::move(f));
 }
 
+// The property of an edit box that says whether it looks read-only (drawn
+// on the windows' grey): set by a box whose read-only setting is not what
+// the clerk may do (a field over a dataset, writable once typing puts the
+// dataset into edit); a box without it looks as its read-only setting says.
+extern const char* const kReadOnlyLook;
+
 // The one application object, set while it exists.
 extern TApplication* Application;

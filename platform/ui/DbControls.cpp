@@ -233,7 +233,10 @@ TDBEdit::TDBEdit(QWidget* parent, TComponent* owner, const QString& name)
 {
     setObjectName(name);
     setReadOnly(true);
-    link_.OnDataChange = [this] { showField(); };
+    link_.OnDataChange = [this] {
+        showLook();
+        showField();
+    };
     link_.OnEditingChange = [this] { editingChanged(); };
     link_.OnUpdateData = [this] { writeField(); };
     connect(this, &QLineEdit::textChanged, this, Guarded([this] {
@@ -282,8 +285,20 @@ void TDBEdit::showField()
 void TDBEdit::editingChanged()
 {
     setReadOnly(!link_.Editing());
+    showLook();
     if (!link_.Modified())
         showField();
+}
+
+void TDBEdit::showLook()
+{
+    // Typing puts a browsing dataset into edit: the box looks read-only only
+    // when nothing lets the clerk change the field.
+    const bool nemodificabil = !link_.CanModify();
+    if (property(kReadOnlyLook) != QVariant(nemodificabil)) {
+        setProperty(kReadOnlyLook, nemodificabil);
+        update();
+    }
 }
 
 void TDBEdit::writeField() { link_.Field()->SetText(text()); }
@@ -360,12 +375,11 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner, const QString& name)
 {
     setObjectName(name);
     setReadOnly(true);
-    link_.OnDataChange = [this] { showField(); };
-    link_.OnEditingChange = [this] {
-        setReadOnly(!link_.Editing());
-        if (!link_.Modified())
-            showField();
+    link_.OnDataChange = [this] {
+        showLook();
+        showField();
     };
+    link_.OnEditingChange = [this] { editingChanged(); };
     link_.OnUpdateData = [this] { link_.Field()->SetAsString(toPlainText()); };
     connect(this, &QPlainTextEdit::textChanged, this, Guarded([this] {
         if (!loading_)
@@ -378,7 +392,23 @@ TDBMemo::~TDBMemo() = default;
 void TDBMemo::SetReadOnly(bool value)
 {
     link_.ReadOnly = value;
+    editingChanged();
+}
+
+void TDBMemo::editingChanged()
+{
     setReadOnly(!link_.Editing());
+    showLook();
+    if (!link_.Modified())
+        showField();
+}
+
+// On the windows' grey, as an edit box the clerk cannot change is.
+void TDBMemo::showLook()
+{
+    const QPalette::ColorRole fond = link_.CanModify() ? QPalette::Base : QPalette::Window;
+    if (viewport()->backgroundRole() != fond)
+        viewport()->setBackgroundRole(fond);
 }
 
 void TDBMemo::showField()
