@@ -125,7 +125,6 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
     Administratori->setObjectName(QStringLiteral("Administratori"));
     Administratori->setWordWrap(true);
     Administratori->setTextFormat(Qt::PlainText);
-    Administratori->setMaximumWidth(260);
     stanga->addWidget(Administratori);
     layout->addLayout(stanga, 1);
 
@@ -189,6 +188,13 @@ void TfUtilizatori::FormShow()
 {
     TDialogKelbo::FormShow();
     panel->hide();
+    // The users as the server holds them now: the window, made before the
+    // company was chosen, has not read them yet (or read them long ago).
+    TZTable* t = dm->tUtilizatori;
+    if (t->Active())
+        t->Refresh();
+    else
+        t->Open();
     ArataAdministratorii();
     dbg->setFocus();
 }

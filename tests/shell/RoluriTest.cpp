@@ -14,6 +14,7 @@
 #include "shell/uMonitor.h"
 #include "shell/uUtilizatori.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <unistd.h>
 
@@ -331,8 +332,8 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
 }
 
 // The first user the installation makes (a login of the database's users
-// with no row of rights, which makes him an administrator) is not in the
-// list: the window says why, and names the program's other administrators,
+// with no row of rights, which makes him an administrator) sees the list of
+// the users as the server holds them, without himself: the window says why, and names the program's other administrators,
 // those without a row among them; a clerk is never named, and one made an
 // administrator is named at once.
 TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
@@ -345,9 +346,21 @@ TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
     }
     Adauga(sef, QStringLiteral("p2"), true);
     Adauga(functionar, QStringLiteral("p1"));
-    PornesteCa(instalat, QStringLiteral("p0"));
+    // The program started again as he logs in: its windows made at
+    // start-up, before the company is chosen.
+    delete u;
+    ModuleNoi(DatabaseName());
+    dm->db->HostName = QStringLiteral("127.0.0.1");
+    dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
+    dm->db->User = instalat;
+    dm->db->Password = QStringLiteral("p0");
+    dm->db->Connect();
+    u = new TfUtilizatori(nullptr);
+    AlegePrimaFirma();
     ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
     u->ShowModal();
+    // The list as the server holds it, on the screen as the window shows.
+    EXPECT_EQ(u->dbg->verticalHeader()->count(), 2);
     const auto* administratori = u->findChild<QLabel*>(QStringLiteral("Administratori"));
     ASSERT_NE(administratori, nullptr);
     EXPECT_EQ(administratori->text(),
