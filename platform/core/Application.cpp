@@ -32,8 +32,8 @@ int& oneHeap(int& argc)
 }
 
 // The platform's style, with one rule of the program's: an edit box the
-// clerk cannot type in is drawn on the windows' grey instead of the white of
-// a field to fill. A box says so itself (kReadOnlyLook) when it may become
+// clerk cannot type in is drawn on the grey of a disabled one instead of the
+// white of a field to fill. A box says so itself (kReadOnlyLook) when it may become
 // writable under its own rules (a field over a dataset); any other is
 // judged by its read-only setting.
 class ReadOnlyLookStyle : public QProxyStyle {
@@ -46,7 +46,7 @@ public:
         if (element == PE_PanelLineEdit && widget && LooksReadOnly(*widget)) {
             if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
                 QStyleOptionFrame grey(*frame);
-                grey.palette.setBrush(QPalette::Base, frame->palette.brush(QPalette::Window));
+                grey.palette.setColor(QPalette::Base, ReadOnlyBase(frame->palette));
                 QProxyStyle::drawPrimitive(element, &grey, painter, widget);
                 return;
             }
@@ -67,6 +67,14 @@ private:
 }  // namespace
 
 const char* const kReadOnlyLook = "kelboReadOnlyLook";
+
+QColor ReadOnlyBase(const QPalette& palette)
+{
+    // The windows' own colour may be the white of the fields (a setting).
+    const QColor alb = palette.color(QPalette::Active, QPalette::Base);
+    const QColor gri = palette.color(QPalette::Disabled, QPalette::Base);
+    return gri != alb ? gri : alb.darker(108);
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(oneHeap(argc), argv)
 {

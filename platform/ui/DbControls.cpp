@@ -403,12 +403,15 @@ void TDBMemo::editingChanged()
         showField();
 }
 
-// On the windows' grey, as an edit box the clerk cannot change is.
+// On the grey of an edit box the clerk cannot change.
 void TDBMemo::showLook()
 {
-    const QPalette::ColorRole fond = link_.CanModify() ? QPalette::Base : QPalette::Window;
-    if (viewport()->backgroundRole() != fond)
-        viewport()->setBackgroundRole(fond);
+    const QColor fond = link_.CanModify() ? palette().color(QPalette::Base) : ReadOnlyBase(palette());
+    if (viewport()->palette().color(QPalette::Base) == fond)
+        return;
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, fond);
+    viewport()->setPalette(p);
 }
 
 void TDBMemo::showField()

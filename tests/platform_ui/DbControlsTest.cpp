@@ -157,7 +157,7 @@ TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
     EXPECT_EQ(Stored(QStringLiteral("denumire"), 2), QStringLiteral("ADMINISTRATIE"));
 }
 
-// An edit box the clerk cannot type in looks so, on the windows' grey: a
+// An edit box the clerk cannot type in looks so, on a disabled box's grey: a
 // field the control or the field itself keeps from being changed, as a
 // plain box made read-only; a field he may change (typing puts the dataset
 // into edit) and a plain box he may type in look white. A box made
@@ -181,8 +181,12 @@ TEST_F(DbControlsTest, AnEditTheClerkCannotChangeLooksReadOnly)
     simpluScris->move(10, 10 + 30 * placed++);
     win.form.resize(400, 20 + 30 * placed + 60);
     win.Show();
+    // A window whose colour is the fields' white, as the settings may make
+    // it: the boxes the clerk cannot change are still grey.
+    win.form.SetColor(Qt::white);
     const QColor alb = win.form.palette().color(QPalette::Base);
-    const QColor gri = win.form.palette().color(QPalette::Window);
+    const QColor gri = win.form.palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_EQ(alb, QColor(Qt::white));
     ASSERT_NE(alb, gri);
     // The colour at the right of the box, past its text, inside its frame.
     const auto fond = [](QWidget* w) {
