@@ -4,6 +4,7 @@
 // their month rows; quotes, diacritics and bad dates from dBase fixtures
 // written here with shapelib, and two workstations importing at once.
 #include "ModuleDb.h"
+#include "components/uQuenorButton.h"
 #include "modules/PreluareExterna.h"
 #include "modules/uPreluareDateExterne.h"
 #include "platform/core/TextCodec.h"
