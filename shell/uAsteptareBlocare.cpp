@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,9 +25,17 @@ TfAsteptareBlocare::TfAsteptareBlocare(TComponent* owner) : TForm(owner, QString
     setWindowModality(Qt::ApplicationModal);
     SetCaption(QStringLiteral("Asteptare"));
     SetColor(Qt::white);
-    setMinimumWidth(480);
+    setMinimumWidth(560);
 
-    auto* layout = new QVBoxLayout(this);
+    // A frame of its own: over a window as white as it, it shows where it
+    // ends, with or without the window manager's border.
+    auto* margine = new QVBoxLayout(this);
+    margine->setContentsMargins(0, 0, 0, 0);
+    auto* chenar = new QFrame(this);
+    chenar->setFrameShape(QFrame::Box);
+    margine->addWidget(chenar);
+    auto* layout = new QVBoxLayout(chenar);
+    layout->setContentsMargins(14, 12, 14, 12);
     auto* sus = new QHBoxLayout;
     Roata = new TAnimatie(this, QStringLiteral("Roata"));
     Roata->setFixedSize(56, 56);
