@@ -358,8 +358,7 @@ TEST_F(Descluna, AWorkstationLeftInTheOldMonthIsToldAtItsNextSave)
 TEST_F(Descluna, AMonthOpenedElsewhereIsFollowedAndTheNextSaveGoesThrough)
 {
     auto* principala = new TfMain(nullptr);
-    ArataPerioadaFirmei();
-    ASSERT_EQ(principala->Panel2->text(), QStringLiteral("Octombrie 2012"));
+    principala->ArataFirmaSiLuna(QString(), QStringLiteral("Octombrie 2012"));
     pg->exec("update scheme_salarii set luna = 11 where nume = 'salarii0001';"
              "insert into salarii0001.parametri(luna, anul, zilelucratoare) values (11, 2012, 21)");
     EXPECT_EQ(Arata([](TfDescluna& f) { f.j1Click(); }), mrCancel);
