@@ -260,8 +260,10 @@ QColor TDBEdit::Color() const { return palette().color(QPalette::Base); }
 
 void TDBEdit::SetColor(const QColor& color)
 {
+    // The colour of a box in use: a disabled one keeps the grey that says so.
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Active, QPalette::Base, color);
+    p.setColor(QPalette::Inactive, QPalette::Base, color);
     setPalette(p);
 }
 

@@ -161,7 +161,8 @@ TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
 // field the control or the field itself keeps from being changed, as a
 // plain box made read-only; a field he may change (typing puts the dataset
 // into edit) and a plain box he may type in look white. A box made
-// writable again looks white again.
+// writable again looks white again; one its window coloured keeps the grey
+// of a disabled box when it is disabled.
 TEST_F(DbControlsTest, AnEditTheClerkCannotChangeLooksReadOnly)
 {
     TDBEdit* scris = Bound<TDBEdit>(QStringLiteral("denumire"));
@@ -174,6 +175,10 @@ TEST_F(DbControlsTest, AnEditTheClerkCannotChangeLooksReadOnly)
     TDBMemo* memoBlocat = Bound<TDBMemo>(QStringLiteral("denumire"));
     memoBlocat->resize(200, 60);
     memoBlocat->SetReadOnly(true);
+    // A box coloured white by its window, then disabled.
+    TDBEdit* oprit = Bound<TDBEdit>(QStringLiteral("denumire"));
+    oprit->SetColor(Qt::white);
+    oprit->setEnabled(false);
     auto* simplu = new QLineEdit(&win.form);
     simplu->move(10, 10 + 30 * placed++);
     simplu->setReadOnly(true);
@@ -198,6 +203,7 @@ TEST_F(DbControlsTest, AnEditTheClerkCannotChangeLooksReadOnly)
     EXPECT_EQ(fond(campBlocat), gri);
     EXPECT_EQ(fond(memoScris), alb);
     EXPECT_EQ(fond(memoBlocat), gri);
+    EXPECT_EQ(fond(oprit), gri);
     EXPECT_EQ(fond(simplu), gri);
     EXPECT_EQ(fond(simpluScris), alb);
     // Typing in the writable box changes nothing of its look.
