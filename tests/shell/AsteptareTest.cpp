@@ -137,7 +137,8 @@ TEST_F(Asteptare, AWaitForAnotherWorkstationKeepsTheWindowsPaintedNamesHimAndIsG
         eroare = Salveaza(QStringLiteral("ADMINISTRATORUL"));
     }
     const qint64 durata = ceas.elapsed();
-    EXPECT_EQ(eroare, QString::fromLatin1(kAsteptareAbandonata));
+    EXPECT_EQ(eroare, QStringLiteral("Ati renuntat sa asteptati celalalt calculator. Operatia nu a fost efectuata, "
+                                     "reluati-o cand acesta termina!"));
     EXPECT_LT(durata, 6000) << "the wait was not given up";
     EXPECT_TRUE(vizibila);
     EXPECT_GT(picturiInTimp, 20) << pasi;
