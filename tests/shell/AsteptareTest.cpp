@@ -151,7 +151,7 @@ TEST_F(Asteptare, AWaitForAnotherWorkstationKeepsTheWindowsPaintedNamesHimAndIsG
                     .hasMatch())
         << timp.toStdString();
     EXPECT_TRUE(mesaje.Texts().isEmpty()) << mesaje.Texts().join(u'|').toStdString();
-    EXPECT_FALSE(fAsteptareBlocare->isVisible());
+    EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
     // Nothing of the statement stays on the server.
     EXPECT_EQ(Sesiunea(), QStringLiteral("idle Client 0"));
     EXPECT_EQ(PQtransactionStatus(dm->db->Handle()), PQTRANS_IDLE);
@@ -206,6 +206,7 @@ TEST_F(Asteptare, AConnectionLostDuringTheWaitEndsItAndTheNextSaveGoesThrough)
     auto tine = SesiuneCa(Personal);
     ASSERT_EQ(tine->Stare("begin; update salarii0001.personal set nume = 'PERSONALUL' where id = 1"), QString());
     const QString pid = QString::number(PQbackendPID(dm->db->Handle()));
+    MessageScript mesaje;
     bool terminata = false;
     QString eroare;
     {
@@ -222,6 +223,7 @@ TEST_F(Asteptare, AConnectionLostDuringTheWaitEndsItAndTheNextSaveGoesThrough)
     EXPECT_EQ(eroare, QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt. Operatia a fost anulata in "
                                      "intregime, reluati-o!"));
     EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
+    EXPECT_TRUE(mesaje.Texts().isEmpty()) << mesaje.Texts().join(u'|').toStdString();
     ASSERT_EQ(tine->Stare("rollback"), QString());
     EXPECT_EQ(Salveaza(QStringLiteral("ADMINISTRATORUL")), QString());
     EXPECT_EQ(pg->scalar("select nume from salarii0001.personal where id = 1"), QStringLiteral("ADMINISTRATORUL"));
