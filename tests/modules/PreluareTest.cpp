@@ -142,12 +142,14 @@ TEST_F(Preluare, TheCaptionOfThePathShowsWholeInALargeFont)
         QFont mare = inainte;
         mare.setPointSize(14);
         f->setFont(mare);
-        auto* eticheta = f->findChild<QLabel*>(QStringLiteral("EtichetaCale"));
+        QLabel* eticheta = nullptr;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Se preia din"))
+                eticheta = l;
         ASSERT_NE(eticheta, nullptr);
         // Laid out as a window on the screen lays it out.
         if (QLayout* l = eticheta->parentWidget()->layout())
             l->activate();
-        EXPECT_EQ(eticheta->text(), QStringLiteral("Se preia din"));
         EXPECT_GE(eticheta->width(), eticheta->fontMetrics().horizontalAdvance(eticheta->text()));
         const QRect cale(f->Cale->mapTo(f, QPoint()), f->Cale->size());
         EXPECT_LT(eticheta->mapTo(f, QPoint(eticheta->width(), 0)).x(), cale.left());
