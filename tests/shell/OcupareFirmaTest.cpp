@@ -3,6 +3,7 @@
 // company names who holds it and the administrator ends those of the
 // program's users; the works' locks are taken only by who does the work,
 // and a wait for one ends, naming who holds it.
+#include "BazeServer.h"
 #include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
@@ -625,6 +626,53 @@ TEST_F(OcupareFirma, ADeductionLineAndItsDeductionsDeletionNeverLeaveALineWithou
     EXPECT_EQ(refuz(QStringLiteral("delete from salarii0001.retineri where id = 1")),
               QStringLiteral("23503 Retinerea este folosita la salariati si nu poate fi stearsa !!!"));
     EXPECT_EQ(pg->scalar(orfane), QStringLiteral("0"));
+}
+
+// A company whose lines already name a deduction that is gone (stored
+// before the foreign key, or put back by a restore): the public schema's
+// script keeps them, names the company and how many, and the key holds for
+// every line written afterwards; once none is left, the next run checks the
+// key whole.
+TEST_F(OcupareFirma, StoredLinesOfAGoneDeductionStayAndTheKeyHoldsForTheLinesWrittenAfterThem)
+{
+    const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
+    const QString verificata = QStringLiteral("select convalidated from pg_constraint where conname = "
+                                              "'persoaneretineri_idretinere_fkey' and conrelid = "
+                                              "'salarii0001.persoaneretineri'::regclass");
+    const auto avertismente = [&] {
+        QStringList firme;
+        for (const QString& a : baze_server::RuleazaScriptul(DatabaseName(), script))
+            if (a.startsWith(QStringLiteral("Firma cu schema ")))
+                firme << a;
+        return firme;
+    };
+    ASSERT_EQ(pg->scalar(verificata), QStringLiteral("t"));
+    pg->exec(QStringLiteral("alter table salarii0001.persoaneretineri drop constraint persoaneretineri_idretinere_fkey;"
+                            "insert into salarii0001.retineri(id, denumire) values (900, 'R900'), (901, 'R901');"
+                            "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                            "values (1, 900, %1, %2, 5), (1, 901, %1, %2, 6);"
+                            "delete from salarii0001.retineri where id in (900, 901)")
+                 .arg(lunaFirmei, anulFirmei));
+    EXPECT_EQ(avertismente(),
+              QStringList{QStringLiteral("Firma cu schema salarii0001 are 2 linii de retineri ale unor retineri care nu "
+                                         "mai exista (calculul nu le foloseste): raman asa cum sunt; fiecare linie "
+                                         "scrisa de acum inainte are retinerea ei.")});
+    EXPECT_EQ(pg->scalar("select string_agg(idretinere::text, ' ' order by idretinere) "
+                         "from salarii0001.persoaneretineri"),
+              QStringLiteral("900 901"));
+    EXPECT_EQ(pg->scalar(verificata), QStringLiteral("f"));
+    for (Fel f : {Salarizare, Administrator}) {
+        auto ses = SesiuneCa(f);
+        EXPECT_EQ(ses->Mesaj(QStringLiteral("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, "
+                                            "anul, suma) values (1, 902, %1, %2, 5)")
+                                 .arg(lunaFirmei, anulFirmei)),
+                  QStringLiteral("insert or update on table \"persoaneretineri\" violates foreign key constraint "
+                                 "\"persoaneretineri_idretinere_fkey\""))
+            << kNumeFel[f];
+    }
+    pg->exec("delete from salarii0001.persoaneretineri where idretinere in (900, 901)");
+    EXPECT_EQ(avertismente(), QStringList());
+    EXPECT_EQ(pg->scalar(verificata), QStringLiteral("t"));
 }
 
 // The public schema's script, which ./run.sh runs at every start, takes a
