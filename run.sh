@@ -60,8 +60,11 @@ if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda val
     echo "Creating the database salarii"
     createdb -E UTF8 -T template0 salarii
   fi
-  # The public schema's script may run again on a database that has it.
-  PGOPTIONS="-c client_min_messages=warning" psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
+  # The public schema's script may run again on a database that has it; it
+  # is told the program's first user, an administrator without a row of
+  # rights, so that converting a database of an older version keeps him.
+  PGOPTIONS="-c client_min_messages=warning -c kelbo.administrator=$admin_user" \
+    psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
   ./scripts/pg-local.sh role "$pgdir" "$port" "$admin_user"
   printf '%s\n' "select public.grupuri_utilizator(:'r');" | psql -q -X -v ON_ERROR_STOP=1 -d salarii -v r="$admin_user" >/dev/null
   unset PGHOST PGPORT PGUSER PG_LOCAL_PASSFILE PG_LOCAL_USERS_PASSFILE

@@ -1,23 +1,30 @@
 // One row written at a time, as a clerk's save writes it, by the payroll
-// clerk (the month's hours) and by the personnel clerk (the month's salary
-// base), each on his own connection with the company's state declared as
-// the program declares it, on four copies of the same company's month rows:
-//   simplu      no trigger at all: the fastest plain way to write the row
-//               (the floor);
-//   precedenta  the previous release's trigger: the check of the company's
-//               state, once a statement;
-//   inainte     that, and the month rows' check as it was before its
-//               condition became one test of the personnel clerk's group
-//               (two tests of the session's groups on every row, for every
-//               login);
-//   acum        that, and the month rows' check as it is.
+// clerk (the month's hours; a deduction line of a person) and by the
+// personnel clerk (the month's salary base), each on his own connection
+// with the company's state declared as the program declares it, on four
+// copies of the same company's rows:
+//   simplu      no trigger and no foreign key at all: the fastest plain way
+//               to write the row (the floor);
+//   precedenta  the previous release's: the check of the company's state,
+//               once a statement;
+//   inainte     that, and the check as it was before it became what it is:
+//               for a month row, two tests of the session's groups on every
+//               row, for every login; for a deduction line, the row trigger
+//               that locked its deduction (a function run with its owner's
+//               rights that built its statement from the trigger's
+//               arguments), skipped by the administrators;
+//   acum        that, and the check as it is: for a month row, one test of
+//               the personnel clerk's group; for a deduction line, the
+//               foreign key to its deduction, for every login.
 // In rounds, each round writing with every clerk on every copy in turn (so
-// that the machine's load falls alike on each), N single-row updates each;
-// it prints the best and the median time of one write, and the ratios to the
-// previous release and to the floor, with the load. Before anything is
-// timed, each copy is checked to hold its triggers (the personnel clerk's
-// write of a closed month is refused where the month check is on, and only
-// there).
+// that the machine's load falls alike on each), N single-row writes each
+// (the deduction lines of a round are removed after it, untimed); it prints
+// the best and the median time of one write, and the ratios to the previous
+// release and to the floor, with the load. Before anything is timed, each
+// copy is checked to hold its checks (the personnel clerk's write of a
+// closed month is refused where the month check is on, and only there; a
+// deduction line naming no deduction is refused where a deduction line's
+// check is on, and only there).
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER (its
 // superuser); makes the database kelbo_bench_scrieri there (dropped and made
@@ -44,9 +51,13 @@ const char* const kCopii[] = {"simplu", "precedenta", "inainte", "acum"};
 const char* const kSchemaCopie[] = {"salarii0004", "salarii0003", "salarii0002", "salarii0001"};
 constexpr int kNumarCopii = 4;
 
-// The clerks and the column of the month row each writes.
+// The clerks and the column of the month row each writes; the deduction
+// lines are the payroll clerk's.
 const char* const kFunctionari[] = {"salarizare", "personal"};
 const char* const kColoana[] = {"orelucrate", "tarifar"};
+// The writes timed: a month row by each clerk, a deduction line.
+constexpr int kScrieri = 3;
+const char* const kNumeScriere[kScrieri] = {"salarizare", "personal", "linie_retinere"};
 
 int scrieri = 5000;
 
@@ -56,10 +67,14 @@ QStringList grupuri;
 struct Scriere {
     PGconn* conn = nullptr;
     QByteArray sql;
-    std::vector<QByteArray> iduri;  // the month rows written in turn
+    // The month rows written in turn; for the deduction lines, the persons
+    // (each gets a line of each deduction in turn).
+    std::vector<QByteArray> iduri;
+    int retineri = 0;  // the deductions a line may name (1 to retineri)
+    QByteArray curata;  // what removes the round's lines, untimed
 };
 
-Scriere scriere[2][kNumarCopii];
+Scriere scriere[kScrieri][kNumarCopii];
 
 QString rolFunctionar(int f) { return QStringLiteral("bench_%1_%2").arg(QLatin1String(kFunctionari[f])).arg(getpid()); }
 
@@ -90,8 +105,7 @@ QString paza_inainte(const QString& schema, const QString& administrare, const Q
         "if (TG_OP <> 'INSERT' and (OLD.luna, OLD.anul) is distinct from (f.luna, f.anul)) "
         "or (TG_OP <> 'DELETE' and (NEW.luna, NEW.anul) is distinct from (f.luna, f.anul)) then "
         "raise exception 'Se scriu doar randurile lunii de lucru a firmei (%/%): celelalte luni nu se modifica!', "
-        "f.luna, f.anul using errcode = 'insufficient_privilege'; end if; return null; end $f$;"
-        "grant execute on function public.bench_paza_luna_inainte() to kelbo_clerks;");
+        "f.luna, f.anul using errcode = 'insufficient_privilege'; end if; return null; end $f$;");
     sql += QStringLiteral("drop trigger kelbo_luna on %1.salarizare; "
                           "create trigger kelbo_luna after insert or update or delete on %1.salarizare for each row "
                           "when (CURRENT_USER <> 'kelbo_owner' and not pg_has_role(SESSION_USER, '%2', 'MEMBER') "
@@ -99,6 +113,30 @@ QString paza_inainte(const QString& schema, const QString& administrare, const Q
                           "execute function public.bench_paza_luna_inainte();")
                .arg(schema, administrare, salarizare);
     return sql;
+}
+
+// The deduction line's check as it was: a row trigger, skipped by the
+// administrators, whose function ran with the owner's rights and locked the
+// deduction by a statement it built from the trigger's arguments; no
+// foreign key.
+QString referinta_inainte(const QString& schema, const QString& administrare)
+{
+    return QStringLiteral(
+               "alter table %1.persoaneretineri drop constraint persoaneretineri_idretinere_fkey;"
+               "create or replace function public.bench_paza_referinta_inainte() returns trigger language plpgsql "
+               "security definer set search_path = pg_catalog, pg_temp as $f$ declare valoare integer; gasit boolean; "
+               "begin execute format('SELECT ($1).%I', TG_ARGV[1]) into valoare using NEW; "
+               "if valoare is null then return null; end if; "
+               "execute format('SELECT true FROM %I.%I WHERE id = $1 FOR KEY SHARE', TG_TABLE_SCHEMA, TG_ARGV[0]) "
+               "into gasit using valoare; "
+               "if gasit is null then raise exception '%', TG_ARGV[2] using errcode = 'foreign_key_violation'; end if; "
+               "return null; end $f$;"
+               "alter function public.bench_paza_referinta_inainte() owner to kelbo_owner;"
+               "create trigger kelbo_retinere after insert or update of idretinere on %1.persoaneretineri "
+               "for each row when (not pg_has_role(SESSION_USER, '%2', 'MEMBER')) "
+               "execute function public.bench_paza_referinta_inainte('retineri', 'idretinere', "
+               "'Retinerea nu mai exista: a fost stearsa pe alt calculator!');")
+        .arg(schema, administrare);
 }
 
 void pregateste()
@@ -120,9 +158,22 @@ void pregateste()
     };
     const QString administrare = grup("administrare"), salarizare = grup("salarizare");
     ExecutaBench(c, paza_inainte(QStringLiteral("salarii0002"), administrare, salarizare));
-    ExecutaBench(c, QStringLiteral("drop trigger kelbo_luna on salarii0003.salarizare"));
+    ExecutaBench(c, referinta_inainte(QStringLiteral("salarii0002"), administrare));
+    ExecutaBench(c, QStringLiteral("drop trigger kelbo_luna on salarii0003.salarizare; "
+                                   "alter table salarii0003.persoaneretineri "
+                                   "drop constraint persoaneretineri_idretinere_fkey"));
     ExecutaBench(c, QStringLiteral("drop trigger kelbo_luna on salarii0004.salarizare; "
-                                   "drop trigger kelbo_stare_firma on salarii0004.salarizare"));
+                                   "drop trigger kelbo_stare_firma on salarii0004.salarizare; "
+                                   "drop trigger kelbo_stare_firma on salarii0004.persoaneretineri; "
+                                   "alter table salarii0004.persoaneretineri "
+                                   "drop constraint persoaneretineri_idretinere_fkey"));
+    // Deductions enough for a round's lines, one of each per person.
+    const int retineri = std::max(5, (scrieri + m.angajati - 1) / m.angajati);
+    for (const char* schema : kSchemaCopie)
+        ExecutaBench(c, QStringLiteral("insert into %1.retineri(id, denumire) select i, 'RETINERE ' || i "
+                                       "from generate_series(6, %2) i")
+                            .arg(QLatin1String(schema))
+                            .arg(retineri));
     // The two clerks, as the users window makes them.
     for (int f = 0; f < 2; ++f) {
         const QString rol = rolFunctionar(f);
@@ -160,6 +211,27 @@ void pregateste()
             if (s.iduri.empty())
                 throw std::runtime_error("no month rows");
         }
+    // The payroll clerk's deduction lines, in a month no line is in yet.
+    for (int k = 0; k < kNumarCopii; ++k) {
+        Scriere& s = scriere[2][k];
+        const QString schema = QLatin1String(kSchemaCopie[k]);
+        s.conn = conecteazaCa(rolFunctionar(0));
+        ExecutaBench(s.conn, QStringLiteral("select set_config('kelbo.stare_firma', public.stare_declarata('%1'), "
+                                            "false)")
+                                 .arg(schema));
+        s.sql = QStringLiteral("insert into %1.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                               "values ($1, $2, 1, 2013, $3)")
+                    .arg(schema)
+                    .toUtf8();
+        s.curata = QStringLiteral("delete from %1.persoaneretineri where luna = 1 and anul = 2013").arg(schema).toUtf8();
+        s.retineri = retineri;
+        PGresult* r = PQexec(s.conn, QStringLiteral("select id from %1.personal order by id").arg(schema).toUtf8().constData());
+        for (int i = 0; i < PQntuples(r); ++i)
+            s.iduri.emplace_back(PQgetvalue(r, i, 0));
+        PQclear(r);
+        if (s.iduri.size() * size_t(s.retineri) < size_t(scrieri))
+            throw std::runtime_error("not enough persons and deductions for a round's lines");
+    }
 }
 
 // The check of the copies: where the month check is on, the personnel
@@ -187,6 +259,20 @@ void verifica()
             if (refuzat != (paza && f == 1))
                 throw std::runtime_error(std::string(kCopii[k]) + ": the month check is not as this copy keeps it");
         }
+        // A line naming no deduction: refused where a line's check is on.
+        PGconn* c = scriere[2][k].conn;
+        ExecutaBench(c, QStringLiteral("begin"));
+        bool refuzat = false;
+        try {
+            ExecutaBench(c, QStringLiteral("insert into %1.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                                           "values (%2, 999999, 1, 2013, 1)")
+                                .arg(QLatin1String(kSchemaCopie[k]), QString::fromLatin1(scriere[2][k].iduri[0])));
+        } catch (const std::runtime_error&) {
+            refuzat = true;
+        }
+        ExecutaBench(c, QStringLiteral("rollback"));
+        if (refuzat != paza)
+            throw std::runtime_error(std::string(kCopii[k]) + ": the deduction line's check is not as this copy keeps it");
     }
 }
 
@@ -198,8 +284,13 @@ void scrie(benchmark::State& state, int f, int k)
         ceas.start();
         for (int i = 0; i < scrieri; ++i) {
             const QByteArray valoare = QByteArray::number(100 + i % 50);
-            const char* valori[] = {s.iduri[size_t(i) % s.iduri.size()].constData(), valoare.constData()};
-            PGresult* r = PQexecParams(s.conn, s.sql.constData(), 2, nullptr, valori, nullptr, nullptr, 0);
+            // A line: person i, then the next deduction for each round of
+            // the persons.
+            const QByteArray retinere = QByteArray::number(1 + i / int(s.iduri.size()));
+            const char* valori[] = {s.iduri[size_t(i) % s.iduri.size()].constData(),
+                                    s.retineri > 0 ? retinere.constData() : valoare.constData(), valoare.constData()};
+            PGresult* r = PQexecParams(s.conn, s.sql.constData(), s.retineri > 0 ? 3 : 2, nullptr, valori, nullptr,
+                                       nullptr, 0);
             const bool bun = PQresultStatus(r) == PGRES_COMMAND_OK && std::string(PQcmdTuples(r)) == "1";
             PQclear(r);
             if (!bun) {
@@ -208,10 +299,12 @@ void scrie(benchmark::State& state, int f, int k)
             }
         }
         state.SetIterationTime(double(ceas.nsecsElapsed()) / 1e9);
+        if (!s.curata.isEmpty())
+            PQclear(PQexec(s.conn, s.curata.constData()));
     }
 }
 
-std::string numeProgram(int f, int k) { return std::string(kFunctionari[f]) + "/" + kCopii[k]; }
+std::string numeProgram(int f, int k) { return std::string(kNumeScriere[f]) + "/" + kCopii[k]; }
 
 }  // namespace
 
@@ -224,7 +317,7 @@ int main(int argc, char** argv)
     pregateste();
     verifica();
     for (int r = 1; r <= runde; ++r)
-        for (int f = 0; f < 2; ++f)
+        for (int f = 0; f < kScrieri; ++f)
             for (int k = 0; k < kNumarCopii; ++k)
                 benchmark::RegisterBenchmark((numeProgram(f, k) + "/round:" + std::to_string(r)).c_str(),
                                              [f, k](benchmark::State& st) { scrie(st, f, k); })
@@ -239,11 +332,14 @@ int main(int argc, char** argv)
         return std::pair<double, double>(t.empty() ? 0 : t.front() * 1000 / scrieri, Mediana(t) * 1000 / scrieri);
     };
     std::printf("\n%d single-row writes a round, %d rounds; microseconds a write, best / median\n", scrieri, runde);
-    for (int f = 0; f < 2; ++f) {
+    for (int f = 0; f < kScrieri; ++f) {
         std::pair<double, double> t[kNumarCopii];
         for (int k = 0; k < kNumarCopii; ++k)
             t[k] = pe_scriere(f, k);
-        std::printf("%s clerk:", kFunctionari[f]);
+        if (f < 2)
+            std::printf("%s clerk:", kNumeScriere[f]);
+        else
+            std::printf("payroll clerk, a deduction line:");
         for (int k = 0; k < kNumarCopii; ++k)
             std::printf(" %s %.1f / %.1f;", kCopii[k], t[k].first, t[k].second);
         std::printf("\n");
@@ -251,7 +347,7 @@ int main(int argc, char** argv)
             if (t[b].first > 0 && t[b].second > 0)
                 std::printf("  %s: %.3f / %.3f\n", ce, t[a].first / t[b].first, t[a].second / t[b].second);
         };
-        raport_("acum / precedenta (the goal: within 1.05)", 3, 1);
+        raport_(f < 2 ? "acum / precedenta (the goal: within 1.05)" : "acum / precedenta", 3, 1);
         raport_("inainte / precedenta", 2, 1);
         raport_("acum / simplu (the floor)", 3, 0);
         raport_("precedenta / simplu", 1, 0);

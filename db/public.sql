@@ -23,6 +23,118 @@ SET search_path = pg_catalog, pg_temp;
 -- are set, and a failure leaves the database as it was.
 BEGIN;
 
+-- Another session's lock is waited for 30 s at most (the session's own
+-- wait when it is shorter), as every statement of the program waits. What
+-- the database has already is not made again, so that a run that changes
+-- nothing waits for nobody; a table that must change is changed through
+-- schimba_tabela, which names who keeps it from changing.
+DO $$
+BEGIN
+    IF (SELECT s.setting::integer = 0 OR s.setting::integer > 30000 FROM pg_settings s WHERE s.name = 'lock_timeout') THEN
+        PERFORM set_config('lock_timeout', '30s', true);
+    END IF;
+END
+$$;
+
+-- The session that `p_pid` is, as a message names it: "login (calculatorul
+-- ..., din ...)".
+CREATE OR REPLACE FUNCTION public.descrie_sesiune(p_pid integer) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT a.usename || ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi')
+           || ', din ' || to_char(coalesce(a.xact_start, a.backend_start), 'DD.MM.YYYY HH24:MI:SS') || ')'
+    FROM pg_stat_activity a WHERE a.pid = p_pid
+$f$;
+
+-- The other sessions of this database that hold one of the tables (a lock
+-- of any kind), each as descrie_sesiune names it; null when none does.
+CREATE OR REPLACE FUNCTION public.tinute_de(p_tabele regclass[]) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT string_agg(public.descrie_sesiune(t.pid), ', ' ORDER BY t.pid)
+    FROM (SELECT DISTINCT l.pid FROM pg_locks l
+          WHERE l.locktype = 'relation' AND l.granted AND l.relation = ANY (p_tabele) AND l.pid <> pg_backend_pid()
+            AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())) t
+$f$;
+
+-- Runs `p_sql`, a change of the tables `p_tabele`, waiting for their locks
+-- as long as the session waits; when the wait ends the change is refused
+-- naming who holds them. This script's and the owner's functions' own
+-- statements only.
+CREATE OR REPLACE FUNCTION public.schimba_tabela(p_tabele regclass[], p_sql text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    EXECUTE p_sql;
+EXCEPTION WHEN lock_not_available THEN
+    RAISE EXCEPTION '%', 'Tabela ' || array_to_string(p_tabele, ', ') || ' nu a putut fi modificata: o tine deschisa '
+                         || coalesce(public.tinute_de(p_tabele), 'o alta sesiune') || ' (s-a asteptat '
+                         || current_setting('lock_timeout') || '). Incercati din nou dupa ce se termina.'
+        USING ERRCODE = 'lock_not_available';
+END
+$f$;
+
+-- A trigger of the program on the table, made by `p_definitie` only when
+-- the one there is not this one (its name, its function, its arguments).
+CREATE OR REPLACE FUNCTION public.declansator(p_tabel regclass, p_nume text, p_functie regprocedure,
+                                              p_argumente text[], p_definitie text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger g
+                   WHERE g.tgrelid = p_tabel AND g.tgname = p_nume AND g.tgfoid = p_functie
+                     AND g.tgnargs = cardinality(p_argumente)
+                     AND encode(g.tgargs, 'escape') = coalesce((SELECT string_agg(replace(a, '\', '\\') || '\000', '')
+                                                                FROM unnest(p_argumente) AS a), '')) THEN
+        PERFORM public.schimba_tabela(ARRAY[p_tabel], p_definitie);
+    END IF;
+END
+$f$;
+
+-- A function of the program, owned by the role whose rights it runs with
+-- and run by the roles of `p_apelanti` (':utilizatori' for this database's
+-- users) and by nobody else: whatever else anybody was given on it goes. A
+-- trigger's function is run by nobody but its owner: a trigger runs its
+-- function without asking, so a login that could name one in a trigger on
+-- a table of his own would run it on what he chose.
+CREATE OR REPLACE FUNCTION public.functie_kelbo(p_functie regprocedure, p_proprietar text, p_apelanti text[])
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    apelanti CONSTANT oid[] := ARRAY(SELECT r.oid FROM unnest(p_apelanti) AS a
+                                     JOIN pg_roles r ON r.rolname = CASE a WHEN ':utilizatori'
+                                                                           THEN public.grup_kelbo('utilizatori')
+                                                                           ELSE a END);
+    x record;
+BEGIN
+    IF (SELECT p.proowner <> p_proprietar::regrole FROM pg_proc p WHERE p.oid = p_functie) THEN
+        EXECUTE format('ALTER FUNCTION %s OWNER TO %I', p_functie, p_proprietar);
+    END IF;
+    FOR x IN
+        SELECT DISTINCT a.grantee
+        FROM pg_proc p CROSS JOIN LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a
+        WHERE p.oid = p_functie AND a.grantee <> p.proowner
+          AND (a.grantee <> ALL (apelanti) OR p.prorettype = 'trigger'::regtype)
+    LOOP
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s CASCADE', p_functie,
+                       CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END);
+    END LOOP;
+    FOR x IN
+        SELECT a.oid FROM unnest(apelanti) AS a(oid)
+        WHERE NOT has_function_privilege(a.oid, p_functie, 'EXECUTE')
+          AND (SELECT p.prorettype <> 'trigger'::regtype FROM pg_proc p WHERE p.oid = p_functie)
+    LOOP
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', p_functie, x.oid::regrole);
+    END LOOP;
+END
+$f$;
+
 CREATE SEQUENCE IF NOT EXISTS public.scheme_salarii_id_seq;
 -- Only read by the program as a harmless placeholder statement.
 CREATE SEQUENCE IF NOT EXISTS public.scheme_id_seq;
@@ -71,37 +183,28 @@ CREATE TABLE IF NOT EXISTS public.scheme_salarii (
     versiune_text text DEFAULT ''
 );
 
-ALTER TABLE public.scheme_salarii
-    ADD COLUMN IF NOT EXISTS prefix integer,
-    ADD COLUMN IF NOT EXISTS sufix integer,
-    ADD COLUMN IF NOT EXISTS coditm varchar(20),
-    ADD COLUMN IF NOT EXISTS registrucomertului text,
-    ADD COLUMN IF NOT EXISTS judet text,
-    ADD COLUMN IF NOT EXISTS codtara varchar(3),
-    ADD COLUMN IF NOT EXISTS localitate text,
-    ADD COLUMN IF NOT EXISTS codpostal text,
-    ADD COLUMN IF NOT EXISTS strada text,
-    ADD COLUMN IF NOT EXISTS nr text,
-    ADD COLUMN IF NOT EXISTS bloc text,
-    ADD COLUMN IF NOT EXISTS scara text,
-    ADD COLUMN IF NOT EXISTS etaj text,
-    ADD COLUMN IF NOT EXISTS apartament text,
-    ADD COLUMN IF NOT EXISTS telefon text,
-    ADD COLUMN IF NOT EXISTS email text,
-    ADD COLUMN IF NOT EXISTS directorgeneral text,
-    ADD COLUMN IF NOT EXISTS contabilsef text,
-    ADD COLUMN IF NOT EXISTS b1 text,
-    ADD COLUMN IF NOT EXISTS f1 text,
-    ADD COLUMN IF NOT EXISTS c1 text,
-    ADD COLUMN IF NOT EXISTS b2 text,
-    ADD COLUMN IF NOT EXISTS f2 text,
-    ADD COLUMN IF NOT EXISTS c2 text,
-    ADD COLUMN IF NOT EXISTS b3 text,
-    ADD COLUMN IF NOT EXISTS f3 text,
-    ADD COLUMN IF NOT EXISTS c3 text,
-    ADD COLUMN IF NOT EXISTS versiune_major integer DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS versiune_minor integer DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS versiune_text text DEFAULT '';
+-- The columns a company's row gained since the table was first made, added
+-- to an older table where missing (the table locked only then).
+DO $$
+DECLARE
+    lipsa text;
+BEGIN
+    SELECT string_agg(format('ADD COLUMN %I %s', c.nume, c.tip), ', ') INTO lipsa
+    FROM (VALUES ('prefix', 'integer'), ('sufix', 'integer'), ('coditm', 'varchar(20)'),
+                 ('registrucomertului', 'text'), ('judet', 'text'), ('codtara', 'varchar(3)'),
+                 ('localitate', 'text'), ('codpostal', 'text'), ('strada', 'text'), ('nr', 'text'), ('bloc', 'text'),
+                 ('scara', 'text'), ('etaj', 'text'), ('apartament', 'text'), ('telefon', 'text'), ('email', 'text'),
+                 ('directorgeneral', 'text'), ('contabilsef', 'text'), ('b1', 'text'), ('f1', 'text'),
+                 ('c1', 'text'), ('b2', 'text'), ('f2', 'text'), ('c2', 'text'), ('b3', 'text'), ('f3', 'text'),
+                 ('c3', 'text'), ('versiune_major', 'integer DEFAULT 0'), ('versiune_minor', 'integer DEFAULT 0'),
+                 ('versiune_text', 'text DEFAULT ''''')) AS c(nume, tip)
+    WHERE NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = 'public.scheme_salarii'::regclass
+                      AND a.attname = c.nume AND NOT a.attisdropped);
+    IF lipsa IS NOT NULL THEN
+        PERFORM public.schimba_tabela('{public.scheme_salarii}', 'ALTER TABLE public.scheme_salarii ' || lipsa);
+    END IF;
+END
+$$;
 
 -- Rights of the database roles that use the program. A user of this
 -- database without a row counts as an administrator.
@@ -130,10 +233,10 @@ DO $$
 DECLARE
     baza CONSTANT oid := (SELECT d.oid FROM pg_database d WHERE d.datname = current_database());
     -- Whether the database has no groups of its own yet: a new one, or one
-    -- of an older version, whose users are then the group's members its
-    -- rights table names and, when no other database of the server is the
-    -- program's, those it does not name either (they counted as its
-    -- administrators).
+    -- of an older version, whose users are then the older versions' group's
+    -- members its rights table names and, when no other database of the
+    -- server is an older version's, those it does not name either that no
+    -- newer database lets in (they counted as its administrators).
     veche boolean := to_regprocedure('public.grup_kelbo(text)') IS NULL;
     nume text;
     prefix text;
@@ -163,9 +266,12 @@ BEGIN
                              WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = baza
                                AND r.rolname IN ('kelbo_clerks', 'kelbo_owner'))) THEN
         PERFORM set_config('kelbo.prima_conversie', 'da', true);
-        -- No other database of the server is the program's.
-        IF NOT EXISTS (SELECT 1 FROM pg_shdepend s JOIN pg_roles r ON r.oid = s.refobjid
-                       WHERE s.refclassid = 'pg_authid'::regclass AND r.rolname IN ('kelbo_clerks', 'kelbo_owner')
+        -- No other database of the server is an older version's: none lets
+        -- in, or gives anything to, the older versions' group (this
+        -- script takes everything from it).
+        IF NOT EXISTS (SELECT 1 FROM pg_shdepend s
+                       WHERE s.refclassid = 'pg_authid'::regclass
+                         AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_clerks')
                          AND ((s.dbid <> 0 AND s.dbid <> baza)
                               OR (s.dbid = 0 AND s.classid = 'pg_database'::regclass AND s.objid <> baza))) THEN
             PERFORM set_config('kelbo.utilizatori_fara_rand', 'da', true);
@@ -230,7 +336,29 @@ CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
     nume text
 );
 
-CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
+DO $$
+BEGIN
+    IF to_regclass('public.zilelucratoare_luna_anul_idx') IS NULL THEN
+        CREATE INDEX zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
+    END IF;
+END
+$$;
+
+-- A login of the program whose sessions the server does not count gets a
+-- limit of its own: 10 at once, enough for a login that works on a few
+-- workstations, so that no login, whatever client it uses, takes every
+-- connection the server allows and keeps the others out (the
+-- administrators among them). A limit set on the server stays.
+CREATE OR REPLACE FUNCTION public.limita_sesiuni(p_rol text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF (SELECT r.rolconnlimit < 0 AND r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.rolname = p_rol) THEN
+        EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 10', p_rol);
+    END IF;
+END
+$f$;
 
 -- Makes a login a user of this database, with the work his row of rights
 -- gives him here, as the program reads the row: an administrator (or a
@@ -238,9 +366,10 @@ CREATE INDEX IF NOT EXISTS zilelucratoare_luna_anul_idx ON public.zilelucratoare
 -- the payroll's, a personnel clerk in the personnel's; a guest, whatever
 -- else is ticked, and a user with nothing ticked are in none of them and
 -- only read. The groups are this database's (grup_kelbo): what the login
--- is in another database is that database's. Run by the role manager's
--- function (users window), by this script for every user of the database,
--- and by ./run.sh for its first user.
+-- is in another database is that database's; it gets a limit of its
+-- sessions (limita_sesiuni). Run by the role manager's function (users
+-- window), by this script for every user of the database, and by ./run.sh
+-- for its first user.
 CREATE OR REPLACE FUNCTION public.grupuri_utilizator(p_rol text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -251,13 +380,12 @@ DECLARE
     m record;
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
 BEGIN
-    FOR g IN SELECT v.grup FROM (VALUES ('kelbo_clerks'), (public.grup_kelbo('utilizatori'))) AS v(grup)
-             WHERE NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles gr ON gr.oid = a.roleid
-                               JOIN pg_roles mb ON mb.oid = a.member
-                               WHERE gr.rolname = v.grup AND mb.rolname = p_rol)
-    LOOP
-        EXECUTE format('GRANT %I TO %I', g.grup, p_rol);
-    END LOOP;
+    IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles gr ON gr.oid = a.roleid
+                   JOIN pg_roles mb ON mb.oid = a.member
+                   WHERE gr.rolname = public.grup_kelbo('utilizatori') AND mb.rolname = p_rol) THEN
+        EXECUTE format('GRANT %I TO %I', public.grup_kelbo('utilizatori'), p_rol);
+    END IF;
+    PERFORM public.limita_sesiuni(p_rol);
     SELECT coalesce(x.administrare, x.id IS NULL) AS administrare, coalesce(x.salarizare, false) AS salarizare,
            coalesce(x.personal, false) AS personal, coalesce(x.guest, false) AS guest
     INTO u
@@ -318,7 +446,8 @@ DECLARE
     -- none). A table not listed is the payroll's (INSERT, UPDATE, DELETE)
     -- and not the personnel clerk's.
     tot CONSTANT text := 'INSERT, UPDATE, DELETE';
-    -- This database's groups of the works.
+    -- This database's groups: its users, who read, and the works.
+    g_utilizatori CONSTANT text := quote_ident(public.grup_kelbo('utilizatori'));
     g_administrare CONSTANT text := quote_ident(public.grup_kelbo('administrare'));
     g_salarizare CONSTANT text := quote_ident(public.grup_kelbo('salarizare'));
     g_personal CONSTANT text := quote_ident(public.grup_kelbo('personal'));
@@ -326,8 +455,8 @@ BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
-    -- Whatever anybody but this database's works was given on a table or a
-    -- sequence (everybody, a login, a role a hand on the server made, the
+    -- Whatever anybody but this database's groups was given on a table or
+    -- a sequence (everybody, a login, a role a hand on the server made, the
     -- groups of another database or of an older version; by a default
     -- privilege, by hand or passed on) goes, with what it passed on.
     FOR t IN
@@ -339,7 +468,7 @@ BEGIN
                             WHERE a.attrelid = c.oid AND a.attnum > 0) g
         LEFT JOIN pg_roles r ON r.oid = g.grantee
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
-          AND (g.grantee = 0 OR r.rolname NOT IN ('kelbo_clerks', public.grup_kelbo('administrare'),
+          AND (g.grantee = 0 OR r.rolname NOT IN (public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                    public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
         GROUP BY c.oid, c.relkind
     LOOP
@@ -386,9 +515,9 @@ BEGIN
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
     LOOP
         -- Every right on the table and on its columns, then the work's own.
-        EXECUTE format('REVOKE ALL ON %I.%I FROM kelbo_clerks, %s, %s, %s', p_schema, t.relname, g_administrare,
+        EXECUTE format('REVOKE ALL ON %I.%I FROM %s, %s, %s, %s', p_schema, t.relname, g_utilizatori, g_administrare,
                        g_salarizare, g_personal);
-        EXECUTE format('GRANT SELECT ON %I.%I TO kelbo_clerks', p_schema, t.relname);
+        EXECUTE format('GRANT SELECT ON %I.%I TO %s', p_schema, t.relname, g_utilizatori);
         EXECUTE format('GRANT %s ON %I.%I TO %s', tot, p_schema, t.relname, g_administrare);
         IF t.personal <> '' THEN
             EXECUTE format('GRANT %s ON %I.%I TO %s', t.personal, p_schema, t.relname, g_personal);
@@ -397,9 +526,9 @@ BEGIN
             EXECUTE format('GRANT %s ON %I.%I TO %s', t.salarizare, p_schema, t.relname, g_salarizare);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM kelbo_clerks, %s, %s, %s', p_schema, g_administrare,
-                   g_salarizare, g_personal);
-    EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO kelbo_clerks', p_schema);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s, %s, %s, %s', p_schema, g_utilizatori,
+                   g_administrare, g_salarizare, g_personal);
+    EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_schema, g_utilizatori);
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
                    g_salarizare, g_personal);
 END
@@ -407,30 +536,39 @@ $f$;
 
 -- The users of the program on the server, and what they may do there.
 --
--- Every user is a login role in the group kelbo_clerks, which reads the
--- data and nothing more, and, in each of the program's databases he is a
--- user of, in that database's group of users (the only ones it lets in)
--- and in its group of his work, which writes what the work writes there.
+-- Every user is a login role. In each of the program's databases he is a
+-- user of, he is in that database's group of users (the only ones it lets
+-- in; they read its data) and in its group of his work, which writes what
+-- the work writes there; he is in no other group and in no other login,
+-- and his sessions take on no other role. Above all he is not in
+-- kelbo_clerks, the group of all users that the databases of the older
+-- versions let in (and count as their administrators when they have no
+-- row there): no login of this version gets into such a database.
 -- The schemas, tables, sequences and functions of the public schema and of
 -- the companies belong to kelbo_owner, a role that nobody logs in as or
 -- belongs to, so that no user can add a trigger, replace a function or drop
 -- a schema, and nothing a user makes runs in another user's session. What
 -- needs more runs through the functions below, which run with their
--- owner's rights, have fixed bodies and a fixed search path, and check in
--- utilizatori what the session's user may do: a new company, its upgrade
--- steps and calculation functions, its deletion and the sequences after a
--- restore (owned by kelbo_owner), and the users (owned by kelbo_role_admin,
--- the one role that may create roles). The rights table belongs to the
--- superuser who runs this script; users only read it.
+-- owner's rights, have fixed bodies and a fixed search path, take no name
+-- a caller chooses but a company of the list, and check in utilizatori
+-- what the session's user may do: a new company, its upgrade steps and
+-- calculation functions, its deletion and the sequences after a restore
+-- (owned by kelbo_owner), and the users (owned by kelbo_role_admin, the one
+-- role that may create roles). No user may put a function of theirs in a
+-- trigger of his own (a trigger runs its function without asking). The
+-- rights table belongs to the superuser who runs this script; users only
+-- read it.
 --
 -- A database of an older version is converted here, each time to the same
--- end: its objects go to kelbo_owner, its users become plain clerks (no
--- superuser, no CREATEROLE, no admin option, sessions no longer acting as the
--- group), and what users could have planted while they owned the objects
--- (triggers, rules, policies, functions running with their owner's rights or
--- standing in for the server's own) is removed or disarmed. Only this
--- database's users are touched: what a login is in another database of the
--- server is that database's.
+-- end: its objects go to kelbo_owner, its users become plain logins of its
+-- groups (no superuser, no CREATEROLE, no admin option, no older group, no
+-- other login either way, no role their sessions take on), and what users
+-- could have planted while they owned the objects (triggers, rules,
+-- policies, functions running with their owner's rights or standing in for
+-- the server's own) is removed or disarmed. Only this database's users are
+-- touched: what a login is in another database of the server is that
+-- database's. Its first administrator, whom ./run.sh makes without a row,
+-- is named to the script in the setting kelbo.administrator.
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
@@ -442,15 +580,19 @@ DECLARE
     -- right ticked, is in none of them and only reads.
     lucru CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
                                    public.grup_kelbo('personal')];
-    -- A database of an older version, alone on its server: the group's
-    -- members it does not name in its rights table were its administrators.
+    -- A database of an older version, the only one on its server: the
+    -- older group's members it does not name in its rights table, and that
+    -- no newer database lets in, were its administrators.
     fara_rand CONSTANT boolean := coalesce(current_setting('kelbo.utilizatori_fara_rand', true), '') = 'da';
+    -- Its first administrator, named by whoever runs the script.
+    primul CONSTANT text := nullif(current_setting('kelbo.administrator', true), '');
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
     o record;
     apartenenta record;
 BEGIN
     -- The roles, none of which logs in; only kelbo_role_admin creates
-    -- roles.
+    -- roles. kelbo_clerks stays for the older databases, whose rights name
+    -- it.
     FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true),
                                                    (utilizatori, false)) AS v(nume, creeaza)
              UNION ALL SELECT l, false FROM unnest(lucru) AS l
@@ -470,15 +612,20 @@ BEGIN
         END IF;
     END LOOP;
 
-    -- Nobody belongs to the owner or to the role manager, and the groups
-    -- belong to nothing.
+    -- Nobody belongs to the owner or to the role manager, the groups belong
+    -- to nothing, and only logins belong to this database's groups (the
+    -- role manager aside, which administers them since 16). Since 16 the
+    -- administrators use the connections the server keeps for them
+    -- (reserved_connections), whoever else fills the rest.
     FOR o IN
         SELECT g.rolname AS rol, mb.rolname AS membru, gr.rolname AS acordat_de
         FROM pg_auth_members a
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE g.rolname IN (proprietar, roluri) OR mb.rolname IN (grup, utilizatori) OR mb.rolname = ANY (lucru)
+        WHERE (g.rolname IN (proprietar, roluri) OR mb.rolname IN (grup, utilizatori) OR mb.rolname = ANY (lucru)
+               OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri))
+          AND NOT (pg16 AND mb.rolname = lucru[1] AND g.rolname = 'pg_use_reserved_connections')
     LOOP
         EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
                 || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
@@ -491,68 +638,116 @@ BEGIN
         LOOP
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.nume, roluri);
         END LOOP;
+        IF NOT pg_has_role(lucru[1], 'pg_use_reserved_connections', 'MEMBER') THEN
+            EXECUTE format('GRANT pg_use_reserved_connections TO %I', lucru[1]);
+        END IF;
     END IF;
 
     -- The users of this database: those it lets in (its group of users),
-    -- and the logins its rights table names (the older versions made them
-    -- superusers; the users window writes a row for each user it makes).
+    -- the logins its rights table names (the older versions made them
+    -- superusers; the users window writes a row for each user it makes),
+    -- its first administrator, and, in an older database alone on its
+    -- server, the older group's members no newer database lets in.
     FOR o IN
-        SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls,
-               r.rolconfig
+        SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls
         FROM pg_roles r
-        WHERE r.oid <> 10 AND r.rolname <> current_user AND r.rolname NOT IN (grup, proprietar, roluri, utilizatori)
-          AND r.rolname <> ALL (lucru)
+        WHERE r.rolcanlogin AND r.oid <> 10 AND r.rolname <> current_user
+          AND r.rolname NOT IN (grup, proprietar, roluri, utilizatori) AND r.rolname <> ALL (lucru)
           -- Another database's groups, or an older version's, are never its users.
           AND r.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
           AND r.rolname !~ '^kelbo_(administrare|salarizare|personal)$'
           AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid AND a.roleid = utilizatori::regrole)
                OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
-               OR (fara_rand AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
-                                         WHERE a.member = r.oid AND g.rolname = grup)))
+               OR (r.rolname = primul AND NOT r.rolsuper)
+               OR (fara_rand AND EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid
+                                         AND a.roleid = grup::regrole)
+                   AND NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                                   WHERE a.member = r.oid AND g.rolname ~ '^kelbo_.+_utilizatori$')))
     LOOP
         IF o.rolsuper OR o.rolcreaterole OR o.rolcreatedb OR o.rolreplication OR o.rolbypassrls THEN
             EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
         END IF;
-        -- A plain member of the group, taking its rights, acting as himself.
+        -- In no role but this database's groups (grupuri_utilizator gives
+        -- those his rights give) and another database's groups, none with
+        -- its admin option: not in the older group, the server's predefined
+        -- roles (files, programs, all data), a login (whose rights, or the
+        -- superuser's, he would take) or a group a hand made.
         FOR apartenenta IN
-            SELECT g.rolname AS rol, a.admin_option, gr.rolname AS acordat_de
+            SELECT g.rolname AS rol, a.admin_option,
+                   (g.rolname = utilizatori OR g.rolname = ANY (lucru)
+                    OR (g.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal)$'
+                        AND NOT g.rolcanlogin AND NOT g.rolsuper
+                        AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles h ON h.oid = b.roleid
+                                        WHERE b.member = g.oid AND h.rolname <> 'pg_use_reserved_connections'))) AS ramane,
+                   gr.rolname AS acordat_de
             FROM pg_auth_members a
             JOIN pg_roles g ON g.oid = a.roleid
             LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-            WHERE a.member = o.oid AND (g.rolname = grup OR g.rolname LIKE 'pg\_%')
+            WHERE a.member = o.oid
         LOOP
-            IF apartenenta.rol <> grup THEN
-                -- The server's predefined roles (files, programs, all data).
+            IF NOT apartenenta.ramane THEN
                 EXECUTE format('REVOKE %I FROM %I', apartenenta.rol, o.rolname)
                         || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
             ELSIF apartenenta.admin_option THEN
-                EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', grup, o.rolname)
+                EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', apartenenta.rol, o.rolname)
                         || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
             END IF;
         END LOOP;
-        IF EXISTS (SELECT 1 FROM pg_db_role_setting s
-                   WHERE s.setrole = o.oid AND s.setdatabase = 0 AND ('role=' || grup) = ANY (s.setconfig)) THEN
-            EXECUTE format('ALTER ROLE %I RESET role', o.rolname);
-        END IF;
+        -- Nobody is in him (and so acts with his rights) but the role
+        -- manager.
+        FOR apartenenta IN
+            SELECT mb.rolname AS membru, gr.rolname AS acordat_de
+            FROM pg_auth_members a
+            JOIN pg_roles mb ON mb.oid = a.member
+            LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.roleid = o.oid AND mb.rolname <> roluri
+        LOOP
+            EXECUTE format('REVOKE %I FROM %I', o.rolname, apartenenta.membru)
+                    || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+        END LOOP;
+        -- His sessions start as himself, in every database of the server.
+        FOR apartenenta IN
+            SELECT d.datname, c.nume
+            FROM pg_db_role_setting s
+            CROSS JOIN LATERAL unnest(s.setconfig) AS x(setare)
+            CROSS JOIN LATERAL (SELECT split_part(x.setare, '=', 1) AS nume) c
+            LEFT JOIN pg_database d ON d.oid = s.setdatabase
+            WHERE s.setrole = o.oid AND c.nume IN ('role', 'session_authorization')
+        LOOP
+            EXECUTE format('ALTER ROLE %I %s RESET %s', o.rolname,
+                           CASE WHEN apartenenta.datname IS NOT NULL THEN format('IN DATABASE %I', apartenenta.datname)
+                                ELSE '' END, apartenenta.nume);
+        END LOOP;
         IF pg16 THEN
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.rolname, roluri);
         END IF;
-        -- In the group, let in here, and in his work's group here.
+        -- Let in here, and in his work's group here.
         PERFORM public.grupuri_utilizator(o.rolname);
     END LOOP;
+    -- Every login of the program on the server, another database's too
+    -- (of this version or an older one), has a limit of its sessions.
+    FOR o IN
+        SELECT DISTINCT r.rolname FROM pg_roles r
+        JOIN pg_auth_members a ON a.member = r.oid JOIN pg_roles g ON g.oid = a.roleid
+        WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolconnlimit < 0
+          AND (g.rolname = grup OR g.rolname ~ '^kelbo_.+_utilizatori$')
+    LOOP
+        PERFORM public.limita_sesiuni(o.rolname);
+    END LOOP;
     -- The users of an older version that this database does not name, on a
-    -- server with other databases of the program: whose they are cannot be
-    -- told here, so this database lets them in only once its users window
-    -- adds them. The superuser who runs the script is told who they are.
+    -- server with another database of an older version: whose they are
+    -- cannot be told here, so this database lets them in only once its
+    -- users window adds them. The superuser who runs the script is told who
+    -- they are: the older group's logins that no database of this version
+    -- lets in.
     IF coalesce(current_setting('kelbo.prima_conversie', true), '') = 'da' AND NOT fara_rand THEN
         FOR o IN
             SELECT string_agg(quote_ident(r.rolname), ', ' ORDER BY r.rolname) AS nume
             FROM pg_roles r
             JOIN pg_auth_members a ON a.member = r.oid AND a.roleid = grup::regrole
             WHERE r.rolcanlogin AND NOT r.rolsuper
-              -- Not another database's user already.
               AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles g ON g.oid = b.roleid
-                              WHERE b.member = r.oid AND g.rolname LIKE 'kelbo\_%\_utilizatori')
+                              WHERE b.member = r.oid AND g.rolname ~ '^kelbo_.+_utilizatori$')
             HAVING count(*) > 0
         LOOP
             RAISE WARNING 'Utilizatorii % nu sunt numiti in tabela utilizatori a acestei baze de date: ea ii lasa sa '
@@ -563,6 +758,17 @@ END
 $$;
 
 DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
+-- The deduction lines' check of the version before, which a foreign key
+-- does now, with its triggers.
+DO $$
+BEGIN
+    IF to_regprocedure('public.paza_referinta_firma()') IS NOT NULL THEN
+        PERFORM public.schimba_tabela(ARRAY(SELECT DISTINCT g.tgrelid::regclass FROM pg_trigger g
+                                            WHERE g.tgfoid = 'public.paza_referinta_firma()'::regprocedure),
+                                      'DROP FUNCTION public.paza_referinta_firma() CASCADE');
+    END IF;
+END
+$$;
 
 -- The default privileges of the program's roles (the owner, the role
 -- manager, the groups and the users) and of the role that runs this script,
@@ -583,7 +789,8 @@ BEGIN
                                 WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', current_user,
                                                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                   public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
-               OR (pg_has_role(d.defaclrole, 'kelbo_clerks', 'MEMBER')
+               OR ((pg_has_role(d.defaclrole, 'kelbo_clerks', 'MEMBER')
+                    OR pg_has_role(d.defaclrole, public.grup_kelbo('utilizatori'), 'MEMBER'))
                    AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.oid = d.defaclrole)))
           AND x.grantee <> d.defaclrole
     LOOP
@@ -627,8 +834,7 @@ BEGIN
           AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname LIKE 'kelbo\_%'
                    AND t.tgfoid IN (SELECT p.oid FROM pg_proc p
                                     WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
-                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma',
-                                                        'paza_referinta_firma')))
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
     LOOP
         EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
     END LOOP;
@@ -798,7 +1004,7 @@ BEGIN
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
-                                            AND (r.rolsuper OR r.rolname IN (grup, proprietar, roluri, utilizatori)
+                                            AND (r.rolsuper OR r.rolname IN (proprietar, roluri, utilizatori)
                                                  OR r.rolname = ANY (lucru_conversie))) AS strain,
                x.is_grantable
         FROM obiecte b CROSS JOIN LATERAL aclexplode(b.acl) x
@@ -814,45 +1020,48 @@ BEGIN
     END LOOP;
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON ROUTINES FROM PUBLIC', proprietar);
     -- The groups' rights on the public tables are given afresh below.
-    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %s', grup,
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %I, %s', grup, utilizatori,
                    (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
-    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %s', grup,
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %I, %s', grup, utilizatori,
                    (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
 
     -- What the clerks' work needs, on what there is and on what the owner
     -- makes later (a new company).
     -- Only this database's users come in: whoever else the database let
-    -- in (everybody, the program's group and the logins of the whole
-    -- server, an older version's groups, another database's) no longer.
+    -- in (everybody, the older versions' group and the logins of the whole
+    -- server, another database's groups or a login of its own) no longer.
+    -- The database belongs to a superuser: its owner lets in whom he will,
+    -- and may drop it.
+    IF (SELECT NOT r.rolsuper FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba
+        WHERE d.datname = current_database()) THEN
+        EXECUTE format('ALTER DATABASE %I OWNER TO %I', current_database(), current_user);
+    END IF;
     FOR o IN
         SELECT DISTINCT x.grantee, x.privilege_type
         FROM pg_database d CROSS JOIN LATERAL aclexplode(coalesce(d.datacl, acldefault('d', d.datdba))) x
         LEFT JOIN pg_roles r ON r.oid = x.grantee
         WHERE d.datname = current_database() AND x.privilege_type IN ('CONNECT', 'TEMPORARY')
           AND x.grantee <> d.datdba
-          AND (x.grantee = 0
-               OR (NOT r.rolsuper AND r.rolname NOT IN (proprietar, roluri, utilizatori)
-                   AND (r.rolname ~ '^kelbo_' OR pg_has_role(r.oid, grup, 'MEMBER'))))
+          AND (x.grantee = 0 OR (NOT r.rolsuper AND r.rolname NOT IN (proprietar, roluri, utilizatori)))
     LOOP
         EXECUTE format('REVOKE %s ON DATABASE %I FROM %s', o.privilege_type, current_database(),
                        CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
     EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), utilizatori);
     EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), proprietar);
-    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', grup);
+    EXECUTE format('REVOKE ALL ON SCHEMA public FROM %I', grup);
+    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', utilizatori);
     FOR o IN
         SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname ~ '^salarii[0-9]{4,}$'
     LOOP
         IF o.nspname <> 'public' THEN
-            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, grup);
-            EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %I', o.nspname, grup);
+            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, utilizatori);
+            EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %I', o.nspname, utilizatori);
         END IF;
         IF o.nspname = 'public' THEN
             -- Everybody reads; what changes rows is given by the work below.
-            EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA public FROM %I', grup);
-            EXECUTE format('REVOKE USAGE, UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', grup);
-            EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', grup);
-            EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', grup);
+            EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', utilizatori);
+            EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', utilizatori);
         ELSE
             PERFORM public.drepturi_firma(o.nspname);
         END IF;
@@ -867,7 +1076,7 @@ BEGIN
                    lucru_conversie[2]);
     EXECUTE format('REVOKE ALL ON SEQUENCE public.scheme_salarii_id_seq, %s FROM %I, %I',
                    pg_get_serial_sequence('public.utilizatori', 'id'), lucru_conversie[1], lucru_conversie[2]);
-    GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO kelbo_clerks;
+    EXECUTE format('GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO %I', utilizatori);
     -- The companies' rows: the administrators change a company's data (its
     -- month only through the functions below: luna_prin_functii) and record
     -- the upgrades of update.xml; the clerks only read them (a save asks the
@@ -875,18 +1084,17 @@ BEGIN
     EXECUTE format('REVOKE ALL ON public.scheme_salarii FROM %I, %I, %I', lucru_conversie[1], lucru_conversie[2],
                    lucru_conversie[3]);
     EXECUTE format('GRANT UPDATE ON public.scheme_salarii TO %I', lucru_conversie[1]);
-    EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', grup);
-    EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', grup);
-    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'), grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE ON SCHEMAS TO %I', proprietar, grup);
-    -- A new company's tables are read by all; public.drepturi_firma gives
-    -- the writes to the work (firma_noua and pas_firma call it).
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLES FROM %I',
-                   proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON TABLES TO %I', proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE USAGE, UPDATE ON SEQUENCES FROM %I', proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON SEQUENCES TO %I', proprietar, grup);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON ROUTINES TO %I', proprietar, grup);
+    EXECUTE format('REVOKE ALL ON public.utilizatori FROM %I', utilizatori);
+    EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', utilizatori);
+    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', pg_get_serial_sequence('public.utilizatori', 'id'),
+                   utilizatori);
+    -- A new company's schema, tables, sequences and functions are the
+    -- users' to use and read; public.drepturi_firma gives the writes to the
+    -- work (firma_noua and pas_firma call it).
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE ON SCHEMAS TO %I', proprietar, utilizatori);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON TABLES TO %I', proprietar, utilizatori);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON SEQUENCES TO %I', proprietar, utilizatori);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON ROUTINES TO %I', proprietar, utilizatori);
 
     -- The rights table: owned by a superuser, read by the owner's functions,
     -- written by the role manager's.
@@ -897,6 +1105,55 @@ BEGIN
     EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', proprietar);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', roluri);
     EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), roluri);
+END
+$$;
+
+-- The doors of the server's other databases of the program. One of an
+-- older version lets in everybody (PUBLIC, the server's default) and the
+-- older versions' group kelbo_clerks, whose members it counts as its users;
+-- one copied from another (CREATE DATABASE ... TEMPLATE) lets in everybody
+-- until its own script runs. Whichever database's script runs, the others
+-- let in only whom they name: an older one its group kelbo_clerks (given
+-- the door where only everybody had it), which no login of this version is
+-- in; a copy nobody but the server's superusers until its script runs.
+-- Another script changing the same database's doors at the same moment is
+-- waited for.
+DO $$
+DECLARE
+    o record;
+    clerks CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_clerks');
+BEGIN
+    FOR o IN
+        SELECT d.datname,
+               EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass
+                       AND s.refobjid = clerks AND s.dbid = d.oid) AS veche,
+               EXISTS (SELECT 1 FROM aclexplode(d.datacl) x WHERE x.grantee = clerks
+                       AND x.privilege_type = 'CONNECT') AS grupul_intra
+        FROM pg_database d
+        WHERE d.datname <> current_database()
+          AND EXISTS (SELECT 1 FROM aclexplode(coalesce(d.datacl, acldefault('d', d.datdba))) x
+                      WHERE x.grantee = 0 AND x.privilege_type IN ('CONNECT', 'TEMPORARY'))
+          AND EXISTS (SELECT 1 FROM pg_shdepend s JOIN pg_roles r ON r.oid = s.refobjid
+                      WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
+                        AND r.rolname IN ('kelbo_clerks', 'kelbo_owner'))
+    LOOP
+        FOR incercare IN 1 .. 10 LOOP
+            BEGIN
+                IF o.veche AND NOT o.grupul_intra THEN
+                    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO kelbo_clerks', o.datname);
+                END IF;
+                EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', o.datname);
+                EXIT;
+            EXCEPTION WHEN internal_error THEN
+                -- "tuple concurrently updated": another session changed
+                -- the database's row; its change is waited for.
+                IF incercare = 10 THEN
+                    RAISE;
+                END IF;
+                PERFORM pg_sleep(0.05 * incercare);
+            END;
+        END LOOP;
+    END LOOP;
 END
 $$;
 
@@ -915,8 +1172,15 @@ BEGIN
     RETURN coalesce(NEW, OLD);
 END
 $f$;
-CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE ON public.utilizatori
-    FOR EACH ROW EXECUTE FUNCTION public.utilizatori_doar_administratorii();
+DO $$
+BEGIN
+    PERFORM public.declansator('public.utilizatori', 'doar_administratorii',
+                               'public.utilizatori_doar_administratorii()', '{}',
+                               'CREATE OR REPLACE TRIGGER doar_administratorii BEFORE INSERT OR UPDATE OR DELETE '
+                               'ON public.utilizatori FOR EACH ROW '
+                               'EXECUTE FUNCTION public.utilizatori_doar_administratorii()');
+END
+$$;
 
 -- Whether the session's user may do what `drept` names, as the program
 -- reads the rights (a user of this database without a row counts as an
@@ -952,10 +1216,30 @@ AS $f$
         WHERE r.rolname = session_user), false)
 $f$;
 
--- The users window: adds a user (actiune 'adauga': a login role in the
--- group, its password already encrypted by the client, and its row; or,
--- with no password, a login another database of the program on this server
--- made, which becomes a user of this one too, its password as it is),
+-- Who besides this database's users may connect to it (CONNECT): 'PUBLIC'
+-- for every login of the server, or the roles named; null when only its
+-- users (and the server's superusers) may. The program works only in a
+-- database whose doors are its own: a database copied from another
+-- (CREATE DATABASE ... TEMPLATE) lets in every login until its script runs
+-- here, and so does one whose doors a hand opened.
+CREATE OR REPLACE FUNCTION public.usi_straine() RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT string_agg(CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END, ', '
+                      ORDER BY x.grantee <> 0, r.rolname)
+    FROM pg_database d
+    CROSS JOIN LATERAL aclexplode(coalesce(d.datacl, acldefault('d', d.datdba))) x
+    LEFT JOIN pg_roles r ON r.oid = x.grantee
+    WHERE d.datname = current_database() AND x.privilege_type = 'CONNECT'
+      AND (x.grantee = 0 OR NOT (r.rolsuper OR r.rolname = public.grup_kelbo('utilizatori')))
+$f$;
+
+-- The users window: adds a user (actiune 'adauga': a login role of this
+-- database's groups, its password already encrypted by the client, and its
+-- row; or, with no password, a login another database of the program on
+-- this server made, which becomes a user of this one too, its password as
+-- it is),
 -- changes a user's rights ('modifica') or removes a user with his row
 -- ('sterge': the login goes from this database, and is dropped when no
 -- other database of the server lets it in). Only an administrator; never on
@@ -996,9 +1280,12 @@ BEGIN
     END IF;
     SELECT oid, rolsuper, rolcanlogin INTO r FROM pg_roles WHERE rolname = p_nume;
     IF FOUND THEN
-        al_aplicatiei := NOT r.rolsuper AND p_nume !~ '^kelbo_(clerks|owner|role_admin|administrare|salarizare|personal)$'
+        al_aplicatiei := r.rolcanlogin AND NOT r.rolsuper
+                         AND p_nume !~ '^kelbo_(clerks|owner|role_admin|administrare|salarizare|personal)$'
                          AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
-                         AND pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER');
+                         AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                                     WHERE a.member = r.oid
+                                       AND (g.rolname = 'kelbo_clerks' OR g.rolname ~ '^kelbo_.+_utilizatori$'));
         al_bazei := al_aplicatiei
                     AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid
                                  AND a.roleid = utilizatori::regrole)
@@ -1102,7 +1389,10 @@ END
 $f$;
 
 -- Empties every table of a company, in the caller's transaction: the
--- restore, before it puts the archive's rows back. An administrator only.
+-- restore, before it puts the archive's rows back as they were written
+-- (leaga_firma makes the references between them again afterwards, as
+-- legaturi_firma makes them for what the archive holds). An administrator
+-- only.
 CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -1119,6 +1409,10 @@ BEGIN
     WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p');
     IF tabele IS NOT NULL THEN
         EXECUTE 'TRUNCATE TABLE ' || tabele;
+    END IF;
+    IF to_regclass(quote_ident(p_schema) || '.persoaneretineri') IS NOT NULL THEN
+        EXECUTE format('ALTER TABLE %I.persoaneretineri DROP CONSTRAINT IF EXISTS persoaneretineri_idretinere_fkey',
+                       p_schema);
     END IF;
 END
 $f$;
@@ -1162,8 +1456,14 @@ BEGIN
     RETURN NEW;
 END
 $f$;
-CREATE OR REPLACE TRIGGER luna_prin_functii BEFORE UPDATE ON public.scheme_salarii
-    FOR EACH ROW EXECUTE FUNCTION public.scheme_salarii_luna_prin_functii();
+DO $$
+BEGIN
+    PERFORM public.declansator('public.scheme_salarii', 'luna_prin_functii',
+                               'public.scheme_salarii_luna_prin_functii()', '{}',
+                               'CREATE OR REPLACE TRIGGER luna_prin_functii BEFORE UPDATE ON public.scheme_salarii '
+                               'FOR EACH ROW EXECUTE FUNCTION public.scheme_salarii_luna_prin_functii()');
+END
+$$;
 
 -- After a restore has put a company's rows back (with the user's own
 -- rights: emptied with TRUNCATE, refilled with INSERT), every serial
@@ -1396,36 +1696,43 @@ AS $f$
 $f$;
 
 -- The functions above: owned by the role whose rights they run with, called
--- by the clerks (the rights check by the owner's functions too), by no one
+-- by the users (the rights check by the owner's functions too), by no one
 -- else.
 DO $$
 DECLARE
     f record;
 BEGIN
     FOR f IN SELECT * FROM (VALUES
-        ('public.grup_kelbo(text)', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
-        ('public.baza_kelbo()', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
-        ('public.drept_kelbo(text)', 'kelbo_owner', 'kelbo_clerks, kelbo_role_admin'),
-        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin', 'kelbo_clerks'),
-        ('public.schema_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.sterge_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.goleste_firma(text)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.cere_drept_kelbo(text)', 'kelbo_owner', 'kelbo_owner'),
-        ('public.luna_de_lucru_firma(text)', 'kelbo_owner', 'kelbo_owner'),
-        ('public.sterge_salariat(text, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.luna_firma(integer, integer, integer)', 'kelbo_owner', 'kelbo_clerks'),
-        ('public.drepturi_firma(text)', 'kelbo_owner', 'kelbo_owner'),
-        ('public.grupuri_utilizator(text)', 'kelbo_role_admin', 'kelbo_role_admin'),
-        ('public.versiune_firma(text, text)', 'kelbo_owner', 'kelbo_clerks')) AS v(functie, proprietar, apelanti)
+        ('public.descrie_sesiune(integer)', 'kelbo_owner', '{}'),
+        ('public.tinute_de(regclass[])', 'kelbo_owner', '{}'),
+        ('public.schimba_tabela(regclass[], text)', 'kelbo_owner', '{}'),
+        ('public.functie_kelbo(regprocedure, text, text[])', 'kelbo_owner', '{}'),
+        ('public.declansator(regclass, text, regprocedure, text[], text)', 'kelbo_owner', '{}'),
+        ('public.grup_kelbo(text)', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
+        ('public.baza_kelbo()', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
+        ('public.drept_kelbo(text)', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
+        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin',
+         '{:utilizatori}'),
+        ('public.schema_firma(text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.sterge_firma(text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.goleste_firma(text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.cere_drept_kelbo(text)', 'kelbo_owner', '{}'),
+        ('public.luna_de_lucru_firma(text)', 'kelbo_owner', '{}'),
+        ('public.sterge_salariat(text, integer)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', '{:utilizatori}'),
+        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', '{:utilizatori}'),
+        ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.luna_firma(integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.drepturi_firma(text)', 'kelbo_owner', '{}'),
+        ('public.grupuri_utilizator(text)', 'kelbo_role_admin', '{}'),
+        ('public.limita_sesiuni(text)', 'kelbo_role_admin', '{}'),
+        ('public.versiune_firma(text, text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.utilizatori_doar_administratorii()', current_user, '{}'),
+        ('public.scheme_salarii_luna_prin_functii()', current_user, '{}')) AS v(functie, proprietar, apelanti)
     LOOP
-        EXECUTE format('ALTER FUNCTION %s OWNER TO %I', f.functie, f.proprietar);
-        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
-        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, f.proprietar, f.apelanti::text[]);
     END LOOP;
 END
 $$;
@@ -1442,17 +1749,6 @@ $$;
 -- which waits a bounded time: nobody else takes the server's advisory locks
 -- in this database.
 
--- The session that `p_pid` is, as a message names it: "login (calculatorul
--- ..., din ...)".
-CREATE OR REPLACE FUNCTION public.descrie_sesiune(p_pid integer) RETURNS text
-    LANGUAGE sql STABLE
-    SET search_path = pg_catalog, pg_temp
-AS $f$
-    SELECT a.usename || ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi')
-           || ', din ' || to_char(coalesce(a.xact_start, a.backend_start), 'DD.MM.YYYY HH24:MI:SS') || ')'
-    FROM pg_stat_activity a WHERE a.pid = p_pid
-$f$;
-
 -- The other sessions of this database that hold the company of
 -- `p_schema`, oldest first, each described as descrie_sesiune does, for
 -- `p_fel`:
@@ -1462,8 +1758,11 @@ $f$;
 --                read the tables;
 --   'blocare'    what a statement may have waited for: also those that
 --                hold one of the company's works (blocheaza_lucrare) or a
---                public table for more than reading; with no company
---                (`p_schema` null), only the last.
+--                public table for more than reading, those that wait to
+--                change a public table (the public schema's script) and
+--                whoever keeps them waiting, a reader too (every statement
+--                on the table queues behind the change); with no company
+--                (`p_schema` null), only these.
 -- se_poate_inchide says whether it is a session of this database's users
 -- that inchide_sesiuni_firma ends for the caller: only an administrator
 -- ends any, and never a superuser's, the program's own roles', a session
@@ -1529,6 +1828,12 @@ BEGIN
         SELECT l.pid
         FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
         WHERE p_fel = 'blocare' AND l.locktype = 'relation' AND l.granted AND l.database = baza
+          AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND l.mode <> 'AccessShareLock'
+        UNION
+        SELECT x.pid
+        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+        CROSS JOIN LATERAL unnest(l.pid || pg_blocking_pids(l.pid)) AS x(pid)
+        WHERE p_fel = 'blocare' AND l.locktype = 'relation' AND NOT l.granted AND l.database = baza
           AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND l.mode <> 'AccessShareLock'
     )
     SELECT a.pid, a.usename::text, public.descrie_sesiune(a.pid),
@@ -1680,17 +1985,14 @@ BEGIN
         EXECUTE format('GRANT %I TO kelbo_owner', f.g);
     END LOOP;
     FOR f IN SELECT * FROM (VALUES
-        ('public.descrie_sesiune(integer)', 'kelbo_owner'),
-        ('public.ocupanti(text, text)', 'kelbo_owner'),
-        ('public.ocupanti_firma(text, boolean)', 'kelbo_clerks'),
-        ('public.ocupanti_blocare(text)', 'kelbo_clerks'),
-        ('public.inchide_sesiuni_firma(text, integer[])', 'kelbo_clerks'),
-        ('public.asteapta_lucrarea(text, text, integer)', 'kelbo_owner'),
-        ('public.blocheaza_lucrare(text, text, integer)', 'kelbo_clerks')) AS v(functie, apelanti)
+        ('public.ocupanti(text, text)', '{}'),
+        ('public.ocupanti_firma(text, boolean)', '{:utilizatori}'),
+        ('public.ocupanti_blocare(text)', '{:utilizatori}'),
+        ('public.inchide_sesiuni_firma(text, integer[])', '{:utilizatori}'),
+        ('public.asteapta_lucrarea(text, text, integer)', '{}'),
+        ('public.blocheaza_lucrare(text, text, integer)', '{:utilizatori}')) AS v(functie, apelanti)
     LOOP
-        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
-        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
-        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
     END LOOP;
     FOR f IN
         SELECT p.oid::regprocedure AS functie, x.grantee
@@ -1816,11 +2118,11 @@ BEGIN
 END
 $f$;
 
--- A company's month that moves (luna_firma, or anyone who may write the
--- row) moves its state.
+-- A company's month that moves (luna_firma, or the server's superuser: no
+-- other role may move it, luna_prin_functii) moves its state.
 CREATE OR REPLACE FUNCTION public.scheme_salarii_stare_la_luna_noua()
     RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER
+    LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
@@ -1828,9 +2130,16 @@ BEGIN
     RETURN NULL;
 END
 $f$;
-CREATE OR REPLACE TRIGGER stare_la_luna_noua AFTER UPDATE OF luna, anul ON public.scheme_salarii
-    FOR EACH ROW WHEN (OLD.luna IS DISTINCT FROM NEW.luna OR OLD.anul IS DISTINCT FROM NEW.anul)
-    EXECUTE FUNCTION public.scheme_salarii_stare_la_luna_noua();
+DO $$
+BEGIN
+    PERFORM public.declansator('public.scheme_salarii', 'stare_la_luna_noua',
+                               'public.scheme_salarii_stare_la_luna_noua()', '{}',
+                               'CREATE OR REPLACE TRIGGER stare_la_luna_noua AFTER UPDATE OF luna, anul '
+                               'ON public.scheme_salarii FOR EACH ROW '
+                               'WHEN (OLD.luna IS DISTINCT FROM NEW.luna OR OLD.anul IS DISTINCT FROM NEW.anul) '
+                               'EXECUTE FUNCTION public.scheme_salarii_stare_la_luna_noua()');
+END
+$$;
 
 -- The check of a write to the company of `p_schema` (a change under way was
 -- waited for on its tables): a session that works on another state of this
@@ -1895,11 +2204,10 @@ BEGIN
     FOR t IN
         SELECT c.relname FROM pg_class c
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
-          AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'kelbo_stare_firma'
-                          AND g.tgfoid = 'public.paza_stare_firma()'::regprocedure)
     LOOP
-        EXECUTE format('CREATE OR REPLACE TRIGGER kelbo_stare_firma BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE '
-                       'ON %I.%I FOR EACH STATEMENT EXECUTE FUNCTION public.paza_stare_firma()', p_schema, t.relname);
+        PERFORM public.declansator_firma(p_schema, t.relname, 'kelbo_stare_firma',
+                                         'BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE', NULL,
+                                         'public.paza_stare_firma()', '{}');
     END LOOP;
     PERFORM public.paza_date_firma(p_schema);
 END
@@ -1995,33 +2303,67 @@ BEGIN
 END
 $f$;
 
--- After a line written by a clerk that names a catalogue row (arguments:
--- the catalogue, the line's column that names it, the message when it is
--- gone): the row is held (FOR KEY SHARE) to the end of the transaction, as
--- a foreign key would hold it, so that a deletion of it by another
--- workstation waits and then sees the line (paza_catalog_firma refuses
--- it), and a line written while the row is being deleted waits for that
--- deletion and is refused when it went through. The administrators (who
--- empty and refill whole companies, holding them) pass.
-CREATE OR REPLACE FUNCTION public.paza_referinta_firma()
-    RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER
+-- What a row of a company names in another table, held by the server
+-- itself (a foreign key): a deduction line names its deduction. The key
+-- holds for every login, the administrators too, and for every write; a
+-- deletion of the deduction and a line written with it, each in a
+-- transaction of its own, wait for each other, whichever comes first, and
+-- the second is refused (the program tells each in its own words). A
+-- restore lets go of it while it puts an archive's rows back in the
+-- archive's order (goleste_firma, leaga_firma). A company whose lines
+-- already name a deduction that is gone (the calculation passes them by),
+-- or an archive that holds such lines, keeps them: the key holds for every
+-- line written from then on, the script names the company, and the key is
+-- checked whole once no such line is left. Made only where it is missing
+-- or not yet checked whole. Run with the owner's rights, on a schema the
+-- caller has found to be a company's.
+CREATE OR REPLACE FUNCTION public.legaturi_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-    valoare integer;
-    gasit boolean;
+    linii CONSTANT regclass := to_regclass(quote_ident(p_schema) || '.persoaneretineri');
+    retineri CONSTANT regclass := to_regclass(quote_ident(p_schema) || '.retineri');
+    verificata boolean;
+    orfane bigint;
 BEGIN
-    EXECUTE format('SELECT ($1).%I', TG_ARGV[1]) INTO valoare USING NEW;
-    IF valoare IS NULL THEN
-        RETURN NULL;
+    IF linii IS NULL OR retineri IS NULL THEN
+        RETURN;
     END IF;
-    EXECUTE format('SELECT true FROM %I.%I WHERE id = $1 FOR KEY SHARE', TG_TABLE_SCHEMA, TG_ARGV[0])
-        INTO gasit USING valoare;
-    IF gasit IS NULL THEN
-        RAISE EXCEPTION '%', TG_ARGV[2] USING ERRCODE = 'foreign_key_violation';
+    SELECT c.convalidated INTO verificata FROM pg_constraint c
+    WHERE c.conrelid = linii AND c.conname = 'persoaneretineri_idretinere_fkey' AND c.contype = 'f';
+    IF verificata THEN
+        RETURN;
     END IF;
-    RETURN NULL;
+    IF verificata IS NULL THEN
+        PERFORM public.schimba_tabela(ARRAY[linii, retineri],
+                                      format('ALTER TABLE %s ADD CONSTRAINT persoaneretineri_idretinere_fkey '
+                                             'FOREIGN KEY (idretinere) REFERENCES %s (id) NOT VALID', linii, retineri));
+    END IF;
+    EXECUTE format('SELECT count(*) FROM %s l WHERE NOT EXISTS (SELECT 1 FROM %s r WHERE r.id = l.idretinere) '
+                   'AND l.idretinere IS NOT NULL', linii, retineri) INTO orfane;
+    IF orfane = 0 THEN
+        PERFORM public.schimba_tabela(ARRAY[linii, retineri],
+                                      format('ALTER TABLE %s VALIDATE CONSTRAINT persoaneretineri_idretinere_fkey',
+                                             linii));
+    ELSE
+        RAISE WARNING 'Firma cu schema % are % linii de retineri ale unor retineri care nu mai exista (calculul nu '
+                      'le foloseste): raman asa cum sunt; fiecare linie scrisa de acum inainte are retinerea ei.',
+                      p_schema, orfane;
+    END IF;
+END
+$f$;
+
+-- The references of the company of `p_schema` made again after a restore
+-- has put its rows back (goleste_firma let go of them for the load), in
+-- the caller's transaction. An administrator only.
+CREATE OR REPLACE FUNCTION public.leaga_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM public.legaturi_firma(public.schema_firma(p_schema));
 END
 $f$;
 
@@ -2121,22 +2463,12 @@ BEGIN
                                                 public.grup_kelbo('personal'), public.grup_kelbo('salarizare'),
                                                 public.grup_kelbo('administrare')));
     END LOOP;
-    -- A deduction line holds its deduction.
-    IF to_regclass(quote_ident(p_schema) || '.persoaneretineri') IS NOT NULL
-       AND to_regclass(quote_ident(p_schema) || '.retineri') IS NOT NULL THEN
-        PERFORM public.declansator_firma(p_schema, 'persoaneretineri', 'kelbo_retinere',
-                                         'AFTER INSERT OR UPDATE OF idretinere', NULL, 'public.paza_referinta_firma()',
-                                         ARRAY['retineri', 'idretinere',
-                                               'Retinerea nu mai exista: a fost stearsa pe alt calculator!',
-                                               public.grup_kelbo('administrare')],
-                                         format('NOT pg_has_role(SESSION_USER, %L, ''MEMBER'')',
-                                                public.grup_kelbo('administrare')));
-    END IF;
+    -- A deduction line holds its deduction (the foreign key).
+    PERFORM public.legaturi_firma(p_schema);
 END
 $f$;
 
--- One trigger of the checks above, made anew only when the one there is
--- not this one (its function, its arguments).
+-- One trigger of the checks above on a company's table (declansator).
 CREATE OR REPLACE FUNCTION public.declansator_firma(p_schema text, p_tabel text, p_nume text, p_cand text,
                                                     p_tabele text, p_functie text, p_argumente text[],
                                                     p_conditie text DEFAULT NULL) RETURNS void
@@ -2152,14 +2484,8 @@ DECLARE
                                       replace(p_functie, '()', '(' || coalesce((SELECT string_agg(quote_literal(a), ', ')
                                                                                FROM unnest(p_argumente) AS a), '') || ')'));
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_trigger g
-                   WHERE g.tgrelid = (quote_ident(p_schema) || '.' || quote_ident(p_tabel))::regclass
-                     AND g.tgname = p_nume AND g.tgfoid = p_functie::regprocedure
-                     AND g.tgnargs = cardinality(p_argumente)
-                     AND encode(g.tgargs, 'escape') = coalesce((SELECT string_agg(replace(a, '\', '\\') || '\000', '')
-                                                                FROM unnest(p_argumente) AS a), '')) THEN
-        EXECUTE definitie;
-    END IF;
+    PERFORM public.declansator((quote_ident(p_schema) || '.' || quote_ident(p_tabel))::regclass, p_nume,
+                               p_functie::regprocedure, p_argumente, definitie);
 END
 $f$;
 
@@ -2167,34 +2493,45 @@ DO $$
 DECLARE
     f record;
 BEGIN
-    ALTER TABLE public.stare_firme OWNER TO kelbo_owner;
-    EXECUTE format('REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, %I, %I, %I',
-                   public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'), public.grup_kelbo('personal'));
-    GRANT SELECT ON public.stare_firme TO kelbo_clerks;
+    IF (SELECT c.relowner <> 'kelbo_owner'::regrole FROM pg_class c WHERE c.oid = 'public.stare_firme'::regclass) THEN
+        PERFORM public.schimba_tabela('{public.stare_firme}', 'ALTER TABLE public.stare_firme OWNER TO kelbo_owner');
+    END IF;
+    EXECUTE format('REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, %I, %I, %I, %I',
+                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
+                   public.grup_kelbo('personal'));
+    EXECUTE format('GRANT SELECT ON public.stare_firme TO %I', public.grup_kelbo('utilizatori'));
     FOR f IN SELECT * FROM (VALUES
-        ('public.stare_noua_firma(text)', 'kelbo_owner'),
-        ('public.stare_declarata(text)', 'kelbo_clerks'),
-        ('public.schimba_firma(text, integer, boolean)', 'kelbo_clerks'),
-        ('public.scheme_salarii_stare_la_luna_noua()', 'kelbo_owner'),
-        ('public.verifica_stare_firma(text)', 'kelbo_clerks'),
-        ('public.paza_stare_firma()', 'kelbo_clerks'),
-        ('public.paza_firma(text)', 'kelbo_owner'),
-        ('public.scrie_fara_paza(text)', 'kelbo_clerks'),
-        ('public.paza_catalog_firma()', 'kelbo_clerks'),
-        ('public.paza_cheie_firma()', 'kelbo_clerks'),
-        ('public.paza_luna_firma()', 'kelbo_clerks'),
-        ('public.paza_referinta_firma()', 'kelbo_clerks'),
-        ('public.paza_date_firma(text)', 'kelbo_owner'),
-        ('public.declansator_firma(text, text, text, text, text, text, text[], text)', 'kelbo_owner'))
-        AS v(functie, apelanti)
+        ('public.stare_noua_firma(text)', '{}'),
+        ('public.stare_declarata(text)', '{:utilizatori}'),
+        ('public.schimba_firma(text, integer, boolean)', '{:utilizatori}'),
+        ('public.scheme_salarii_stare_la_luna_noua()', '{}'),
+        ('public.verifica_stare_firma(text)', '{:utilizatori}'),
+        ('public.paza_stare_firma()', '{}'),
+        ('public.paza_firma(text)', '{}'),
+        ('public.scrie_fara_paza(text)', '{:utilizatori}'),
+        ('public.paza_catalog_firma()', '{}'),
+        ('public.paza_cheie_firma()', '{}'),
+        ('public.paza_luna_firma()', '{}'),
+        ('public.legaturi_firma(text)', '{}'),
+        ('public.leaga_firma(text)', '{:utilizatori}'),
+        ('public.paza_date_firma(text)', '{}'),
+        ('public.declansator_firma(text, text, text, text, text, text, text[], text)', '{}'),
+        ('public.usi_straine()', '{:utilizatori}')) AS v(functie, apelanti)
     LOOP
-        EXECUTE format('ALTER FUNCTION %s OWNER TO kelbo_owner', f.functie);
-        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f.functie);
-        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', f.functie, f.apelanti);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
     END LOOP;
     FOR f IN SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$'
     LOOP
         PERFORM public.paza_firma(f.nspname);
+    END LOOP;
+    -- The trigger functions of the companies and of the public schema,
+    -- those above and any other: none is run by a login.
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
+        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+        WHERE p.prorettype = 'trigger'::regtype AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+    LOOP
+        PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');
     END LOOP;
 END
 $$;

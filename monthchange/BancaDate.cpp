@@ -1775,8 +1775,9 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         // Read again inside: the company's tables as the load finds them.
         const Catalog catalog = CitesteCatalog(db, schema);
 
-        // The company's tables emptied at once (no foreign keys among them)
-        // by the server's function, which checks the user's right.
+        // The company's tables emptied at once by the server's function,
+        // which checks the user's right and lets go of the references
+        // between them while the archive's rows go back in its order.
         db.ExecuteParams(QStringLiteral("select public.goleste_firma($1)"), {schema.toUtf8()});
 
         // Read again, every check with it, into the tables.
@@ -1789,6 +1790,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                 throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
             progres(2 * n, 2 * n);
+        // The references again, over the rows as the archive holds them.
+        db.ExecuteParams(QStringLiteral("select public.leaga_firma($1)"), {schema.toUtf8()});
 
         ScrieRandulFirmei(db, idFirma, firma);
         db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),

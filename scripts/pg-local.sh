@@ -180,6 +180,11 @@ wait_socket() {
 
 start_server() {
   opts="-p $port -k $dir -c listen_addresses=127.0.0.1"
+  # Since 16 the server keeps a few connections for the roles that may use
+  # them (the program's administrators), whoever has taken the others.
+  if [ "$(cat "$dir/PG_VERSION")" -ge 16 ] 2>/dev/null; then
+    opts="$opts -c reserved_connections=3"
+  fi
   # A throw-away cluster (tests) need not survive a crash of the machine.
   if [ "${PG_LOCAL_THROWAWAY:-0}" = 1 ]; then
     opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
@@ -211,13 +216,13 @@ case "$cmd" in
     if ! has_password "$users_passfile" "$name"; then
       pw=$(new_password)
       verifier=$(printf '%s\n' "$pw" | "$scripts/scram-verifier.pl")
-      # The role as the users window makes one: a login role of the group,
-      # its password sent encrypted.
+      # The role as the users window makes one: a login role, its password
+      # sent encrypted (the database's script then makes it a user of the
+      # database, in its groups).
       PGPASSFILE=$passfile psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U postgres -d postgres -w \
         -v r="$name" -v v="$verifier" <<'SQL'
 SELECT format('CREATE ROLE %I LOGIN', :'r') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'r') \gexec
 SELECT format('ALTER ROLE %I LOGIN NOSUPERUSER PASSWORD %L', :'r', :'v') \gexec
-SELECT format('GRANT kelbo_clerks TO %I', :'r') WHERE EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kelbo_clerks') \gexec
 SQL
       keep_password "$users_passfile" "$name" "$pw"
     fi

@@ -211,6 +211,36 @@ bool utilizatorAlBazei()
     }
 }
 
+// What the server's administrator is told when the database lets in logins
+// its users window did not make: a database of an older version or one
+// copied from another (CREATE DATABASE ... TEMPLATE), whose script has not
+// run in it yet, or one whose doors a hand opened. The program works in
+// none of them. Empty when only its own users (and the server's
+// superusers) may connect.
+QString usiStraine()
+{
+    const TPgResult b = dm->db->Execute(QStringLiteral(
+        "select current_database(), case when to_regprocedure('public.usi_straine()') is null then false "
+        "else has_function_privilege(to_regprocedure('public.usi_straine()'), 'EXECUTE') end"));
+    const QString baza = QString::fromUtf8(PQgetvalue(b.get(), 0, 0));
+    QString straini = QStringLiteral("PUBLIC");
+    if (QByteArray(PQgetvalue(b.get(), 0, 1)) == "t") {
+        const TPgResult r = dm->db->Execute(QStringLiteral("select public.usi_straine()"));
+        if (PQgetisnull(r.get(), 0, 0))
+            return QString();
+        straini = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    }
+    QStringList roluri = straini.split(QStringLiteral(", "));
+    const bool toti = roluri.removeAll(QStringLiteral("PUBLIC")) > 0;
+    const QString cine = toti ? QStringLiteral("toti utilizatorii serverului")
+                              : QStringLiteral("rolurile ") + roluri.join(QStringLiteral(", "));
+    return QStringLiteral("Baza de date %1 nu este inchisa doar pentru utilizatorii ei: in ea pot intra si %2.\n"
+                          "Administratorul serverului trebuie sa ruleze in ea, ca superuser, scriptul public.sql al "
+                          "acestei versiuni a programului (fisierul data/sql/public.sql de langa program, de exemplu: "
+                          "psql -d %1 -f public.sql); pana atunci programul nu lucreaza in ea.")
+        .arg(baza, cine);
+}
+
 void citesteDrepturile()
 {
     TZQuery* q = dm->qManevra;
@@ -473,6 +503,11 @@ bool PornesteAplicatia(TfMain* main)
         }
         if (c == Conectare::Reusita)
             break;
+    }
+    if (const QString usi = usiStraine(); !usi.isEmpty()) {
+        ShowMessage(usi);
+        main->PornireEsuata = true;
+        return false;
     }
     if (dm->Logat)
         citesteDrepturile();

@@ -51,12 +51,16 @@ void utilizatorAplicatie(const char* actiune, const QString& rol, const TPgParam
 }
 
 // Whether the name is a login of the program's users that this database
-// does not let in (another database of the program on the server made it).
+// does not let in (another database of the program on the server made it:
+// it is in that database's group of users, or in the group of the older
+// versions' databases).
 bool alAlteiBaze(const QString& rol)
 {
     const TPgResult r = dm->db->ExecuteParams(
         QStringLiteral("select exists (select 1 from pg_catalog.pg_roles r where r.rolname = $1 and r.rolcanlogin "
-                       "and not r.rolsuper and pg_catalog.pg_has_role(r.oid, 'kelbo_clerks', 'MEMBER') "
+                       "and not r.rolsuper and exists (select 1 from pg_catalog.pg_auth_members a "
+                       "join pg_catalog.pg_roles g on g.oid = a.roleid where a.member = r.oid "
+                       "and (g.rolname = 'kelbo_clerks' or g.rolname ~ '^kelbo_.+_utilizatori$')) "
                        "and not pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER'))"),
         {rol.toUtf8()});
     return QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";

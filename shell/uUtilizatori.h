@@ -10,9 +10,9 @@
 
 #include <QLineEdit>
 
-// The group role of the clerks, which reads and writes the data, and the
-// role that owns the schemas, tables and functions (db/public.sql makes
-// both under these names).
+// The group of every user that the databases of the older versions let in
+// (no login of this version is in it), and the role that owns the schemas,
+// tables and functions (db/public.sql makes both under these names).
 inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
 inline constexpr char OwnerRole[] = "kelbo_owner";
 

@@ -160,6 +160,13 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*
     db = new TZConnection(this, QStringLiteral("db"));
     // No statement of the program waits for another session without end.
     AsteaptaMarginit(*db);
+    // A deduction line names its deduction (the server's foreign key): a
+    // line written with a deduction another workstation deleted, and a
+    // deletion of a deduction a line names, are told as the editors tell
+    // them.
+    db->ForeignKeyMessages[QStringLiteral("persoaneretineri_idretinere_fkey")] = {
+        QStringLiteral("idretinere"), QStringLiteral("Retinerea nu mai exista: a fost stearsa pe alt calculator!"),
+        QStringLiteral("Retinerea este folosita la salariati si nu poate fi stearsa !!!")};
     CreeazaComponente();
     LeagaEvenimente();
     // The company chooser saves before any binding does this.

@@ -552,6 +552,16 @@ TPgResult TZConnection::Checked(PGresult* raw)
         const bool refuzPropriu = sursa && qstrcmp(sursa, "exec_stmt_raise") == 0;
         if (!refuzPropriu && EsteLipsaDrepturi(message, sqlState))
             throw EZSQLException(QString::fromLatin1(kFaraDrepturi), sqlState);
+        if (sqlState == QLatin1String("23503")) {
+            const char* cheie = PQresultErrorField(raw, PG_DIAG_CONSTRAINT_NAME);
+            const auto m = cheie ? ForeignKeyMessages.find(QString::fromUtf8(cheie)) : ForeignKeyMessages.end();
+            if (m != ForeignKeyMessages.end()) {
+                // "Key (column)=(value) ...", whatever the server's language.
+                const char* detaliu = PQresultErrorField(raw, PG_DIAG_MESSAGE_DETAIL);
+                const bool lipsa = detaliu && QString::fromUtf8(detaliu).contains(QStringLiteral("(%1)=(").arg(m->second.column));
+                throw EZSQLException(lipsa ? m->second.missing : m->second.inUse, sqlState);
+            }
+        }
         // ... and is told in its own words only, without the server's
         // prefix and the functions it passed through.
         const char* primar = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);

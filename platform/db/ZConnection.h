@@ -156,6 +156,18 @@ public:
     // transaction.
     std::function<bool(QString& message, bool own, bool again)> OnLockTimeout;
 
+    // The program's words for a write the server refused by a foreign key
+    // (SQLSTATE 23503), by the key's name: `missing` when the row written
+    // names one that is gone (the server's detail shows the key's own
+    // column, `column`), `inUse` when the row deleted or renumbered is
+    // still named.
+    struct ForeignKeyMessage {
+        QString column;
+        QString missing;
+        QString inUse;
+    };
+    std::unordered_map<QString, ForeignKeyMessage> ForeignKeyMessages;
+
     // What a wait for the server past WaitMomentMs shows (none: the
     // statement is simply waited for). While one of its statements waits,
     // the connection sends no other: one sent meanwhile (by a timer of the

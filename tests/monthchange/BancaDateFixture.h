@@ -17,8 +17,12 @@
 namespace banca_test {
 
 // Three rows a table: row 1 the awkward values, row 2 plain ones, row 3
-// NULL wherever a column allows it. Ids 1007, 2007, 3007.
+// NULL wherever a column allows it. Ids 1007, 2007, 3007. The deduction
+// lines name deductions the company does not have, as a company of an
+// older version may hold them: its foreign key, made again over them, holds
+// only for the lines written afterwards (public.legaturi_firma).
 inline const char* const kUmpleFirma = R"SQL(
+ALTER TABLE salarii0001.persoaneretineri DROP CONSTRAINT persoaneretineri_idretinere_fkey;
 DO $body$
 DECLARE
     t record; c record; r integer; cols text; vals text; v text;
@@ -84,6 +88,9 @@ BEGIN
     END LOOP;
 END
 $body$;
+SET client_min_messages = error;
+SELECT public.legaturi_firma('salarii0001');
+SET client_min_messages = warning;
 UPDATE public.scheme_salarii SET numefirma = 'ALFA ''X'' \SRL\\ Ș', email = '', directorgeneral = NULL,
     strada = 'Str. C:\Temp\nou', luna = 3, anul = 2012, lichidareainluna = true, sector = 6, prefix = 12
 WHERE nume = 'salarii0001';
@@ -157,7 +164,7 @@ protected:
         // A clerk of the program, never the server's administrator; without
         // a row of rights he is the program's administrator, in that group.
         pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'functionar') then "
-                                "create role functionar login password 'parola functionar' in role kelbo_clerks; "
+                                "create role functionar login password 'parola functionar'; "
                                 "end if; end $$"));
         pg->exec(QStringLiteral("select public.grupuri_utilizator('functionar')"));
         db = std::make_unique<TZConnection>();

@@ -374,7 +374,7 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
 TEST_F(BancaDateDb, AGuestHoldingTheCompanyIsNamedEndedAndTheRestoreIsDone)
 {
     pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'oaspete') then "
-                            "create role oaspete login password 'parola oaspete' in role kelbo_clerks; end if; end $$; "
+                            "create role oaspete login password 'parola oaspete'; end if; end $$; "
                             "insert into utilizatori(nume, guest) values ('oaspete', true) on conflict (nume) do nothing"));
     pg->exec(QStringLiteral("select public.grupuri_utilizator('oaspete')"));
     testsupport::TempWorkDir dir;
@@ -418,7 +418,7 @@ TEST_F(BancaDateDb, AGuestHoldingTheCompanyIsNamedEndedAndTheRestoreIsDone)
 TEST_F(BancaDateDb, ABackupWaitsForAHeldTableABoundedTimeAndNamesWhoHoldsIt)
 {
     const QString tine = QStringLiteral("tinator_%1").arg(QCoreApplication::applicationPid());
-    pg->exec(QStringLiteral("create role %1 login password 'parola tinator' in role kelbo_clerks; "
+    pg->exec(QStringLiteral("create role %1 login password 'parola tinator'; "
                             "insert into utilizatori(nume, salarizare) values ('%1', true); "
                             "select public.grupuri_utilizator('%1')")
                  .arg(tine));

@@ -103,6 +103,34 @@ TEST_F(ConnectionTest, AStatementRefusedToTheRoleIsToldInTheProgramsWords)
     Sql(QStringLiteral("drop role %1").arg(rol));
 }
 
+// A write a foreign key refuses is told in the words the program gave that
+// key: a row that names one gone, or a row still named that is deleted or
+// renumbered. A key the program gave no words keeps the server's.
+TEST_F(ConnectionTest, AForeignKeysRefusalIsToldInTheWordsGivenForIt)
+{
+    db.ExecuteDirect(QStringLiteral("create temp table conn_catalog(id int primary key); "
+                                    "create temp table conn_linie(id int, idcatalog int constraint conn_linie_cheie "
+                                    "references conn_catalog (id), idalt int constraint conn_linie_alta "
+                                    "references conn_catalog (id)); "
+                                    "insert into conn_catalog values (1), (2); insert into conn_linie values (1, 1, 2)"));
+    db.ForeignKeyMessages[QStringLiteral("conn_linie_cheie")] = {QStringLiteral("idcatalog"), QStringLiteral("GONE"),
+                                                                 QStringLiteral("IN USE")};
+    const auto refuz = [this](const char* sql) {
+        try {
+            db.ExecuteDirect(QString::fromLatin1(sql));
+        } catch (const EZSQLException& e) {
+            return e.SQLState + u' ' + e.Message;
+        }
+        return QString();
+    };
+    EXPECT_EQ(refuz("insert into conn_linie values (2, 3, null)"), QStringLiteral("23503 GONE"));
+    EXPECT_EQ(refuz("update conn_linie set idcatalog = 9"), QStringLiteral("23503 GONE"));
+    EXPECT_EQ(refuz("delete from conn_catalog where id = 1"), QStringLiteral("23503 IN USE"));
+    EXPECT_EQ(refuz("update conn_catalog set id = 5 where id = 1"), QStringLiteral("23503 IN USE"));
+    EXPECT_TRUE(refuz("delete from conn_catalog where id = 2").contains(QStringLiteral("conn_linie_alta")));
+    EXPECT_EQ(db.ExecuteDirect(QStringLiteral("delete from conn_linie")), 1);
+}
+
 TEST_F(ConnectionTest, ExplicitTransactionsCommitAndRollBack)
 {
     Sql(QStringLiteral("create table salarii0001.conn_tx(a int)"));

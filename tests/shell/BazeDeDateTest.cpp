@@ -4,6 +4,7 @@
 // of them gives, and the public schema's script of one database touches no
 // user of the other. The same login name made in both, with other rights in
 // each, is held to each database's.
+#include "BazeServer.h"
 #include "ShellDb.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
@@ -20,28 +21,6 @@ using namespace tabel_drepturi;
 namespace {
 
 QString Script(const char* fisier) { return testsupport::DbScript(QString::fromLatin1(fisier)); }
-
-// A database of the program made from nothing, as ./run.sh makes one: the
-// public schema's script, then a company as the chooser makes one, with a
-// person and his month rows (January 2012, the company's month, and the
-// closed December 2011) and the two months' parameters.
-void BazaNoua(const QString& baza)
-{
-    testsupport::PgConn server(QStringLiteral("postgres"));
-    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
-    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(baza));
-    testsupport::PgConn db(baza);
-    db.exec(QStringLiteral("set client_min_messages = warning"));
-    db.exec(Script("public.sql"));
-    db.exec(QStringLiteral("reset search_path"));
-    db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
-    db.exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1);"
-            "insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1);"
-            "insert into salarii0001.salarizare(idpers, luna, anul, salnet) values (1, 1, 2012, 1000), "
-            "(1, 12, 2011, 900);"
-            "insert into salarii0001.parametri(luna, anul) values (12, 2011), (1, 2012);"
-            "select setval('salarii0001.sectii_id_seq', 10), setval('salarii0001.personal_id_seq', 10)");
-}
 
 // A user made by a database's users window: a new login with its password,
 // or, with no password, a login another database made.
@@ -86,7 +65,7 @@ protected:
         baza[0] = QStringLiteral("t_doua_baze_a_%1").arg(pid);
         baza[1] = QStringLiteral("t_doua_baze_b_%1").arg(pid);
         for (const QString& b : baza)
-            ASSERT_NO_THROW(BazaNoua(b));
+            ASSERT_NO_THROW(baze_server::BazaDinScript(b, Script("public.sql")));
         A = std::make_unique<testsupport::PgConn>(baza[0]);
         B = std::make_unique<testsupport::PgConn>(baza[1]);
         for (testsupport::PgConn* db : {A.get(), B.get()})
@@ -175,10 +154,8 @@ TEST_F(DouaBaze, ALoginCountsOnlyInTheDatabaseWhoseUsersWindowMadeIt)
             EXPECT_FALSE(s.Conectata()) << rol[d][f].toStdString() << " in " << baza[1 - d].toStdString();
             EXPECT_TRUE(s.Eroare().contains(QStringLiteral("CONNECT"))) << s.Eroare().toStdString();
         }
-    EXPECT_EQ(Grupuri(*A, ion, Prefix(0)),
-              Sortate({"kelbo_clerks", "salarizare", "utilizatori", grupuri.value(4), grupuri.value(5)}));
-    EXPECT_EQ(Grupuri(*B, ion, Prefix(1)),
-              Sortate({"kelbo_clerks", "administrare", "utilizatori", grupuri.value(0), grupuri.value(2)}));
+    EXPECT_EQ(Grupuri(*A, ion, Prefix(0)), Sortate({"salarizare", "utilizatori", grupuri.value(4), grupuri.value(5)}));
+    EXPECT_EQ(Grupuri(*B, ion, Prefix(1)), Sortate({"administrare", "utilizatori", grupuri.value(0), grupuri.value(2)}));
     struct Caz {
         const char* ce;
         const char* sql;
@@ -320,8 +297,7 @@ TEST_F(DouaBaze, AUserLeavesOnlyTheDatabaseThatRemovesHim)
                                                   .arg(ion)});
     }
     delete u;
-    EXPECT_EQ(Grupuri(*B, ion, Prefix(1)),
-              Sortate({"kelbo_clerks", "utilizatori", grupuri.value(0), grupuri.value(2)}));
+    EXPECT_EQ(Grupuri(*B, ion, Prefix(1)), Sortate({"utilizatori", grupuri.value(0), grupuri.value(2)}));
     EXPECT_TRUE(Poate(1, ion, QStringLiteral("ParolaIon1"), "select count(*) from salarii0001.personal"));
     EXPECT_FALSE(Poate(1, ion, QStringLiteral("ParolaIon1"), "update salarii0001.personal set nume = 'X'"));
 
@@ -332,14 +308,18 @@ TEST_F(DouaBaze, AUserLeavesOnlyTheDatabaseThatRemovesHim)
 
 // A database of an older version, whose users its users window made before
 // it had groups of its own (every login of the server was let in, the
-// program's group too): its script keeps each user's work, lets in no one
-// else, and gives the older version's groups nothing here any more.
+// program's group too): its script keeps each user's work, lets in no login
+// of this version it does not name, and gives the older version's groups
+// nothing here any more. A login of the older versions' group that it does
+// not name was its administrator (as the first administrator ./run.sh makes
+// has no row): on a server where no other database is an older version's,
+// he stays one.
 TEST_F(DouaBaze, AnOlderDatabasesUsersKeepTheirWork)
 {
     const QString vechi = grupuri.value(4);  // B's groups stand for the older version's
     B->exec("drop function public.grup_kelbo(text); drop function public.baza_kelbo();");
     B->exec(QStringLiteral("grant connect, temporary on database %1 to public, kelbo_clerks").arg(baza[1]));
-    // A login of the program the older database does not name.
+    // A login of the older group the older database does not name.
     const QString strain = Rol(QStringLiteral("strain"));
     B->exec(QStringLiteral("create role %1 login password 'Strain1x' in role kelbo_clerks").arg(strain));
     ASSERT_TRUE(Sesiune(baza[1], strain, QStringLiteral("Strain1x")).Conectata());
@@ -357,7 +337,8 @@ TEST_F(DouaBaze, AnOlderDatabasesUsersKeepTheirWork)
                   QString::fromLatin1(cine[i]))
             << scrieri[i];
     EXPECT_TRUE(Poate(1, ion, QStringLiteral("ParolaIon1"), "select public.firma_noua(2, 2012)"));
-    EXPECT_FALSE(Sesiune(baza[1], strain, QStringLiteral("Strain1x")).Conectata());
+    EXPECT_EQ(Sesiune(baza[1], strain, QStringLiteral("Strain1x")).Valoare("select public.drept_kelbo('administrare')"),
+              QStringLiteral("t"));
     EXPECT_FALSE(Sesiune(baza[1], rol[0][Vizitator], parola[0][Vizitator]).Conectata());
     EXPECT_EQ(B->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) x "
                         "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "

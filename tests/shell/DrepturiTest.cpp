@@ -356,7 +356,11 @@ TEST_F(DrepturiRoluri, WhatTheWindowsRefuseNoLoginDoesByHand)
         const char* sql;
         QString mesaj;  // empty: it goes through
     } cazuri[] = {
-        {Personal, "delete from salarii0001.retineri", "Retinerea este folosita la salariati si nu poate fi stearsa !!!"},
+        // The deduction lines' foreign key, which the program tells in the
+        // editor's words.
+        {Personal, "delete from salarii0001.retineri",
+         "update or delete on table \"retineri\" violates foreign key constraint "
+         "\"persoaneretineri_idretinere_fkey\" on table \"persoaneretineri\""},
         {Personal, "delete from salarii0001.sporuri",
          "Sporul este folosit la salariati sau in parametri si nu poate fi sters !!!"},
         {Personal, "delete from salarii0001.sectii", "Sectia are salariati sau compartimente si nu poate fi stearsa !!!"},
@@ -412,9 +416,10 @@ TEST_F(DrepturiRoluri, WhatTheWindowsRefuseNoLoginDoesByHand)
 // A database of the previous release: the grants its script gave the works
 // (the personnel clerk writing every column of the month rows and deleting
 // leave and attendance; the payroll clerk every column of the person; both
-// the company's upgrade version), and rights given by hand to everybody or
-// to single logins (a guest emptying the month rows and renaming the
-// company, a login's sequence, a right passed on). The public schema's
+// the company's upgrade version), its doors open to every login, and rights
+// given by hand to everybody or to single logins (a guest emptying the
+// month rows and renaming the company, a login's sequence, a right passed
+// on). The public schema's
 // script leaves only the works' own; each kind's normal work goes on,
 // through the program connected as its role.
 TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
@@ -451,8 +456,9 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         "alter default privileges for role kelbo_owner in schema salarii0001 grant all on tables to %1;"
         "alter default privileges for role kelbo_role_admin grant all on tables to public;"
         "alter default privileges for role kelbo_role_admin grant execute on routines to %2;"
-        "grant execute on function public.stare_noua_firma(text) to %2;")
-                 .arg(strain, vizitator, personal, salarizare));
+        "grant execute on function public.stare_noua_firma(text) to %2;"
+        "grant connect, temporary on database %5 to public;")
+                 .arg(strain, vizitator, personal, salarizare, DatabaseName()));
     struct Incercare {
         const char* ce;
         QString rol, parola;
@@ -493,6 +499,7 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(reusite(), QStringList()) << reusite().join(u'|').toStdString();
     EXPECT_EQ(pg->scalar(goleste, {strain}), QStringLiteral("f"));
+    EXPECT_FALSE(Sesiune(DatabaseName(), strain, QStringLiteral("Strain1x")).Conectata());
     // Nothing given to everybody or to a login is left on the companies or
     // the public tables.
     EXPECT_EQ(pg->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) a "
@@ -612,18 +619,17 @@ TEST_F(DrepturiRoluri, TheUsersRightsAreTheirGroupsOnTheServer)
         "join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
         "cross join lateral (select replace(g.rolname, public.grup_kelbo(''), '') as grup) n "
         "where m.rolname = $1 and g.rolname like 'kelbo\\_%'";
-    const char* asteptat[kFeluri] = {"administrare kelbo_clerks utilizatori", "kelbo_clerks personal utilizatori",
-                                     "kelbo_clerks salarizare utilizatori", "kelbo_clerks utilizatori",
-                                     "kelbo_clerks utilizatori"};
+    const char* asteptat[kFeluri] = {"administrare utilizatori", "personal utilizatori", "salarizare utilizatori",
+                                     "utilizatori", "utilizatori"};
     for (int f = 0; f < kFeluri; ++f)
         EXPECT_EQ(pg->scalar(grupuri, {roluri[f]}), QString::fromLatin1(asteptat[f])) << kNumeFel[f];
     // A payroll clerk made a guest keeps only the reading.
     pg->scalar("select public.utilizator_aplicatie('modifica', $1, null, false, true, false, true)",
                {roluri[Salarizare]});
-    EXPECT_EQ(pg->scalar(grupuri, {roluri[Salarizare]}), QStringLiteral("kelbo_clerks utilizatori"));
+    EXPECT_EQ(pg->scalar(grupuri, {roluri[Salarizare]}), QStringLiteral("utilizatori"));
     pg->scalar("select public.utilizator_aplicatie('modifica', $1, null, false, false, true, false)",
                {roluri[Nimic]});
-    EXPECT_EQ(pg->scalar(grupuri, {roluri[Nimic]}), QStringLiteral("kelbo_clerks personal utilizatori"));
+    EXPECT_EQ(pg->scalar(grupuri, {roluri[Nimic]}), QStringLiteral("personal utilizatori"));
 }
 
 // The windows' buttons, pressed in a program connected as each kind's

@@ -446,7 +446,8 @@ TEST_F(Utilizatori, TheCurrentUserCannotBeEditedOrDeleted)
 
 TEST_F(Utilizatori, DeletingAsksTwiceAndDropsTheRoleWithItsRow)
 {
-    pg->exec("create role vasile in role kelbo_clerks; insert into utilizatori(nume) values ('vasile')");
+    pg->exec("create role vasile login; insert into utilizatori(nume) values ('vasile');"
+             "select public.grupuri_utilizator('vasile')");
     dm->tUtilizatori->Refresh();
     ASSERT_TRUE(dm->tUtilizatori->Locate("nume", {"vasile"}));
     MessageScript mesaje;

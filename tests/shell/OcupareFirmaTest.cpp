@@ -3,6 +3,7 @@
 // company names who holds it and the administrator ends those of the
 // program's users; the works' locks are taken only by who does the work,
 // and a wait for one ends, naming who holds it.
+#include "BazeServer.h"
 #include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
@@ -13,6 +14,7 @@
 #include "shell/StareFirma.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -553,34 +555,190 @@ TEST_F(OcupareFirma, AClerkHoldingAWorksLockIsEndedByTheAdministrator)
     EXPECT_EQ(tine->Valoare("select 1"), QString());
 }
 
-// A deduction line written by the payroll clerk while the personnel clerk
-// deletes its deduction, each in a transaction of his own: whichever comes
-// first, no line is left naming a deduction that is gone. The line first:
-// the deletion waits for it and is refused with the editor's message; the
-// deletion first: the line waits for it and is refused.
+// A deduction line written while its deduction is deleted, each in a
+// transaction of its own, by a clerk or an administrator on either side:
+// the server's foreign key holds for every login. Whichever comes first,
+// the second waits for it and is refused, and no line is left naming a
+// deduction that is gone; 60 races each way for each pair of writer and
+// deleter. The program tells both refusals in the editors' words.
 TEST_F(OcupareFirma, ADeductionLineAndItsDeductionsDeletionNeverLeaveALineWithoutIt)
 {
-    pg->exec("insert into salarii0001.retineri(id, denumire) values (1, 'R1'), (2, 'R2')");
     const QString linie = QStringLiteral("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, "
                                          "suma) values (1, %1, %2, %3, 5)");
     const QString orfane = QStringLiteral("select count(*) from salarii0001.persoaneretineri l where not exists "
                                           "(select 1 from salarii0001.retineri r where r.id = l.idretinere)");
-    auto salarizare = SesiuneCa(Salarizare);
-    auto personal = SesiuneCa(Personal);
-    // The line first.
-    ASSERT_EQ(salarizare->Stare(QStringLiteral("begin; ") + linie.arg(1).arg(lunaFirmei, anulFirmei)), QString());
-    ASSERT_TRUE(personal->Trimite(QStringLiteral("delete from salarii0001.retineri where id = 1")));
-    EXPECT_TRUE(testsupport::WaitForLockWaiter(salarizare->Pid(), [] { return false; }));
-    ASSERT_EQ(salarizare->Stare("commit"), QString());
-    EXPECT_EQ(personal->MesajTrimis(),
-              QStringLiteral("Retinerea este folosita la salariati si nu poate fi stearsa !!!"));
-    // The deletion first.
-    ASSERT_EQ(personal->Stare("begin; delete from salarii0001.retineri where id = 2"), QString());
-    ASSERT_TRUE(salarizare->Trimite(linie.arg(2).arg(lunaFirmei, anulFirmei)));
-    EXPECT_TRUE(testsupport::WaitForLockWaiter(personal->Pid(), [] { return false; }));
-    ASSERT_EQ(personal->Stare("commit"), QString());
-    EXPECT_EQ(salarizare->MesajTrimis(), QStringLiteral("Retinerea nu mai exista: a fost stearsa pe alt calculator!"));
+    const QString stergereRefuzata = QStringLiteral("update or delete on table \"retineri\" violates foreign key "
+                                                    "constraint \"persoaneretineri_idretinere_fkey\" on table "
+                                                    "\"persoaneretineri\"");
+    const QString linieRefuzata = QStringLiteral("insert or update on table \"persoaneretineri\" violates foreign key "
+                                                 "constraint \"persoaneretineri_idretinere_fkey\"");
+    struct Pereche {
+        Fel scrie, sterge;
+    } perechi[] = {{Salarizare, Personal}, {Administrator, Personal}, {Salarizare, Administrator},
+                   {Administrator, Administrator}};
+    int id = 0;
+    for (const Pereche& p : perechi) {
+        SCOPED_TRACE(std::string(kNumeFel[p.scrie]) + " writes, " + kNumeFel[p.sterge] + " deletes");
+        auto scrie = SesiuneCa(p.scrie);
+        auto sterge = SesiuneCa(p.sterge);
+        const auto retinere = [&](int r) {
+            pg->exec(QStringLiteral("insert into salarii0001.retineri(id, denumire) values (%1, 'R%1')").arg(r));
+        };
+        const auto stergere = [](int r) {
+            return QStringLiteral("delete from salarii0001.retineri where id = %1").arg(r);
+        };
+        for (int i = 0; i < 60; ++i) {
+            // The line first: the deletion waits for it and is refused.
+            retinere(++id);
+            ASSERT_EQ(scrie->Mesaj(QStringLiteral("begin; ") + linie.arg(id).arg(lunaFirmei, anulFirmei)), QString());
+            ASSERT_TRUE(sterge->Trimite(stergere(id)));
+            EXPECT_TRUE(testsupport::WaitForLockWaiter(*pg, scrie->Pid(), [] { return false; }));
+            ASSERT_EQ(scrie->Mesaj("commit"), QString());
+            EXPECT_EQ(sterge->MesajTrimis(), stergereRefuzata);
+            // The deletion first: the line waits for it and is refused.
+            retinere(++id);
+            ASSERT_EQ(sterge->Mesaj(QStringLiteral("begin; ") + stergere(id)), QString());
+            ASSERT_TRUE(scrie->Trimite(linie.arg(id).arg(lunaFirmei, anulFirmei)));
+            EXPECT_TRUE(testsupport::WaitForLockWaiter(*pg, sterge->Pid(), [] { return false; }));
+            ASSERT_EQ(sterge->Mesaj("commit"), QString());
+            EXPECT_EQ(scrie->MesajTrimis(), linieRefuzata);
+        }
+    }
     EXPECT_EQ(pg->scalar(orfane), QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) || ' ' || (select count(*) from salarii0001.retineri) "
+                         "from salarii0001.persoaneretineri"),
+              QStringLiteral("240 240"));
+
+    // Through the program: a line written with a deduction that is gone,
+    // and the deletion of a deduction a line names.
+    ASSERT_NO_FATAL_FAILURE(
+        AlegeFirmaCa(utilizatori->rol[Administrator], utilizatori->parola[Administrator]));
+    const auto refuz = [](const QString& sql) {
+        try {
+            dm->db->Execute(sql);
+        } catch (const EZSQLException& e) {
+            return e.SQLState + u' ' + e.Message;
+        }
+        return QString();
+    };
+    EXPECT_EQ(refuz(linie.arg(id + 1).arg(lunaFirmei, anulFirmei)),
+              QStringLiteral("23503 Retinerea nu mai exista: a fost stearsa pe alt calculator!"));
+    EXPECT_EQ(refuz(QStringLiteral("delete from salarii0001.retineri where id = 1")),
+              QStringLiteral("23503 Retinerea este folosita la salariati si nu poate fi stearsa !!!"));
+    EXPECT_EQ(pg->scalar(orfane), QStringLiteral("0"));
+}
+
+// A company whose lines already name a deduction that is gone (stored
+// before the foreign key, or put back by a restore): the public schema's
+// script keeps them, names the company and how many, and the key holds for
+// every line written afterwards; once none is left, the next run checks the
+// key whole.
+TEST_F(OcupareFirma, StoredLinesOfAGoneDeductionStayAndTheKeyHoldsForTheLinesWrittenAfterThem)
+{
+    const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
+    const QString verificata = QStringLiteral("select convalidated from pg_constraint where conname = "
+                                              "'persoaneretineri_idretinere_fkey' and conrelid = "
+                                              "'salarii0001.persoaneretineri'::regclass");
+    const auto avertismente = [&] {
+        QStringList firme;
+        for (const QString& a : baze_server::RuleazaScriptul(DatabaseName(), script))
+            if (a.startsWith(QStringLiteral("Firma cu schema ")))
+                firme << a;
+        return firme;
+    };
+    ASSERT_EQ(pg->scalar(verificata), QStringLiteral("t"));
+    pg->exec(QStringLiteral("alter table salarii0001.persoaneretineri drop constraint persoaneretineri_idretinere_fkey;"
+                            "insert into salarii0001.retineri(id, denumire) values (900, 'R900'), (901, 'R901');"
+                            "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                            "values (1, 900, %1, %2, 5), (1, 901, %1, %2, 6);"
+                            "delete from salarii0001.retineri where id in (900, 901)")
+                 .arg(lunaFirmei, anulFirmei));
+    EXPECT_EQ(avertismente(),
+              QStringList{QStringLiteral("Firma cu schema salarii0001 are 2 linii de retineri ale unor retineri care nu "
+                                         "mai exista (calculul nu le foloseste): raman asa cum sunt; fiecare linie "
+                                         "scrisa de acum inainte are retinerea ei.")});
+    EXPECT_EQ(pg->scalar("select string_agg(idretinere::text, ' ' order by idretinere) "
+                         "from salarii0001.persoaneretineri"),
+              QStringLiteral("900 901"));
+    EXPECT_EQ(pg->scalar(verificata), QStringLiteral("f"));
+    for (Fel f : {Salarizare, Administrator}) {
+        auto ses = SesiuneCa(f);
+        EXPECT_EQ(ses->Mesaj(QStringLiteral("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, "
+                                            "anul, suma) values (1, 902, %1, %2, 5)")
+                                 .arg(lunaFirmei, anulFirmei)),
+                  QStringLiteral("insert or update on table \"persoaneretineri\" violates foreign key constraint "
+                                 "\"persoaneretineri_idretinere_fkey\""))
+            << kNumeFel[f];
+    }
+    pg->exec("delete from salarii0001.persoaneretineri where idretinere in (900, 901)");
+    EXPECT_EQ(avertismente(), QStringList());
+    EXPECT_EQ(pg->scalar(verificata), QStringLiteral("t"));
+}
+
+// The public schema's script, which ./run.sh runs at every start, takes a
+// table only to change it: behind a guest's open read of the public tables
+// and an administrator's open write of the companies' table, a run that
+// changes nothing ends at once. A run that must add a column to an older
+// companies' table waits its bounded time behind the guest and is refused
+// naming him; meanwhile the choice of the company, which queues behind the
+// script, is refused naming both the script's session and the guest.
+TEST_F(OcupareFirma, ThePublicScriptTakesATableOnlyToChangeItAndNamesWhoKeepsItWaiting)
+{
+    const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
+    auto vizitator = SesiuneCa(Vizitator);
+    auto administrator = SesiuneCa(Administrator);
+    const QString citire = QStringLiteral("begin; select count(*) from public.scheme_salarii, public.utilizatori, "
+                                          "public.stare_firme, public.sarbatori, salarii0001.personal");
+    ASSERT_EQ(vizitator->Mesaj(citire), QString());
+    ASSERT_EQ(administrator->Mesaj("begin; update public.scheme_salarii set numefirma = numefirma; "
+                                   "update salarii0001.personal set nume = nume"),
+              QString());
+    {
+        testsupport::PgConn superuser(DatabaseName());
+        superuser.exec(QStringLiteral("set lock_timeout = '2s'; set client_min_messages = error"));
+        EXPECT_NO_THROW(superuser.exec(script));
+    }
+    ASSERT_EQ(administrator->Mesaj("rollback"), QString());
+    ASSERT_EQ(vizitator->Mesaj("rollback"), QString());
+
+    // A companies' table of an older version, read by the guest.
+    pg->exec("alter table public.scheme_salarii drop column email");
+    dm->db->LockWaitMs = 300;
+    ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Salarizare], utilizatori->parola[Salarizare]));
+    Firma(kFirma);
+    ASSERT_EQ(vizitator->Mesaj(citire), QString());
+    testsupport::PgConn superuser(DatabaseName());
+    superuser.exec(QStringLiteral("set lock_timeout = '8s'; set client_min_messages = error"));
+    ASSERT_EQ(PQsendQuery(superuser.get(), script.toUtf8().constData()), 1);
+    ASSERT_TRUE(testsupport::WaitForLockWaiter(vizitator->Pid(), [] { return false; }));
+    QString eroare;
+    try {
+        AlegeFirma();
+    } catch (const Exception& e) {
+        eroare = e.Message;
+    }
+    EXPECT_TRUE(eroare.startsWith(kOcupata)) << eroare.toStdString();
+    EXPECT_TRUE(eroare.contains(QStringLiteral("\n") + Numit(utilizatori->rol[Vizitator]))) << eroare.toStdString();
+    EXPECT_TRUE(eroare.contains(QStringLiteral("\n") + Numit(qEnvironmentVariable("PGUSER")))) << eroare.toStdString();
+    QString refuz;
+    while (PGresult* r = PQgetResult(superuser.get())) {
+        if (const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+            refuz = QString::fromUtf8(m);
+        PQclear(r);
+    }
+    EXPECT_TRUE(refuz.startsWith(QStringLiteral("Tabela public.scheme_salarii nu a putut fi modificata: o tine "
+                                                "deschisa ") + Numit(utilizatori->rol[Vizitator])))
+        << refuz.toStdString();
+    EXPECT_TRUE(refuz.endsWith(QStringLiteral(" (s-a asteptat 8s). Incercati din nou dupa ce se termina.")))
+        << refuz.toStdString();
+    std::printf("The script's refusal: %s\nThe choice's refusal: %s\n", qPrintable(refuz), qPrintable(eroare));
+
+    ASSERT_EQ(vizitator->Mesaj("rollback"), QString());
+    superuser.exec(QStringLiteral("rollback; set client_min_messages = error"));
+    superuser.exec(script);
+    EXPECT_EQ(pg->scalar("select count(*) from pg_attribute where attrelid = 'public.scheme_salarii'::regclass "
+                         "and attname = 'email' and not attisdropped"),
+              QStringLiteral("1"));
 }
 
 // Every lock a login of each kind can take, held through a client of its

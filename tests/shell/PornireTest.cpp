@@ -227,6 +227,15 @@ protected:
         return pornit;
     }
 
+    // A statement of the server's superuser, with his own password file.
+    void Superuser(const QString& baza, const QString& sql)
+    {
+        const QByteArray program = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", fisierServer);
+        testsupport::PgConn(baza).exec(sql);
+        qputenv("PGPASSFILE", program);
+    }
+
     QString rol;
     QByteArray fisierServer;
     QStringList aratate;
@@ -251,33 +260,67 @@ TEST_F(PornireCaRunSh, TheProgramsOwnUserLogsInWithHisKeptPassword)
     EXPECT_TRUE(dm->DreptAdministrare);
 }
 
-// A login of the program that this database does not count among its users
-// (another database's users window made him; this one lets him in only as
-// it lets in everybody, its script not having run yet) and that its rights
-// table does not name is no administrator here: he gets no work.
-TEST_F(PornireCaRunSh, ALoginThisDatabaseDoesNotCountAmongItsUsersGetsNoWork)
+// A database that lets in logins its users window did not make: a copy
+// made with CREATE DATABASE ... TEMPLATE lets in every login of the server
+// until its script runs, and a hand may let in a login by name. The
+// start-up works in neither, for any login (its own users' too), and says
+// what the server's administrator must do; the script closes the doors
+// again, and the program's own user gets in.
+TEST_F(PornireCaRunSh, ADatabaseWhoseDoorsAreNotItsOwnIsRefusedSayingWhatTheServersAdministratorMustDo)
 {
     const QString strain = rol + QStringLiteral("_strain");
-    // The server's superuser, with his own password file.
-    const auto superuser = [this](const QString& baza, const QString& sql) {
-        const QByteArray program = qgetenv("PGPASSFILE");
-        qputenv("PGPASSFILE", fisierServer);
-        testsupport::PgConn(baza).exec(sql);
-        qputenv("PGPASSFILE", program);
-    };
-    superuser(DatabaseName(),
-              QStringLiteral("create role %1 login password 'Strain1parola' in role kelbo_clerks").arg(strain));
+    Superuser(DatabaseName(), QStringLiteral("create role %1 login password 'Strain1parola'").arg(strain));
     struct Sterge {
         std::function<void()> f;
         ~Sterge() { f(); }
-    } sterge{[&] { superuser(QStringLiteral("postgres"), "DROP ROLE IF EXISTS " + strain); }};
+    } sterge{[&] { Superuser(QStringLiteral("postgres"), "DROP ROLE IF EXISTS " + strain); }};
     QFile pgpass(work->file("pgpass"));
     ASSERT_TRUE(pgpass.open(QIODevice::Append));
     pgpass.write(QStringLiteral("*:*:*:%1:Strain1parola\n").arg(strain).toUtf8());
     pgpass.close();
-    ASSERT_TRUE(Porneste(strain)) << aratate.join(u'|').toStdString();
-    EXPECT_TRUE(dm->Logat);
-    EXPECT_FALSE(dm->DreptAdministrare || dm->DreptSalarizare || dm->DreptPersonal || dm->DreptGuest);
+    const QString mesaj = QStringLiteral(
+        "Baza de date %1 nu este inchisa doar pentru utilizatorii ei: in ea pot intra si %2.\n"
+        "Administratorul serverului trebuie sa ruleze in ea, ca superuser, scriptul public.sql al acestei versiuni a "
+        "programului (fisierul data/sql/public.sql de langa program, de exemplu: psql -d %1 -f public.sql); pana "
+        "atunci programul nu lucreaza in ea.");
+
+    // Open to every login, as a copy is.
+    Superuser(DatabaseName(), QStringLiteral("grant connect, temporary on database %1 to public").arg(DatabaseName()));
+    EXPECT_FALSE(Porneste(strain));
+    EXPECT_EQ(aratate, QStringList{mesaj.arg(DatabaseName(), QStringLiteral("toti utilizatorii serverului"))});
+    EXPECT_TRUE(fMain->PornireEsuata);
+    EXPECT_FALSE(dm->Logat && dm->DreptAdministrare);
+}
+
+// A login a hand let in by name is named; the public schema's script closes
+// the door again.
+TEST_F(PornireCaRunSh, ALoginLetInByAHandIsNamedAndTheScriptClosesTheDoorAgain)
+{
+    const QString strain = rol + QStringLiteral("_strain");
+    Superuser(DatabaseName(), QStringLiteral("create role %1 login password 'Strain1parola'; "
+                                             "grant connect on database %2 to %1")
+                                  .arg(strain, DatabaseName()));
+    struct Sterge {
+        std::function<void()> f;
+        ~Sterge() { f(); }
+    } sterge{[&] {
+        Superuser(DatabaseName(), "DROP OWNED BY " + strain);
+        Superuser(QStringLiteral("postgres"), "DROP ROLE IF EXISTS " + strain);
+    }};
+    EXPECT_FALSE(Porneste(rol));
+    ASSERT_EQ(aratate.size(), 1);
+    EXPECT_TRUE(aratate[0].startsWith(
+        QStringLiteral("Baza de date %1 nu este inchisa doar pentru utilizatorii ei: in ea pot intra si rolurile %2.\n")
+            .arg(DatabaseName(), strain)))
+        << aratate[0].toStdString();
+
+    // The script closes it: the login is let in no more, and the program's
+    // own user finds the doors its own.
+    Superuser(DatabaseName(), testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_FALSE(Sesiune(DatabaseName(), strain, QStringLiteral("Strain1parola")).Conectata());
+    Sesiune propriu(DatabaseName(), rol, QStringLiteral("Kept1parola"));
+    ASSERT_TRUE(propriu.Conectata()) << propriu.Eroare().toStdString();
+    EXPECT_EQ(propriu.Valoare("select coalesce(public.usi_straine(), 'nimeni')"), QStringLiteral("nimeni"));
 }
 
 TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)

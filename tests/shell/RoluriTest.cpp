@@ -103,15 +103,16 @@ protected:
     }
 
     // What the server holds of a role: superuser, createrole, login, member
-    // of the group, with its admin option, and the role its sessions take.
+    // of the database's group of users, with its admin option, the most
+    // sessions it may open at once, and the role its sessions take.
     QString Atribute(const QString& rol)
     {
         return pg->scalar(
             "select r.rolsuper || ' ' || r.rolcreaterole || ' ' || r.rolcanlogin || ' ' || "
             "coalesce((select 'membru ' || m.admin_option from pg_auth_members m where m.member = r.oid "
-            "and m.roleid = $2::regrole), 'nemembru') || ' ' || coalesce(array_to_string(r.rolconfig, ','), '-') "
-            "from pg_roles r where r.rolname::text = $1",
-            {rol, kGrup});
+            "and m.roleid = public.grup_kelbo('utilizatori')::regrole), 'nemembru') || ' ' || r.rolconnlimit || ' ' "
+            "|| coalesce(array_to_string(r.rolconfig, ','), '-') from pg_roles r where r.rolname::text = $1",
+            {rol});
     }
     QString NumarRanduri(const QString& nume) { return pg->scalar("select count(*) from utilizatori where nume = $1", {nume}); }
     QString NumarRoluri(const QString& nume) { return pg->scalar("select count(*) from pg_roles where rolname::text = $1", {nume}); }
@@ -127,8 +128,10 @@ TEST_F(Roluri, AUserMadeByTheWindowIsAClerkWhoLogsInOnlyWithHisPassword)
     Adauga(sef, QStringLiteral("alta"), true);
     // An administrator too is a plain clerk on the server: the users are
     // managed by the server's function, not by his own rights.
-    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
-    EXPECT_EQ(Atribute(sef), QStringLiteral("false false true membru false -"));
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false 10 -"));
+    EXPECT_EQ(Atribute(sef), QStringLiteral("false false true membru false 10 -"));
+    // In no group that a database of an older version lets in.
+    EXPECT_EQ(pg->scalar("select pg_has_role($1, $2, 'MEMBER')", {functionar, kGrup}), QStringLiteral("f"));
     EXPECT_EQ(pg->scalar("select left(rolpassword, 14) from pg_authid where rolname = $1", {functionar}),
               QStringLiteral("SCRAM-SHA-256$"));
     EXPECT_EQ(pg->scalar("select administrare from utilizatori where nume = $1", {sef}), QStringLiteral("t"));
@@ -193,7 +196,7 @@ TEST_F(Roluri, AClerkReachesNothingBeyondTheClerksWork)
     }
     EXPECT_EQ(pg->scalar("select row(u.*)::text from utilizatori u where nume = $1", {functionar}), randInainte);
     EXPECT_EQ(NumarRanduri(QStringLiteral("altcineva")), QStringLiteral("0"));
-    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false 10 -"));
 }
 
 TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
@@ -293,7 +296,7 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
 
     PornesteCa(sef, QStringLiteral("p2"));
     Adauga(nou, QStringLiteral("p3"));
-    EXPECT_EQ(Atribute(nou), QStringLiteral("false false true membru false -"));
+    EXPECT_EQ(Atribute(nou), QStringLiteral("false false true membru false 10 -"));
     EXPECT_EQ(NumarRanduri(nou), QStringLiteral("1"));
     // Administrare given and taken back: only the row changes, the role
     // stays a plain clerk.
@@ -305,7 +308,7 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
         u->c1->click();
         u->jx1Click();
         const QString a = administrare ? QStringLiteral("true") : QStringLiteral("false");
-        EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
+        EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false 10 -"));
         EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {functionar}), a);
     }
 
@@ -497,10 +500,13 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
         // The rights table goes to the superuser who runs the script.
         EXPECT_EQ(veche.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'public.utilizatori'::regclass"),
                   qEnvironmentVariable("PGUSER"));
-        const QString atribute = "select r.rolsuper || ' ' || r.rolcreaterole || ' ' || m.admin_option from pg_roles r "
-                                 "join pg_auth_members m on m.member = r.oid and m.roleid = $2::regrole where r.rolname = $1";
-        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
-        EXPECT_EQ(veche.scalar(atribute, {clerk, kGrup}), QStringLiteral("false false false"));
+        // Plain users of its groups, in no group of the older versions.
+        const QString atribute = "select r.rolsuper || ' ' || r.rolcreaterole || ' ' || m.admin_option || ' ' || "
+                                 "pg_has_role(r.oid, $2, 'MEMBER') from pg_roles r join pg_auth_members m on "
+                                 "m.member = r.oid and m.roleid = public.grup_kelbo('utilizatori')::regrole "
+                                 "where r.rolname = $1";
+        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false false"));
+        EXPECT_EQ(veche.scalar(atribute, {clerk, kGrup}), QStringLiteral("false false false false"));
         // Every table of the older company gets the check of the company's
         // state, for every kind of write, with the server's function.
         const QString faraPaza =
@@ -513,7 +519,7 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
                   QStringLiteral("0"));
         // Once more changes nothing.
         veche.exec(Script("public.sql"));
-        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false"));
+        EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false false"));
         EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
         EXPECT_EQ(veche.scalar(faraPaza), QStringLiteral("0"));
 
@@ -612,7 +618,7 @@ TEST_F(Roluri, AClerksTriggerNeverRunsInAnAdministratorsSession)
     EXPECT_EQ(pg->scalar("select comision::text from salarii0001.banci"), QStringLiteral("2.00"));
     EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {functionar}),
               QStringLiteral("false"));
-    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false -"));
+    EXPECT_EQ(Atribute(functionar), QStringLiteral("false false true membru false 10 -"));
 }
 
 // A restore, as a clerk: the company emptied and filled again with his own

@@ -138,15 +138,26 @@ static QString createCopy(const char* suiteName, bool localeC = false)
     } else {
         admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE %2").arg(name, QString::fromLatin1(TemplateDatabase)));
     }
-    // A copy does not inherit the template's database rights: the
-    // template's users (the group its script made, which the copy shares)
-    // work here and the owner makes new companies (schemas), as in the
-    // template. Everybody may still connect, as to a database whose script
-    // has not run yet.
+    // A copy does not inherit the template's database rights (it lets in
+    // every login of the server, which the program refuses): the template's
+    // users (the group its script made, which the copy shares) and nobody
+    // else work here, and the owner makes new companies (schemas), as in
+    // the template. Another test program's public script closing the copy
+    // at the same moment is waited for.
     const QString utilizatori = PgConn(name).scalar(QStringLiteral("select public.grup_kelbo('utilizatori')"));
-    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; "
-                              "GRANT CREATE ON DATABASE \"%1\" TO %3")
-                   .arg(name, QuoteIdent(utilizatori), QuoteIdent(QString::fromLatin1(OwnerRole))));
+    for (int incercare = 1;; ++incercare) {
+        try {
+            admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; "
+                                      "GRANT CREATE ON DATABASE \"%1\" TO %3; "
+                                      "REVOKE CONNECT, TEMPORARY ON DATABASE \"%1\" FROM PUBLIC")
+                           .arg(name, QuoteIdent(utilizatori), QuoteIdent(QString::fromLatin1(OwnerRole))));
+            break;
+        } catch (const std::runtime_error& e) {
+            if (incercare == 10 || !QString::fromUtf8(e.what()).contains(QStringLiteral("concurrently")))
+                throw;
+            usleep(50000);
+        }
+    }
     return name;
 }
 
@@ -186,12 +197,17 @@ QString DbSuite::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
 bool WaitForLockWaiter(int pid, const std::function<bool()>& stop)
 {
     PgConn admin(QStringLiteral("postgres"));
+    return WaitForLockWaiter(admin, pid, stop);
+}
+
+bool WaitForLockWaiter(PgConn& asking, int pid, const std::function<bool()>& stop)
+{
     const QStringList pidText{QString::number(pid)};
     bool waiting = false;
     WaitUntil([&] {
-        waiting = admin.scalar(QStringLiteral("select count(*) from pg_stat_activity where $1::int = "
-                                              "any(pg_blocking_pids(pid))"),
-                               pidText) != QLatin1String("0");
+        waiting = asking.scalar(QStringLiteral("select count(*) from pg_stat_activity where $1::int = "
+                                               "any(pg_blocking_pids(pid))"),
+                                pidText) != QLatin1String("0");
         return waiting || stop();
     });
     return waiting;

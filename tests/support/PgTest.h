@@ -66,6 +66,9 @@ public:
 // deadline passed (false). A session that keeps a transaction open for
 // another workstation to run into ends it after this, never after a time.
 bool WaitForLockWaiter(int pid, const std::function<bool()>& stop);
+// The same, asking through `asking` (a session of the same server), as a
+// test that waits many times does.
+bool WaitForLockWaiter(PgConn& asking, int pid, const std::function<bool()>& stop);
 
 // Creates the template database from the public schema's script, which
 // also carries the company script (its one company made by the server's

@@ -1,0 +1,89 @@
+#pragma once
+// Databases of the program made on the test server as ./run.sh or the
+// server's administrator makes them: from this release's public schema's
+// script, or from the previous release's.
+#include "tests/shell/SesiuneRol.h"
+#include "tests/support/PgTest.h"
+#include "tests/support/TestFiles.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <stdexcept>
+
+namespace baze_server {
+
+// The previous release's public schema's script, with the company scripts
+// it carries: db/ as it stood before the last landing, joined as
+// db/CMakeLists.txt joins it, kept compressed beside the tests
+// (tests/shell/date/public_precedent.sql.bz2).
+inline QString ScriptPrecedent()
+{
+    QProcess bzip2;
+    bzip2.start(QStandardPaths::findExecutable(QStringLiteral("bzip2")),
+                {QStringLiteral("-dc"), testsupport::SourceDir() + QStringLiteral("/tests/shell/date/public_precedent.sql.bz2")});
+    if (!bzip2.waitForFinished(60000) || bzip2.exitStatus() != QProcess::NormalExit || bzip2.exitCode() != 0)
+        throw std::runtime_error("cannot read the previous release's script: " +
+                                 bzip2.readAllStandardError().toStdString());
+    return QString::fromUtf8(bzip2.readAllStandardOutput());
+}
+
+// A database of the program made from nothing with the public schema's
+// script `script`: then a company as the chooser makes one, with a person
+// and his month rows (January 2012, the company's month, and the closed
+// December 2011) and the two months' parameters.
+inline void BazaDinScript(const QString& baza, const QString& script)
+{
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
+    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(baza));
+    testsupport::PgConn db(baza);
+    db.exec(QStringLiteral("set client_min_messages = error"));
+    db.exec(script);
+    db.exec(QStringLiteral("reset search_path"));
+    db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
+    db.exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'S1', 1);"
+            "insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ION', 'A', '1', 1);"
+            "insert into salarii0001.salarizare(idpers, luna, anul, salnet) values (1, 1, 2012, 1000), "
+            "(1, 12, 2011, 900);"
+            "insert into salarii0001.parametri(luna, anul) values (12, 2011), (1, 2012);"
+            "select setval('salarii0001.sectii_id_seq', 10), setval('salarii0001.personal_id_seq', 10)");
+}
+
+// The public schema's script run on `baza` by the server's superuser, as
+// ./run.sh runs it (naming the program's first user, `administrator`,
+// when given) or as the server's administrator runs it by hand; the
+// warnings it gives, each as the server words it.
+inline QStringList RuleazaScriptul(const QString& baza, const QString& script, const QString& administrator = {})
+{
+    testsupport::PgConn db(baza);
+    QStringList avertismente;
+    PQsetNoticeProcessor(
+        db.get(),
+        [](void* lista, const char* mesaj) {
+            const QString m = QString::fromUtf8(mesaj).trimmed();
+            if (m.startsWith(QStringLiteral("WARNING:  ")))
+                static_cast<QStringList*>(lista)->append(m.mid(10));
+        },
+        &avertismente);
+    if (!administrator.isEmpty())
+        db.scalar(QStringLiteral("select set_config('kelbo.administrator', $1, false)"), {administrator});
+    db.exec(script);
+    PQsetNoticeProcessor(db.get(), [](void*, const char*) {}, nullptr);
+    return avertismente;
+}
+
+// The program's first user as ./run.sh makes him (a login, his password,
+// no row of rights: an administrator), made a user of the database by its
+// script's function; `clerks` puts him first in the older versions' group,
+// as their ./run.sh did.
+inline void PrimulAdministrator(testsupport::PgConn& db, const QString& rol, const QString& parola, bool clerks)
+{
+    db.exec(db.scalar(QStringLiteral("select format('CREATE ROLE %I LOGIN PASSWORD %L', $1::text, $2::text)"),
+                      {rol, parola}));
+    if (clerks)
+        db.exec(db.scalar(QStringLiteral("select format('GRANT kelbo_clerks TO %I', $1::text)"), {rol}));
+    db.scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {rol});
+}
+
+}  // namespace baze_server
