@@ -147,10 +147,10 @@ after_the_build() {
 make_tree "$work/base"
 run_check "$work/base"
 [ "$rc" = 0 ] || fail "the tree that agrees fails: $out"
+n=0
 in_lane after-the-build after_the_build
 
 # name | what is changed | what the failure says
-n=0
 expect_gap() {
   local name=$1 change=$2 says=$3 tree=$work/$1
   n=$((n + 1))
