@@ -57,7 +57,10 @@ if [ "${1:-}" = --build ]; then
 fi
 cd "${1:-$(dirname "$0")/..}"
 exec /usr/bin/python3 - "$build" <<'PY'
+import ast
 import glob
+import importlib.util
+import itertools
 import json
 import os
 import re
@@ -635,7 +638,6 @@ def line_of(text, at):
 def python_imports(code, first_line):
     """The top modules a Python text imports (relative imports left out):
     (line, module)."""
-    import ast
     try:
         tree = ast.parse(code)
     except SyntaxError:
@@ -695,7 +697,6 @@ def run_time_uses():
                          for u in PL_USE.finditer(m.group(2))]
     # Python's modules as Debian's interpreter finds them (this check runs
     # on it, as the scripts do): built into it, of the tree, or a file.
-    import importlib.util
     for path, line, module in python:
         if module in sys.builtin_module_names or os.path.exists(os.path.join(os.path.dirname(path), module + ".py")) \
                 or os.path.isdir(os.path.join(os.path.dirname(path), module)):
@@ -728,8 +729,7 @@ def after_build(build):
     debian = Debian()
     allowed = debian.closure(to_install) | debian.essential
     used, said = set(), set()
-    from itertools import chain
-    for place, what, path in chain(used_files(build), run_time_uses()):
+    for place, what, path in itertools.chain(used_files(build), run_time_uses()):
         package = debian.package_of(path) if path and os.path.isabs(path) else None
         # What was used, with the file found for it.
         if path and what.startswith("the build "):

@@ -21,8 +21,12 @@
 # it links, however the link was asked for (scripts/layout-build.py; BUILD
 # must be configured with the query of CMake's file API,
 # BUILD/.cmake/api/v1/query/codemodel-v2, in place, and built with Ninja;
-# CMake runs once more on it). docs/layout.md says what each reading sees.
-# Usage: check-layout.sh [--build BUILD] [TREE]   (the source tree; this one by default)
+# CMake runs once more on it); or, with --symbols, from what the linker
+# joins: the symbols each folder's objects define and use, and the objects
+# each library's archive holds (scripts/layout-build.py --symbols; nm runs
+# in as many processes as KELBO_JOBS). docs/layout.md says what each
+# reading sees.
+# Usage: check-layout.sh [--build BUILD | --symbols BUILD] [TREE]   (the source tree; this one by default)
 set -euo pipefail
 build=
 pass=text

@@ -12,6 +12,7 @@ files of imported targets, the link options and flags, the copies made by
 CMake or by a command the build runs).
 
 Usage: layout-build.py TREE BUILD FOLDER...   (FOLDER: the folders on a floor)
+       layout-build.py --symbols TREE BUILD FOLDER...   (FOLDER: the folders judged)
 
 Prints one line a record, fields parted by tabs; FOLDER is the folder of the
 judged target (a target on no floor that a target of a floor links, e.g. one
@@ -32,6 +33,13 @@ root:
       on"); PLACE the build file's line that asked for it, BY the command
       that did it when that stands elsewhere, or the target on no floor it
       went through
+With --symbols, what the linker joins (class Symbols), one line a record:
+  uses PLACE FOLDER DEFINERS SYMBOL COUNT OBJECT
+      an object of FOLDER (PLACE: its source, or its unity batch) uses
+      SYMBOL and COUNT - 1 more that only objects of the folders DEFINERS
+      (space-separated) define, OBJECT one of them
+  holds ARCHIVE FOLDER TO TARGET OBJECT
+      the archive of TARGET, of FOLDER, holds OBJECT, an object of TO
 Fails, saying why, when the build left no records to read.
 """
 import json
