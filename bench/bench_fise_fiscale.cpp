@@ -8,7 +8,6 @@
 // database kelbo_bench_fise there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "fiscal/FiseFiscale.h"
-#include "shell/ScriereAtomica.h"
 #include "shell/udm.h"
 
 #include <QDir>
@@ -49,9 +48,8 @@ void BM_FisierAnual(benchmark::State& state)
         const fiscal::AnFiscal an = fiscal::ReumpleFf(*dm->db, QStringLiteral("salarii0001."), 2012,
                                                       {QStringLiteral("1234567"), QStringLiteral("BENCH"),
                                                        QStringLiteral("BUCURESTI")});
-        ScrieAtomic(QDir(g_folder).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567"))),
-                    fiscal::ContinutFisierAnual(an.linii));
-        linii = int(an.linii.size());
+        fiscal::ScrieFisierAnual(g_folder, an);
+        linii = int(an.fisier.linii.size());
     }
     state.counters["lines"] = linii;
 }

@@ -76,17 +76,14 @@ void BM_Alternat(benchmark::State& state)
         const auto t0p = std::chrono::steady_clock::now();
         CalculStat(dm->db->Handle());
         const auto t1 = std::chrono::steady_clock::now();
-        const QStringList l = modules::LiniiSalarizare(a);
+        const FisierText l = modules::LiniiSalarizare(a);
         octeti = modules::TextExport(l).size();
-        linii = int(l.size());
+        linii = int(l.linii.size());
         const auto t2 = std::chrono::steady_clock::now();
         octetiCumulat = modules::TextExport(modules::LiniiSalarizareCumulat()).size();
         const auto t3 = std::chrono::steady_clock::now();
-        if (!g_scrie.isEmpty()) {
-            QFile f(g_scrie + QStringLiteral("/salarizare.txt"));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(modules::TextExport(l));
-        }
+        if (!g_scrie.isEmpty())
+            modules::ScrieExport(g_scrie + QStringLiteral("/salarizare.txt"), l);
         g_cele.stat = std::min(g_cele.stat, Ms(t0, t0p));
         g_cele.statProgram = std::min(g_cele.statProgram, Ms(t0p, t1));
         g_cele.exportul = std::min(g_cele.exportul, Ms(t1, t2));

@@ -380,7 +380,7 @@ QStringList ListaFirme(TZConnection& db, const QString& schema)
 namespace {
 
 // The personal codes and the fiscal codes among the attributes; every other
-// value is a text.
+// value is a text, the insured person's names of the kind of a name.
 FelCamp FelAtribut(const QString& nume)
 {
     if (nume == u"cnpAsig" || nume == u"cnpAnt" || nume == u"cnp")
@@ -389,16 +389,30 @@ FelCamp FelAtribut(const QString& nume)
         return FelCamp::Cifre;
     if (nume == u"cif" || nume == u"F2_cif")
         return FelCamp::Cont;
+    if (nume == u"numeAsig" || nume == u"prenAsig")
+        return FelCamp::Nume;
     return FelCamp::Text;
 }
 
 // The values the reader needs: who the insured person, his dependant and the
 // employer are.
-bool Obligatoriu(const ElementD112& e, const QString& nume)
+bool Obligatoriu(const QString& element, const QString& nume)
 {
     if (nume == u"cnp" || nume == u"nume" || nume == u"prenume")
-        return e.tagName() == u"coAsigurati";
+        return element == u"coAsigurati";
     return nume == u"cnpAsig" || nume == u"numeAsig" || nume == u"prenAsig" || nume == u"den" || nume == u"cif";
+}
+
+RegulaCamp RegulaAtribut(const QString& element, const QString& nume)
+{
+    RegulaCamp r;
+    r.fel = FelAtribut(nume);
+    r.obligatoriu = Obligatoriu(element, nume);
+    if (element == u"coAsigurati" && (nume == u"nume" || nume == u"prenume"))
+        r.fel = FelCamp::Nume;
+    // The insured person is his code and his names.
+    r.persoana = element == u"asigurat" && (nume == u"cnpAsig" || nume == u"numeAsig" || nume == u"prenAsig");
+    return r;
 }
 
 QString CineAsigurat(const QString& nume, const QString& prenume, const QString& cnp)
@@ -411,59 +425,91 @@ QString CineAsigurat(const QString& nume, const QString& prenume, const QString&
 }
 
 // Whose a value is: the insured person it belongs to (and his dependant),
-// the employer, or the declaration itself.
-QString CineInDeclaratie(ElementD112 e)
+// the employer, or the declaration itself; `cale` from the root down.
+QString CineInDeclaratie(const std::vector<ElementCitit>& cale)
 {
     QString coasigurat;
-    for (; !e.isNull(); e = e.parentElement()) {
-        const QString nume = e.tagName();
-        if (nume == u"coAsigurati") {
-            const QString n =
-                NumeInMesaj(e.attribute(QStringLiteral("nume")) + u' ' + e.attribute(QStringLiteral("prenume")));
+    for (auto e = cale.rbegin(); e != cale.rend(); ++e) {
+        auto a = [&](const char* n) { return e->atribute.value(QLatin1String(n)); };
+        if (e->nume == u"coAsigurati") {
+            const QString n = NumeInMesaj(a("nume") + u' ' + a("prenume"));
             coasigurat = n.isEmpty() ? QStringLiteral("coasiguratul fara nume") : QStringLiteral("coasiguratul ") + n;
         }
-        if (nume == u"asigurat") {
-            const QString cine = CineAsigurat(e.attribute(QStringLiteral("numeAsig")),
-                                              e.attribute(QStringLiteral("prenAsig")),
-                                              e.attribute(QStringLiteral("cnpAsig")));
+        if (e->nume == u"asigurat") {
+            const QString cine = CineAsigurat(a("numeAsig"), a("prenAsig"), a("cnpAsig"));
             return coasigurat.isEmpty() ? cine : cine + QStringLiteral(", ") + coasigurat;
         }
-        if (nume == u"angajator")
+        if (e->nume == u"angajator")
             return QStringLiteral("angajatorul");
     }
     return QStringLiteral("declaratia");
 }
 
+QString CampInDeclaratie(const std::vector<ElementCitit>& cale, const QString& nume)
+{
+    const QString& e = cale.back().nume;
+    return e == u"asigurat" || e == u"angajator" || cale.size() == 1 ? nume : QStringLiteral("%1 (%2)").arg(nume, e);
+}
+
+const QString kD112Nescrisa = QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:");
+
+// The element and those above it up to the root, with the attributes that
+// say whose they are.
+std::vector<ElementCitit> Cale(ElementD112 e)
+{
+    std::vector<ElementCitit> v;
+    for (; !e.isNull(); e = e.parentElement()) {
+        ElementCitit x;
+        x.nume = e.tagName();
+        for (const char* n : {"numeAsig", "prenAsig", "cnpAsig", "nume", "prenume"})
+            if (e.hasAttribute(QLatin1String(n)))
+                x.atribute.insert(QLatin1String(n), e.attribute(QLatin1String(n)));
+        v.insert(v.begin(), std::move(x));
+    }
+    return v;
+}
+
 }  // namespace
+
+SchemaXml SchemaD112()
+{
+    SchemaXml s;
+    s.antet = kD112Nescrisa;
+    s.regula = [](const std::vector<ElementCitit>& cale, const QString& atribut) {
+        return RegulaAtribut(cale.back().nume, atribut);
+    };
+    s.cine = CineInDeclaratie;
+    s.camp = CampInDeclaratie;
+    return s;
+}
 
 void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
 {
     RefuzuriFisier refuzuri;
     doc.PentruAtribute(de, [&](const ElementD112& e, const QString& nume, QByteArrayView valoare) {
-        const FelCamp fel = FelAtribut(nume);
-        const bool obligatoriu = Obligatoriu(e, nume);
+        // The element's name counts only for whose names and codes they are.
+        const bool alCuiva = nume == u"cnp" || nume == u"nume" || nume == u"prenume" || nume == u"cnpAsig" ||
+                             nume == u"numeAsig" || nume == u"prenAsig";
+        const RegulaCamp regula = RegulaAtribut(alCuiva ? e.tagName() : QString(), nume);
         // Printable ASCII fits any text: nearly every value, digits above
         // all; a required one has more than blanks.
-        if (fel == FelCamp::Text) {
+        if (regula.fel == FelCamp::Text || regula.fel == FelCamp::Nume) {
             bool simplu = true, plin = false;
             for (char c : valoare) {
                 simplu = simplu && c >= 0x20 && c < 0x7F;
                 plin = plin || c != ' ';
             }
-            if (simplu && (plin || !obligatoriu))
+            if (simplu && (plin || !regula.obligatoriu))
                 return;
         }
         const QString text = QString::fromUtf8(valoare.data(), valoare.size());
-        const RegulaCamp regula{fel, 0, {}, obligatoriu};
         // Whose value and which field only for one refused.
         if (MotivRefuz(text, regula, CodePage::Utf8).isEmpty())
             return;
-        const QString camp = e.tagName() == u"asigurat" || e.tagName() == u"angajator" || e.parentElement().isNull()
-                                 ? nume
-                                 : QStringLiteral("%1 (%2)").arg(nume, e.tagName());
-        refuzuri.Verifica(CineInDeclaratie(e), camp, text, regula, CodePage::Utf8);
+        const std::vector<ElementCitit> cale = Cale(e);
+        refuzuri.Verifica(CineInDeclaratie(cale), CampInDeclaratie(cale, nume), text, regula, CodePage::Utf8);
     });
-    refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
+    refuzuri.Ridica(kD112Nescrisa);
 }
 
 RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
@@ -538,12 +584,15 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                 if (persoane.Cheie(cod, nume + u' ' + prenume, motiv).isEmpty())
                     refuza(cine, motiv);
             }
-        // An agreement is an insured person of its own.
+        // An agreement is an insured person of its own, told apart from
+        // the payroll's persons and the other agreements by the same rule:
+        // under an employee's code or another agreement's, the same name.
         for (int i = 0; i < conventii.Randuri(); ++i) {
+            const QString nume = conventii.Text(i, "nume"), prenume = conventii.Text(i, "prenume");
             const QString cod = conventii.Text(i, "cnp");
-            const QString motiv = MotivCnp(cod);
-            if (!motiv.isEmpty())
-                refuza(CineAsigurat(conventii.Text(i, "nume"), conventii.Text(i, "prenume"), CnpInFisier(cod)), motiv);
+            QString motiv;
+            if (persoane.Cheie(cod, nume + u' ' + prenume, motiv).isEmpty())
+                refuza(CineAsigurat(nume, prenume, CnpInFisier(cod)), motiv);
         }
         refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
     }

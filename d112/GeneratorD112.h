@@ -4,6 +4,7 @@
 // the certificates, the employer's totals and sections. Reads everything
 // with bound values; writes only at the end, in one transaction: the work
 // points' tax of the month and the obligation amounts of d100.
+#include "shell/FisiereIesire.h"
 #include "d112/Sectiuni.h"
 
 #include <QString>
@@ -47,8 +48,15 @@ struct RezultatGenerare {
 // employer) and the field.
 RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in);
 
+// The declaration's fields for the XML writer: each attribute's kind (the
+// personal codes, the insured person's and his dependant's names, the
+// fiscal codes, the texts), the values the reader needs, whose each value
+// is. The insured person is his code and his names.
+SchemaXml SchemaD112();
+
 // Raises ValoriRefuzate naming every attribute at or under `de` that does
-// not fit its field.
+// not fit its field, as SchemaD112 judges it: before the run writes what it
+// computed.
 void VerificaValoriD112(DocumentD112& doc, const ElementD112& de);
 
 // The companies of the run: the open one, then the first five of

@@ -3,7 +3,7 @@
 #include "d112/Sectiuni.h"
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Process.h"
-#include "platform/sys/ScriereFisiere.h"
+#include "d112/GeneratorD112.h"
 #include "shell/Setari.h"
 #include "platform/files/OutsideFile.h"
 
@@ -52,8 +52,8 @@ QString SalveazaDeclaratia(const DocumentD112& document, const QString& folder, 
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(folder));
     const QString cale = QDir(folder).filePath(nume);
-    // Written from where the text lies, without a copy.
-    ScrieFisierIntreg(cale, QByteArray::fromRawData(octeti.data(), qsizetype(octeti.size())));
+    // Judged and written from where the text lies, without a copy.
+    ScrieFisierXml(cale, QByteArray::fromRawData(octeti.data(), qsizetype(octeti.size())), SchemaD112());
     return cale;
 }
 

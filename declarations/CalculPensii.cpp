@@ -435,8 +435,20 @@ void CompletareDeclaratiePensii()
     std::vector<Instructiune> s;
     s.push_back({F("delete from :s.a11"), {}});
     qint64 cas = 0, fond = 0, zileAsigurate = 0;
-    // Each agreement is an insured person of its own.
+    // Each agreement is an insured person of its own. The pension house
+    // takes this declaration with the employees' one: an agreement typed
+    // with an employee's code, or another agreement's, is the same person
+    // only under the same name.
     Cnpuri cnpuri;
+    {
+        auto salariati = Deschide(F("select nume, prenume, cnp from :s.calcul_stat(0, :luna, :anul, 0, 0, 0) "
+                                    "where platestecas = 't' order by nume, prenume, idpers"),
+                                  {{F("luna"), luna}, {F("anul"), anul}});
+        for (salariati->First(); !salariati->Eof(); salariati->Next())
+            cnpuri.Cunoscut(salariati->FieldByName(F("cnp")).AsString(),
+                            salariati->FieldByName(F("nume")).AsString() + u' ' +
+                                salariati->FieldByName(F("prenume")).AsString());
+    }
     auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
@@ -453,7 +465,7 @@ void CompletareDeclaratiePensii()
             a.push_back({F("ra"), reg.an});
         }
         a.insert(a.end(), {{F("nume"), Taiat(nume, 29)},
-                           {F("cnp"), cnpuri.Cod(q->FieldByName(F("cnp")).AsString(), nume)},
+                           {F("cnp"), cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), nume)},
                            {F("som"), 0},
                            {F("cm"), Int(*q, "tip") == 1 ? 7 : 6},
                            {F("pe"), 0},

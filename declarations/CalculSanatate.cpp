@@ -542,7 +542,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         comune(a.coloane);
         a.coloane.insert(a.coloane.end(), {{F("nume"), r.value(F("nume"))},
                                            {F("prenume"), r.value(F("prenume"))},
-                                           {F("cnp"), cnpuri.Cod(r.value(F("cnp")), cine)},
+                                           {F("cnp"), cnpuri.Cheie(r.value(F("cnp")), cine)},
                                            {F("cat"), F("TAS")},
                                            {F("ang"), DataRand(r, "date_angajarii")}});
         a.sdl = sanatate;

@@ -190,7 +190,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         LinieCap1 l;
         l.conventie = true;
         l.nume = dda->FieldByName(F("nume")).AsString() + u' ' + dda->FieldByName(F("prenume")).AsString();
-        l.cnp = cnpuri.Cod(dda->FieldByName(F("cnp")).AsString(), l.nume);
+        // An agreement is a person of its own, told apart from the
+        // employees and the other agreements by the one rule.
+        l.cnp = cnpuri.Cheie(dda->FieldByName(F("cnp")).AsString(), l.nume);
         l.tc = dda->FieldByName(F("tip")).AsInteger() == 1 ? F("99") : F("98");
         l.nol = l.noel = dda->FieldByName(F("zile")).AsInteger();
         l.bc = Lei(*dda, "baza");

@@ -222,6 +222,12 @@ QString Cnpuri::Cod(const QString& cnp, const QString& nume, const char* camp)
     return CnpInFisier(cnp);
 }
 
+void Cnpuri::Cunoscut(const QString& cnp, const QString& nume)
+{
+    QString motiv;
+    persoane_.Cheie(cnp, nume, motiv);
+}
+
 void Cnpuri::Ridica() const
 {
     if (!refuzuri_.isEmpty())

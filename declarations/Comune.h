@@ -132,9 +132,13 @@ public:
     // A person whose rows are joined by the code (his contracts): the code,
     // empty when refused.
     QString Cheie(const QString& cnp, const QString& nume, const char* camp = "CNP");
-    // A code that joins nothing (a dependant's, an agreement's): the code,
-    // empty when refused.
+    // A code that joins nothing (a dependant's): the code, empty when
+    // refused.
     QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");
+    // A person of the month's other declaration, known by his code and his
+    // name so that this one tells its persons apart from him; refused
+    // nowhere here.
+    void Cunoscut(const QString& cnp, const QString& nume);
     void Ridica() const;
 
 private:

@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ScriereAtomica.h"
+#include "shell/FisiereIesire.h"
 #include "shell/SumeExacte.h"
 #include "shell/ValoriFisiere.h"
 
@@ -338,11 +338,10 @@ void ScrieFisierItm(const QString& folder, const QString& linie, int luna, int a
         if (!ok)
             throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi citit.").arg(cale));
     }
-    try {
-        ScrieAtomic(cale, EncodeLines(InlocuiesteSauAdauga(linii, linie, luna, anul, cui), CodePage::Windows1250));
-    } catch (const std::runtime_error& e) {
-        throw Exception(QString::fromStdString(e.what()));
-    }
+    // The file holds the company alone: each line, checked field by field
+    // above, is one text value for the text writer.
+    ScrieFisiereText({FisierText::DinLinii(NumeFisierItm(anul, luna), cale,
+                                           InlocuiesteSauAdauga(linii, linie, luna, anul, cui), QStringLiteral("firma"))});
 }
 
 }  // namespace declarations

@@ -4,9 +4,9 @@
 #include "platform/db/ZConnection.h"
 #include "platform/files/DbfTable.h"
 #include "shell/Declaratii.h"
+#include "shell/FisiereIesire.h"
 #include "shell/DeclaratiiSanatate.h"
 #include "platform/sys/FolderPrivat.h"
-#include "platform/sys/ScriereFisiere.h"
 #include "shell/Exact.h"
 
 #include <QDate>
@@ -519,15 +519,23 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
     for (const TDbfFieldDef& d : StructuraViramente())
         set.viramente.insert(d.Name.toUpper(), 0);
 
+    // The persons the payrolls' files append, judged as the files written
+    // from them will judge them: a code or a name they cannot take, one
+    // code under two names across the folders, refuse the cumulation
+    // before anything changes.
+    QStringList refuzati;
     for (int fi = 0; fi < fisiere.size(); ++fi) {
         const QString& fisier = fisiere[fi];
         // The appended files go straight into the COPY text of their table.
         const QString adaugat = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : fi == 3 ? L1("cm2") : fi == 5 ? L1("a11")
                                 : fi == 7 ? L1("cap1") : QString();
+        PersoaneInFisier persoane(true);
         for (int di = 0; di < foldere.size(); ++di) {
             const QString& folder = foldere[di];
             const bool primul = di == 0;
             QStringList campuri, mici;
+            // The fields that say who a row's person is, by their place.
+            std::vector<std::pair<int, QString>> campuriPersoana;
             // For each column of the appended table, the file's fields of
             // its name (the last one holding a value counts, as by name).
             std::vector<std::vector<int>> dinFisier;
@@ -565,6 +573,10 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
                 }
                 if (adaugat.isEmpty())
                     return;
+                for (int k = 0; k < mici.size(); ++k)
+                    for (const char* n : {"nume_asig", "nume", "prenume", "cnp"})
+                        if (mici[k] == QLatin1String(n))
+                            campuriPersoana.push_back({k, mici[k]});
                 const auto& coloane = Coloane(adaugat);
                 dinFisier.assign(coloane.size(), {});
                 mapat.assign(size_t(mici.size()), 0);
@@ -600,6 +612,12 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
                 case 3:
                 case 5:
                 case 7: {  // 1a, 1b, a2, a11, cap1: appended, each column converted to its kind
+                    if (!campuriPersoana.empty()) {
+                        RandCumul p;
+                        for (const auto& [k, nume] : campuriPersoana)
+                            p.insert(nume, v[size_t(k)].isNull() ? QString() : v[size_t(k)]);
+                        refuzati << RefuzuriPersoanaDbf(p, persoane, QStringLiteral("%1 din %2").arg(fisier, folder));
+                    }
                     if (fi == 5)  // a11: every field of the file in the table
                         for (size_t k = 0; k < v.size(); ++k)
                             if (!mapat[k] && !v[k].isNull())
@@ -717,6 +735,10 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
             randuriFolder[size_t(di)] += CitesteFisier(folder, fisier, Progres, antet, rand);
         }
     }
+    if (!refuzati.isEmpty())
+        throw ValoriRefuzate(QStringLiteral("Declaratiile nu au fost cumulate. Persoane pe care fisierele nu le "
+                                            "pot scrie:"),
+                             refuzati);
     if (!set.tabele[L1("cm1")].empty())
         SumarConcedii(set.tabele[L1("cm1")].back(), p_);
     if (!set.tabele[L1("a12")].empty())
@@ -746,20 +768,20 @@ void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
     CitesteColoane();
     // The transfer totals are made whole first; they replace the earlier
     // file once the company's rows are in.
-    QDir().mkpath(QFileInfo(caleViramente).absolutePath());
-    ScriereFisiere scriere;
-    {
-        TDbfTable t;
-        t.SetFilePath(scriere.Temporar(caleViramente));
-        t.CreateTable(StructuraViramente());
-        t.Open();
-        t.Append();
-        for (int i = 0; i < t.FieldCount(); ++i)
-            t.Fields(i).SetAsLargeInt(set.viramente.value(t.Fields(i).FieldName().toUpper(), 0));
-        t.Post();
-        t.Close();
-    }
+    const QFileInfo vir(caleViramente);
+    QDir().mkpath(vir.absolutePath());
+    FisierDbf totaluri;
+    totaluri.nume = vir.fileName();
+    totaluri.campuri = StructuraViramente();
+    QHash<QString, QString> rand;
+    for (const TDbfFieldDef& c : totaluri.campuri)
+        rand.insert(c.Name.toLower(), QString::number(set.viramente.value(c.Name.toUpper(), 0)));
+    totaluri.inregistrari = {rand};
+    ScrieFisiereDbf(vir.absolutePath(), {totaluri}, [&] { ScrieTabele(set); });
+}
 
+void CumulDeclaratii::ScrieTabele(const SetCumulat& set)
+{
     TransactionGuard tr(db_);
     for (const QString& tabel : TabeleCumul())
         db_.Exec(L1("delete from %1%2").arg(prefix_, tabel), {});
@@ -795,7 +817,6 @@ void CumulDeclaratii::Scrie(const SetCumulat& set, const QString& caleViramente)
         CopiazaInTabel(db_, copiere, text);
     }
     tr.Commit();
-    scriere.Inlocuieste();
 }
 
 }  // namespace fiscal

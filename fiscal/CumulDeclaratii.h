@@ -101,6 +101,8 @@ private:
         char fel;  // 'i' whole number, 'd' decimals, 'D' date, 't' text, 'b' boolean
     };
     void CitesteColoane();
+    // The nine work tables replaced by the set, in one transaction.
+    void ScrieTabele(const SetCumulat& set);
     // The settlement date of the month; none when that day does not exist.
     std::optional<QDate> DataLichidarii() const;
     const std::vector<Coloana>& Coloane(const QString& tabel) const;

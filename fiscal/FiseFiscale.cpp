@@ -6,6 +6,7 @@
 #include "platform/db/ZConnection.h"
 #include "shell/ValoriFisiere.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,25 +133,6 @@ TPgParam p(const std::optional<QString>& s) { return s ? TPgParam(s->toUtf8()) :
 TPgParam p(const QDate& d) { return d.isValid() ? TPgParam(d.toString(Qt::ISODate).toUtf8()) : std::nullopt; }
 TPgParam p(const std::optional<qint64>& v) { return v ? TPgParam(QByteArray::number(*v)) : std::nullopt; }
 
-// Whether a value fits a field of the year file. The fields outside "#"
-// are read up to the next comma: a code holds digits only, a number an
-// optional minus and digits, a date dd/mm/yyyy; none may be absent but a
-// code, a date or an amount. A text between "#" as kTextMarcat says.
-bool campPotrivit(Fel fel, const QString& v)
-{
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]*$"));
-    static const QRegularExpression numar(QStringLiteral("^-?[0-9]+$"));
-    static const QRegularExpression data(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
-    switch (fel) {
-    case Fel::Text: return cifre.match(v).hasMatch();
-    case Fel::Intreg: return numar.match(v).hasMatch();
-    case Fel::Numar: return v.isEmpty() || numar.match(v).hasMatch();
-    case Fel::Data: return v.isEmpty() || data.match(v).hasMatch();
-    case Fel::Marcat: return ::MotivRefuz(v, kTextMarcat).isEmpty();
-    }
-    return false;
-}
-
 const QString kFisierNescris = QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului lor:");
 
 // The values of a record in the order of campuri().
@@ -202,15 +184,6 @@ QSet<QString> coloaneTabel(TZConnection& db, const QString& prefix, const QStrin
 
 }  // namespace
 
-QString MotivRefuz(const QString& cnp, const std::optional<int>& tipVenit)
-{
-    if (!MotivCnp(cnp).isEmpty())
-        return QStringLiteral("CNP-ul \"%1\" nu are 13 cifre").arg(cnp);
-    if (tipVenit && (*tipVenit < 0 || *tipVenit > 7))
-        return QStringLiteral("tipul de venit %1 nu exista (1-7)").arg(*tipVenit);
-    return {};
-}
-
 Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::optional<QList<int>>& doar)
 {
     Fise f;
@@ -240,15 +213,22 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         r.cod = CnpInFisier(text(pers, i, 4));
         const std::optional<int> tipVenit =
             nul(pers, i, 18) ? std::nullopt : std::optional<int>(int(intreg(pers, i, 18)));
-        QString motiv = MotivRefuz(r.cod, r.areFunctieDeBaza ? std::nullopt : tipVenit);
-        // The sheet names the person by both names.
-        if (motiv.isEmpty() && ::MotivRefuz(nume, {FelCamp::Text, 0, {}, true}) == u"lipseste")
-            motiv = QStringLiteral("numele lipseste");
-        if (motiv.isEmpty() && ::MotivRefuz(prenume, {FelCamp::Text, 0, {}, true}) == u"lipseste")
-            motiv = QStringLiteral("prenumele lipseste");
-        if (!motiv.isEmpty()) {
+        // The code as every file takes it; the sheet names the person by
+        // both names; a type of income has one of the seven boxes.
+        QStringList motive;
+        const QString cod = MotivCnp(text(pers, i, 4));
+        if (!cod.isEmpty())
+            motive << QStringLiteral("campul cod: ") + cod;
+        if (MotivRefuz(nume, {FelCamp::Nume, 0, {}, true}) == u"lipseste")
+            motive << QStringLiteral("campul nume: lipseste");
+        if (MotivRefuz(prenume, {FelCamp::Nume, 0, {}, true}) == u"lipseste")
+            motive << QStringLiteral("campul prenume: lipseste");
+        if (!r.areFunctieDeBaza && tipVenit && (*tipVenit < 0 || *tipVenit > 7))
+            motive << QStringLiteral("campul tip venit: tipul de venit %1 nu exista (1-7)").arg(*tipVenit);
+        if (!motive.isEmpty()) {
             const QString cine = NumeInMesaj(r.persoana);
-            f.refuzati << (cine.isEmpty() ? QStringLiteral("CNP ") + r.cod : cine) + QStringLiteral(": ") + motiv;
+            for (const QString& m : motive)
+                f.refuzati << (cine.isEmpty() ? QStringLiteral("CNP ") + NumeInMesaj(r.cod) : cine) + QStringLiteral(" - ") + m;
             continue;
         }
         r.denumire = r.persoana.left(70);
@@ -458,7 +438,6 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
 {
     AnFiscal an;
     Fise f = CitesteFise(db, prefix, anul);
-    an.refuzati = f.refuzati;
     an.preaMultiCoasigurati = f.preaMultiCoasigurati;
     // Every value is checked before ff changes: a dependant's code goes
     // unquoted between commas (13 digits), the company's code likewise, the
@@ -469,6 +448,10 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     // names they are two persons typed with one code.
     PersoaneDupaCnp persoane;
     const QString numeFirma = firma.numefirma.left(70), adresa = firma.adresa.left(100);
+    // A filed person whose sheet cannot be made stops the file, named: the
+    // authority would otherwise get the company's file without him.
+    for (const QString& r : f.refuzati)
+        refuzuri.Adauga(r);
     const QString cineFirma = QStringLiteral("firma");
     refuzuri.Verifica(cineFirma, QStringLiteral("cod"), firma.cui.trimmed(), {FelCamp::Cifre, 13, {}, true});
     refuzuri.Verifica(cineFirma, QStringLiteral("denumire"), numeFirma, kTextMarcat);
@@ -540,7 +523,8 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     }
     an.angajati = int(f.randuri.size());
 
-    // The lines, from ff as saved.
+    // The lines, from ff as saved, each field with its kind: the header
+    // row the company's, the others a person's (his code, his name).
     QStringList sel;
     for (const Camp& x : campuri()) {
         const QString c = ff.contains(x.nume) ? cita(x.nume) : QStringLiteral("null");
@@ -557,29 +541,48 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
         }
     }
     const TPgResult r = db.Execute(QStringLiteral("select %1 from %2ff order by id").arg(sel.join(u','), prefix));
-    QStringList nepotrivite;
+    an.fisier.nume = NumeFisierAnual(anul, firma.cui);
+    an.fisier.sfarsitRand = "\n\r\n";
+    an.fisier.persoaneDupaCnp = true;
+    // The fields outside "#" are read up to the next comma.
+    const RegulaCamp intreg{FelCamp::Cifre, 0, {}, true};
+    const RegulaCamp codFirma{FelCamp::Cifre, 13, {}, true};
+    const RegulaCamp codPersoana{FelCamp::Cnp, 0, {}, true, true};
+    const RegulaCamp numePersoana{FelCamp::Nume, 0, QStringLiteral("#"), true, true};
+    const RegulaCamp cnpIntretinut{FelCamp::Cnp, 0, {}, false};
+    const RegulaCamp data{FelCamp::Text, 0, QStringLiteral(","), false};
+    const RegulaCamp suma{FelCamp::Numar, 0, {}, false};
     for (int i = 0; i < PQntuples(r.get()); ++i) {
-        QStringList campuriLinie;
+        const bool firmaRand = i == 0;
+        LinieText l(firmaRand ? QStringLiteral("firma") : NumeInMesaj(text(r, i, 2)));
         for (size_t j = 0; j < campuri().size(); ++j) {
+            const Camp& c = campuri()[j];
             const QString v = text(r, i, int(j));
-            if (!campPotrivit(campuri()[j].fel, v))
-                nepotrivite << QStringLiteral("%1: %2 \"%3\"").arg(i == 0 ? QStringLiteral("firma") : text(r, i, 2),
-                                                                   campuri()[j].nume, v);
-            switch (campuri()[j].fel) {
+            if (j > 0)
+                l << QLatin1Char(',');
+            switch (c.fel) {
             case Fel::Marcat:
-                campuriLinie << u'#' + v + u'#';
+                l << QLatin1Char('#');
+                l.Camp(c.nume, c.nume == u"denumire" && !firmaRand ? numePersoana : kTextMarcat, v);
+                l << QLatin1Char('#');
                 break;
             case Fel::Numar:
-                campuriLinie << (v.toLongLong() > 0 ? v : QString());
+                // A whole number above 0; 0, a negative or no amount empty.
+                l.Camp(c.nume, suma, v.toLongLong() > 0 ? v : QString());
                 break;
-            default:
-                campuriLinie << v;
+            case Fel::Intreg:
+                l.Camp(c.nume, intreg, v);
+                break;
+            case Fel::Data:
+                l.Camp(c.nume, data, v);
+                break;
+            case Fel::Text:
+                l.Camp(c.nume, c.nume == u"cod" ? (firmaRand ? codFirma : codPersoana) : cnpIntretinut, v);
+                break;
             }
         }
-        an.linii << campuriLinie.join(u',');
+        an.fisier.linii.push_back(std::move(l));
     }
-    if (!nepotrivite.isEmpty())
-        throw ValoriRefuzate(kFisierNescris, nepotrivite);
     return an;
 }
 
@@ -588,14 +591,13 @@ QString NumeFisierAnual(int anul, const QString& cui)
     return QStringLiteral("210_%1_%2.txt").arg(anul).arg(cui.trimmed());
 }
 
-QByteArray ContinutFisierAnual(const QStringList& linii)
+QByteArray ContinutFisierAnual(const AnFiscal& an) { return ContinutText(an.fisier); }
+
+void ScrieFisierAnual(const QString& folder, const AnFiscal& an)
 {
-    QByteArray b;
-    for (const QString& l : linii) {
-        b += EncodeText(l, CodePage::Windows1250);
-        b += "\n\r\n";
-    }
-    return b;
+    FisierText f = an.fisier;
+    f.cai = {QDir(folder).filePath(f.nume)};
+    ScrieFisiereText({f});
 }
 
 }  // namespace fiscal

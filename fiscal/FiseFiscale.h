@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/db/ZConnection.h"
+#include "shell/FisiereIesire.h"
 
 #include <array>
 #include <optional>
@@ -52,16 +53,15 @@ struct RandDec210 {
     int coasigurati = 0;  // dependants found (more than eight: the first eight listed)
 };
 
-// What stops a sheet from being written: a personal code that is not 13
-// digits, a type of income beyond the seven boxes. Empty when none.
-QString MotivRefuz(const QString& cnp, const std::optional<int>& tipVenit);
-
 // The records of the employees whose sheet is filed (`sedepuneff`), by
-// name; only those of `doar` when given. Those refused (MotivRefuz) are
-// left out and named in `refuzati`.
+// name; only those of `doar` when given. A sheet that cannot be made (a
+// personal code the files refuse, a name or first name missing, a type of
+// income beyond the seven boxes) is left out and its person named in
+// `refuzati` as the one rule words it ("POP ION - campul cod: lipseste",
+// "CNP ... - campul nume: lipseste").
 struct Fise {
     std::vector<RandDec210> randuri;
-    QStringList refuzati;            // "NUME PRENUME: motiv"
+    QStringList refuzati;
     QStringList preaMultiCoasigurati;  // more than eight dependants
 };
 Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::optional<QList<int>>& doar = {});
@@ -118,22 +118,27 @@ QString AdresaFirmei(const QString& judet, const QString& localitate, const QStr
                      const QString& codpostal, const QString& telefon, const QString& email);
 
 struct AnFiscal {
-    QStringList linii;           // the lines, without their ends
-    QStringList refuzati, preaMultiCoasigurati;
+    // The year file: its lines, each field with its kind, for the text
+    // writer.
+    FisierText fisier;
+    QStringList preaMultiCoasigurati;
     QStringList cuSumeNegative;  // employees with a negative amount (written empty)
     int angajati = 0;
 };
 // Refills ff (one transaction) with the header and the records, and makes
-// the lines of the year file from it. Every value is checked against its
-// field first (the company's code digits, a dependant's personal code 13
-// digits, a name or an address between "#" without "#", a line end, a
-// control character or a character Windows-1250 lacks): a value that does
-// not fit raises ValoriRefuzate naming the person (or the company) and the
-// field, and ff is left as it was.
+// the lines of the year file from it. Every filed person's sheet and every
+// value is checked against its field first (a personal code the files
+// refuse, a name missing, one code under two names, the company's code
+// digits, a dependant's personal code 13 digits, a name or an address
+// between "#" without "#", a line end, a control character or a character
+// Windows-1250 lacks): one that does not fit raises ValoriRefuzate naming
+// the person (or the company) and the field, and ff is left as it was.
 AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firma& firma);
 // "210_<year>_<tax code>.txt"
 QString NumeFisierAnual(int anul, const QString& cui);
 // The bytes of the file: Windows-1250, each line followed by LF CR LF.
-QByteArray ContinutFisierAnual(const QStringList& linii);
+QByteArray ContinutFisierAnual(const AnFiscal& an);
+// Writes the file into the folder through the text writer.
+void ScrieFisierAnual(const QString& folder, const AnFiscal& an);
 
 }  // namespace fiscal

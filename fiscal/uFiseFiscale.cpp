@@ -11,7 +11,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Ecrane.h"
-#include "shell/ScriereAtomica.h"
 #include "shell/dialogs/uCereSalariat.h"
 #include "shell/dialogs/uCereSectii.h"
 #include "shell/uSelSectie.h"
@@ -249,15 +248,13 @@ void TfFiseFiscale::QuenorButton3Click()
     pb->hide();
     if (!bffd1->Execute(this))
         return;
-    const QString cale = QDir(bffd1->Directory).filePath(NumeFisierAnual(dm->AnulCurent, cui));
     try {
-        ScrieAtomic(cale, ContinutFisierAnual(an.linii));
+        ScrieFisierAnual(bffd1->Directory, an);
     } catch (const std::exception& e) {
         ShowMessage(QString::fromUtf8(e.what()));
         return;
     }
     ShowMessage(QStringLiteral("Salvare incheiata cu succes!") +
-                lista(QStringLiteral("Fise nescrise:"), an.refuzati) +
                 lista(QStringLiteral("Au mai mult de 8 persoane in intretinere (scrise primele 8):"),
                       an.preaMultiCoasigurati) +
                 lista(QStringLiteral("Sume negative (scrise ca goale):"), an.cuSumeNegative));

@@ -3,17 +3,17 @@
 #include "modules/Blocare.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
+#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QRegularExpression>
-#include <stdexcept>
 
 namespace modules {
 
 namespace {
 
-// An amount of the exchange file, the one rule of both directions: digits
-// with an optional decimal part, no sign, within the 8 columns.
+// An amount of the import file: digits with an optional decimal part, no
+// sign, within the 8 columns.
 bool SumaCar(const QString& suma)
 {
     static const QRegularExpression numar(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
@@ -22,7 +22,7 @@ bool SumaCar(const QString& suma)
 
 }  // namespace
 
-QByteArray FisierCar(int idRetinere)
+FisierText FisierCar(int idRetinere)
 {
     TZQuery q(nullptr, QStringLiteral("qCar"));
     q.Connection = dm->db;
@@ -34,28 +34,21 @@ QByteArray FisierCar(int idRetinere)
     q.ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
     q.ParamByName(QStringLiteral("idretinere")).SetValue(idRetinere);
     q.Open();
-    static const QRegularExpression intreg(QStringLiteral("^-?[0-9]+$"));
-    QByteArray fisier;
+    // The fund's program reads the columns by position: a marca or an
+    // amount wider than its columns would shift or cut the other's.
+    const RegulaCamp marca{FelCamp::Marca, 6, {}, true, true};
+    const RegulaCamp suma{FelCamp::Suma, 8, {}, true};
+    FisierText f;
+    f.nume = QStringLiteral("wok.ret");
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString marca = q.FieldByName(QStringLiteral("marca")).AsString().trimmed();
-        const QString suma = q.FieldByName(QStringLiteral("suma")).AsString();
-        const QString cine = QStringLiteral("%1 %2").arg(q.FieldByName(QStringLiteral("nume")).AsString(),
-                                                         q.FieldByName(QStringLiteral("prenume")).AsString());
-        // The fund's program reads the columns by position: a marca or an
-        // amount that is not a number or is wider than its columns would
-        // shift or cut the other's.
-        if (!intreg.match(marca).hasMatch() || QString::number(marca.toLongLong()).size() > 6)
-            throw std::runtime_error(
-                QStringLiteral("Marca \"%1\" a salariatului %2 nu este un numar de cel mult 6 cifre !").arg(marca, cine)
-                    .toStdString());
-        if (!intreg.match(suma).hasMatch() || !SumaCar(suma))
-            throw std::runtime_error(QStringLiteral("Suma %1 a salariatului %2 nu poate fi scrisa: fisierul CAR ia doar "
-                                                    "sume pozitive de cel mult 8 cifre !")
-                                         .arg(suma, cine)
-                                         .toStdString());
-        fisier += QStringLiteral("%1%2\r\n").arg(marca.toLongLong(), 6).arg(suma, 8).toLatin1();
+        const QString cine = NumeInMesaj(QStringLiteral("%1 %2").arg(q.FieldByName(QStringLiteral("nume")).AsString(),
+                                                                     q.FieldByName(QStringLiteral("prenume")).AsString()));
+        LinieText l(cine);
+        l.Camp(QStringLiteral("marca"), marca, q.FieldByName(QStringLiteral("marca")).AsString(), {6, true})
+            .Camp(QStringLiteral("suma"), suma, q.FieldByName(QStringLiteral("suma")).AsString(), {8, true});
+        f.linii.push_back(std::move(l));
     }
-    return fisier;
+    return f;
 }
 
 bool CitesteCar(const QByteArray& continut, std::vector<LinieCar>& linii, QString& eroare)

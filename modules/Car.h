@@ -5,6 +5,8 @@
 // directions. The export ("wok.ret") gives the
 // fund the month's deduction of one kind; the import sets that deduction of
 // each person listed to the file's amount.
+#include "shell/FisiereIesire.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,12 @@
 
 namespace modules {
 
-// The export's lines of the open month for the deduction `idRetinere`;
-// raises std::runtime_error naming the person whose marca or amount is not
-// a whole number, is negative or does not fit its columns.
-QByteArray FisierCar(int idRetinere);
+// The export's lines of the open month for the deduction `idRetinere`, as
+// fields of the text writer: the marca (the person's number, at most 6
+// digits; two persons whose marcas are one number are refused) and the
+// amount (digits, not below zero, at most 8 characters), each refused by
+// person and field when it does not fit.
+FisierText FisierCar(int idRetinere);
 
 struct LinieCar {
     int numar = 0;  // line of the file, from 1

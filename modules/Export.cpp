@@ -140,39 +140,15 @@ Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, con
     return rez;
 }
 
-// Every value of an export checked against its field: a ";" would end the
-// field, a tab or another control character would be read by the outside
-// program as part of the line, a letter Windows-1250 lacks would be written
-// as "?". The file is not written then, and the clerk is told every value by
-// person and field.
-class ValoriExport {
-public:
-    explicit ValoriExport(QString fisier) : fisier_(std::move(fisier)) {}
-    QString operator()(const QString& cine, const QString& camp, const QString& valoare)
-    {
-        refuzuri_.Verifica(cine, camp, valoare, RegulaCamp{FelCamp::Text, 0, QStringLiteral(";"), false});
-        return Camp(valoare);
-    }
-    // A personal code in the form every file writes; a person without one
-    // has the field empty.
-    QString Cnp(const QString& cine, const QString& valoare)
-    {
-        if (Gol(valoare))
-            return {};
-        const QString motiv = MotivCnp(valoare);
-        if (!motiv.isEmpty())
-            refuzuri_.Adauga(QStringLiteral("%1 - campul cnp: %2").arg(cine, motiv));
-        return CnpInFisier(valoare);
-    }
-    void Ridica() const
-    {
-        refuzuri_.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(fisier_));
-    }
-
-private:
-    QString fisier_;
-    RefuzuriFisier refuzuri_;
-};
+// The fields of an export: a ";" would end the field, a tab or another
+// control character would be read by the outside program as part of the
+// line, a letter Windows-1250 lacks would be written as "?"; the text
+// writer refuses each, by person and field, and writes no file. A personal
+// code is written as every file writes it; a person without one has the
+// field empty.
+const RegulaCamp kText{FelCamp::Text, 0, QStringLiteral(";"), false};
+const RegulaCamp kCnp{FelCamp::Cnp, 0, {}, false};
+const RegulaCamp kNumar{FelCamp::Numar, 0, {}, false};
 
 const QString kAntet = QStringLiteral("antetul");
 
@@ -215,24 +191,15 @@ AlegereExport CitesteAlegerea()
     return a;
 }
 
-QString Camp(const QString& valoare)
+QByteArray TextExport(const FisierText& fisier) { return ContinutText(fisier); }
+
+void ScrieExport(const QString& cale, FisierText fisier)
 {
-    QString v = valoare;
-    for (QChar& c : v)
-        if (c == u';' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return v;
+    fisier.cai = {cale};
+    ScrieFisiereText({fisier});
 }
 
-QByteArray TextExport(const QStringList& linii)
-{
-    QString text;
-    for (const QString& l : linii)
-        text += l + QStringLiteral("\r\n");
-    return EncodeText(text, CodePage::Windows1250);
-}
-
-QStringList LiniiSalarizare(const AlegereExport& alegere)
+FisierText LiniiSalarizare(const AlegereExport& alegere)
 {
     const QString luna = QString::number(dm->LunaCurenta), an = QString::number(dm->AnulCurent);
     const QStringList sporuri = alegere.sporuri
@@ -240,17 +207,22 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
     const QStringList retineri = alegere.retineri
         ? Denumiri(QStringLiteral("select denumire from %1retineri order by id")) : QStringList();
 
-    ValoriExport camp(QStringLiteral("salarizare.txt"));
-    QString cap = QStringLiteral("sectia;");
+    FisierText fisier;
+    fisier.nume = QStringLiteral("salarizare.txt");
+    LinieText cap(kAntet);
+    cap << QLatin1StringView("sectia;");
     for (qsizetype i = 0; i < alegere.capete.size(); ++i)
-        cap += camp(kAntet, alegere.coloane.value(i), alegere.capete[i]) + u';';
+        cap.Camp(alegere.coloane.value(i), kText, alegere.capete[i]) << QLatin1Char(';');
     for (const QString& s : sporuri)
-        cap += QStringLiteral("%1_pr;%1_suma;%1_ore;").arg(camp(kAntet, QStringLiteral("spor"), s));
+        for (const char* c : {"_pr;", "_suma;", "_ore;"})
+            cap.Camp(QStringLiteral("spor"), kText, s) << QLatin1StringView(c);
     for (const QString& r : retineri)
-        cap += QStringLiteral("%1_pr;%1_suma;").arg(camp(kAntet, QStringLiteral("retinere"), r));
+        for (const char* c : {"_pr;", "_suma;"})
+            cap.Camp(QStringLiteral("retinere"), kText, r) << QLatin1StringView(c);
     if (alegere.cont)
-        cap += QStringLiteral("contul;banca;");
-    cap += QStringLiteral("nr_intretinuti;adresa;localitate;judet;");
+        cap << QLatin1StringView("contul;banca;");
+    cap << QLatin1StringView("nr_intretinuti;adresa;localitate;judet;");
+    fisier.linii.push_back(std::move(cap));
 
     // The rows of every section exported, in the sections' order: the
     // statement of an active section, the month rows of a passive one. The
@@ -453,54 +425,59 @@ QStringList LiniiSalarizare(const AlegereExport& alegere)
         }
     }
 
-    QStringList linii{cap};
-    linii.reserve(int(randuri.size()) + 1);
+    fisier.linii.reserve(randuri.size() + 1);
+    const QLatin1Char sep(';');
     for (const Rand& r : randuri) {
         const auto a = adrese.constFind(r.idpers);
-        const QString cine = a != adrese.constEnd() ? a->cine : QStringLiteral("salariatul %1").arg(r.idpers);
-        QString l = camp(cine, QStringLiteral("sectia"), r.sectie) + u';';
+        LinieText l(a != adrese.constEnd() ? a->cine : QStringLiteral("salariatul %1").arg(r.idpers));
+        l.Camp(QStringLiteral("sectia"), kText, r.sectie) << sep;
         for (qsizetype i = 0; i < r.alese.size(); ++i)
-            l += (alegere.coloane.value(i) == u"cnp" ? camp.Cnp(cine, r.alese[i])
-                                                      : camp(cine, alegere.coloane.value(i), r.alese[i])) +
-                 u';';
+            l.Camp(alegere.coloane.value(i), alegere.coloane.value(i) == u"cnp" ? kCnp : kText, r.alese[i]) << sep;
         const auto spp = sp.value(r.idpers);
         for (const QString& s : sporuri) {
             const auto it = spp.constFind(s);
-            l += it == spp.constEnd() ? QStringLiteral(";;;")
-                                      : QStringLiteral("%1;%2;%3;").arg(camp(cine, s + QStringLiteral("_pr"), it->at(0)),
-                                                                        camp(cine, s + QStringLiteral("_suma"), it->at(1)),
-                                                                        camp(cine, s + QStringLiteral("_ore"), it->at(2)));
+            if (it == spp.constEnd())
+                l << QLatin1StringView(";;;");
+            else
+                for (int k = 0; k < 3; ++k)
+                    l.Camp(s + QLatin1StringView(k == 0 ? "_pr" : k == 1 ? "_suma" : "_ore"), kText, it->at(k)) << sep;
         }
         const auto rtp = rt.value(r.idpers);
         for (const QString& s : retineri) {
             const auto it = rtp.constFind(s);
-            l += it == rtp.constEnd() ? QStringLiteral(";;")
-                                      : QStringLiteral("%1;%2;").arg(camp(cine, s + QStringLiteral("_pr"), it->at(0)),
-                                                                     camp(cine, s + QStringLiteral("_suma"), it->at(1)));
+            if (it == rtp.constEnd())
+                l << QLatin1StringView(";;");
+            else
+                for (int k = 0; k < 2; ++k)
+                    l.Camp(s + QLatin1StringView(k == 0 ? "_pr" : "_suma"), kText, it->at(k)) << sep;
         }
         if (alegere.cont) {
             const auto it = conturi.constFind(r.idpers);
-            l += it == conturi.constEnd() ? QStringLiteral(";;")
-                                          : QStringLiteral("%1;%2;").arg(camp(cine, QStringLiteral("contul"), it->at(0)),
-                                                                         camp(cine, QStringLiteral("banca"), it->at(1)));
+            if (it == conturi.constEnd())
+                l << QLatin1StringView(";;");
+            else
+                for (int k = 0; k < 2; ++k)
+                    l.Camp(QLatin1StringView(k == 0 ? "contul" : "banca"), kText, it->at(k)) << sep;
         }
-        l += QString::number(intretinuti.value(r.idpers)) + u';';
+        l.Camp(QStringLiteral("nr_intretinuti"), kNumar, QString::number(intretinuti.value(r.idpers))) << sep;
         if (a != adrese.constEnd() && !a->sectorGresit.isNull())
             throw std::runtime_error(QStringLiteral("Sectorul \"%1\" din adresa salariatului %2 nu este un numar "
                                                     "intreg ! Exportul nu a fost facut.")
                                          .arg(a->sectorGresit, a->nume)
                                          .toStdString());
-        if (a == adrese.constEnd())
-            l += QStringLiteral(";;;");
-        else
-            l += camp(cine, QStringLiteral("adresa"), a->text) + u';' +
-                 (a->areLocalitate ? camp(cine, QStringLiteral("localitate"), a->localitate) + u';' +
-                                         camp(cine, QStringLiteral("judet"), a->judet) + u';'
-                                   : QStringLiteral(";;"));
-        linii << l;
+        if (a == adrese.constEnd()) {
+            l << QLatin1StringView(";;;");
+        } else {
+            l.Camp(QStringLiteral("adresa"), kText, a->text) << sep;
+            if (a->areLocalitate) {
+                l.Camp(QStringLiteral("localitate"), kText, a->localitate) << sep;
+                l.Camp(QStringLiteral("judet"), kText, a->judet) << sep;
+            } else
+                l << QLatin1StringView(";;");
+        }
+        fisier.linii.push_back(std::move(l));
     }
-    camp.Ridica();
-    return linii;
+    return fisier;
 }
 
 namespace {
@@ -557,13 +534,21 @@ QString Cifre(bool dinStat, const QString& alias)
 
 }  // namespace
 
-QStringList LiniiSalarizareCumulat()
+FisierText LiniiSalarizareCumulat()
 {
     const int luna = dm->LunaCurenta;
-    QString cap = QStringLiteral("sectia;nume;cnp;marca;functia;");
-    for (int m = 1; m <= luna; ++m)
-        for (const Cifra& c : kCifre)
-            cap += QString::fromLatin1(c.eticheta).arg(m);
+    FisierText fisier;
+    fisier.nume = QStringLiteral("salarizare_cumulat.txt");
+    {
+        LinieText cap(kAntet);
+        cap << QLatin1StringView("sectia;nume;cnp;marca;functia;");
+        for (int m = 1; m <= luna; ++m)
+            for (const Cifra& c : kCifre) {
+                const QString e = QString::fromLatin1(c.eticheta).arg(m);
+                cap.Camp(QStringLiteral("antet"), kText, e.chopped(1)) << QLatin1Char(';');
+            }
+        fisier.linii.push_back(std::move(cap));
+    }
     static const QString zero = QStringLiteral("0;").repeated(21);
 
     // The earlier months from the month rows, the open month from the
@@ -589,31 +574,37 @@ QStringList LiniiSalarizareCumulat()
         }
     }
 
-    QStringList linii{cap};
-    ValoriExport camp(QStringLiteral("salarizare_cumulat.txt"));
+    const QLatin1Char sep(';');
     for (const Sectie& sec : Sectii()) {
         Interogare s(QStringLiteral("select id, nume, prenume, cnp, marca, functia from %1personal as p "
                                     "where p.idsectie = :sectie order by p.id"));
         s(QStringLiteral("sectie"), sec.id);
         for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
             const QString nume = s.Text("nume") + u' ' + s.Text("prenume");
-            const QString cine = NumeInMesaj(nume);
-            const auto blanc = [&](const char* c) {
-                const QString v = s.Text(c);
-                return v.isEmpty() ? QStringLiteral(" ") : camp(cine, QLatin1String(c), v);
+            LinieText l(NumeInMesaj(nume));
+            // An empty value is written as a blank.
+            const auto blanc = [&](const char* c, const RegulaCamp& r, const QString& v) {
+                if (ValoareInFisier(r, v).isEmpty())
+                    l << QLatin1StringView(" ;");
+                else
+                    l.Camp(QLatin1String(c), r, v) << sep;
             };
-            const QString cnp = camp.Cnp(cine, s.Text("cnp"));
-            QString l = camp(cine, QStringLiteral("sectia"), sec.denumire) + u';' + camp(cine, QStringLiteral("nume"), nume) +
-                        u';' + (cnp.isEmpty() ? QStringLiteral(" ") : cnp) + u';' + blanc("marca") + u';' +
-                        blanc("functia") + u';';
+            l.Camp(QStringLiteral("sectia"), kText, sec.denumire) << sep;
+            l.Camp(QStringLiteral("nume"), kText, nume) << sep;
+            blanc("cnp", kCnp, s.Text("cnp"));
+            blanc("marca", kText, s.Text("marca"));
+            blanc("functia", kText, s.Text("functia"));
+            // The month's figures, whole numbers each.
             const auto p = luni.value(s.Intreg("id"));
-            for (int m = 1; m <= luna; ++m)
-                l += p.value(m, zero);
-            linii << l;
+            for (int m = 1; m <= luna; ++m) {
+                const QStringList cifre = p.value(m, zero).split(sep);
+                for (int k = 0; k < int(std::size(kCifre)) && k < cifre.size(); ++k)
+                    l.Camp(QString::fromLatin1(kCifre[k].eticheta).arg(m).chopped(1), kNumar, cifre[k]) << sep;
+            }
+            fisier.linii.push_back(std::move(l));
         }
     }
-    camp.Ridica();
-    return linii;
+    return fisier;
 }
 
 }  // namespace modules

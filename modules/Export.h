@@ -3,6 +3,8 @@
 // with the columns chosen in export.ini ("salarizare.txt") and the year's
 // figures month by month ("salarizare_cumulat.txt"). Lines end in ";",
 // fields are separated by ";", and the file is Windows-1250 with CR LF.
+#include "shell/FisiereIesire.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,22 +29,24 @@ struct AlegereExport {
 // system's message when a file is not one it can read.
 AlegereExport CitesteAlegerea();
 
-// The lines of "salarizare.txt" for the open month (the header first);
-// raises std::runtime_error naming a chosen column the rows lack, and
-// ValoriRefuzate naming by person and field every value the file cannot
-// take (a ";", a control character, a letter Windows-1250 lacks, a
-// personal code that is not 13 digits). The code is written as every file
-// writes it (CnpInFisier); a person without one has the field empty.
-QStringList LiniiSalarizare(const AlegereExport& alegere);
-// The lines of "salarizare_cumulat.txt" for the open year up to the open
-// month (the header first); its values are checked as above.
-QStringList LiniiSalarizareCumulat();
+// "salarizare.txt" for the open month (the header first), its values as
+// fields of the text writer: raises std::runtime_error naming a chosen
+// column the rows lack; the writer then refuses by person and field every
+// value the file cannot take (a ";", a control character, a letter
+// Windows-1250 lacks, a personal code that is not 13 digits). The code is
+// written as every file writes it (CnpInFisier); a person without one has
+// the field empty.
+FisierText LiniiSalarizare(const AlegereExport& alegere);
+// "salarizare_cumulat.txt" for the open year up to the open month (the
+// header first); its values are judged as above, an empty code, marca or
+// function written as a blank.
+FisierText LiniiSalarizareCumulat();
 
-// A value as it goes into a field: a ";" or a line break would shift the
-// outside reader's columns, so each becomes a blank (the lines refuse such
-// a value first; this keeps any other caller's line whole).
-QString Camp(const QString& valoare);
-// The lines as the file holds them: Windows-1250, each ended by CR LF.
-QByteArray TextExport(const QStringList& linii);
+// The bytes of an export as the file holds them: Windows-1250, each line
+// ended by CR LF; raises ValoriRefuzate when a value is refused.
+QByteArray TextExport(const FisierText& fisier);
+// Writes an export, or the fund's file, as `cale` through the text writer:
+// every value judged first, the file whole or not at all.
+void ScrieExport(const QString& cale, FisierText fisier);
 
 }  // namespace modules

@@ -13,7 +13,6 @@
 #include "platform/ui/FolderDialog.h"
 #include "shell/Drepturi.h"
 #include "shell/LunaDeLucru.h"
-#include "shell/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/uTrelmax_dm.h"
 #include "shell/udm.h"
@@ -115,22 +114,26 @@ void TfModule::QuenorButton2Click()
     ShowMessage(mesaj);
 }
 
-void TfModule::ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut)
+void TfModule::ScrieInDosar(const QString& fisier, const std::function<FisierText()>& continut)
 {
     if (!bffd1->Execute(this))
         return;
     const QString cale = QDir(bffd1->Directory).filePath(fisier);
-    QByteArray text;
+    AsteptatiPeDurata asteptati;
+    FisierText text;
     try {
-        AsteptatiPeDurata asteptati;
         text = continut();
     }
     catch (const std::exception& e) {
         MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
         return;
     }
+    // The writer judges every value first, then writes.
     try {
-        ScrieAtomic(cale, text);
+        modules::ScrieExport(cale, std::move(text));
+    }
+    catch (const ValoriRefuzate& e) {
+        MessageBox(e.Message, QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
     }
     catch (const std::exception&) {
         MessageBox(QString::fromLatin1(kEroareSalvare), QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
@@ -145,8 +148,7 @@ void TfModule::QuenorButton3Click()
     }
     if (fselcampuri->ShowModal() != mrOk)
         return;
-    ScrieInDosar(QStringLiteral("salarizare.txt"),
-                 [] { return modules::TextExport(modules::LiniiSalarizare(modules::CitesteAlegerea())); });
+    ScrieInDosar(QStringLiteral("salarizare.txt"), [] { return modules::LiniiSalarizare(modules::CitesteAlegerea()); });
 }
 
 void TfModule::QuenorButton4Click()
@@ -190,8 +192,7 @@ void TfModule::QuenorButton6Click()
 
 void TfModule::QuenorButton12Click()
 {
-    ScrieInDosar(QStringLiteral("salarizare_cumulat.txt"),
-                 [] { return modules::TextExport(modules::LiniiSalarizareCumulat()); });
+    ScrieInDosar(QStringLiteral("salarizare_cumulat.txt"), [] { return modules::LiniiSalarizareCumulat(); });
 }
 
 void TfModule::QuenorButton13Click()

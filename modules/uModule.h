@@ -9,6 +9,7 @@
 #include "platform/ui/Instanta.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
+#include "shell/FisiereIesire.h"
 
 #include <QString>
 #include <functional>
@@ -46,7 +47,7 @@ private:
 
     // Writes `linii` into `fisier` of the folder chosen, the earlier file
     // replaced only by a complete one.
-    void ScrieInDosar(const QString& fisier, const std::function<QByteArray()>& continut);
+    void ScrieInDosar(const QString& fisier, const std::function<FisierText()>& continut);
 
     Instanta<TForm> instanta_;
 };

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -58,12 +59,19 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
     KeyPreview = true;
     tabel = std::make_unique<TDbfTable>(nullptr, QStringLiteral("tabel"));
     tabel->ReadOnly = true;
-    auto* l = new QLabel(QStringLiteral("Se preia din"), this);
-    l->setGeometry(10, 10, 90, 20);
-    Cale = new QLineEdit(this);
+    // The caption as wide as its text in any font, the file's path in the
+    // rest of the row, up to the button.
+    auto* rand = new QWidget(this);
+    rand->setGeometry(10, 6, 530, 28);
+    auto* randLayout = new QHBoxLayout(rand);
+    randLayout->setContentsMargins(0, 0, 0, 0);
+    auto* l = new QLabel(QStringLiteral("Se preia din"), rand);
+    l->setObjectName(QStringLiteral("EtichetaCale"));
+    randLayout->addWidget(l);
+    Cale = new QLineEdit(rand);
     Cale->setObjectName(QStringLiteral("Cale"));
     Cale->setEnabled(false);
-    Cale->setGeometry(100, 8, 440, 24);
+    randLayout->addWidget(Cale, 1);
     JvXPButton1 = ButonDialog(this, QStringLiteral("JvXPButton1"), QStringLiteral("..."), 548, 6, 40);
     JvXPButton1->resize(40, 28);
     JvXPButton1->OnClick = [this] { JvXPButton1Click(); };

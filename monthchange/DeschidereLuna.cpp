@@ -239,16 +239,13 @@ void DeschidereLuna::Blocheaza()
     try {
         const PerioadaFirmei p = IncepeSchimbareaFirmei(db_, c_.schema, c_.asteptareBlocareMs);
         if (p.luna != c_.lunaInchisa || p.anul != c_.anulInchis)
-            throw EroareDeschidere(QString(),
-                                   QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
-                                                  "%1. Alegeti din nou firma pentru a lucra in luna ei: dublu clic pe numele "
-                                                  "firmei, in bara de sus.")
-                                       .arg(numeLuna(p.luna, p.anul)));
+            throw EroareDeschidere(QString(), QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma "
+                                                             "este in luna %1.")
+                                                  .arg(numeLuna(p.luna, p.anul)));
     } catch (const EFirmaOcupata& e) {
-        throw EroareDeschidere(QString(), QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! "
-                                                         "Asteptati sa se termine si alegeti din nou firma.")
-                                              + (e.ocupanti.isEmpty() ? QString()
-                                                                      : QStringLiteral("\nO folosesc:\n") + e.ocupanti));
+        // Whoever holds it (a save, a month change, a restore): once he is
+        // done, the same window tries again.
+        throw EroareDeschidere(QString(), e.Message);
     } catch (const EZSQLException& e) {
         if (e.SQLState == QLatin1String("3F000"))
             throw EroareDeschidere(QString(), QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));

@@ -237,7 +237,7 @@ void TfOperatiiSpeciale::QuenorButton11Click()
     {
         const AsteptatiPeDurata asteptati;
         RelegaFirma();
-        monthchange::ArataPerioadaFirmei();
+        ArataPerioadaFirmei();
     }
     ShowMessage(rez.avertisment.isEmpty() ? QStringLiteral("Restaurarea s-a incheiat cu succes!!!")
                                           : QStringLiteral("Restaurarea s-a incheiat cu succes!!!\n") + rez.avertisment);

@@ -169,18 +169,24 @@ void TfDescluna::j1Click()
     } catch (const Exception& e) {
         Label3->clear();
         pb->setValue(0);
+        // The company's month as the server holds it now: moved meanwhile
+        // (by another workstation), the workstation follows it, and this
+        // window, whose months are no longer the company's, goes.
+        const bool mutata = UrmeazaLunaFirmei();
         Curatenie();
         const auto* eroare = dynamic_cast<const monthchange::EroareDeschidere*>(&e);
-        QString text = QStringLiteral("Luna nu a fost deschisa: firma a ramas in luna %1 %2.\n")
-                           .arg(dm->NumeLuna[size_t(dm->LunaCurenta)])
-                           .arg(dm->AnulCurent);
+        const QString luna = QStringLiteral("%1 %2").arg(dm->NumeLuna[size_t(dm->LunaCurenta)]).arg(dm->AnulCurent);
+        QString motiv;
         if (eroare && !eroare->pas.isEmpty())
-            text += QStringLiteral("A esuat: %1.\n%2").arg(eroare->pas, eroare->motiv);
+            motiv = QStringLiteral("A esuat: %1.\n%2").arg(eroare->pas, eroare->motiv);
         else if (eroare)
-            text += eroare->motiv;
+            motiv = eroare->motiv;
         else
-            text += e.Message;
-        ShowMessage(text);
+            motiv = e.Message;
+        ShowMessage(mutata ? motiv + QStringLiteral("\nAcest calculator lucreaza de acum in luna %1.").arg(luna)
+                           : QStringLiteral("Luna nu a fost deschisa: firma a ramas in luna %1.\n").arg(luna) + motiv);
+        if (mutata)
+            SetModalResult(mrCancel);
         return;
     }
     {
@@ -198,4 +204,4 @@ void TfDescluna::j1Click()
     SetModalResult(mrCancel);
 }
 
-void TfDescluna::Curatenie() { monthchange::ArataPerioadaFirmei(); }
+void TfDescluna::Curatenie() { ArataPerioadaFirmei(); }

@@ -7,7 +7,6 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ScriereAtomica.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -83,14 +82,6 @@ long long TotalRetineriLunii()
     q->ParamByName(QStringLiteral("anul")).SetValue(dm->AnulCurent);
     q->Open();
     return q->FieldByName(QStringLiteral("s")).AsInteger();
-}
-
-void CopieAtomica(const QString& sursa, const QString& tinta)
-{
-    QFile f(sursa);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(sursa, f.errorString()).toStdString());
-    ScrieAtomic(tinta, f.readAll());
 }
 
 void PrevizualizeazaNota(bool defalcata)

@@ -30,9 +30,6 @@ struct Conventii {
 Conventii TotaluriConventii();
 // The month's deductions taken, over the whole company.
 long long TotalRetineriLunii();
-// Copies a file through a temporary file beside the target and a rename;
-// raises std::runtime_error when it cannot.
-void CopieAtomica(const QString& sursa, const QString& tinta);
 // The accounting note of the month, previewed: plain, or split by note kind
 // (a heading per kind).
 void PrevizualizeazaNota(bool defalcata = false);

@@ -4,8 +4,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
-#include "platform/sys/ScriereFisiere.h"
-#include "shell/ValoriFisiere.h"
+#include "shell/FisiereIesire.h"
 
 #include <QDir>
 
@@ -31,7 +30,6 @@ int64_t IntregPar(Currency c)
 }
 
 QString Dreapta(const QString& text, int latime) { return text.rightJustified(latime, QLatin1Char(' ')); }
-QString Stanga(const QString& text, int latime) { return text.leftJustified(latime, QLatin1Char(' ')); }
 QString Zero(int64_t v, int latime) { return QString::number(v).rightJustified(latime, QLatin1Char('0')); }
 QString N(int64_t v) { return QString::number(v); }
 
@@ -316,71 +314,180 @@ void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanc
                         .arg(nume.size() <= LungimeCont + 4 ? nume : QStringLiteral("bancii")));
 }
 
-QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
+std::vector<LinieText> LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
 {
-    QStringList l;
-    const QChar tab = QLatin1Char('\t');
-    const QString q = QStringLiteral("\"");
+    std::vector<LinieText> l;
+    const int tip = c.tip_raportare;
+    // Each value with the kind the format's field gives it; the amounts,
+    // the counters and the dates the program makes, as numbers and texts.
+    const QString sep = Separatori(tip);
+    const auto regula = [&](const char* nume) {
+        for (const CampBanca& k : CampuriRand(tip))
+            if (qstrcmp(k.nume, nume) == 0)
+                return k.regula;
+        return RegulaCamp{FelCamp::Text, 0, sep, false};
+    };
+    const auto regulaBanca = [&](const char* nume) {
+        for (const CampBancaContext& k : CampuriBanca(tip))
+            if (qstrcmp(k.nume, nume) == 0)
+                return k.regula;
+        return RegulaCamp{FelCamp::Text, 0, sep, false};
+    };
+    const RegulaCamp numar{FelCamp::Numar, 0, {}, true};
+    const RegulaCamp text{FelCamp::Text, 0, sep, false};
+    const QLatin1Char tab('\t'), q('"'), pv(';'), v(','), t('~'), b(' ');
     int64_t total = 0;
     int nr = 0;
-    if (c.tip_raportare == 1)
-        l << QStringLiteral("Cont sursa%1Cont destinatie%1Suma%1Beneficiar%1Detalii 1%1Detalii 2").arg(tab);
-    if (c.tip_raportare == 14)
-        l << QStringLiteral("\"HEADER\" \"%1\" \"%2\" \"%3\"").arg(c.cui, c.cont_banca, DateToStr(c.dataAlimentarii));
+    if (tip == 1)
+        l.push_back(std::move(LinieText(QStringLiteral("antet"))
+                              << QLatin1StringView("Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2")));
+    if (tip == 14) {
+        LinieText h(QStringLiteral("firma"));
+        h << QLatin1StringView("\"HEADER\" \"");
+        h.Camp(QStringLiteral("cui"), regulaBanca("cui"), c.cui) << QLatin1StringView("\" \"");
+        h.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << QLatin1StringView("\" \"");
+        h.Camp(QStringLiteral("data"), text, DateToStr(c.dataAlimentarii)) << q;
+        l.push_back(std::move(h));
+    }
     const QString dataA = DataAlpha(c.dataAlimentarii.isValid() ? c.dataAlimentarii : QDate(c.anul, c.luna, 1));
     for (const RandBanca& r : randuri) {
         ++nr;
         const int64_t s = SumaRand(r, c);
         total += s;
-        switch (c.tip_raportare) {
+        LinieText x(CinePlateste(r));
+        auto cont = [&] { x.Camp(QStringLiteral("cont"), regula("cont"), r.cont); };
+        auto nume = [&](Asezare a = {}) { x.Camp(QStringLiteral("nume"), regula("nume"), r.nume, a); };
+        auto cnp = [&](Asezare a = {}) { x.Camp(QStringLiteral("cnp"), regula("cnp"), r.cnp, a); };
+        auto suma = [&](const QString& valoare, Asezare a = {}) { x.Camp(QStringLiteral("suma"), numar, valoare, a); };
+        auto plata = [&] { x.Camp(QStringLiteral("explicatie"), text, c.TextPlata); };
+        switch (tip) {
         case 1:
-            l << c.cont_banca + tab + r.cont + tab + N(s) + tab + r.nume + tab + c.TextPlata + tab + c.numeLuna;
+            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << tab;
+            cont();
+            x << tab;
+            suma(N(s));
+            x << tab;
+            nume();
+            x << tab;
+            plata();
+            x << tab;
+            x.Camp(QStringLiteral("luna"), text, c.numeLuna);
             break;
         case 2:
-            l << QStringList{N(nr), N(nr), c.cont_banca, r.cont, N(s), r.cnp, c.TextPlata}.join(QLatin1Char(';'));
+            x.Camp(QStringLiteral("nr"), numar, N(nr)) << pv;
+            x.Camp(QStringLiteral("nr"), numar, N(nr)) << pv;
+            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << pv;
+            cont();
+            x << pv;
+            suma(N(s));
+            x << pv;
+            cnp();
+            x << pv;
+            plata();
             break;
         case 3:
-            l << FaraMargini(r.cont) + QLatin1Char(',') + TextBani(SumaRandBani(r, c));
+            cont();
+            x << v;
+            suma(TextBani(SumaRandBani(r, c)));
             break;
         case 8:
-            l << QStringList{r.cont, N(s), r.nume, c.TextPlata, r.cnp, QString()}.join(QLatin1Char(';'));
+            cont();
+            x << pv;
+            suma(N(s));
+            x << pv;
+            nume();
+            x << pv;
+            plata();
+            x << pv;
+            cnp();
+            x << pv;
             break;
         case 12:
-            l << q + Stanga(r.nume, 25) + q + QLatin1Char(' ') + q + Dreapta(r.cnp, 13) + QStringLiteral("   ") + q +
-                     QStringLiteral("  ") + q + Dreapta(r.cont, 20) + q + QLatin1Char(' ') + q + N(s) + q;
+            x << q;
+            nume({25});
+            x << q << b << q;
+            cnp({13, true});
+            x << QLatin1StringView("   \"  \"");
+            x.Camp(QStringLiteral("cont"), regula("cont"), r.cont, {20, true});
+            x << q << b << q;
+            suma(N(s));
+            x << q;
             break;
         case 13:
-            l << Stanga(c.cont_banca, 12) + r.cont + Dreapta(N(s), 9) + QStringLiteral(".00") + Stanga(r.nume, 25);
+            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca, {12});
+            cont();
+            suma(N(s), {9, true});
+            x << QLatin1StringView(".00");
+            nume({25});
             break;
         case 14:
-            l << QStringLiteral("\"%1\" \"%2\" \"%3\" %4").arg(r.nume, Stanga(r.cnp, 13), r.cont, N(s));
+            x << q;
+            nume();
+            x << QLatin1StringView("\" \"");
+            cnp({13});
+            x << QLatin1StringView("\" \"");
+            cont();
+            x << q << b;
+            suma(N(s));
             break;
         case 15: {
             const QDate d = c.dataAlimentarii;
-            l << Zero(nr, 4) + QLatin1Char(';') + Dreapta(c.codois, 3) + QLatin1Char(';') + r.cont +
-                     QStringLiteral(";RON;") + Zero(s * 100, 14) + QStringLiteral(";C;") + Zero(d.month(), 2) +
-                     Zero(d.day(), 2) + Dreapta(N(d.year()), 4) + QStringLiteral(";salariu ") + r.nume +
-                     QLatin1Char(' ') + c.numeLuna + QLatin1Char(' ') + N(c.anul) + QLatin1Char(';');
+            x.Camp(QStringLiteral("nr"), numar, N(nr), {4, true, u'0'}) << pv;
+            x.Camp(QStringLiteral("codois"), regulaBanca("codois"), c.codois, {3, true}) << pv;
+            cont();
+            x << QLatin1StringView(";RON;");
+            suma(N(s * 100), {14, true, u'0'});
+            x << QLatin1StringView(";C;");
+            x.Camp(QStringLiteral("data"), text, Zero(d.month(), 2) + Zero(d.day(), 2) + Dreapta(N(d.year()), 4));
+            x << QLatin1StringView(";salariu ");
+            nume();
+            x << b;
+            x.Camp(QStringLiteral("luna"), text, c.numeLuna) << b;
+            x.Camp(QStringLiteral("anul"), numar, N(c.anul)) << pv;
             break;
         }
         case 16:
-            l << q + Stanga(r.nume, 30) + q + QLatin1Char(' ') + q + Dreapta(r.cnp, 13) + q + QStringLiteral("  ") + q +
-                     Dreapta(r.cont, 20) + q + QLatin1Char(' ') + N(s);
+            x << q;
+            nume({30});
+            x << q << b << q;
+            cnp({13, true});
+            x << QLatin1StringView("\"  \"");
+            x.Camp(QStringLiteral("cont"), regula("cont"), r.cont, {20, true});
+            x << q << b;
+            suma(N(s));
             break;
         case 17:
-            l << QStringList{r.nr_cont, r.cont, QString(), QStringLiteral("RON"), N(s) + QStringLiteral(".00"), dataA,
-                             dataA, QStringLiteral("KELBO"), QStringLiteral("C"), r.nume}
-                     .join(QLatin1Char('~'));
+            x.Camp(QStringLiteral("nr_cont"), regula("nr_cont"), r.nr_cont) << t;
+            cont();
+            x << t << t << QLatin1StringView("RON~");
+            suma(N(s));
+            x << QLatin1StringView(".00~");
+            x.Camp(QStringLiteral("data"), text, dataA) << t;
+            x.Camp(QStringLiteral("data"), text, dataA) << QLatin1StringView("~KELBO~C~");
+            nume();
             break;
-        default: break;
+        default: continue;
         }
+        l.push_back(std::move(x));
     }
-    if (c.tip_raportare == 14)
-        l << QStringLiteral("\"Nr.inregistrari\" %1 \"TOTAL\" %2").arg(N(nr + 1), Dreapta(N(total), 4));
-    if (c.tip_raportare == 17)
-        l << QStringList{c.codois, c.cont_banca, QString(), QStringLiteral("RON"), N(total) + QStringLiteral(".00"),
-                         dataA, dataA, QStringLiteral("KELBO"), QStringLiteral("D"), c.cont_banca}
-                 .join(QLatin1Char('~'));
+    if (tip == 14) {
+        LinieText f(QStringLiteral("firma"));
+        f << QLatin1StringView("\"Nr.inregistrari\" ");
+        f.Camp(QStringLiteral("nr"), numar, N(nr + 1)) << QLatin1StringView(" \"TOTAL\" ");
+        f.Camp(QStringLiteral("suma"), numar, N(total), {4, true});
+        l.push_back(std::move(f));
+    }
+    if (tip == 17) {
+        LinieText f(QStringLiteral("banca"));
+        f.Camp(QStringLiteral("codois"), regulaBanca("codois"), c.codois) << t;
+        f.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << t << t
+            << QLatin1StringView("RON~");
+        f.Camp(QStringLiteral("suma"), numar, N(total)) << QLatin1StringView(".00~");
+        f.Camp(QStringLiteral("data"), text, dataA) << t;
+        f.Camp(QStringLiteral("data"), text, dataA) << QLatin1StringView("~KELBO~D~");
+        f.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca);
+        l.push_back(std::move(f));
+    }
     return l;
 }
 
@@ -388,18 +495,17 @@ void ScrieFisierText(const QString& folder, const ContextBanca& context, const s
 {
     VerificaValoriBanca(context, randuri);
     const ContextBanca c = FaraBlancuri(context);
-    const QByteArray bytes = EncodeLines(LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare)), CodePage::Windows1250);
-    const QString nume = NumeFisierBanca(c);
+    FisierText f;
+    f.nume = NumeFisierBanca(c);
+    f.linii = LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare));
     const QDir dir(folder);
     const bool rezNou = !dir.exists(QStringLiteral("rez"));
     if (!dir.mkpath(QStringLiteral("rez")))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(QDir(folder).filePath(QStringLiteral("rez"))));
     // The file and its copy under rez are one set: both or neither.
+    f.cai = {dir.filePath(f.nume), QDir(dir.filePath(QStringLiteral("rez"))).filePath(f.nume)};
     try {
-        ScriereFisiere scriere;
-        scriere.Scrie(dir.filePath(nume), bytes);
-        scriere.Scrie(QDir(dir.filePath(QStringLiteral("rez"))).filePath(nume), bytes);
-        scriere.Inlocuieste();
+        ScrieFisiereText({f});
     } catch (...) {
         if (rezNou)
             dir.rmdir(QStringLiteral("rez"));
@@ -444,84 +550,84 @@ void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const st
     const ContextBanca c = FaraBlancuri(context);
     const std::vector<RandBanca> randuri = FaraBlancuri(toate, context.tip_raportare);
     const int tip = c.tip_raportare;
-    const QString tinta = QDir(folder).filePath(NumeFisierBanca(c));
     QDate lichidare;
     if (tip == 7) {
         lichidare = QDate(c.anul, c.luna, c.ziuaLichidarii);
         if (!lichidare.isValid())
             throw Exception(QStringLiteral("Ziua lichidarii (%1) nu exista in luna curenta.").arg(c.ziuaLichidarii));
     }
-    ScriereFisiere scriere;
-    TDbfTable t;
-    t.SetFilePath(scriere.Temporar(tinta));
-    t.CreateTable(StructuraDbf(tip));
-    t.Open();
+    // The records as values by field; each field judged by the kind its
+    // name gives it, the format's own fields as the checks above took them.
+    // A bank pays each row: two persons of one code are two payments.
+    FisierDbf f;
+    f.nume = NumeFisierBanca(c);
+    f.campuri = StructuraDbf(tip);
+    f.persoaneDupaCnp = false;
+    // BCR's first record is the company's own line, without a person: its
+    // rows' codes are required by the checks above.
+    if (tip == 4)
+        f.reguli.insert(QStringLiteral("CNP"), {FelCamp::Cnp, 0, {}, false});
     const QString dataVal = QStringLiteral("%1%2%3").arg(N(c.dataAlimentarii.year()).rightJustified(4, QLatin1Char(' ')),
                                                         Zero(c.dataAlimentarii.month(), 2), Zero(c.dataAlimentarii.day(), 2));
-    auto S = [&](const char* camp, const QString& v) { t.FieldByName(QLatin1String(camp)).SetAsString(v); };
-    auto I = [&](const char* camp, int64_t v) { t.FieldByName(QLatin1String(camp)).SetAsLargeInt(v); };
-    if (tip == 4) {
-        t.Append();
-        S("codois", c.codois);
-        S("CONTAP", c.contFirma);
-        S("suma", N(totalBcr));
-        S("DATVAL", dataVal);
-        S("dbcr", totalBcr < 0 ? QStringLiteral("D") : QStringLiteral("C"));
-        t.Post();
-    }
+    using Rand = QHash<QString, QString>;
+    if (tip == 4)
+        f.inregistrari.push_back(Rand{{QStringLiteral("codois"), c.codois},
+                                      {QStringLiteral("contap"), c.contFirma},
+                                      {QStringLiteral("suma"), N(totalBcr)},
+                                      {QStringLiteral("datval"), dataVal},
+                                      {QStringLiteral("dbcr"), totalBcr < 0 ? QStringLiteral("D") : QStringLiteral("C")}});
     for (const RandBanca& r : randuri) {
-        const int64_t s = SumaRand(r, c);
-        t.Append();
+        const QString s = N(SumaRand(r, c));
         switch (tip) {
         case 4:
-            S("codois", c.codois);
-            S("contap", r.cont);
-            I("suma", s);
-            S("dbcr", s < 0 ? QStringLiteral("D") : QStringLiteral("C"));
-            S("marca", r.marca);
-            S("cnp", r.cnp);
-            S("DATVAL", dataVal);
-            S("CONTPE", QStringLiteral("000000000000"));
+            f.inregistrari.push_back(Rand{{QStringLiteral("codois"), c.codois},
+                                          {QStringLiteral("contap"), r.cont},
+                                          {QStringLiteral("suma"), s},
+                                          {QStringLiteral("dbcr"), SumaRand(r, c) < 0 ? QStringLiteral("D") : QStringLiteral("C")},
+                                          {QStringLiteral("marca"), r.marca},
+                                          {QStringLiteral("cnp"), r.cnp},
+                                          {QStringLiteral("datval"), dataVal},
+                                          {QStringLiteral("contpe"), QStringLiteral("000000000000")}});
             break;
         case 5:
-            S("cont_iban", r.cont);
-            S("nume", r.nume);
-            I("suma", s);
-            S("explicatie", c.TextPlata + QStringLiteral("  ") + c.numeLuna + QLatin1Char(' ') + N(c.anul));
-            S("cnp", r.cnp);
+            f.inregistrari.push_back(Rand{{QStringLiteral("cont_iban"), r.cont},
+                                          {QStringLiteral("nume"), r.nume},
+                                          {QStringLiteral("suma"), s},
+                                          {QStringLiteral("explicatie"), c.TextPlata + QStringLiteral("  ") + c.numeLuna +
+                                                                             QLatin1Char(' ') + N(c.anul)},
+                                          {QStringLiteral("cnp"), r.cnp}});
             break;
         case 6:
-            S("NUMEPREN", r.nume);
-            S("cnp", r.cnp);
-            S("contcard", r.cont);
-            S("suma", N(s));
+            f.inregistrari.push_back(Rand{{QStringLiteral("numepren"), r.nume},
+                                          {QStringLiteral("cnp"), r.cnp},
+                                          {QStringLiteral("contcard"), r.cont},
+                                          {QStringLiteral("suma"), s}});
             break;
         case 7:
-            S("contcard", r.cont);
-            S("suma", N(s));
-            S("nume", r.nume);
-            S("cnp", r.cnp);
-            t.FieldByName(QStringLiteral("datalichid")).SetAsDate(lichidare);
+            f.inregistrari.push_back(Rand{{QStringLiteral("contcard"), r.cont},
+                                          {QStringLiteral("suma"), s},
+                                          {QStringLiteral("nume"), r.nume},
+                                          {QStringLiteral("cnp"), r.cnp},
+                                          {QStringLiteral("datalichid"), lichidare.toString(Qt::ISODate)}});
             break;
         case 10:
-            S("cont", r.cont);
-            I("suma", s * 100);
-            S("nume", r.nume);
+            f.inregistrari.push_back(Rand{{QStringLiteral("cont"), r.cont},
+                                          {QStringLiteral("suma"), N(SumaRand(r, c) * 100)},
+                                          {QStringLiteral("nume"), r.nume}});
             break;
         case 11:
-            S("id_conv", r.conventie);
-            S("ciban", r.cont);
-            S("id_client", r.nr_cont);
-            S("nume_pren", r.nume);
-            S("cnp", r.cnp);
-            I("suma", s);
+            f.inregistrari.push_back(Rand{{QStringLiteral("id_conv"), r.conventie},
+                                          {QStringLiteral("ciban"), r.cont},
+                                          {QStringLiteral("id_client"), r.nr_cont},
+                                          {QStringLiteral("nume_pren"), r.nume},
+                                          {QStringLiteral("cnp"), r.cnp},
+                                          {QStringLiteral("suma"), s}});
             break;
         default: break;
         }
-        t.Post();
     }
-    t.Close();
-    scriere.Inlocuieste();
+    ScrieFisiereDbf(folder, {f}, {},
+                    QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(f.nume));
 }
 
 }  // namespace payments

@@ -9,6 +9,7 @@
 // written without blanks at their ends.
 #include "platform/core/Currency.h"
 #include "platform/files/DbfTable.h"
+#include "shell/FisiereIesire.h"
 
 #include <QDate>
 #include <QString>
@@ -60,8 +61,9 @@ int64_t SumaRand(const RandBanca& r, const ContextBanca& c);
 // The BRD text amount: lei and bani, the commission rounded half up to bani.
 Currency SumaRandBani(const RandBanca& r, const ContextBanca& c);
 
-// The lines of a text format (its header, one per row, its closing line).
-QStringList LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri);
+// The lines of a text format (its header, one per row, its closing line),
+// each value a field of the text writer with its kind.
+std::vector<LinieText> LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri);
 
 // The field layout of a dBase format.
 std::vector<TDbfFieldDef> StructuraDbf(int tipRaportare);

@@ -40,6 +40,13 @@ using namespace payments;
 
 namespace {
 
+const QString kViramenteNesalvate =
+    QStringLiteral("Fisierul viramente.dbf nu a fost scris. Valori care nu pot intra in el:");
+
+}  // namespace
+
+namespace {
+
 QString F(const char* n) { return QString::fromLatin1(n); }
 
 ParametriViramente CitesteParametri(bool* gasit)
@@ -545,13 +552,11 @@ void TfViramente::ScrieCumulare(const RezultatViramente& r)
         {"CAS_ANG", t.CasSal}, {"SAN_ANG", t.CassSal}, {"IMP_ANG", t.ImpozitSal}, {"CAS_COL", t.CasCol},
         {"SAN_COL", t.CassCol}, {"IMP_COL", t.ImpozitCol}, {"CARD_LICH", c.lichidare}, {"CARD_PRIMA", c.prima},
         {"CARD_AVANS", c.avans}, {"CARD_S13", c.sal13}, {"RETINERI", retineri}};
-    v->CreateTable(StructuraViramente());
-    v->Open();
-    v->Append();
+    QHash<QString, QString> rand;
     for (const auto& [n, val] : campuri)
-        v->FieldByName(F(n)).SetAsLargeInt(val);
-    v->Post();
-    v->Close();
+        rand.insert(F(n).toLower(), QString::number(val));
+    cumulare_ = {F("viramente.dbf"), StructuraViramente(), {rand}};
+    ScrieFisiereDbf(folder, {cumulare_}, {}, kViramenteNesalvate);
 }
 
 void TfViramente::j3Click()
@@ -576,9 +581,10 @@ void TfViramente::JvXPButton2Click()
     const QString ales = AlegeFolder ? AlegeFolder() : QString();
     if (ales.isEmpty())
         return;
-    const QString tinta = QDir(ales).filePath(F("viramente.dbf"));
+    // The record just made, for the cumulation of the payroll that
+    // gathers it.
     try {
-        CopieAtomica(extra_dm->tViramente->FilePath(), tinta);
+        ScrieFisiereDbf(ales, {cumulare_}, {}, kViramenteNesalvate);
     } catch (const std::exception&) {
         MessageBox(QStringLiteral("Eroare la salvarea viramentelor !!!"), QStringLiteral("Eroare"), MB_OK | MB_ICONERROR);
         return;

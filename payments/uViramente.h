@@ -2,6 +2,7 @@
 // The month's transfers screen ("Viramente"): the clerk ticks sections and
 // asks for the transfers list, the accounting note, the recapitulation, the
 // copy for the multi-company cumulation or the declaration 112 window.
+#include "shell/FisiereIesire.h"
 #include "payments/Viramente.h"
 #include "platform/ui/Form.h"
 
@@ -74,6 +75,8 @@ private:
     void Umple(const payments::RezultatViramente& r, const payments::ParametriViramente& p);
     void ScrieNota(const payments::TotaluriViramente& t);
     void ScrieCumulare(const payments::RezultatViramente& r);
+    // The month's totals as ScrieCumulare last wrote them, for "Salvare".
+    FisierDbf cumulare_;
     struct Carduri {
         long long lichidare = 0, avans = 0, prima = 0, sal13 = 0, stim = 0;
     };

@@ -17,7 +17,7 @@
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
-#include "shell/ScriereAtomica.h"
+#include "shell/FisiereIesire.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
 #include "shell/ValoriFisiere.h"
@@ -558,7 +558,7 @@ void Tfd100::SalvareDeclaratie(int fel)
         return;
     const QString cale = QDir(bffd1->Directory).filePath(NumeFisierDeclaratie(f, d));
     try {
-        ScrieAtomic(cale, EncodeLines(linii, CodePage::Windows1250));
+        ScrieFisiereText({FisierText::DinLinii(NumeFisierDeclaratie(f, d), cale, linii, QStringLiteral("firma"))});
     } catch (const Exception& e) {
         MessageBox(QStringLiteral("Eroare la salvarea declaratiei !!!\n%1").arg(e.Message), QStringLiteral("Eroare"),
                    MB_OK | MB_ICONERROR);
@@ -584,7 +584,7 @@ void Tfd100::ListareDeclaratie(int fel)
     const QString dosar = QDir::currentPath();
     const QString fisier = QDir(dosar).filePath(QStringLiteral("decl100.txt"));
     try {
-        ScrieAtomic(fisier, EncodeLines(linii, CodePage::Windows1250));
+        ScrieFisiereText({FisierText::DinLinii(QStringLiteral("decl100.txt"), fisier, linii, QStringLiteral("firma"))});
     } catch (const Exception& e) {
         MessageDlg(QStringLiteral("Fisierul decl100.txt nu poate fi scris in %1: %2")
                        .arg(QDir::toNativeSeparators(dosar), e.Message),

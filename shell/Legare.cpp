@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Actualizari.h"
+#include "shell/Ecrane.h"
 #include "shell/Functii.h"
 #include "shell/Setari.h"
 #include "shell/StareFirma.h"
@@ -120,12 +121,70 @@ QString TextSalarizareLuna()
 }
 
 namespace {
+
 void legaFirma(const QString& nume);
+
+// What a choice changes before it is done: the company bound, its period
+// and version, and what the session was told (its search path, the state
+// it declared). A choice that fails puts them back, so that the clerk
+// stands where he stood: nothing of the company he could not open stays,
+// and the one he worked in is bound again when he leaves the chooser.
+class LegareaDeDinainte {
+public:
+    LegareaDeDinainte()
+        : prefix_(dm->PrefixSchema), idFirma_(dm->IdFirma), versiune_(dm->VersiuneText),
+          luna_(dm->LunaCurenta), anul_(dm->AnulCurent), februarie_(dm->ZileLuna[2]),
+          actualizare_(dm->ActualizareNecesara), sesiune_(dm->db->SessionParameters())
+    {
+    }
+
+    void Reda() const
+    {
+        dm->PrefixSchema = prefix_;
+        dm->IdFirma = idFirma_;
+        dm->VersiuneText = versiune_;
+        dm->LunaCurenta = luna_;
+        dm->AnulCurent = anul_;
+        dm->ZileLuna[2] = februarie_;
+        dm->ActualizareNecesara = actualizare_;
+        // Quietly: the error that ended the choice is the one to tell. The
+        // parameters are kept all the same, for a session opened again.
+        try {
+            dm->db->SetSessionParameters(sesiune_);
+        } catch (const Exception&) {
+        }
+    }
+
+private:
+    QString prefix_, idFirma_, versiune_;
+    int luna_, anul_, februarie_;
+    bool actualizare_;
+    std::vector<std::pair<QString, QString>> sesiune_;
+};
+
+// The companies as the server holds them now, on the row of `id`; quietly
+// (a list that cannot be read now is read by the next choice).
+void ArataFirmele(const QVariant& id)
+{
+    TZTable* firme = dm->tMonitor;
+    try {
+        firme->Close();
+        firme->Open();
+        if (id.isValid())
+            firme->Locate(QStringLiteral("id"), {id});
+    } catch (const Exception&) {
+    }
 }
+
+}  // namespace
 
 bool AlegeFirma()
 {
     TZTable* firma = dm->tMonitor;
+    // A list that an earlier failure left closed is read again: only the
+    // server's list can say there is no company.
+    if (!firma->Active())
+        firma->Open();
     if (CitesteConfigurare(QStringLiteral("firma"), QStringLiteral("1")) == QStringLiteral("1") && !firma->IsEmpty())
         ScrieConfigurare(QStringLiteral("id_firma"), firma->FieldByName(QStringLiteral("id")).AsString());
     TApplication::ProcessMessages();
@@ -135,45 +194,57 @@ bool AlegeFirma()
     }
     // The wait window goes on every way out, a failed choice included.
     const AsteptatiPeDurata asteptati;
-    // A wait for a lock on the way names this company.
-    const FirmaInLucru inLucru(firma->FieldByName(QStringLiteral("nume")).AsString());
-    // The company's upgrades are made on the company as it is now, whatever
-    // state this session worked on before (declared anew once it is bound).
-    UitaStareaFirmei(*dm->db);
-    ActualizeazaSchema();
-
     const QString nume = firma->FieldByName(QStringLiteral("nume")).AsString();
-    if (!IsValidSchemaName(nume))
-        throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
-    // A schema with months keeps the company's period; one without gets
-    // January 2009.
-    dm->qManevra->Close();
-    dm->qManevra->SQL.SetText(QStringLiteral("select luna, numeluna, anul from %1.parametri where luna >=1 and luna <= 12 "
-                                             "order by anul,luna")
-                                  .arg(nume));
-    dm->qManevra->Open();
-    if (!dm->qManevra->IsEmpty()) {
-        dm->LunaCurenta = firma->FieldByName(QStringLiteral("luna")).AsInteger();
-        dm->AnulCurent = firma->FieldByName(QStringLiteral("anul")).AsInteger();
-    } else {
-        dm->LunaCurenta = 1;
-        dm->AnulCurent = 2009;
-        dm->qManevra->Close();
-    }
-    TApplication::ProcessMessages();
+    const QVariant id = firma->FieldByName(QStringLiteral("id")).Value();
+    // A wait for a lock on the way names this company.
+    const FirmaInLucru inLucru(nume);
+    const LegareaDeDinainte inainte;
     const bool primaLegare = !dm->TexteSalvate;
+    bool legare = false;
     try {
+        // The company's upgrades are made on the company as it is now,
+        // whatever state this session worked on before (declared anew once
+        // it is bound).
+        UitaStareaFirmei(*dm->db);
+        ActualizeazaSchema();
+
+        if (!IsValidSchemaName(nume))
+            throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
+        // A schema with months keeps the company's period; one without gets
+        // January 2009.
+        dm->qManevra->Close();
+        dm->qManevra->SQL.SetText(
+            QStringLiteral("select luna, numeluna, anul from %1.parametri where luna >=1 and luna <= 12 "
+                           "order by anul,luna")
+                .arg(nume));
+        dm->qManevra->Open();
+        if (!dm->qManevra->IsEmpty()) {
+            dm->LunaCurenta = firma->FieldByName(QStringLiteral("luna")).AsInteger();
+            dm->AnulCurent = firma->FieldByName(QStringLiteral("anul")).AsInteger();
+        } else {
+            dm->LunaCurenta = 1;
+            dm->AnulCurent = 2009;
+            dm->qManevra->Close();
+        }
+        TApplication::ProcessMessages();
+        legare = true;
         legaFirma(nume);
     } catch (...) {
         // A choice that fails half way leaves nothing half bound: the texts
-        // go back to their placeholders so that the next choice starts clean.
-        RestaureazaTexte();
-        if (primaLegare) {
-            dm->TableTexts.clear();
-            dm->SqlTextQrys.clear();
-            dm->SqlTextQryrs.clear();
-            dm->UpdateSqlTexts.clear();
+        // go back to their placeholders so that the next choice starts clean,
+        // the company worked in before is the one kept, and the chooser
+        // lists the companies as the server holds them, on the one tried.
+        if (legare) {
+            RestaureazaTexte();
+            if (primaLegare) {
+                dm->TableTexts.clear();
+                dm->SqlTextQrys.clear();
+                dm->SqlTextQryrs.clear();
+                dm->UpdateSqlTexts.clear();
+            }
         }
+        inainte.Reda();
+        ArataFirmele(id);
         throw;
     }
     return true;
@@ -276,6 +347,9 @@ void LeagaDinNou()
         e.update->ModifySQL.SetText(leaga(e.modify));
         e.update->DeleteSQL.SetText(leaga(e.sterge));
     }
+    // The server's functions the data module calls take the company bound
+    // again, not one a choice tried meanwhile.
+    dm->uPersonal->ParamByName(QStringLiteral("schema_firma")).SetAsString(dm->NumeSchema());
 }
 
 void RelegaFirma()
@@ -310,6 +384,10 @@ bool SchimbaFirma(const std::function<int()>& alegere)
         return false;
     dm->TexteSalvate = false;
     LeagaDinNou();
+    // The list stands on the company bound again, whose row the windows read
+    // as the company's, whichever the clerk tried in the chooser.
+    if (dm->tMonitor->Active())
+        dm->tMonitor->Locate(QStringLiteral("id"), {dm->IdFirma.toInt()});
     return false;
 }
 
@@ -345,3 +423,39 @@ void DezleagaFirma()
     if (id.isValid())
         firme->Locate(QStringLiteral("id"), {id});
 }
+
+void ArataPerioadaFirmei()
+{
+    TZTable* parametri = dm->tParametrii;
+    if (parametri->State() == dsBrowse || parametri->State() == dsInactive) {
+        parametri->Close();
+        parametri->Open();
+        parametri->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent});
+    }
+    if (auto* principal = Ofera<EcranPrincipal>(FereastraPrincipala())) {
+        const QString firma = dm->tMonitor->Active() && !dm->tMonitor->IsEmpty()
+                                  ? dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString()
+                                  : QString();
+        principal->ArataFirmaSiLuna(firma, dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
+    }
+}
+
+bool UrmeazaLunaFirmei()
+{
+    try {
+        const TPgResult r = dm->db->ExecuteParams(
+            QStringLiteral("select luna, anul from public.scheme_salarii where id = $1"), {dm->IdFirma.toUtf8()});
+        if (PQntuples(r.get()) != 1 || (QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() == dm->LunaCurenta &&
+                                        QByteArray(PQgetvalue(r.get(), 0, 1)).toInt() == dm->AnulCurent))
+            return false;
+        const AsteptatiPeDurata asteptati;
+        RelegaFirma();
+        ArataPerioadaFirmei();
+        return true;
+    } catch (const Exception&) {
+        // The server cannot say now: the workstation stays as it was, and
+        // its next save is told when the company has moved.
+        return false;
+    }
+}
+

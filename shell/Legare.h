@@ -49,3 +49,16 @@ bool FirmaLegata();
 // modules closed quietly (the company list kept open on its row), the
 // unbound texts put back, no schema on the search path, nothing bound.
 void DezleagaFirma();
+
+// After the company's period changed under the workstation (month change,
+// restore, another workstation's change followed): the parameters row of
+// the period found again and the main window's company and month shown
+// anew.
+void ArataPerioadaFirmei();
+
+// After a change of the whole company that failed (a month change, a
+// takeover): when the server holds the bound company in another month than
+// the workstation's (another workstation moved it meanwhile), the company
+// is bound again as it is now (RelegaFirma) and shown (true); otherwise, or
+// when the server cannot say now, nothing changes (false).
+bool UrmeazaLunaFirmei();

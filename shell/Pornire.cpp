@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "platform/db/ZConnection.h"
 #include "platform/files/TextCodec.h"
 #include "platform/report/QuickRep.h"
 #include "platform/sys/System.h"
@@ -303,11 +304,14 @@ bool creeazaUrmatoarele()
     return true;
 }
 
-// One group now, the next when the program is idle again.
+// One group now, the next when the program is idle again; none while a
+// statement waits for the server with the windows kept painted (a window
+// made then could not read its rows).
 void creeazaInTimpulLiber()
 {
-    if (creeazaUrmatoarele() && !ferestreAmanate().empty())
-        QTimer::singleShot(0, [] { TApplication::Guard([] { creeazaInTimpulLiber(); }); });
+    const bool asteapta = TZConnection::StatementWaiting();
+    if ((asteapta || creeazaUrmatoarele()) && !ferestreAmanate().empty())
+        QTimer::singleShot(asteapta ? 100 : 0, [] { TApplication::Guard([] { creeazaInTimpulLiber(); }); });
 }
 
 }  // namespace

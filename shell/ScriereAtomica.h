@@ -1,9 +1,11 @@
 #pragma once
-// Files other programs read (declarations, bank files) are written whole
-// under a temporary name and only then renamed over their target, through
-// the one writer of platform/sys: an earlier file is replaced by a complete
-// new one or not at all, and the file gets the mode of any new file of the
-// user.
+// A document the clerk opens in a word processor (an RTF filled from its
+// template) is written whole under a temporary name and only then renamed
+// over its target, through the one writer of platform/sys: an earlier file
+// is replaced by a complete new one or not at all, and the file gets the
+// mode of any new file of the user. A file another program reads field by
+// field (a declaration, a bank file, an export) goes through the writers of
+// shell/FisiereIesire.h instead, which judge every value by its field.
 #include "platform/sys/ScriereFisiere.h"
 
 #include <QByteArray>

@@ -2,9 +2,11 @@
 
 #include "platform/db/ZConnection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/uAsteptareBlocare.h"
 #include "shell/udm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 
@@ -174,39 +176,55 @@ QString FirmaAsteptarii()
     return dm ? dm->NumeSchema() : QString();
 }
 
-// What follows a statement of `db` that gave up waiting for a lock.
-bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou)
+// A session of its own, as the same user, to ask who holds the company:
+// the statement's session is busy waiting, or its transaction, if one is
+// open, runs no more statements until it is undone.
+void PregatesteIntrebarea(const TZConnection& db, TZConnection& intrebare)
 {
-    if (faraIntrebare > 0)
-        return false;
-    const QString schema = FirmaAsteptarii();
-    // Asked on a session of its own: the statement's transaction, if one
-    // is open, runs no more statements until it is undone.
-    TZConnection intrebare;
     intrebare.HostName = db.HostName;
     intrebare.Port = db.Port;
     intrebare.User = db.User;
     intrebare.Password = db.Password;
     intrebare.Database = db.Database;
     intrebare.LockWaitMs = 2000;
+}
+
+TPgParam ParametruSchema(const QString& schema)
+{
+    return schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8());
+}
+
+// Whether windows may be shown from here.
+bool PeFirulFerestrelor()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// What follows a statement of `db` that gave up waiting for a lock.
+bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou)
+{
+    if (faraIntrebare > 0)
+        return false;
+    const QString schema = FirmaAsteptarii();
+    TZConnection intrebare;
+    PregatesteIntrebarea(db, intrebare);
     Ocupanti o;
     try {
         intrebare.Connect();
         o = CitesteOcupantii(intrebare.ExecuteParams(
             QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)"),
-            {schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8())}));
+            {ParametruSchema(schema)}));
     } catch (const Exception&) {
         // Who it is cannot be told: the refusal names nobody.
     }
     if (!propriu)
         mesaj = EFirmaOcupata(o.descrieri).Message;
-    const bool fereastra = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-                           QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (!o.toti || !fereastra || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
+    if (!o.toti || !PeFirulFerestrelor() || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
         return false;
     try {
         intrebare.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"),
-                                {schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8()), o.pid});
+                                {ParametruSchema(schema), o.pid});
     } catch (const Exception& e) {
         mesaj = e.Message;
         return false;
@@ -217,6 +235,92 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
     return false;
 }
 
+// A statement's wait for the server past a moment, in a program with
+// windows: they stay painted; once the server says the statement waits for
+// a lock another session holds, the wait window names who holds it (as
+// ocupanti_blocare describes each of those the statement waits for) and
+// lets the clerk give the wait up. Asked again every second, on a session
+// of its own.
+class AsteptareLaServer : public TServerWait {
+public:
+    explicit AsteptareLaServer(const TZConnection& db) : db_(db) {}
+
+    void Begin(int pid) override
+    {
+        activa_ = PeFirulFerestrelor();
+        if (!activa_)
+            return;
+        pid_ = pid;
+        schema_ = FirmaAsteptarii();
+        inceput_.start();
+        Intreaba();
+    }
+
+    bool Continue() override
+    {
+        if (!activa_)
+            return true;
+        if (intrebat_.elapsed() >= 1000)
+            Intreaba();
+        if (fAsteptareBlocare && fAsteptareBlocare->isVisible())
+            fAsteptareBlocare->ArataTimpul(inceput_.elapsed());
+        // The windows are painted; input reaches only the wait window.
+        const bool fereastra = fAsteptareBlocare && fAsteptareBlocare->isVisible();
+        QCoreApplication::processEvents(fereastra ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !(fereastra && fAsteptareBlocare->Renuntat());
+    }
+
+    void End() override
+    {
+        if (fAsteptareBlocare)
+            fAsteptareBlocare->Ascunde();
+        intrebare_.reset();
+        activa_ = false;
+    }
+
+private:
+    // Whether the statement waits for a lock now, and for whom.
+    void Intreaba()
+    {
+        intrebat_.start();
+        bool blocat = false;
+        QString cine;
+        try {
+            if (!intrebare_) {
+                intrebare_ = std::make_unique<TZConnection>();
+                PregatesteIntrebarea(db_, *intrebare_);
+                intrebare_->Connect();
+            }
+            const TPgResult r = intrebare_->ExecuteParams(
+                QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere, E'\n') from "
+                               "public.ocupanti_blocare($2) o where o.pid = any(b.pid)) "
+                               "from (select pg_catalog.pg_blocking_pids($1) pid) b"),
+                {QByteArray::number(pid_), ParametruSchema(schema_)});
+            blocat = QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
+            cine = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+        } catch (const Exception&) {
+            // Who it is cannot be told now; the window shows what it knew.
+            intrebare_.reset();
+            return;
+        }
+        if (!blocat) {
+            if (fAsteptareBlocare)
+                fAsteptareBlocare->Ascunde();
+            return;
+        }
+        if (!fAsteptareBlocare)
+            new TfAsteptareBlocare(nullptr);
+        fAsteptareBlocare->Arata(cine, inceput_.elapsed(), db_.LockWaitMs);
+    }
+
+    const TZConnection& db_;
+    bool activa_ = false;
+    int pid_ = 0;
+    QString schema_;
+    QElapsedTimer inceput_, intrebat_;
+    std::unique_ptr<TZConnection> intrebare_;
+};
+
 }  // namespace
 
 void AsteaptaMarginit(TZConnection& db)
@@ -225,6 +329,7 @@ void AsteaptaMarginit(TZConnection& db)
     db.OnLockTimeout = [&db](QString& mesaj, bool propriu, bool dinNou) {
         return LaBlocare(db, mesaj, propriu, dinNou);
     };
+    db.Wait = std::make_shared<AsteptareLaServer>(db);
 }
 
 QString FirmaOcupataDe(const TZConnection& db, const QString& schema)

@@ -129,13 +129,18 @@ QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
         const char16_t u = c.unicode();
         if (r.fel == FelCamp::Cont && !Litera(u) && !Cifra(u))
             return QStringLiteral("poate avea doar litere si cifre");
-        if ((r.fel == FelCamp::Cifre || r.fel == FelCamp::Cnp) && !Cifra(u))
+        if ((r.fel == FelCamp::Cifre || r.fel == FelCamp::Cnp || r.fel == FelCamp::Marca) && !Cifra(u))
             return QStringLiteral("poate avea doar cifre");
     }
     if (r.fel == FelCamp::Cnp && valoare.size() != 13)
         return QStringLiteral("\"%1\" nu are 13 cifre").arg(valoare);
-    if (r.fel == FelCamp::Numar && !Numar(valoare))
+    if ((r.fel == FelCamp::Numar || r.fel == FelCamp::Suma) && !Numar(valoare))
         return QStringLiteral("\"%1\" nu este un numar").arg(valoare);
+    // An amount below zero: a minus before any digit but 0.
+    if (r.fel == FelCamp::Suma && valoare.startsWith(u'-'))
+        for (QChar c : valoare)
+            if (c.unicode() >= u'1' && c.unicode() <= u'9')
+                return QStringLiteral("este negativa (%1)").arg(valoare);
     const QString strain = Nescriibil(valoare, cp);
     if (!strain.isEmpty())
         return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(strain);
@@ -179,23 +184,91 @@ QString CnpInFisier(const QString& cnp)
 
 QString MotivCnp(const QString& cnp) { return MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true}); }
 
+QString FormaNume(const QString& nume)
+{
+    QString r;
+    r.reserve(nume.size());
+    bool blanc = true;  // at the start, or after a blank: no other blank
+    for (QChar c : ComposedText(nume)) {
+        const char16_t u = c.unicode();
+        // What shows nothing is not there for the reader.
+        if (Invizibil(c))
+            continue;
+        if (Blanc(c) || Control(u) || SfarsitDeRand(u)) {
+            if (!blanc)
+                r += u' ';
+            blanc = true;
+            continue;
+        }
+        switch (u) {
+        case 0x015E: c = QChar(0x0218); break;  // Ş -> Ș
+        case 0x015F: c = QChar(0x0219); break;  // ş -> ș
+        case 0x0162: c = QChar(0x021A); break;  // Ţ -> Ț
+        case 0x0163: c = QChar(0x021B); break;  // ţ -> ț
+        default: break;
+        }
+        r += c;
+        blanc = false;
+    }
+    if (r.endsWith(u' '))
+        r.chop(1);
+    return r.toUpper();
+}
+
 QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString& motiv)
 {
     motiv = MotivCnp(cnp);
     if (!motiv.isEmpty())
         return {};
     const QString cod = CnpInFisier(cnp);
-    const QString aratat = NumeInMesaj(nume);
+    const QString forma = FormaNume(nume);
     const auto primul = primii_.constFind(cod);
     if (primul == primii_.cend()) {
-        primii_.insert(cod, aratat);
+        primii_.insert(cod, {forma, NumeInMesaj(nume)});
         return cod;
     }
-    if (primul->toUpper() != aratat.toUpper()) {
-        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, *primul);
+    if (primul->forma != forma) {
+        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, primul->aratat);
         return {};
     }
     return cod;
+}
+
+QString MarcaInFisier(const QString& marca)
+{
+    QString m = CnpInFisier(marca);
+    qsizetype zerouri = 0;
+    while (zerouri + 1 < m.size() && m[zerouri] == u'0')
+        ++zerouri;
+    return m.mid(zerouri);
+}
+
+QString MotivMarca(const QString& marca) { return MotivRefuz(CnpInFisier(marca), {FelCamp::Marca, 0, {}, true}); }
+
+QString PersoaneDupaMarca::Cheie(const QString& marca, const QString& cine, QString& motiv)
+{
+    motiv = MotivMarca(marca);
+    if (!motiv.isEmpty())
+        return {};
+    const QString forma = MarcaInFisier(marca);
+    const auto primul = primii_.constFind(forma);
+    if (primul == primii_.cend()) {
+        primii_.insert(forma, {marca, NumeInMesaj(cine)});
+        return forma;
+    }
+    if (primul->tastat != marca) {
+        // Each as typed, its blanks kept: they are what tells them apart.
+        auto tastat = [](QString m) {
+            for (QChar& c : m)
+                if (Control(c.unicode()) || SfarsitDeRand(c.unicode()) || Invizibil(c))
+                    c = u' ';
+            return m;
+        };
+        motiv = QStringLiteral("marca \"%1\" se scrie %2, ca marca \"%3\" a lui %4")
+                    .arg(tastat(marca), forma, tastat(primul->tastat), primul->cine);
+        return {};
+    }
+    return forma;
 }
 
 ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)

@@ -13,20 +13,27 @@
 #include <QString>
 #include <QStringList>
 
-// The characters a field takes.
+// The kind of value a field holds, and so the characters it takes.
 enum class FelCamp {
     Text,   // printable characters of the file's code page
     Cont,   // letters and digits: an account, a code
     Cifre,  // digits only
     Numar,  // a number: an optional minus, digits, a point and digits
     Cnp,    // a personal code: 13 digits
+    Nume,   // a person's name (or a part of it): a text, compared as names are
+    Marca,  // a person's number in the company (his marca): digits, written as a whole number
+    Suma,   // an amount that cannot be below zero: a number
 };
 
 struct RegulaCamp {
     FelCamp fel = FelCamp::Text;
     int lungime = 0;       // the most characters; 0: no limit
-    QString interzise;     // the file's separators and quotes
+    QString interzise = {};  // the file's separators and quotes
     bool obligatoriu = false;
+    // The field says who the record's person is: his personal code, his
+    // marca, or a part of his name (the parts in the record's order make the
+    // name). A file's writer tells its persons apart by these.
+    bool persoana = false;
 };
 
 // Why the value cannot go into the field ("contine un sfarsit de rand" ...);
@@ -55,6 +62,17 @@ QString CnpInFisier(const QString& cnp);
 // "\"...\" nu are 13 cifre"); empty when it can.
 QString MotivCnp(const QString& cnp);
 
+// A person's name in the one form two names are compared by, everywhere
+// persons are grouped, matched or told apart: letter for letter as a clerk
+// reads them, not code point by code point. Composed; the cedilla letters
+// Ş ş Ţ ţ as the comma ones Ș ș Ț ț (one Romanian letter, typed either
+// way, the same byte in a Windows-1250 file); the characters that show
+// nothing left out; every run of spaces of any kind (and of control
+// characters) one space, none at the ends; upper case.
+QString FormaNume(const QString& nume);
+// Two names a reader cannot tell apart.
+inline bool AcelasiNume(const QString& a, const QString& b) { return FormaNume(a) == FormaNume(b); }
+
 // The persons of a file by their personal code. The rows of one code are
 // one person (his contracts, his companies) and the file writes him once;
 // two persons typed with one code would be made one, so a code met again
@@ -64,12 +82,39 @@ public:
     // The code's file form, the key the person's rows are joined by; empty
     // when the row cannot be written, `motiv` saying why: the code's own
     // fault, or the person met first with it ("CNP-ul ... este si al lui
-    // POP ION, cu alt nume"). Names are compared composed, their blanks and
-    // letter case aside.
+    // POP ION, cu alt nume"). Names are compared by FormaNume.
     QString Cheie(const QString& cnp, const QString& nume, QString& motiv);
 
 private:
-    QHash<QString, QString> primii_;  // code -> the first name met, as a message shows it
+    struct Primul {
+        QString forma, aratat;  // the first name met: compared, as a message shows it
+    };
+    QHash<QString, Primul> primii_;  // by code
+};
+
+// A marca as a file writes it where it is a number: composed, the blanks at
+// its ends off, its leading zeros off ("007" and " 7" are 7).
+QString MarcaInFisier(const QString& marca);
+// Why the marca cannot be written as a number ("lipseste", "poate avea doar
+// cifre"); empty when it can.
+QString MotivMarca(const QString& marca);
+
+// The persons of a file by their marca as the file writes it. The personal
+// table keeps "7", "007" and " 7" as three persons' marcas; a file that
+// writes each as 7 would make them one, so a marca met again in another
+// typing is refused, naming the person met first with it.
+class PersoaneDupaMarca {
+public:
+    // The marca's file form; empty when the row cannot be written, `motiv`
+    // saying why ("marca \"007\" se scrie 7, ca marca \"7\" a lui POP ION").
+    // `cine` names the row's person in a later refusal.
+    QString Cheie(const QString& marca, const QString& cine, QString& motiv);
+
+private:
+    struct Primul {
+        QString tastat, cine;
+    };
+    QHash<QString, Primul> primii_;  // by file form
 };
 
 // The values a file cannot take, a line each.
@@ -87,6 +132,7 @@ public:
     bool Verifica(const QString& cine, const QString& camp, const QString& valoare, const RegulaCamp& regula,
                   CodePage codePage = CodePage::Windows1250);
     bool Gol() const { return linii_.isEmpty(); }
+    const QStringList& Linii() const { return linii_; }
     // Raises ValoriRefuzate with the header and the lines (the first
     // twenty, then how many more) when there is any.
     void Ridica(const QString& antet) const;

@@ -118,7 +118,15 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
     dbg->SetColumns({TColumn{QStringLiteral("nume"), QString(), 170}});
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     dbg->setMinimumWidth(200);
-    layout->addWidget(dbg, 1);
+    // Under the list, who administers the program besides the rows it shows.
+    auto* stanga = new QVBoxLayout;
+    stanga->addWidget(dbg, 1);
+    Administratori = new QLabel(this);
+    Administratori->setObjectName(QStringLiteral("Administratori"));
+    Administratori->setWordWrap(true);
+    Administratori->setTextFormat(Qt::PlainText);
+    stanga->addWidget(Administratori);
+    layout->addLayout(stanga, 1);
 
     panel = new QWidget(this);
     auto* p = new QVBoxLayout(panel);
@@ -180,7 +188,57 @@ void TfUtilizatori::FormShow()
 {
     TDialogKelbo::FormShow();
     panel->hide();
+    // The users as the server holds them now: the window, made before the
+    // company was chosen, has not read them yet (or read them long ago).
+    TZTable* t = dm->tUtilizatori;
+    if (t->Active())
+        t->Refresh();
+    else
+        t->Open();
+    ArataAdministratorii();
     dbg->setFocus();
+}
+
+void TfUtilizatori::ArataAdministratorii()
+{
+    // The logins of this database that are administrators by the rule the
+    // program reads rights with: a row with the right, or no row at all;
+    // and the user the window runs as, whatever he is. Quietly: a list that
+    // cannot be read now keeps what it said (an error being told already).
+    TPgResult r;
+    try {
+        r = dm->db->Execute(QStringLiteral(
+            "select r.rolname::text, r.rolname = session_user, u.id is not null, r.rolsuper "
+            "from pg_catalog.pg_roles r left join public.utilizatori u on u.nume = r.rolname::text "
+            "where r.rolname = session_user or (r.rolcanlogin and not r.rolsuper "
+            "and pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') "
+            "and coalesce(u.administrare, u.id is null) and not coalesce(u.guest, false)) "
+            "order by 1"));
+    } catch (const Exception&) {
+        return;
+    }
+    QString eu;
+    QStringList altii;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const QString nume = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        const bool listat = PQgetvalue(r.get(), i, 2)[0] == 't';
+        if (PQgetvalue(r.get(), i, 1)[0] != 't') {
+            altii << (listat ? nume : nume + QStringLiteral(" (fara rand in lista)"));
+            continue;
+        }
+        if (listat)
+            continue;
+        eu = PQgetvalue(r.get(), i, 3)[0] == 't'
+                 ? QStringLiteral("Lucrati ca %1, administrator al serverului de baze de date: nu apare in lista, "
+                                  "are toate drepturile.\n")
+                       .arg(nume)
+                 : QStringLiteral("Lucrati ca %1, care nu apare in lista: un utilizator al bazei de date fara rand "
+                                  "in lista are drepturile unui administrator.\n")
+                       .arg(nume);
+    }
+    Administratori->setText(eu + (altii.isEmpty() ? QStringLiteral("Nu mai este alt administrator al programului.")
+                                                  : QStringLiteral("Alti administratori ai programului: %1.")
+                                                        .arg(altii.join(QStringLiteral(", ")))));
 }
 
 void TfUtilizatori::FormClose(TCloseAction& action)
@@ -263,6 +321,7 @@ void TfUtilizatori::dbgKeyDown(int& key, int)
         // The role and its row go together.
         utilizatorAplicatie("sterge", t->FieldByName(QStringLiteral("nume")).AsString(), std::nullopt, nullptr);
         t->Refresh();
+        ArataAdministratorii();
         break;
     }
     default:
@@ -394,5 +453,6 @@ void TfUtilizatori::AscundePanoul()
     parola->setEnabled(true);
     reparola->setEnabled(true);
     SetCaption(QString::fromLatin1(kTitlu));
+    ArataAdministratorii();
     dbg->setFocus();
 }

@@ -16,6 +16,7 @@
 inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
 inline constexpr char OwnerRole[] = "kelbo_owner";
 
+class QLabel;
 class QuenorGrid;
 class QWidget;
 class TDBCheckBox;
@@ -38,6 +39,10 @@ public:
     TDBCheckBox* DBCheckBox1;  // Vizitator
     TQuenorButton* jx1;          // "&De acord (F12)"
     TQuenorButton* JvXPButton1;  // "Re&nunta"
+    // Under the list: why the user the window runs as is not in it (a login
+    // without a row, or the server's administrator), and the program's
+    // other administrators.
+    QLabel* Administratori;
 
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
@@ -52,6 +57,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void ArataAdministratorii();
     bool EsteUtilizatorulCurent();
     bool NumeSiParolaBune(bool cuParola);
     void AscundePanoul();

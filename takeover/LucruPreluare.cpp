@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Legare.h"
 #include "shell/StareFirma.h"
 #include "shell/udm.h"
 
@@ -26,7 +27,14 @@ bool ConfirmaReconstruirea(const QString& intrebare)
 
 void AnuntaNereusita(const std::exception& e)
 {
-    Anunta(QStringLiteral("Preluarea nu s-a facut: %1\nDatele firmei au ramas neschimbate.").arg(QString::fromUtf8(e.what())));
+    // The company moved meanwhile (another workstation's month change):
+    // the workstation follows it, so that the next try works from here.
+    const bool mutata = UrmeazaLunaFirmei();
+    Anunta(QStringLiteral("Preluarea nu s-a facut: %1\nDatele firmei au ramas neschimbate.").arg(QString::fromUtf8(e.what())) +
+           (mutata ? QStringLiteral("\nAcest calculator lucreaza de acum in luna %1 %2.")
+                         .arg(dm->NumeLuna[size_t(dm->LunaCurenta)])
+                         .arg(dm->AnulCurent)
+                   : QString()));
 }
 
 void Anunta(const QString& text) { MessageBox(text, QStringLiteral("ATENTIE!"), MB_OK); }
@@ -56,7 +64,19 @@ QString Tabel(const QString& tabel) { return Ghilimele(Schema()) + u'.' + Ghilim
 
 TZConnection& Db() { return *dm->db; }
 
-void IncepeReconstruirea() { IncepeSchimbareaFirmei(Db(), Schema(), 5000); }
+void IncepeReconstruirea()
+{
+    // The rebuild reads the workstation's month: a company another
+    // workstation has moved since is not rebuilt in the month it left.
+    const PerioadaFirmei p = IncepeSchimbareaFirmei(Db(), Schema(), 5000);
+    if (p.luna != dm->LunaCurenta || p.anul != dm->AnulCurent)
+        throw std::runtime_error(QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
+                                                "%1 %2.")
+                                     .arg(p.luna >= 1 && p.luna <= 12 ? dm->NumeLuna[size_t(p.luna)]
+                                                                      : QString::number(p.luna))
+                                     .arg(p.anul)
+                                     .toStdString());
+}
 
 QVariant Rezultat::Valoare(size_t rand, const QString& coloana) const
 {

@@ -24,7 +24,9 @@ bool Confirma(const QString& intrebare);
 // The two questions before a rebuild that wipes the company's personnel:
 // `intrebare`, then "Se vor sterge datele din schema curenta !!!".
 bool ConfirmaReconstruirea(const QString& intrebare);
-// A rebuild undone: why, and that the company's rows are as they were.
+// A rebuild undone: why, and that the company's rows are as they were;
+// when another workstation moved the company's month meanwhile, the
+// workstation follows it (and says so).
 void AnuntaNereusita(const std::exception& e);
 // Tells under "ATENTIE!" with an OK button.
 void Anunta(const QString& text);
@@ -79,7 +81,8 @@ private:
 // Inside a rebuild's transaction, before it deletes anything: the company
 // for this run alone (its tables held once the writes of other
 // workstations under way have ended, every later write refused once the
-// rebuild is saved); raises EFirmaOcupata when another workstation keeps it.
+// rebuild is saved); raises EFirmaOcupata when another workstation keeps it,
+// and refuses a company another workstation has moved to another month.
 void IncepeReconstruirea();
 
 // The company's automatic backup before a rebuild wipes its rows, where the

@@ -4,13 +4,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/PgText.h"
-#include "platform/files/DbfTable.h"
+#include "shell/FisiereIesire.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -303,69 +304,30 @@ QString CaleOreDbf() { return QDir::current().filePath(QStringLiteral("Data/ore.
 
 int ExportaOre(const QString& cale)
 {
-    struct Rand {
-        qint64 marca;
-        Currency t31;
-        QString nume, prenume;
-    };
     const TPgResult r = dm->db->ExecuteParams(
         sql("select marca, coalesce(total_lucrate, 0), suplimneplatite_, nume, prenume from :schema.prezenta "
             "where luna = $1 and anul = $2 order by nume, prenume, id"),
         {numar(dm->LunaCurenta), numar(dm->AnulCurent)});
-    // Every row is checked before anything is written.
-    std::vector<Rand> randuri;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-        const QString marca = text(r, i, 0).trimmed();
-        bool ok = false;
-        const qint64 m = marca.toLongLong(&ok);
-        if (!ok)
-            throw Exception(QStringLiteral("Marca \"%1\" a salariatului %2 %3 nu este un numar intreg. Fisierul "
-                                           "ore.dbf nu a fost modificat.")
-                                .arg(marca, text(r, i, 3), text(r, i, 4)));
-        randuri.push_back({m, Currency(intreg(r, i, 1)) + bani(r, i, 2), text(r, i, 3), text(r, i, 4)});
-    }
-
-    TDbfTable nou;
-    const QString temporar = cale + QStringLiteral(".nou");
-    nou.SetFilePath(temporar);
-    TDbfTable vechi;
-    vechi.SetFilePath(cale);
-    if (vechi.Exists())
-        nou.CopyFrom(vechi.FilePath());
-    else
-        nou.CreateTable({{QStringLiteral("MARCA"), 'N', 10, 0}, {QStringLiteral("T31"), 'N', 12, 2}, {QStringLiteral("NUME"), 'C', 40, 0},
-                         {QStringLiteral("PRENUME"), 'C', 40, 0}});
-    try {
-        nou.Open();
-        nou.EmptyTable();
-        for (const Rand& rand : randuri) {
-            try {
-                nou.Append();
-                nou.FieldByName(QStringLiteral("marca")).SetAsLargeInt(rand.marca);
-                nou.FieldByName(QStringLiteral("t31")).SetAsCurrency(rand.t31);
-                nou.FieldByName(QStringLiteral("nume")).SetAsString(rand.nume);
-                nou.FieldByName(QStringLiteral("prenume")).SetAsString(rand.prenume);
-                nou.Post();
-            } catch (const Exception& e) {
-                throw Exception(QStringLiteral("Salariatul %1 %2 (marca %3) nu poate fi scris in ore.dbf: %4\nFisierul "
-                                               "ore.dbf nu a fost modificat.")
-                                    .arg(rand.nume, rand.prenume)
-                                    .arg(rand.marca)
-                                    .arg(e.Message));
-            }
-        }
-        nou.Close();
-    } catch (...) {
-        nou.Close();
-        QFile::remove(temporar);
-        throw;
-    }
-    const QString tinta = vechi.Exists() ? vechi.FilePath() : cale;
-    if (std::rename(QFile::encodeName(temporar).constData(), QFile::encodeName(tinta).constData()) != 0) {
-        QFile::remove(temporar);
-        throw Exception(QStringLiteral("Fisierul %1 nu a putut fi inlocuit.").arg(tinta));
-    }
-    return int(randuri.size());
+    // The outside program's own file keeps its fields and widths; a missing
+    // one gets the usual fields. The marca is the person's number, the
+    // hours an amount no row has below zero.
+    FisierDbf f;
+    f.nume = QFileInfo(cale).fileName();
+    f.structuraDin = cale;
+    f.campuri = {{QStringLiteral("MARCA"), 'N', 10, 0}, {QStringLiteral("T31"), 'N', 12, 2},
+                 {QStringLiteral("NUME"), 'C', 40, 0}, {QStringLiteral("PRENUME"), 'C', 40, 0}};
+    RegulaCamp ore;
+    ore.fel = FelCamp::Suma;
+    f.reguli.insert(QStringLiteral("T31"), ore);
+    f.persoaneDupaCnp = false;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        f.inregistrari.push_back({{QStringLiteral("marca"), text(r, i, 0)},
+                                  {QStringLiteral("t31"), (Currency(intreg(r, i, 1)) + bani(r, i, 2)).ToString(2)},
+                                  {QStringLiteral("nume"), text(r, i, 3)},
+                                  {QStringLiteral("prenume"), text(r, i, 4)}});
+    ScrieFisiereDbf(QFileInfo(cale).absolutePath(), {f}, {},
+                    QStringLiteral("Fisierul %1 nu a fost modificat. Valori care nu pot intra in el:").arg(f.nume));
+    return int(f.inregistrari.size());
 }
 
 }  // namespace timesheet

@@ -49,12 +49,16 @@ int CalculeazaTichete(const QList<int>& randuri, bool trelmax, bool zabrel);
 QList<int> RanduriAfisate(TDataSet* ds);
 
 // Writes one record per attendance row of the current month (every section)
-// into the dBase file at `cale`: marca, t31 (hours worked plus unpaid
-// overtime), nume, prenume. Every row is checked first; the records go to a
-// temporary copy of the file (same fields and widths), which then replaces
-// it, so a refused row leaves the old file whole. A missing file is created
-// with the usual fields. Raises a message naming the row when one cannot be
-// written. The number of records written.
+// into the dBase file at `cale`, through the dBase writer of the files for
+// other programs: marca (the person's number, as a whole number), t31
+// (hours worked plus unpaid overtime), nume, prenume. The file keeps its
+// fields and widths (a missing one is created with the usual fields). Every
+// value is judged first: a marca that is not digits, or that comes out as
+// another person's number ("007" beside "7"), a name missing or holding
+// what the file cannot ("lipseste", an invisible character, a tab, a letter
+// Windows-1250 lacks), hours below zero or too wide stop the writing naming
+// person and field, and the old file stays whole. The number of records
+// written.
 int ExportaOre(const QString& cale);
 // ".\Data\ore.dbf" under the working folder.
 QString CaleOreDbf();

@@ -2,7 +2,10 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleOptionFrame>
 #include <QThread>
 #include <clocale>
 #include <cstdio>
@@ -28,7 +31,50 @@ int& oneHeap(int& argc)
     return argc;
 }
 
+// The platform's style, with one rule of the program's: an edit box the
+// clerk cannot type in is drawn on the grey of a disabled one instead of the
+// white of a field to fill. A box says so itself (kReadOnlyLook) when it may become
+// writable under its own rules (a field over a dataset); any other is
+// judged by its read-only setting.
+class ReadOnlyLookStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelLineEdit && widget && LooksReadOnly(*widget)) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+                QStyleOptionFrame grey(*frame);
+                grey.palette.setColor(QPalette::Base, ReadOnlyBase(frame->palette));
+                QProxyStyle::drawPrimitive(element, &grey, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static bool LooksReadOnly(const QWidget& widget)
+    {
+        if (const QVariant said = widget.property(kReadOnlyLook); said.isValid())
+            return said.toBool();
+        const auto* edit = qobject_cast<const QLineEdit*>(&widget);
+        return edit && edit->isReadOnly();
+    }
+};
+
 }  // namespace
+
+const char* const kReadOnlyLook = "kelboReadOnlyLook";
+
+QColor ReadOnlyBase(const QPalette& palette)
+{
+    // The windows' own colour may be the white of the fields (a setting).
+    const QColor alb = palette.color(QPalette::Active, QPalette::Base);
+    const QColor gri = palette.color(QPalette::Disabled, QPalette::Base);
+    return gri != alb ? gri : alb.darker(108);
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(oneHeap(argc), argv)
 {
@@ -37,6 +83,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(oneHeap(argc),
     std::setlocale(LC_NUMERIC, "C");
     Application = this;
     Title = applicationName();
+    setStyle(new ReadOnlyLookStyle(style()->name()));
 }
 
 TApplication::~TApplication()

@@ -10,6 +10,8 @@
 #include "platform/core/Component.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -72,6 +74,16 @@ GuardedSlot<F> Guarded(F f)
 {
     return GuardedSlot<F>(std::move(f));
 }
+
+// The property of an edit box that says whether it looks read-only (drawn
+// on ReadOnlyBase): set by a box whose read-only setting is not what the
+// clerk may do (a field over a dataset, writable once typing puts the
+// dataset into edit); a box without it looks as its read-only setting says.
+extern const char* const kReadOnlyLook;
+// The background of an edit box the clerk cannot type in: the grey of a
+// disabled box of that palette (a shade darker than its white when the two
+// are one).
+QColor ReadOnlyBase(const QPalette& palette);
 
 // The one application object, set while it exists.
 extern TApplication* Application;

@@ -16,8 +16,10 @@ namespace {
 
 #define KELBO_LIBPQ_FUNCTIONS(X)                                                                                     \
     X(PQbackendPID)                                                                                                  \
+    X(PQcancel)                                                                                                      \
     X(PQclear)                                                                                                       \
     X(PQcmdTuples)                                                                                                   \
+    X(PQconsumeInput)                                                                                                \
     X(PQconnectdb)                                                                                                   \
     X(PQconnectdbParams)                                                                                             \
     X(PQencryptPasswordConn)                                                                                         \
@@ -33,14 +35,17 @@ namespace {
     X(PQfname)                                                                                                       \
     X(PQfnumber)                                                                                                     \
     X(PQfreemem)                                                                                                     \
+    X(PQfreeCancel)                                                                                                  \
     X(PQftable)                                                                                                      \
     X(PQftablecol)                                                                                                   \
     X(PQftype)                                                                                                       \
+    X(PQgetCancel)                                                                                                   \
     X(PQgetCopyData)                                                                                                 \
     X(PQgetResult)                                                                                                   \
     X(PQgetisnull)                                                                                                   \
     X(PQgetlength)                                                                                                   \
     X(PQgetvalue)                                                                                                    \
+    X(PQisBusy)                                                                                                      \
     X(PQnfields)                                                                                                     \
     X(PQntuples)                                                                                                     \
     X(PQparameterStatus)                                                                                             \
@@ -54,6 +59,7 @@ namespace {
     X(PQsendQuery)                                                                                                   \
     X(PQsendQueryParams)                                                                                             \
     X(PQsetNoticeProcessor)                                                                                          \
+    X(PQsocket)                                                                                                      \
     X(PQstatus)                                                                                                      \
     X(PQtransactionStatus)                                                                                           \
     X(PQunescapeBytea)
@@ -97,6 +103,8 @@ extern "C" {
 
 int PQbackendPID(const PGconn* conn) { return Api().PQbackendPID(conn); }
 
+int PQcancel(PGcancel* cancel, char* errbuf, int errbufsize) { return Api().PQcancel(cancel, errbuf, errbufsize); }
+
 // Freeing nothing loads nothing.
 void PQclear(PGresult* res)
 {
@@ -105,6 +113,8 @@ void PQclear(PGresult* res)
 }
 
 char* PQcmdTuples(PGresult* res) { return Api().PQcmdTuples(res); }
+
+int PQconsumeInput(PGconn* conn) { return Api().PQconsumeInput(conn); }
 
 PGconn* PQconnectdb(const char* conninfo) { return Api().PQconnectdb(conninfo); }
 
@@ -158,11 +168,19 @@ int PQfnumber(const PGresult* res, const char* field_name) { return Api().PQfnum
 
 void PQfreemem(void* ptr) { Api().PQfreemem(ptr); }
 
+void PQfreeCancel(PGcancel* cancel)
+{
+    if (cancel)
+        Api().PQfreeCancel(cancel);
+}
+
 Oid PQftable(const PGresult* res, int field_num) { return Api().PQftable(res, field_num); }
 
 int PQftablecol(const PGresult* res, int field_num) { return Api().PQftablecol(res, field_num); }
 
 Oid PQftype(const PGresult* res, int field_num) { return Api().PQftype(res, field_num); }
+
+PGcancel* PQgetCancel(PGconn* conn) { return Api().PQgetCancel(conn); }
 
 int PQgetCopyData(PGconn* conn, char** buffer, int async) { return Api().PQgetCopyData(conn, buffer, async); }
 
@@ -173,6 +191,8 @@ int PQgetisnull(const PGresult* res, int tup_num, int field_num) { return Api().
 int PQgetlength(const PGresult* res, int tup_num, int field_num) { return Api().PQgetlength(res, tup_num, field_num); }
 
 char* PQgetvalue(const PGresult* res, int tup_num, int field_num) { return Api().PQgetvalue(res, tup_num, field_num); }
+
+int PQisBusy(PGconn* conn) { return Api().PQisBusy(conn); }
 
 int PQnfields(const PGresult* res) { return Api().PQnfields(res); }
 
@@ -214,6 +234,8 @@ PQnoticeProcessor PQsetNoticeProcessor(PGconn* conn, PQnoticeProcessor proc, voi
 {
     return Api().PQsetNoticeProcessor(conn, proc, arg);
 }
+
+int PQsocket(const PGconn* conn) { return Api().PQsocket(conn); }
 
 ConnStatusType PQstatus(const PGconn* conn) { return Api().PQstatus(conn); }
 

@@ -1,9 +1,13 @@
 #include "platform/db/ZConnection.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <poll.h>
 
 namespace {
 
@@ -37,6 +41,14 @@ const char* const kLostTransaction = "Legatura cu serverul de baze de date s-a i
 const char* const kLostNotRestored = "Legatura cu serverul de baze de date s-a intrerupt si nu a putut fi refacuta. "
                                      "Reluati operatia cand serverul este din nou disponibil!";
 const char* const kConnectionFailure = "08006";
+const char* const kStatementOut = "Programul asteapta inca raspunsul serverului la alta operatie. Reluati dupa ce se "
+                                  "termina!";
+// SQLSTATE of a statement cancelled on the server.
+const char* const kCancelled = "57014";
+// How often a wait shown is told to go on.
+constexpr int kWaitStepMs = 50;
+
+std::atomic<int> statementsWaiting{0};
 
 [[noreturn]] void connectionLost(const QString& message)
 {
@@ -76,7 +88,8 @@ bool failed(PGresult* r)
 // rest after an error. The last result, or the error; null when the script
 // could not be sent or the connection broke before its end.
 PGresult* runPipeline(PGconn* conn, const std::vector<QByteArray>& texts,
-                      const std::vector<std::vector<const char*>>& values)
+                      const std::vector<std::vector<const char*>>& values,
+                      const std::function<PGresult*(PGconn*)>& nextResult)
 {
     if (!PQenterPipelineMode(conn))
         return nullptr;
@@ -90,7 +103,7 @@ PGresult* runPipeline(PGconn* conn, const std::vector<QByteArray>& texts,
     PGresult* kept = nullptr;
     bool error = false, ended = false;
     while (synced && !ended) {
-        PGresult* r = PQgetResult(conn);
+        PGresult* r = nextResult(conn);
         if (!r) {
             // Between two statements' results; a broken connection ends it.
             if (PQstatus(conn) == CONNECTION_BAD)
@@ -148,6 +161,9 @@ std::optional<QByteArray> constantDefaultOf(const QString& expr)
 }
 
 }  // namespace
+
+const char* const kAsteptareAbandonata = "Ati renuntat sa asteptati celalalt calculator. Operatia nu a fost "
+                                         "efectuata, reluati-o cand acesta termina!";
 
 int RowsAffectedOf(const TPgResult& result)
 {
@@ -283,6 +299,13 @@ void TZConnection::SetSessionParameter(const QString& name, const QString& value
         session_.emplace_back(name, value);
 }
 
+void TZConnection::SetSessionParameters(const std::vector<std::pair<QString, QString>>& parameters)
+{
+    session_ = parameters;
+    for (const auto& [name, value] : parameters)
+        SetSessionParameter(name, value);
+}
+
 void TZConnection::CloseHandle()
 {
     if (conn_) {
@@ -325,6 +348,123 @@ PGconn* TZConnection::RequireConnection()
     return conn_;
 }
 
+// A statement out to the server, from its sending to its last result.
+// Past the moment, its wait is shown (Wait) and may be given up.
+class TZConnection::Outstanding {
+public:
+    explicit Outstanding(TZConnection& connection) : connection_(connection), wait_(connection.Wait)
+    {
+        if (connection_.outstanding_)
+            throw EZSQLException(QString::fromLatin1(kStatementOut));
+        connection_.outstanding_ = this;
+        connection_.givenUp_ = false;
+        since_.start();
+    }
+    ~Outstanding()
+    {
+        connection_.outstanding_ = nullptr;
+        if (!shown_)
+            return;
+        --statementsWaiting;
+        try {
+            wait_->End();
+        } catch (...) {
+        }
+    }
+    Outstanding(const Outstanding&) = delete;
+    Outstanding& operator=(const Outstanding&) = delete;
+
+    // How long the next look at the socket may block: to the end of the
+    // moment, then a step of the wait shown; without a Wait, until the
+    // answer comes.
+    int Slice() const
+    {
+        if (!wait_)
+            return -1;
+        if (!shown_)
+            return int(std::max<qint64>(1, connection_.WaitMomentMs - since_.elapsed()));
+        return kWaitStepMs;
+    }
+
+    // The wait past its moment: shown, told to go on, given up when the
+    // user says so (the statement cancelled on the server, its answer then
+    // waited for).
+    void Step(PGconn* conn)
+    {
+        if (!wait_ || givenUp_ || since_.elapsed() < connection_.WaitMomentMs ||
+            (shown_ && step_.elapsed() < kWaitStepMs))
+            return;
+        step_.start();
+        try {
+            if (!shown_) {
+                shown_ = true;
+                ++statementsWaiting;
+                wait_->Begin(PQbackendPID(conn));
+            }
+            if (wait_->Continue())
+                return;
+        } catch (...) {
+            return;  // what the wait shows failed: the statement is still waited for
+        }
+        givenUp_ = true;
+        connection_.givenUp_ = true;
+        if (PGcancel* cancel = PQgetCancel(conn)) {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+        }
+    }
+
+private:
+    TZConnection& connection_;
+    std::shared_ptr<TServerWait> wait_;
+    QElapsedTimer since_, step_;
+    bool shown_ = false;
+    bool givenUp_ = false;
+};
+
+bool TZConnection::StatementWaiting() { return statementsWaiting > 0; }
+
+bool TZConnection::Await(PGconn* conn, bool copyData)
+{
+    for (;;) {
+        if (!copyData && !PQisBusy(conn))
+            return true;
+        pollfd socket{PQsocket(conn), POLLIN, 0};
+        if (socket.fd < 0)
+            return false;
+        const int ready = ::poll(&socket, 1, outstanding_ ? outstanding_->Slice() : -1);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && !PQconsumeInput(conn))
+            return false;  // the connection failed: the next result says so
+        if (outstanding_)
+            outstanding_->Step(conn);
+        if (ready > 0 && copyData)
+            return true;
+    }
+}
+
+PGresult* TZConnection::NextResult(PGconn* conn)
+{
+    Await(conn, false);
+    return PQgetResult(conn);
+}
+
+PGresult* TZConnection::LastResult(PGconn* conn)
+{
+    PGresult* last = nullptr;
+    while (PGresult* r = NextResult(conn)) {
+        PQclear(last);
+        last = r;
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH ||
+            PQstatus(conn) == CONNECTION_BAD)
+            break;
+    }
+    return last;
+}
+
 TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send, bool again)
 {
     PGconn* conn = RequireConnection();
@@ -333,6 +473,7 @@ TPgResult TZConnection::Run(const std::function<PGresult*(PGconn*)>& send, bool 
         PGresult* raw = nullptr;
         {
             StatementCursor cursor;
+            const Outstanding out(*this);
             raw = send(conn);
         }
         if (PQstatus(conn) == CONNECTION_BAD && failed(raw)) {
@@ -399,6 +540,8 @@ TPgResult TZConnection::Checked(PGresult* raw)
         const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
         const QString message = trimmedMessage(PQresultErrorMessage(raw));
         const QString sqlState = QString::fromLatin1(state ? state : "");
+        if (givenUp_ && sqlState == QLatin1String(kCancelled))
+            throw EZSQLException(QString::fromLatin1(kAsteptareAbandonata), sqlState);
         // A server going down answers the statement with its own words.
         if (EsteLegaturaPierduta(state ? QString() : message, sqlState))
             throw EConnectionLost(QString::fromLatin1(kServerIndisponibil), sqlState);
@@ -422,7 +565,8 @@ TPgResult TZConnection::Checked(PGresult* raw)
 TPgResult TZConnection::Execute(const QString& sql)
 {
     const QByteArray text = withoutNul(sql.toUtf8());
-    return Run([&text](PGconn* conn) { return PQexec(conn, text.constData()); }, !controlsTransaction(sql));
+    return Run([&](PGconn* conn) { return PQsendQuery(conn, text.constData()) ? LastResult(conn) : nullptr; },
+               !controlsTransaction(sql));
 }
 
 TPgResult TZConnection::ExecuteParams(const QString& sql, const TPgParams& params)
@@ -431,8 +575,10 @@ TPgResult TZConnection::ExecuteParams(const QString& sql, const TPgParams& param
     const std::vector<const char*> values = checkedValues(params);
     return Run(
         [&](PGconn* conn) {
-            return PQexecParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr,
-                                0);
+            return PQsendQueryParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                                     nullptr, 0)
+                       ? LastResult(conn)
+                       : nullptr;
         },
         true);
 }
@@ -452,14 +598,18 @@ TPgRows TZConnection::ExecuteTable(const QString& sqlName)
             return nullptr;
         PGresult* kept = nullptr;
         bool error = false, ended = false;
-        while (PGresult* r = PQgetResult(conn)) {
+        while (PGresult* r = NextResult(conn)) {
             const ExecStatusType status = PQresultStatus(r);
             ended = ended || (kept && !error && status == PGRES_COMMAND_OK);
             if (status == PGRES_COPY_OUT) {
                 PQclear(r);
                 char* line = nullptr;
-                int n;
-                while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
+                for (;;) {
+                    const int n = PQgetCopyData(conn, &line, 1);
+                    if (n == 0 && Await(conn, true))
+                        continue;
+                    if (n <= 0)
+                        break;
                     if (rows && !malformed)
                         malformed = !rows->AddLine(line, n);
                     PQfreemem(line);
@@ -503,7 +653,9 @@ TPgResult TZConnection::ExecuteScript(const std::vector<TPgStatement>& statement
     bool again = true;
     for (const TPgStatement& s : statements)
         again = again && !controlsTransaction(s.sql);
-    return Run([&](PGconn* conn) { return runPipeline(conn, texts, values); }, again);
+    return Run([&](PGconn* conn) {
+        return runPipeline(conn, texts, values, [this](PGconn* c) { return NextResult(c); });
+    }, again);
 }
 
 int TZConnection::ExecuteDirect(const QString& sql) { return RowsAffectedOf(Execute(sql)); }
@@ -653,7 +805,11 @@ TCopyIn::TCopyIn(TZConnection& connection, const QString& copySql)
 {
     const QByteArray text = withoutNul(copySql.toUtf8());
     const bool inTransaction = connection_.InTransaction();
-    PGresult* r = PQexec(conn_, text.constData());
+    PGresult* r = nullptr;
+    {
+        const TZConnection::Outstanding out(connection_);
+        r = PQsendQuery(conn_, text.constData()) ? connection_.LastResult(conn_) : nullptr;
+    }
     if (PQresultStatus(r) == PGRES_COPY_IN) {
         PQclear(r);
         open_ = true;
@@ -684,9 +840,12 @@ void TCopyIn::Failed()
     open_ = false;
     const bool inTransaction = connection_.InTransaction();
     PGresult* last = nullptr;
-    while (PGresult* r = PQgetResult(conn_)) {
-        PQclear(last);
-        last = r;
+    {
+        const TZConnection::Outstanding out(connection_);
+        while (PGresult* r = connection_.NextResult(conn_)) {
+            PQclear(last);
+            last = r;
+        }
     }
     if (PQstatus(conn_) == CONNECTION_BAD) {
         PQclear(last);
@@ -732,10 +891,13 @@ qint64 TCopyIn::End()
     const bool inTransaction = connection_.InTransaction();
     // The COPY's own result: its row count, or the first refusal.
     PGresult* result = nullptr;
-    while (PGresult* r = PQgetResult(conn_)) {
-        if (!result || (PQresultStatus(result) == PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_COMMAND_OK))
-            std::swap(result, r);
-        PQclear(r);
+    {
+        const TZConnection::Outstanding out(connection_);
+        while (PGresult* r = connection_.NextResult(conn_)) {
+            if (!result || (PQresultStatus(result) == PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_COMMAND_OK))
+                std::swap(result, r);
+            PQclear(r);
+        }
     }
     if (PQstatus(conn_) == CONNECTION_BAD && failed(result)) {
         PQclear(result);

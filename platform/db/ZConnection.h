@@ -57,6 +57,26 @@ struct TTableInfo {
     const Column* ColumnByNumber(int number) const;
 };
 
+// What a program with windows does while a statement waits for the
+// server's answer longer than a moment (TZConnection::WaitMomentMs): it
+// keeps its windows painted, says what the statement waits for and lets the
+// user give the wait up. Begin comes once the moment has passed, with the
+// session's process on the server; then Continue, about twenty times a
+// second, until the answer comes; false gives the wait up: the statement is
+// cancelled on the server (nothing of it stays; a transaction it ran in is
+// left failed, for its owner to undo) and raises kAsteptareAbandonata.
+// End follows, whatever way the statement ended. None of them may raise.
+class TServerWait {
+public:
+    virtual ~TServerWait() = default;
+    virtual void Begin(int serverPid) = 0;
+    virtual bool Continue() = 0;
+    virtual void End() = 0;
+};
+
+// The refusal of a statement whose wait the user gave up.
+extern const char* const kAsteptareAbandonata;
+
 class TZConnection : public TComponent {
 public:
     explicit TZConnection(TComponent* owner = nullptr, const QString& name = QString());
@@ -93,6 +113,12 @@ public:
     // it: a session opened again after the connection broke gets it back
     // before any statement runs.
     void SetSessionParameter(const QString& name, const QString& value);
+    // The parameters kept, in the order they were first set; kept again as
+    // a whole (a change given up puts back those it found) and set on the
+    // session open now, where a parameter they do not name keeps its value.
+    // Kept even when setting them raises: a session opened again gets them.
+    std::vector<std::pair<QString, QString>> SessionParameters() const { return session_; }
+    void SetSessionParameters(const std::vector<std::pair<QString, QString>>& parameters);
 
     // Runs a script (several statements allowed); rows touched by the last.
     int ExecuteDirect(const QString& sql);
@@ -130,6 +156,16 @@ public:
     // transaction.
     std::function<bool(QString& message, bool own, bool again)> OnLockTimeout;
 
+    // What a wait for the server past WaitMomentMs shows (none: the
+    // statement is simply waited for). While one of its statements waits,
+    // the connection sends no other: one sent meanwhile (by a timer of the
+    // windows kept painted) is refused.
+    std::shared_ptr<TServerWait> Wait;
+    int WaitMomentMs = 500;
+    // Whether a statement of any connection waits past its moment now:
+    // work that would send statements (a timer's) is better left for later.
+    static bool StatementWaiting();
+
     // Runs inside the transaction of every post or delete that a dataset
     // applies through this connection, before its statements: raising
     // refuses the change (it is rolled back and the error reaches the
@@ -143,7 +179,15 @@ public:
 
 private:
     friend class TCopyIn;
+    class Outstanding;
     PGconn* RequireConnection();
+    // The next result of what was sent, waited for as Wait says; the last
+    // result of what was sent, as PQexec gives it.
+    PGresult* NextResult(PGconn* conn);
+    PGresult* LastResult(PGconn* conn);
+    // Waits until the answer is in (`copyData`: until more of COPY's rows
+    // came); false when the connection failed meanwhile.
+    bool Await(PGconn* conn, bool copyData);
     // Runs what `send` sends and checks its result; a connection that broke
     // under it is handled here.
     TPgResult Run(const std::function<PGresult*(PGconn*)>& send, bool again = false);
@@ -162,6 +206,10 @@ private:
     std::unordered_map<unsigned, std::shared_ptr<const TTableInfo>> tables_;
     std::vector<std::pair<QString, QString>> session_;
     bool transactionLost_ = false;
+    // The statement out now, and whether the user gave up the wait of the
+    // last one.
+    Outstanding* outstanding_ = nullptr;
+    bool givenUp_ = false;
     // The session broke under the program (not closed by it) and is not
     // open again yet.
     bool broken_ = false;

@@ -5,7 +5,9 @@
 // replace its target, those already replaced get their earlier file back
 // and the new ones are removed, so the folder keeps the earlier set whole.
 // An earlier file is never deleted before the new one exists: it is kept
-// under a second name (a hard link) until the whole set is in place.
+// under a second name (a hard link) until the whole set is in place. It
+// writes the bytes it is given: the program's writers of such files, which
+// judge every value by its field first, stand above it (shell).
 //
 // The files get the mode any new file of the user gets (0666 less the
 // umask), as another account or a shared folder expects. A temporary file,

@@ -1,6 +1,7 @@
 #include "platform/ui/Actions.h"
 
 #include "platform/core/Application.h"
+#include "platform/db/ZConnection.h"
 
 #include <QShortcut>
 #include <QTimer>
@@ -9,7 +10,10 @@
 TTimer::TTimer(TComponent* owner, const QString& name) : TComponent(owner, name), timer_(new QTimer(this))
 {
     QObject::connect(timer_, &QTimer::timeout, this, Guarded([this] {
-        if (OnTimer)
+        // While a statement waits for the server with the windows kept
+        // painted, the tick is left for the next one: its work may need the
+        // connection.
+        if (OnTimer && !TZConnection::StatementWaiting())
             OnTimer();
     }));
 }

@@ -233,7 +233,10 @@ TDBEdit::TDBEdit(QWidget* parent, TComponent* owner, const QString& name)
 {
     setObjectName(name);
     setReadOnly(true);
-    link_.OnDataChange = [this] { showField(); };
+    link_.OnDataChange = [this] {
+        showLook();
+        showField();
+    };
     link_.OnEditingChange = [this] { editingChanged(); };
     link_.OnUpdateData = [this] { writeField(); };
     connect(this, &QLineEdit::textChanged, this, Guarded([this] {
@@ -257,8 +260,10 @@ QColor TDBEdit::Color() const { return palette().color(QPalette::Base); }
 
 void TDBEdit::SetColor(const QColor& color)
 {
+    // The colour of a box in use: a disabled one keeps the grey that says so.
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Active, QPalette::Base, color);
+    p.setColor(QPalette::Inactive, QPalette::Base, color);
     setPalette(p);
 }
 
@@ -282,8 +287,20 @@ void TDBEdit::showField()
 void TDBEdit::editingChanged()
 {
     setReadOnly(!link_.Editing());
+    showLook();
     if (!link_.Modified())
         showField();
+}
+
+void TDBEdit::showLook()
+{
+    // Typing puts a browsing dataset into edit: the box looks read-only only
+    // when nothing lets the clerk change the field.
+    const bool nemodificabil = !link_.CanModify();
+    if (property(kReadOnlyLook) != QVariant(nemodificabil)) {
+        setProperty(kReadOnlyLook, nemodificabil);
+        update();
+    }
 }
 
 void TDBEdit::writeField() { link_.Field()->SetText(text()); }
@@ -360,12 +377,11 @@ TDBMemo::TDBMemo(QWidget* parent, TComponent* owner, const QString& name)
 {
     setObjectName(name);
     setReadOnly(true);
-    link_.OnDataChange = [this] { showField(); };
-    link_.OnEditingChange = [this] {
-        setReadOnly(!link_.Editing());
-        if (!link_.Modified())
-            showField();
+    link_.OnDataChange = [this] {
+        showLook();
+        showField();
     };
+    link_.OnEditingChange = [this] { editingChanged(); };
     link_.OnUpdateData = [this] { link_.Field()->SetAsString(toPlainText()); };
     connect(this, &QPlainTextEdit::textChanged, this, Guarded([this] {
         if (!loading_)
@@ -378,7 +394,26 @@ TDBMemo::~TDBMemo() = default;
 void TDBMemo::SetReadOnly(bool value)
 {
     link_.ReadOnly = value;
+    editingChanged();
+}
+
+void TDBMemo::editingChanged()
+{
     setReadOnly(!link_.Editing());
+    showLook();
+    if (!link_.Modified())
+        showField();
+}
+
+// On the grey of an edit box the clerk cannot change.
+void TDBMemo::showLook()
+{
+    const QColor fond = link_.CanModify() ? palette().color(QPalette::Base) : ReadOnlyBase(palette());
+    if (viewport()->palette().color(QPalette::Base) == fond)
+        return;
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, fond);
+    viewport()->setPalette(p);
 }
 
 void TDBMemo::showField()

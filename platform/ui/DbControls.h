@@ -129,6 +129,8 @@ protected:
 private:
     void showField();
     void editingChanged();
+    // The look of a box the clerk may change, or of one he may not.
+    void showLook();
     void writeField();
 
     bool loading_ = false;
@@ -155,6 +157,8 @@ protected:
 
 private:
     void showField();
+    void editingChanged();
+    void showLook();
 
     bool loading_ = false;
 };

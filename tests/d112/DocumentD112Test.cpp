@@ -5,6 +5,7 @@
 
 #include "d112/DocumentD112.h"
 #include "d112/ValidareD112.h"
+#include "shell/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,11 +71,18 @@ TEST(DocumentD112, SeScrieInOrdineaAtributelorCuEscapari)
     EXPECT_TRUE(b1.nextSiblingElement().isNull());
     EXPECT_EQ(radacina.firstChildElement("asigurat"), asigurat);
 
+    // The document's text; the XML writer, which judges every value by its
+    // field, refuses the address's tab and line breaks and writes nothing.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile f(SalveazaDeclaratia(d, folder.path(), QStringLiteral("d112.xml")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray octeti = f.readAll();
+    try {
+        SalveazaDeclaratia(d, folder.path(), QStringLiteral("d112.xml"));
+        ADD_FAILURE() << "a tab in a value written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("angajatorul - campul adr: contine un tab")});
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("d112.xml"))));
+    const QByteArray octeti = QByteArray::fromStdString(d.Text());
     const QByteArray asteptat =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<declaratieUnica xmlns=\"urn:a\" xmlns:xsi=\"urn:b\" xsi:schemaLocation=\"urn:a D.xsd\" luna_r=\"12\" "

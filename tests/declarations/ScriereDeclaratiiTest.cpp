@@ -14,12 +14,16 @@
 
 namespace {
 
-QHash<QString, QString> Persoana(const QString& nume, const QString& tc = QStringLiteral("1"))
+QHash<QString, QString> Persoana(const QString& nume, const QString& tc = QStringLiteral("1"),
+                                 const QString& cnp = QStringLiteral("2800101123456"))
 {
     return {{QStringLiteral("ln"), QStringLiteral("10")}, {QStringLiteral("ad"), QStringLiteral("2012")},
-            {QStringLiteral("nume"), nume},             {QStringLiteral("cnp"), QStringLiteral("2800101123456")},
+            {QStringLiteral("nume"), nume},             {QStringLiteral("cnp"), cnp},
             {QStringLiteral("tc"), tc},                 {QStringLiteral("bc"), QStringLiteral("2100")}};
 }
+
+// BADEA ION, the person written before each case's.
+QHash<QString, QString> Badea() { return Persoana(QStringLiteral("BADEA ION"), QStringLiteral("1"), QStringLiteral("1790202123457")); }
 
 QStringList Intrari(const QString& folder)
 {
@@ -65,7 +69,7 @@ TEST(ScriereDeclaratii, EveryValueThatDoesNotFitItsFieldIsNamedAndNothingIsWritt
         testsupport::WriteFile(dir.filePath(QStringLiteral("cap1.dbf")), "old cap1");
         try {
             ScrieFisiereDbf(dir.path(), {{QStringLiteral("cap2.dbf"), StructuraCap2(), {{{QStringLiteral("den"), QStringLiteral("FIRMA")}}}},
-                                         {QStringLiteral("cap1.dbf"), StructuraCap1(), {Persoana(QStringLiteral("BADEA ION")), c.rand}}});
+                                         {QStringLiteral("cap1.dbf"), StructuraCap1(), {Badea(), c.rand}}});
             ADD_FAILURE() << c.ce << ": written";
         } catch (const ValoriRefuzate& e) {
             EXPECT_EQ(e.Linii, QStringList{c.linie}) << c.ce;

@@ -2,7 +2,8 @@
 // Folders of declaration files for the cumulation tests, written with the
 // shared layouts: A (two insured persons, houses CJ and B) and B (one
 // person, houses "cj" and AB, its cap1 month named LD); December 2012, tax
-// code 1234567.
+// code 1234567. Every person has his code and his names, as the files of a
+// payroll hold them.
 #include "fiscal/CumulDeclaratii.h"
 #include "shell/Declaratii.h"
 #include "shell/DeclaratiiSanatate.h"
@@ -57,9 +58,11 @@ struct Folder {
 inline Folder FolderA()
 {
     Folder f;
-    f.a3a = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("ALBU")}, {S("cnp"), S("1800101123456")}},
-             {{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("BADEA")}, {S("sdl"), S("21")}}};
-    f.a3b = {{{S("ln"), S("12")}, {S("numec"), S("ALBU ION")}}};
+    f.a3a = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("ALBU")}, {S("prenume"), S("ANA")},
+              {S("cnp"), S("1800101123456")}},
+             {{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("BADEA")}, {S("prenume"), S("ION")},
+              {S("cnp"), S("1790202123457")}, {S("sdl"), S("21")}}};
+    f.a3b = {{{S("ln"), S("12")}, {S("cnp"), S("1800101123456")}, {S("numec"), S("ALBU ION")}}};
     f.a3c = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("cf"), S("1234567")}, {S("rj"), S("J40")}, {S("rn"), S("1")},
               {S("ra"), S("2000")}, {S("cas_asig"), S("CJ")}, {S("sdla"), S("1000")}, {S("svta"), S("100")},
               {S("sdl_asig"), S("200")}, {S("svt_asig"), S("20")}, {S("nrep"), S("POP")}, {S("prep"), S("ION")}},
@@ -70,14 +73,16 @@ inline Folder FolderA()
             {S("faambp"), S("5000")},   {S("caz_g1"), S("1")},     {S("fn_g1"), S("300")},
             {S("tot_sum"), S("300")},   {S("tot_anter"), S("40")}, {S("tot_cuant_"), S("50")},
             {S("data_lichi"), S("2012-12-05")}};
-    f.a2 = {{{S("ln"), S("12")}, {S("den_ang"), S("FIRMA A")}, {S("nume_asig"), S("ALBU ANA")}, {S("fn"), S("300")}}};
+    f.a2 = {{{S("ln"), S("12")}, {S("den_ang"), S("FIRMA A")}, {S("nume_asig"), S("ALBU ANA")},
+             {S("cnp"), S("2800101123456")}, {S("fn"), S("300")}}};
     f.a11 = {{{S("an"), S("2012")}, {S("ln"), S("12")}, {S("nume"), S("ALBU ANA")}, {S("cnp"), S("2800101123456")},
               {S("tv"), S("3000")}}};
     f.a12 = {{S("an"), S("2012")}, {S("ln"), S("12")},       {S("den"), S("FIRMA A")},   {S("nrm"), S("2.5")},
              {S("fsn"), S("10000")}, {S("fsd"), S("0")},     {S("fss"), S("0")},         {S("bass"), S("50")},
              {S("casan_cm"), S("100")}, {S("sumad"), S("7")}, {S("datorat"), S("0")}, {S("codcaen"), S("1111")},
              {S("pcambp"), S("0.5")}};
-    f.cap1 = {{{S("ln"), S("12")}, {S("ad"), S("2012")}, {S("nume"), S("ALBU ANA")}, {S("bc"), S("3000")}}};
+    f.cap1 = {{{S("ln"), S("12")}, {S("ad"), S("2012")}, {S("nume"), S("ALBU ANA")}, {S("cnp"), S("2800101123456")},
+               {S("bc"), S("3000")}}};
     f.cap2 = {{S("ld"), S("12")}, {S("ad"), S("2012")}, {S("den"), S("FIRMA A")}, {S("fs1"), S("10000")},
               {S("fs2"), S("2000")}, {S("ssrr"), S("0")}, {S("sub80res"), S("3")}};
     f.vir = {{S("sal_incadr"), S("1000")}, {S("retineri"), S("10")}, {S("bazacci"), S("900")}};
@@ -89,7 +94,8 @@ inline Folder FolderA()
 inline Folder FolderB()
 {
     Folder f;
-    f.a3a = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("CAZAN")}}};
+    f.a3a = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("nume"), S("CAZAN")}, {S("prenume"), S("DAN")},
+              {S("cnp"), S("1750303123458")}}};
     f.a3c = {{{S("ln"), S("12")}, {S("an"), S("2012")}, {S("cas_asig"), S("cj")}, {S("sdla"), S("300")},
               {S("svta"), S("30")}, {S("sdl_asig"), S("60")}, {S("svt_asig"), S("6")}},
              {{S("ln"), S("12")}, {S("an"), S("2012")}, {S("cf"), S("7654321")}, {S("cas_asig"), S("AB")},
@@ -98,13 +104,14 @@ inline Folder FolderB()
             {S("reg_com"), S("J12/9")}, {S("nr_angaj"), S("1")},   {S("tot_sal_br"), S("2000")},
             {S("faambp"), S("1000")},   {S("caz_g1"), S("2")},     {S("fn_g1"), S("100")},
             {S("tot_sum"), S("100")},   {S("tot_anter"), S("5")},  {S("tot_cuant_"), S("10")}};
-    f.a2 = {{{S("ln"), S("12")}, {S("den_ang"), S("FIRMA B")}, {S("nume_asig"), S("CAZAN DAN")}}};
-    f.a11 = {{{S("an"), S("2012")}, {S("ln"), S("12")}, {S("nume"), S("CAZAN DAN")}},
-             {{S("an"), S("2012")}, {S("ln"), S("12")}, {S("nume"), S("DUMA EVA")}}};
+    f.a2 = {{{S("ln"), S("12")}, {S("den_ang"), S("FIRMA B")}, {S("nume_asig"), S("CAZAN DAN")},
+             {S("cnp"), S("1750303123458")}}};
+    f.a11 = {{{S("an"), S("2012")}, {S("ln"), S("12")}, {S("nume"), S("CAZAN DAN")}, {S("cnp"), S("1750303123458")}},
+             {{S("an"), S("2012")}, {S("ln"), S("12")}, {S("nume"), S("DUMA EVA")}, {S("cnp"), S("2850404123459")}}};
     f.a12 = {{S("an"), S("2012")},    {S("ln"), S("12")},    {S("den"), S("FIRMA B")}, {S("nrm"), S("1.25")},
              {S("fsn"), S("5000")},   {S("fsd"), S("1000")}, {S("bass"), S("10")},     {S("casan_cm"), S("20")},
              {S("sumad"), S("3")},    {S("datorat"), S("0")}};
-    f.cap1 = {{{S("ld"), S("12")}, {S("ad"), S("2012")}, {S("nume"), S("CAZAN DAN")}}};
+    f.cap1 = {{{S("ld"), S("12")}, {S("ad"), S("2012")}, {S("nume"), S("CAZAN DAN")}, {S("cnp"), S("1750303123458")}}};
     f.cap1LD = true;
     f.cap2 = {{S("ld"), S("12")}, {S("ad"), S("2012")}, {S("den"), S("FIRMA B")}, {S("fs1"), S("4000")},
               {S("fs2"), S("0")}, {S("sub80res"), S("2")}};

@@ -232,7 +232,16 @@ TEST_F(CumulTest, HostileFilesGiveAMessageNamingTheFile)
              for (auto& c : l)
                  if (c.Name == S("SDL"))
                      c.Type = 'C';
-             ScrieFisiereDbf(QFileInfo(cale).absolutePath(), {{QFileInfo(cale).fileName(), l, {{{S("sdl"), S("abc")}}}}});
+             // As another program writes it: the shared writer refuses a
+             // person without his code and names.
+             TDbfTable t;
+             t.SetFilePath(cale);
+             t.CreateTable(l);
+             t.Open();
+             t.Append();
+             t.FieldByName(S("sdl")).SetAsString(S("abc"));
+             t.Post();
+             t.Close();
          }},
         {"not a dBase file", [](const QString& cale) { QFile f(cale); f.open(QIODevice::WriteOnly); f.write("hello"); }},
         // A NUL inside CAZAN's name (not the padding after it).

@@ -114,6 +114,10 @@ protected:
         });
     }
 
+    // GHEORGHE's code (not 13 digits) stops every year file: the tests of
+    // the file that are not about her leave her sheet unfiled.
+    void FaraGheorghe() { pg->exec("update salarii0001.personal set sedepuneff = false where id = 7"); }
+
     // The year file asked for when a value is refused: no folder is asked,
     // the messages start afresh.
     void SalveazaRefuzat()
@@ -153,7 +157,7 @@ TEST_F(FisaFiscala, RecordsOfTheFiledEmployees)
     for (const RandDec210& r : f.randuri)
         id << r.idpers;
     EXPECT_EQ(id, (QList<int>{1, 2, 3, 4, 5, 8}));
-    EXPECT_EQ(f.refuzati, QStringList{"GHEORGHE IOANA: CNP-ul \"29007\" nu are 13 cifre"});
+    EXPECT_EQ(f.refuzati, QStringList{"GHEORGHE IOANA - campul cod: \"29007\" nu are 13 cifre"});
     EXPECT_EQ(f.preaMultiCoasigurati, QStringList{"DUMA EVA"});
 
     const RandDec210& albu = *Rand(f, 1);
@@ -259,7 +263,7 @@ TEST_F(FisaFiscala, SeveralSectionsPrintEveryFiledSheetInOrder)
     EXPECT_TRUE(nume == productie + birou || nume == birou + productie) << nume.join(u'|').toStdString();
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("Pentru acest salariat nu se depune fisa fiscala!")));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral(
-        "Fisa fiscala nu poate fi listata pentru GHEORGHE IOANA: CNP-ul \"29007\" nu are 13 cifre!")));
+        "Fisa fiscala nu poate fi listata pentru GHEORGHE IOANA - campul cod: \"29007\" nu are 13 cifre!")));
     EXPECT_TRUE(mesaje->Shown(
         QStringLiteral("DUMA EVA are 9 persoane in intretinere; fisa fiscala le cuprinde doar pe primele 8.")));
     EXPECT_FALSE(ExistaDec210());
@@ -317,6 +321,7 @@ TEST_F(FisaFiscala, OneSectionPrintsTheTickedEmployeesSheets)
 
 TEST_F(FisaFiscala, YearFileReadBackAgreesWithTheMonthRows)
 {
+    FaraGheorghe();
     const QString nume = NumeLung(), prenume = PrenumeLung();
     QTemporaryDir dir;
     EXPECT_FALSE(SalveazaIn(dir.path()));  // the tiles were off during the run
@@ -395,11 +400,9 @@ TEST_F(FisaFiscala, YearFileReadBackAgreesWithTheMonthRows)
     asteptat.replace(QChar(0x0218), QChar(0x015E)).replace(QChar(0x021A), QChar(0x0162));
     EXPECT_EQ(campuri[6][2], asteptat);
     EXPECT_TRUE(campuri[6][3].startsWith(QStringLiteral(", , str Str. Noua, nr 1, bl ")));
-    // The closing message names the refused, the ninth dependant and the
-    // negative tax.
+    // The closing message names the ninth dependant and the negative tax.
     const QString m = mesaje->Texts().last();
     EXPECT_TRUE(m.startsWith(QStringLiteral("Salvare incheiata cu succes!"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QStringLiteral("GHEORGHE IOANA")));
     EXPECT_TRUE(m.contains(QStringLiteral("DUMA EVA")));
     EXPECT_TRUE(m.contains(QStringLiteral("Sume negative (scrise ca goale):\n") + nume));
     // ff holds what was written; dec210 is gone.
@@ -411,6 +414,7 @@ TEST_F(FisaFiscala, YearFileReadBackAgreesWithTheMonthRows)
 
 TEST_F(FisaFiscala, YearFileCancelledOrFailedLeavesNoFileAndBlocksNothing)
 {
+    FaraGheorghe();
     QTemporaryDir dir;
     const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
     // Cancelled folder: ff refilled, no file, no message.
@@ -446,6 +450,7 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
     // ALBU ANA's second dependant. A comma would add a field to her line; a
     // "#" or a line break would be made a blank and a longer code cut: each
     // stops the file, naming her and the field, and ff stays as it was.
+    FaraGheorghe();
     QTemporaryDir dir;
     const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
     pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
@@ -497,6 +502,7 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
 // person's two sheets, as typed; a blank after a code is no other code.
 TEST_F(FisaFiscala, OneCodeUnderTwoNamesStopsTheFileNamingBoth)
 {
+    FaraGheorghe();
     QTemporaryDir dir;
     const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
     pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
@@ -528,6 +534,7 @@ TEST_F(FisaFiscala, EveryTextThatWouldBreakItsHashFieldStopsTheFile)
     // end of any kind the record, a tab or another control character or a
     // letter Windows-1250 lacks would be misread. Each is refused by person
     // (or the company) and field; ff and the folder stay as they were.
+    FaraGheorghe();
     QTemporaryDir dir;
     const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
     pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
@@ -574,14 +581,57 @@ TEST_F(FisaFiscala, ACompanyTaxCodeThatIsNotANumberIsRefused)
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.ff"), QStringLiteral("0"));
 }
 
+// A filed person whose sheet the file cannot hold stops the whole file,
+// named as the one rule words it, whatever the fault: a code of another
+// length, a missing one ("lipseste", not "nu are 13 cifre"), one with a mark
+// no reader sees (named, never shown raw), a missing name, an invisible
+// character in the name. Once the first four left the person out and wrote
+// the others' file; ff and the folder stay as they were.
+TEST_F(FisaFiscala, APersonTheFileCannotHoldStopsItNamedByTheOneRule)
+{
+    QTemporaryDir dir;
+    const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
+    pg->exec("insert into salarii0001.ff(tip, denumire) values (0, 'VECHI')");
+    const struct {
+        const char* ce;
+        const char* sql;
+        QString linie;
+    } cazuri[] = {
+        {"12 cifre", "select 1", QStringLiteral("GHEORGHE IOANA - campul cod: \"29007\" nu are 13 cifre")},
+        {"CNP gol", "update salarii0001.personal set cnp = '' where id = 7",
+         QStringLiteral("GHEORGHE IOANA - campul cod: lipseste")},
+        {"semn de la dreapta la stanga in CNP",
+         "update salarii0001.personal set cnp = E'2900707\u200F123452' where id = 7",
+         QStringLiteral("GHEORGHE IOANA - campul cod: contine un caracter invizibil (U+200F)")},
+        {"nume din blancuri",
+         "update salarii0001.personal set cnp = '2900717123452', nume = ' ', prenume = E'\u00A0' where id = 7",
+         QStringLiteral("CNP 2900717123452 - campul nume: lipseste\nCNP 2900717123452 - campul prenume: lipseste")},
+        {"semn de la dreapta la stanga in nume",
+         "update salarii0001.personal set cnp = '2900717123452', prenume = E'IOANA\u200F' where id = 7",
+         QStringLiteral("GHEORGHE IOANA - campul denumire: contine un caracter invizibil (U+200F)")},
+    };
+    for (const auto& c : cazuri) {
+        pg->exec(c.sql);
+        SalveazaRefuzat();
+        EXPECT_EQ(mesaje->Texts(),
+                  QStringList{QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului "
+                                             "lor:\n") + c.linie})
+            << c.ce;
+        EXPECT_FALSE(QFile::exists(fisier)) << c.ce;
+        EXPECT_EQ(pg->scalar("select count(*) || ' ' || min(denumire) from salarii0001.ff"), QStringLiteral("1 VECHI"))
+            << c.ce;
+        pg->exec("update salarii0001.personal set cnp = '29007', nume = 'GHEORGHE', prenume = 'IOANA' where id = 7");
+    }
+}
+
 TEST_F(FisaFiscala, FiecareCazAlPersoaneiInFisierulAnual)
 {
     // The person's table in ALBU ANA (and BADEA ION for the second person):
-    // a code that is not 13 digits or a blank name leaves the person's sheet
-    // out, named with the reason, the others written; a character no reader
-    // sees or Windows-1250 lacks stops the whole file naming the field;
-    // decomposed letters are written composed, read back by iconv and the
-    // layout's own reader.
+    // a code the files refuse or a blank name stops the file, as a
+    // character no reader sees or Windows-1250 lacks does, naming the person
+    // and the field as the one rule words it; decomposed letters are
+    // written composed, read back by iconv and the layout's own reader.
+    FaraGheorghe();
     QTemporaryDir dir;
     const QString fisier = QDir(dir.path()).filePath(QStringLiteral("210_2012_1234567.txt"));
     int cazuri = 0;
@@ -595,19 +645,15 @@ TEST_F(FisaFiscala, FiecareCazAlPersoaneiInFisierulAnual)
             pg->scalar("update salarii0001.personal set cnp = $1 where id = 2", {c.valoare});
         QFile::remove(fisier);
         if (cnp || c.motiv == u"lipseste") {
-            const Fise f = CitesteFise(*dm->db, dm->PrefixSchema, 2012);
-            QStringList asteptat{
-                cnp ? QStringLiteral("ALBU ANA: CNP-ul \"%1\" nu are 13 cifre").arg(c.valoare.trimmed())
-                    : QStringLiteral("ALBU: prenumele lipseste")};
+            SalveazaRefuzat();
+            QString asteptat = QStringLiteral("Fisierul fiscal nu a fost scris. Valori care nu se potrivesc campului "
+                                              "lor:\n") +
+                               (cnp ? QStringLiteral("ALBU ANA - campul cod: ") : QStringLiteral("ALBU - campul prenume: ")) +
+                               c.motiv;
             if (c.doi)
-                asteptat << QStringLiteral("BADEA ION: CNP-ul \"%1\" nu are 13 cifre").arg(c.valoare.trimmed());
-            asteptat << QStringLiteral("GHEORGHE IOANA: CNP-ul \"29007\" nu are 13 cifre");
-            QStringList refuzati = f.refuzati;
-            refuzati.sort();
-            asteptat.sort();
-            EXPECT_EQ(refuzati, asteptat) << c.ce;
-            for (const RandDec210& r : f.randuri)
-                EXPECT_TRUE(r.idpers != 1 && (!c.doi || r.idpers != 2)) << c.ce;
+                asteptat += QStringLiteral("\nBADEA ION - campul cod: ") + c.motiv;
+            EXPECT_EQ(mesaje->Texts(), QStringList{asteptat}) << c.ce;
+            EXPECT_FALSE(QFile::exists(fisier)) << c.ce;
         } else if (!c.motiv.isEmpty()) {
             SalveazaRefuzat();
             EXPECT_EQ(mesaje->Texts(),

@@ -1,22 +1,31 @@
 // One table of a person's cases against every writer of a file that leaves
 // the building, each through the functions its window calls, over one
 // company (the declarations' fixture, October 2012). The cases go into
-// BADEA ION (id 2, marca 2) and DUMA EVA (id 4, marca 4): two empty codes, a
-// NULL code, a code of blanks of every kind, 12 and 14 digits, a leading
-// zero, a blank after the code, one code under two names, a name of
-// no-break spaces. Each cell is either refused, every line naming the
-// person and the field as the one rule words it, and nothing is written;
-// or written, and an independent reader (shapelib, an XML stream reader,
-// iconv, the server for the database's rows) finds each person with his
-// code as the files write it. The writers that join or count persons by
-// their code (declaration 112, the pension, unemployment and health
-// declarations, the year file, the DOS takeover's check) refuse one code
-// under two names; the others (bank files, card transfer, exports) write
-// both persons, each with the code typed. The files that hold no person
-// (the inspectorate's record, decl100.txt) stay the same bytes.
-#include "tests/declarations/DeclaratiiDb.h"
+// BADEA ION (id 2, marca 2) and DUMA EVA (id 4, marca 4), and into the two
+// agreements IONESCU VLAD and JIANU LIA: two empty codes, a NULL code, a
+// code of blanks of every kind, 12 and 14 digits, a leading zero, a blank
+// after the code, one code under two names, a name of no-break spaces; one
+// person's two contracts whose names read the same though typed otherwise
+// (Ş with a cedilla and Ș with a comma, letter case, blanks, a decomposed
+// letter); an agreement under an employee's code and two agreements under
+// one code, with other names; a name with a right-to-left mark, a tab or a
+// letter the code page lacks; two marcas one number apart only by a zero, a
+// negative marca, negative hours.
+//
+// Each cell is either refused, every line naming the person and the field
+// as the one rule words it, and nothing is written; or written, and an
+// independent reader (shapelib, an XML stream reader, iconv, the server for
+// the database's rows) finds each person with his code as the files write
+// it. The writers that join or count persons by their code (declaration
+// 112, the pension, unemployment and health declarations, the year file, the
+// cumulation of several payrolls, the DOS takeover's check) refuse one code
+// under two names and take two contracts whose names read alike as one
+// person; the others (bank files, card transfer, exports, the hours and the
+// mutual-aid fund's files) write both persons, each with the code typed.
+// The files that hold no person (the inspectorate's record, decl100.txt)
+// stay the same bytes.
+#include "FisiereDb.h"
 
-#include "d112/ObligatiiD100.h"
 #include "d112/RulareD112.h"
 #include "declarations/CalculPensii.h"
 #include "declarations/CalculSanatate.h"
@@ -24,20 +33,25 @@
 #include "declarations/FisiereDeclaratii.h"
 #include "declarations/FisiereSanatate.h"
 #include "declarations/uDecItm.h"
+#include "fiscal/CumulDeclaratii.h"
 #include "fiscal/FiseFiscale.h"
+#include "fiscal/SalvareCumul.h"
+#include "modules/Car.h"
 #include "modules/Export.h"
 #include "payments/FisiereBanca.h"
 #include "payments/ObligatiiBugetare.h"
 #include "payments/TransferCard.h"
-#include "payments/uCareLaBanca.h"
 #include "payments/ud100.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
+#include "platform/files/DbfTable.h"
 #include "shell/ValoriFisiere.h"
 #include "takeover/PreluareDos.h"
+#include "tests/fiscal/CumulFoldere.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/FisierDos.h"
 #include "tests/support/TestFiles.h"
+#include "timesheet/FoaiePrezenta.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,86 +62,216 @@
 
 namespace {
 
-const int Badea = 2, Duma = 4;
+// The persons of the cases: two employees by their id, two agreements.
+const int Badea = 2, Duma = 4, Ionescu = 101, Jianu = 102;
 
-// A refusal the one rule makes: whose (id), of which field, why.
+const QString kCodBadea = QStringLiteral("1790202123457"), kCodDuma = QStringLiteral("2850404123459"),
+              kCodIonescu = QStringLiteral("1600101123453"), kCodJianu = QStringLiteral("2650202123454");
+
+// A refusal the one rule makes: whose, of which field, why.
 struct Refuz {
-    enum Camp { Cod, Nume };
+    // The code; both names of blanks; the first name alone; the marca; the
+    // hours of the attendance sheet.
+    enum Camp { Cod, Nume, Prenume, Marca, Ore };
     int id;
     Camp camp;
     QString motiv;
+    // Made only where the persons of a file are joined by their code (one
+    // code under two names).
+    bool legate = false;
+    // Made only by a file of an 8-bit code page (a letter it lacks).
+    bool octet = false;
 };
 
 struct Caz {
-    const char* ce;
-    const char* sql;
+    const char* ce = nullptr;
+    const char* sql = nullptr;
     // The codes the files write for BADEA and DUMA when nothing refuses
     // them (empty: none, the field left empty where a file may leave it).
     QString badea, duma;
     std::vector<Refuz> refuzuri;
-    // DUMA typed with BADEA's code.
-    bool unCodDouaNume = false;
+    // The persons as a message names them and a reader finds them.
+    QString numeBadea = QStringLiteral("BADEA ION"), numeDuma = QStringLiteral("DUMA EVA");
+    // The agreements' codes as written.
+    QString ionescu = kCodIonescu, jianu = kCodJianu;
+    // BADEA and DUMA are one person's two contracts.
+    bool unOm = false;
+    // What a payroll's folder file holds of the case refuses otherwise (an
+    // 8-bit file writes "?" for what it lacks).
+    std::optional<std::vector<Refuz>> cumul;
     // The case as a DOS record holds it: the codes as numbers (NaN: a DOS
     // record cannot hold the case), the family and first names in CP852.
-    double dosBadea = 1790202123457.0, dosDuma = 2850404123459.0;
+    double dosBadea = std::nan(""), dosDuma = std::nan("");
     QByteArray dosNumeDuma = "DUMA", dosPrenumeDuma = "EVA";
 };
 
-const QString kCodBadea = QStringLiteral("1790202123457"), kCodDuma = QStringLiteral("2850404123459");
-
 QString Nu13(const char* cod) { return QStringLiteral("\"%1\" nu are 13 cifre").arg(QLatin1String(cod)); }
+
+// The motive one code under two names gets in a writer that joins persons.
+QString DouaNume(const QString& cod, const QString& primul)
+{
+    return QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, primul);
+}
+
+QString Invizibil(const char* u) { return QStringLiteral("contine un caracter invizibil (U+%1)").arg(QLatin1String(u)); }
 
 std::vector<Caz> Cazuri()
 {
     const QString lipseste = QStringLiteral("lipseste");
     const double nu = std::nan("");
-    std::vector<Caz> c;
-    c.push_back({"doua CNP goale", "update salarii0001.personal set cnp = '' where id in (2, 4)", {}, {},
-                 {{Badea, Refuz::Cod, lipseste}, {Duma, Refuz::Cod, lipseste}}, false, 0, 0});
-    c.push_back({"CNP NULL", "update salarii0001.personal set cnp = null where id = 2", {}, kCodDuma,
-                 {{Badea, Refuz::Cod, lipseste}}, false, nu});
+    std::vector<Caz> v;
+    auto caz = [&v](const char* ce, const char* sql, const QString& badea, const QString& duma,
+                    std::vector<Refuz> refuzuri) -> Caz& {
+        Caz c;
+        c.ce = ce;
+        c.sql = sql;
+        c.badea = badea;
+        c.duma = duma;
+        c.refuzuri = std::move(refuzuri);
+        v.push_back(std::move(c));
+        return v.back();
+    };
+    {
+        Caz& c = caz("doua CNP goale", "update salarii0001.personal set cnp = '' where id in (2, 4)", {}, {},
+                     {{Badea, Refuz::Cod, lipseste}, {Duma, Refuz::Cod, lipseste}});
+        c.dosBadea = c.dosDuma = 0;
+    }
+    caz("CNP NULL", "update salarii0001.personal set cnp = null where id = 2", {}, kCodDuma,
+        {{Badea, Refuz::Cod, lipseste}});
     // The plain blank, the no-break space, the figure space, a zero-width
-    // space.
-    c.push_back({"CNP din blancuri", "update salarii0001.personal set cnp = E' \\u00A0\\u2007\\u200B' where id = 2", {},
-                 kCodDuma, {{Badea, Refuz::Cod, lipseste}}, false, nu});
-    c.push_back({"CNP de 12 cifre", "update salarii0001.personal set cnp = '179020212345' where id = 2", {}, kCodDuma,
-                 {{Badea, Refuz::Cod, Nu13("179020212345")}}, false, 179020212345.0});
-    c.push_back({"CNP de 14 cifre", "update salarii0001.personal set cnp = '17902021234570' where id = 2", {}, kCodDuma,
-                 {{Badea, Refuz::Cod, Nu13("17902021234570")}}, false, 17902021234570.0});
+    // space. A payroll's 8-bit file holds the last two as "?".
+    caz("CNP din blancuri", "update salarii0001.personal set cnp = E' \\u00A0\\u2007\\u200B' where id = 2", {}, kCodDuma,
+        {{Badea, Refuz::Cod, lipseste}})
+        .cumul = std::vector<Refuz>{{Badea, Refuz::Cod, QStringLiteral("poate avea doar cifre")}};
+    caz("CNP de 12 cifre", "update salarii0001.personal set cnp = '179020212345' where id = 2", {}, kCodDuma,
+        {{Badea, Refuz::Cod, Nu13("179020212345")}})
+        .dosBadea = 179020212345.0;
+    caz("CNP de 14 cifre", "update salarii0001.personal set cnp = '17902021234570' where id = 2", {}, kCodDuma,
+        {{Badea, Refuz::Cod, Nu13("17902021234570")}})
+        .dosBadea = 17902021234570.0;
     // A DOS record holds the number: the zero is not there to keep.
-    c.push_back({"CNP cu zero in fata", "update salarii0001.personal set cnp = '0790202123457' where id = 2",
-                 QStringLiteral("0790202123457"), kCodDuma, {}, false, 790202123457.0});
-    c.push_back({"CNP cu blanc dupa el", "update salarii0001.personal set cnp = '1790202123457 ' where id = 2", kCodBadea,
-                 kCodDuma, {}, false, nu});
-    c.push_back({"un CNP la doua nume", "update salarii0001.personal set cnp = '1790202123457' where id = 4", kCodBadea,
-                 kCodBadea, {}, true, 1790202123457.0, 1790202123457.0});
+    caz("CNP cu zero in fata", "update salarii0001.personal set cnp = '0790202123457' where id = 2",
+        QStringLiteral("0790202123457"), kCodDuma, {})
+        .dosBadea = 790202123457.0;
+    caz("CNP cu blanc dupa el", "update salarii0001.personal set cnp = '1790202123457 ' where id = 2", kCodBadea,
+        kCodDuma, {});
+    {
+        Caz& c = caz("un CNP la doua nume", "update salarii0001.personal set cnp = '1790202123457' where id = 4",
+                     kCodBadea, kCodBadea, {{Duma, Refuz::Cod, DouaNume(kCodBadea, QStringLiteral("BADEA ION")), true}});
+        c.dosBadea = c.dosDuma = 1790202123457.0;
+    }
     // U+00A0 is 0xFF in CP852.
-    c.push_back({"nume din blancuri fara rupere",
-                 "update salarii0001.personal set nume = E'\\u00A0\\u00A0\\u00A0', prenume = E'\\u00A0\\u00A0\\u00A0' "
-                 "where id = 4",
-                 kCodBadea, kCodDuma, {{Duma, Refuz::Nume, lipseste}}, false, 1790202123457.0, 2850404123459.0,
-                 "\xFF\xFF\xFF", "\xFF\xFF\xFF"});
-    return c;
+    {
+        Caz& c = caz("nume din blancuri fara rupere",
+                     "update salarii0001.personal set nume = E'\\u00A0\\u00A0\\u00A0', prenume = "
+                     "E'\\u00A0\\u00A0\\u00A0' where id = 4",
+                     kCodBadea, kCodDuma, {{Duma, Refuz::Nume, lipseste}});
+        c.numeDuma.clear();
+        c.dosBadea = 1790202123457.0;
+        c.dosDuma = 2850404123459.0;
+        c.dosNumeDuma = c.dosPrenumeDuma = "\xFF\xFF\xFF";
+    }
+    // One person's second contract, his name typed once with the cedilla
+    // letters (as the DOS takeover makes them) and once with the comma
+    // ones: one name, one person, the clerk told nothing.
+    {
+        Caz& c = caz("un om, Ş si Ţ cu sedila, Ș si Ț cu virgula",
+                     "update salarii0001.personal set nume = 'ŢĂRAN', prenume = 'ŞTEFAN' where id = 2;"
+                     "update salarii0001.personal set cnp = '1790202123457', nume = 'ȚĂRAN', prenume = 'ȘTEFAN' "
+                     "where id = 4",
+                     kCodBadea, kCodBadea, {});
+        c.numeBadea = QStringLiteral("ŢĂRAN ŞTEFAN");
+        c.numeDuma = QStringLiteral("ȚĂRAN ȘTEFAN");
+        c.unOm = true;
+    }
+    // Letter case, blanks of other kinds at the ends, a decomposed S with
+    // its cedilla.
+    {
+        Caz& c = caz("un om, litere mici, blancuri, litera descompusa",
+                     "update salarii0001.personal set nume = 'ENE', prenume = 'ȘTEFAN' where id = 2;"
+                     "update salarii0001.personal set cnp = '1790202123457', nume = E'\\u00A0ene ', "
+                     "prenume = E's\\u0327tefan' where id = 4",
+                     kCodBadea, kCodBadea, {});
+        c.numeBadea = QStringLiteral("ENE ȘTEFAN");
+        c.numeDuma = QStringLiteral("ene ştefan");
+        c.unOm = true;
+    }
+    caz("conventie cu CNP-ul unui salariat, alt nume", "update salarii0001.dda set cnp = '1790202123457' where id = 1",
+        kCodBadea, kCodDuma, {{Ionescu, Refuz::Cod, DouaNume(kCodBadea, QStringLiteral("BADEA ION")), true}})
+        .ionescu = kCodBadea;
+    caz("doua conventii cu un CNP, doua nume", "update salarii0001.dda set cnp = '1600101123453' where id = 2",
+        kCodBadea, kCodDuma, {{Jianu, Refuz::Cod, DouaNume(kCodIonescu, QStringLiteral("IONESCU VLAD")), true}})
+        .jianu = kCodIonescu;
+    // A payroll's 8-bit file holds the mark as "?", which it keeps.
+    caz("nume cu semn de la dreapta la stanga",
+        "update salarii0001.personal set prenume = E'EVA\\u200F' where id = 4", kCodBadea, kCodDuma,
+        {{Duma, Refuz::Prenume, Invizibil("200F")}})
+        .cumul = std::vector<Refuz>{};
+    {
+        Caz& c = caz("nume cu tab", "update salarii0001.personal set prenume = E'EVA\\tMARIA' where id = 4", kCodBadea,
+                     kCodDuma, {{Duma, Refuz::Prenume, QStringLiteral("contine un tab")}});
+        c.numeDuma = QStringLiteral("DUMA EVA MARIA");
+    }
+    {
+        Caz& c = caz("nume cu o litera pe care Windows-1250 nu o are",
+                     "update salarii0001.personal set prenume = 'EVA Я' where id = 4", kCodBadea, kCodDuma,
+                     {{Duma, Refuz::Prenume, QStringLiteral("contine \"Я\", pe care fisierul nu il poate scrie"), false,
+                       true}});
+        c.numeDuma = QStringLiteral("DUMA EVA Я");
+        c.cumul = std::vector<Refuz>{};
+    }
+    // The personal table takes "02" beside "2"; a file that writes the
+    // marca as a number cannot tell them apart.
+    caz("marca 02 la alt om decat marca 2", "update salarii0001.personal set marca = '02' where id = 4", kCodBadea,
+        kCodDuma,
+        {{Duma, Refuz::Marca, QStringLiteral("marca \"02\" se scrie 2, ca marca \"2\" a lui BADEA ION")}});
+    caz("marca negativa", "update salarii0001.personal set marca = '-4' where id = 4", kCodBadea, kCodDuma,
+        {{Duma, Refuz::Marca, QStringLiteral("poate avea doar cifre")}});
+    caz("ore negative", "update salarii0001.prezenta set total_lucrate = -5 where idpers = 4", kCodBadea, kCodDuma,
+        {{Duma, Refuz::Ore, QStringLiteral("este negativa (-5.00)")}});
+    (void)nu;
+    return v;
 }
 
 const char* const kInapoi =
-    "update salarii0001.personal set cnp = '1790202123457', nume = 'BADEA', prenume = 'ION' where id = 2;"
-    "update salarii0001.personal set cnp = '2850404123459', nume = 'DUMA', prenume = 'EVA' where id = 4";
+    "update salarii0001.personal set cnp = '1790202123457', nume = 'BADEA', prenume = 'ION', marca = '2' "
+    "where id = 2;"
+    "update salarii0001.personal set cnp = '2850404123459', nume = 'DUMA', prenume = 'EVA', marca = '4' "
+    "where id = 4;"
+    "update salarii0001.dda set cnp = '1600101123453' where id = 1;"
+    "update salarii0001.dda set cnp = '2650202123454' where id = 2;"
+    "update salarii0001.prezenta set total_lucrate = 60 where idpers = 2;"
+    "update salarii0001.prezenta set total_lucrate = 88 where idpers = 4";
 
-QString NumeDe(int id) { return id == Badea ? QStringLiteral("BADEA ION") : QStringLiteral("DUMA EVA"); }
-
-// The motive one code under two names gets in a writer that joins persons.
-QString DouaNume() { return QStringLiteral("CNP-ul %1 este si al lui BADEA ION, cu alt nume").arg(kCodBadea); }
+// A name as a reader of another program compares it: one form of each
+// letter (the cedilla and the comma below are one Romanian letter), its
+// case and blanks aside.
+QString Citit(const QString& nume)
+{
+    QString n = nume.normalized(QString::NormalizationForm_C);
+    for (QChar& c : n) {
+        switch (c.unicode()) {
+        case 0x015E: c = QChar(0x0218); break;
+        case 0x015F: c = QChar(0x0219); break;
+        case 0x0162: c = QChar(0x021A); break;
+        case 0x0163: c = QChar(0x021B); break;
+        default: break;
+        }
+    }
+    return n.toUpper().simplified();
+}
 
 // What a writer did: the lines of its refusal, or each person's code as
-// its reader found it (by name or marca).
+// its reader found it (by name or marca), and how many records hold each
+// code.
 struct Iesire {
     bool refuzat = false;
     QStringList linii;
     QHash<QString, QString> coduri;
+    QHash<QString, int> numar;
 };
 
-Iesire Refuzat(const QStringList& linii) { return {true, linii, {}}; }
+Iesire Refuzat(const QStringList& linii) { return {true, linii, {}, {}}; }
 
 // The lines after the header of a refusal shown as a message.
 QStringList LiniiMesaj(const QString& mesaj)
@@ -147,9 +291,43 @@ QString Windows1250(const QByteArray& b)
     return ok ? t : QStringLiteral("<not Windows-1250>");
 }
 
+// A text as Windows-1250 holds it: composed, its comma letters (which the
+// code page lacks) as their cedilla forms.
+QString Sedila(const QString& text)
+{
+    QString t = text.normalized(QString::NormalizationForm_C);
+    for (QChar& c : t) {
+        switch (c.unicode()) {
+        case 0x0218: c = QChar(0x015E); break;
+        case 0x0219: c = QChar(0x015F); break;
+        case 0x021A: c = QChar(0x0162); break;
+        case 0x021B: c = QChar(0x0163); break;
+        default: break;
+        }
+    }
+    return t;
+}
+
+// A name as a payroll's Windows-1250 file holds it: "?" for a character
+// the code page lacks.
+QString In1250(const QString& text)
+{
+    QString r;
+    for (QChar c : Sedila(text)) {
+        bool ok = false;
+        ConvertBytes(QString(c).toUtf8(), QStringLiteral("WINDOWS-1250"), QStringLiteral("UTF-8"), &ok);
+        r += ok ? c : QChar(u'?');
+    }
+    return r;
+}
+
+// A text value of shapelib's reading (its bytes kept as Latin-1) as the
+// file's Windows-1250 holds it.
+QString DinDbf(const QString& v) { return Windows1250(v.toLatin1()); }
+
 // Each insured person of declaration 112 by his names, with his code, read
-// with Qt's stream reader (not the generator's document); a code met twice
-// is kept twice.
+// with Qt's stream reader (not the generator's document); a name met twice
+// is kept as "twice".
 Iesire CitesteD112(const QString& cale)
 {
     Iesire r;
@@ -160,10 +338,11 @@ Iesire CitesteD112(const QString& cale)
     while (!x.atEnd())
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"asigurat") {
             const auto a = x.attributes();
-            const QString cine = a.value(QStringLiteral("numeAsig")).toString() + u' ' +
-                                 a.value(QStringLiteral("prenAsig")).toString();
-            r.coduri.insert(cine, r.coduri.contains(cine) ? QStringLiteral("twice")
-                                                          : a.value(QStringLiteral("cnpAsig")).toString());
+            const QString cine = Citit(a.value(QStringLiteral("numeAsig")).toString() + u' ' +
+                                       a.value(QStringLiteral("prenAsig")).toString());
+            const QString cod = a.value(QStringLiteral("cnpAsig")).toString();
+            r.coduri.insert(cine, r.coduri.contains(cine) ? QStringLiteral("twice") : cod);
+            ++r.numar[cod];
         }
     if (x.hasError())
         return Refuzat({x.errorString()});
@@ -177,44 +356,52 @@ Iesire CitesteDbfDupa(const QString& cale, const std::function<QString(const Cit
     const CitireDbf d = CitesteDbf(cale);
     if (d.nume.isEmpty())
         return Refuzat({QStringLiteral("no file %1").arg(cale)});
-    for (int i = 0; i < int(d.inregistrari.size()); ++i)
-        r.coduri.insert(cine(d, i), d.Valoare(i, campCnp));
+    for (int i = 0; i < int(d.inregistrari.size()); ++i) {
+        const QString cod = d.Valoare(i, campCnp);
+        r.coduri.insert(Citit(DinDbf(cine(d, i))), cod);
+        ++r.numar[cod];
+    }
     return r;
+}
+
+auto NumeDbf(const char* camp)
+{
+    return [camp](const CitireDbf& f, int i) { return f.Valoare(i, QLatin1String(camp)); };
+}
+auto NumeSiPrenumeDbf()
+{
+    return [](const CitireDbf& f, int i) {
+        return f.Valoare(i, QStringLiteral("NUME")) + u' ' + f.Valoare(i, QStringLiteral("PRENUME"));
+    };
 }
 
 }  // namespace
 
-class Fisiere : public DeclaratiiDb {
+class Fisiere : public FisiereDb {
 protected:
     void SetUp() override
     {
-        DeclaratiiDb::SetUp();
+        FisiereDb::SetUp();
         pg->exec(
-            "update salarii0001.personal set sedepuneff = true;"
-            "update salarii0001.casesanatate set abreviere = 'B', casigvirat = true where id = 1;"
-            "update salarii0001.casesanatate set abreviere = 'OPS', casigvirat = false where id = 2;"
-            "insert into salarii0001.banci(id, denumire, tip_raportare, cont_banca, comision, codois) values "
-            "(1, 'BANCA', 1, 'RO11BANK0000000000000001', 0, 'AB');"
             "insert into salarii0001.conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare) values "
             "(2, 10, 2012, 1, 'RO49AAAA1B31007593840002', 'ID2', 500), "
-            "(4, 10, 2012, 1, 'RO49AAAA1B31007593840004', 'ID4', 700)");
-        // The obligations of the month, for the amounts declaration 112
-        // writes into them.
-        int rand = 1;
-        for (const d112::ObligatieD100& o : d112::ListaD100(10, 2012))
-            pg->exec(QStringLiteral("insert into salarii0001.d100(rand, cod, denumire, val_nul, suma_datorata, "
-                                    "suma_deductibila, suma_plata, suma_recuperat) values ('%1', '%2', 'O%1', false, 0, "
-                                    "0, 0, 0)")
-                         .arg(rand++, 2, 10, QLatin1Char('0'))
-                         .arg(QLatin1String(o.cod)));
-        Reciteste({dm->tPersonal, dm->tConturiLaBanci});
-        new TfCareLaBanca(nullptr);
+            "(4, 10, 2012, 1, 'RO49AAAA1B31007593840004', 'ID4', 700);"
+            // The attendance sheet's rows of the two (its hours for the
+            // outside program of ore.dbf), and their mutual-aid fund
+            // deduction (wok.ret).
+            "insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, total_lucrate, "
+            "suplimneplatite_) values (2, 1, 'BADEA', 'ION', '2', 10, 2012, 60, 0), "
+            "(4, 1, 'DUMA', 'EVA', '4', 10, 2012, 88, 0);"
+            "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) values "
+            "(2, 1, 10, 2012, 0, 150), (4, 1, 10, 2012, 0, 80)");
+        Reciteste({dm->tPersonal, dm->tConturiLaBanci, dm->tRetineri});
+        LaFisierJudecat = [this](const QString& tinta) { judecate_ << tinta; };
     }
 
     void TearDown() override
     {
-        delete fCareLaBanca;
-        DeclaratiiDb::TearDown();
+        LaFisierJudecat = {};
+        FisiereDb::TearDown();
     }
 
     // A folder of its own for each cell.
@@ -250,14 +437,15 @@ protected:
         });
     }
 
-    Iesire Pensii()
+    Iesire Pensii(declarations::FelPensii fel)
     {
         return Prinde([&] {
-            declarations::CalculeazaPensii(declarations::OptiuniPensii{});
+            declarations::OptiuniPensii o;
+            o.fel = fel;
+            declarations::CalculeazaPensii(o);
             const QString d = Dosar();
             declarations::ScrieFisierePensii(d);
-            return CitesteDbfDupa(QDir(d).filePath(QStringLiteral("a11.dbf")),
-                                  [](const CitireDbf& f, int i) { return f.Valoare(i, QStringLiteral("NUME")); });
+            return CitesteDbfDupa(QDir(d).filePath(QStringLiteral("a11.dbf")), NumeDbf("NUME"));
         });
     }
 
@@ -267,8 +455,7 @@ protected:
             declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
             const QString d = Dosar();
             declarations::ScrieFisiereSomaj(d);
-            return CitesteDbfDupa(QDir(d).filePath(QStringLiteral("cap1.dbf")),
-                                  [](const CitireDbf& f, int i) { return f.Valoare(i, QStringLiteral("NUME")); });
+            return CitesteDbfDupa(QDir(d).filePath(QStringLiteral("cap1.dbf")), NumeDbf("NUME"));
         });
     }
 
@@ -281,11 +468,8 @@ protected:
             const QString d = Dosar();
             declarations::ScrieFisiereSanatate(d, 2);
             declarations::ScrieFisiereContract(d, 2);
-            auto cine = [](const CitireDbf& f, int i) {
-                return f.Valoare(i, QStringLiteral("NUME")) + u' ' + f.Valoare(i, QStringLiteral("PRENUME"));
-            };
-            Iesire a = CitesteDbfDupa(QDir(d).filePath(QStringLiteral("1a_1012_1234567.dbf")), cine);
-            const Iesire c = CitesteDbfDupa(QDir(d).filePath(QStringLiteral("ca1_1234567.dbf")), cine);
+            Iesire a = CitesteDbfDupa(QDir(d).filePath(QStringLiteral("1a_1012_1234567.dbf")), NumeSiPrenumeDbf());
+            const Iesire c = CitesteDbfDupa(QDir(d).filePath(QStringLiteral("ca1_1234567.dbf")), NumeSiPrenumeDbf());
             for (auto i = c.coduri.cbegin(); i != c.coduri.cend(); ++i)
                 if (a.coduri.value(i.key(), i.value()) != i.value())
                     a.coduri.insert(i.key(), QStringLiteral("apart"));
@@ -293,9 +477,9 @@ protected:
         });
     }
 
-    // The year file: the persons left out are named in the closing message
-    // (its lines here), the file written of the others, read back by iconv
-    // and split at its commas (the code is the second field).
+    // The year file through the window's own steps: the records refilled,
+    // the file written; read back by iconv and split at its commas (the code
+    // is the second field, the name the third).
     Iesire FisaAnuala()
     {
         return Prinde([&] {
@@ -303,14 +487,16 @@ protected:
                 fiscal::ReumpleFf(*dm->db, dm->PrefixSchema, 2012, fiscal::Firma{QStringLiteral("1234567"),
                                                                                QStringLiteral("FIRMA TEST"),
                                                                                QStringLiteral("BUCURESTI")});
-            const QString cale = QDir(Dosar()).filePath(QStringLiteral("210.txt"));
-            testsupport::WriteFile(cale, fiscal::ContinutFisierAnual(an.linii));
+            const QString d = Dosar();
+            fiscal::ScrieFisierAnual(d, an);
+            const QString cale = QDir(d).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567")));
             Iesire r;
-            r.linii = an.refuzati;
             for (const QString& l : Windows1250(testsupport::ReadFile(cale)).split(QStringLiteral("\n\r\n"))) {
                 const QStringList c = l.split(u',');
-                if (c.size() > 2 && c[0] != u"0")
-                    r.coduri.insert(c[2].mid(1, c[2].size() - 2), c[1]);
+                if (c.size() > 2 && c[0] != u"0") {
+                    r.coduri.insert(Citit(c[2].mid(1, c[2].size() - 2)), c[1]);
+                    ++r.numar[c[1]];
+                }
             }
             return r;
         });
@@ -374,7 +560,9 @@ protected:
                                     QStringLiteral("cnp")};
             a.capete = a.coloane;
             Iesire r;
-            for (const QString& l : Windows1250(modules::TextExport(modules::LiniiSalarizare(a))).split(QStringLiteral("\r\n"))) {
+            const QString cale = QDir(Dosar()).filePath(QStringLiteral("salarizare.txt"));
+            modules::ScrieExport(cale, modules::LiniiSalarizare(a));
+            for (const QString& l : Windows1250(testsupport::ReadFile(cale)).split(QStringLiteral("\r\n"))) {
                 const QStringList c = l.split(u';');
                 if (c.size() > 4 && c[1] != u"marca")
                     r.coduri.insert(c[1], c[2] + u'|' + c[3] + u'|' + c[4]);
@@ -388,12 +576,104 @@ protected:
     {
         return Prinde([&] {
             Iesire r;
-            for (const QString& l : Windows1250(modules::TextExport(modules::LiniiSalarizareCumulat())).split(QStringLiteral("\r\n"))) {
+            const QString cale = QDir(Dosar()).filePath(QStringLiteral("salarizare_cumulat.txt"));
+            modules::ScrieExport(cale, modules::LiniiSalarizareCumulat());
+            for (const QString& l : Windows1250(testsupport::ReadFile(cale)).split(QStringLiteral("\r\n"))) {
                 const QStringList c = l.split(u';');
                 if (c.size() > 4 && c[1] != u"nume")
                     r.coduri.insert(c[3], c[1] + u'|' + c[2]);
             }
             return r;
+        });
+    }
+
+    // ore.dbf of the attendance sheet: its rows take the persons' names and
+    // marcas as the sheet's initialisation copies them from the personal
+    // table. Read back by shapelib: each person's marca by name, and the
+    // hours of DUMA.
+    Iesire Ore()
+    {
+        pg->exec("update salarii0001.prezenta x set nume = p.nume, prenume = p.prenume, marca = p.marca "
+                 "from salarii0001.personal p where p.id = x.idpers");
+        return Prinde([&] {
+            const QString cale = QDir(Dosar()).filePath(QStringLiteral("ore.dbf"));
+            timesheet::ExportaOre(cale);
+            Iesire r = CitesteDbfDupa(cale, NumeSiPrenumeDbf(), QStringLiteral("MARCA"));
+            const CitireDbf f = CitesteDbf(cale);
+            for (int i = 0; i < int(f.inregistrari.size()); ++i)
+                r.coduri.insert(QStringLiteral("ore ") + f.Valoare(i, QStringLiteral("MARCA")),
+                                f.Valoare(i, QStringLiteral("T31")));
+            return r;
+        });
+    }
+
+    // wok.ret of the mutual-aid fund (deduction 1): "%6d%8d", each amount by
+    // its marca.
+    Iesire Car()
+    {
+        return Prinde([&] {
+            const QString cale = QDir(Dosar()).filePath(QStringLiteral("wok.ret"));
+            modules::ScrieExport(cale, modules::FisierCar(1));
+            Iesire r;
+            for (const QByteArray& l : testsupport::ReadFile(cale).split('\n'))
+                if (l.size() >= 14)
+                    r.coduri.insert(QString::fromLatin1(l.left(6)).trimmed(), QString::fromLatin1(l.mid(6, 8)).trimmed());
+            return r;
+        });
+    }
+
+    // The cumulation of two payrolls' folders: BADEA in the first, DUMA in
+    // the second, each in annex 3A (1a), a11 and cap1 as that payroll's
+    // program left them (the code as text, the names in Windows-1250), the
+    // other files of the set holding no person. The cumulated a11 read back.
+    Iesire Cumulare()
+    {
+        QStringList& foldere = foldereCumul_;
+        foldere.clear();
+        for (int id : {Badea, Duma}) {
+            const QString d = Dosar();
+            foldere << d;
+            cumultest::Folder f;
+            f.a12 = {{QStringLiteral("an"), QStringLiteral("2012")}, {QStringLiteral("ln"), QStringLiteral("10")}};
+            f.cap2 = {{QStringLiteral("ld"), QStringLiteral("10")}, {QStringLiteral("ad"), QStringLiteral("2012")}};
+            cumultest::Scrie(d, f, QStringLiteral("_1012_1234567.dbf"));
+            const QStringList p = pg->rows(QStringLiteral("select coalesce(nume, ''), coalesce(prenume, ''), "
+                                                          "coalesce(cnp, '') from salarii0001.personal where id = %1")
+                                               .arg(id))
+                                      .value(0);
+            auto scrie = [&](const QString& fisier, std::vector<TDbfFieldDef> campuri,
+                             const std::vector<std::pair<const char*, QString>>& valori) {
+                for (TDbfFieldDef& c : campuri)
+                    if (c.Name == u"CNP")
+                        c = {QStringLiteral("CNP"), 'C', 14, 0};
+                TDbfTable t;
+                t.SetFilePath(QDir(d).filePath(fisier));
+                t.CreateTable(campuri);
+                t.Open();
+                t.Append();
+                for (const auto& [camp, v] : valori)
+                    t.FieldByName(QLatin1String(camp)).SetAsString(v, TDbfTextFit::Cut);
+                t.Post();
+                t.Close();
+            };
+            const QString nume = p[0] + u' ' + p[1];
+            scrie(QStringLiteral("1a_1012_1234567.dbf"), Structura3A(),
+                  {{"LN", QStringLiteral("10")}, {"AN", QStringLiteral("2012")}, {"NUME", p[0]}, {"PRENUME", p[1]},
+                   {"CNP", p[2]}});
+            scrie(QStringLiteral("a11.dbf"), StructuraA11(),
+                  {{"AN", QStringLiteral("2012")}, {"LN", QStringLiteral("10")}, {"NUME", nume}, {"CNP", p[2]}});
+            scrie(QStringLiteral("cap1.dbf"), StructuraCap1(),
+                  {{"LN", QStringLiteral("10")}, {"AD", QStringLiteral("2012")}, {"NUME", nume}, {"CNP", p[2]}});
+        }
+        return Prinde([&] {
+            fiscal::ParametriCumul p = cumultest::Parametri();
+            p.luna = 10;
+            fiscal::CumulDeclaratii c(*dm->db, dm->PrefixSchema, p);
+            const fiscal::SetCumulat set = c.Citeste(foldere);
+            c.Scrie(set, QDir(Dosar()).filePath(QStringLiteral("viramente.dbf")));
+            const QString d = Dosar();
+            fiscal::ScrieDeclaratiiCumulate(*dm->db, dm->PrefixSchema, d, 10, 2012, QStringLiteral("1234567"));
+            return CitesteDbfDupa(QDir(d).filePath(QStringLiteral("a11.dbf")), NumeDbf("NUME"));
         });
     }
 
@@ -417,200 +697,437 @@ protected:
     }
 
     std::vector<std::unique_ptr<QTemporaryDir>> dosare_;
+    // The payrolls' folders of the last cumulation: BADEA's, DUMA's.
+    QStringList foldereCumul_;
+    // The files the shared writers judged and wrote.
+    QStringList judecate_;
 };
+
+namespace {
+
+// A column of the table: how the writer writes, the lines its refusal
+// gives a case (empty: written), and what its reader finds of the persons
+// when written.
+struct Scriitor {
+    std::string nume;
+    std::function<Iesire()> scrie;
+    std::function<QStringList(const Caz&)> refuz;
+    std::function<QHash<QString, QString>(const Caz&)> citit;
+    // The codes of which the file holds exactly so many records.
+    std::function<QHash<QString, int>(const Caz&)> numar = [](const Caz&) { return QHash<QString, int>{}; };
+};
+
+// The name of a person of the case as messages show it.
+QString NumeDe(const Caz& c, int id)
+{
+    switch (id) {
+    case Badea: return c.numeBadea;
+    case Duma: return c.numeDuma;
+    case Ionescu: return QStringLiteral("IONESCU VLAD");
+    default: return QStringLiteral("JIANU LIA");
+    }
+}
+
+bool Angajat(int id) { return id == Badea || id == Duma; }
+
+// The refusals of the case a writer makes: of the persons it holds, the
+// fields it writes, the joined ones only where it joins.
+std::vector<Refuz> Ale(const std::vector<Refuz>& r, bool angajati, bool conventii, bool leaga, bool octet,
+                       std::initializer_list<Refuz::Camp> campuri)
+{
+    std::vector<Refuz> v;
+    for (const Refuz& x : r)
+        if ((Angajat(x.id) ? angajati : conventii) && (leaga || !x.legate) && (octet || !x.octet) &&
+            std::find(campuri.begin(), campuri.end(), x.camp) != campuri.end())
+            v.push_back(x);
+    return v;
+}
+
+bool Refuzat(const std::vector<Refuz>& r, int id)
+{
+    return std::any_of(r.begin(), r.end(), [id](const Refuz& x) { return x.id == id; });
+}
+
+}  // namespace
 
 TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
 {
     const std::vector<Caz> cazuri = Cazuri();
-    int celule = 0;
-    // A writer's column: how it writes, and the lines its refusal gives a
-    // case (empty: written, and then the persons' codes as read back).
-    struct Scriitor {
-        const char* nume;
-        std::function<Iesire()> scrie;
-        std::function<QStringList(const Caz&)> refuz;
-        // What its reader finds of BADEA and DUMA when written.
-        std::function<QHash<QString, QString>(const Caz&)> citit;
-    };
-    // The persons' codes a file keyed by name holds.
-    auto dupaNume = [](const Caz& c) {
-        QHash<QString, QString> h{{QStringLiteral("BADEA ION"), c.badea}};
-        h.insert(c.refuzuri.empty() || c.refuzuri.front().camp != Refuz::Nume ? QStringLiteral("DUMA EVA")
-                                                                              : QStringLiteral("-"),
-                 c.duma);
-        return h;
-    };
-    // The lines of the joining writers: every refusal of the case, and the
-    // two names under one code.
-    auto linii = [](const Caz& c, const std::function<QString(int, Refuz::Camp, const QString&)>& linie) {
-        QStringList l;
-        for (const Refuz& r : c.refuzuri)
-            l << linie(r.id, r.camp, r.motiv);
-        if (c.unCodDouaNume)
-            l << linie(Duma, Refuz::Cod, DouaNume());
-        return l;
-    };
     // The code a refusal of BADEA or DUMA shows (its file form).
     auto codul = [](const Caz& c, int id) {
-        const QString sql = QString::fromLatin1(c.sql);
+        const QString sql = QString::fromUtf8(c.sql);
         for (const char* v : {"179020212345'", "17902021234570'"})
             if (id == Badea && sql.contains(QLatin1String(v)))
                 return QString::fromLatin1(v).chopped(1);
-        return id == Duma && c.unCodDouaNume ? kCodBadea : QString();
+        if (id == Badea)
+            return c.badea;
+        if (id == Duma)
+            return c.duma;
+        return id == Ionescu ? c.ionescu : c.jianu;
+    };
+    // The persons' codes a file keyed by name holds: those it writes and
+    // refuses none of.
+    auto dupaNume = [](bool angajati, bool conventii) {
+        return [angajati, conventii](const Caz& c, const std::vector<Refuz>& r) {
+            QHash<QString, QString> h;
+            for (int id : {Badea, Duma, Ionescu, Jianu})
+                if ((Angajat(id) ? angajati : conventii) && !Refuzat(r, id))
+                    h.insert(Citit(NumeDe(c, id)), id == Badea   ? c.badea
+                                                   : id == Duma  ? c.duma
+                                                   : id == Ionescu ? c.ionescu
+                                                                  : c.jianu);
+            return h;
+        };
+    };
+    // Where persons are joined by their code, one person's two contracts
+    // are one record of his code.
+    auto unaInregistrare = [](const Caz& c) {
+        return c.unOm ? QHash<QString, int>{{kCodBadea, 1}} : QHash<QString, int>{};
     };
 
-    std::vector<Scriitor> scriitori = {
-        {"declaratia 112", [&] { return D112(); },
-         [&](const Caz& c) {
-             QStringList l = linii(c, [&](int id, Refuz::Camp camp, const QString& motiv) {
-                 const QString cod = codul(c, id);
-                 if (camp == Refuz::Nume)
-                     return QStringLiteral("CNP %1 - campul numeAsig: %2").arg(kCodDuma, motiv);
-                 return QStringLiteral("%1%2 - campul cnpAsig: %3")
-                     .arg(NumeDe(id), cod.isEmpty() ? QString() : QStringLiteral(" (CNP %1)").arg(cod), motiv);
-             });
-             // Both names are the reader's, each required.
-             if (!c.refuzuri.empty() && c.refuzuri.front().camp == Refuz::Nume)
-                 l << QStringLiteral("CNP %1 - campul prenAsig: lipseste").arg(kCodDuma);
-             return l;
-         },
-         dupaNume},
-        {"pensii a11", [&] { return Pensii(); },
-         [&](const Caz& c) {
-             return linii(c, [&](int id, Refuz::Camp camp, const QString& motiv) {
-                 return camp == Refuz::Nume
-                            ? QStringLiteral("campul NUME la CNP %1 (a11.dbf): %2").arg(kCodDuma, motiv)
-                            : QStringLiteral("campul CNP la %1: %2").arg(NumeDe(id), motiv);
-             });
-         },
-         dupaNume},
-        {"somaj cap1", [&] { return Somaj(); },
-         [&](const Caz& c) {
-             return linii(c, [&](int id, Refuz::Camp camp, const QString& motiv) {
-                 return camp == Refuz::Nume
-                            ? QStringLiteral("campul NUME la CNP %1 (cap1.dbf): %2").arg(kCodDuma, motiv)
-                            : QStringLiteral("campul CNP la %1: %2").arg(NumeDe(id), motiv);
-             });
-         },
-         dupaNume},
-        {"sanatate 1a si ca1", [&] { return Sanatate(); },
-         [&](const Caz& c) {
-             QStringList l = linii(c, [&](int id, Refuz::Camp camp, const QString& motiv) {
-                 return camp == Refuz::Nume
-                            ? QStringLiteral("campul NUME la CNP %1 (1a_1012_1234567.dbf): %2").arg(kCodDuma, motiv)
-                            : QStringLiteral("campul CNP la %1: %2").arg(NumeDe(id), motiv);
-             });
-             // DUMA has two rows of annex 3A (her technical unemployment,
-             // SS, and her pay, S), each naming both fields.
-             if (!c.refuzuri.empty() && c.refuzuri.front().camp == Refuz::Nume) {
-                 const QString nume = l.takeLast();
-                 const QString prenume =
-                     QStringLiteral("campul PRENUME la CNP %1 (1a_1012_1234567.dbf): lipseste").arg(kCodDuma);
-                 l << nume << prenume << nume << prenume;
-             }
-             return l;
-         },
-         dupaNume},
+    std::vector<Scriitor> scriitori;
+    {
+        auto ale = [=](const Caz& c) {
+            return Ale(c.refuzuri, true, true, true, false, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        scriitori.push_back(
+            {"declaratia 112", [&] { return D112(); },
+             [=](const Caz& c) {
+                 QStringList l;
+                 for (const Refuz& r : ale(c)) {
+                     const QString cod = codul(c, r.id);
+                     const QString cine = NumeDe(c, r.id);
+                     if (r.camp == Refuz::Nume)
+                         l << QStringLiteral("CNP %1 - campul numeAsig: %2").arg(cod, r.motiv)
+                           << QStringLiteral("CNP %1 - campul prenAsig: lipseste").arg(cod);
+                     else
+                         l << QStringLiteral("%1%2 - campul %3: %4")
+                                  .arg(cine, cod.isEmpty() ? QString() : QStringLiteral(" (CNP %1)").arg(cod),
+                                       r.camp == Refuz::Cod ? QStringLiteral("cnpAsig") : QStringLiteral("prenAsig"),
+                                       r.motiv);
+                 }
+                 return l;
+             },
+             [=](const Caz& c) { return dupaNume(true, true)(c, ale(c)); }, unaInregistrare});
+    }
+    // The dBase declarations: a code refused by the calculation ("campul
+    // CNP la NUME"), a name by the file ("campul NUME la ... (fisier)").
+    auto dbf = [=](const char* fisier, const char* campNume, bool numeIntreg) {
+        return [=](const Caz& c, const std::vector<Refuz>& ale) {
+            QStringList l;
+            for (const Refuz& r : ale) {
+                if (r.camp == Refuz::Cod) {
+                    l << QStringLiteral("campul CNP la %1: %2").arg(NumeDe(c, r.id), r.motiv);
+                } else if (r.camp == Refuz::Nume) {
+                    const QString cine = QStringLiteral("CNP %1").arg(codul(c, r.id));
+                    l << QStringLiteral("campul %1 la %2 (%3): %4").arg(QLatin1String(campNume), cine,
+                                                                       QLatin1String(fisier), r.motiv);
+                    if (!numeIntreg)
+                        l << QStringLiteral("campul PRENUME la %1 (%2): lipseste").arg(cine, QLatin1String(fisier));
+                } else {
+                    l << QStringLiteral("campul %1 la %2 (%3): %4")
+                             .arg(numeIntreg ? QLatin1String(campNume) : QLatin1String("PRENUME"), NumeDe(c, r.id),
+                                  QLatin1String(fisier), r.motiv);
+                }
+            }
+            return l;
+        };
     };
-    // The year file leaves out, and names, a person it cannot write, and
-    // writes the others; one code under two names stops it.
-    const Scriitor fisaAnuala{
-        "fisa fiscala anuala", [&] { return FisaAnuala(); },
-        [&](const Caz& c) {
-            if (c.unCodDouaNume)
-                return QStringList{QStringLiteral("DUMA EVA - campul cod: ") + DouaNume()};
-            return QStringList();
-        },
-        dupaNume};
+    {
+        auto ale = [](const Caz& c) {
+            return Ale(c.refuzuri, true, false, true, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        auto linii = dbf("a11.dbf", "NUME", true);
+        scriitori.push_back({"pensii a11", [&] { return Pensii(declarations::FelPensii::Normala); },
+                             [=](const Caz& c) { return linii(c, ale(c)); },
+                             [=](const Caz& c) { return dupaNume(true, false)(c, ale(c)); }, unaInregistrare});
+    }
+    {
+        auto ale = [](const Caz& c) { return Ale(c.refuzuri, false, true, true, true, {Refuz::Cod}); };
+        auto linii = dbf("a11.dbf", "NUME", true);
+        scriitori.push_back({"pensii conventii a11", [&] { return Pensii(declarations::FelPensii::Conventii); },
+                             [=](const Caz& c) { return linii(c, ale(c)); },
+                             [=](const Caz& c) { return dupaNume(false, true)(c, ale(c)); }});
+    }
+    {
+        auto ale = [](const Caz& c) {
+            return Ale(c.refuzuri, true, true, true, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        auto linii = dbf("cap1.dbf", "NUME", true);
+        scriitori.push_back({"somaj cap1", [&] { return Somaj(); }, [=](const Caz& c) { return linii(c, ale(c)); },
+                             [=](const Caz& c) { return dupaNume(true, true)(c, ale(c)); }});
+    }
+    {
+        auto ale = [](const Caz& c) {
+            return Ale(c.refuzuri, true, false, true, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        // DUMA has two rows of annex 3A (her technical unemployment, SS,
+        // and her pay, S), each naming the field.
+        auto linii = dbf("1a_1012_1234567.dbf", "NUME", false);
+        scriitori.push_back({"sanatate 1a si ca1", [&] { return Sanatate(); },
+                             [=](const Caz& c) {
+                                 QStringList l = linii(c, ale(c));
+                                 if (!ale(c).empty() && ale(c).front().camp != Refuz::Cod)
+                                     l += l;
+                                 return l;
+                             },
+                             [=](const Caz& c) { return dupaNume(true, false)(c, ale(c)); }});
+    }
+    {
+        // The year file writes every sheet or none: a person it cannot
+        // write stops it, named.
+        auto ale = [](const Caz& c) {
+            return Ale(c.refuzuri, true, false, true, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        scriitori.push_back({"fisa fiscala anuala", [&] { return FisaAnuala(); },
+                             [=](const Caz& c) {
+                                 QStringList l;
+                                 for (const Refuz& r : ale(c))
+                                     if (r.camp == Refuz::Nume)
+                                         l << QStringLiteral("CNP %1 - campul nume: %2").arg(codul(c, r.id), r.motiv)
+                                           << QStringLiteral("CNP %1 - campul prenume: %2").arg(codul(c, r.id), r.motiv);
+                                     else
+                                         l << (QStringLiteral("%1 - campul %2: %3")
+                                                     .arg(NumeDe(c, r.id),
+                                                          r.camp == Refuz::Cod ? QStringLiteral("cod")
+                                                                               : QStringLiteral("denumire"),
+                                                          r.motiv));
+                                 return l;
+                             },
+                             [=](const Caz& c) { return dupaNume(true, false)(c, ale(c)); }});
+    }
+    // The sixteen bank formats: a code refused where the format writes one,
+    // the name where it writes one; both persons written with the code as
+    // typed when one code has two names.
+    for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
+        const bool scrieCnp = tip == 2 || tip == 4 || tip == 5 || tip == 6 || tip == 7 || tip == 8 || tip == 11 ||
+                              tip == 12 || tip == 14 || tip == 16;
+        const bool scrieNume = tip != 2 && tip != 3 && tip != 4;
+        auto ale = [=](const Caz& c) {
+            std::vector<Refuz> r;
+            for (const Refuz& x : Ale(c.refuzuri, true, false, false, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume}))
+                if (x.camp == Refuz::Cod ? scrieCnp : scrieNume)
+                    r.push_back(x);
+            return r;
+        };
+        scriitori.push_back(
+            {"banca " + std::to_string(tip), [this, tip] { return Banca(tip); },
+             [=](const Caz& c) {
+                 QStringList l;
+                 for (const Refuz& r : ale(c))
+                     l << (r.camp == Refuz::Cod
+                               ? QStringLiteral("%1 (marca %2) - campul cnp: %3").arg(NumeDe(c, r.id)).arg(r.id).arg(r.motiv)
+                           : r.camp == Refuz::Nume
+                               ? QStringLiteral("marca %1 - campul nume: %2").arg(r.id).arg(r.motiv)
+                               : QStringLiteral("%1 (marca %2) - campul nume: %3").arg(NumeDe(c, r.id)).arg(r.id).arg(r.motiv));
+                 return l;
+             },
+             // Each person's account is in the file; a code it writes,
+             // once for each person who has it.
+             [=](const Caz& c) {
+                 QHash<QString, QString> h{{QStringLiteral("cont"), QStringLiteral("RO49AAAA1B31007593840004")}};
+                 // Written without the blank typed after it (the fixed
+                 // widths of 12 and 14 pad it).
+                 if (scrieCnp && tip != 12 && tip != 14)
+                     h.insert(QStringLiteral("faraBlanc"), c.badea);
+                 return h;
+             },
+             [=](const Caz& c) {
+                 if (!scrieCnp)
+                     return QHash<QString, int>{{QStringLiteral("1790202123457"), 0},
+                                                {QStringLiteral("0790202123457"), 0}};
+                 return QHash<QString, int>{{c.badea, c.duma == c.badea ? 2 : 1}};
+             }});
+    }
+    // The exports: a code that is not one refused by person and field, none
+    // left empty, the others as the files write them; the names as typed
+    // (an export requires none) where the file can hold them.
+    for (const bool cumulat : {false, true}) {
+        auto ale = [](const Caz& c) {
+            std::vector<Refuz> r;
+            for (const Refuz& x : Ale(c.refuzuri, true, false, false, true, {Refuz::Cod, Refuz::Prenume}))
+                if (x.motiv != u"lipseste")
+                    r.push_back(x);
+            return r;
+        };
+        scriitori.push_back(
+            {cumulat ? "salarizare_cumulat.txt" : "salarizare.txt",
+             [this, cumulat] { return cumulat ? ExportCumulat() : Export(); },
+             [=](const Caz& c) {
+                 QStringList l;
+                 for (const Refuz& r : ale(c))
+                     l << QStringLiteral("%1 - campul %2: %3")
+                              .arg(NumeDe(c, r.id),
+                                   r.camp == Refuz::Cod ? QStringLiteral("cnp")
+                                   : cumulat            ? QStringLiteral("nume")
+                                                        : QStringLiteral("prenume"),
+                                   r.motiv);
+                 return l;
+             },
+             [=, this](const Caz& c) {
+                 const QStringList badea = pg->rows("select nume, prenume, marca from salarii0001.personal where id = 2").value(0);
+                 const QStringList duma = pg->rows("select nume, prenume, marca from salarii0001.personal where id = 4").value(0);
+                 // The cumulated export writes a blank for an empty code.
+                 const QString gol = cumulat ? QStringLiteral(" ") : QString();
+                 auto rand = [&](const QStringList& p, const QString& cod) {
+                     const QString n = Sedila(p[0]), pn = Sedila(p[1]);
+                     return cumulat ? n + u' ' + pn + u'|' + (cod.isEmpty() ? gol : cod)
+                                    : n + u'|' + pn + u'|' + (cod.isEmpty() ? gol : cod);
+                 };
+                 return QHash<QString, QString>{{badea[2], rand(badea, c.badea)}, {duma[2], rand(duma, c.duma)}};
+             }});
+    }
+    {
+        // ore.dbf: the marca, the names and the hours of each sheet row,
+        // judged as the dBase writer judges every field.
+        auto ale = [](const Caz& c) {
+            return Ale(c.refuzuri, true, false, false, true, {Refuz::Nume, Refuz::Prenume, Refuz::Marca, Refuz::Ore});
+        };
+        scriitori.push_back(
+            {"ore.dbf", [&] { return Ore(); },
+             [=](const Caz& c) {
+                 QStringList l;
+                 for (const Refuz& r : ale(c)) {
+                     if (r.camp == Refuz::Nume) {
+                         l << QStringLiteral("campul NUME la marca %1 (ore.dbf): %2").arg(r.id).arg(r.motiv)
+                           << QStringLiteral("campul PRENUME la marca %1 (ore.dbf): %2").arg(r.id).arg(r.motiv);
+                         continue;
+                     }
+                     const char* camp = r.camp == Refuz::Prenume ? "PRENUME" : r.camp == Refuz::Marca ? "MARCA" : "T31";
+                     l << QStringLiteral("campul %1 la %2 (ore.dbf): %3")
+                              .arg(QLatin1String(camp), NumeDe(c, r.id), r.motiv);
+                 }
+                 return l;
+             },
+             [=](const Caz& c) {
+                 QHash<QString, QString> h;
+                 if (!Refuzat(ale(c), Badea))
+                     h.insert(Citit(c.numeBadea), QStringLiteral("2"));
+                 if (!Refuzat(ale(c), Duma))
+                     h.insert(Citit(c.numeDuma), QStringLiteral("4"));
+                 if (!Refuzat(ale(c), Duma))
+                     h.insert(QStringLiteral("ore 4"), QStringLiteral("88.00"));
+                 return h;
+             }});
+    }
+    {
+        // wok.ret holds the marca and the amount alone.
+        auto ale = [](const Caz& c) { return Ale(c.refuzuri, true, false, false, false, {Refuz::Marca}); };
+        scriitori.push_back({"wok.ret", [&] { return Car(); },
+                             [=](const Caz& c) {
+                                 QStringList l;
+                                 for (const Refuz& r : ale(c))
+                                     l << QStringLiteral("%1 - campul marca: %2").arg(NumeDe(c, r.id), r.motiv);
+                                 return l;
+                             },
+                             [=](const Caz&) {
+                                 return QHash<QString, QString>{{QStringLiteral("2"), QStringLiteral("150")},
+                                                                {QStringLiteral("4"), QStringLiteral("80")}};
+                             }});
+    }
+    {
+        // The cumulation: each folder's persons judged as its files hold
+        // them, file by file in the order they are read (1a, a11, cap1),
+        // the folder named.
+        auto ale = [](const Caz& c) {
+            return Ale(c.cumul ? *c.cumul : c.refuzuri, true, false, true, true,
+                       {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
+        };
+        scriitori.push_back(
+            {"cumulare 1a, a11, cap1", [&] { return Cumulare(); },
+             [=, this](const Caz& c) {
+                 QStringList l;
+                 for (const char* fisier : {"1a_1012_1234567.dbf", "a11.dbf", "cap1.dbf"}) {
+                     const bool separat = QByteArray(fisier).startsWith("1a");
+                     for (const Refuz& r : ale(c)) {
+                         const QString folder = foldereCumul_.value(r.id == Badea ? 0 : 1);
+                         const QString cine = r.camp == Refuz::Nume ? QStringLiteral("CNP %1").arg(codul(c, r.id))
+                                                                    : NumeDe(c, r.id);
+                         const QString unde = QStringLiteral("%1 din %2").arg(QLatin1String(fisier), folder);
+                         if (r.camp == Refuz::Cod)
+                             l << QStringLiteral("campul CNP la %1 (%2): %3").arg(cine, unde, r.motiv);
+                         else if (r.camp == Refuz::Nume && separat)
+                             l << QStringLiteral("campul NUME la %1 (%2): %3").arg(cine, unde, r.motiv)
+                               << QStringLiteral("campul PRENUME la %1 (%2): %3").arg(cine, unde, r.motiv);
+                         else
+                             l << QStringLiteral("campul %1 la %2 (%3): %4")
+                                      .arg(separat && r.camp == Refuz::Prenume ? QStringLiteral("PRENUME")
+                                                                               : QStringLiteral("NUME"),
+                                           cine, unde, r.motiv);
+                     }
+                 }
+                 return l;
+             },
+             // Each person by his name as the payroll's file holds it.
+             [=, this](const Caz& c) {
+                 QHash<QString, QString> h;
+                 for (int id : {Badea, Duma})
+                     if (!Refuzat(ale(c), id))
+                         h.insert(Citit(In1250(pg->scalar(QStringLiteral("select nume || ' ' || prenume from "
+                                                                         "salarii0001.personal where id = %1")
+                                                              .arg(id)))),
+                                  id == Badea ? c.badea : c.duma);
+                 return h;
+             }});
+    }
 
+    int celule = 0;
+    QStringList cazuriCazute;
+    std::map<std::string, int> dinScriitor;
     for (const Caz& c : cazuri) {
         for (const Scriitor& s : scriitori) {
             ++celule;
-            const std::string cel = std::string(s.nume) + " / " + c.ce;
-            pg->exec(QString::fromLatin1(c.sql));
+            ++dinScriitor[s.nume];
+            const std::string cel = s.nume + " / " + c.ce;
+            pg->exec(QString::fromUtf8(c.sql));
             Reciteste({dm->tPersonal});
+            judecate_.clear();
             const Iesire i = s.scrie();
             const QStringList refuz = s.refuz(c);
+            bool bun = true;
+            // A file written went through the shared writers: its values
+            // judged there by their kinds.
+            if (!i.refuzat) {
+                EXPECT_FALSE(judecate_.isEmpty()) << cel << ": written around the shared writers";
+                bun = !judecate_.isEmpty();
+            }
             if (!refuz.isEmpty()) {
                 EXPECT_TRUE(i.refuzat) << cel;
                 EXPECT_EQ(i.linii, refuz) << cel;
+                bun = i.refuzat && i.linii == refuz;
             } else {
                 EXPECT_FALSE(i.refuzat) << cel << " " << i.linii.join(u'\n').toStdString();
+                bun = bun && !i.refuzat;
                 const QHash<QString, QString> asteptat = s.citit(c);
                 for (auto a = asteptat.cbegin(); a != asteptat.cend(); ++a) {
-                    if (a.key() != u"-") {
-                        EXPECT_EQ(i.coduri.value(a.key(), QStringLiteral("<none>")), a.value())
-                            << cel << " " << a.key().toStdString();
+                    const QString text = i.coduri.value(QStringLiteral("text"));
+                    if (a.key() == u"cont") {
+                        EXPECT_TRUE(text.contains(a.value())) << cel;
+                        bun = bun && text.contains(a.value());
+                        continue;
                     }
+                    if (a.key() == u"faraBlanc") {
+                        EXPECT_FALSE(text.contains(a.value() + u' ')) << cel;
+                        bun = bun && !text.contains(a.value() + u' ');
+                        continue;
+                    }
+                    EXPECT_EQ(i.coduri.value(a.key(), QStringLiteral("<none>")), a.value())
+                        << cel << " " << a.key().toStdString();
+                    bun = bun && i.coduri.value(a.key(), QStringLiteral("<none>")) == a.value();
+                }
+                const QHash<QString, int> numar = s.numar(c);
+                for (auto n = numar.cbegin(); n != numar.cend(); ++n) {
+                    if (n.key().isEmpty())
+                        continue;
+                    const QString text = i.coduri.value(QStringLiteral("text"));
+                    const int gasit = i.coduri.contains(QStringLiteral("text")) ? int(text.count(n.key()))
+                                                                               : i.numar.value(n.key());
+                    EXPECT_EQ(gasit, n.value()) << cel << " " << n.key().toStdString();
+                    bun = bun && gasit == n.value();
                 }
             }
-            pg->exec(QString::fromLatin1(kInapoi));
-        }
-
-        // The year file.
-        {
-            ++celule;
-            const std::string cel = std::string(fisaAnuala.nume) + " / " + c.ce;
-            pg->exec(QString::fromLatin1(c.sql));
-            const Iesire i = fisaAnuala.scrie();
-            if (c.unCodDouaNume) {
-                EXPECT_TRUE(i.refuzat) << cel;
-                EXPECT_EQ(i.linii, fisaAnuala.refuz(c)) << cel;
-            } else {
-                EXPECT_FALSE(i.refuzat) << cel;
-                // Left out and named: a code that cannot be written, by the
-                // year file's own words; a name of blanks, by the code.
-                QStringList lasati;
-                for (const Refuz& r : c.refuzuri)
-                    lasati << (r.camp == Refuz::Nume
-                                   ? QStringLiteral("CNP %1: numele lipseste").arg(kCodDuma)
-                                   : QStringLiteral("%1: CNP-ul \"%2\" nu are 13 cifre").arg(NumeDe(r.id), codul(c, r.id)));
-                EXPECT_EQ(i.linii, lasati) << cel;
-                for (int id : {Badea, Duma}) {
-                    const bool lasat = std::any_of(c.refuzuri.begin(), c.refuzuri.end(),
-                                                   [id](const Refuz& r) { return r.id == id; });
-                    EXPECT_EQ(i.coduri.value(NumeDe(id), QStringLiteral("<none>")),
-                              lasat ? QStringLiteral("<none>") : (id == Badea ? c.badea : c.duma))
-                        << cel << " " << id;
-                }
-            }
-            pg->exec(QString::fromLatin1(kInapoi));
-        }
-
-        // The sixteen bank formats: a code refused where the format writes
-        // one, the name where it writes one; both persons written with the
-        // code as typed when one code has two names.
-        for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
-            ++celule;
-            const std::string cel = "banca " + std::to_string(tip) + " / " + c.ce;
-            const bool scrieCnp = tip == 2 || tip == 4 || tip == 5 || tip == 6 || tip == 7 || tip == 8 || tip == 11 ||
-                                  tip == 12 || tip == 14 || tip == 16;
-            const bool scrieNume = tip != 2 && tip != 3 && tip != 4;
-            pg->exec(QString::fromLatin1(c.sql));
-            const Iesire i = Banca(tip);
-            QStringList refuz;
-            for (const Refuz& r : c.refuzuri) {
-                if (r.camp == Refuz::Cod && scrieCnp)
-                    refuz << QStringLiteral("%1 (marca %2) - campul cnp: %3").arg(NumeDe(r.id)).arg(r.id).arg(r.motiv);
-                if (r.camp == Refuz::Nume && scrieNume)
-                    refuz << QStringLiteral("marca %1 - campul nume: %2").arg(r.id).arg(r.motiv);
-            }
-            if (!refuz.isEmpty()) {
-                EXPECT_TRUE(i.refuzat) << cel;
-                EXPECT_EQ(i.linii, refuz) << cel;
-            } else {
-                EXPECT_FALSE(i.refuzat) << cel << " " << i.linii.join(u'\n').toStdString();
-                const QString text = i.coduri.value(QStringLiteral("text"));
-                EXPECT_TRUE(text.contains(QStringLiteral("RO49AAAA1B31007593840004"))) << cel;
-                if (scrieCnp) {
-                    EXPECT_EQ(text.count(c.badea), c.unCodDouaNume ? 2 : 1) << cel << text.toStdString();
-                    EXPECT_FALSE(text.contains(c.badea + u' ') && tip != 12 && tip != 14) << cel;
-                } else {
-                    EXPECT_FALSE(text.contains(QStringLiteral("0790202123457")) ||
-                                 text.contains(QStringLiteral("1790202123457")))
-                        << cel;
-                }
-            }
+            if (!bun)
+                cazuriCazute << QString::fromStdString(cel);
             pg->exec(QString::fromLatin1(kInapoi));
         }
 
@@ -618,7 +1135,8 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
         // calculation's net paid by card, a half to the even leu.
         {
             ++celule;
-            pg->exec(QString::fromLatin1(c.sql));
+            ++dinScriitor["transfer card"];
+            pg->exec(QString::fromUtf8(c.sql));
             const Iesire i = TransferCard();
             for (const QStringList& p :
                  pg->rows("select p.marca, (case when abs(x.v - trunc(x.v)) = 0.5 then 2 * round(x.v / 2) else "
@@ -628,45 +1146,16 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
                 EXPECT_EQ(i.coduri.value(p[0]), p[1]) << "transfer card / " << c.ce << " " << p[0].toStdString();
             pg->exec(QString::fromLatin1(kInapoi));
         }
-
-        // The exports: a code that is not one refused by person and field,
-        // none left empty, the others as the files write them; the names
-        // as typed (an export requires none).
-        for (const bool cumulat : {false, true}) {
-            ++celule;
-            const std::string cel = std::string(cumulat ? "salarizare_cumulat.txt" : "salarizare.txt") + " / " + c.ce;
-            pg->exec(QString::fromLatin1(c.sql));
-            const Iesire i = cumulat ? ExportCumulat() : Export();
-            QStringList refuz;
-            for (const Refuz& r : c.refuzuri)
-                if (r.camp == Refuz::Cod && r.motiv != u"lipseste")
-                    refuz << QStringLiteral("%1 - campul cnp: %2").arg(NumeDe(r.id), r.motiv);
-            if (!refuz.isEmpty()) {
-                EXPECT_TRUE(i.refuzat) << cel;
-                EXPECT_EQ(i.linii, refuz) << cel;
-            } else {
-                EXPECT_FALSE(i.refuzat) << cel << " " << i.linii.join(u'\n').toStdString();
-                const bool nbsp = !c.refuzuri.empty() && c.refuzuri.front().camp == Refuz::Nume;
-                const QString duma = nbsp ? QString(3, QChar(0x00A0)) : QStringLiteral("DUMA");
-                const QString prenumeDuma = nbsp ? QString(3, QChar(0x00A0)) : QStringLiteral("EVA");
-                // The cumulated export writes a blank for an empty code.
-                const QString gol = cumulat ? QStringLiteral(" ") : QString();
-                const QString badea = c.badea.isEmpty() ? gol : c.badea;
-                const QString dumaCod = c.duma.isEmpty() ? gol : c.duma;
-                EXPECT_EQ(i.coduri.value(QStringLiteral("2")),
-                          cumulat ? QStringLiteral("BADEA ION|") + badea : QStringLiteral("BADEA|ION|") + badea)
-                    << cel;
-                EXPECT_EQ(i.coduri.value(QStringLiteral("4")),
-                          cumulat ? duma + u' ' + prenumeDuma + u'|' + dumaCod
-                                  : duma + u'|' + prenumeDuma + u'|' + dumaCod)
-                    << cel;
-            }
-            pg->exec(QString::fromLatin1(kInapoi));
-        }
     }
-    // Nine cases: four declarations, the year file, sixteen bank formats,
-    // the card transfer, two exports.
-    EXPECT_EQ(celule, 9 * (4 + 1 + 16 + 1 + 2));
+    // The table's size per writer, and the cells that failed.
+    for (const auto& [nume, n] : dinScriitor)
+        std::printf("%-28s %d\n", nume.c_str(), n);
+    std::printf("celule: %d, cazute: %lld\n%s\n", celule, static_cast<long long>(cazuriCazute.size()),
+                cazuriCazute.join(u'\n').toUtf8().constData());
+    // Nineteen cases: the declaration 112, two kinds of pension file, the
+    // unemployment and health files, the year file, sixteen bank formats, two
+    // exports, the hours, the fund, the cumulation, the card transfer.
+    EXPECT_EQ(celule, 19 * (6 + 16 + 2 + 3 + 1));
 }
 
 // The files that hold no person: the inspectorate's record and
@@ -677,7 +1166,7 @@ TEST_F(Fisiere, FisiereleFaraPersoaneNuSeSchimbaCuNiciunCaz)
     const QByteArray curat = FaraPersoane();
     ASSERT_TRUE(curat.contains("FIRMA TEST")) << curat.toStdString();
     for (const Caz& c : Cazuri()) {
-        pg->exec(QString::fromLatin1(c.sql));
+        pg->exec(QString::fromUtf8(c.sql));
         EXPECT_EQ(FaraPersoane(), curat) << c.ce;
         pg->exec(QString::fromLatin1(kInapoi));
     }
@@ -716,7 +1205,7 @@ TEST_F(Fisiere, PreluareaDosNumesteFiecareCazDeVerificat)
         d.cheie = 5004;
         d.nume = c.dosNumeDuma;
         d.prenume = c.dosPrenumeDuma;
-        d.cnp = c.dosDuma;
+        d.cnp = std::isnan(c.dosDuma) ? 2850404123459.0 : c.dosDuma;
         f.angajati = {b, d};
         f.cuBanci = false;
         f.cuPlata = false;
@@ -729,9 +1218,14 @@ TEST_F(Fisiere, PreluareaDosNumesteFiecareCazDeVerificat)
         // The code as the DOS file gives it.
         auto dos = [](double v) { return QString::number(qint64(v)); };
         QStringList asteptat;
+        bool douaNume = false;
         for (const Refuz& r : c.refuzuri) {
+            if (r.legate) {
+                douaNume = true;
+                continue;
+            }
             const QString cine = r.camp == Refuz::Nume ? QStringLiteral("marca %1").arg(r.id)
-                                                       : QStringLiteral("%1 (marca %2)").arg(NumeDe(r.id)).arg(r.id);
+                                                       : QStringLiteral("%1 (marca %2)").arg(NumeDe(c, r.id)).arg(r.id);
             if (r.camp == Refuz::Nume)
                 asteptat << cine + QStringLiteral(" - campul nume: lipseste")
                          << cine + QStringLiteral(" - campul prenume: lipseste");
@@ -741,8 +1235,8 @@ TEST_F(Fisiere, PreluareaDosNumesteFiecareCazDeVerificat)
         }
         if (c.badea == u"0790202123457")
             asteptat << QStringLiteral("BADEA ION (marca 2) - campul cnp: \"790202123457\" nu are 13 cifre");
-        if (c.unCodDouaNume)
-            asteptat << QStringLiteral("DUMA EVA (marca 4) - campul cnp: ") + DouaNume();
+        if (douaNume)
+            asteptat << QStringLiteral("DUMA EVA (marca 4) - campul cnp: ") + DouaNume(kCodBadea, QStringLiteral("BADEA ION"));
         QStringList gasite;
         for (const QString& o : s.observatii)
             if (o.contains(QStringLiteral("marca 2")) || o.contains(QStringLiteral("marca 4")))
@@ -750,7 +1244,7 @@ TEST_F(Fisiere, PreluareaDosNumesteFiecareCazDeVerificat)
         EXPECT_EQ(gasite, asteptat) << c.ce;
         // Both taken, each with the code the file holds.
         EXPECT_EQ(pg->rows("select marca, cnp from salarii0001.personal order by marca"),
-                  (QList<QStringList>{{"2", dos(c.dosBadea)}, {"4", dos(c.dosDuma)}}))
+                  (QList<QStringList>{{"2", dos(c.dosBadea)}, {"4", dos(d.cnp)}}))
             << c.ce;
     }
     // Two empty codes (0), 12 and 14 digits, the leading zero, one code

@@ -72,6 +72,20 @@ TEST_F(Car, AMarcaThatIsNoNumberOrTooWideIsRefusedNamingThePerson)
     }
 }
 
+// The fund's program reads the marca as a number: "057" beside "57" would
+// be one member twice. Refused, naming the person met first with it;
+// nothing written.
+TEST_F(Car, TwoMarcasThatAreOneNumberAreRefusedNamingBoth)
+{
+    pg->exec("update salarii0001.personal set marca = '057' where id = 3");
+    mesaje = std::make_unique<MessageScript>();
+    Tasta(QKeySequence(Qt::Key_G), [this](TForm& f) { AlegeCar(f); });
+    EXPECT_FALSE(QFile::exists(work->file("iesire/wok.ret")));
+    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Fisierul wok.ret nu a fost scris. Valori care nu pot intra in "
+                                                          "el:\nCAZAN DAN - campul marca: marca \"057\" se scrie 57, ca "
+                                                          "marca \"57\" a lui ALBU ANA")});
+}
+
 TEST_F(Car, ANegativeAmountIsRefusedByTheExportAsByTheImport)
 {
     // CAR kept as a net right, which is taken as asked, and ALBU's line of

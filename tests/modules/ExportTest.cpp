@@ -245,7 +245,7 @@ TEST_F(Export, AValueTheOutsideReaderWouldMisreadStopsTheExportNamingThePersonAn
     // The cumulated export checks its values the same way.
     pg->exec("update salarii0001.personal set functia = E'DIRECTOR\\t' where id = 1");
     try {
-        modules::LiniiSalarizareCumulat();
+        modules::TextExport(modules::LiniiSalarizareCumulat());
         ADD_FAILURE() << "written";
     } catch (const ValoriRefuzate& e) {
         EXPECT_EQ(e.Linii, QStringList{QStringLiteral("ALBU ANA - campul functia: contine un tab")});
@@ -265,7 +265,7 @@ TEST_F(Export, ASemicolonInAValueStopsTheExportNamingThePersonAndTheField)
               QStringList{QStringLiteral("Fisierul salarizare.txt nu a fost scris. Valori care nu pot intra in el:\n"
                                          "POP;ESCU ION - campul nume: contine \";\", separatorul fisierului")});
     try {
-        modules::LiniiSalarizareCumulat();
+        modules::TextExport(modules::LiniiSalarizareCumulat());
         ADD_FAILURE() << "written";
     } catch (const ValoriRefuzate& e) {
         EXPECT_EQ(e.Linii, QStringList{QStringLiteral("POP;ESCU ION - campul nume: contine \";\", separatorul "
@@ -282,7 +282,8 @@ TEST_F(Export, ThePersonalCodeIsWrittenAsEveryFileWritesIt)
              "update salarii0001.personal set cnp = null where id = 4");
     const QList<QStringList> linii = [&] {
         QList<QStringList> l;
-        for (const QString& x : modules::LiniiSalarizareCumulat())
+        const QString text = DecodeText(modules::TextExport(modules::LiniiSalarizareCumulat()), CodePage::Windows1250);
+        for (const QString& x : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             l << x.split(u';').mid(0, 3);
         return l;
     }();
@@ -293,7 +294,7 @@ TEST_F(Export, ThePersonalCodeIsWrittenAsEveryFileWritesIt)
     // Twelve digits are no code: named, nothing written.
     pg->exec("update salarii0001.personal set cnp = '280010112345' where id = 1");
     try {
-        modules::LiniiSalarizareCumulat();
+        modules::TextExport(modules::LiniiSalarizareCumulat());
         ADD_FAILURE() << "written";
     } catch (const ValoriRefuzate& e) {
         EXPECT_EQ(e.Linii, QStringList{QStringLiteral("ALBU ANA - campul cnp: \"280010112345\" nu are 13 cifre")});

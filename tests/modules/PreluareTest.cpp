@@ -4,6 +4,7 @@
 // their month rows; quotes, diacritics and bad dates from dBase fixtures
 // written here with shapelib, and two workstations importing at once.
 #include "ModuleDb.h"
+#include "components/uQuenorButton.h"
 #include "modules/PreluareExterna.h"
 #include "modules/uPreluareDateExterne.h"
 #include "platform/core/TextCodec.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QFile>
 #include <shapefil.h>
 
@@ -128,6 +131,31 @@ TEST_F(Preluare, NoFileChosenYetHidesTheMapWithoutAWordAndChoosingOneShowsItsFie
     EXPECT_EQ(f->tinta[9]->itemText(0), "functia");
     EXPECT_EQ(f->tinta[1]->findText("idpers"), -1);
     EXPECT_GE(f->tinta[1]->findText("avans"), 0);
+}
+
+// The caption of the file's path shows whole, whatever the size of the
+// clerk's font (here a large one), and the path's field stands after it.
+TEST_F(Preluare, TheCaptionOfThePathShowsWholeInALargeFont)
+{
+    const QFont inainte = f->font();
+    Arata([&] {
+        QFont mare = inainte;
+        mare.setPointSize(14);
+        f->setFont(mare);
+        QLabel* eticheta = nullptr;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Se preia din"))
+                eticheta = l;
+        ASSERT_NE(eticheta, nullptr);
+        // Laid out as a window on the screen lays it out.
+        if (QLayout* l = eticheta->parentWidget()->layout())
+            l->activate();
+        EXPECT_GE(eticheta->width(), eticheta->fontMetrics().horizontalAdvance(eticheta->text()));
+        const QRect cale(f->Cale->mapTo(f, QPoint()), f->Cale->size());
+        EXPECT_LT(eticheta->mapTo(f, QPoint(eticheta->width(), 0)).x(), cale.left());
+        EXPECT_LT(cale.right(), f->JvXPButton1->x());
+    });
+    f->setFont(inainte);
 }
 
 // The file chosen last time, gone since, is named and the map stays hidden.

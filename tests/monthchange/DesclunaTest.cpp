@@ -350,3 +350,56 @@ TEST_F(Descluna, AWorkstationLeftInTheOldMonthIsToldAtItsNextSave)
     dm->tSectii->Post();
     EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU NOU"));
 }
+
+// Another workstation opened November while this one stood in October: the
+// change is refused, saying so, and this workstation follows the company
+// into November (its period, the main window's month); the window, whose
+// months are no longer the company's, goes, and the next save goes through.
+TEST_F(Descluna, AMonthOpenedElsewhereIsFollowedAndTheNextSaveGoesThrough)
+{
+    auto* principala = new TfMain(nullptr);
+    principala->ArataFirmaSiLuna(QString(), QStringLiteral("Octombrie 2012"));
+    pg->exec("update scheme_salarii set luna = 11 where nume = 'salarii0001';"
+             "insert into salarii0001.parametri(luna, anul, zilelucratoare) values (11, 2012, 21)");
+    EXPECT_EQ(Arata([](TfDescluna& f) { f.j1Click(); }), mrCancel);
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Luna a fost deja schimbata de pe alt calculator: firma este in luna "
+                                           "Noiembrie 2012.\nAcest calculator lucreaza de acum in luna Noiembrie 2012."});
+    EXPECT_EQ(LunaFirmei(), QStringLiteral("11/2012"));
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(dm->LunaCurenta).arg(dm->AnulCurent), QStringLiteral("11/2012"));
+    EXPECT_EQ(principala->Panel2->text(), QStringLiteral("Noiembrie 2012"));
+    EXPECT_EQ(dm->tParametrii->FieldByName("luna").AsInteger(), 11);
+    ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+    dm->tSectii->Edit();
+    dm->tSectii->FieldByName("denumire").SetAsString("BIROU NOU");
+    EXPECT_NO_THROW(dm->tSectii->Post());
+    EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU NOU"));
+    // Shown again, it offers the month after the company's.
+    Arata([](TfDescluna& f) {
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("Se inchide luna Noiembrie 2012"));
+        f.j2Click();
+    });
+    delete principala;
+}
+
+// A clerk's save holds the company while the change would start: the
+// change is refused naming him and saying to try again; once he is done,
+// the same window changes the month.
+TEST_F(Descluna, AChangeRefusedWhileAClerkHoldsTheCompanyIsTriedAgainFromTheSameWindow)
+{
+    testsupport::PgConn alta(DatabaseName());
+    alta.exec("begin; update salarii0001.sectii set denumire = denumire where id = 1");
+    Arata([&](TfDescluna& f) {
+        f.j1Click();
+        ASSERT_EQ(mesaje->Texts().size(), 1);
+        EXPECT_TRUE(mesaje->Texts()[0].startsWith(
+            "Luna nu a fost deschisa: firma a ramas in luna Octombrie 2012.\nFirma este folosita chiar acum pe alt "
+            "calculator (o salvare, o deschidere de luna, o restaurare sau o preluare)! Asteptati sa se termine si "
+            "incercati din nou.\nO folosesc:\n" + alta.scalar("select session_user")))
+            << mesaje->Texts()[0].toStdString();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        alta.exec("commit");
+        f.j1Click();
+    });
+    EXPECT_EQ(LunaFirmei(), QStringLiteral("11/2012"));
+    EXPECT_EQ(dm->LunaCurenta, 11);
+}

@@ -110,8 +110,7 @@ TEST_F(LunaDb, AMonthAlreadyChangedElsewhereIsNotChangedAgain)
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
         EXPECT_EQ(e.motiv, QStringLiteral("Luna a fost deja schimbata de pe alt calculator: firma este in luna "
-                                          "Noiembrie 2012. Alegeti din nou firma pentru a lucra in luna ei: dublu clic pe "
-                                          "numele firmei, in bara de sus."));
+                                          "Noiembrie 2012."));
     }
     EXPECT_EQ(Amprenta(), inainte);
 }
@@ -129,8 +128,9 @@ TEST_F(LunaDb, ASecondWorkstationIsRefusedWhileTheMonthChangeRuns)
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
         // Named: the server's superuser, whose session no administrator ends.
-        EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Luna este schimbata chiar acum de pe alt calculator! Asteptati "
-                                                      "sa se termine si alegeti din nou firma.\nO folosesc:\n")
+        EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o "
+                                                      "deschidere de luna, o restaurare sau o preluare)! Asteptati sa "
+                                                      "se termine si incercati din nou.\nO folosesc:\n")
                                        + alta.scalar("select session_user") + QStringLiteral(" (calculatorul ")))
             << e.motiv.toStdString();
     }

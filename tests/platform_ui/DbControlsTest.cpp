@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "tests/platform_db/DbFixture.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace uitest;
@@ -154,6 +155,67 @@ TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
     EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIE"));
     table.Post();  // nothing typed any more: the row stays as it was
     EXPECT_EQ(Stored(QStringLiteral("denumire"), 2), QStringLiteral("ADMINISTRATIE"));
+}
+
+// An edit box the clerk cannot type in looks so, on a disabled box's grey: a
+// field the control or the field itself keeps from being changed, as a
+// plain box made read-only; a field he may change (typing puts the dataset
+// into edit) and a plain box he may type in look white. A box made
+// writable again looks white again; one its window coloured keeps the grey
+// of a disabled box when it is disabled.
+TEST_F(DbControlsTest, AnEditTheClerkCannotChangeLooksReadOnly)
+{
+    TDBEdit* scris = Bound<TDBEdit>(QStringLiteral("denumire"));
+    TDBEdit* blocat = Bound<TDBEdit>(QStringLiteral("denumire"));
+    blocat->SetReadOnly(true);
+    table.FieldByName(QStringLiteral("tip")).ReadOnly = true;
+    TDBEdit* campBlocat = Bound<TDBEdit>(QStringLiteral("tip"));
+    TDBMemo* memoScris = Bound<TDBMemo>(QStringLiteral("denumire"));
+    memoScris->resize(200, 60);
+    TDBMemo* memoBlocat = Bound<TDBMemo>(QStringLiteral("denumire"));
+    memoBlocat->resize(200, 60);
+    memoBlocat->SetReadOnly(true);
+    // A box coloured white by its window, then disabled.
+    TDBEdit* oprit = Bound<TDBEdit>(QStringLiteral("denumire"));
+    oprit->SetColor(Qt::white);
+    oprit->setEnabled(false);
+    auto* simplu = new QLineEdit(&win.form);
+    simplu->move(10, 10 + 30 * placed++);
+    simplu->setReadOnly(true);
+    auto* simpluScris = new QLineEdit(&win.form);
+    simpluScris->move(10, 10 + 30 * placed++);
+    win.form.resize(400, 20 + 30 * placed + 60);
+    win.Show();
+    // A window whose colour is the fields' white, as the settings may make
+    // it: the boxes the clerk cannot change are still grey.
+    win.form.SetColor(Qt::white);
+    const QColor alb = win.form.palette().color(QPalette::Base);
+    const QColor gri = win.form.palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_EQ(alb, QColor(Qt::white));
+    ASSERT_NE(alb, gri);
+    // The colour at the right of the box, past its text, inside its frame.
+    const auto fond = [](QWidget* w) {
+        const QImage i = w->grab().toImage();
+        return i.pixelColor(i.width() - 8, i.height() / 2);
+    };
+    EXPECT_EQ(fond(scris), alb);
+    EXPECT_EQ(fond(blocat), gri);
+    EXPECT_EQ(fond(campBlocat), gri);
+    EXPECT_EQ(fond(memoScris), alb);
+    EXPECT_EQ(fond(memoBlocat), gri);
+    EXPECT_EQ(fond(oprit), gri);
+    EXPECT_EQ(fond(simplu), gri);
+    EXPECT_EQ(fond(simpluScris), alb);
+    // Typing in the writable box changes nothing of its look.
+    Focus(scris);
+    Type(QStringLiteral("X"));
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(fond(scris), alb);
+    table.Cancel();
+    blocat->SetReadOnly(false);
+    simplu->setReadOnly(false);
+    EXPECT_EQ(fond(blocat), alb);
+    EXPECT_EQ(fond(simplu), alb);
 }
 
 TEST_F(DbControlsTest, EnterWritesAndTheFocusedEditShowsTheEditText)

@@ -14,6 +14,8 @@
 #include "shell/uMonitor.h"
 #include "shell/uUtilizatori.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <unistd.h>
 
 namespace {
@@ -327,6 +329,54 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
     EXPECT_THROW(u->jx1Click(), EZSQLException);
     dm->tUtilizatori->Refresh();
     EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {sef}), QStringLiteral("true"));
+}
+
+// The first user the installation makes (a login of the database's users
+// with no row of rights, which makes him an administrator) sees the list of
+// the users as the server holds them, without himself: the window says why, and names the program's other administrators,
+// those without a row among them; a clerk is never named, and one made an
+// administrator is named at once.
+TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
+{
+    const QString instalat = Rol(QStringLiteral("instalat"));
+    const QString faraRand = Rol(QStringLiteral("fararand"));
+    for (const QString& r : {instalat, faraRand}) {
+        pg->exec(QStringLiteral("create role %1 login password 'p0' in role kelbo_clerks").arg(QuoteIdent(r)));
+        pg->scalar("select public.grupuri_utilizator($1)", {r});
+    }
+    Adauga(sef, QStringLiteral("p2"), true);
+    Adauga(functionar, QStringLiteral("p1"));
+    // The program started again as he logs in: its windows made at
+    // start-up, before the company is chosen.
+    delete u;
+    ModuleNoi(DatabaseName());
+    dm->db->HostName = QStringLiteral("127.0.0.1");
+    dm->db->Port = qEnvironmentVariableIntValue("PGPORT");
+    dm->db->User = instalat;
+    dm->db->Password = QStringLiteral("p0");
+    dm->db->Connect();
+    u = new TfUtilizatori(nullptr);
+    AlegePrimaFirma();
+    ModalHookScope hook([](TForm& f) { f.SetModalResult(mrCancel); });
+    u->ShowModal();
+    // The list as the server holds it, on the screen as the window shows.
+    EXPECT_EQ(u->dbg->verticalHeader()->count(), 2);
+    const auto* administratori = u->findChild<QLabel*>(QStringLiteral("Administratori"));
+    ASSERT_NE(administratori, nullptr);
+    EXPECT_EQ(administratori->text(),
+              QStringLiteral("Lucrati ca %1, care nu apare in lista: un utilizator al bazei de date fara rand in lista "
+                             "are drepturile unui administrator.\nAlti administratori ai programului: %2 (fara rand "
+                             "in lista), %3.")
+                  .arg(instalat, faraRand, sef));
+    EXPECT_EQ(NumarRanduri(instalat), QStringLiteral("0"));
+    // The clerk made an administrator is named as soon as it is saved.
+    ASSERT_TRUE(dm->tUtilizatori->Locate(QStringLiteral("nume"), {functionar}));
+    Tasta(Qt::Key_Return);
+    u->c1->click();
+    u->jx1Click();
+    EXPECT_TRUE(administratori->text().endsWith(QStringLiteral("%1 (fara rand in lista), %2, %3.")
+                                                    .arg(faraRand, functionar, sef)))
+        << administratori->text().toStdString();
 }
 
 TEST_F(Roluri, NamesOverTheServersLimitInBytesAndEmptyFieldsAreRefused)

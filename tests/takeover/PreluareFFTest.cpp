@@ -225,6 +225,33 @@ TEST_F(PreluareFF, ABadFileChangesNothing)
     }
 }
 
+// Another workstation opened April while this one stood in March: the
+// rebuild, which reads the workstation's month, is refused and changes
+// nothing; the workstation follows the company into April and says so, and
+// the next try from the same place rebuilds the company in April (a leave
+// base for each of its four months).
+TEST_F(PreluareFF, AMonthOpenedElsewhereRefusesTheRebuildAndTheWorkstationFollowsIt)
+{
+    ScrieDbf(cale, Fise());
+    pg->exec("select public.luna_firma(1, 4, 2012)");
+    const QString inainte = Copie(tabele);
+    Ruleaza();
+    EXPECT_EQ(sfarsit, 0);
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Preluarea nu s-a facut: Luna a fost deja schimbata de pe alt "
+                                                     "calculator: firma este in luna Aprilie 2012.\nDatele firmei au "
+                                                     "ramas neschimbate.\nAcest calculator lucreaza de acum in luna "
+                                                     "Aprilie 2012."));
+    EXPECT_EQ(Copie(tabele), inainte);
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(dm->LunaCurenta).arg(dm->AnulCurent), QStringLiteral("4/2012"));
+
+    mesaje = std::make_unique<MessageScript>();
+    Ruleaza();
+    EXPECT_EQ(sfarsit, 1) << mesaje->Texts().join(u'|').toStdString();
+    EXPECT_EQ(Randuri("select b.luna1, b.luna2, b.luna3, b.luna4 from salarii0001.bazacalcul b "
+                      "join salarii0001.personal p on p.id = b.idpers where p.marca = '1'"),
+              "4 3 2 1");
+}
+
 TEST(PreluareFFText, NamesAddressesAndNumbers)
 {
     EXPECT_EQ(takeover::ImparteDenumire("POP ION").nume, "POP ");

@@ -6,6 +6,7 @@
 #include "tests/support/ArataModal.h"
 
 #include "platform/files/DbfTable.h"
+#include "shell/ValoriFisiere.h"
 #include "timesheet/FoaiePrezenta.h"
 #include "timesheet/uFisaPrezenta.h"
 
@@ -222,14 +223,50 @@ TEST_F(Prezenta, OreDbfKeepsItsFieldsAndABadMarcaLeavesTheOldFileWhole)
         ExportaOre(cale);
         ADD_FAILURE() << "a marca that is not a number was written";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message.contains(QStringLiteral("7A"))) << e.Message.toStdString();
-        EXPECT_TRUE(e.Message.contains(QStringLiteral("CODRU DAN"))) << e.Message.toStdString();
+        // Named by person and field, as the dBase writer judges a marca.
+        EXPECT_EQ(e.Message, QStringLiteral("Fisierul ore.dbf nu a fost modificat. Valori care nu pot intra in el:\n"
+                                            "campul MARCA la CODRU DAN (ore.dbf): poate avea doar cifre"));
     }
     // A marca too wide for the file's 6 digits is refused while writing.
     pg->exec("update salarii0001.prezenta set marca = '1234567' where idpers = 3");
     EXPECT_THROW(ExportaOre(cale), Exception);
     EXPECT_EQ(testsupport::ReadFile(cale), inainte);
     EXPECT_FALSE(QFile::exists(cale + QStringLiteral(".nou")));
+}
+
+// The personal table keeps "7", "007" and " 7" as three persons' marcas;
+// ore.dbf writes a marca as its number, which would make them three records
+// of MARCA 7 the outside program cannot tell apart. Each later one is
+// refused, naming the person met first with the number. Nothing is written.
+TEST_F(Prezenta, MarcasThatAreOneNumberAreRefusedNamingThePersonWithIt)
+{
+    QDir().mkpath(QStringLiteral("Data"));
+    const QString cale = CaleOreDbf();
+    pg->exec("insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, total_lucrate, "
+             "suplimneplatite_) values (1, 1, 'ALBU', 'ANA', '7', 10, 2012, 160, 0), "
+             "(2, 1, 'BALAN', 'ION', '007', 10, 2012, 160, 0), "
+             "(3, 2, 'CODRU', 'DAN', ' 7', 10, 2012, 100, 0)");
+    try {
+        ExportaOre(cale);
+        ADD_FAILURE() << "three persons written as one marca";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, (QStringList{QStringLiteral("campul MARCA la BALAN ION (ore.dbf): marca \"007\" se scrie 7, "
+                                                       "ca marca \"7\" a lui ALBU ANA"),
+                                        QStringLiteral("campul MARCA la CODRU DAN (ore.dbf): marca \" 7\" se scrie 7, "
+                                                       "ca marca \"7\" a lui ALBU ANA")}));
+    }
+    EXPECT_FALSE(QFile::exists(cale));
+    // Each a number of its own.
+    pg->exec("update salarii0001.prezenta set marca = '8' where idpers = 2;"
+             "update salarii0001.prezenta set marca = '9' where idpers = 3");
+    EXPECT_EQ(ExportaOre(cale), 3);
+    TDbfTable t;
+    t.SetFilePath(cale);
+    t.Open();
+    QList<int> marci;
+    for (t.First(); !t.Eof(); t.Next())
+        marci << t.FieldByName("marca").AsInteger();
+    EXPECT_EQ(marci, (QList<int>{7, 8, 9}));
 }
 
 TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompareDays)

@@ -1,0 +1,467 @@
+#include "shell/FisiereIesire.h"
+
+#include "platform/core/ComposedText.h"
+#include "platform/core/Exceptions.h"
+#include "platform/sys/ScriereFisiere.h"
+
+#include <QDir>
+#include <QSet>
+#include <QXmlStreamReader>
+
+std::function<void(const QString& tinta)> LaFisierJudecat;
+
+namespace {
+
+void Judecat(const QString& tinta)
+{
+    if (LaFisierJudecat)
+        LaFisierJudecat(tinta);
+}
+
+}  // namespace
+
+void PersoaneInFisier::Incepe()
+{
+    campCnp_.clear();
+    campMarca_.clear();
+    nume_.clear();
+}
+
+void PersoaneInFisier::Camp(const QString& camp, const RegulaCamp& r, const QString& valoare)
+{
+    if (!r.persoana)
+        return;
+    if (r.fel == FelCamp::Cnp) {
+        campCnp_ = camp;
+        cnp_ = valoare;
+    } else if (r.fel == FelCamp::Marca) {
+        campMarca_ = camp;
+        marca_ = valoare;
+    } else {
+        nume_ << valoare;
+    }
+}
+
+std::vector<std::pair<QString, QString>> PersoaneInFisier::Termina(const QString& cine)
+{
+    std::vector<std::pair<QString, QString>> r;
+    QString motiv;
+    const QString nume = nume_.join(u' ');
+    if (dupaCnp_ && !campCnp_.isEmpty() && MotivCnp(cnp_).isEmpty() && !Gol(nume) &&
+        cnpuri_.Cheie(cnp_, nume, motiv).isEmpty())
+        r.push_back({campCnp_, motiv});
+    if (!campMarca_.isEmpty() && MotivMarca(marca_).isEmpty() && marci_.Cheie(marca_, cine, motiv).isEmpty())
+        r.push_back({campMarca_, motiv});
+    return r;
+}
+
+namespace {
+
+// ---- dBase ----
+
+// Names, addresses and titles the authorities' layouts hold only so far:
+// their first characters go into the field, as the layouts mean. Any other
+// text (a code, an account, a mail address, a phone) that does not fit
+// stops the writing.
+bool CampTaiat(const QString& camp)
+{
+    static const QSet<QString> taiate = [] {
+        QSet<QString> s;
+        for (const char* n :
+             {"NUME", "PRENUME", "NUMEC", "PRENUMEC", "NREP", "PREP", "NUME_ASIG", "NUMEPREN", "NUME_PREN", "DEN",
+              "DEN_ANG", "NUMEA", "PREA", "FUNCTA", "BANCA", "LOC", "STR", "NRA", "BL", "SC", "ET", "AP", "JUD",
+              "A_LOCA", "A_STR", "A_NR", "A_BL", "A_SC", "A_ET", "A_AP", "ADR_LOC", "ADR_STR", "ADR_NR", "ADR_BL",
+              "ADR_SC", "ADR_ET", "ADR_AP", "ADR_JUD", "B1", "B2", "B3", "B4", "F1", "F2", "F3", "F4"})
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return taiate.contains(camp);
+}
+
+// Who a record is, for the clerk: the insured person, the employer, the
+// payment order, a person by his code or his marca, else its number in the
+// file.
+QString CineEste(const QHash<QString, QString>& rand, int nr)
+{
+    auto v = [&](const char* k) { return rand.value(QString::fromLatin1(k)).trimmed(); };
+    auto doua = [&](const char* a, const char* b) { return (v(a) + u' ' + v(b)).trimmed(); };
+    QString cine = v("nume_asig");
+    if (cine.isEmpty())
+        cine = doua("nume", "prenume");
+    if (cine.isEmpty())
+        cine = v("numepren");
+    if (cine.isEmpty())
+        cine = v("nume_pren");
+    if (cine.isEmpty())
+        cine = doua("numec", "prenumec");
+    if (cine.isEmpty() && (rand.contains(QStringLiteral("den")) || rand.contains(QStringLiteral("den_ang"))))
+        cine = QStringLiteral("angajator");
+    if (cine.isEmpty() && !v("nrop").isEmpty())
+        cine = QStringLiteral("ordinul de plata ") + v("nrop");
+    // A person without a name, by his code, else by his marca.
+    if (cine.isEmpty() && !v("cnp").isEmpty())
+        cine = QStringLiteral("CNP ") + v("cnp");
+    if (cine.isEmpty() && !v("marca").isEmpty())
+        cine = QStringLiteral("marca ") + v("marca");
+    return cine.isEmpty() ? QStringLiteral("inregistrarea %1").arg(nr) : NumeInMesaj(cine);
+}
+
+// Why the value cannot be set in the field (empty when it was set).
+QString SeteazaCamp(TDbfField& c, const QString& dat, const RegulaCamp& r, CodePage cp)
+{
+    QString valoare = dat;
+    if (c.FieldType() == 'C') {
+        // A code is written without blanks around it (a personal code in
+        // its one file form); a text's trailing blanks are the field's
+        // padding.
+        if (r.fel == FelCamp::Cnp)
+            valoare = CnpInFisier(valoare);
+        else if (r.fel == FelCamp::Cont || r.fel == FelCamp::Cifre || r.fel == FelCamp::Marca)
+            while (valoare.startsWith(u' '))
+                valoare.remove(0, 1);
+        QString text = valoare;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        const QString motiv = MotivRefuz(text, r, cp);
+        if (!motiv.isEmpty())
+            return motiv;
+    }
+    if (c.FieldType() == 'N' || c.FieldType() == 'F') {
+        const QString t = valoare.trimmed();
+        // The person's code and his dependant's: the record is the person,
+        // and his 13 digits go in as they stand, a leading zero kept.
+        if (r.fel == FelCamp::Cnp) {
+            if (Gol(valoare)) {
+                if (r.obligatoriu)
+                    return QStringLiteral("lipseste");
+                c.Clear();
+                return {};
+            }
+            // A number first, as every numeric field.
+            const QString numar = t.isEmpty() ? QString() : MotivRefuz(t, {FelCamp::Numar});
+            if (!numar.isEmpty())
+                return numar;
+            const QString cod = MotivCnp(valoare);
+            if (!cod.isEmpty())
+                return cod;
+            c.SetAsDigits(CnpInFisier(valoare));
+            return {};
+        }
+        // A marca as its number: "007" and " 7" are 7.
+        if (r.fel == FelCamp::Marca) {
+            const QString motiv = MotivMarca(valoare);
+            if (!motiv.isEmpty())
+                return motiv;
+            valoare = MarcaInFisier(valoare);
+        } else {
+            // A number as PostgreSQL writes it; anything else (an exponent)
+            // is not read the same by every reader.
+            RegulaCamp numar = r;
+            if (numar.fel != FelCamp::Suma)
+                numar.fel = FelCamp::Numar;
+            numar.lungime = 0;
+            const QString motiv = t.isEmpty() && !r.obligatoriu ? QString() : MotivRefuz(t, numar, cp);
+            if (!motiv.isEmpty())
+                return motiv;
+        }
+    }
+    try {
+        c.SetAsString(valoare, TDbfTextFit::Cut);
+        return {};
+    } catch (const Exception&) {
+        const QString t = valoare.trimmed();
+        if (c.FieldType() == 'D')
+            return QStringLiteral("\"%1\" nu este o data").arg(t);
+        bool numar = false;
+        t.toDouble(&numar);
+        return numar ? QStringLiteral("%1 nu incape in cele %2 pozitii ale campului").arg(t).arg(c.Width())
+                     : QStringLiteral("\"%1\" nu este un numar").arg(t);
+    }
+}
+
+}  // namespace
+
+RegulaCamp RegulaDbf(const TDbfFieldDef& def)
+{
+    const QString c = def.Name.toUpper();
+    static const QSet<QString> numePersoana = {QStringLiteral("NUME"), QStringLiteral("PRENUME"),
+                                               QStringLiteral("NUME_ASIG"), QStringLiteral("NUMEPREN"),
+                                               QStringLiteral("NUME_PREN")};
+    static const QSet<QString> numeRequired = {QStringLiteral("NUMEC"), QStringLiteral("PRENUMEC"),
+                                               QStringLiteral("DEN"), QStringLiteral("DEN_ANG")};
+    RegulaCamp r;
+    const bool numeric = def.Type == 'N' || def.Type == 'F';
+    if (c == u"CNP") {
+        r = {FelCamp::Cnp, 0, {}, true, true};
+    } else if (c == u"CNPC" || c == u"CNP_COPIL") {
+        r = {FelCamp::Cnp, 0, {}, false, false};
+    } else if (numeric) {
+        r.fel = c == u"MARCA" ? FelCamp::Marca : FelCamp::Numar;
+        r.obligatoriu = r.persoana = c == u"MARCA";
+    } else if (numePersoana.contains(c)) {
+        r = {FelCamp::Nume, 0, {}, true, true};
+    } else if (numeRequired.contains(c)) {
+        r = {c.startsWith(u"DEN") ? FelCamp::Text : FelCamp::Nume, 0, {}, true, false};
+    } else if (c == u"CUI" || c == u"CF") {
+        r.fel = FelCamp::Cont;
+    }
+    if (def.Type == 'C' && !CampTaiat(c) && r.fel != FelCamp::Cnp)
+        r.lungime = def.Width;
+    return r;
+}
+
+QStringList RefuzuriPersoanaDbf(const QHash<QString, QString>& rand, PersoaneInFisier& persoane, const QString& unde)
+{
+    QStringList motive;  // "CAMP: motiv", named once any is refused
+    persoane.Incepe();
+    // In the order the authorities' layouts hold them.
+    for (const char* n : {"nume_asig", "nume", "prenume", "cnp"}) {
+        const QString camp = QString::fromLatin1(n);
+        const auto v = rand.constFind(camp);
+        if (v == rand.cend())
+            continue;
+        const RegulaCamp r = RegulaDbf({camp, 'C', 0, 0});
+        persoane.Camp(camp.toUpper(), r, *v);
+        const QString motiv = r.fel == FelCamp::Cnp ? MotivCnp(*v) : MotivRefuz(*v, r);
+        if (!motiv.isEmpty())
+            motive << camp.toUpper() << motiv;
+    }
+    for (const auto& [camp, motiv] : persoane.Termina(QString()))
+        motive << camp << motiv;
+    QStringList l;
+    if (motive.isEmpty())
+        return l;
+    const QString cine = CineEste(rand, 0);
+    for (qsizetype i = 0; i + 1 < motive.size(); i += 2)
+        l << QStringLiteral("campul %1 la %2 (%3): %4").arg(motive[i], cine, unde, motive[i + 1]);
+    return l;
+}
+
+void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere,
+                     const std::function<void()>& inainteDeInlocuire, const QString& antet)
+{
+    // Every file is made in full and every value judged first; only then
+    // do they replace their targets, together, so a failure on the way
+    // leaves the folder's set as it was.
+    ScriereFisiere scriere;
+    RefuzuriFisier refuzuri;
+    for (const FisierDbf& f : fisiere) {
+        const QString tinta = QDir(folder).filePath(f.nume);
+        TDbfTable t;
+        t.SetFilePath(scriere.Temporar(tinta));
+        TDbfTable vechi;
+        if (!f.structuraDin.isEmpty())
+            vechi.SetFilePath(f.structuraDin);
+        if (!f.structuraDin.isEmpty() && vechi.Exists()) {
+            t.CopyFrom(vechi.FilePath());
+            t.Open();
+            t.EmptyTable();
+        } else {
+            t.CreateTable(f.campuri);
+            t.Open();
+        }
+        std::vector<RegulaCamp> reguli;
+        for (int i = 0; i < t.FieldCount(); ++i) {
+            const TDbfFieldDef def{t.Fields(i).FieldName(), t.Fields(i).FieldType(), t.Fields(i).Width(),
+                                   t.Fields(i).Decimals()};
+            reguli.push_back(f.reguli.value(def.Name.toUpper(), RegulaDbf(def)));
+        }
+        PersoaneInFisier persoane(f.persoaneDupaCnp);
+        int nr = 0;
+        for (const QHash<QString, QString>& rand : f.inregistrari) {
+            ++nr;
+            const QString cine = CineEste(rand, nr);
+            auto refuza = [&](const QString& camp, const QString& motiv) {
+                refuzuri.Adauga(QStringLiteral("campul %1 la %2 (%3): %4").arg(camp, cine, f.nume, motiv));
+            };
+            persoane.Incepe();
+            t.Append();
+            for (int i = 0; i < t.FieldCount(); ++i) {
+                TDbfField& c = t.Fields(i);
+                const RegulaCamp& r = reguli[size_t(i)];
+                const auto v = rand.constFind(c.FieldName().toLower());
+                // Who the record's person is cannot be left out.
+                if (v == rand.cend()) {
+                    if (r.obligatoriu && r.persoana)
+                        refuza(c.FieldName(), QStringLiteral("lipseste"));
+                    continue;
+                }
+                persoane.Camp(c.FieldName(), r, *v);
+                const QString motiv = SeteazaCamp(c, *v, r, t.CodePage);
+                if (!motiv.isEmpty())
+                    refuza(c.FieldName(), motiv);
+            }
+            for (const auto& [camp, motiv] : persoane.Termina(cine))
+                refuza(camp, motiv);
+            t.Post();
+        }
+        t.Close();
+    }
+    refuzuri.Ridica(antet);
+    for (const FisierDbf& f : fisiere)
+        Judecat(QDir(folder).filePath(f.nume));
+    if (inainteDeInlocuire)
+        inainteDeInlocuire();
+    scriere.Inlocuieste();
+}
+
+// ---- text ----
+
+LinieText& LinieText::operator<<(QLatin1StringView format)
+{
+    Bucata b;
+    b.text = QString(format);
+    bucati_.push_back(std::move(b));
+    return *this;
+}
+
+LinieText& LinieText::operator<<(QLatin1Char format)
+{
+    const char c = format.toLatin1();
+    return *this << QLatin1StringView(&c, 1);
+}
+
+LinieText& LinieText::Camp(const QString& camp, const RegulaCamp& regula, const QString& valoare, Asezare asezare)
+{
+    Bucata b;
+    b.text = valoare;
+    b.camp = true;
+    b.nume = camp;
+    b.regula = regula;
+    b.asezare = asezare;
+    bucati_.push_back(std::move(b));
+    return *this;
+}
+
+FisierText FisierText::DinLinii(const QString& nume, const QString& cale, const QStringList& linii, const QString& cine)
+{
+    FisierText f;
+    f.nume = nume;
+    f.cai = {cale};
+    for (const QString& l : linii) {
+        LinieText x(cine);
+        x.Camp(QStringLiteral("linia"), {FelCamp::Text}, l);
+        f.linii.push_back(std::move(x));
+    }
+    return f;
+}
+
+QString ValoareInFisier(const RegulaCamp& regula, const QString& valoare)
+{
+    switch (regula.fel) {
+    case FelCamp::Cnp: return CnpInFisier(valoare);
+    case FelCamp::Marca: return MarcaInFisier(valoare);
+    default: return ComposedText(valoare);
+    }
+}
+
+QByteArray ContinutText(const FisierText& f)
+{
+    RefuzuriFisier refuzuri;
+    PersoaneInFisier persoane(f.persoaneDupaCnp);
+    QByteArray octeti;
+    QString linie;
+    for (const LinieText& l : f.linii) {
+        persoane.Incepe();
+        linie.clear();
+        // A value a line writes twice (a caption before each of its
+        // columns) is named once.
+        QStringList aleLiniei;
+        for (const LinieText::Bucata& b : l.Bucati()) {
+            if (!b.camp) {
+                linie += b.text;
+                continue;
+            }
+            // A personal code and a marca are judged without the blanks at
+            // their ends, as they are written.
+            const QString judecat =
+                b.regula.fel == FelCamp::Cnp || b.regula.fel == FelCamp::Marca ? CnpInFisier(b.text) : b.text;
+            const QString motiv = MotivRefuz(judecat, b.regula, f.codePage);
+            if (!motiv.isEmpty()) {
+                const QString r = QStringLiteral("%1 - campul %2: %3").arg(l.Cine(), b.nume, motiv);
+                if (!aleLiniei.contains(r)) {
+                    aleLiniei << r;
+                    refuzuri.Adauga(r);
+                }
+            }
+            persoane.Camp(b.nume, b.regula, b.text);
+            const QString v = ValoareInFisier(b.regula, b.text);
+            const Asezare& a = b.asezare;
+            linie += a.latime <= 0 ? v : a.dreapta ? v.rightJustified(a.latime, a.umplere) : v.leftJustified(a.latime, a.umplere);
+        }
+        for (const auto& [camp, motiv] : persoane.Termina(l.Cine()))
+            refuzuri.Adauga(QStringLiteral("%1 - campul %2: %3").arg(l.Cine(), camp, motiv));
+        if (refuzuri.Gol())
+            octeti += EncodeText(linie, f.codePage) + f.sfarsitRand;
+    }
+    refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(f.nume));
+    return octeti;
+}
+
+void ScrieFisiereText(const std::vector<FisierText>& fisiere)
+{
+    std::vector<QByteArray> continut;
+    for (const FisierText& f : fisiere)
+        continut.push_back(ContinutText(f));
+    ScriereFisiere scriere;
+    for (size_t i = 0; i < fisiere.size(); ++i)
+        for (const QString& cale : fisiere[i].cai) {
+            Judecat(cale);
+            scriere.Scrie(cale, continut[i]);
+        }
+    scriere.Inlocuieste();
+}
+
+// ---- XML ----
+
+QStringList RefuzuriXml(const QByteArray& continut, const SchemaXml& schema)
+{
+    RefuzuriFisier refuzuri;
+    PersoaneInFisier persoane(schema.persoaneDupaCnp);
+    std::vector<ElementCitit> cale;
+    QXmlStreamReader x(continut);
+    while (!x.atEnd()) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::EndElement) {
+            cale.pop_back();
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        ElementCitit e;
+        e.nume = x.name().toString();
+        const QXmlStreamAttributes atribute = x.attributes();
+        for (const QXmlStreamAttribute& a : atribute)
+            e.atribute.insert(a.name().toString(), a.value().toString());
+        cale.push_back(std::move(e));
+        persoane.Incepe();
+        QString cine;
+        for (const QXmlStreamAttribute& a : atribute) {
+            const QString nume = a.name().toString();
+            const RegulaCamp r = schema.regula(cale, nume);
+            persoane.Camp(nume, r, a.value().toString());
+            const QString judecat =
+                r.fel == FelCamp::Cnp ? CnpInFisier(a.value().toString()) : a.value().toString();
+            if (MotivRefuz(judecat, r, CodePage::Utf8).isEmpty())
+                continue;
+            if (cine.isNull())
+                cine = schema.cine(cale);
+            refuzuri.Verifica(cine, schema.camp(cale, nume), judecat, r, CodePage::Utf8);
+        }
+        const auto refuzate = persoane.Termina(QString());
+        for (const auto& [camp, motiv] : refuzate)
+            refuzuri.Adauga(QStringLiteral("%1 - campul %2: %3").arg(schema.cine(cale), schema.camp(cale, camp), motiv));
+    }
+    if (x.hasError())
+        refuzuri.Adauga(QStringLiteral("documentul nu este XML: %1 (linia %2)").arg(x.errorString()).arg(x.lineNumber()));
+    return refuzuri.Linii();
+}
+
+void ScrieFisierXml(const QString& cale, const QByteArray& continut, const SchemaXml& schema)
+{
+    const QStringList refuzate = RefuzuriXml(continut, schema);
+    if (!refuzate.isEmpty())
+        throw ValoriRefuzate(schema.antet, refuzate);
+    Judecat(cale);
+    ScrieFisierIntreg(cale, continut);
+}

@@ -1,0 +1,219 @@
+// A company nobody would refuse writes every file that leaves the building
+// the same, byte for byte, as the previous release wrote it: the checks
+// refuse, they never change what they let through. The company (the
+// declarations' fixture, October 2012, grown): 600 more employees with
+// Romanian names in their composed comma letters, 40 of them with a second
+// contract, 150 dependants, 31 agreements, a bank account, an attendance
+// row and most a mutual-aid fund deduction each. Its files: declaration
+// 112, the pension files of the employees and of the agreements, the
+// unemployment files, both houses' health files and contract annexes, the
+// year file, both payroll exports, the fund's wok.ret, ore.dbf, the
+// inspectorate's record, decl100.txt and the sixteen bank formats.
+//
+// Each file's SHA-256 is kept in date/firma_obisnuita.sha256, as the
+// release before the shared writers judged each field wrote it; a dBase
+// file's header date (its bytes 1 to 3, the day it was written) is left
+// out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
+// code under test, for a release whose files are meant to change.
+#include "FisiereDb.h"
+
+#include "d112/RulareD112.h"
+#include "declarations/CalculPensii.h"
+#include "declarations/CalculSanatate.h"
+#include "declarations/CalculSomaj.h"
+#include "declarations/FisiereDeclaratii.h"
+#include "declarations/FisiereSanatate.h"
+#include "declarations/uDecItm.h"
+#include "fiscal/FiseFiscale.h"
+#include "modules/Car.h"
+#include "modules/Export.h"
+#include "payments/FisiereBanca.h"
+#include "payments/ObligatiiBugetare.h"
+#include "payments/ud100.h"
+#include "platform/core/TextCodec.h"
+#include "tests/support/TestFiles.h"
+#include "timesheet/FoaiePrezenta.h"
+
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Reper() { return QStringLiteral(KELBO_TESTS_FISIERE_DIR "/date/firma_obisnuita.sha256"); }
+
+// "path bytes sha256" of every file under the folder, in the paths' order;
+// a dBase file without its header's date.
+QStringList Amprente(const QString& folder)
+{
+    QStringList l;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        QByteArray b = testsupport::ReadFile(cale);
+        if (cale.endsWith(QStringLiteral(".dbf")) && b.size() > 4)
+            b.replace(1, 3, QByteArray(3, '\0'));
+        l << QStringLiteral("%1 %2 %3")
+                 .arg(QDir(folder).relativeFilePath(cale))
+                 .arg(b.size())
+                 .arg(QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()));
+    }
+    l.sort();
+    return l;
+}
+
+}  // namespace
+
+class FirmaObisnuita : public FisiereDb {
+protected:
+    void SetUp() override
+    {
+        FisiereDb::SetUp();
+        // Ten family names and ten first names, each person i the
+        // (i mod 10)-th and the (i / 10 mod 10)-th; codes of 13 digits all
+        // different; every tenth on a half norm in BIROU.
+        pg->exec(
+            "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+            "platestesomaj, platestecas, platestecass, platesteimpozit, arefunctiedebaza, pensionar, handicapat, "
+            "grupamunca, plateste_cci, plateste_fambp, plateste_garantare, tasca, efunctionarpublic, idcasaasigurari, "
+            "functia, sedepuneff) "
+            "select i, (array['POPESCU','IONESCU','ȘTEFĂNESCU','ȚÂRU','DUMITRESCU','RĂDULESCU','STOICA','NEAGU',"
+            "'BĂLAN','ÎNCEU'])[1 + i % 10], (array['ION','ANA','ȘTEFAN','MARIA','ȚICU','ELENA','ANDREI','IOANA',"
+            "'MIHAI','ALINA'])[1 + (i / 10) % 10], i::text, case when i % 10 = 0 then 4 else 1 end, "
+            "(1 + i % 2)::text || '8' || lpad(i::text, 11, '0'), case when i % 10 = 0 then 4 else 8 end, 8, true, "
+            "true, true, true, true, false, false, 3, true, true, true, 1, false, 1 + i % 2, 'MUNCITOR', true "
+            "from generate_series(101, 700) i;"
+            // The second contracts: the same person (code and name), half a
+            // norm in BIROU.
+            "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+            "platestesomaj, platestecas, platestecass, platesteimpozit, arefunctiedebaza, pensionar, handicapat, "
+            "grupamunca, plateste_cci, plateste_fambp, plateste_garantare, tasca, efunctionarpublic, idcasaasigurari, "
+            "functia, sedepuneff) "
+            "select id + 600, nume, prenume, (id + 600)::text, 4, cnp, 4, 8, true, true, true, true, false, false, "
+            "false, 3, true, true, true, 1, false, idcasaasigurari, 'CONSILIER', true "
+            "from salarii0001.personal where id between 101 and 140;"
+            "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, orelucrate, zile_st, suma_st, ajutordeces) "
+            "select id, 10, 2012, 1000 + (id * 37) % 3000, orepezi * 21, 0, 0, 0 from salarii0001.personal "
+            "where id > 100;"
+            "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) "
+            "select 100 + i, 'COPIL', (array['ȘERBAN','ȚANA','ĂLINA'])[1 + i % 3], "
+            "(5 + i % 2)::text || '1' || lpad(i::text, 11, '0'), 1 + i % 2, i % 3 <> 0 "
+            "from generate_series(1, 150) i;"
+            "insert into salarii0001.dda(id, nume, prenume, cnp, tip, platestesomaj, platestepensie, platestesanatate, "
+            "deducere, procentimpozit, idcasaasigurari) "
+            "select i, (array['MUREȘAN','VLAD','ȚEPEȘ'])[1 + i % 3], 'AUTOR', '16' || lpad(i::text, 11, '0'), "
+            "1 + i % 2, i % 2 = 1, true, true, 20 * (i % 2), 16, 1 from generate_series(3, 31) i;"
+            "insert into salarii0001.sdda(idpers, luna, anul, zile, venit) "
+            "select i, 10, 2012, 10 + i % 10, 500 + 10 * i from generate_series(3, 31) i;"
+            "insert into salarii0001.conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare) "
+            "select id, 10, 2012, 1, 'RO49AAAA1B31' || lpad(id::text, 12, '0'), 'ID' || id, 100 + id "
+            "from salarii0001.personal;"
+            "insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, total_lucrate, "
+            "suplimneplatite_) select id, idsectie, nume, prenume, marca, 10, 2012, orepezi * 21, "
+            "case when id % 4 = 0 then 1.5 else 0 end from salarii0001.personal;"
+            "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, procent, suma) "
+            "select id, 1, 10, 2012, 0, 50 + id % 100 from salarii0001.personal where id between 101 and 400;"
+            "select setval('salarii0001.personal_id_seq', 740); select setval('salarii0001.dda_id_seq', 31)");
+        Reciteste({dm->tPersonal, dm->tConturiLaBanci, dm->tRetineri});
+    }
+
+    QString Sub(const char* nume)
+    {
+        const QString d = QDir(iesire.path()).filePath(QLatin1String(nume));
+        QDir().mkpath(d);
+        return d;
+    }
+
+    // Every file, each through the functions its window calls.
+    void ScrieToate()
+    {
+        {
+            d112::OptiuniRulare o;
+            o.folder = Sub("d112");
+            o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+            ASSERT_TRUE(d112::RuleazaD112(o).rulat);
+        }
+        declarations::CalculeazaPensii(declarations::OptiuniPensii{});
+        declarations::ScrieFisierePensii(Sub("pensii"));
+        {
+            declarations::OptiuniPensii o;
+            o.fel = declarations::FelPensii::Conventii;
+            declarations::CalculeazaPensii(o);
+            declarations::ScrieFisierePensii(Sub("conventii"));
+        }
+        declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
+        declarations::ScrieFisiereSomaj(Sub("somaj"));
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        declarations::ScrieFisiereSanatate(Sub("sanatate1"), 1);
+        declarations::ScrieFisiereContract(Sub("sanatate1"), 1);
+        declarations::ScrieFisiereSanatate(Sub("sanatate2"), 2);
+        declarations::ScrieFisiereContract(Sub("sanatate2"), 2);
+        {
+            const fiscal::AnFiscal an =
+                fiscal::ReumpleFf(*dm->db, dm->PrefixSchema, 2012, fiscal::Firma{QStringLiteral("1234567"),
+                                                                               QStringLiteral("FIRMA TEST"),
+                                                                               QStringLiteral("BUCURESTI")});
+            fiscal::ScrieFisierAnual(Sub("fisa"), an);
+        }
+        {
+            modules::AlegereExport a;
+            a.coloane = QStringList{QStringLiteral("marca"), QStringLiteral("nume"), QStringLiteral("prenume"),
+                                    QStringLiteral("cnp"), QStringLiteral("functia")};
+            a.capete = a.coloane;
+            a.cont = true;
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare.txt")),
+                                 modules::LiniiSalarizare(a));
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
+                                 modules::LiniiSalarizareCumulat());
+            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
+        }
+        EXPECT_EQ(timesheet::ExportaOre(QDir(Sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
+        {
+            const QString d = Sub("itm");
+            auto* w = fDecItm;
+            w->AlegeFolder = [d] { return d; };
+            Pe(w, [&] { w->JvXPButton2Click(); });
+            payments::DateDeclaratie dd;
+            dd.cui = QStringLiteral("1234567");
+            dd.luna = 10;
+            dd.an = 2012;
+            const QString decl100 = QDir(Sub("d100")).filePath(QStringLiteral("decl100.txt"));
+            ScrieFisiereText({FisierText::DinLinii(
+                QStringLiteral("decl100.txt"), decl100,
+                payments::LiniiDecl100(payments::DeclaratieD100, payments::CitesteObligatii(payments::DeclaratieD100),
+                                       dd, payments::AntetFirma()),
+                QStringLiteral("firma"))});
+        }
+        for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
+            pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
+            auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
+            const QString d = Sub(qPrintable(QStringLiteral("banca%1").arg(tip)));
+            w->AlegeFolder = [d] { return d; };
+            mesaje = std::make_unique<MessageScript>();
+            Pe(w, [&] {
+                w->data->setDate(QDate(2012, 11, 9));
+                w->b2Click();
+            });
+            EXPECT_TRUE(mesaje->Texts().value(0).contains(QStringLiteral("cu succes")))
+                << tip << " " << mesaje->Texts().join(u'\n').toStdString();
+        }
+    }
+
+    QTemporaryDir iesire;
+};
+
+TEST_F(FirmaObisnuita, FiecareFisierEsteOctetCuOctetCelDinainte)
+{
+    ScrieToate();
+    const QStringList amprente = Amprente(iesire.path());
+    if (qEnvironmentVariableIntValue("KELBO_SCRIE_REPER") == 1) {
+        testsupport::WriteFile(Reper(), (amprente.join(u'\n') + u'\n').toUtf8());
+        GTEST_SKIP() << "reference written: " << Reper().toStdString();
+    }
+    QStringList reper = QString::fromUtf8(testsupport::ReadFile(Reper())).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(reper.isEmpty());
+    EXPECT_EQ(amprente, reper);
+    std::printf("fisiere: %lld\n", static_cast<long long>(amprente.size()));
+}

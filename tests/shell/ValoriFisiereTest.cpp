@@ -1,0 +1,74 @@
+// The one comparison by which persons are grouped, matched and told apart:
+// two names a reader cannot tell apart are one name (Ş with a cedilla and Ș
+// with a comma are one Romanian letter, letter case and blanks aside, a
+// letter composed or decomposed), any other difference of a letter is
+// another name; and the marcas a file writes as numbers, one number one
+// person.
+#include "shell/ValoriFisiere.h"
+
+#include <gtest/gtest.h>
+
+TEST(ValoriFisiere, DouaNumeCeSeCitescLaFelSuntUnulSingur)
+{
+    const QString stefan = QStringLiteral("ENE ȘTEFAN");  // Ș: S with a comma below
+    const struct {
+        const char* ce;
+        QString a, b;
+        bool unul;
+    } cazuri[] = {
+        {"sedila si virgula", QStringLiteral("ENE ŞTEFAN"), stefan, true},
+        {"T cu sedila si cu virgula", QStringLiteral("ŢĂRAN ŢICU"), QStringLiteral("ȚĂRAN ȚICU"), true},
+        {"litere mici", QStringLiteral("ene ştefan"), stefan, true},
+        {"S si virgula descompuse", QStringLiteral("ENE S\u0326TEFAN"), stefan, true},
+        {"S si sedila descompuse", QStringLiteral("ENE S\u0327TEFAN"), stefan, true},
+        {"blancuri la capete, fara rupere, late", QStringLiteral(" ENE\u00A0 \u2003ȘTEFAN\u2007"), stefan, true},
+        {"tab intre nume", QStringLiteral("ENE\tȘTEFAN"), stefan, true},
+        {"semn invizibil in nume", QStringLiteral("ENE ȘTE\u200BFAN\u200F"), stefan, true},
+        // Another letter, or no blank between the names: another name.
+        {"S fara virgula", QStringLiteral("ENE STEFAN"), stefan, false},
+        {"A cu caciula", QStringLiteral("TĂNASE ION"), QStringLiteral("TANASE ION"), false},
+        {"fara blanc intre nume", QStringLiteral("ENEȘTEFAN"), stefan, false},
+        {"doar un semn invizibil intre nume", QStringLiteral("ENE\u200BȘTEFAN"), stefan, false},
+    };
+    for (const auto& c : cazuri) {
+        EXPECT_EQ(AcelasiNume(c.a, c.b), c.unul) << c.ce;
+        EXPECT_EQ(AcelasiNume(c.b, c.a), c.unul) << c.ce;
+    }
+    // The one form: comma letters, one blank between the names, upper case.
+    EXPECT_EQ(FormaNume(QStringLiteral(" ene\u00A0\u00A0ştefan ")), stefan);
+}
+
+TEST(ValoriFisiere, UnCnpCuAltNumeEsteRefuzatNumindPePrimul)
+{
+    PersoaneDupaCnp p;
+    QString motiv;
+    EXPECT_EQ(p.Cheie(QStringLiteral("1790202123457"), QStringLiteral("ENE ŞTEFAN"), motiv),
+              QStringLiteral("1790202123457"));
+    // His second contract, typed with the comma letters and in small letters.
+    EXPECT_EQ(p.Cheie(QStringLiteral("1790202123457 "), QStringLiteral("ene ștefan"), motiv),
+              QStringLiteral("1790202123457"));
+    EXPECT_TRUE(motiv.isEmpty()) << motiv.toStdString();
+    EXPECT_EQ(p.Cheie(QStringLiteral("1790202123457"), QStringLiteral("ENE STEFAN"), motiv), QString());
+    EXPECT_EQ(motiv, QStringLiteral("CNP-ul 1790202123457 este si al lui ENE ŞTEFAN, cu alt nume"));
+}
+
+TEST(ValoriFisiere, MarcileCeSeScriuCaUnSingurNumarSuntRefuzate)
+{
+    EXPECT_EQ(MarcaInFisier(QStringLiteral("007")), QStringLiteral("7"));
+    EXPECT_EQ(MarcaInFisier(QStringLiteral(" 7\u00A0")), QStringLiteral("7"));
+    EXPECT_EQ(MarcaInFisier(QStringLiteral("000")), QStringLiteral("0"));
+    EXPECT_EQ(MotivMarca(QStringLiteral("-4")), QStringLiteral("poate avea doar cifre"));
+    EXPECT_EQ(MotivMarca(QStringLiteral("7A")), QStringLiteral("poate avea doar cifre"));
+    EXPECT_EQ(MotivMarca(QStringLiteral(" ")), QStringLiteral("lipseste"));
+
+    PersoaneDupaMarca p;
+    QString motiv;
+    EXPECT_EQ(p.Cheie(QStringLiteral("7"), QStringLiteral("ALBU ANA"), motiv), QStringLiteral("7"));
+    // The same marca again (another row of the same person) is hers.
+    EXPECT_EQ(p.Cheie(QStringLiteral("7"), QStringLiteral("ALBU ANA"), motiv), QStringLiteral("7"));
+    EXPECT_EQ(p.Cheie(QStringLiteral("007"), QStringLiteral("BALAN ION"), motiv), QString());
+    EXPECT_EQ(motiv, QStringLiteral("marca \"007\" se scrie 7, ca marca \"7\" a lui ALBU ANA"));
+    EXPECT_EQ(p.Cheie(QStringLiteral(" 7"), QStringLiteral("CODRU DAN"), motiv), QString());
+    EXPECT_EQ(motiv, QStringLiteral("marca \" 7\" se scrie 7, ca marca \"7\" a lui ALBU ANA"));
+    EXPECT_EQ(p.Cheie(QStringLiteral("8"), QStringLiteral("CODRU DAN"), motiv), QStringLiteral("8"));
+}
