@@ -53,8 +53,8 @@ void ScrieFolder(const QString& dir, int k)
     for (int i = 0; i < g_persoane; ++i) {
         const QString cnp = QString::number(1800101000000LL + k * 10000 + i);
         const QString nume = QStringLiteral("PERSOANA %1 %2").arg(k).arg(i);
-        a3a.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("nume"), nume}, {L("cnp"), cnp},
-                       {L("ang"), L("2010-01-01")}, {L("sdl"), L("21")}});
+        a3a.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("nume"), nume}, {L("prenume"), L("ION")},
+                       {L("cnp"), cnp}, {L("ang"), L("2010-01-01")}, {L("sdl"), L("21")}});
         a3b.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("cnp"), cnp}, {L("numec"), nume}});
         a11.push_back({{L("an"), L("2012")}, {L("ln"), L("12")}, {L("nume"), nume}, {L("cnp"), cnp}, {L("tv"), L("3000")}});
         cap1.push_back({{L("ln"), L("12")}, {L("ad"), L("2012")}, {L("nume"), nume}, {L("cnp"), cnp}, {L("bc"), L("3000")}});
