@@ -26,8 +26,10 @@ build=${KELBO_BUILD_DIR:-$default_build}
 ./scripts/check-deps.sh
 
 # KELBO_JOBS limits the parallel compilers and test programs (a small
-# machine, or several builds at once).
+# machine, or several builds at once); the checks' own tests read it too, to
+# run no more at once than they are given.
 jobs=${KELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export KELBO_JOBS=$jobs
 # CMake's file API answers this query with the targets and what they link,
 # which the layout check reads after the build.
 mkdir -p "$build/.cmake/api/v1/query"
@@ -40,8 +42,10 @@ if [ "$build_type" = Debug ]; then werror=ON; fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
   -DKELBO_SANITIZE=$sanitize -DKELBO_ODR=$odr -DKELBO_WERROR=$werror >/dev/null
 cmake --build "$build" -j "$jobs"
-# The layout again, as the compiler read the headers and CMake made the links.
+# The layout again, as the compiler read the headers and CMake made the links,
+# and as the linker joins the objects: the symbols each folder's objects use.
 ./scripts/check-layout.sh --build "$build"
+./scripts/check-layout.sh --symbols "$build"
 # The packages again, as the build read, linked and ran their files.
 ./scripts/check-deps.sh --build "$build"
 # Each source the branch changed compiles on its own, not only after the
@@ -54,5 +58,7 @@ cmake --build "$build" -j "$jobs"
 # see a locale made after its first look: the tests start in a new process
 # that is given it, rather than this shell taking it.
 # A cluster of its own on a free port, removed at the end whatever happens.
+# Every program of tests/ and bench/ must run in a test, and arguments that
+# select no test fail (scripts/run-tests.sh).
 env QT_QPA_PLATFORM=offscreen LANG=ro_RO.UTF-8 LC_ALL=ro_RO.UTF-8 \
-  ./scripts/with-test-db.sh ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+  ./scripts/with-test-db.sh ./scripts/run-tests.sh "$build" "$jobs" "$@"

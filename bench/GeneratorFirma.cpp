@@ -85,11 +85,32 @@ QByteArray OptiuneDinLinie(int& argc, char** argv, const char* nume)
     return {};
 }
 
+namespace {
+bool g_mic = false;
+bool g_esec = false;
+}  // namespace
+
 int RundeDinLinie(int& argc, char** argv, int implicit)
 {
     const QByteArray n = OptiuneDinLinie(argc, argv, "--runde=");
-    return n.isNull() ? implicit : std::max(1, n.toInt());
+    return n.isNull() ? (g_mic ? 1 : implicit) : std::max(1, n.toInt());
 }
+
+bool MicDinLinie(int& argc, char** argv)
+{
+    g_mic = !OptiuneDinLinie(argc, argv, "--mic").isNull();
+    return g_mic;
+}
+
+bool BenchMic() { return g_mic; }
+
+void EsecBench(const std::string& motiv)
+{
+    std::fprintf(stderr, "the bench failed: %s\n", motiv.c_str());
+    g_esec = true;
+}
+
+int CodIesireBench() { return g_esec ? 1 : 0; }
 
 double Mediana(std::vector<double> v)
 {

@@ -89,8 +89,22 @@ void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, vo
 // and gives VALUE; null when it is not there. A bare flag ("--refoloseste")
 // gives an empty, non-null value.
 QByteArray OptiuneDinLinie(int& argc, char** argv, const char* nume);
-// How many rounds "--runde=N" asks for, `implicit` without it.
+// How many rounds "--runde=N" asks for, `implicit` without it; one for the
+// small run.
 int RundeDinLinie(int& argc, char** argv, int implicit);
+// The small run of a bench ("--mic", as ./test.sh runs each one): a company
+// of a few dozen employees and one round, so that every bench is seen to run
+// and to agree with its floor; its figures mean nothing. Taken out of the
+// command line; asked once, before RundeDinLinie.
+bool MicDinLinie(int& argc, char** argv);
+bool BenchMic();
+
+// A bench that could not do what it measures, or whose floor disagrees with
+// it: the reason goes to stderr and the bench ends in failure.
+void EsecBench(const std::string& motiv);
+// What main returns: 0, or 1 after an EsecBench or a benchmark that ended
+// in an error (reported through RaportTimpi).
+int CodIesireBench();
 // The median of the values (0 for none).
 double Mediana(std::vector<double> v);
 // The load average on a line of its own.
@@ -102,8 +116,11 @@ class RaportTimpi : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
+        for (const Run& r : runs) {
             timpi[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.error_occurred)
+                EsecBench(r.benchmark_name() + ": " + r.error_message);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> timpi;

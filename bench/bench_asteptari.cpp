@@ -57,6 +57,13 @@ void scenariu(const QString& folder)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     };
     MessageScript mesaje;  // every message answered by its first button
+    // An error shown is a wait that did not end as the clerk's: the round
+    // measured nothing, and says why at once rather than wait for a click.
+    Application->ExceptionDisplay = [](const QString& eroare) {
+        std::fprintf(stderr, "the program showed an error: %s\n", qPrintable(eroare));
+        std::fflush(stderr);
+        std::_Exit(1);
+    };
     TBrowseForFolderDialog::DialogHook = [folder](QString& ales) {
         ales = folder + QStringLiteral("/d112");
         QDir().mkpath(ales);
@@ -114,12 +121,14 @@ int main(int argc, char** argv)
         const QString folder = QString::fromLocal8Bit(argv[2]);
         return PornesteProgramulBench(argc, argv, folder, false, [folder] { scenariu(folder); });
     }
+    MicDinLinie(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 5);
     AplicatieBench app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
     PregatesteBazaBench(kModel, {.angajati = 3, .luni = 2, .sectii = 1, .sporuriPeLuna = 2, .retineriPeLuna = 1},
                         Cote2012Bench() +
-                            QStringLiteral("update parametri set procentsomajangajator = 0.5, procentcasangajator = 20.8, "
+                            QStringLiteral("update public.scheme_salarii set cui = '18547290' where nume = 'salarii0001';"
+                                           "update parametri set procentsomajangajator = 0.5, procentcasangajator = 20.8, "
                                            "procentcassangajator = 5.2, procentfambp = 0.5, procentcci = 0.85, "
                                            "procentgarantare = 0.25;"
                                            "insert into casesanatate(id, denumire, abreviere, sediu) values "
@@ -145,7 +154,7 @@ int main(int argc, char** argv)
         p.waitForFinished(300000);
         const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split('\n').constLast().split(' ');
         if (v.size() != int(std::size(kPasi)) + 1 || v[0] != "masurat") {
-            std::fprintf(stderr, "round %d: the child measured nothing\n", r);
+            EsecBench("round " + std::to_string(r) + ": the child measured nothing");
             continue;
         }
         std::printf("round %d:", r);
@@ -165,5 +174,5 @@ int main(int argc, char** argv)
     }
     ScrieIncarcarea();
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

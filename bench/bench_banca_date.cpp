@@ -50,7 +50,7 @@ void Shell(const QString& comanda)
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), comanda});
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(comanda), p.readAllStandardError().constData());
+        EsecBench(qPrintable(comanda) + std::string(": ") + p.readAllStandardError().constData());
 }
 
 // The rows the backup dumps, as it dumps them, compressed with the
@@ -147,20 +147,25 @@ void ScrieRapoarte(const char* ce, const char* fata, const std::vector<std::pair
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    const int runde = RundeDinLinie(argc, argv, 3);
     AplicatieBench aplicatie(argc, argv);
     QTemporaryDir dosar;
     g_dosar = &dosar;
-    PregatesteBazaBench(kBaza, FirmaMare());
+    MarimeFirma m = FirmaMare();
+    if (mic)
+        m = {.angajati = 30, .luni = 2};
+    PregatesteBazaBench(kBaza, m);
     RaportTimpi raport;
     // The machine is shared: the program and its floor take turns.
     std::vector<std::pair<double, double>> salvari, restaurari;
-    for (int runda = 1; runda <= 3; ++runda) {
+    for (int runda = 1; runda <= runde; ++runda) {
         const double manual = Ruleaza("PgDumpLbzip2/10000", BM_PgDumpLbzip2, raport);
         const double salvare = Ruleaza("Salvare/10000", BM_Salvare, raport);
         salvari.emplace_back(salvare, manual);
     }
     PregatesteDump();
-    for (int runda = 1; runda <= 3; ++runda) {
+    for (int runda = 1; runda <= runde; ++runda) {
         const double psql = Ruleaza("PsqlF/10000", BM_PsqlF, raport);
         const double restaurare = Ruleaza("Restaurare/10000", BM_Restaurare, raport);
         restaurari.emplace_back(restaurare, psql);
@@ -168,5 +173,5 @@ int main(int argc, char** argv)
     ScrieRapoarte("backup", "pg_dump | lbzip2", salvari);
     ScrieRapoarte("restore", "psql -1 -f", restaurari);
     ScrieIncarcarea();
-    return 0;
+    return CodIesireBench();
 }

@@ -486,17 +486,20 @@ PGconn* PregatesteFirma(const char* baza, int angajati)
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("load average at the start: %s\n", IncarcareMasinaBench().c_str());
     // The sizes the cost per employee is measured at; the company of 10,000
-    // carries the statement's other benchmarks too.
-    const int marimi[] = {1000, 10000, 50000};
+    // carries the statement's other benchmarks too (the small run: one
+    // company of 200, where every rule the floor's check compares is met).
+    const std::vector<int> marimi = mic ? std::vector<int>{200} : std::vector<int>{1000, 10000, 50000};
+    const int mare = mic ? 200 : 10000;
     std::map<int, PGconn*> firme;
     for (const int n : marimi) {
-        const std::string baza = n == 10000 ? std::string(kBaza) : std::string(kBaza) + "_" + std::to_string(n);
+        const std::string baza = n == mare ? std::string(kBaza) : std::string(kBaza) + "_" + std::to_string(n);
         firme[n] = PregatesteFirma(baza.c_str(), n);
     }
-    g_conexiune = firme[10000];
+    g_conexiune = firme[mare];
     RaportTimpi raport;
     std::map<int, std::string> incarcare;
     std::map<int, double> memorie;
@@ -505,7 +508,7 @@ int main(int argc, char** argv)
         // The machine is shared: the statement, its floor and the sections
         // run in turns, one run each a round, and the best round of each
         // counts.
-        const int runde = n >= 50000 ? 5 : 7;
+        const int runde = mic ? 1 : n >= 50000 ? 5 : 7;
         const std::string s = "/" + std::to_string(n);
         benchmark::ClearRegisteredBenchmarks();
         for (int i = 1; i <= runde; ++i) {
@@ -577,7 +580,7 @@ int main(int argc, char** argv)
                     timp("CalculStatPersoana", n), deodata, stat > 0 ? deodata / stat : 0.0, sectii,
                     stat > 0 ? sectii / stat : 0.0, memorie[n]);
     }
-    const double stat = timp("CalculStat", 10000);
+    const double stat = timp("CalculStat", mare);
     const double suma = raport.timpi["SumaLunii/10000/iterations:5"];
     const double centralizator = raport.timpi["CalculCentralizator/10000/iterations:5"];
     if (stat > 0 && suma > 0)
@@ -589,5 +592,5 @@ int main(int argc, char** argv)
     for (const auto& [n, c] : firme)
         PQfinish(c);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -22,7 +22,7 @@
 namespace {
 
 const char* const kBaza = "kelbo_bench_cumul";
-constexpr int kPersoane = 2000;
+int g_persoane = 2000;  // insured persons in each folder
 constexpr int kFoldere = 5;
 PGconn* g_conexiune = nullptr;
 QStringList g_foldere;
@@ -50,11 +50,11 @@ void ScrieFolder(const QString& dir, int k)
 {
     const QString s = SufixFisiereSanatate(12, 2012, L("1234567"));
     std::vector<QHash<QString, QString>> a3a, a3b, a11, cap1, cm2;
-    for (int i = 0; i < kPersoane; ++i) {
+    for (int i = 0; i < g_persoane; ++i) {
         const QString cnp = QString::number(1800101000000LL + k * 10000 + i);
         const QString nume = QStringLiteral("PERSOANA %1 %2").arg(k).arg(i);
-        a3a.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("nume"), nume}, {L("cnp"), cnp},
-                       {L("ang"), L("2010-01-01")}, {L("sdl"), L("21")}});
+        a3a.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("nume"), nume}, {L("prenume"), L("ION")},
+                       {L("cnp"), cnp}, {L("ang"), L("2010-01-01")}, {L("sdl"), L("21")}});
         a3b.push_back({{L("ln"), L("12")}, {L("an"), L("2012")}, {L("cnp"), cnp}, {L("numec"), nume}});
         a11.push_back({{L("an"), L("2012")}, {L("ln"), L("12")}, {L("nume"), nume}, {L("cnp"), cnp}, {L("tv"), L("3000")}});
         cap1.push_back({{L("ln"), L("12")}, {L("ad"), L("2012")}, {L("nume"), nume}, {L("cnp"), cnp}, {L("bc"), L("3000")}});
@@ -145,7 +145,7 @@ void BM_ShapelibCopy(benchmark::State& state)
             PQputCopyEnd(g_conexiune, nullptr);
             PGresult* rez = PQgetResult(g_conexiune);
             if (PQresultStatus(rez) != PGRES_COMMAND_OK)
-                std::fprintf(stderr, "COPY %s: %s", tabel, PQerrorMessage(g_conexiune));
+                EsecBench(std::string("COPY ") + tabel + ": " + PQerrorMessage(g_conexiune));
             PQclear(rez);
         }
         PQclear(PQexec(g_conexiune, "commit"));
@@ -163,6 +163,9 @@ double Incarcare()
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    if (mic)
+        g_persoane = 20;
     AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10;
@@ -181,7 +184,9 @@ int main(int argc, char** argv)
     g_viramente = date.filePath(L("Data/viramente.dbf"));
     // The baseline and the cumulation take turns, one run each per round,
     // so that both meet the same load; the best of the rounds is compared.
-    const int runde = qEnvironmentVariableIsSet("KELBO_BENCH_RUNDE") ? qEnvironmentVariableIntValue("KELBO_BENCH_RUNDE") : 7;
+    const int runde = mic ? 1
+                      : qEnvironmentVariableIsSet("KELBO_BENCH_RUNDE") ? qEnvironmentVariableIntValue("KELBO_BENCH_RUNDE")
+                                                                       : 7;
     for (int r = 1; r <= runde; ++r) {
         benchmark::RegisterBenchmark(("ShapelibCopy/5x2000/" + std::to_string(r)).c_str(), BM_ShapelibCopy)
             ->Unit(benchmark::kMillisecond)
@@ -206,5 +211,5 @@ int main(int argc, char** argv)
                     runde, cumul, copy, cumul / copy, inainte, dupa);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

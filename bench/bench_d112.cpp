@@ -14,6 +14,7 @@
 #include "d112/GeneratorD112.h"
 #include "d112/ObligatiiD100.h"
 #include "d112/ValidareD112.h"
+#include "platform/core/Exceptions.h"
 #include "shell/udm.h"
 
 #include <QFile>
@@ -58,7 +59,8 @@ void BM_Podea(benchmark::State& state)
     }
 }
 
-// December's declaration built and saved; the saved file's path.
+// December's declaration built and saved; the saved file's path. Throws the
+// declaration's refusal (Exception) when it cannot be made.
 QString genereazaSiSalveaza(int* persoane = nullptr)
 {
     d112::IntrareD112 in;
@@ -79,8 +81,14 @@ QString genereazaSiSalveaza(int* persoane = nullptr)
 void BM_D112(benchmark::State& state)
 {
     int persoane = 0;
-    for (auto _ : state)
-        genereazaSiSalveaza(&persoane);
+    for (auto _ : state) {
+        try {
+            genereazaSiSalveaza(&persoane);
+        } catch (const Exception& e) {
+            state.SkipWithError(e.Message.toStdString().c_str());
+            break;
+        }
+    }
     state.counters["persons"] = persoane;
 }
 
@@ -93,18 +101,22 @@ int main(int argc, char** argv)
     // database of an earlier run as it stands (to profile the client);
     // --scrie=FILE: the declaration's bytes also copied there (to compare
     // two builds' files).
+    const bool mic = MicDinLinie(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 5);
     const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
     const QByteArray copie = OptiuneDinLinie(argc, argv, "--scrie=");
     AplicatieBench app(argc, argv);
     MarimeFirma m;
-    m.angajati = 10000;
-    m.luni = 12;
+    m.angajati = mic ? 40 : 10000;
+    m.luni = mic ? 2 : 12;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
     if (!refoloseste)
         PregatesteBazaBench(kBaza, m,
                         Cote2012Bench() + QStringLiteral(
+                                // The employer's fiscal code, which the
+                                // declaration names it by.
+                                "update public.scheme_salarii set cui = '18547290' where nume = 'salarii0001';"
                                 "update parametri set procentsomajangajator = 0.5, procentcasangajator = 20.8, "
                                 "procentcasgrupa2 = 25.8, procentcasgrupa1 = 30.8, procentcassangajator = 5.2, "
                                 "procentfambp = 0.5, procentcci = 0.85, procentgarantare = 0.25;"
@@ -130,7 +142,7 @@ int main(int argc, char** argv)
     QTemporaryDir iesire;
     g_folder = iesire.path();
     ExecutaBench(g_conexiune, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 0)"));
-    {
+    try {
         // The bytes the floor writes: the program's own declaration.
         QFile f(genereazaSiSalveaza());
         f.open(QIODevice::ReadOnly);
@@ -138,12 +150,17 @@ int main(int argc, char** argv)
         QFile c(QString::fromLocal8Bit(copie));
         if (!copie.isEmpty() && !(c.open(QIODevice::WriteOnly) && c.write(g_octeti) == g_octeti.size()))
             std::fprintf(stderr, "%s could not be written\n", copie.constData());
+    } catch (const Exception& e) {
+        EsecBench("the declaration of the generated company: " + e.Message.toStdString());
+        return CodIesireBench();
     }
-    InregistreazaRunde({{"CalculStat/10000", BM_CalculStat}, {"Podea/10000", BM_Podea}, {"D112/10000", BM_D112}},
+    const std::string marime = "/" + std::to_string(m.angajati);
+    InregistreazaRunde({{"CalculStat" + marime, BM_CalculStat}, {"Podea" + marime, BM_Podea},
+                        {"D112" + marime, BM_D112}},
                        runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
-    const auto timpi = [&](const char* nume) { return TimpiRunde(raport, std::string(nume) + "/10000", runde); };
+    const auto timpi = [&](const char* nume) { return TimpiRunde(raport, std::string(nume) + marime, runde); };
     const auto mediana = [](const std::vector<double>& v) { return Mediana(v); };
     const std::vector<double> c = timpi("CalculStat"), p = timpi("Podea"), d = timpi("D112");
     if (!c.empty() && !p.empty() && !d.empty()) {
@@ -158,5 +175,5 @@ int main(int argc, char** argv)
     ScrieIncarcarea();
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

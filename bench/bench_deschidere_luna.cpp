@@ -35,6 +35,7 @@ namespace {
 
 const char* const kBaza = "kelbo_bench_deschidere";
 const char* const kRunda = "kelbo_bench_deschidere_runda";
+std::string g_angajati = "10000";  // the company's employees, as the server counts them
 
 // A fresh copy of the generated database for one round.
 void CopieProaspata()
@@ -67,7 +68,7 @@ void BM_CalculStat(benchmark::State& state)
             ExecutaBench(c, QStringLiteral("select count(*) from salarii0001.calcul_stat(0, 12, 2012, 0, 0, 1)"));
         state.PauseTiming();
         PQfinish(c);
-        if (randuri != "10000")
+        if (randuri != g_angajati)
             state.SkipWithError("calcul_stat gave another number of rows");
         state.ResumeTiming();
     }
@@ -103,7 +104,7 @@ void BM_DeschidereLuna(benchmark::State& state)
         const std::string randuri = ExecutaBench(
             v, QStringLiteral("select count(*) from salarii0001.salarizare where luna = 1 and anul = 2013"));
         PQfinish(v);
-        if (r.lunaNoua != 1 || randuri != "10000")
+        if (r.lunaNoua != 1 || randuri != g_angajati)
             state.SkipWithError("the month change made another number of rows");
         state.ResumeTiming();
     }
@@ -117,11 +118,15 @@ int main(int argc, char** argv)
     // database of an earlier run as it stands (to profile the change);
     // --pastreaza: the last round's copy is kept as the change left it (to
     // compare the month it made between two builds).
+    const bool mic = MicDinLinie(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 5);
     const bool refoloseste = !OptiuneDinLinie(argc, argv, "--refoloseste").isNull();
     const bool pastreaza = !OptiuneDinLinie(argc, argv, "--pastreaza").isNull();
     benchmark::Initialize(&argc, argv);
-    const MarimeFirma m = FirmaMare();
+    MarimeFirma m = FirmaMare();
+    if (mic)
+        m = {.angajati = 40, .luni = 2};
+    g_angajati = std::to_string(m.angajati);
     // The varied December of the calculation benchmark, the seniority bands
     // and allowance, the advance kept, deductions kept from month to month,
     // two card accounts for half of the people, a leave-base row for
@@ -150,8 +155,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&raport);
     const std::vector<double> stat = TimpiRunde(raport, "CalculStat/10000", runde),
                               schimbare = TimpiRunde(raport, "DeschidereLuna/10000", runde);
-    if (stat.empty() || schimbare.empty())
-        return 1;
+    if (stat.empty() || schimbare.empty()) {
+        EsecBench("the month change or its floor was not measured");
+        return CodIesireBench();
+    }
     const double s = stat.front();
     const double d = schimbare.front();
     std::printf("month change %.1f ms, calcul_stat %.1f ms: %.2f times (best of %d rounds); medians %.1f and %.1f "
@@ -164,5 +171,5 @@ int main(int argc, char** argv)
         PQfinish(admin);
     }
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -18,7 +18,7 @@
 namespace {
 
 const char* const kBaza = "kelbo_bench_fise";
-constexpr int kAngajati = 2000;
+int g_angajati = 2000;
 PGconn* g_conexiune = nullptr;
 QString g_folder;
 
@@ -58,9 +58,12 @@ void BM_FisierAnual(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    if (mic)
+        g_angajati = 30;
     AplicatieBench app(argc, argv);
     MarimeFirma m;
-    m.angajati = kAngajati;
+    m.angajati = g_angajati;
     m.luni = 12;
     PregatesteBazaBench(kBaza, m,
                         QStringLiteral(
@@ -90,5 +93,5 @@ int main(int argc, char** argv)
         std::printf("year file %.1f ms, COPY of the year's rows %.1f ms: %.2f times\n", fisier, copy, fisier / copy);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

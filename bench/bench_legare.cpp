@@ -98,12 +98,15 @@ void BM_CopyAceleasiTabele(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    const int runde = RundeDinLinie(argc, argv, 7);
     AplicatieBench app(argc, argv);
     MarimeFirma m;
+    if (mic)
+        m = {.angajati = 30, .luni = 3};
     PregatesteBazaBench(kBaza, m);
     QTemporaryDir dir;
     DeschideModululDate(kBaza, dir.path());
-    const int runde = 7;
     InregistreazaRunde({{"CopyAceleasiTabele/1000x60", BM_CopyAceleasiTabele},
                         {"LegareFirma/1000x60", BM_LegareFirma},
                         {"LegareSiCitire/1000x60", BM_LegareSiCitire}},
@@ -125,5 +128,5 @@ int main(int argc, char** argv)
     if (getloadavg(incarcare, 3) == 3)
         std::printf("load average %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

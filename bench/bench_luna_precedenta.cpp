@@ -41,12 +41,13 @@ void BM_LunaPrecedenta(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
     AplicatieBench aplicatie(argc, argv);
     benchmark::Initialize(&argc, argv);
     MarimeFirma m;
-    m.angajati = 2000;
-    m.luni = 12;
-    m.sectii = 10;
+    m.angajati = mic ? 30 : 2000;
+    m.luni = mic ? 2 : 12;
+    m.sectii = mic ? 2 : 10;
     PregatesteBazaBench(kBaza, m, Cote2012Bench() + LunaVariataBench());
     g_conexiune = ConecteazaBench(kBaza);
     // The same firm in January 2013 in a schema of its own: its people (the
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     // The program's session warmed as the statement's is (its first call of
     // the function plans it).
     takeover::CopiazaLuna(QStringLiteral("salarii0001"), 12, 2012);
-    AlaturiDeCalculStat(BM_CalculStat, "LunaPrecedenta", BM_LunaPrecedenta, 3, "previous-month copy");
+    AlaturiDeCalculStat(BM_CalculStat, "LunaPrecedenta", BM_LunaPrecedenta, mic ? 1 : 3, "previous-month copy");
     std::printf("pay rows: %s, leave bases holding December 2012: %s\n",
                 ExecutaBench(g_conexiune,
                              QStringLiteral("select count(*) from salarii0002.salarizare where luna = 12 and anul = 2012"))
@@ -86,5 +87,5 @@ int main(int argc, char** argv)
                     .c_str());
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

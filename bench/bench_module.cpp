@@ -29,7 +29,6 @@
 namespace {
 
 const char* const kBaza = "kelbo_bench_module";
-constexpr int kRunde = 7;
 PGconn* g_conexiune = nullptr;
 
 int CalculStat(PGconn* c)
@@ -108,10 +107,12 @@ int main(int argc, char** argv)
             --argc;
             break;
         }
+    const bool mic = MicDinLinie(argc, argv);
+    const int runde = RundeDinLinie(argc, argv, 7);
     AplicatieBench app(argc, argv);
     MarimeFirma m;
-    m.angajati = 2000;
-    m.luni = 12;
+    m.angajati = mic ? 30 : 2000;
+    m.luni = mic ? 2 : 12;
     m.sporuriPeLuna = 3;
     m.retineriPeLuna = 2;
     PregatesteBazaBench(kBaza, m, Cote2012Bench() + LunaVariataBench() + QStringLiteral(
@@ -131,27 +132,27 @@ int main(int argc, char** argv)
         for (const QString& t : mesaje.Texts())
             std::fprintf(stderr, "message: %s\n", qPrintable(t));
         if (!aleasa) {
-            std::fprintf(stderr, "no company\n");
-            return 1;
+            EsecBench("no company");
+            return CodIesireBench();
         }
     }
     IncalzesteCalculStat(g_conexiune);
     double incarcare[3] = {};
     if (getloadavg(incarcare, 3) == 3)
         std::printf("load average before %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
-    benchmark::RegisterBenchmark("Alternat/2000", BM_Alternat)->Unit(benchmark::kMillisecond)->Iterations(kRunde);
+    benchmark::RegisterBenchmark("Alternat/2000", BM_Alternat)->Unit(benchmark::kMillisecond)->Iterations(runde);
     RaportTimpi raport;
     benchmark::RunSpecifiedBenchmarks(&raport);
     if (getloadavg(incarcare, 3) == 3)
         std::printf("load average after %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     std::printf("best of %d rounds: calcul_stat %.1f ms; salarizare.txt %.1f ms: %.2f times; "
                 "salarizare_cumulat.txt %.1f ms: %.2f times\n",
-                kRunde, g_cele.stat, g_cele.exportul, g_cele.exportul / g_cele.stat, g_cele.cumulat,
+                runde, g_cele.stat, g_cele.exportul, g_cele.exportul / g_cele.stat, g_cele.cumulat,
                 g_cele.cumulat / g_cele.stat);
     std::printf("calcul_stat on the exports' own connection %.1f ms: salarizare.txt %.2f times, "
                 "salarizare_cumulat.txt %.2f times\n",
                 g_cele.statProgram, g_cele.exportul / g_cele.statProgram, g_cele.cumulat / g_cele.statProgram);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

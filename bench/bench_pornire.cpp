@@ -93,7 +93,9 @@ int main(int argc, char** argv)
     if (argc >= 3 && QByteArray(argv[1]) == "--copil-kelbo-toate")
         return PornesteProgramulBench(argc, argv, QString::fromLocal8Bit(argv[2]), true, gata);
 
-    // --runde=N: how many rounds (seven unless told).
+    // --runde=N: how many rounds (seven unless told); --mic: the small run
+    // (a company of 30 employees, one round).
+    const bool mic = MicDinLinie(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 7);
     AplicatieBench app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
@@ -104,7 +106,10 @@ int main(int argc, char** argv)
     goala.luni = 1;
     goala.sectii = 1;
     PregatesteBazaBench(kBazaGoala, goala);
-    PregatesteBazaBench(kBaza, MarimeFirma());
+    MarimeFirma mare;
+    if (mic)
+        mare = {.angajati = 30, .luni = 3};
+    PregatesteBazaBench(kBaza, mare);
     QTemporaryDir dirGol, dirMare;
     g_folderGol = dirGol.path();
     g_folderMare = dirMare.path();
@@ -144,5 +149,5 @@ int main(int argc, char** argv)
     }
     ScrieIncarcarea();
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -31,6 +31,7 @@ namespace {
 const char* const kBaza = "kelbo_bench_pregatire";
 
 QList<int> g_sectii;
+int g_angajati = 10000;
 
 void Initializeaza(benchmark::State& state, bool trelmax)
 {
@@ -40,7 +41,7 @@ void Initializeaza(benchmark::State& state, bool trelmax)
     int faraNorma = 0;
     for (auto _ : state)
         faraNorma = int(InitializeazaPontajul(g_sectii, v).faraNorma.size());
-    state.counters["employees"] = 10000;
+    state.counters["employees"] = g_angajati;
     state.counters["without_norm"] = faraNorma;
 }
 
@@ -51,10 +52,14 @@ void BM_InitializarePontajAcord(benchmark::State& state) { Initializeaza(state, 
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    const int runde = RundeDinLinie(argc, argv, 5);
+    if (mic)
+        g_angajati = 40;
     AplicatieBench app(argc, argv);
     // The rates of 2012: the piece-work bonus reads the payroll, which is not
     // computed without them.
-    PregatesteBazaBench(kBaza, {.angajati = 10000, .luni = 3},
+    PregatesteBazaBench(kBaza, {.angajati = g_angajati, .luni = 3},
                         Cote2012Bench() +
                         QStringLiteral("update parametri set zilelucratoare = 21, prag_randament = 95, "
                                        "valoare_minut_acord = 0.25;"
@@ -80,7 +85,6 @@ int main(int argc, char** argv)
         PQclear(r);
         PQfinish(c);
     }
-    const int runde = 5;
     InregistreazaRunde({{"InitializarePontaj/10000", BM_InitializarePontaj},
                         {"InitializarePontajAcord/10000", BM_InitializarePontajAcord}},
                        runde);
@@ -101,5 +105,5 @@ int main(int argc, char** argv)
         std::printf("load average at the end: %.2f %.2f %.2f\n", incarcare[0], incarcare[1], incarcare[2]);
     benchmark::Shutdown();
     delete dm;
-    return 0;
+    return CodIesireBench();
 }

@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kBaza = "kelbo_bench_preluare";
-constexpr int kAngajati = 2000;
+int g_angajati = 2000;
 constexpr int kLuna = 6;
 PGconn* g_conexiune = nullptr;
 QString g_dosar;
@@ -35,7 +35,7 @@ fisierdos::Firma FirmaDos()
     f.case_ = {fisierdos::CasaDos("DJ", "CAS DOLJ"), fisierdos::CasaDos("MB", "CAS BUCURESTI")};
     for (int s = 1; s <= 20; ++s)
         f.sectii.push_back({s, QStringLiteral("SECTIA %1").arg(s).toLatin1(), 0});
-    for (int i = 1; i <= kAngajati; ++i) {
+    for (int i = 1; i <= g_angajati; ++i) {
         fisierdos::Angajat a;
         a.sectie = 1 + i % 20;
         a.marca = i;
@@ -91,7 +91,7 @@ void Executa(const char* sql, ExecStatusType asteptat)
 {
     PGresult* r = PQexec(g_conexiune, sql);
     if (PQresultStatus(r) != asteptat)
-        std::fprintf(stderr, "%s: %s\n", sql, PQerrorMessage(g_conexiune));
+        EsecBench(std::string(sql) + ": " + PQerrorMessage(g_conexiune));
     PQclear(r);
 }
 
@@ -102,7 +102,7 @@ void Copiaza(const char* copy, const QByteArray& date)
     PQputCopyEnd(g_conexiune, nullptr);
     PGresult* r = PQgetResult(g_conexiune);
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        std::fprintf(stderr, "COPY: %s\n", PQerrorMessage(g_conexiune));
+        EsecBench(std::string("COPY: ") + PQerrorMessage(g_conexiune));
     PQclear(r);
 }
 
@@ -111,7 +111,7 @@ void Copiaza(const char* copy, const QByteArray& date)
 void BM_Copy(benchmark::State& state)
 {
     QByteArray personal, salarizare;
-    for (int i = 1; i <= kAngajati; ++i) {
+    for (int i = 1; i <= g_angajati; ++i) {
         personal += QStringLiteral("%1\tC%2\tNUME%2\tION\t1700101%3\tFUNCTIA %4\t2005-02-01\t8\t8\tt\tt\tt\tt\tt\tf\n")
                         .arg(900000 + i)
                         .arg(i)
@@ -137,13 +137,16 @@ void BM_Copy(benchmark::State& state)
                 salarizare);
         Executa("rollback", PGRES_COMMAND_OK);
     }
-    state.counters["rows"] = kAngajati * (1 + kLuna);
+    state.counters["rows"] = g_angajati * (1 + kLuna);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
+    if (mic)
+        g_angajati = 40;
     AplicatieBench app(argc, argv);
     MarimeFirma m;
     m.angajati = 10;
@@ -165,8 +168,8 @@ int main(int argc, char** argv)
     const double copy = raport.timpi["CopyPersonalSalarizare/2000/iterations:3"];
     if (preluare > 0 && copy > 0)
         std::printf("takeover %.1f ms, COPY of %d personal and %d salarizare rows %.1f ms: %.2f times\n", preluare,
-                    kAngajati, kAngajati * kLuna, copy, preluare / copy);
+                    g_angajati, g_angajati * kLuna, copy, preluare / copy);
     PQfinish(g_conexiune);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -142,8 +142,8 @@ QString referinta_inainte(const QString& schema, const QString& administrare)
 void pregateste()
 {
     MarimeFirma m;
-    m.angajati = 1000;
-    m.luni = 12;
+    m.angajati = BenchMic() ? 30 : 1000;
+    m.luni = BenchMic() ? 2 : 12;
     PregatesteBazaBench(kBaza, m);
     PGconn* c = ConecteazaBench(kBaza);
     ExecutaBench(c, QStringLiteral("set client_min_messages to warning"));
@@ -310,8 +310,11 @@ std::string numeProgram(int f, int k) { return std::string(kNumeScriere[f]) + "/
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
     AplicatieBench app(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 7);
+    if (mic)
+        scrieri = 100;
     if (const QByteArray n = OptiuneDinLinie(argc, argv, "--scrieri="); !n.isNull())
         scrieri = std::max(100, n.toInt());
     pregateste();
@@ -364,5 +367,5 @@ int main(int argc, char** argv)
         ExecutaBench(c, QStringLiteral("drop role if exists %1").arg(g));
     PQfinish(c);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

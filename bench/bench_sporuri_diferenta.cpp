@@ -19,17 +19,17 @@
 namespace {
 
 const char* const kBaza = "kelbo_bench_diferenta";
-const int kAngajati = 12000;
-const int kPersoane = 100;
+int g_angajati = 12000;
+int g_persoane = 100;
 PGconn* g_c = nullptr;
 
 // The hundred persons, spread over the company.
-int persoana(int i) { return 1 + (i * 7919) % kAngajati; }
+int persoana(int i) { return 1 + (i * 7919) % g_angajati; }
 
 void BM_Diferenta(benchmark::State& state)
 {
     for (auto _ : state)
-        for (int i = 0; i < kPersoane; ++i)
+        for (int i = 0; i < g_persoane; ++i)
             benchmark::DoNotOptimize(ExecutaBench(
                     g_c, QStringLiteral("select count(*) from calcul_sporuri_diferenta(%1, 12, 2012, 0, 8, 0, 0, "
                                         "'salarii0002')")
@@ -80,7 +80,7 @@ std::string podea(int idpers)
 void BM_Podea(benchmark::State& state)
 {
     for (auto _ : state)
-        for (int i = 0; i < kPersoane; ++i)
+        for (int i = 0; i < g_persoane; ++i)
             benchmark::DoNotOptimize(podea(persoana(i)));
 }
 
@@ -88,10 +88,17 @@ void BM_Podea(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
     AplicatieBench app(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 7);
+    if (mic) {
+        g_angajati = 40;
+        g_persoane = 10;
+    }
     MarimeFirma m = FirmaMare();
-    m.angajati = kAngajati;
+    m.angajati = g_angajati;
+    if (mic)
+        m.luni = 2;
     // Allowances 8 to 10 are computed on the tariff and the person's
     // allowances 1 to 5.
     PregatesteBazaBench(kBaza, m,
@@ -113,21 +120,21 @@ int main(int argc, char** argv)
     g_c = c;
     PGresult* r = PQprepare(c, "podea", kPodea, 1, nullptr);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "the floor: %s", PQresultErrorMessage(r));
-        return 1;
+        EsecBench(std::string("the floor: ") + PQresultErrorMessage(r));
+        return CodIesireBench();
     }
     PQclear(r);
     // A floor that computes other figures proves nothing: each person's
     // rise, summed, is the sum of his difference's lines.
-    for (int i = 0; i < kPersoane; ++i) {
+    for (int i = 0; i < g_persoane; ++i) {
         const std::string program = ExecutaBench(
                 c, QStringLiteral("select coalesce(sum(sumastat), 0) from calcul_sporuri_diferenta(%1, 12, 2012, 0, 8, "
                                   "0, 0, 'salarii0002')")
                            .arg(persoana(i)));
         if (program != podea(persoana(i)) || program == "0") {
-            std::fprintf(stderr, "person %d: the difference %s, the floor %s\n", persoana(i), program.c_str(),
-                         podea(persoana(i)).c_str());
-            return 1;
+            EsecBench("person " + std::to_string(persoana(i)) + ": the difference " + program + ", the floor " +
+                      podea(persoana(i)));
+            return CodIesireBench();
         }
     }
     std::printf("load average at the start: %s\n", IncarcareMasinaBench().c_str());
@@ -139,10 +146,10 @@ int main(int argc, char** argv)
     if (!d.empty() && !p.empty())
         std::printf("one person's difference %.2f ms best, %.2f ms median; its floor %.2f / %.2f ms: %.2f / %.2f "
                     "times (%d rounds of %d persons)\n",
-                    d.front() / kPersoane, Mediana(d) / kPersoane, p.front() / kPersoane, Mediana(p) / kPersoane,
-                    d.front() / p.front(), Mediana(d) / Mediana(p), runde, kPersoane);
+                    d.front() / g_persoane, Mediana(d) / g_persoane, p.front() / g_persoane, Mediana(p) / g_persoane,
+                    d.front() / p.front(), Mediana(d) / Mediana(p), runde, g_persoane);
     std::printf("load average at the end: %s\n", IncarcareMasinaBench().c_str());
     PQfinish(c);
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -79,11 +79,14 @@ void BM_StatPdfCuDetalii(benchmark::State& state) { statulCaPdf(state, true); }
 
 int main(int argc, char** argv)
 {
+    const bool mic = MicDinLinie(argc, argv);
     AplicatieBench app(argc, argv);
     QTemporaryDir dir;
     g_pdf = dir.filePath(QStringLiteral("stat.pdf"));
-    if (!DeschideStatulBench(kBaza, 1000, dir.path()))
-        return 1;
+    if (!DeschideStatulBench(kBaza, mic ? 30 : 1000, dir.path())) {
+        EsecBench("the company could not be chosen");
+        return CodIesireBench();
+    }
     TZQuery* q = extra_dm->qCalcul;
     // Warm the server's caches and the function's plan before measuring.
     q->Open();
@@ -94,8 +97,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("StatPdfCuDetalii/1000", BM_StatPdfCuDetalii)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RunSpecifiedBenchmarks();
+    RaportTimpi raport;
+    benchmark::RunSpecifiedBenchmarks(&raport);
     benchmark::Shutdown();
     delete qrStatLichidare;
-    return 0;
+    return CodIesireBench();
 }

@@ -407,9 +407,10 @@ int main(int argc, char** argv)
         return copilStat(argv[2], QString::fromLocal8Bit(argv[3]));
     }
     // --runde=N: how many rounds (three unless told); --angajati=N,M: the
-    // sizes (10,000 and 50,000 unless told).
+    // sizes (10,000 and 50,000 unless told; 30 for the small run).
+    const bool mic = MicDinLinie(argc, argv);
     const int runde = RundeDinLinie(argc, argv, 3);
-    QList<int> marimi{10000, 50000};
+    QList<int> marimi = mic ? QList<int>{30} : QList<int>{10000, 50000};
     if (const QByteArray m = OptiuneDinLinie(argc, argv, "--angajati="); !m.isNull()) {
         marimi.clear();
         for (const QByteArray& n : m.split(','))
@@ -431,12 +432,14 @@ int main(int argc, char** argv)
     std::vector<std::string> rezumat;
     for (const int angajati : marimi) {
         g_angajati = angajati;
-        if (!DeschideStatulBench(numeBaza(angajati).constData(), angajati, g_folder))
-            return 1;
+        if (!DeschideStatulBench(numeBaza(angajati).constData(), angajati, g_folder)) {
+            EsecBench("the company could not be chosen");
+            return CodIesireBench();
+        }
         const QString texte = dir.filePath(QStringLiteral("texte.bin"));
         if (!faraPodea && !scrieTextele(texte)) {
-            std::fprintf(stderr, "the sheet's texts could not be written\n");
-            return 1;
+            EsecBench("the sheet's texts could not be written");
+            return CodIesireBench();
         }
         delete qrStatLichidare;
         dm->db->Disconnect();
@@ -498,5 +501,5 @@ int main(int argc, char** argv)
     std::printf("(%d rounds; StatRanduri only reads the rows, its times are not against the writer)\n", runde);
     ScrieIncarcarea();
     benchmark::Shutdown();
-    return 0;
+    return CodIesireBench();
 }

@@ -18,14 +18,24 @@
 # command or execute_process runs by its bare name; and what the build
 # would download itself (FetchContent, ExternalProject, file(DOWNLOAD)),
 # which no table makes right. Each name of the table's build column must be
-# asked for. Every `apt-get install` of the tree's scripts is read too.
+# asked for; what comes with the compilers and the C library (m, Threads,
+# pthread, dl, rt, ...) needs no row. Every `apt-get install` of the tree's
+# scripts is read too.
 #
 # With --build BUILD, after the build, what it really used, each file mapped
 # to the Debian package that holds it: every header of the system that an
 # object read (Ninja's records), every library of a link line (CMake's file
 # API), every program CMake found or the build runs (the cache, the custom
-# commands, Qt's code generators). Each must come from a package that
-# scripts/install-deps.sh installs, or one those depend on; and each Debian
+# commands, Qt's code generators); and what the tree uses when it runs,
+# each as Debian finds it: every script's interpreter (its first line), the
+# Python and Perl modules the scripts import (a .py or .pl file, a heredoc
+# or -c/-e text given to the interpreter, Perl's -M; found by
+# /usr/bin/python3, which runs this check and the scripts, and
+# /usr/bin/perl), the programs the code starts by a name or a path written
+# in it (QProcess, QStandardPaths::findExecutable, a path of Debian's
+# program folders) and the libraries it loads by name (dlopen, QLibrary).
+# Each must come from a package that scripts/install-deps.sh installs, one
+# those depend on, or one Debian installs everywhere (Essential); and each Debian
 # package of the table must hold something the build used, a program the
 # tree's scripts, sources or tests name (by its own name too), or a font
 # they name (itself, or through the packages it stands for), unless another
@@ -46,8 +56,11 @@ if [ "${1:-}" = --build ]; then
   shift 2
 fi
 cd "${1:-$(dirname "$0")/..}"
-exec python3 - "$build" <<'PY'
+exec /usr/bin/python3 - "$build" <<'PY'
+import ast
 import glob
+import importlib.util
+import itertools
 import json
 import os
 import re
@@ -149,6 +162,12 @@ FIND_WORDS = {"NAMES", "HINTS", "PATHS", "PATH_SUFFIXES", "DOC", "NAMES_PER_DIR"
 PKG_WORDS = {"REQUIRED", "QUIET", "NO_CMAKE_PATH", "NO_CMAKE_ENVIRONMENT_PATH", "IMPORTED_TARGET", "GLOBAL"}
 LINK_WORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES", "debug",
               "optimized", "general"}
+
+
+# What comes with the compiler and the C library (the table's compilers
+# bring them): the threads, the maths library, the C library's other parts
+# and the compiler's own runtime, asked for without a row of the table.
+WITH_COMPILER = {"Threads", "m", "c", "dl", "rt", "pthread", "util", "resolv", "stdc++", "gcc_s", "atomic"}
 
 
 def is_option(word, words):
@@ -372,6 +391,8 @@ def before_build():
     # components in that name's parentheses.
     for place, name, components in asks(parsed):
         asked.setdefault(name, set()).update(components)
+        if name not in named and name in WITH_COMPILER:
+            continue
         if name not in named:
             report(f"{place}: the build asks for {name}, which the README's dependency table does not name")
             continue
@@ -420,13 +441,15 @@ class Debian:
             with open(lst, errors="replace") as fh:
                 for line in fh:
                     self.owner.setdefault(line.rstrip("\n"), package)
-        fields = "${Package}\t${Status}\t${Depends}\t${Pre-Depends}\t${Provides}\n"
+        fields = "${Package}\t${Status}\t${Depends}\t${Pre-Depends}\t${Provides}\t${Essential}\n"
         out = subprocess.run(["dpkg-query", "-W", "-f", fields], capture_output=True, text=True).stdout
-        self.depends, providers = {}, {}
+        self.depends, providers, self.essential = {}, {}, set()
         for line in out.splitlines():
-            name, status, depends, pre, provides = (line.split("\t") + [""] * 5)[:5]
+            name, status, depends, pre, provides, essential = (line.split("\t") + [""] * 6)[:6]
             if not status.endswith(" installed"):
                 continue
+            if essential == "yes":
+                self.essential.add(name)
             self.depends[name] = [[re.split(r"[\s(:]", alt.strip())[0] for alt in group.split("|")]
                                   for group in f"{depends},{pre}".split(",") if group.strip()]
             providers.setdefault(name, set()).add(name)
@@ -468,7 +491,7 @@ class Debian:
 
 
 def used_files(build):
-    """What the build used of the system: (place, kind, path)."""
+    """What the build used of the system: (place, what it did, path)."""
     tree = os.path.realpath(".")
     inside = (tree + os.sep, build + os.sep)
     # The headers each object read.
@@ -492,7 +515,7 @@ def used_files(build):
         if not real.startswith(inside) and real not in seen:
             # Each file once, with the first source that read it.
             seen.add(real)
-            yield source, "reads", os.path.normpath(os.path.join(build, path))
+            yield source, "the build reads", os.path.normpath(os.path.join(build, path))
     # The libraries of every link line, a -l flag found where the linker
     # looks.
     replies = sorted(glob.glob(os.path.join(build, ".cmake/api/v1/reply/index-*.json")))
@@ -517,9 +540,9 @@ def used_files(build):
                                 re.findall(r"-l([^,]+)", word) if word.startswith("-Wl,") else []:
                             names = [lib[1:]] if lib.startswith(":") else [f"lib{lib}.so", f"lib{lib}.a"]
                             found = [os.path.join(d, n) for d in dirs for n in names if os.path.exists(os.path.join(d, n))]
-                            yield place, "links", found[0] if found else f"-l{lib}"
+                            yield place, "the build links", found[0] if found else f"-l{lib}"
                         if os.path.isabs(word) and not os.path.realpath(word).startswith(inside):
-                            yield place, "links", word
+                            yield place, "the build links", word
     # The programs CMake found, the custom commands' programs, and Qt's
     # code generators.
     with open(os.path.join(build, "CMakeCache.txt"), errors="replace") as fh:
@@ -527,7 +550,7 @@ def used_files(build):
             m = re.match(r"([^:#/]+):(FILEPATH|INTERNAL)=(/.+)$", line.rstrip("\n"))
             if m and (m.group(2) == "FILEPATH" or m.group(1) == "CMAKE_COMMAND") and os.path.isfile(m.group(3)) \
                     and os.access(m.group(3), os.X_OK) and not re.search(r"\.(so|a)(\.|$)", m.group(3)):
-                yield "CMakeCache.txt", "runs", m.group(3)
+                yield "CMakeCache.txt", "the build runs", m.group(3)
     with open(os.path.join(build, "build.ninja"), errors="replace") as fh:
         text = fh.read()
     for m in re.finditer(r"^build ([^:\n]*?)(?<!\$): CUSTOM_COMMAND.*\n((?:  .*\n)*)", text, re.M):
@@ -548,30 +571,183 @@ def used_files(build):
             program = words[0] if os.path.isabs(words[0]) else shutil.which(words[0]) or words[0]
             if os.path.isabs(program) and os.path.realpath(program).startswith(inside):
                 continue
-            yield place, "runs", program
+            yield place, "the build runs", program
     for info in glob.glob(os.path.join(build, "**", "AutogenInfo.json"), recursive=True)[:1]:
         with open(info) as fh:
             for key, value in json.load(fh).items():
                 if key.endswith("_EXECUTABLE") and isinstance(value, str) and value:
-                    yield "CMakeCache.txt", "runs", value
+                    yield "CMakeCache.txt", "the build runs", value
+
+
+# Where Debian puts programs and shared libraries: a program or library
+# the code names without its folder is looked for there (whatever PATH a
+# person has in front of them).
+PROGRAM_FOLDERS = ["/usr/sbin", "/usr/bin", "/sbin", "/bin"]
+LIBRARY_FOLDERS = ["/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu", "/usr/lib", "/lib"]
+# A string literal, bare or in Qt's string makers.
+LITERAL = r'(?:QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8|QString)?\s*\(?\s*"([^"\\\n]+)"'
+# What starts a program named by a literal: Qt's QProcess (start,
+# startDetached, execute, setProgram) and QStandardPaths::findExecutable.
+STARTS = re.compile(r"\b(?:findExecutable|start|startDetached|execute|setProgram)\s*\(\s*" + LITERAL)
+# What loads a library named by a literal: dlopen, QLibrary.
+LOADS = re.compile(r"\b(?:dlopen\s*\(|QLibrary\s*(?:\w+\s*)?[({])\s*" + LITERAL)
+# A program of Debian's folders named by its whole path.
+PROGRAM_PATH = re.compile(r'"((?:/usr)?/s?bin/[A-Za-z0-9_.+-]+)"')
+CODE = re.compile(r"\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
+# The scripts' Python and Perl: a heredoc or -c/-e text given to the
+# interpreter, the modules Perl is told to load (-M).
+PY_HEREDOC = re.compile(r"python3?\b[^\n]*?<<-?\s*(['\"]?)(\w+)\1[^\n]*\n(.*?)\n\s*\2[ \t]*$", re.S | re.M)
+PY_INLINE = re.compile(r"python3?\s+(?:-\w+\s+)*-c\s+'([^']*)'")
+PL_INLINE = re.compile(r"\bperl\b((?:\s+-[\w:]+)*)\s+-\w*e\s+'([^']*)'")
+PL_USE = re.compile(r"^[ \t]*(?:use|require)\s+([A-Za-z_][\w:]*)", re.M)
+
+
+def program_path(name):
+    """The file of a program named by its path or, bare, in Debian's
+    folders; None when there is none."""
+    if os.path.isabs(name):
+        return name if os.path.exists(name) else None
+    for d in PROGRAM_FOLDERS:
+        path = os.path.join(d, name)
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def library_path(name):
+    if os.path.isabs(name):
+        return name if os.path.exists(name) else None
+    for d in LIBRARY_FOLDERS:
+        if os.path.exists(os.path.join(d, name)):
+            return os.path.join(d, name)
+    return None
+
+
+def tree_files():
+    """The tree's files, build trees and Git's folder left out."""
+    for root, dirs, names in os.walk("."):
+        dirs[:] = sorted(d for d in dirs if d != ".git" and not build_tree(os.path.join(root, d)))
+        for f in sorted(names):
+            yield os.path.normpath(os.path.join(root, f))
+
+
+def line_of(text, at):
+    return text.count("\n", 0, at) + 1
+
+
+def python_imports(code, first_line):
+    """The top modules a Python text imports (relative imports left out):
+    (line, module)."""
+    try:
+        tree = ast.parse(code)
+    except SyntaxError:
+        return
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Import):
+            for a in node.names:
+                yield first_line + node.lineno - 1, a.name.split(".")[0]
+        elif isinstance(node, ast.ImportFrom) and node.module and not node.level:
+            yield first_line + node.lineno - 1, node.module.split(".")[0]
+
+
+def run_time_uses():
+    """What the tree uses of the system when it runs, beside the build:
+    the programs the code starts and the libraries it loads by a name
+    written in it, each script's interpreter and the Python and Perl
+    modules the scripts import. (place, what it does, path or None)."""
+    tree = os.path.realpath(".")
+    python, perl = [], []
+    for path in tree_files():
+        try:
+            with open(path, errors="replace") as fh:
+                text = fh.read(400000)
+        except OSError:
+            continue
+        if CODE.search(path):
+            for pattern, what, find in ((STARTS, "the code starts", program_path),
+                                        (LOADS, "the code loads", library_path)):
+                for m in pattern.finditer(text):
+                    name = m.group(1)
+                    if re.fullmatch(r"[A-Za-z0-9_.+-]+|/[^\s]+", name):
+                        yield f"{path}:{line_of(text, m.start(1))}", f"{what} {name}", find(name)
+            for m in PROGRAM_PATH.finditer(text):
+                yield f"{path}:{line_of(text, m.start(1))}", f"the code starts {m.group(1)}", program_path(m.group(1))
+            continue
+        first = text.split("\n", 1)[0]
+        shebang = re.match(r"#!\s*(\S+)(?:\s+(\S+))?", first)
+        if shebang:
+            program = shebang.group(2) if os.path.basename(shebang.group(1)) == "env" and shebang.group(2) \
+                else shebang.group(1)
+            yield f"{path}:1", f"the script runs {program}", program_path(program)
+            if os.path.basename(shebang.group(1)) == "env":
+                yield f"{path}:1", "the script runs /usr/bin/env", program_path("/usr/bin/env")
+        interpreter = os.path.basename(shebang.group(2) or shebang.group(1)) if shebang else ""
+        if path.endswith(".py") or interpreter.startswith("python"):
+            python += [(path, line, m) for line, m in python_imports(text, 1)]
+        elif path.endswith(".pl") or interpreter == "perl":
+            perl += [(path, line_of(text, m.start(1)), m.group(1)) for m in PL_USE.finditer(text)]
+        elif path.endswith(".sh") or interpreter in ("sh", "bash", "dash"):
+            for m in PY_HEREDOC.finditer(text):
+                python += [(path, line, mod) for line, mod in python_imports(m.group(3), line_of(text, m.start(3)))]
+            for m in PY_INLINE.finditer(text):
+                python += [(path, line, mod) for line, mod in python_imports(m.group(1), line_of(text, m.start(1)))]
+            for m in PL_INLINE.finditer(text):
+                perl += [(path, line_of(text, m.start()), mod) for mod in re.findall(r"-M([\w:]+)", m.group(1))]
+                perl += [(path, line_of(text, m.start(2) + u.start(1)), u.group(1))
+                         for u in PL_USE.finditer(m.group(2))]
+    # Python's modules as Debian's interpreter finds them (this check runs
+    # on it, as the scripts do): built into it, of the tree, or a file.
+    for path, line, module in python:
+        if module in sys.builtin_module_names or os.path.exists(os.path.join(os.path.dirname(path), module + ".py")) \
+                or os.path.isdir(os.path.join(os.path.dirname(path), module)):
+            continue
+        try:
+            spec = importlib.util.find_spec(module)
+        except (ImportError, ValueError):
+            spec = None
+        origin = spec and (spec.origin if spec.origin not in (None, "namespace") else
+                           next(iter(spec.submodule_search_locations or []), None))
+        if origin in ("built-in", "frozen") or (origin and os.path.realpath(origin).startswith(tree + os.sep)):
+            continue
+        yield f"{path}:{line}", f"the script imports {module}", origin
+    # Perl's modules as Debian's Perl finds them.
+    names = sorted({m for _, _, m in perl if not re.fullmatch(r"v?[\d._]+", m)})
+    found = {}
+    if names:
+        out = subprocess.run(["/usr/bin/perl", "-e", 'for my $m (@ARGV) { (my $f = "$m.pm") =~ s{::}{/}g; '
+                              'my $p = eval { local $SIG{__WARN__} = sub {}; require $f; $INC{$f} }; '
+                              'print "$m\\t", ($p // ""), "\\n" }', *names], capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            m, _, p = line.partition("\t")
+            found[m] = p or None
+    for path, line, module in perl:
+        if module in found:
+            yield f"{path}:{line}", f"the script imports {module}", found[module]
 
 
 def after_build(build):
     debian = Debian()
-    allowed = debian.closure(to_install)
+    allowed = debian.closure(to_install) | debian.essential
     used, said = set(), set()
-    for place, how, path in used_files(build):
-        package = debian.package_of(path) if os.path.isabs(path) else None
+    for place, what, path in itertools.chain(used_files(build), run_time_uses()):
+        package = debian.package_of(path) if path and os.path.isabs(path) else None
+        # What was used, with the file found for it.
+        if path and what.startswith("the build "):
+            shown = f"{what} {path}"
+        elif path and not what.endswith(" " + path):
+            shown = f"{what} ({path})"
+        else:
+            shown = what
         if package is None:
-            key = ("none", path)
+            key = ("none", shown)
             if key not in said:
                 said.add(key)
-                report(f"{place}: the build {how} {path}, which no installed Debian package holds")
+                report(f"{place}: {shown}, which no installed Debian package holds")
             continue
         used.add(package)
         if package not in allowed and ("pkg", package) not in said:
             said.add(("pkg", package))
-            report(f"{place}: the build {how} {path}, of the Debian package {package}, which scripts/install-deps.sh "
+            report(f"{place}: {shown}, of the Debian package {package}, which scripts/install-deps.sh "
                    "does not install (nor a package it installs depends on)")
     # Each Debian package of the table is used: it holds something the
     # build used, a program the tree runs (named in its scripts, sources or

@@ -21,11 +21,17 @@
 # it links, however the link was asked for (scripts/layout-build.py; BUILD
 # must be configured with the query of CMake's file API,
 # BUILD/.cmake/api/v1/query/codemodel-v2, in place, and built with Ninja;
-# CMake runs once more on it). docs/layout.md says what each reading sees.
-# Usage: check-layout.sh [--build BUILD] [TREE]   (the source tree; this one by default)
+# CMake runs once more on it); or, with --symbols, from what the linker
+# joins: the symbols each folder's objects define and use, and the objects
+# each library's archive holds (scripts/layout-build.py --symbols; nm runs
+# in as many processes as KELBO_JOBS). docs/layout.md says what each
+# reading sees.
+# Usage: check-layout.sh [--build BUILD | --symbols BUILD] [TREE]   (the source tree; this one by default)
 set -euo pipefail
 build=
-if [ "${1:-}" = --build ]; then
+pass=text
+if [ "${1:-}" = --build ] || [ "${1:-}" = --symbols ]; then
+  pass=${1#--}
   build=$(realpath "$2")
   shift 2
 fi
@@ -39,10 +45,13 @@ startup='^shell/(uMain|uSplash|uLogin|uRetea|uMonitor|uSelLunaPrecedenta)\.h$'
 # assembler, the usual included pieces), the configured ones (".in")
 # included.
 code_files=()
+code_names=()
 for ext in h hh hp hpp hxx h++ H HH HPP HXX tcc tpp txx inl ipp inc c cc cp cpp cxx c++ C CC CP CPP CXX C++ i ii \
            ixx cppm ccm cxxm c++m mpp s S sx asm; do
   code_files+=(--include="*.$ext" --include="*.$ext.in")
+  code_names+=(-name "*.$ext" -o -name "*.$ext.in" -o)
 done
+code_names=(\( "${code_names[@]:0:${#code_names[@]}-1}" \))
 
 # The floor of each folder; tests/ and bench/ stand above everything.
 declare -A floor=([platform]=0 [db]=0 [components]=1 [shell]=2 [app]=4 [tests]=5 [bench]=5)
@@ -112,7 +121,8 @@ check_includes() {
     why=
     why_not "$folder" "$to"
     [ -z "$why" ] || report "$file:$line" "$folder/ includes $why ($path)"
-  done < <(grep -rnoE "${code_files[@]}" "^[[:space:]]*$directive[[:space:]]*[\"<][^\">]+[\">]" "$@" |
+  done < <(find "$@" "${build_trees[@]}" -type f "${code_names[@]}" -print0 |
+           xargs -0r grep -HnoE "^[[:space:]]*$directive[[:space:]]*[\"<][^\">]+[\">]" |
            sed -E "s/:[[:space:]]*$directive[[:space:]]*[\"<]([^\">]+)[\">]\$/:\\4/")
 }
 
@@ -148,7 +158,7 @@ cmake_calls() {
 check_links() {
   local files file line target linked folder to why
   declare -A home=()
-  mapfile -t files < <(find "${sources[@]}" -name CMakeLists.txt | sort)
+  mapfile -t files < <(find "${sources[@]}" "${build_trees[@]}" -name CMakeLists.txt -print | sort)
   while IFS=$'\t' read -r file line target linked; do
     [ "$target" = def ] && home[$linked]=${file%%/*}
   done < <(cmake_calls "${files[@]}")
@@ -180,7 +190,7 @@ why_built() {
 # objects read, every source it builds from and every library it links.
 check_build() {
   local records kind place folder a b c d e to why
-  records=$(python3 "$reader" . "$build" "${!floor[@]}") || exit 1
+  records=$(/usr/bin/python3 "$reader" . "$build" "${!floor[@]}") || exit 1
   while IFS=$'\t' read -r kind place folder a b c d e; do
     # app/, tests/ and bench/ may include and link anything.
     [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
@@ -206,14 +216,46 @@ check_build() {
   done <<<"$records"
 }
 
+# What the linker joins: each object of a folder on a floor that uses a
+# symbol only objects of a folder it may not reach define, and each object
+# of another folder that a library's archive holds.
+check_symbols() {
+  local records kind place folder a b c d to why first judged=()
+  # app/, tests/ and bench/ may use anything: their objects are not judged.
+  for folder in "${!floor[@]}"; do
+    [ "${floor[$folder]}" -ge 4 ] || judged+=("$folder")
+  done
+  records=$(/usr/bin/python3 "$reader" --symbols . "$build" "${judged[@]}") || exit 1
+  while IFS=$'\t' read -r kind place folder a b c d; do
+    [ -n "$kind" ] && [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
+    # a: the folders whose objects define the symbols (uses) or made the
+    # object (holds); the record stands when none of them may be reached.
+    first=
+    for to in $a; do
+      why_built "$folder" "$to"
+      [ -n "$why" ] || continue 2
+      first=${first:-$why}
+    done
+    case $kind in
+      uses)  # b: the first symbol, c: how many, d: an object that defines it
+        [ "$c" = 1 ] && more= || more=" and $((c - 1)) other symbols"
+        report "$place" "in the build, $folder/ uses $b$more, defined in $first ($d)" ;;
+      holds)  # b: the library, c: the object
+        report "$place" "in the build, the archive of $b of $folder/ holds an object of $first ($c)" ;;
+    esac
+  done <<<"$records"
+}
+
 # A folder CMake built in: its cache, and the CMakeFiles folder it makes
 # beside it (a stray CMakeCache.txt alone makes no build tree).
 build_tree() {
   [ -f "$1/CMakeCache.txt" ] && [ -d "$1/CMakeFiles" ]
 }
 
-if [ -n "$build" ]; then
+if [ "$pass" = build ]; then
   check_build
+elif [ "$pass" = symbols ]; then
+  check_symbols
 else
   # The top folders of the tree, build trees (generated code only) left
   # out; those on no floor. A build tree further
@@ -235,10 +277,12 @@ else
     [ -n "${floor[$dir]+x}" ] || unplaced+=("$dir")
   done
   shopt -u nullglob
+  # The build trees further down, in any folder (a build configured in
+  # payroll/build too), left out of what their folders hold.
   build_trees=()
-  if [ ${#unplaced[@]} -gt 0 ]; then
+  if [ ${#sources[@]} -gt 0 ]; then
     while IFS= read -r dir; do build_trees+=(-path "$dir" -prune -o); done \
-      < <(find -H "${unplaced[@]}" -name CMakeCache.txt -printf '%h\n' | while IFS= read -r dir; do
+      < <(find -H "${sources[@]}" -name CMakeCache.txt -printf '%h\n' | while IFS= read -r dir; do
             ! build_tree "$dir" || printf '%s\n' "$dir"; done)
   fi
   # The symbolic links among the folders of code, that an include may pass.
@@ -258,7 +302,7 @@ else
   done
   if [ ${#checked[@]} -gt 0 ]; then
     check_includes "${checked[@]}"
-    mapfile -t checked_builds < <(find "${checked[@]}" -name CMakeLists.txt | sort)
+    mapfile -t checked_builds < <(find "${checked[@]}" "${build_trees[@]}" -name CMakeLists.txt -print | sort)
     [ ${#checked_builds[@]} = 0 ] || check_links "${checked_builds[@]}"
   fi
 

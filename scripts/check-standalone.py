@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Every source compiles on its own, not only inside its unity batch.
 
 A unity batch compiles several sources as one: a source that uses a name

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """What a build really did, for scripts/check-layout.sh to judge.
 
 Each object is judged by the target it is built for: every file it read
@@ -12,6 +12,7 @@ files of imported targets, the link options and flags, the copies made by
 CMake or by a command the build runs).
 
 Usage: layout-build.py TREE BUILD FOLDER...   (FOLDER: the folders on a floor)
+       layout-build.py --symbols TREE BUILD FOLDER...   (FOLDER: the folders judged)
 
 Prints one line a record, fields parted by tabs; FOLDER is the folder of the
 judged target (a target on no floor that a target of a floor links, e.g. one
@@ -32,9 +33,15 @@ root:
       on"); PLACE the build file's line that asked for it, BY the command
       that did it when that stands elsewhere, or the target on no floor it
       went through
+With --symbols, what the linker joins (class Symbols), one line a record:
+  uses PLACE FOLDER DEFINERS SYMBOL COUNT OBJECT
+      an object of FOLDER (PLACE: its source, or its unity batch) uses
+      SYMBOL and COUNT - 1 more that only objects of the folders DEFINERS
+      (space-separated) define, OBJECT one of them
+  holds ARCHIVE FOLDER TO TARGET OBJECT
+      the archive of TARGET, of FOLDER, holds OBJECT, an object of TO
 Fails, saying why, when the build left no records to read.
 """
-import glob
 import json
 import os
 import re
@@ -42,6 +49,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import fileapi
 
 
 def fail(message):
@@ -109,24 +118,11 @@ class Model:
     sources and artifacts."""
 
     def __init__(self, tree, build, places):
-        replies = sorted(glob.glob(os.path.join(build, ".cmake/api/v1/reply/index-*.json")))
-        if not replies:
-            fail(f"CMake's file API left no reply in {build}: write {build}/.cmake/api/v1/query/codemodel-v2 "
-                 "before configuring")
-        reply_dir = os.path.dirname(replies[-1])
-        with open(replies[-1]) as f:
-            index = json.load(f)
-        model_file = index.get("reply", {}).get("codemodel-v2", {}).get("jsonFile")
-        if not model_file:
-            fail(f"CMake's file API in {build} has no code model: write {build}/.cmake/api/v1/query/codemodel-v2 "
-                 "before configuring")
-        with open(os.path.join(reply_dir, model_file)) as f:
-            model = json.load(f)
+        try:
+            model, self.targets = fileapi.code_model(build)
+        except fileapi.NoReply as e:
+            fail(str(e))
         self.config = model["configurations"][0].get("name", "")
-        self.targets = {}
-        for t in model["configurations"][0]["targets"]:
-            with open(os.path.join(reply_dir, t["jsonFile"])) as f:
-                self.targets[t["id"]] = json.load(f)
         self.by_name = {t["name"]: t for t in self.targets.values()}
         self.tree, self.build, self.places = tree, build, places
         self.artifacts = {}
@@ -620,11 +616,321 @@ class Judge:
             fail(f"Ninja kept no record of the headers read in {self.build} (build it first)")
 
 
+# The symbols: what each folder's objects define and use.
+
+UNITY = re.compile(r"/Unity/unity_[0-9]+_[a-z]+\.[a-z]+$")
+UNITY_SOURCE = re.compile(r'^#include "([^"]+)"\s*$', re.M)
+# What an object defines for another to use: code, data, read-only data,
+# uninitialised data, small data (nm's letters). A weak definition (an
+# inline function, a template's instance, which every object that uses one
+# makes for itself) and the object's local names are no one's to use.
+STRONG = set("TDBRGSC")
+
+
+def ninja_words(line):
+    """The words of a line of a Ninja file, its escapes undone ("$ ", "$:",
+    "$$"); ":", "|" and "||" standing alone are words of their own."""
+    words, word, i = [], "", 0
+    while i < len(line):
+        c = line[i]
+        if c == "$" and i + 1 < len(line):
+            word += line[i + 1]
+            i += 2
+            continue
+        if c in " :":
+            if word:
+                words.append(word)
+                word = ""
+            if c == ":":
+                words.append(":")
+            i += 1
+            continue
+        word += c
+        i += 1
+    if word:
+        words.append(word)
+    return words
+
+
+def compile_edges(build):
+    """Every object a compile rule of the build makes (C, C++, assembler),
+    with the sources it is made from: (object, [input, ...]), the paths as
+    Ninja names them."""
+    edges = []
+    with open(os.path.join(build, "build.ninja"), errors="replace") as f:
+        text = f.read().replace("$\n", "")
+    for line in text.splitlines():
+        if not line.startswith("build "):
+            continue
+        words = ninja_words(line[6:])
+        if ":" not in words:
+            continue
+        at = words.index(":")
+        outs, rest = words[:at], words[at + 1:]
+        if not rest or not re.match(r"\S+_COMPILER__", rest[0]):
+            continue
+        inputs = []
+        for w in rest[1:]:
+            if w in ("|", "||", "|@"):
+                break
+            inputs.append(w)
+        for o in outs:
+            if o not in ("|", "|@"):
+                edges.append((o, inputs))
+                break
+    return edges
+
+
+def archive_members(path):
+    """The members of an archive (GNU or BSD ar, thin or not): (name, size,
+    offset of the data, or the member's file for a thin archive)."""
+    out = []
+    with open(path, "rb") as f:
+        magic = f.read(8)
+        thin = magic == b"!<thin>\n"
+        if magic != b"!<arch>\n" and not thin:
+            return out
+        names = b""
+        while True:
+            header = f.read(60)
+            if len(header) < 60:
+                break
+            name, size = header[:16].decode("latin-1").rstrip(), int(header[48:58].decode("latin-1").strip() or 0)
+            data = f.tell()
+            if name == "//":
+                names = f.read(size)
+            elif name not in ("/", "/SYM64/", "__.SYMDEF", "__.SYMDEF SORTED"):
+                if name.startswith("#1/"):
+                    # BSD: the name at the start of the data.
+                    n = int(name[3:])
+                    name = f.read(n).decode("latin-1").rstrip("\0")
+                    size, data = size - n, data + n
+                elif name.startswith("/") and name[1:].isdigit():
+                    start = int(name[1:])
+                    name = names[start:names.index(b"\n", start)].decode("latin-1").rstrip("/")
+                else:
+                    name = name.rstrip("/")
+                if thin:
+                    out.append((name, size, os.path.join(os.path.dirname(path), name)))
+                else:
+                    out.append((name, size, data))
+            if not (thin and name not in ("/", "//", "/SYM64/")):
+                f.seek(data + size + (size & 1))
+    return out
+
+
+class Symbols:
+    """The objects of the build, each standing for the folders of the
+    sources it is made from (a unity batch's sources, a generated file's
+    folder, a copy's original), and the symbols each defines and uses;
+    and what each static library's archive holds."""
+
+    def __init__(self, tree, build, floored):
+        self.tree, self.build, self.floored = tree, build, floored
+        self.places = Places(tree, build)
+        self.model = Model(tree, build, self.places)
+
+    def folders_of(self, inputs):
+        out = set()
+        for i in inputs:
+            real = os.path.realpath(os.path.join(self.build, i))
+            sources = [real]
+            if UNITY.search(real):
+                try:
+                    with open(real, errors="replace") as f:
+                        sources = [os.path.realpath(os.path.join(os.path.dirname(real), s))
+                                   for s in UNITY_SOURCE.findall(f.read())]
+                except OSError:
+                    pass
+            for s in sources:
+                name = self.places.name(s)
+                if name is not None:
+                    out.add(top(name))
+        return out
+
+    def load(self, work):
+        self.objects = {}    # real path: (folders, place)
+        self.sizes = {}      # (base name, size): [real path, ...]
+        dirs = []
+        for t in self.model.targets.values():
+            b = t["paths"]["build"]
+            dirs.append(((b + "/" if b != "." else "") + f"CMakeFiles/{t['name']}.dir/", t))
+        for obj, inputs in compile_edges(self.build):
+            real = os.path.realpath(os.path.join(self.build, obj))
+            if not os.path.exists(real):
+                continue
+            # A source outside the tree and the build folder stands for the
+            # folder of the target that compiles it.
+            folders = self.folders_of(inputs) or {t["folder"] for d, t in dirs if obj.startswith(d) and t["folder"]}
+            if not folders:
+                continue
+            place = self.places.shown(os.path.realpath(os.path.join(self.build, inputs[0]))) if inputs else obj
+            self.objects[real] = (folders, place)
+            self.sizes.setdefault((os.path.basename(real), os.path.getsize(real)), []).append(real)
+        if not self.objects:
+            fail(f"the build folder {self.build} holds no object of the tree (built with Ninja?)")
+        self.holds, self.extra = [], 0
+        for t in self.model.targets.values():
+            if t.get("type") != "STATIC_LIBRARY" or not t.get("artifacts"):
+                continue
+            archive = os.path.realpath(os.path.join(self.build, t["artifacts"][0]["path"]))
+            if os.path.exists(archive):
+                t["archive"] = self.places.shown(archive)
+                self.archive(archive, t, os.path.realpath(os.path.join(self.build, t["paths"]["build"], "CMakeFiles",
+                                                                     t["name"] + ".dir")), work)
+        self.read_symbols()
+
+    def archive(self, path, t, own_dir, work):
+        """The members of an archive of t: each the object of the build it
+        is a copy of (standing for the folders of its sources, whichever
+        target compiled it), or, made by no compile rule, an object of t's
+        own folder; an archive inside it read the same way."""
+        for name, size, data in archive_members(path):
+            if isinstance(data, str):
+                real = os.path.realpath(data)
+                found = real if real in self.objects else None
+            else:
+                found = self.member_object(path, name, size, data, own_dir)
+            if found is not None:
+                self.holds.append((t, found))
+                continue
+            self.extra += 1
+            real = os.path.join(work, f"{self.extra}-{name}")
+            if isinstance(data, str):
+                shutil.copyfile(data, real)
+            else:
+                with open(path, "rb") as f, open(real, "wb") as o:
+                    f.seek(data)
+                    o.write(f.read(size))
+            with open(real, "rb") as f:
+                nested = f.read(8) in (b"!<arch>\n", b"!<thin>\n")
+            if nested:
+                self.archive(real, t, own_dir, work)
+            else:
+                self.objects[real] = ({t["folder"]} if t["folder"] else set(), f"{self.places.shown(path)}({name})")
+
+    def member_object(self, archive, name, size, data, own_dir):
+        """The object of the build a member is a copy of: the target's own
+        when one has its name and size, else another's with the same
+        bytes; None for a member no compile rule made."""
+        candidates = self.sizes.get((name, size), [])
+        for c in candidates:
+            if c.startswith(own_dir + os.sep):
+                return c
+        if not candidates:
+            return None
+        with open(archive, "rb") as f:
+            f.seek(data)
+            content = f.read(size)
+        for c in candidates:
+            with open(c, "rb") as g:
+                if g.read() == content:
+                    return c
+        return None
+
+    def read_symbols(self):
+        """nm over every object, in as many processes at once as the jobs
+        given (KELBO_JOBS) allow."""
+        self.defines, self.uses = {}, {}
+        paths = sorted(self.objects)
+        try:
+            jobs = max(1, int(os.environ.get("KELBO_JOBS", "1")))
+        except ValueError:
+            jobs = 1
+        parts = [paths[i::jobs] for i in range(jobs) if paths[i::jobs]]
+        with tempfile.TemporaryDirectory() as work:
+            running = []
+            for i, part in enumerate(parts):
+                # The paths in a file of their own (nm reads @FILE), its
+                # output in another.
+                names, out = os.path.join(work, f"{i}.in"), open(os.path.join(work, f"{i}.out"), "w+")
+                with open(names, "w") as f:
+                    f.write("\n".join('"' + p.replace("\\", "\\\\").replace('"', '\\"') + '"' for p in part))
+                running.append((subprocess.Popen(["nm", "-A", "-P", "-g", "@" + names], stdout=out,
+                                                 stderr=subprocess.PIPE, text=True, errors="replace"), out))
+            outputs = []
+            for process, out in running:
+                error = process.communicate()[1]
+                out.seek(0)
+                text = out.read()
+                out.close()
+                # A member that is no object (a text, an archive nm cannot
+                # read) is passed by.
+                if process.returncode != 0 and not text:
+                    fail(f"nm could not read the build's objects: {error.strip()[-2000:]}")
+                outputs.append(text)
+        for out in outputs:
+            for line in out.splitlines():
+                path, _, rest = line.partition(": ")
+                if path not in self.objects and path.endswith("]"):
+                    continue
+                fields = rest.split()
+                if len(fields) < 2:
+                    continue
+                symbol, kind = fields[0], fields[1]
+                if kind == "U":
+                    self.uses.setdefault(path, []).append(symbol)
+                elif kind in STRONG:
+                    self.defines.setdefault(symbol, []).append(path)
+
+    def report(self):
+        """One record for each object of a folder on a floor and each set of
+        other folders that alone define symbols it uses; one for each
+        object an archive holds that another folder's sources made."""
+        records = []
+        for path, symbols in sorted(self.uses.items()):
+            folders, place = self.objects.get(path, (set(), path))
+            judged = sorted(folders & self.floored)
+            if not judged:
+                continue
+            grouped = {}
+            for s in symbols:
+                by = self.defines.get(s)
+                if not by:
+                    continue
+                definers = set().union(*(self.objects[d][0] for d in by))
+                if definers & folders:
+                    continue
+                key = tuple(sorted(definers))
+                if key in grouped:
+                    grouped[key][1] += 1
+                else:
+                    grouped[key] = [s, 1, by[0]]
+            for key, (s, count, where) in sorted(grouped.items()):
+                for folder in judged:
+                    records.append(["uses", place, folder, " ".join(key), s, count, self.places.shown(where)])
+        for t, member in self.holds:
+            folders, _ = self.objects[member]
+            if t["folder"] in self.floored:
+                for folder in sorted(folders - {t["folder"]}):
+                    records.append(["holds", t["archive"], t["folder"], folder, t["name"], self.places.shown(member)])
+        # The symbols as the source spells them.
+        names = [r[4] for r in records if r[0] == "uses"]
+        if names:
+            shown = subprocess.run(["c++filt"], input="\n".join(names) + "\n", capture_output=True,
+                                   text=True).stdout.splitlines()
+            if len(shown) == len(names):
+                it = iter(shown)
+                for r in records:
+                    if r[0] == "uses":
+                        r[4] = next(it)
+        for r in records:
+            print("\t".join(str(f) for f in r))
+
+
 def main():
-    if len(sys.argv) < 3:
-        fail("usage: layout-build.py TREE BUILD FOLDER...")
-    tree, build = os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2])
-    judge = Judge(tree, build, set(sys.argv[3:]))
+    symbols = len(sys.argv) > 1 and sys.argv[1] == "--symbols"
+    args = sys.argv[2:] if symbols else sys.argv[1:]
+    if len(args) < 2:
+        fail("usage: layout-build.py [--symbols] TREE BUILD FOLDER...")
+    tree, build = os.path.realpath(args[0]), os.path.realpath(args[1])
+    if symbols:
+        s = Symbols(tree, build, set(args[2:]))
+        with tempfile.TemporaryDirectory() as work:
+            s.load(work)
+            s.report()
+        return
+    judge = Judge(tree, build, set(args[2:]))
     with tempfile.TemporaryDirectory() as work:
         judge.load(work)
     judge.links()

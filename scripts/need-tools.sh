@@ -12,7 +12,7 @@ tools=(cmake ninja:ninja-build pkg-config psql:postgresql-client pg-server:postg
 case "$what" in
   run) tools+=(createdb:postgresql-client) ;;
   # The private-cluster test makes a second account as root.
-  test) tools+=(ctest:cmake python3:python3)
+  test) tools+=(ctest:cmake /usr/bin/python3:python3)
         [ "$(id -u)" -eq 0 ] && tools+=(useradd:passwd userdel:passwd) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

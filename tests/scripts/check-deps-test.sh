@@ -43,12 +43,114 @@ SH
 }
 
 
+# After the build: a small project built here, whose table installs the
+# compilers, CMake and Ninja. Built as it is, it passes; then a header, a
+# library of a link option and a tool of a custom command that come from
+# packages the table leaves out, and a header no package holds, each named
+# with its package; and what the tree uses when it runs: a script's
+# interpreter, its Python and Perl modules, programs the code starts and a
+# library it loads by name. Named in the table, they pass; what no package
+# holds is still named. It runs beside the cases above when the jobs given
+# allow.
+after_the_build() {
+  local proj=$work/proiect line
+  mkdir -p "$proj/scripts" "$proj/src" "$work/sistem"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(proiect CXX)\nadd_executable(p src/main.cpp)\n' \
+    >"$proj/CMakeLists.txt"
+  printf '#include <vector>\nint main() { return static_cast<int>(std::vector<int>{}.size()); }\n' >"$proj/src/main.cpp"
+  table() {
+    printf '# proiect\n\n## Dependencies\n\n| what | the build asks for | Debian packages |\n|---|---|---|\n'
+    printf '| compilers, CMake, Ninja | | `build-essential`, `cmake`, `ninja-build` |\n'
+    [ -z "$1" ] || printf '| the rest | | %s |\n' "$(printf '`%s`, ' $1 | sed 's/, $//')"
+  }
+  installs() { printf 'PACKAGES=(build-essential cmake ninja-build %s)\n' "$1"; }
+  built() {
+    mkdir -p "$proj/build/.cmake/api/v1/query"
+    : >"$proj/build/.cmake/api/v1/query/codemodel-v2"
+    cmake -S "$proj" -B "$proj/build" -G Ninja >"$work/proiect.log" 2>&1 &&
+      cmake --build "$proj/build" -j "$jobs" >>"$work/proiect.log" 2>&1 ||
+      fail "the small project does not build: $(tail -20 "$work/proiect.log")"
+  }
+  run_built() {
+    out=$("$check" --build "$proj/build" "$proj" 2>&1)
+    rc=$?
+  }
+  table '' >"$proj/README.md"
+  installs '' >"$proj/scripts/install-deps.sh"
+  built
+  run_built
+  n=$((n + 1))
+  [ "$rc" = 0 ] || fail "the small project whose table has all it uses fails: $out"
+  # A package of the table that nothing uses.
+  table libbz2-dev >"$proj/README.md"
+  installs libbz2-dev >"$proj/scripts/install-deps.sh"
+  run_built
+  n=$((n + 1))
+  says='README.md:8: the dependency table names the Debian package libbz2-dev, which nothing the build or the tree uses'
+  [ "$rc" != 0 ] && grep -qF "$says" <<<"$out" || fail "a package nothing uses passes: $out"
+  table '' >"$proj/README.md"
+  installs '' >"$proj/scripts/install-deps.sh"
+
+  printf '#include <zlib.h>\nint z() { return Z_OK; }\n' >"$proj/src/z.cpp"
+  printf '#pragma once\n#define STRAIN 1\n' >"$work/sistem/strain.h"
+  printf '#include <strain.h>\nint s() { return STRAIN; }\n' >"$proj/src/s.cpp"
+  {
+    printf 'target_sources(p PRIVATE src/z.cpp src/s.cpp)\n'
+    printf 'target_include_directories(p PRIVATE %s/sistem)\n' "$work"
+    printf 'target_link_options(p PRIVATE -lbz2)\n'
+    printf 'add_custom_command(OUTPUT gen.txt COMMAND xmllint --version > gen.txt 2>&1)\n'
+    printf 'add_custom_target(gen ALL DEPENDS gen.txt)\n'
+  } >>"$proj/CMakeLists.txt"
+  # What runs: not built, read from the tree.
+  printf '#!/usr/bin/python3\nimport json\nimport kelbo_modul_lipsa\nfrom . import vecin\n' >"$proj/scripts/citeste.py"
+  printf 'use strict;\nuse Kelbo::Lipsa;\n' >"$proj/scripts/verifica.pl"
+  printf '#!/bin/sh\n/usr/bin/python3 - "$1" <<'"'"'PY'"'"'\nimport sys\nimport kelbo_alt_modul\nPY\n' >"$proj/scripts/unealta.sh"
+  {
+    printf '// What the program starts and loads when it runs.\n'
+    printf 'void porneste(QProcess& p) { p.start(QStringLiteral("pdftotext"), {}); }\n'
+    printf 'const char* const kConvertor = "/usr/bin/unrtf";\n'
+    printf 'QString lipsa() { return QStandardPaths::findExecutable("kelbo-lipsa"); }\n'
+    printf 'void* incarca() { return dlopen("libkelbo_lipsa.so.1", RTLD_NOW); }\n'
+  } >"$proj/src/porneste.cpp"
+  built
+  run_built
+  local missing='which scripts/install-deps.sh does not install (nor a package it installs depends on)'
+  local none='which no installed Debian package holds' json
+  json=$(/usr/bin/python3 -c 'import json; print(json.__file__)')
+  local -a absent=("src/s.cpp: the build reads $work/sistem/strain.h, $none"
+                   "scripts/citeste.py:3: the script imports kelbo_modul_lipsa, $none"
+                   "scripts/verifica.pl:2: the script imports Kelbo::Lipsa, $none"
+                   "scripts/unealta.sh:4: the script imports kelbo_alt_modul, $none"
+                   "src/porneste.cpp:4: the code starts kelbo-lipsa, $none"
+                   "src/porneste.cpp:5: the code loads libkelbo_lipsa.so.1, $none")
+  for line in "src/z.cpp: the build reads /usr/include/zlib.h, of the Debian package zlib1g-dev, $missing" \
+              "CMakeLists.txt (p): the build links /usr/lib/x86_64-linux-gnu/libbz2.so, of the Debian package libbz2-dev, $missing" \
+              "build/gen.txt: the build runs /usr/bin/xmllint, of the Debian package libxml2-utils, $missing" \
+              "scripts/citeste.py:1: the script runs /usr/bin/python3, of the Debian package $(dpkg -S /usr/bin/python3 | cut -d: -f1), $missing" \
+              "scripts/citeste.py:2: the script imports json ($json), of the Debian package $(dpkg -S "$json" | cut -d: -f1), $missing" \
+              "src/porneste.cpp:2: the code starts pdftotext (/usr/bin/pdftotext), of the Debian package poppler-utils, $missing" \
+              "src/porneste.cpp:3: the code starts /usr/bin/unrtf, of the Debian package unrtf, $missing" \
+              "${absent[@]}"; do
+    n=$((n + 1))
+    [ "$rc" != 0 ] && grep -qxF -- "$line" <<<"$out" || fail "the check does not say \"$line\": $out"
+  done
+  local named='zlib1g-dev libbz2-dev libxml2-utils python3 poppler-utils unrtf'
+  table "$named" >"$proj/README.md"
+  installs "$named" >"$proj/scripts/install-deps.sh"
+  run_built
+  n=$((n + 1))
+  [ "$(grep -c '^[^ ]*: the ' <<<"$out")" = ${#absent[@]} ] || fail "the packages named in the table do not pass: $out"
+  for line in "${absent[@]}"; do
+    grep -qxF -- "$line" <<<"$out" || fail "named in the table, the check no longer says \"$line\": $out"
+  done
+}
 make_tree "$work/base"
 run_check "$work/base"
 [ "$rc" = 0 ] || fail "the tree that agrees fails: $out"
+n=0
+in_lane after-the-build after_the_build
 
 # name | what is changed | what the failure says
-n=0
 expect_gap() {
   local name=$1 change=$2 says=$3 tree=$work/$1
   n=$((n + 1))
@@ -146,79 +248,14 @@ expect_pass own-targets 'printf "add_library(proba STATIC a.cpp)\ntarget_link_li
 expect_pass stray-cache-targets 'touch shell/CMakeCache.txt && printf "add_library(proba_shell STATIC a.cpp)\n" >>shell/CMakeLists.txt && printf "add_executable(p m.cpp)\ntarget_link_libraries(p PRIVATE proba_shell)\n" >>CMakeLists.txt'
 expect_pass own-tools 'printf "add_executable(gen g.cpp)\nadd_custom_command(OUTPUT a COMMAND gen a COMMAND \${CMAKE_COMMAND} -E touch a)\n" >>shell/CMakeLists.txt'
 expect_pass apt-made-by-the-shell 'printf "apt-get install -y \"\${missing[@]}\"\n# apt-get install altceva\n" >>scripts/install-deps.sh'
+# What comes with the compiler and the C library needs no row.
+expect_pass with-the-compiler 'printf "include(CheckLibraryExists)\nfind_library(M_LIB m)\nfind_package(Threads REQUIRED)\ncheck_library_exists(m sin \"\" HAVE_SIN)\nadd_library(proba STATIC a.cpp)\ntarget_link_libraries(proba PRIVATE m Threads::Threads -lpthread)\n" >>shell/CMakeLists.txt'
 expect_pass build-folders 'mkdir -p build/debug/CMakeFiles && touch build/debug/CMakeCache.txt && printf "find_package(Foo)\n" | tee build/debug/CMakeFiles/a.cmake >build/debug/CMakeLists.txt'
+
 
 # The real tree agrees with itself.
 run_check "$source_tree"
 [ "$rc" = 0 ] || fail "the real tree fails: $out"
 
-# After the build: a small project built here, whose table installs the
-# compilers, CMake and Ninja. Built as it is, it passes; then a header, a
-# library of a link option and a tool of a custom command that come from
-# packages the table leaves out, and a header no package holds, each named
-# with its package; named in the table, they pass.
-proj=$work/proiect
-mkdir -p "$proj/scripts" "$proj/src" "$work/sistem"
-printf 'cmake_minimum_required(VERSION 3.25)\nproject(proiect CXX)\nadd_executable(p src/main.cpp)\n' \
-  >"$proj/CMakeLists.txt"
-printf '#include <vector>\nint main() { return static_cast<int>(std::vector<int>{}.size()); }\n' >"$proj/src/main.cpp"
-table() {
-  printf '# proiect\n\n## Dependencies\n\n| what | the build asks for | Debian packages |\n|---|---|---|\n'
-  printf '| compilers, CMake, Ninja | | `build-essential`, `cmake`, `ninja-build` |\n'
-  [ -z "$1" ] || printf '| the rest | | %s |\n' "$(printf '`%s`, ' $1 | sed 's/, $//')"
-}
-installs() { printf 'PACKAGES=(build-essential cmake ninja-build %s)\n' "$1"; }
-built() {
-  mkdir -p "$proj/build/.cmake/api/v1/query"
-  : >"$proj/build/.cmake/api/v1/query/codemodel-v2"
-  cmake -S "$proj" -B "$proj/build" -G Ninja >"$work/proiect.log" 2>&1 && cmake --build "$proj/build" >>"$work/proiect.log" 2>&1 ||
-    fail "the small project does not build: $(tail -20 "$work/proiect.log")"
-}
-run_built() {
-  out=$("$check" --build "$proj/build" "$proj" 2>&1)
-  rc=$?
-}
-table '' >"$proj/README.md"
-installs '' >"$proj/scripts/install-deps.sh"
-built
-run_built
-n=$((n + 1))
-[ "$rc" = 0 ] || fail "the small project whose table has all it uses fails: $out"
-# A package of the table that nothing uses.
-table libbz2-dev >"$proj/README.md"
-installs libbz2-dev >"$proj/scripts/install-deps.sh"
-run_built
-n=$((n + 1))
-says='README.md:8: the dependency table names the Debian package libbz2-dev, which nothing the build or the tree uses'
-[ "$rc" != 0 ] && grep -qF "$says" <<<"$out" || fail "a package nothing uses passes: $out"
-table '' >"$proj/README.md"
-installs '' >"$proj/scripts/install-deps.sh"
-
-printf '#include <zlib.h>\nint z() { return Z_OK; }\n' >"$proj/src/z.cpp"
-printf '#pragma once\n#define STRAIN 1\n' >"$work/sistem/strain.h"
-printf '#include <strain.h>\nint s() { return STRAIN; }\n' >"$proj/src/s.cpp"
-{
-  printf 'target_sources(p PRIVATE src/z.cpp src/s.cpp)\n'
-  printf 'target_include_directories(p PRIVATE %s/sistem)\n' "$work"
-  printf 'target_link_options(p PRIVATE -lbz2)\n'
-  printf 'add_custom_command(OUTPUT gen.txt COMMAND xmllint --version > gen.txt 2>&1)\n'
-  printf 'add_custom_target(gen ALL DEPENDS gen.txt)\n'
-} >>"$proj/CMakeLists.txt"
-built
-run_built
-missing='which scripts/install-deps.sh does not install (nor a package it installs depends on)'
-for line in "src/z.cpp: the build reads /usr/include/zlib.h, of the Debian package zlib1g-dev, $missing" \
-            "CMakeLists.txt (p): the build links /usr/lib/x86_64-linux-gnu/libbz2.so, of the Debian package libbz2-dev, $missing" \
-            "build/gen.txt: the build runs /usr/bin/xmllint, of the Debian package libxml2-utils, $missing" \
-            "src/s.cpp: the build reads $work/sistem/strain.h, which no installed Debian package holds"; do
-  n=$((n + 1))
-  [ "$rc" != 0 ] && grep -qxF -- "$line" <<<"$out" || fail "the check does not say \"$line\": $out"
-done
-table 'zlib1g-dev libbz2-dev libxml2-utils' >"$proj/README.md"
-installs 'zlib1g-dev libbz2-dev libxml2-utils' >"$proj/scripts/install-deps.sh"
-run_built
-n=$((n + 1))
-[ "$(grep -c ': the build ' <<<"$out")" = 1 ] && grep -qF 'strain.h, which no installed' <<<"$out" ||
-  fail "the packages named in the table do not pass, or the header no package holds does: $out"
-
+join_lanes
 finish dependency $((n + 2))

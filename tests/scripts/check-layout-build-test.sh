@@ -4,7 +4,10 @@
 # floor above or another subsystem that the text of the tree hides but the
 # compiler or CMake follows is put into it at once, each in a folder or
 # target of its own, and after the build the check must fail naming each
-# place, saying why, and nothing else.
+# place, saying why, and nothing else; and the check of the objects'
+# symbols, on the same build, each object that uses what another
+# subsystem's objects define, however its declaration came to it, and each
+# archive that holds another folder's objects.
 # Usage: check-layout-build-test.sh SOURCE_TREE
 source "$(dirname "$0")/cazuri.sh" "$1" scripts/check-layout.sh
 
@@ -78,7 +81,7 @@ build_tree() {
   mkdir -p "$1/build/.cmake/api/v1/query"
   : >"$1/build/.cmake/api/v1/query/codemodel-v2"
   cmake -S "$1" -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >"$work/build.log" 2>&1 &&
-    cmake --build "$1/build" >>"$work/build.log" 2>&1
+    cmake --build "$1/build" -j "$jobs" >>"$work/build.log" 2>&1
 }
 
 # Appends a line to a file; its line number in $at.
@@ -90,12 +93,21 @@ append() {
 
 tree=$work/proba
 make_tree "$tree"
+# Functions of personnel/ that the cases of the linker's joins call, made
+# before the first build so that personnel's library is the same in both.
+functii=(copie legatura citit dur mana arhiva unealta ajutor afara)
+for f in "${functii[@]}"; do
+  printf 'int serviciu_%s();\n' "$f" >>"$tree/personnel/Servicii.h"
+  printf 'int serviciu_%s() { return 20; }\n' "$f" >>"$tree/personnel/Servicii.cpp"
+done
 if ! build_tree "$tree"; then
   fail "the small project does not build: $(tail -20 "$work/build.log")"
   finish "layout (build)" 0
 fi
 out=$("$check" --build "$tree/build" "$tree" 2>&1)
 [ $? = 0 ] || fail "the build whose includes and links all point down fails: $out"
+out=$("$check" --symbols "$tree/build" "$tree" 2>&1)
+[ $? = 0 ] || fail "the build whose objects use only the floors below them fails: $out"
 
 # Every spelling, one per folder or target; what the check must say of
 # each, one a line.
@@ -292,17 +304,111 @@ append "$tree/documents/CMakeLists.txt" 'target_include_directories(kelbo_docume
 append "$tree/documents/CMakeLists.txt" 'set_target_properties(kelbo_documents_a PROPERTIES UNITY_BUILD ON)'
 expect "app/Primul.cpp: in the build, documents/ reads the subsystem folder personnel/ (personnel/Unitar.h)"
 
+# What the linker joins, read from the objects after the build: a function
+# of personnel/ called from another folder's object, its declaration reached
+# in ways that neither the text nor the build's records show as personnel's.
+# Each case a library of its own, its source in a folder of its own (not in
+# the folder's unity batch).
+symbols=()
+uses() { symbols+=("$1: in the build, $2/ uses $3(), defined in the subsystem folder personnel/ ($4)"); }
+holds() { symbols+=("build/$1/lib$2.a: in the build, the archive of $2 of $1/ holds an object of $3 ($4)"); }
+servicii=build/personnel/CMakeFiles/kelbo_personnel.dir/Unity/unity_0_cxx.cxx.o
+# serviciu_NAME(): declared in personnel/Servicii.h, defined by personnel's
+# objects; a source of FOLDER/simboluri that includes HEADER and calls it.
+caz_simbol() {
+  local folder=$1 name=$2 header=$3
+  mkdir -p "$tree/$folder/simboluri"
+  printf '%s\nint %s_%s() { return serviciu_%s(); }\n' "$header" "$folder" "$name" "$name" \
+    >"$tree/$folder/simboluri/$name.cpp"
+}
+# That source, the library kelbo_FOLDER_NAME of FOLDER made of it (with
+# more sources, if given), and what the check must say of it.
+biblioteca_simbol() {
+  local folder=$1 name=$2
+  shift 2
+  append "$tree/$folder/CMakeLists.txt" "add_library(kelbo_${folder}_$name STATIC simboluri/$name.cpp${*:+ $*})"
+  uses "$folder/simboluri/$name.cpp" "$folder" "serviciu_$name" "$servicii"
+}
+# A header copied into the folder's own sources by cmake -E copy, as the
+# build runs.
+caz_simbol orderprinter copie '#include "Copiat.h"'
+append "$tree/orderprinter/CMakeLists.txt" 'add_custom_command(OUTPUT ${CMAKE_CURRENT_SOURCE_DIR}/simboluri/Copiat.h COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/personnel/Servicii.h ${CMAKE_CURRENT_SOURCE_DIR}/simboluri/Copiat.h)'
+biblioteca_simbol orderprinter copie simboluri/Copiat.h
+# A hard link made by file(CREATE_LINK) while CMake configures.
+caz_simbol timesheet legatura '#include "Legat.h"'
+append "$tree/timesheet/CMakeLists.txt" 'file(CREATE_LINK ${PROJECT_SOURCE_DIR}/personnel/Servicii.h ${CMAKE_CURRENT_SOURCE_DIR}/simboluri/Legat.h)'
+biblioteca_simbol timesheet legatura
+# A copy written by file(READ) and file(WRITE).
+caz_simbol payitems citit '#include "Scris.h"'
+append "$tree/payitems/CMakeLists.txt" 'file(READ ${PROJECT_SOURCE_DIR}/personnel/Servicii.h continut)'
+append "$tree/payitems/CMakeLists.txt" 'file(WRITE ${CMAKE_CURRENT_SOURCE_DIR}/simboluri/Scris.h "${continut}")'
+biblioteca_simbol payitems citit
+# A hard link among the folder's own files.
+caz_simbol monthchange dur '#include "Dur.h"'
+ln "$tree/personnel/Servicii.h" "$tree/monthchange/simboluri/Dur.h"
+biblioteca_simbol monthchange dur
+# Declared by hand: no include, no link.
+caz_simbol fiscal mana 'int serviciu_mana();'
+biblioteca_simbol fiscal mana
+# Another subsystem's objects merged into the library's archive after it
+# is made, so that what links it alone finds the function there.
+caz_simbol payments arhiva 'int serviciu_arhiva();'
+biblioteca_simbol payments arhiva
+append "$tree/payments/CMakeLists.txt" 'add_custom_command(TARGET kelbo_payments_arhiva POST_BUILD COMMAND ar q $<TARGET_FILE:kelbo_payments_arhiva> $<TARGET_OBJECTS:kelbo_personnel_obiecte> VERBATIM)'
+obiect=build/personnel/CMakeFiles/kelbo_personnel_obiecte.dir/Obiect.cc.o
+holds payments kelbo_payments_arhiva "the subsystem folder personnel/" "$obiect"
+# A subsystem's source built into a tool of app/ and a library of tests/,
+# its header found through their include folders.
+caz_simbol d112 unealta '#include "Servicii.h"'
+printf 'int main() { return d112_unealta(); }\n' >>"$tree/d112/simboluri/unealta.cpp"
+append "$tree/app/CMakeLists.txt" 'add_executable(unealta ${PROJECT_SOURCE_DIR}/d112/simboluri/unealta.cpp)'
+append "$tree/app/CMakeLists.txt" 'target_include_directories(unealta PRIVATE ${PROJECT_SOURCE_DIR}/personnel)'
+append "$tree/app/CMakeLists.txt" 'target_link_libraries(unealta PRIVATE kelbo_personnel)'
+uses d112/simboluri/unealta.cpp d112 serviciu_unealta "$servicii"
+caz_simbol declarations ajutor '#include "Servicii.h"'
+append "$tree/tests/CMakeLists.txt" 'add_library(ajutor STATIC ${PROJECT_SOURCE_DIR}/declarations/simboluri/ajutor.cpp)'
+append "$tree/tests/CMakeLists.txt" 'target_include_directories(ajutor PRIVATE ${PROJECT_SOURCE_DIR}/personnel)'
+uses declarations/simboluri/ajutor.cpp declarations serviciu_ajutor "$servicii"
+# A source outside the tree, compiled into a library of the folder: its
+# object stands for the folder.
+mkdir -p "$work/afara"
+printf 'int serviciu_afara();\nint afara() { return serviciu_afara(); }\n' >"$work/afara/Afara.cpp"
+append "$tree/modules/CMakeLists.txt" "add_library(kelbo_modules_afara STATIC $work/afara/Afara.cpp)"
+uses "$work/afara/Afara.cpp" modules serviciu_afara "$servicii"
+# The archives that the cases above fill with another folder's objects: an
+# object library's, a source of another folder compiled in a unity batch
+# of the library's own, another library put in by the archiver's options.
+unitate() { printf 'build/%s/CMakeFiles/%s.dir/Unity/unity_0_cxx.cxx.o' "$1" "$2"; }
+holds payitems kelbo_payitems_d "the subsystem folder personnel/" "$obiect"
+holds modules kelbo_modules "the subsystem folder personnel/" "$obiect"
+holds settings kelbo_settings_e "the subsystem folder personnel/" "$servicii"
+holds monthchange kelbo_monthchange "tests/, a floor above it" "$(unitate monthchange kelbo_monthchange)"
+holds payments kelbo_payments "app/, a floor above it" "$(unitate payments kelbo_payments)"
+holds d112 kelbo_d112 "the tree's root, on no floor" "$(unitate d112 kelbo_d112)"
+holds declarations kelbo_declarations "the tree's root, on no floor" "$(unitate declarations kelbo_declarations)"
+holds fiscal kelbo_fiscal "the subsystem folder personnel/" "$(unitate fiscal kelbo_fiscal)"
+holds takeover kelbo_takeover "the subsystem folder personnel/" "$(unitate takeover kelbo_takeover)"
+holds documents kelbo_documents_a "app/, a floor above it" "$(unitate documents kelbo_documents_a)"
+
 if ! build_tree "$tree"; then
   fail "the small project with the wrong includes and links does not build: $(tail -20 "$work/build.log")"
 else
-  out=$("$check" --build "$tree/build" "$tree" 2>&1)
-  rc=$?
-  [ "$rc" != 0 ] || fail "the build with the wrong includes and links passes: $out"
-  for line in "${expected[@]}"; do
-    grep -qxF -- "$line" <<<"$out" || fail "the check does not say \"$line\": $out"
-  done
-  said=$(grep -c ': in the build, ' <<<"$out")
-  [ "$said" = ${#expected[@]} ] || fail "the check names $said places, not ${#expected[@]}: $out"
+  # A pass of the check after the build (--build or --symbols) fails saying
+  # each of the lines given, and nothing more.
+  says_exactly() {
+    local pass=$1 line said
+    shift
+    out=$("$check" "$pass" "$tree/build" "$tree" 2>&1)
+    [ $? != 0 ] || fail "$pass: the build with the wrong includes, links and symbols passes: $out"
+    for line in "$@"; do
+      grep -qxF -- "$line" <<<"$out" || fail "$pass: the check does not say \"$line\": $out"
+    done
+    said=$(grep -c ': in the build, ' <<<"$out")
+    [ "$said" = $# ] || fail "$pass: the check names $said places, not $#: $out"
+  }
+  says_exactly --build "${expected[@]}"
+  # The objects' symbols: these, and nothing more.
+  says_exactly --symbols "${symbols[@]}"
 fi
 
 # A build folder that was never configured with the file API's query is
@@ -312,4 +418,4 @@ out=$("$check" --build "$tree/build" "$tree" 2>&1)
 [ $? != 0 ] && grep -qF "write $(realpath "$tree/build")/.cmake/api/v1/query/codemodel-v2 before configuring" <<<"$out" ||
   fail "a build without the file API's reply is not refused: $out"
 
-finish "layout (build)" $((${#expected[@]} + 2))
+finish "layout (build)" $((${#expected[@]} + ${#symbols[@]} + 3))

@@ -7,6 +7,25 @@
 # Usage: check-layout-test.sh SOURCE_TREE
 source "$(dirname "$0")/cazuri.sh" "$1" scripts/check-layout.sh
 
+# The real tree passes; a copy of it with one include that looks up, put
+# into a component, fails naming that file. Beside the small trees when the
+# jobs given allow.
+real_tree() {
+  local copy=$work/real target lines
+  run_check "$source_tree"
+  [ "$rc" = 0 ] || fail "the real tree fails: $out"
+  mkdir "$copy"
+  for folder in platform db components shell app; do cp -r "$source_tree/$folder" "$copy/"; done
+  target=components/uQuenorButton.cpp
+  lines=$(wc -l <"$copy/$target")
+  echo '#include "shell/udm.h"' >>"$copy/$target"
+  run_check "$copy"
+  if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes shell/" <<<"$out"; then
+    fail "the real components with an include of shell/udm.h pass or name another place: $out"
+  fi
+}
+in_lane real-tree real_tree
+
 # One file per floor, every include pointing down or into its own folder;
 # a library per folder, each linking the floors below it.
 make_tree() {
@@ -41,30 +60,38 @@ make_tree "$work/base"
 run_check "$work/base"
 [ "$rc" = 0 ] || fail "the tree whose includes all point down fails: $out"
 
-# Checks a tree with one line added on the third line of `file` (after two
-# of its own), `prepare` run in it first: the check must pass, or fail
-# naming that line alone and saying `why`.
+# Every case below goes into one copy of that tree, each in a file of its
+# own, and the check runs once on it: it must fail naming the place of each
+# case that must fail, with its reason, and no other place.
+all=$work/all
+cp -r "$work/base" "$all"
+failing=()   # "PLACE|WHY" of each case that must fail
+passing=()   # the file of each case that must pass
+# The file of case n: its number before the extension (payroll/Sus.cpp is
+# payroll/Sus7.cpp), a CMakeLists.txt in a folder of its own.
+# (in $file; no subshell, as the cases are many).
+numbered() {
+  local dir=${1%/*} name=${1##*/}
+  if [ "$name" = CMakeLists.txt ]; then
+    file=$dir/caz$2/CMakeLists.txt
+  else
+    file=$dir/${name%%.*}$2${name#"${name%%.*}"}
+  fi
+}
+# Adds a case: `line` on the third line of `file` (after two of its own),
+# `prepare` run in the tree first; the check must pass it, or fail naming
+# that line and saying `why`.
 expect_case() {
-  local expect=$1 file=$2 line=$3 why=$4 prepare=${5:-} tree
+  local expect=$1 file line=$3 why=$4 prepare=${5:-}
   n=$((n + 1))
-  tree=$work/case$n
-  cp -r "$work/base" "$tree"
-  [ -z "$prepare" ] || (cd "$tree" && eval "$prepare")
-  mkdir -p "$(dirname "$tree/$file")"
-  printf '%s\n%s\n%s\n' "$first" "$second" "$line" >"$tree/$file"
-  run_check "$tree"
+  numbered "$2" "$n"
+  [ -z "$prepare" ] || (cd "$all" && eval "$prepare")
+  mkdir -p "$all/${file%/*}"
+  printf '%s\n%s\n%s\n' "$first" "$second" "$line" >"$all/$file"
   if [ "$expect" = fail ]; then
-    if [ "$rc" = 0 ]; then
-      fail "$file with $line passes"
-    elif ! grep -qF "$file:3: " <<<"$out"; then
-      fail "$file with $line fails without naming $file:3: $out"
-    elif [ "$(grep -c ':[0-9]*: ' <<<"$out")" != 1 ]; then
-      fail "$file with $line names other places too: $out"
-    elif ! grep -qF "$why" <<<"$out"; then
-      fail "$file with $line fails without saying \"$why\": $out"
-    fi
-  elif [ "$rc" != 0 ]; then
-    fail "$file with $line fails: $out"
+    failing+=("$file:3: |$why")
+  else
+    passing+=("$file")
   fi
 }
 n=0
@@ -122,12 +149,12 @@ fail|payroll/Sus.cpp|pers/Fisa.h|payroll/ includes the subsystem folder personne
 fail|payroll/Sus.cpp|payroll/alt/Fisa.h|payroll/ includes the subsystem folder personnel/|ln -s ../personnel payroll/alt
 fail|payroll/Sus.cpp|ABS/personnel/Fisa.h|payroll/ includes the subsystem folder personnel/
 pass|payroll/Jos.cpp|/usr/include/stdio.h
-pass|payroll/Jos.cpp|pers/Stat.h||ln -s payroll pers
+pass|payroll/Jos.cpp|pers2/Stat.h||ln -s payroll pers2
 '
 while IFS='|' read -r expect file include why prepare; do
   [ -n "$expect" ] || continue
   second="// case $((n + 1))"
-  include=${include/#ABS/$work/case$((n + 1))}
+  include=${include/#ABS/$all}
   expect_case "$expect" "$file" "#include \"$include\"" "$why" "$prepare"
 done <<<"$spellings"
 # Every other way the preprocessor or the assembler reads a file in.
@@ -174,19 +201,17 @@ done <<<"$links"
 # cache alone makes none), at the top or further down (build/debug), holds
 # generated code and is left alone.
 unplaced() {
-  local name=$1 expect=$2 tree=$work/unplaced-$1
+  local name=$1 expect=$2 f
   shift 2
-  cp -r "$work/base" "$tree"
-  mkdir -p "$tree/$name/sub"
+  mkdir -p "$all/$name/sub"
   for f in "$@"; do
-    mkdir -p "$(dirname "$tree/$name/$f")"
-    printf '#include "app/Ferestre.h"\n' >"$tree/$name/$f"
+    mkdir -p "$(dirname "$all/$name/$f")"
+    printf '#include "app/Ferestre.h"\n' >"$all/$name/$f"
   done
-  run_check "$tree"
-  if [ "$expect" = fail ] && { [ "$rc" = 0 ] || ! grep -qF "$name/: a folder of code" <<<"$out"; }; then
-    fail "a folder of code on no floor ($name: $*) passes: $out"
-  elif [ "$expect" = pass ] && [ "$rc" != 0 ]; then
-    fail "$name ($*) fails: $out"
+  if [ "$expect" = fail ]; then
+    failing+=("$name/: |a folder of code that the layout rule does not place on a floor")
+  else
+    passing+=("$name/")
   fi
 }
 unplaced unelte fail CMakeLists.txt Unealta.cpp
@@ -205,19 +230,47 @@ unplaced cod fail Cod.c++
 unplaced asamblare fail Pornire.S
 unplaced mare fail Mare.CPP
 
-# The real tree passes; a copy of it with one include that looks up, put
-# into a component, fails naming that file.
-run_check "$source_tree"
-[ "$rc" = 0 ] || fail "the real tree fails: $out"
-copy=$work/real
-mkdir "$copy"
-for folder in platform db components shell app; do cp -r "$source_tree/$folder" "$copy/"; done
-target=components/uQuenorButton.cpp
-lines=$(wc -l <"$copy/$target")
-echo '#include "shell/udm.h"' >>"$copy/$target"
-run_check "$copy"
-if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes shell/" <<<"$out"; then
-  fail "the real components with an include of shell/udm.h pass or name another place: $out"
-fi
+# A build configured inside a subsystem's folder (cmake -B payroll/build):
+# generated code, which includes every folder's headers by relative paths,
+# left out as a build folder at the top is.
+mkdir -p "$all/payroll/build/CMakeFiles" "$all/payroll/build/personnel/kelbo_personnel_autogen" \
+  "$all/payroll/build/_deps/x-src"
+: >"$all/payroll/build/CMakeCache.txt"
+printf '#include "../../../../personnel/Fisa.h"\n' >"$all/payroll/build/personnel/kelbo_personnel_autogen/mocs.cpp"
+printf 'target_link_libraries(kelbo_payroll PRIVATE kelbo_personnel)\n' >"$all/payroll/build/_deps/x-src/CMakeLists.txt"
+passing+=(payroll/build/)
 
-finish layout $((n + 16))
+run_check "$all"
+[ "$rc" != 0 ] || fail "the tree with every case passes: $out"
+mapfile -t said <<<"$out"
+# The lines of the check that start with $1, in $named, how many in $times.
+naming() {
+  local l
+  named= times=0
+  for l in "${said[@]}"; do
+    if [ "${l#"$1"}" != "$l" ]; then
+      named=$l
+      times=$((times + 1))
+    fi
+  done
+}
+for c in "${failing[@]}"; do
+  place=${c%%|*}
+  naming "$place"
+  if [ "$times" = 0 ]; then
+    fail "${place% } is not named: $out"
+  elif [ "$times" != 1 ]; then
+    fail "${place% } is named more than once: $out"
+  elif [ "${named#*"${c#*|}"}" = "$named" ]; then
+    fail "${place% } is named without saying \"${c#*|}\": $out"
+  fi
+done
+for f in "${passing[@]}"; do
+  naming "$f"
+  [ "$times" = 0 ] || fail "$f, which must pass, is named: $out"
+done
+places=$(grep -cE '^[^ ]+(:[0-9]+|/): ' <<<"$out")
+[ "$places" = ${#failing[@]} ] || fail "the check names $places places, not ${#failing[@]}: $out"
+
+join_lanes
+finish layout $((${#failing[@]} + ${#passing[@]} + 3))

@@ -32,12 +32,12 @@ gitp add -A
 gitp commit -m main
 
 build() {
-  cmake -S "$tree" -B "$tree/build" -G Ninja >"$work/build.log" 2>&1 && cmake --build "$tree/build" >>"$work/build.log" 2>&1 \
+  cmake -S "$tree" -B "$tree/build" -G Ninja >"$work/build.log" 2>&1 && cmake --build "$tree/build" -j "$jobs" >>"$work/build.log" 2>&1 \
     || fail "the small project does not build: $(tail -20 "$work/build.log")"
 }
 # Runs the check; exit code in $rc, what it wrote in $out.
 check() {
-  out=$(env "$@" python3 "$check" "$tree" "$tree/build" 2 2>&1)
+  out=$(env "$@" /usr/bin/python3 "$check" "$tree" "$tree/build" "$jobs" 2>&1)
   rc=$?
   cases=$((cases + 1))
 }

@@ -4,6 +4,7 @@
 // (the one the clerks' Debian gives its windows), the reports' Windows fonts
 // mapped to their Liberation fonts as the program maps them.
 #include "tests/support/TestApp.h"
+#include "tests/support/RunAllTests.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/SysUtils.h"
@@ -48,7 +49,7 @@ int RunTests(int argc, char** argv, const QByteArray& platform)
         return 1;
     }
     TApplication::setFont(font);
-    return RUN_ALL_TESTS();
+    return RunAllTestsOrFail(argv[0]);
 }
 
 }  // namespace testsupport
