@@ -88,9 +88,11 @@ void BM_PsqlF(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Conexiune().Execute(QStringLiteral("select 1"));
-        Shell(QStringLiteral("psql -q %1 -c \"do \\$\\$ declare t text; begin for t in select tablename from pg_tables "
-                             "where schemaname = 'salarii0001' loop execute 'truncate salarii0001.' || t; end loop; "
-                             "end \\$\\$\"")
+        // One statement for all tables: a deduction line's key refuses to
+        // empty its deductions' table alone.
+        Shell(QStringLiteral("psql -q %1 -c \"do \\$\\$ begin execute (select 'truncate ' || "
+                             "string_agg(format('salarii0001.%I', tablename), ', ') from pg_tables "
+                             "where schemaname = 'salarii0001'); end \\$\\$\"")
                   .arg(QLatin1String(kBaza)));
         state.ResumeTiming();
         Shell(QStringLiteral("psql -q -X -1 -v ON_ERROR_STOP=1 %1 -f %2 > /dev/null")

@@ -334,6 +334,24 @@ TEST_F(Roluri, OnlyAnAdministratorManagesUsers)
     EXPECT_EQ(pg->scalar("select administrare::text from utilizatori where nume = $1", {sef}), QStringLiteral("true"));
 }
 
+// The databases of the tests are copies of one template and share its groups
+// of users: another test program's users, made at the same moment, are
+// administrators of this one too. The note's list as this test's own users
+// make it (each of its names ends in this process's number).
+static QString AiAcestuiTest(const QString& nota)
+{
+    const QString inceput = QStringLiteral("Alti administratori ai programului: ");
+    const qsizetype i = nota.indexOf(inceput);
+    if (i < 0 || !nota.endsWith(u'.'))
+        return nota;
+    const QString sufix = QStringLiteral("_%1").arg(getpid());
+    QStringList ai;
+    for (const QString& a : nota.mid(i + inceput.size()).chopped(1).split(QStringLiteral(", ")))
+        if (a.section(u' ', 0, 0).endsWith(sufix))
+            ai << a;
+    return nota.left(i + inceput.size()) + ai.join(QStringLiteral(", ")) + u'.';
+}
+
 // The first user the installation makes (a login of the database's users
 // with no row of rights, which makes him an administrator) sees the list of
 // the users as the server holds them, without himself: the window says why, and names the program's other administrators,
@@ -366,7 +384,7 @@ TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
     EXPECT_EQ(u->dbg->verticalHeader()->count(), 2);
     const auto* administratori = u->findChild<QLabel*>(QStringLiteral("Administratori"));
     ASSERT_NE(administratori, nullptr);
-    EXPECT_EQ(administratori->text(),
+    EXPECT_EQ(AiAcestuiTest(administratori->text()),
               QStringLiteral("Lucrati ca %1, care nu apare in lista: un utilizator al bazei de date fara rand in lista "
                              "are drepturile unui administrator.\nAlti administratori ai programului: %2 (fara rand "
                              "in lista), %3.")
@@ -377,8 +395,8 @@ TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
     Tasta(Qt::Key_Return);
     u->c1->click();
     u->jx1Click();
-    EXPECT_TRUE(administratori->text().endsWith(QStringLiteral("%1 (fara rand in lista), %2, %3.")
-                                                    .arg(faraRand, functionar, sef)))
+    EXPECT_TRUE(AiAcestuiTest(administratori->text())
+                    .endsWith(QStringLiteral("%1 (fara rand in lista), %2, %3.").arg(faraRand, functionar, sef)))
         << administratori->text().toStdString();
 }
 
