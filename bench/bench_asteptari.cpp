@@ -143,6 +143,11 @@ int main(int argc, char** argv)
         ExecutaBench(admin, QStringLiteral("drop database if exists %1 with (force)").arg(QLatin1String(kBaza)));
         ExecutaBench(admin, QStringLiteral("create database %1 template %2").arg(QLatin1String(kBaza),
                                                                                     QLatin1String(kModel)));
+        // A copy does not take its model's database rights: it lets in every
+        // login of the server, and the program refuses to work in it until
+        // it is closed as the public script closes the program's databases.
+        ExecutaBench(admin, QStringLiteral("revoke connect, temporary on database %1 from public")
+                                .arg(QLatin1String(kBaza)));
         QTemporaryDir folder;
         PregatesteFolderBench(folder.path(), kBaza);
         QDir().mkpath(folder.filePath(QStringLiteral("data")));
