@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
+#include "shell/FormateBanca.h"
 #include "shell/StareFirma.h"
 #include "shell/ValoriFisiere.h"
 #include "shell/ValoriImplicite.h"
@@ -98,20 +99,29 @@ DataDos DataIntretinere(const QString& text)
 
 BancaDos BancaDupaCod(int cod)
 {
-    static const std::array<BancaDos, 13> banci{{{QString(), 0},
-                                                 {QStringLiteral("Bancpost"), 7},
-                                                 {QStringLiteral("Banca Tiriac"), 5},
-                                                 {QStringLiteral("Raiffeisen"), 10},
-                                                 {QStringLiteral("B.C.R."), 4},
-                                                 {QStringLiteral("B.R.D."), 3},
-                                                 {QStringLiteral("Banca Transilvania"), 6},
-                                                 {QStringLiteral("Romexterra"), 9},
-                                                 {QStringLiteral("C.E.C."), 2},
-                                                 {QStringLiteral("I.N.G."), 1},
-                                                 {QStringLiteral("Unicredit"), 8},
-                                                 {QStringLiteral("Banca LEUMI"), 10},
-                                                 {QStringLiteral("AlphaBankI"), 10}}};
-    return cod >= 1 && cod <= 12 ? banci[size_t(cod)] : BancaDos{};
+    // Melsin's banks by their code, each with the format (as the bank
+    // catalogue lists it) whose file its cards are paid by.
+    struct Banca {
+        const char* denumire;
+        const char* format;
+    };
+    static const std::array<Banca, 12> banci{{{"Bancpost", "BancPost"},
+                                              {"Banca Tiriac", "Tiriac"},
+                                              {"Raiffeisen", "Raiffeisen"},
+                                              {"B.C.R.", "BCR"},
+                                              {"B.R.D.", "BRD"},
+                                              {"Banca Transilvania", "Transilvania"},
+                                              {"Romexterra", "Romexterra"},
+                                              {"C.E.C.", "CEC"},
+                                              {"I.N.G.", "ING"},
+                                              {"Unicredit", "Unicredit"},
+                                              {"Banca LEUMI", "Raiffeisen"},
+                                              {"AlphaBankI", "Raiffeisen"}}};
+    if (cod < 1 || cod > int(banci.size()))
+        return {};
+    const Banca& b = banci[size_t(cod - 1)];
+    const FormatBanca* format = FormatBancaDupaNume(QLatin1String(b.format));
+    return {QLatin1String(b.denumire), format ? format->cod : 0};
 }
 
 namespace {
