@@ -31,6 +31,9 @@
 
 using namespace payments;
 
+// A value of a format's layout by its number, in a failure's message.
+static void PrintTo(ValoareBanca v, std::ostream* os) { *os << int(v); }
+
 namespace {
 
 using bancaproba::kStefanescu;
@@ -309,7 +312,11 @@ TEST(FisiereBanca, FileNamesOfTheFormats)
     EXPECT_EQ(NumeFisierBanca(c), QStringLiteral("______etc_passwd.dbf"));
     c.cont_banca = QStringLiteral("//");
     EXPECT_EQ(NumeFisierBanca(c), QStringLiteral("brd.dbf"));
-    for (int tip : {0, 9, 18, -1})
+    // Romexterra is listed without a file; a code beyond the table has none.
+    int celMaiMare = 0;
+    for (const FormatBanca& f : FormateBanca())
+        celMaiMare = std::max(celMaiMare, f.cod);
+    for (int tip : {0, 9, celMaiMare + 1, -1})
         EXPECT_EQ(FelFisierBanca(tip), FelFisier::Niciunul) << tip;
 }
 
