@@ -64,7 +64,11 @@ function(kelbo_test name)
   if(KELBO_SANITIZE)
     set(_limita 2700)
   endif()
-  set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita})
+  # The program's processes run one at a time, as its tests were written
+  # to: beside their own copies of the database they share the server's
+  # roles, which the public script each may run changes, and the files
+  # their tests name.
+  set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita} RESOURCE_LOCK ${name})
   if(ARG_DATABASE)
     set_tests_properties(${_teste} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()
