@@ -91,13 +91,16 @@ endfunction()
 # any benchmarks" and exits 0 when its filter (--benchmark_filter, or the
 # one the bench gives in its code) matches none: the test fails on it.
 # DATABASE: after the template database, as the test programs.
+# The benches run one at a time: each makes its databases by the public
+# script, which goes over every database of the server, and drops them
+# again, and what one measures is not the other's load.
 function(kelbo_bench name)
   cmake_parse_arguments(ARG "DATABASE" "" "DEPS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
-                       FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks")
+                       FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks" RESOURCE_LOCK kelbo_bench)
   if(ARG_DATABASE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()
