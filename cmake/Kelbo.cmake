@@ -14,11 +14,12 @@ function(kelbo_library name)
   endif()
 endfunction()
 
-# kelbo_test(<name> [DEPS <targets...>] [DATABASE])
-# One test program per folder of tests/, registered as one CTest test.
+# kelbo_test(<name> [DEPS <targets...>] [DATABASE] [EACH <filters...>] [SHARDS <n>])
+# One test program per folder of tests/, registered as one CTest test, or as
+# several (EACH, SHARDS).
 # DATABASE: the program needs the template database the fixture builds.
 function(kelbo_test name)
-  cmake_parse_arguments(ARG "DATABASE" "" "DEPS;EACH" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE" "SHARDS" "DEPS;EACH" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelbo_test_support GTest::gtest)
@@ -30,27 +31,77 @@ function(kelbo_test name)
   # gtest filter given and one for every test the filters leave out, for
   # tests that each make what the program makes once in its life.
   set(_teste)
+  set(_rest ${name})
+  set(_rest_filter)
   if(ARG_EACH)
     foreach(_filtru IN LISTS ARG_EACH)
-      add_test(NAME ${name}.${_filtru} COMMAND ${name} --gtest_color=no --gtest_filter=${_filtru})
+      _kelbo_gtest_entry(${name}.${_filtru} ${name} --gtest_filter=${_filtru})
       list(APPEND _teste ${name}.${_filtru})
     endforeach()
     list(JOIN ARG_EACH ":" _toate)
-    add_test(NAME ${name}.rest COMMAND ${name} --gtest_color=no --gtest_filter=-${_toate})
-    list(APPEND _teste ${name}.rest)
+    set(_rest ${name}.rest)
+    set(_rest_filter --gtest_filter=-${_toate})
+  endif()
+  # SHARDS: the rest (the whole program without EACH) as that many CTest
+  # tests, each running its part of the tests (Google Test's sharding), so
+  # that a long program runs beside the others in parts well inside its
+  # limit, not alone near it at the end of the run.
+  if(ARG_SHARDS)
+    math(EXPR _ultimul "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_ultimul})
+      math(EXPR _n "${_i} + 1")
+      _kelbo_gtest_entry(${_rest}.${_n}of${ARG_SHARDS} ${name} ${_rest_filter})
+      set_property(TEST ${_rest}.${_n}of${ARG_SHARDS} APPEND PROPERTY ENVIRONMENT
+                   "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${_i}")
+      list(APPEND _teste ${_rest}.${_n}of${ARG_SHARDS})
+    endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set(_teste ${name})
+    _kelbo_gtest_entry(${_rest} ${name} ${_rest_filter})
+    list(APPEND _teste ${_rest})
   endif()
   # Sanitized code runs about three times slower.
   set(_limita 900)
   if(KELBO_SANITIZE)
     set(_limita 2700)
   endif()
-  set_tests_properties(${_teste} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TIMEOUT ${_limita})
+  # The program's processes run one at a time, as its tests were written
+  # to: beside their own copies of the database they share the server's
+  # roles, which the public script each may run changes, and the files
+  # their tests name.
+  set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita} RESOURCE_LOCK ${name})
   if(ARG_DATABASE)
     set_tests_properties(${_teste} PROPERTIES FIXTURES_REQUIRED kelbo_db)
+  endif()
+endfunction()
+
+# One CTest test running a test program, with the report of its tests that
+# scripts/run-tests.sh reads after the run (every skipped test named, a run
+# whose every test was skipped failed): Google Test writes it where
+# GTEST_OUTPUT says, a file for each CTest test.
+function(_kelbo_gtest_entry test program)
+  string(MAKE_C_IDENTIFIER "${test}" _raport)
+  add_test(NAME ${test} COMMAND ${program} --gtest_color=no ${ARGN})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/Testing/gtest/${_raport}.xml")
+endfunction()
+
+# kelbo_bench(<name> <sources...> [DEPS <targets...>] [ARGS <arguments...>] [DATABASE])
+# A benchmark of bench/ (Google Benchmark), run by a CTest test with ARGS
+# (./test.sh runs each small, --mic). Google Benchmark says "Failed to match
+# any benchmarks" and exits 0 when its filter (--benchmark_filter, or the
+# one the bench gives in its code) matches none: the test fails on it.
+# DATABASE: after the template database, as the test programs.
+# The benches run one at a time: each makes its databases by the public
+# script, which goes over every database of the server, and drops them
+# again, and what one measures is not the other's load.
+function(kelbo_bench name)
+  cmake_parse_arguments(ARG "DATABASE" "" "DEPS;ARGS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
+                       FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks" RESOURCE_LOCK kelbo_bench)
+  if(ARG_DATABASE)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()
 endfunction()

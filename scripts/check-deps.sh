@@ -28,8 +28,9 @@
 # API), every program CMake found or the build runs (the cache, the custom
 # commands, Qt's code generators); and what the tree uses when it runs,
 # each as Debian finds it: every script's interpreter (its first line), the
-# Python and Perl modules the scripts import (a .py or .pl file, a heredoc
-# or -c/-e text given to the interpreter, Perl's -M; found by
+# Python and Perl modules the scripts import (a .py or .pl file, a heredoc,
+# -c/-e text given to the interpreter in any quotes, Python's -m, Perl's -M
+# and -m, each of every interpreter a script starts; found by
 # /usr/bin/python3, which runs this check and the scripts, and
 # /usr/bin/perl), the programs the code starts by a name or a path written
 # in it (QProcess, QStandardPaths::findExecutable, a path of Debian's
@@ -55,8 +56,9 @@ if [ "${1:-}" = --build ]; then
   build=$(realpath "$2")
   shift 2
 fi
+scripts=$(cd "$(dirname "$0")" && pwd)
 cd "${1:-$(dirname "$0")/..}"
-exec /usr/bin/python3 - "$build" <<'PY'
+exec /usr/bin/python3 - "$build" "$scripts" <<'PY'
 import ast
 import glob
 import importlib.util
@@ -68,6 +70,11 @@ import shlex
 import shutil
 import subprocess
 import sys
+
+# The words of a script as the shell reads them (scripts/shellwords.py,
+# beside this check).
+sys.path.insert(0, sys.argv[2])
+import shellwords
 
 found = False
 
@@ -594,11 +601,11 @@ LOADS = re.compile(r"\b(?:dlopen\s*\(|QLibrary\s*(?:\w+\s*)?[({])\s*" + LITERAL)
 # A program of Debian's folders named by its whole path.
 PROGRAM_PATH = re.compile(r'"((?:/usr)?/s?bin/[A-Za-z0-9_.+-]+)"')
 CODE = re.compile(r"\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
-# The scripts' Python and Perl: a heredoc or -c/-e text given to the
-# interpreter, the modules Perl is told to load (-M).
+# The scripts' Python and Perl: a heredoc given to the interpreter, and the
+# words after its name (interpreter_options).
 PY_HEREDOC = re.compile(r"python3?\b[^\n]*?<<-?\s*(['\"]?)(\w+)\1[^\n]*\n(.*?)\n\s*\2[ \t]*$", re.S | re.M)
-PY_INLINE = re.compile(r"python3?\s+(?:-\w+\s+)*-c\s+'([^']*)'")
-PL_INLINE = re.compile(r"\bperl\b((?:\s+-[\w:]+)*)\s+-\w*e\s+'([^']*)'")
+# An interpreter a script starts: a word of its code that names it.
+INTERPRETER = re.compile(r"(?:.*/)?(python3?|perl)")
 PL_USE = re.compile(r"^[ \t]*(?:use|require)\s+([A-Za-z_][\w:]*)", re.M)
 
 
@@ -650,6 +657,40 @@ def python_imports(code, first_line):
             yield first_line + node.lineno - 1, node.module.split(".")[0]
 
 
+def interpreter_options(interpreter, words):
+    """What a script gives Python or Perl on its command line, the words
+    after the interpreter's name (shellwords.words): ("code", text) for
+    Python's -c and Perl's -e and -E, ("module", name) for Python's -m and
+    Perl's -M and -m; up to the first word that is no option (a script) or
+    the command's end."""
+    # The options whose value may be the next word.
+    takes = "eEmMI" if interpreter == "perl" else "cmWX"
+    out = []
+    words = iter(words)
+    word = next(words, shellwords.END)
+    while word.startswith("-") and word not in ("-", "--"):
+        option, value = word[1:2], word[2:]
+        if interpreter == "perl" and option not in takes:
+            # Perl's switches cluster: -ne, -lane, -wMstrict.
+            at = next((i for i, c in enumerate(word[1:], 1) if c in "eEmM"), None)
+            if at is not None:
+                option, value = word[at], word[at + 1:]
+        if option in takes and not value:
+            value = next(words, "")
+        if option in "cEe" and option in takes:
+            out.append(("code", value))
+            if interpreter != "perl":
+                break
+        elif option in "mM":
+            name = re.match(r"-?([A-Za-z_][\w:.]*)", value)
+            if name:
+                out.append(("module", name.group(1)))
+            if interpreter != "perl":
+                break
+        word = next(words, shellwords.END)
+    return out
+
+
 def run_time_uses():
     """What the tree uses of the system when it runs, beside the build:
     the programs the code starts and the libraries it loads by a name
@@ -689,12 +730,21 @@ def run_time_uses():
         elif path.endswith(".sh") or interpreter in ("sh", "bash", "dash"):
             for m in PY_HEREDOC.finditer(text):
                 python += [(path, line, mod) for line, mod in python_imports(m.group(3), line_of(text, m.start(3)))]
-            for m in PY_INLINE.finditer(text):
-                python += [(path, line, mod) for line, mod in python_imports(m.group(1), line_of(text, m.start(1)))]
-            for m in PL_INLINE.finditer(text):
-                perl += [(path, line_of(text, m.start()), mod) for mod in re.findall(r"-M([\w:]+)", m.group(1))]
-                perl += [(path, line_of(text, m.start(2) + u.start(1)), u.group(1))
-                         for u in PL_USE.finditer(m.group(2))]
+            code = shellwords.placed(text)
+            for at, (word, offset) in enumerate(code):
+                m = INTERPRETER.fullmatch(word)
+                if not m:
+                    continue
+                line = line_of(text, offset)
+                for kind, what in interpreter_options(m.group(1), [w for w, _ in code[at + 1:at + 40]]):
+                    if kind == "module" and m.group(1) == "perl":
+                        perl.append((path, line, what))
+                    elif kind == "module":
+                        python.append((path, line, what.split(".")[0]))
+                    elif m.group(1) == "perl":
+                        perl += [(path, line, u.group(1)) for u in PL_USE.finditer(what)]
+                    else:
+                        python += [(path, line, mod) for _, mod in python_imports(what, 1)]
     # Python's modules as Debian's interpreter finds them (this check runs
     # on it, as the scripts do): built into it, of the tree, or a file.
     for path, line, module in python:

@@ -40,6 +40,7 @@ With --symbols, what the linker joins (class Symbols), one line a record:
       (space-separated) define, OBJECT one of them
   holds ARCHIVE FOLDER TO TARGET OBJECT
       the archive of TARGET, of FOLDER, holds OBJECT, an object of TO
+      (", within MEMBER" when a member no compile rule made holds it whole)
 Fails, saying why, when the build left no records to read.
 """
 import json
@@ -620,11 +621,19 @@ class Judge:
 
 UNITY = re.compile(r"/Unity/unity_[0-9]+_[a-z]+\.[a-z]+$")
 UNITY_SOURCE = re.compile(r'^#include "([^"]+)"\s*$', re.M)
-# What an object defines for another to use: code, data, read-only data,
-# uninitialised data, small data (nm's letters). A weak definition (an
-# inline function, a template's instance, which every object that uses one
-# makes for itself) and the object's local names are no one's to use.
-STRONG = set("TDBRGSC")
+# What an object defines for another to use (nm's letters): code, data,
+# read-only data, uninitialised data, small data, an indirect function; and
+# the weak and vague-linkage definitions (a weak function or object, a
+# template's instance, a vtable or typeinfo, a unique global). An object
+# that uses an inline function or a template's instance it can see makes
+# its own; one that uses such a definition without making it (an explicit
+# instantiation it only declares, a weak function, a class's vtable and
+# typeinfo made only beside its key function) takes another object's. The
+# object's local names are no one's to use.
+STRONG = set("TDBRGSCi")
+DEFINED = STRONG | set("WVu")
+# What it uses without defining: undefined, weakly undefined.
+USED = set("Uwv")
 
 
 def ninja_words(line):
@@ -769,7 +778,9 @@ class Symbols:
             self.sizes.setdefault((os.path.basename(real), os.path.getsize(real)), []).append(real)
         if not self.objects:
             fail(f"the build folder {self.build} holds no object of the tree (built with Ninja?)")
-        self.holds, self.extra = [], 0
+        # The archives' members: those a compile rule made (holds), those
+        # none made (members), and their extracted files (extras).
+        self.holds, self.members, self.extras, self.extra = [], [], set(), 0
         for t in self.model.targets.values():
             if t.get("type") != "STATIC_LIBRARY" or not t.get("artifacts"):
                 continue
@@ -792,7 +803,7 @@ class Symbols:
             else:
                 found = self.member_object(path, name, size, data, own_dir)
             if found is not None:
-                self.holds.append((t, found))
+                self.holds.append((t, found, None))
                 continue
             self.extra += 1
             real = os.path.join(work, f"{self.extra}-{name}")
@@ -808,6 +819,8 @@ class Symbols:
                 self.archive(real, t, own_dir, work)
             else:
                 self.objects[real] = ({t["folder"]} if t["folder"] else set(), f"{self.places.shown(path)}({name})")
+                self.members.append((t, real, None))
+                self.extras.add(real)
 
     def member_object(self, archive, name, size, data, own_dir):
         """The object of the build a member is a copy of: the target's own
@@ -831,7 +844,7 @@ class Symbols:
     def read_symbols(self):
         """nm over every object, in as many processes at once as the jobs
         given (KELBO_JOBS) allow."""
-        self.defines, self.uses = {}, {}
+        self.defines, self.uses, self.symbols, self.strong = {}, {}, {}, {}
         paths = sorted(self.objects)
         try:
             jobs = max(1, int(os.environ.get("KELBO_JOBS", "1")))
@@ -868,10 +881,37 @@ class Symbols:
                 if len(fields) < 2:
                     continue
                 symbol, kind = fields[0], fields[1]
-                if kind == "U":
+                if kind in USED:
                     self.uses.setdefault(path, []).append(symbol)
-                elif kind in STRONG:
+                elif kind in DEFINED:
                     self.defines.setdefault(symbol, []).append(path)
+                    self.symbols.setdefault(path, set()).add(symbol)
+                    if kind in STRONG:
+                        self.strong.setdefault(path, set()).add(symbol)
+        self.prelinked()
+
+    def prelinked(self):
+        """An archive's member that holds another folder's object whole
+        (prelinked into it by `ld -r`, made by no compile rule or over an
+        object a compile rule made): every symbol that object defines, the
+        member defines too. The archive holds that object, the member
+        stands for its folder as well, and the symbols they share are that
+        object's, not the library's own."""
+        compiled = {p for p in self.objects if p not in self.extras}
+        for t, member, _ in list(self.holds) + self.members:
+            library = t["folder"]
+            here = self.symbols.get(member, set())
+            candidates = {d for s in self.strong.get(member, ()) for d in self.defines.get(s, ())
+                          if d != member and d in compiled and library not in self.objects[d][0]}
+            for other in sorted(candidates):
+                if not self.strong.get(other) or not self.symbols[other] <= here:
+                    continue
+                if member in self.extras:
+                    folders, place = self.objects[member]
+                    self.objects[member] = (folders | self.objects[other][0], place)
+                self.holds.append((t, other, member))
+                for s in self.symbols[other]:
+                    self.defines[s] = [d for d in self.defines[s] if d != member]
 
     def report(self):
         """One record for each object of a folder on a floor and each set of
@@ -899,11 +939,15 @@ class Symbols:
             for key, (s, count, where) in sorted(grouped.items()):
                 for folder in judged:
                     records.append(["uses", place, folder, " ".join(key), s, count, self.places.shown(where)])
-        for t, member in self.holds:
+        for t, member, within in self.holds:
             folders, _ = self.objects[member]
+            shown = self.places.shown(member)
+            if within is not None:
+                # The object prelinked into another: as the archive names it.
+                shown += f", within {self.objects[within][1] if within in self.extras else self.places.shown(within)}"
             if t["folder"] in self.floored:
                 for folder in sorted(folders - {t["folder"]}):
-                    records.append(["holds", t["archive"], t["folder"], folder, t["name"], self.places.shown(member)])
+                    records.append(["holds", t["archive"], t["folder"], folder, t["name"], shown])
         # The symbols as the source spells them.
         names = [r[4] for r in records if r[0] == "uses"]
         if names:

@@ -105,6 +105,11 @@ after_the_build() {
   printf '#!/usr/bin/python3\nimport json\nimport kelbo_modul_lipsa\nfrom . import vecin\n' >"$proj/scripts/citeste.py"
   printf 'use strict;\nuse Kelbo::Lipsa;\n' >"$proj/scripts/verifica.pl"
   printf '#!/bin/sh\n/usr/bin/python3 - "$1" <<'"'"'PY'"'"'\nimport sys\nimport kelbo_alt_modul\nPY\n' >"$proj/scripts/unealta.sh"
+  # The modules given on the interpreter's command line, in either quotes.
+  {
+    printf '#!/bin/sh\npython3 -c "import sys, kelbo_ghilimele; print(\\"$1\\")"\n'
+    printf 'perl -MKelbo::Dbi -e 1\nperl -wle '"'"'use Kelbo::Lista; print 1'"'"'\n'
+  } >"$proj/scripts/linie.sh"
   {
     printf '// What the program starts and loads when it runs.\n'
     printf 'void porneste(QProcess& p) { p.start(QStringLiteral("pdftotext"), {}); }\n'
@@ -121,6 +126,9 @@ after_the_build() {
                    "scripts/citeste.py:3: the script imports kelbo_modul_lipsa, $none"
                    "scripts/verifica.pl:2: the script imports Kelbo::Lipsa, $none"
                    "scripts/unealta.sh:4: the script imports kelbo_alt_modul, $none"
+                   "scripts/linie.sh:2: the script imports kelbo_ghilimele, $none"
+                   "scripts/linie.sh:3: the script imports Kelbo::Dbi, $none"
+                   "scripts/linie.sh:4: the script imports Kelbo::Lista, $none"
                    "src/porneste.cpp:4: the code starts kelbo-lipsa, $none"
                    "src/porneste.cpp:5: the code loads libkelbo_lipsa.so.1, $none")
   for line in "src/z.cpp: the build reads /usr/include/zlib.h, of the Debian package zlib1g-dev, $missing" \

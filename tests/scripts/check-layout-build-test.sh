@@ -95,11 +95,22 @@ tree=$work/proba
 make_tree "$tree"
 # Functions of personnel/ that the cases of the linker's joins call, made
 # before the first build so that personnel's library is the same in both.
-functii=(copie legatura citit dur mana arhiva unealta ajutor afara)
+functii=(copie legatura citit dur mana arhiva unealta ajutor afara prelegat)
 for f in "${functii[@]}"; do
   printf 'int serviciu_%s();\n' "$f" >>"$tree/personnel/Servicii.h"
   printf 'int serviciu_%s() { return 20; }\n' "$f" >>"$tree/personnel/Servicii.cpp"
 done
+# And what only personnel's objects make, though each object that uses it
+# might seem to make it for itself: a template's instances made explicitly,
+# a weak function, a class whose vtable and typeinfo are made beside its
+# key function (cheie) alone.
+printf '#pragma once\ntemplate <class T> T dublu(T x);\n' >"$tree/personnel/Sablon.h"
+printf '#include "personnel/Sablon.h"\ntemplate <class T> T dublu(T x) { return x * 2; }\n' >"$tree/personnel/Sablon.cpp"
+printf 'template int dublu<int>(int);\ntemplate long dublu<long>(long);\n' >>"$tree/personnel/Sablon.cpp"
+printf '__attribute__((weak)) int serviciu_slab() { return 21; }\n' >"$tree/personnel/Slab.cpp"
+forma='struct Forma { virtual ~Forma() {} virtual int arie() const { return 1; } virtual int cheie() const; };'
+printf '#pragma once\n%s\n' "$forma" >"$tree/personnel/Forma.h"
+printf '#include "personnel/Forma.h"\nint Forma::cheie() const { return 2; }\n' >"$tree/personnel/Forma.cpp"
 if ! build_tree "$tree"; then
   fail "the small project does not build: $(tail -20 "$work/build.log")"
   finish "layout (build)" 0
@@ -313,6 +324,7 @@ symbols=()
 uses() { symbols+=("$1: in the build, $2/ uses $3(), defined in the subsystem folder personnel/ ($4)"); }
 holds() { symbols+=("build/$1/lib$2.a: in the build, the archive of $2 of $1/ holds an object of $3 ($4)"); }
 servicii=build/personnel/CMakeFiles/kelbo_personnel.dir/Unity/unity_0_cxx.cxx.o
+servicii_build=${servicii#build/}
 # serviciu_NAME(): declared in personnel/Servicii.h, defined by personnel's
 # objects; a source of FOLDER/simboluri that includes HEADER and calls it.
 caz_simbol() {
@@ -375,6 +387,39 @@ mkdir -p "$work/afara"
 printf 'int serviciu_afara();\nint afara() { return serviciu_afara(); }\n' >"$work/afara/Afara.cpp"
 append "$tree/modules/CMakeLists.txt" "add_library(kelbo_modules_afara STATIC $work/afara/Afara.cpp)"
 uses "$work/afara/Afara.cpp" modules serviciu_afara "$servicii"
+# What only personnel's objects make, used without being made: the
+# template's instance declared by hand and through a hard link to its
+# header; the weak function declared by hand; the class, declared by hand,
+# built with new, called virtually, cast to by dynamic_cast, caught.
+uses_made() { symbols+=("$1: in the build, $2/ uses $3, defined in the subsystem folder personnel/ ($servicii)"); }
+vague() {
+  local folder=$1 name=$2 code=$3
+  mkdir -p "$tree/$folder/simboluri"
+  printf '%s\n' "$code" >"$tree/$folder/simboluri/$name.cpp"
+  append "$tree/$folder/CMakeLists.txt" "add_library(kelbo_${folder}_$name STATIC simboluri/$name.cpp)"
+}
+vague settings sablon $'template <class T> T dublu(T x);\nint settings_sablon() { return dublu(3); }'
+uses_made settings/simboluri/sablon.cpp settings 'int dublu<int>(int)'
+vague payitems sablon $'#include "Sablon.h"\nlong payitems_sablon() { return dublu(3L); }'
+ln "$tree/personnel/Sablon.h" "$tree/payitems/simboluri/Sablon.h"
+uses_made payitems/simboluri/sablon.cpp payitems 'long dublu<long>(long)'
+vague timesheet slab $'int serviciu_slab();\nint timesheet_slab() { return serviciu_slab(); }'
+uses_made timesheet/simboluri/slab.cpp timesheet 'serviciu_slab()'
+vague monthchange nou "$forma"$'\nForma* monthchange_nou() { return new Forma; }'
+uses_made monthchange/simboluri/nou.cpp monthchange 'vtable for Forma'
+vague payments virtual "$forma"$'\nint payments_virtual() { Forma f; const Forma& r = f; return r.arie(); }'
+uses_made payments/simboluri/virtual.cpp payments 'vtable for Forma'
+vague declarations dinamic $'#include <exception>\n'"$forma"$'\nbool declarations_dinamic(std::exception* e) { return dynamic_cast<Forma*>(e) != nullptr; }'
+uses_made declarations/simboluri/dinamic.cpp declarations 'typeinfo for Forma'
+vague documents prinde "$forma"$'\nvoid arunca();\nint documents_prinde() { try { arunca(); } catch (const Forma&) { return 1; } return 0; }'
+uses_made documents/simboluri/prinde.cpp documents 'typeinfo for Forma'
+# Personnel's objects prelinked by ld -r, by their path in the build
+# folder, into an object that a library of fiscal/ holds beside a source of
+# its own that calls them: the object no compile rule made is not fiscal's.
+caz_simbol fiscal prelegat 'int serviciu_prelegat();'
+append "$tree/fiscal/CMakeLists.txt" "add_custom_command(OUTPUT \${CMAKE_CURRENT_BINARY_DIR}/prelegat.o COMMAND ld -r -o \${CMAKE_CURRENT_BINARY_DIR}/prelegat.o \${CMAKE_BINARY_DIR}/$servicii_build DEPENDS \${CMAKE_BINARY_DIR}/$servicii_build)"
+biblioteca_simbol fiscal prelegat '${CMAKE_CURRENT_BINARY_DIR}/prelegat.o'
+holds fiscal kelbo_fiscal_prelegat "the subsystem folder personnel/" "$servicii, within build/fiscal/libkelbo_fiscal_prelegat.a(prelegat.o)"
 # The archives that the cases above fill with another folder's objects: an
 # object library's, a source of another folder compiled in a unity batch
 # of the library's own, another library put in by the archiver's options.

@@ -748,9 +748,13 @@ TEST_F(OcupareFirma, ThePublicScriptTakesATableOnlyToChangeItAndNamesWhoKeepsItW
 // them: a save of a person and of a month row, a calculation, a report,
 // the company's upgrade and its choice. None waits past the program's wait
 // for a lock; each that gives up names who holds the company (the
-// administrator's question, answered no, names him too).
-TEST_F(OcupareFirma, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
+// administrator's question, answered no, names him too). A test for each
+// kind of login: all five take minutes.
+class OcupareFirmaFel : public OcupareFirma, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OcupareFirmaFel, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
 {
+    const int f = GetParam();
     pg->exec("set lock_timeout = '5s'");
     pg->exec(QStringLiteral("insert into salarii0001.parametri(luna, anul, salminim, salmediu, procentcasangajat, "
                             "procentcassangajat, procentsomajangajat, procentimpozit) "
@@ -887,7 +891,7 @@ TEST_F(OcupareFirma, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
         QStringLiteral("select public.stare_noua_firma('salarii0001')"),
         QStringLiteral("select public.ocupanti_blocare('salarii0001')"),
     };
-    for (int f = 0; f < kFeluri; ++f) {
+    {
         const QString rol = utilizatori->rol[f];
         for (const char* mod : moduri) {
             int luate = 0;
@@ -919,8 +923,14 @@ TEST_F(OcupareFirma, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
         }
     }
     // Each kind held something: the guest and a login with nothing ticked
-    // their reading, the clerks and the administrator their writes.
-    EXPECT_GT(incercate, 150);
+    // their reading, the clerks and the administrator their writes; about
+    // half of what each holds today at the least, as the five together
+    // were held to 150 of their 300.
+    const int deajuns[kFeluri] = {70, 35, 30, 5, 5};
+    EXPECT_GT(incercate, deajuns[f]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Feluri, OcupareFirmaFel, ::testing::Range(0, int(kFeluri)),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kNumeFel[i.param]); });
 
 }  // namespace
