@@ -366,6 +366,37 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
     EXPECT_EQ(r.avertisment, QString());
 }
 
+// An archive whose deduction lines name deductions it does not hold (an
+// older version let a race leave them; the calculation passes them by):
+// the restore keeps them as they are and tells the administrator, in the
+// server's words, how many there are; a line written afterwards has its
+// deduction.
+TEST_F(BancaDateDb, AnArchivesLinesOfAGoneDeductionAreKeptAndTheAdministratorIsTold)
+{
+    pg->exec("alter table salarii0001.persoaneretineri drop constraint persoaneretineri_idretinere_fkey; "
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+             "values (1, 998, 1, 2012, 10), (1, 999, 1, 2012, 20)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("orfane.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(r.avertisment, QStringLiteral("Firma cu schema salarii0001 are 2 linii de retineri ale unor retineri "
+                                            "care nu mai exista (calculul nu le foloseste): raman asa cum sunt; "
+                                            "fiecare linie scrisa de acum inainte are retinerea ei."));
+    EXPECT_EQ(pg->scalar("select string_agg(idretinere || ' ' || suma, ',' order by idretinere) "
+                         "from salarii0001.persoaneretineri where idretinere > 900"),
+              QStringLiteral("998 10,999 20"));
+    try {
+        pg->exec("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                 "values (1, 997, 1, 2012, 30)");
+        ADD_FAILURE() << "a line of a deduction that is not there was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("persoaneretineri_idretinere_fkey")))
+            << e.what();
+    }
+}
+
 // A guest who keeps the company read in a transaction left open (as psql
 // would): the restore, which empties the company, names him (login,
 // workstation, since when); answered no, it is refused naming him and his
