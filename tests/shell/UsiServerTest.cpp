@@ -168,8 +168,10 @@ public:
             // guest inside the payroll clerk and starting as him, the login
             // with nothing ticked inside the personnel clerk, able to pass
             // him on; a rule, a row policy and a trigger of a login's
-            // function on its tables; rights given to everybody and to a
-            // single login.
+            // function on its tables; a function of a login running with
+            // his rights in the company, and one of his under the name of
+            // one of the server's; rights given to everybody, to a single
+            // login and to the role manager beyond its own.
             db.exec(QStringLiteral("grant %1 to %2; alter role %2 set role = %1; grant %3 to %4 with admin option")
                         .arg(QuoteIdent(s->rol[C][Salarizare]), QuoteIdent(s->rol[C][Vizitator]),
                              QuoteIdent(s->rol[C][Personal]), QuoteIdent(s->rol[C][Nimic])));
@@ -182,7 +184,13 @@ public:
                         "create trigger plantat before insert on salarii0001.banci for each row "
                         "execute function public.plantata();"
                         "grant all on salarii0001.salarizare to public; grant trigger on salarii0001.personal to %1;"
-                        "grant create on schema public to %1")
+                        "grant create on schema public to %1;"
+                        "create function salarii0001.plantata() returns integer language sql security definer "
+                        "as 'select 1'; alter function salarii0001.plantata() owner to %1;"
+                        "create function public.upper(text) returns text language sql as 'select $1';"
+                        "alter function public.upper(text) owner to %1;"
+                        "grant truncate on public.utilizatori to kelbo_role_admin;"
+                        "grant trigger on public.sarbatori to kelbo_role_admin")
                         .arg(QuoteIdent(s->rol[C][Nimic])));
         }
         // E and P, of the previous release, with the users of their window
@@ -227,6 +235,15 @@ public:
         // K, a copy of B (its script has not run in it).
         testsupport::PgConn(QStringLiteral("postgres"))
             .exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s->baza[K], s->baza[B]));
+        // C's users window adds B's personnel clerk, then removes him: he
+        // only leaves C (B still lets him in).
+        {
+            testsupport::PgConn c(s->baza[C]);
+            for (const char* actiune : {"adauga", "sterge"})
+                c.scalar(QStringLiteral("select public.utilizator_aplicatie('%1', $1, null, false, false, true, false)")
+                             .arg(QLatin1String(actiune)),
+                         {s->rol[B][Personal]});
+        }
         // A login of Y put by a hand in A's users' and administrators'
         // groups; then A's script at its next start.
         {
@@ -362,9 +379,8 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
             // Who else may do something there.
             for (const QStringList& r : db.rows(
                      "with ai as (select r.oid from pg_roles r where r.rolsuper or r.rolname in ("
-                     "'kelbo_role_admin', public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'), "
-                     "public.grup_kelbo('salarizare'), public.grup_kelbo('personal'), public.grup_kelbo('proprietar'), "
-                     "public.grup_kelbo('sesiuni'))), "
+                     "public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'), "
+                     "public.grup_kelbo('salarizare'), public.grup_kelbo('personal'), public.grup_kelbo('sesiuni'))), "
                      "program as (select oid from pg_namespace where nspname = 'public' "
                      "or nspname ~ '^salarii[0-9]{4,}$'), "
                      "drepturi as ("
@@ -387,8 +403,36 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "from drepturi d cross join lateral aclexplode(d.acl) x "
                      "where x.grantee <> d.posesor and x.grantee not in (select oid from ai) "
                      "and not (d.fel = 'schema' and d.nume = 'public' and x.grantee = 0 and x.privilege_type = 'USAGE') "
+                     // The role manager's and the owner's own: the rights
+                     // table, the first administrator, the functions they
+                     // call; the owner's making of schemas.
+                     "and not (pg_get_userbyid(x.grantee) = 'kelbo_role_admin' and ((d.fel = 'relation' "
+                     "and d.nume = 'utilizatori' and x.privilege_type in ('SELECT', 'INSERT', 'UPDATE', 'DELETE')) "
+                     "or (d.fel = 'relation' and d.nume = 'primul_administrator' "
+                     "and x.privilege_type in ('SELECT', 'DELETE')) "
+                     "or (d.fel = 'relation' and d.nume = 'utilizatori_id_seq' and x.privilege_type = 'USAGE') "
+                     "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
+                     "and not (pg_get_userbyid(x.grantee) = public.grup_kelbo('proprietar') and ((d.fel = 'relation' "
+                     "and d.nume in ('utilizatori', 'primul_administrator') and x.privilege_type = 'SELECT') "
+                     "or (d.fel = 'database' and x.privilege_type = 'CREATE') "
+                     "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
                      "order by 1"))
                 abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            // Functions that run as their owner, in a company, or stand in
+            // for the server's own under their name.
+            for (const QStringList& r : db.rows(
+                     "select p.oid::regprocedure::text || case when p.prosecdef and n.nspname <> 'public' "
+                     "then ' runs as its owner in a company' else ' stands in for the server''s own' end "
+                     "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                     "where (n.nspname ~ '^salarii[0-9]{4,}$' and p.prosecdef) or ((n.nspname = 'public' "
+                     "or n.nspname ~ '^salarii[0-9]{4,}$') and exists (select 1 from pg_proc c "
+                     "where c.pronamespace = 'pg_catalog'::regnamespace and c.proname = p.proname)) order by 1"))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            // A user of this release's database in the group the older
+            // releases' databases let in.
+            for (const QString& l : UtilizatoriBazei(b))
+                if (db.scalar("select pg_has_role($1, 'kelbo_clerks', 'MEMBER')", {l}) == QLatin1String("t"))
+                    abateri << QStringLiteral("%1: its user %2 is in kelbo_clerks").arg(s->baza[b], l);
             // What runs in its tables' statements besides the program's
             // checks.
             for (const QStringList& r : db.rows(
@@ -416,7 +460,8 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                 abateri << QStringLiteral("%1: its owner %2 serves another database").arg(s->baza[b], proprietar);
             proprietari << proprietar;
             for (const QStringList& r : db.rows(
-                     "select o.fel || ' ' || o.nume || ' of ' || pg_get_userbyid(o.posesor) from ("
+                     "select count(*) || ' ' || o.fel || ' of the program belong to ' || pg_get_userbyid(o.posesor) "
+                     "|| ' (' || min(o.nume) || ', ...)' from ("
                      "select 'schema' as fel, n.nspname::text as nume, n.nspowner as posesor from pg_namespace n "
                      "where n.nspname ~ '^salarii[0-9]{4,}$' union all "
                      "select 'relation', c.oid::regclass::text, c.relowner from pg_class c "
@@ -429,7 +474,8 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "or nspname ~ '^salarii[0-9]{4,}$') "
                      "and pg_get_userbyid(p.proowner) not in ('kelbo_role_admin', public.grup_kelbo('sesiuni')) "
                      "and not (select rolsuper from pg_roles where oid = p.proowner)) o "
-                     "where o.posesor <> $1::regrole order by 1",
+                     "where o.posesor is distinct from (select r.oid from pg_roles r where r.rolname = $1) "
+                     "group by o.fel, o.posesor order by 1",
                      {proprietar}))
                 abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
         }
@@ -454,6 +500,11 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
             abateri << QStringLiteral("%1 starts with %2").arg(l, r[0]);
         if (server.scalar("select rolconnlimit from pg_roles where rolname = $1", {l}).toInt() < 0)
             abateri << QStringLiteral("%1 has no limit of sessions").arg(l);
+        for (const QStringList& r : server.rows(
+                 "select g.rolname from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+                 "where a.member = $1::regrole and a.admin_option order by 1",
+                 {l}))
+            abateri << QStringLiteral("%1 may pass %2 on").arg(l, r[0]);
     }
     for (const QStringList& r : server.rows(
              "select r.rolname || ' holds ' || p.rolname from pg_roles r cross join pg_roles p "
