@@ -469,6 +469,10 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "or nspname ~ '^salarii[0-9]{4,}$') and c.relkind in ('r', 'p', 'v', 'S') "
                      "and not (c.relnamespace = 'public'::regnamespace "
                      "and c.relname in ('utilizatori', 'utilizatori_id_seq', 'primul_administrator')) union all "
+                     "select 'type', t.oid::regtype::text, t.typowner from pg_type t "
+                     "where t.typnamespace in (select oid from pg_namespace where nspname ~ '^salarii[0-9]{4,}$') "
+                     "and (t.typtype in ('e', 'd', 'r') or (t.typtype = 'c' "
+                     "and (select c.relkind from pg_class c where c.oid = t.typrelid) = 'c')) union all "
                      "select 'function', p.oid::regprocedure::text, p.proowner from pg_proc p "
                      "where p.pronamespace in (select oid from pg_namespace where nspname = 'public' "
                      "or nspname ~ '^salarii[0-9]{4,}$') "
@@ -485,27 +489,21 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                 abateri << QStringLiteral("%1 %2 %3").arg(s->baza[b], intra ? "lets in" : "keeps out", l);
         }
     }
+    // Each login of the program: what is wrong with him, each row a wrong.
+    const char* const kLoginul[] = {
+        "select 'is inside the login ' || x.rolname from pg_roles x where x.rolcanlogin and x.rolname <> $1 "
+        "and pg_has_role($1, x.oid, 'MEMBER')",
+        "select 'starts with ' || coalesce(d.datname, '*') || ' ' || x.setare from pg_db_role_setting s "
+        "cross join lateral unnest(s.setconfig) x(setare) left join pg_database d on d.oid = s.setdatabase "
+        "where s.setrole = $1::regrole and split_part(x.setare, '=', 1) in ('role', 'session_authorization')",
+        "select 'has no limit of sessions' from pg_roles where rolname = $1 and rolconnlimit < 0",
+        "select 'may pass ' || g.rolname || ' on' from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+        "where a.member = $1::regrole and a.admin_option"};
     testsupport::PgConn server(QStringLiteral("postgres"));
-    for (const QString& l : toti) {
-        for (const QStringList& r : server.rows(
-                 "select x.rolname from pg_roles x where x.rolcanlogin and x.rolname <> $1 "
-                 "and pg_has_role($1, x.oid, 'MEMBER')",
-                 {l}))
-            abateri << QStringLiteral("%1 is inside the login %2").arg(l, r[0]);
-        for (const QStringList& r : server.rows(
-                 "select coalesce(d.datname, '*') || ' ' || x.setare from pg_db_role_setting s "
-                 "cross join lateral unnest(s.setconfig) x(setare) left join pg_database d on d.oid = s.setdatabase "
-                 "where s.setrole = $1::regrole and split_part(x.setare, '=', 1) in ('role', 'session_authorization')",
-                 {l}))
-            abateri << QStringLiteral("%1 starts with %2").arg(l, r[0]);
-        if (server.scalar("select rolconnlimit from pg_roles where rolname = $1", {l}).toInt() < 0)
-            abateri << QStringLiteral("%1 has no limit of sessions").arg(l);
-        for (const QStringList& r : server.rows(
-                 "select g.rolname from pg_auth_members a join pg_roles g on g.oid = a.roleid "
-                 "where a.member = $1::regrole and a.admin_option order by 1",
-                 {l}))
-            abateri << QStringLiteral("%1 may pass %2 on").arg(l, r[0]);
-    }
+    for (const QString& l : toti)
+        for (const char* sql : kLoginul)
+            for (const QStringList& r : server.rows(QString::fromLatin1(sql) + QStringLiteral(" order by 1"), {l}))
+                abateri << l + u' ' + r[0];
     for (const QStringList& r : server.rows(
              "select r.rolname || ' holds ' || p.rolname from pg_roles r cross join pg_roles p "
              "where r.rolname = any($1::text[]) and p.oid < 16384 and p.rolname ~ '^pg_' "
