@@ -1007,7 +1007,7 @@ TEST_F(UsiServer, ADatabaseEndsAndDescribesOnlyItsOwnUsersSessions)
 
 // The public schema's script that must change a table (a column an older
 // companies' table lacks) waits its bounded time behind the guest who
-// reads it, and is refused naming him; a payroll clerk who asked for the
+// reads it, and is refused naming him; a personnel clerk who asked for the
 // table while the script waited queued behind it, and took the table as
 // the script gave up: he kept nobody waiting, and is not named.
 TEST_F(UsiServer, ThePublicScriptsRefusalNamesWhoKeptItWaitingNotWhoQueuedBehindIt)
@@ -1022,8 +1022,8 @@ TEST_F(UsiServer, ThePublicScriptsRefusalNamesWhoKeptItWaitingNotWhoQueuedBehind
     superuser.exec(QStringLiteral("set lock_timeout = '5s'; set client_min_messages = error"));
     ASSERT_EQ(PQsendQuery(superuser.get(), script.toUtf8().constData()), 1);
     ASSERT_TRUE(testsupport::WaitForLockWaiter(vizitator->Pid(), [] { return false; }));
-    auto salarizare = SesiuneCa(B, Salarizare);
-    ASSERT_TRUE(salarizare->Trimite("select count(*) from public.scheme_salarii"));
+    auto personal = SesiuneCa(B, Personal);
+    ASSERT_TRUE(personal->Trimite("select count(*) from public.scheme_salarii"));
     ASSERT_TRUE(testsupport::WaitForLockWaiter(superuser.pid(), [] { return false; }));
     QString refuz;
     while (PGresult* r = PQgetResult(superuser.get())) {
@@ -1037,9 +1037,9 @@ TEST_F(UsiServer, ThePublicScriptsRefusalNamesWhoKeptItWaitingNotWhoQueuedBehind
                        "termina\\.$")
             .arg(s->rol[B][Vizitator]));
     EXPECT_TRUE(asteptat.match(refuz).hasMatch()) << refuz.toStdString();
-    EXPECT_FALSE(refuz.contains(s->rol[B][Salarizare])) << refuz.toStdString();
+    EXPECT_FALSE(refuz.contains(s->rol[B][Personal])) << refuz.toStdString();
     std::printf("The script's refusal: %s\n", qPrintable(refuz));
-    EXPECT_EQ(salarizare->MesajTrimis(), QString());
+    EXPECT_EQ(personal->MesajTrimis(), QString());
     ASSERT_EQ(vizitator->Mesaj("rollback"), QString());
     superuser.exec(QStringLiteral("rollback; reset lock_timeout"));
     superuser.exec(script);
@@ -1162,9 +1162,13 @@ protected:
         testsupport::PgConn server(QStringLiteral("postgres"));
         QStringList roluri;
         for (int b : {N, V}) {
-            testsupport::PgConn db(baza[b]);
-            for (const char* r : kRoluriBazei)
-                roluri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(r)));
+            // A set-up that stopped half way leaves what it made, no more.
+            try {
+                testsupport::PgConn db(baza[b]);
+                for (const char* r : kRoluriBazei)
+                    roluri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(r)));
+            } catch (const std::runtime_error&) {
+            }
         }
         for (const QString& b : baza)
             server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
