@@ -1911,7 +1911,7 @@ BEGIN
         ('public.schimba_tabela(regclass[], text)', ':proprietar', '{}'),
         ('public.functie_kelbo(regprocedure, text, text[])', ':proprietar', '{}'),
         ('public.declansator(regclass, text, regprocedure, text[], text)', ':proprietar', '{}'),
-        ('public.grup_kelbo(text)', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
+        ('public.grup_kelbo(text)', ':proprietar', '{:utilizatori, :sesiuni, kelbo_role_admin}'),
         ('public.baza_kelbo()', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
         ('public.drept_kelbo(text)', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
         ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin',
