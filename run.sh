@@ -62,7 +62,9 @@ if grep -q "port valoare=\"$port\"" "$workdir/salarii.xml" && grep -q 'gazda val
   fi
   # The public schema's script may run again on a database that has it; it
   # is told the program's first user, an administrator without a row of
-  # rights, so that converting a database of an older version keeps him.
+  # rights, which the database records as its first administrator: the one
+  # login it counts as a user without a row (made a user of it below, once
+  # the login exists).
   PGOPTIONS="-c client_min_messages=warning -c kelbo.administrator=$admin_user" \
     psql -q -v ON_ERROR_STOP=1 -d salarii -f "$bin/data/sql/public.sql"
   ./scripts/pg-local.sh role "$pgdir" "$port" "$admin_user"

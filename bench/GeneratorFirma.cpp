@@ -228,7 +228,7 @@ void AlaturiDeCalculStat(void (*calcul)(benchmark::State&), const char* nume, vo
         std::printf("%s %.1f ms, calcul_stat %.1f ms: %.2f times\n", ce, timp, stat, timp / stat);
 }
 
-void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari)
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari, const QString& scriptPublic)
 {
     std::fprintf(stderr, "generating %d employees x %d months...\n", m.angajati, m.luni);
     PGconn* admin = ConecteazaBench("postgres");
@@ -239,7 +239,7 @@ void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& 
     ExecutaBench(c, QStringLiteral("set client_min_messages to warning"));
     // The public script the build writes: with the functions that make and
     // upgrade the companies, which the program looks for on choosing one.
-    ExecutaBench(c, citeste(QStringLiteral(KELBO_DB_PUBLIC)));
+    ExecutaBench(c, citeste(scriptPublic.isEmpty() ? QStringLiteral(KELBO_DB_PUBLIC) : scriptPublic));
     // The script keeps its own session to the server's schemas only.
     ExecutaBench(c, QStringLiteral("reset search_path"));
     // Made as the program makes a company (owned by the server's owner role,

@@ -34,11 +34,13 @@ PGconn* ConecteazaBench(const char* baza);
 // none); throws with the server's message when they fail.
 std::string ExecutaBench(PGconn* c, const QString& sql);
 
-// Makes the database again from nothing: the public schema, the company
-// salarii0001 (month 12 of 2012) with its schema script, and its payroll;
-// then, when given, the statements `ajustari` (each ending in ';') on the
-// company's schema, and a vacuum with fresh statistics after them.
-void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari = {});
+// Makes the database again from nothing: the public schema (the build's
+// script, or the one in the file `scriptPublic`, another release's), the
+// company salarii0001 (month 12 of 2012) with its schema script, and its
+// payroll; then, when given, the statements `ajustari` (each ending in ';')
+// on the company's schema, and a vacuum with fresh statistics after them.
+void PregatesteBazaBench(const char* baza, const MarimeFirma& m, const QString& ajustari = {},
+                         const QString& scriptPublic = {});
 
 // The rates of 2012 in every month of salarii0001 and its deductions taken
 // by priority (one in percent of the net, one a net right), as statements

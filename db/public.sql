@@ -36,26 +36,74 @@ BEGIN
 END
 $$;
 
--- The session that `p_pid` is, as a message names it: "login (calculatorul
--- ..., din ...)".
+-- What this database's sessions role (grup_kelbo('sesiuni'), whose rights
+-- this runs with) reads of the session `p_pid` of this database; nothing of
+-- a session of another database. The role is in each of this database's
+-- users (grupuri_utilizator) and holds no power of the server's: it reads
+-- and ends their sessions and no other's, so a session of the server's
+-- administrator is named by its login alone.
+--   descriere          "login (calculatorul ..., din ...)";
+--   inceput            since when it holds what it holds (its transaction);
+--   a_utilizatorilor   a client's session of one of this database's users,
+--                      which termina_sesiune ends.
+CREATE OR REPLACE FUNCTION public.sesiunea(p_pid integer, OUT descriere text, OUT inceput timestamptz,
+                                           OUT a_utilizatorilor boolean)
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    a record;
+BEGIN
+    SELECT x.usename, x.backend_type, x.client_hostname, x.client_addr, x.backend_start,
+           coalesce(x.xact_start, x.backend_start) AS inceput, r.oid AS rol, r.rolname,
+           coalesce(r.rolsuper, false) AS super
+    INTO a
+    FROM pg_stat_activity x LEFT JOIN pg_roles r ON r.oid = x.usesysid
+    WHERE x.pid = p_pid AND x.datname = current_database();
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    inceput := a.inceput;
+    descriere := a.usename || CASE WHEN a.backend_start IS NULL AND a.super
+                                       THEN ' (administratorul serverului de baze de date)'
+                                   WHEN a.backend_start IS NULL THEN ''
+                                   ELSE ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr),
+                                                                      'serverul insusi')
+                                        || ', din ' || to_char(a.inceput, 'DD.MM.YYYY HH24:MI:SS') || ')' END;
+    a_utilizatorilor := a.backend_type = 'client backend' AND NOT a.super
+                        AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL
+                        AND pg_has_role(a.rol, public.grup_kelbo('utilizatori'), 'MEMBER')
+                        AND pg_has_role(a.rol, 'USAGE')
+                        AND a.rolname !~ '^kelbo_(owner|role_admin|clerks)$'
+                        AND a.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
+END
+$f$;
+
+-- The session of this database that `p_pid` is, as a message names it:
+-- "login (calculatorul ..., din ...)" (sesiunea). Null for a session of
+-- another database.
 CREATE OR REPLACE FUNCTION public.descrie_sesiune(p_pid integer) RETURNS text
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT a.usename || ' (calculatorul ' || coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi')
-           || ', din ' || to_char(coalesce(a.xact_start, a.backend_start), 'DD.MM.YYYY HH24:MI:SS') || ')'
-    FROM pg_stat_activity a WHERE a.pid = p_pid
+    SELECT s.descriere FROM public.sesiunea(p_pid) AS s
 $f$;
 
 -- The other sessions of this database that hold one of the tables (a lock
 -- of any kind), each as descrie_sesiune names it; null when none does.
-CREATE OR REPLACE FUNCTION public.tinute_de(p_tabele regclass[]) RETURNS text
+-- With `p_inainte`, only those of them that held one already then (the
+-- sessions that held the tables when a change of them began): a session
+-- that queued behind the change, and took the table as the change gave
+-- up, kept nobody waiting.
+DROP FUNCTION IF EXISTS public.tinute_de(regclass[]);
+CREATE OR REPLACE FUNCTION public.tinute_de(p_tabele regclass[], p_inainte integer[] DEFAULT NULL) RETURNS text
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
     SELECT string_agg(public.descrie_sesiune(t.pid), ', ' ORDER BY t.pid)
     FROM (SELECT DISTINCT l.pid FROM pg_locks l
           WHERE l.locktype = 'relation' AND l.granted AND l.relation = ANY (p_tabele) AND l.pid <> pg_backend_pid()
+            AND (p_inainte IS NULL OR l.pid = ANY (p_inainte))
             AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())) t
 $f$;
 
@@ -67,11 +115,17 @@ CREATE OR REPLACE FUNCTION public.schimba_tabela(p_tabele regclass[], p_sql text
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    -- Who holds the tables before the change asks for them: those who ask
+    -- after it queue behind it, and take the tables when it gives up.
+    inainte CONSTANT integer[] := ARRAY(SELECT DISTINCT l.pid FROM pg_locks l
+                                        WHERE l.locktype = 'relation' AND l.granted AND l.relation = ANY (p_tabele)
+                                          AND l.pid <> pg_backend_pid());
 BEGIN
     EXECUTE p_sql;
 EXCEPTION WHEN lock_not_available THEN
     RAISE EXCEPTION '%', 'Tabela ' || array_to_string(p_tabele, ', ') || ' nu a putut fi modificata: o tine deschisa '
-                         || coalesce(public.tinute_de(p_tabele), 'o alta sesiune') || ' (s-a asteptat '
+                         || coalesce(public.tinute_de(p_tabele, inainte), 'o alta sesiune') || ' (s-a asteptat '
                          || current_setting('lock_timeout') || '). Incercati din nou dupa ce se termina.'
         USING ERRCODE = 'lock_not_available';
 END
@@ -96,8 +150,9 @@ END
 $f$;
 
 -- A function of the program, owned by the role whose rights it runs with
--- and run by the roles of `p_apelanti` (':utilizatori' for this database's
--- users) and by nobody else: whatever else anybody was given on it goes. A
+-- and run by the roles of `p_apelanti` and by nobody else: whatever else
+-- anybody was given on it goes. ':x' names this database's role x
+-- (grup_kelbo('x'): ':utilizatori' its users, ':proprietar' its owner). A
 -- trigger's function is run by nobody but its owner: a trigger runs its
 -- function without asking, so a login that could name one in a trigger on
 -- a table of his own would run it on what he chose.
@@ -108,13 +163,15 @@ CREATE OR REPLACE FUNCTION public.functie_kelbo(p_functie regprocedure, p_propri
 AS $f$
 DECLARE
     apelanti CONSTANT oid[] := ARRAY(SELECT r.oid FROM unnest(p_apelanti) AS a
-                                     JOIN pg_roles r ON r.rolname = CASE a WHEN ':utilizatori'
-                                                                           THEN public.grup_kelbo('utilizatori')
-                                                                           ELSE a END);
+                                     JOIN pg_roles r ON r.rolname = CASE WHEN a LIKE ':%'
+                                                                         THEN public.grup_kelbo(substr(a, 2))
+                                                                         ELSE a END);
+    proprietar CONSTANT text := CASE WHEN p_proprietar LIKE ':%' THEN public.grup_kelbo(substr(p_proprietar, 2))
+                                     ELSE p_proprietar END;
     x record;
 BEGIN
-    IF (SELECT p.proowner <> p_proprietar::regrole FROM pg_proc p WHERE p.oid = p_functie) THEN
-        EXECUTE format('ALTER FUNCTION %s OWNER TO %I', p_functie, p_proprietar);
+    IF (SELECT p.proowner <> proprietar::regrole FROM pg_proc p WHERE p.oid = p_functie) THEN
+        EXECUTE format('ALTER FUNCTION %s OWNER TO %I', p_functie, proprietar);
     END IF;
     FOR x IN
         SELECT DISTINCT a.grantee
@@ -206,8 +263,9 @@ BEGIN
 END
 $$;
 
--- Rights of the database roles that use the program. A user of this
--- database without a row counts as an administrator.
+-- Rights of the database roles that use the program: a login is a user of
+-- this database exactly when it has a row here, or is its first
+-- administrator (primul_administrator).
 CREATE TABLE IF NOT EXISTS public.utilizatori (
     id serial PRIMARY KEY,
     nume text NOT NULL UNIQUE,
@@ -217,26 +275,38 @@ CREATE TABLE IF NOT EXISTS public.utilizatori (
     guest boolean DEFAULT false
 );
 
+-- The database's first administrator, the one user who counts without a
+-- row of rights (as an administrator): the program's first user that
+-- ./run.sh makes, or whoever the server's administrator names when he
+-- runs this script (the setting kelbo.administrator). Recorded here and
+-- nowhere else: no group a login is in, here or in another database, makes
+-- him one.
+CREATE TABLE IF NOT EXISTS public.primul_administrator (
+    unic boolean PRIMARY KEY DEFAULT true CHECK (unic),
+    nume text NOT NULL
+);
+
 -- The groups of this database's users. Logins and groups belong to the
 -- whole server, while each of the program's databases has its own users
 -- window and rights table: a login is a user of the databases whose users
--- window made it (or whose rights table names it), with the rights each of
--- them gives. So every database has groups of its own, named after it when
+-- window made it (whose rights table names it), with the rights each of
+-- them gives. So every database has roles of its own, named after it when
 -- it first ran this script: <prefix>_utilizatori, its users (the only ones
 -- let in: CONNECT), and <prefix>_administrare, <prefix>_salarizare,
--- <prefix>_personal, the work of each kind. grup_kelbo names them;
--- baza_kelbo is the database they were made for. A database copied from
--- another (CREATE DATABASE ... TEMPLATE, a dump restored into a new one)
--- shares its source's groups until this script runs in it and gives it
--- groups of its own.
+-- <prefix>_personal, the work of each kind; <prefix>_proprietar, the owner
+-- of its schemas, tables and functions; <prefix>_sesiuni, which reads and
+-- ends its users' sessions. grup_kelbo names them; baza_kelbo is the
+-- database they were made for. A database copied from another (CREATE
+-- DATABASE ... TEMPLATE, a dump restored into a new one) shares its
+-- source's roles until this script runs in it and gives it roles of its
+-- own.
 DO $$
 DECLARE
     baza CONSTANT oid := (SELECT d.oid FROM pg_database d WHERE d.datname = current_database());
-    -- Whether the database has no groups of its own yet: a new one, or one
-    -- of an older version, whose users are then the older versions' group's
-    -- members its rights table names and, when no other database of the
-    -- server is an older version's, those it does not name either that no
-    -- newer database lets in (they counted as its administrators).
+    -- Whether the database has no roles of its own yet: a new one, or one
+    -- of an older version, whose users are then the logins its rights
+    -- table names and its first administrator, when the script is told who
+    -- he is (kelbo.administrator).
     veche boolean := to_regprocedure('public.grup_kelbo(text)') IS NULL;
     nume text;
     prefix text;
@@ -251,7 +321,7 @@ BEGIN
     prefix := 'kelbo_' || nume;
     WHILE EXISTS (SELECT 1 FROM pg_roles r
                   WHERE r.rolname IN (prefix || '_utilizatori', prefix || '_administrare', prefix || '_salarizare',
-                                      prefix || '_personal')) LOOP
+                                      prefix || '_personal', prefix || '_proprietar', prefix || '_sesiuni')) LOOP
         n := n + 1;
         prefix := 'kelbo_' || nume || '_' || n;
     END LOOP;
@@ -266,16 +336,6 @@ BEGIN
                              WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = baza
                                AND r.rolname IN ('kelbo_clerks', 'kelbo_owner'))) THEN
         PERFORM set_config('kelbo.prima_conversie', 'da', true);
-        -- No other database of the server is an older version's: none lets
-        -- in, or gives anything to, the older versions' group (this
-        -- script takes everything from it).
-        IF NOT EXISTS (SELECT 1 FROM pg_shdepend s
-                       WHERE s.refclassid = 'pg_authid'::regclass
-                         AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_clerks')
-                         AND ((s.dbid <> 0 AND s.dbid <> baza)
-                              OR (s.dbid = 0 AND s.classid = 'pg_database'::regclass AND s.objid <> baza))) THEN
-            PERFORM set_config('kelbo.utilizatori_fara_rand', 'da', true);
-        END IF;
     END IF;
 END
 $$;
@@ -360,16 +420,19 @@ BEGIN
 END
 $f$;
 
--- Makes a login a user of this database, with the work his row of rights
--- gives him here, as the program reads the row: an administrator (or a
--- user without a row) is in the administrators' group, a payroll clerk in
--- the payroll's, a personnel clerk in the personnel's; a guest, whatever
--- else is ticked, and a user with nothing ticked are in none of them and
--- only read. The groups are this database's (grup_kelbo): what the login
--- is in another database is that database's; it gets a limit of its
--- sessions (limita_sesiuni). Run by the role manager's function (users
--- window), by this script for every user of the database, and by ./run.sh
--- for its first user.
+-- Makes the server's roles of this database what its rights table says of
+-- a login: a user (his row, or the first administrator) is in its group of
+-- users and in his work's group, as the program reads the row (an
+-- administrator, or the first administrator, in the administrators' group,
+-- a payroll clerk in the payroll's, a personnel clerk in the personnel's;
+-- a guest, whatever else is ticked, and a user with nothing ticked in none
+-- of them: they only read), has a limit of his sessions (limita_sesiuni),
+-- and this database's sessions role is in him (it reads and ends his
+-- sessions here: sesiunea); any other login is in none of them, whoever put
+-- him there. What the login is in another database is that database's. Run
+-- when a row changes (utilizatori_grupuri), by this script for every login
+-- in this database's roles, and by ./run.sh for its first user. A role that
+-- does not exist (a row typed ahead of its login) is left for later.
 CREATE OR REPLACE FUNCTION public.grupuri_utilizator(p_rol text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -378,34 +441,53 @@ DECLARE
     u record;
     g record;
     m record;
+    rol CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = p_rol);
+    sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles gr ON gr.oid = a.roleid
-                   JOIN pg_roles mb ON mb.oid = a.member
-                   WHERE gr.rolname = public.grup_kelbo('utilizatori') AND mb.rolname = p_rol) THEN
-        EXECUTE format('GRANT %I TO %I', public.grup_kelbo('utilizatori'), p_rol);
+    IF rol IS NULL THEN
+        RETURN;
     END IF;
-    PERFORM public.limita_sesiuni(p_rol);
-    SELECT coalesce(x.administrare, x.id IS NULL) AS administrare, coalesce(x.salarizare, false) AS salarizare,
-           coalesce(x.personal, false) AS personal, coalesce(x.guest, false) AS guest
+    SELECT x.id IS NOT NULL OR EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_rol) AS utilizator,
+           coalesce(x.administrare, x.id IS NULL) AND NOT coalesce(x.guest, false) AS administrare,
+           coalesce(x.salarizare, false) AND NOT coalesce(x.guest, false) AS salarizare,
+           coalesce(x.personal, false) AND NOT coalesce(x.guest, false) AS personal
     INTO u
     FROM (SELECT 1) AS s LEFT JOIN public.utilizatori x ON x.nume = p_rol;
-    FOR g IN SELECT * FROM (VALUES (public.grup_kelbo('administrare'), u.administrare),
+    -- A login of the program: never a superuser, a group, the program's own.
+    u.utilizator := u.utilizator
+                    AND (SELECT r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.oid = rol)
+                    AND p_rol !~ '^kelbo_(owner|role_admin|clerks)$'
+                    AND p_rol !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
+    IF u.utilizator THEN
+        PERFORM public.limita_sesiuni(p_rol);
+        IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
+            EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);
+        END IF;
+    ELSE
+        FOR m IN
+            SELECT gr.rolname AS acordat_de
+            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.roleid = rol AND a.member = sesiuni::regrole
+        LOOP
+            EXECUTE format('REVOKE %I FROM %I', p_rol, sesiuni)
+                    || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+        END LOOP;
+    END IF;
+    FOR g IN SELECT * FROM (VALUES (public.grup_kelbo('utilizatori'), true),
+                                   (public.grup_kelbo('administrare'), u.administrare),
                                    (public.grup_kelbo('salarizare'), u.salarizare),
                                    (public.grup_kelbo('personal'), u.personal)) AS v(grup, drept)
     LOOP
-        IF g.drept AND NOT u.guest THEN
-            IF NOT pg_has_role(p_rol, g.grup, 'MEMBER') THEN
+        IF g.drept AND u.utilizator THEN
+            IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = g.grup::regrole AND a.member = rol) THEN
                 EXECUTE format('GRANT %I TO %I', g.grup, p_rol);
             END IF;
         ELSE
             FOR m IN
                 SELECT gr.rolname AS acordat_de
-                FROM pg_auth_members a
-                JOIN pg_roles r ON r.oid = a.roleid
-                JOIN pg_roles mb ON mb.oid = a.member
-                LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-                WHERE r.rolname = g.grup AND mb.rolname = p_rol
+                FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+                WHERE a.roleid = g.grup::regrole AND a.member = rol
             LOOP
                 EXECUTE format('REVOKE %I FROM %I', g.grup, p_rol)
                         || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
@@ -534,66 +616,92 @@ BEGIN
 END
 $f$;
 
+-- The first administrator the script is told of: ./run.sh names the
+-- program's first user, whom it makes without a row; the server's
+-- administrator names him with the setting kelbo.administrator. Whoever was
+-- recorded before him is taken out below, unless a row names him.
+DO $$
+DECLARE
+    primul CONSTANT text := nullif(current_setting('kelbo.administrator', true), '');
+BEGIN
+    IF primul IS NOT NULL AND primul IS DISTINCT FROM (SELECT p.nume FROM public.primul_administrator p) THEN
+        INSERT INTO public.primul_administrator AS p (nume) VALUES (primul)
+        ON CONFLICT (unic) DO UPDATE SET nume = excluded.nume;
+    END IF;
+END
+$$;
+
 -- The users of the program on the server, and what they may do there.
 --
 -- Every user is a login role. In each of the program's databases he is a
--- user of, he is in that database's group of users (the only ones it lets
--- in; they read its data) and in its group of his work, which writes what
--- the work writes there; he is in no other group and in no other login,
--- and his sessions take on no other role. Above all he is not in
--- kelbo_clerks, the group of all users that the databases of the older
--- versions let in (and count as their administrators when they have no
--- row there): no login of this version gets into such a database.
+-- user of (its rights table names him, or he is its first administrator),
+-- he is in that database's group of users (the only ones it lets in; they
+-- read its data) and in its group of his work, which writes what the work
+-- writes there; he is in no other group and in no other login, and his
+-- sessions take on no other role; only the sessions roles of his databases
+-- are in him. Above all he is not in kelbo_clerks, the group of all users
+-- that the databases of the older versions let in (and count as their
+-- administrators when they have no row there): no login of this version
+-- gets into such a database.
 -- The schemas, tables, sequences and functions of the public schema and of
--- the companies belong to kelbo_owner, a role that nobody logs in as or
--- belongs to, so that no user can add a trigger, replace a function or drop
--- a schema, and nothing a user makes runs in another user's session. What
+-- the companies belong to the database's own owner (grup_kelbo('proprietar')),
+-- a role that nobody logs in as or belongs to and that owns nothing in
+-- another database, so that no user can add a trigger, replace a function
+-- or drop a schema, nothing a user makes runs in another user's session,
+-- and what runs with the owner's rights reaches no other database. What
 -- needs more runs through the functions below, which run with their
 -- owner's rights, have fixed bodies and a fixed search path, take no name
 -- a caller chooses but a company of the list, and check in utilizatori
 -- what the session's user may do: a new company, its upgrade steps and
 -- calculation functions, its deletion and the sequences after a restore
--- (owned by kelbo_owner), and the users (owned by kelbo_role_admin, the one
+-- (owned by the owner), and the users (owned by kelbo_role_admin, the one
 -- role that may create roles). No user may put a function of theirs in a
--- trigger of his own (a trigger runs its function without asking). The
--- rights table belongs to the superuser who runs this script; users only
--- read it.
+-- trigger of his own (a trigger runs its function without asking). No role
+-- of the program holds a power of the server's (the predefined roles that
+-- read or end every session, read every file or table): the sessions role
+-- of a database reads and ends the sessions of its users only, being in
+-- each of them, and only through sesiunea and termina_sesiune. The rights
+-- table belongs to the superuser who runs this script; users only read it.
 --
 -- A database of an older version is converted here, each time to the same
--- end: its objects go to kelbo_owner, its users become plain logins of its
+-- end: its objects go to its owner, its users become plain logins of its
 -- groups (no superuser, no CREATEROLE, no admin option, no older group, no
 -- other login either way, no role their sessions take on), and what users
 -- could have planted while they owned the objects (triggers, rules,
 -- policies, functions running with their owner's rights or standing in for
 -- the server's own) is removed or disarmed. Only this database's users are
 -- touched: what a login is in another database of the server is that
--- database's. Its first administrator, whom ./run.sh makes without a row,
--- is named to the script in the setting kelbo.administrator.
+-- database's. A login in this database's roles whom its rights table does
+-- not name and who is not its first administrator is taken out of them,
+-- whoever put him there; the conversion of an older database lets in no
+-- member of the older versions' group that it does not name (whose
+-- database he is cannot be told). The script names each of them, and the
+-- statement that lets him in.
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
-    proprietar CONSTANT text := 'kelbo_owner';
     roluri CONSTANT text := 'kelbo_role_admin';
+    proprietar CONSTANT text := public.grup_kelbo('proprietar');
+    sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
     -- The work the program's rights give here: the administrators', the
     -- payroll clerks' and the personnel clerks'. A guest, or a user with no
     -- right ticked, is in none of them and only reads.
     lucru CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
                                    public.grup_kelbo('personal')];
-    -- A database of an older version, the only one on its server: the
-    -- older group's members it does not name in its rights table, and that
-    -- no newer database lets in, were its administrators.
-    fara_rand CONSTANT boolean := coalesce(current_setting('kelbo.utilizatori_fara_rand', true), '') = 'da';
-    -- Its first administrator, named by whoever runs the script.
-    primul CONSTANT text := nullif(current_setting('kelbo.administrator', true), '');
+    primul CONSTANT text := (SELECT p.nume FROM public.primul_administrator p);
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+    -- The logins this database does not count among its users, to be told.
+    afara text[] := '{}';
+    -- The server's roles the shared owner of the previous release had.
+    luate text[];
     o record;
     apartenenta record;
 BEGIN
     -- The roles, none of which logs in; only kelbo_role_admin creates
     -- roles. kelbo_clerks stays for the older databases, whose rights name
     -- it.
-    FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (proprietar, false), (roluri, true),
+    FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (roluri, true), (proprietar, false), (sesiuni, false),
                                                    (utilizatori, false)) AS v(nume, creeaza)
              UNION ALL SELECT l, false FROM unnest(lucru) AS l
     LOOP
@@ -605,27 +713,47 @@ BEGIN
             END;
         END IF;
         IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o.nume
-                   AND (rolcanlogin OR rolsuper OR rolcreatedb OR rolreplication OR rolbypassrls
+                   AND (rolcanlogin OR rolsuper OR rolcreatedb OR rolreplication OR rolbypassrls OR NOT rolinherit
                         OR rolcreaterole IS DISTINCT FROM o.creeaza)) THEN
-            EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOREPLICATION NOBYPASSRLS %s', o.nume,
+            EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOREPLICATION NOBYPASSRLS INHERIT %s', o.nume,
                            CASE WHEN o.creeaza THEN 'CREATEROLE' ELSE 'NOCREATEROLE' END);
         END IF;
     END LOOP;
 
-    -- Nobody belongs to the owner or to the role manager, the groups belong
-    -- to nothing, and only logins belong to this database's groups (the
-    -- role manager aside, which administers them since 16). Since 16 the
-    -- administrators use the connections the server keeps for them
-    -- (reserved_connections), whoever else fills the rest.
+    -- Nobody belongs to the owner, to the sessions role or to the role
+    -- manager; the groups, the owner and the owner the older databases
+    -- shared belong to nothing, the sessions role to logins only (this
+    -- database's users: grupuri_utilizator), and only logins belong to this
+    -- database's groups (the role manager aside, which administers them
+    -- since 16). No role of the program, another database's too, holds a
+    -- power of the server's, which would reach every database: none is in
+    -- a predefined role (which reads or ends every session, reads or writes
+    -- every table or file, or runs programs); since 16 the administrators
+    -- use the connections the server keeps for them (reserved_connections),
+    -- whoever else fills the rest. The previous release gave the owner its
+    -- databases shared, kelbo_owner, pg_read_all_stats and
+    -- pg_signal_backend, to name and end who holds a company: through that
+    -- owner a login of such a database could read the statements of every
+    -- database's sessions and end them; each of its databases is told
+    -- below what it loses until its own script runs.
+    luate := ARRAY(SELECT g.rolname::text FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                   WHERE a.member = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_owner')
+                     AND g.rolname IN ('pg_read_all_stats', 'pg_signal_backend')
+                   ORDER BY 1);
     FOR o IN
         SELECT g.rolname AS rol, mb.rolname AS membru, gr.rolname AS acordat_de
         FROM pg_auth_members a
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE (g.rolname IN (proprietar, roluri) OR mb.rolname IN (grup, utilizatori) OR mb.rolname = ANY (lucru)
-               OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri))
-          AND NOT (pg16 AND mb.rolname = lucru[1] AND g.rolname = 'pg_use_reserved_connections')
+        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR mb.rolname IN (grup, proprietar, utilizatori, 'kelbo_owner')
+               OR mb.rolname = ANY (lucru) OR (mb.rolname = sesiuni AND (NOT g.rolcanlogin OR g.rolsuper))
+               OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri)
+               OR (g.oid < 16384 AND g.rolname ~ '^pg_' AND NOT mb.rolcanlogin
+                   AND (mb.rolname = roluri
+                        OR mb.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$')))
+          AND NOT (g.rolname = 'pg_use_reserved_connections' AND mb.rolname ~ '^kelbo_.+_administrare$')
+        ORDER BY 1, 2
     LOOP
         EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
                 || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
@@ -643,27 +771,35 @@ BEGIN
         END IF;
     END IF;
 
-    -- The users of this database: those it lets in (its group of users),
-    -- the logins its rights table names (the older versions made them
-    -- superusers; the users window writes a row for each user it makes),
-    -- its first administrator, and, in an older database alone on its
-    -- server, the older group's members no newer database lets in.
+    -- Every login that is in this database's roles (a group of it, or the
+    -- sessions role in him) or that this database counts among its users
+    -- (its rights table names him, the older versions made him a
+    -- superuser; its first administrator): its users are made plain logins
+    -- of their groups, the rest are taken out.
     FOR o IN
-        SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls
+        SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls,
+               EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
+               OR coalesce(r.rolname = primul AND NOT r.rolsuper, false) AS al_bazei
         FROM pg_roles r
         WHERE r.rolcanlogin AND r.oid <> 10 AND r.rolname <> current_user
-          AND r.rolname NOT IN (grup, proprietar, roluri, utilizatori) AND r.rolname <> ALL (lucru)
-          -- Another database's groups, or an older version's, are never its users.
-          AND r.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
-          AND r.rolname !~ '^kelbo_(administrare|salarizare|personal)$'
-          AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid AND a.roleid = utilizatori::regrole)
+          AND r.rolname NOT IN (grup, roluri, proprietar, sesiuni, utilizatori) AND r.rolname <> ALL (lucru)
+          -- Another database's roles, or an older version's, are never its users.
+          AND r.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$'
+          AND r.rolname !~ '^kelbo_(owner|administrare|salarizare|personal)$'
+          AND (EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                       WHERE a.member = r.oid AND (g.rolname = utilizatori OR g.rolname = ANY (lucru)))
+               OR EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = r.oid AND a.member = sesiuni::regrole)
                OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
-               OR (r.rolname = primul AND NOT r.rolsuper)
-               OR (fara_rand AND EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid
-                                         AND a.roleid = grup::regrole)
-                   AND NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
-                                   WHERE a.member = r.oid AND g.rolname ~ '^kelbo_.+_utilizatori$')))
+               OR (r.rolname = primul AND NOT r.rolsuper))
+        ORDER BY r.rolname
     LOOP
+        IF NOT o.al_bazei THEN
+            -- Out of this database's roles; the rest of him is another
+            -- database's.
+            PERFORM public.grupuri_utilizator(o.rolname);
+            afara := afara || o.rolname::text;
+            CONTINUE;
+        END IF;
         IF o.rolsuper OR o.rolcreaterole OR o.rolcreatedb OR o.rolreplication OR o.rolbypassrls THEN
             EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
         END IF;
@@ -694,13 +830,16 @@ BEGIN
             END IF;
         END LOOP;
         -- Nobody is in him (and so acts with his rights) but the role
-        -- manager.
+        -- manager and the sessions roles of the program's databases, which
+        -- act with them on his sessions only.
         FOR apartenenta IN
             SELECT mb.rolname AS membru, gr.rolname AS acordat_de
             FROM pg_auth_members a
             JOIN pg_roles mb ON mb.oid = a.member
             LEFT JOIN pg_roles gr ON gr.oid = a.grantor
             WHERE a.roleid = o.oid AND mb.rolname <> roluri
+              AND NOT (mb.rolname ~ '^kelbo_.+_sesiuni$' AND NOT mb.rolcanlogin AND NOT mb.rolsuper
+                       AND NOT EXISTS (SELECT 1 FROM pg_auth_members b WHERE b.roleid = mb.oid))
         LOOP
             EXECUTE format('REVOKE %I FROM %I', o.rolname, apartenenta.membru)
                     || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
@@ -734,26 +873,53 @@ BEGIN
     LOOP
         PERFORM public.limita_sesiuni(o.rolname);
     END LOOP;
-    -- The users of an older version that this database does not name, on a
-    -- server with another database of an older version: whose they are
-    -- cannot be told here, so this database lets them in only once its
-    -- users window adds them. The superuser who runs the script is told who
-    -- they are: the older group's logins that no database of this version
-    -- lets in.
-    IF coalesce(current_setting('kelbo.prima_conversie', true), '') = 'da' AND NOT fara_rand THEN
-        FOR o IN
-            SELECT string_agg(quote_ident(r.rolname), ', ' ORDER BY r.rolname) AS nume
+    -- The first conversion of a database of an older version: the older
+    -- versions' group's members it does not name (in no database of this
+    -- version either) may be its users (its first administrator, whom its
+    -- ./run.sh made without a row) or another older database's, which
+    -- cannot be told here; none is let in.
+    IF coalesce(current_setting('kelbo.prima_conversie', true), '') = 'da' THEN
+        afara := afara || ARRAY(
+            SELECT r.rolname::text
             FROM pg_roles r
             JOIN pg_auth_members a ON a.member = r.oid AND a.roleid = grup::regrole
-            WHERE r.rolcanlogin AND NOT r.rolsuper
+            WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolname::text <> ALL (afara)
+              AND NOT EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
+              AND r.rolname IS DISTINCT FROM primul
               AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles g ON g.oid = b.roleid
                               WHERE b.member = r.oid AND g.rolname ~ '^kelbo_.+_utilizatori$')
-            HAVING count(*) > 0
-        LOOP
-            RAISE WARNING 'Utilizatorii % nu sunt numiti in tabela utilizatori a acestei baze de date: ea ii lasa sa '
-                          'intre doar dupa ce ii adauga fereastra ei de utilizatori.', o.nume;
-        END LOOP;
+            ORDER BY r.rolname);
     END IF;
+    -- The superuser who runs the script is told each of them, and what lets
+    -- him in if he is a user of this database.
+    FOR o IN SELECT x.nume FROM unnest(afara) AS x(nume) ORDER BY x.nume
+    LOOP
+        RAISE WARNING '%', format('Utilizatorul %s nu are rand in tabela utilizatori a bazei de date %s si nu este '
+                                  'primul ei administrator: nu intra in ea. Daca este un utilizator al ei, il lasa sa '
+                                  'intre, ca administrator, instructiunea: INSERT INTO public.utilizatori (nume, '
+                                  'administrare) VALUES (%L, true); rulata in ea de administratorul serverului.',
+                                  o.nume, current_database(), o.nume);
+    END LOOP;
+    -- The databases of the previous release: their objects are the shared
+    -- owner's and their doors are their own groups'.
+    FOR o IN
+        SELECT d.datname
+        FROM pg_database d
+        WHERE cardinality(luate) > 0 AND d.datname <> current_database()
+          AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
+                      AND s.deptype = 'o' AND s.classid IN ('pg_class'::regclass, 'pg_proc'::regclass)
+                      AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_owner'))
+          AND EXISTS (SELECT 1 FROM aclexplode(d.datacl) x JOIN pg_roles r ON r.oid = x.grantee
+                      WHERE x.privilege_type = 'CONNECT' AND r.rolname ~ '^kelbo_.+_utilizatori$')
+        ORDER BY d.datname
+    LOOP
+        RAISE WARNING '%', format('Baza de date %s, a versiunii anterioare a programului, nu mai spune '
+                                  'administratorilor ei pe ce calculator si de cand tine cineva o firma si nu mai '
+                                  'inchide sesiunile celor care o tin, pana cand ruleaza in ea scriptul public.sql al '
+                                  'acestei versiuni: rolul kelbo_owner, prin care orice utilizator al ei putea citi '
+                                  'instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are '
+                                  'rolurile serverului %s.', o.datname, array_to_string(luate, ', '));
+    END LOOP;
 END
 $$;
 
@@ -770,8 +936,10 @@ BEGIN
 END
 $$;
 
--- The default privileges of the program's roles (the owner, the role
--- manager, the groups and the users) and of the role that runs this script,
+-- The default privileges of the program's roles (the owners: this
+-- database's, the one the older versions shared, and another database's,
+-- whose copy this one may be; the sessions role, the role manager, the
+-- groups and the users) and of the role that runs this script,
 -- which an older version or a hand on the server may have set (every new
 -- table to everybody, a company's sequences to a login): emptied, so that
 -- what any of them makes from now on (a new company, a table of an upgrade
@@ -788,7 +956,9 @@ BEGIN
         WHERE (d.defaclrole IN (SELECT oid FROM pg_roles
                                 WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', current_user,
                                                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
-                                                  public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
+                                                  public.grup_kelbo('salarizare'), public.grup_kelbo('personal'),
+                                                  public.grup_kelbo('sesiuni'))
+                                   OR (rolname ~ '^kelbo_.+_proprietar$' AND NOT rolcanlogin))
                OR ((pg_has_role(d.defaclrole, 'kelbo_clerks', 'MEMBER')
                     OR pg_has_role(d.defaclrole, public.grup_kelbo('utilizatori'), 'MEMBER'))
                    AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.oid = d.defaclrole)))
@@ -803,12 +973,14 @@ BEGIN
 END
 $$;
 
--- Objects of older versions (owned by the group or by whoever made them) go
--- to the owner; what users could plant in them goes.
+-- Objects of older versions (owned by the group, by the owner all the
+-- older databases of the server shared, kelbo_owner, or by whoever made
+-- them) go to this database's owner; what users could plant in them goes.
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
-    proprietar CONSTANT text := 'kelbo_owner';
+    proprietar CONSTANT text := public.grup_kelbo('proprietar');
+    sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     roluri CONSTANT text := 'kelbo_role_admin';
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
     lucru_conversie CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
@@ -822,7 +994,7 @@ BEGIN
         SELECT t.tgname, t.tgrelid::regclass AS tabel
         FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
         WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-          AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname = 'doar_administratorii')
+          AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname IN ('doar_administratorii', 'grupuri'))
           AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'luna_prin_functii')
           -- The check of the company's state (its block at the end), only
           -- with the function that block makes.
@@ -869,7 +1041,7 @@ BEGIN
         SELECT p.oid::regprocedure AS functie, p.proname, p.prosecdef, p.prokind
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_roles w ON w.oid = p.proowner
         WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-          AND NOT w.rolsuper AND w.rolname NOT IN (proprietar, roluri)
+          AND NOT w.rolsuper AND w.rolname NOT IN (proprietar, sesiuni, roluri, 'kelbo_owner')
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                           AND d.deptype = 'e')
     LOOP
@@ -896,23 +1068,25 @@ BEGIN
         WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
           AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND c.relowner <> proprietar::regrole
-          AND c.oid <> 'public.utilizatori'::regclass
+          AND c.oid NOT IN ('public.utilizatori'::regclass, 'public.primul_administrator'::regclass)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d
                           WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                             AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i')
                                                      AND d.refclassid = 'pg_class'::regclass)))
         ORDER BY c.relkind = 'S'
     LOOP
-        EXECUTE format('ALTER %s %s OWNER TO %I',
-                       CASE o.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
-                                      WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END,
-                       o.nume, proprietar);
+        PERFORM public.schimba_tabela(ARRAY[o.nume],
+                                      format('ALTER %s %s OWNER TO %I',
+                                             CASE o.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
+                                                            WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'f' THEN 'FOREIGN TABLE'
+                                                            ELSE 'TABLE' END,
+                                             o.nume, proprietar));
     END LOOP;
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
         WHERE (n.nspname ~ '^salarii[0-9]{4,}$'
-               OR (n.nspname = 'public' AND NOT (SELECT rolsuper OR rolname = roluri FROM pg_roles
+               OR (n.nspname = 'public' AND NOT (SELECT rolsuper OR rolname IN (roluri, sesiuni) FROM pg_roles
                                                  WHERE oid = p.proowner)))
           AND p.proowner <> proprietar::regrole AND p.prokind IN ('f', 'p', 'a')
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
@@ -1004,7 +1178,7 @@ BEGIN
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
-                                            AND (r.rolsuper OR r.rolname IN (proprietar, roluri, utilizatori)
+                                            AND (r.rolsuper OR r.rolname IN (proprietar, sesiuni, roluri, utilizatori)
                                                  OR r.rolname = ANY (lucru_conversie))) AS strain,
                x.is_grantable
         FROM obiecte b CROSS JOIN LATERAL aclexplode(b.acl) x
@@ -1096,14 +1270,20 @@ BEGIN
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT ON SEQUENCES TO %I', proprietar, utilizatori);
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON ROUTINES TO %I', proprietar, utilizatori);
 
-    -- The rights table: owned by a superuser, read by the owner's functions,
-    -- written by the role manager's.
+    -- The rights table and the first administrator: owned by a superuser,
+    -- read by the owner's functions and the role manager's; the rights
+    -- table is written by the role manager's.
     IF (SELECT NOT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
         WHERE c.oid = 'public.utilizatori'::regclass) THEN
         ALTER TABLE public.utilizatori OWNER TO CURRENT_USER;
     END IF;
-    EXECUTE format('GRANT SELECT ON public.utilizatori TO %I', proprietar);
+    IF (SELECT NOT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+        WHERE c.oid = 'public.primul_administrator'::regclass) THEN
+        ALTER TABLE public.primul_administrator OWNER TO CURRENT_USER;
+    END IF;
+    EXECUTE format('GRANT SELECT ON public.utilizatori, public.primul_administrator TO %I, %I', proprietar, roluri);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', roluri);
+    EXECUTE format('GRANT DELETE ON public.primul_administrator TO %I', roluri);
     EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), roluri);
 END
 $$;
@@ -1112,7 +1292,8 @@ $$;
 -- older version lets in everybody (PUBLIC, the server's default) and the
 -- older versions' group kelbo_clerks, whose members it counts as its users;
 -- one copied from another (CREATE DATABASE ... TEMPLATE) lets in everybody
--- until its own script runs. Whichever database's script runs, the others
+-- until its own script runs (it is the program's by what the program's
+-- roles own or hold in it). Whichever database's script runs, the others
 -- let in only whom they name: an older one its group kelbo_clerks (given
 -- the door where only everybody had it), which no login of this version is
 -- in; a copy nobody but the server's superusers until its script runs.
@@ -1135,7 +1316,8 @@ BEGIN
                       WHERE x.grantee = 0 AND x.privilege_type IN ('CONNECT', 'TEMPORARY'))
           AND EXISTS (SELECT 1 FROM pg_shdepend s JOIN pg_roles r ON r.oid = s.refobjid
                       WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
-                        AND r.rolname IN ('kelbo_clerks', 'kelbo_owner'))
+                        AND (r.rolname IN ('kelbo_clerks', 'kelbo_owner')
+                             OR (r.rolname ~ '^kelbo_.+_proprietar$' AND NOT r.rolcanlogin)))
     LOOP
         FOR incercare IN 1 .. 10 LOOP
             BEGIN
@@ -1182,10 +1364,39 @@ BEGIN
 END
 $$;
 
+-- The server's roles of this database follow its rights table: a row
+-- added, changed or removed (by the users window, or by the server's
+-- administrator's own statement) makes the login's roles here what the
+-- row says (grupuri_utilizator), at once.
+CREATE OR REPLACE FUNCTION public.utilizatori_grupuri()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM public.grupuri_utilizator(OLD.nume);
+    END IF;
+    IF TG_OP <> 'DELETE' AND (TG_OP = 'INSERT' OR NEW.nume IS DISTINCT FROM OLD.nume) THEN
+        PERFORM public.grupuri_utilizator(NEW.nume);
+    END IF;
+    RETURN NULL;
+END
+$f$;
+DO $$
+BEGIN
+    PERFORM public.declansator('public.utilizatori', 'grupuri', 'public.utilizatori_grupuri()', '{}',
+                               'CREATE OR REPLACE TRIGGER grupuri AFTER INSERT OR UPDATE OR DELETE '
+                               'ON public.utilizatori FOR EACH ROW EXECUTE FUNCTION public.utilizatori_grupuri()');
+END
+$$;
+
 -- Whether the session's user may do what `drept` names, as the program
--- reads the rights (a user of this database without a row counts as an
--- administrator, a guest changes nothing); a login that is no user of this
--- database may do nothing here, whatever it may do in another:
+-- reads the rights (the database's first administrator, who has no row,
+-- counts as an administrator, a guest changes nothing); a login that is no
+-- user of this database (let in, and named in its rights table or its
+-- first administrator) may do nothing here, whatever group he is in and
+-- whatever he may do in another:
 --   'utilizator'    any user of the database (a clerk, or a superuser);
 --   'administrare'  what changes the whole company (users, a new company,
 --                   its deletion, restore, month change, takeovers,
@@ -1203,6 +1414,9 @@ AS $f$
         SELECT CASE
                    WHEN r.rolsuper THEN true
                    WHEN NOT pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') THEN false
+                   -- Without a row, only the first administrator counts.
+                   WHEN u.id IS NULL AND NOT EXISTS (SELECT 1 FROM public.primul_administrator p
+                                                     WHERE p.nume = r.rolname::text) THEN false
                    WHEN drept = 'utilizator' THEN true
                    WHEN coalesce(u.guest, false) THEN false
                    WHEN drept IN ('administrare', 'firma') THEN coalesce(u.administrare, u.id IS NULL)
@@ -1235,15 +1449,16 @@ AS $f$
       AND (x.grantee = 0 OR NOT (r.rolsuper OR r.rolname = public.grup_kelbo('utilizatori')))
 $f$;
 
--- The users window: adds a user (actiune 'adauga': a login role of this
--- database's groups, its password already encrypted by the client, and its
--- row; or, with no password, a login another database of the program on
--- this server made, which becomes a user of this one too, its password as
--- it is),
--- changes a user's rights ('modifica') or removes a user with his row
--- ('sterge': the login goes from this database, and is dropped when no
--- other database of the server lets it in). Only an administrator; never on
--- himself, never on a role that is not a user of this database.
+-- The users window: adds a user (actiune 'adauga': a login role, its
+-- password already encrypted by the client, and its row; or, with no
+-- password, a login another database of the program on this server made,
+-- which becomes a user of this one too, its password as it is), changes a
+-- user's rights ('modifica') or removes a user with his row ('sterge': the
+-- login goes from this database, and is dropped when no other database of
+-- the server lets it in). The row makes the login's roles here
+-- (utilizatori_grupuri). Only an administrator; never on himself, never on
+-- a role that is not a user of this database (named in its rights table,
+-- or its first administrator).
 CREATE OR REPLACE FUNCTION public.utilizator_aplicatie(p_actiune text, p_nume text, p_parola text,
                                                        p_administrare boolean, p_salarizare boolean,
                                                        p_personal boolean, p_guest boolean)
@@ -1253,13 +1468,12 @@ CREATE OR REPLACE FUNCTION public.utilizator_aplicatie(p_actiune text, p_nume te
 AS $f$
 DECLARE
     r record;
-    m record;
     lungime CONSTANT integer := current_setting('max_identifier_length')::integer;
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
-    pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
     -- A login of the program's users (of this database or of another).
     al_aplicatiei boolean := false;
-    -- A user of this database: let in here, or named in its rights table.
+    -- A user of this database: named in its rights table, or its first
+    -- administrator.
     al_bazei boolean := false;
 BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
@@ -1282,14 +1496,13 @@ BEGIN
     IF FOUND THEN
         al_aplicatiei := r.rolcanlogin AND NOT r.rolsuper
                          AND p_nume !~ '^kelbo_(clerks|owner|role_admin|administrare|salarizare|personal)$'
-                         AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$'
+                         AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$'
                          AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                                      WHERE a.member = r.oid
                                        AND (g.rolname = 'kelbo_clerks' OR g.rolname ~ '^kelbo_.+_utilizatori$'));
         al_bazei := al_aplicatiei
-                    AND (EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.member = r.oid
-                                 AND a.roleid = utilizatori::regrole)
-                         OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p_nume));
+                    AND (EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p_nume)
+                         OR EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_nume));
         IF p_actiune <> 'adauga' AND NOT al_bazei THEN
             RAISE EXCEPTION 'Rolul % nu este un utilizator al aplicatiei', p_nume
                 USING ERRCODE = 'insufficient_privilege';
@@ -1314,7 +1527,6 @@ BEGIN
         INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest)
         VALUES (p_nume, coalesce(p_administrare, false), coalesce(p_salarizare AND NOT p_administrare, false),
                 coalesce(p_personal AND NOT p_administrare, false), coalesce(p_guest, false));
-        PERFORM public.grupuri_utilizator(p_nume);
     WHEN 'modifica' THEN
         UPDATE public.utilizatori
         SET administrare = coalesce(p_administrare, false),
@@ -1325,28 +1537,18 @@ BEGIN
         IF NOT FOUND THEN
             RAISE EXCEPTION 'Utilizatorul % nu exista', p_nume USING ERRCODE = 'no_data_found';
         END IF;
-        PERFORM public.grupuri_utilizator(p_nume);
     WHEN 'sterge' THEN
         DELETE FROM public.utilizatori WHERE nume = p_nume;
-        IF EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
-                   WHERE d.datname <> current_database() AND x.privilege_type = 'CONNECT'
-                     AND x.grantee <> 0 AND x.grantee <> utilizatori::regrole
-                     AND pg_has_role(r.oid, x.grantee, 'MEMBER')) THEN
-            -- Another database's user too: he only leaves this one.
-            FOR m IN
-                SELECT g.rolname AS grup, gr.rolname AS acordat_de
-                FROM pg_auth_members a
-                JOIN pg_roles g ON g.oid = a.roleid
-                LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-                WHERE a.member = r.oid
-                  AND g.rolname IN (utilizatori, public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
-                                    public.grup_kelbo('personal'))
-            LOOP
-                EXECUTE format('REVOKE %I FROM %I', m.grup, p_nume)
-                        || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de)
-                                ELSE '' END;
-            END LOOP;
-        ELSE
+        IF EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_nume) THEN
+            DELETE FROM public.primul_administrator;
+            PERFORM public.grupuri_utilizator(p_nume);
+        END IF;
+        -- Out of this database's roles now; another database's user too
+        -- only leaves this one.
+        IF NOT EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                       WHERE d.datname <> current_database() AND x.privilege_type = 'CONNECT'
+                         AND x.grantee <> 0 AND x.grantee <> utilizatori::regrole
+                         AND pg_has_role(r.oid, x.grantee, 'MEMBER')) THEN
             -- In the same transaction as the row: a role that cannot be
             -- dropped keeps its row listed.
             EXECUTE format('DROP ROLE %I', p_nume);
@@ -1448,7 +1650,7 @@ CREATE OR REPLACE FUNCTION public.scheme_salarii_luna_prin_functii()
 AS $f$
 BEGIN
     IF (NEW.id, NEW.nume, NEW.luna, NEW.anul) IS DISTINCT FROM (OLD.id, OLD.nume, OLD.luna, OLD.anul)
-       AND current_user <> 'kelbo_owner'
+       AND current_user <> public.grup_kelbo('proprietar')
        AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND rolsuper) THEN
         RAISE EXCEPTION 'Luna, numele si numarul firmei se schimba doar la deschiderea lunii, restaurare sau preluare'
             USING ERRCODE = 'insufficient_privilege';
@@ -1703,33 +1905,35 @@ DECLARE
     f record;
 BEGIN
     FOR f IN SELECT * FROM (VALUES
-        ('public.descrie_sesiune(integer)', 'kelbo_owner', '{}'),
-        ('public.tinute_de(regclass[])', 'kelbo_owner', '{}'),
-        ('public.schimba_tabela(regclass[], text)', 'kelbo_owner', '{}'),
-        ('public.functie_kelbo(regprocedure, text, text[])', 'kelbo_owner', '{}'),
-        ('public.declansator(regclass, text, regprocedure, text[], text)', 'kelbo_owner', '{}'),
-        ('public.grup_kelbo(text)', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
-        ('public.baza_kelbo()', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
-        ('public.drept_kelbo(text)', 'kelbo_owner', '{:utilizatori, kelbo_role_admin}'),
+        ('public.sesiunea(integer)', ':sesiuni', '{:proprietar}'),
+        ('public.descrie_sesiune(integer)', ':proprietar', '{}'),
+        ('public.tinute_de(regclass[], integer[])', ':proprietar', '{}'),
+        ('public.schimba_tabela(regclass[], text)', ':proprietar', '{}'),
+        ('public.functie_kelbo(regprocedure, text, text[])', ':proprietar', '{}'),
+        ('public.declansator(regclass, text, regprocedure, text[], text)', ':proprietar', '{}'),
+        ('public.grup_kelbo(text)', ':proprietar', '{:utilizatori, :sesiuni, kelbo_role_admin}'),
+        ('public.baza_kelbo()', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
+        ('public.drept_kelbo(text)', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
         ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin',
          '{:utilizatori}'),
-        ('public.schema_firma(text)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.sterge_firma(text)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.aliniaza_secvente_firma(text)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.goleste_firma(text)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.cere_drept_kelbo(text)', 'kelbo_owner', '{}'),
-        ('public.luna_de_lucru_firma(text)', 'kelbo_owner', '{}'),
-        ('public.sterge_salariat(text, integer)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.goleste_tabele_firma(text, text[])', 'kelbo_owner', '{:utilizatori}'),
-        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', 'kelbo_owner', '{:utilizatori}'),
-        ('public.spor_vechime_firma(text, integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.luna_firma(integer, integer, integer)', 'kelbo_owner', '{:utilizatori}'),
-        ('public.drepturi_firma(text)', 'kelbo_owner', '{}'),
+        ('public.schema_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.sterge_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.aliniaza_secvente_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.goleste_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.cere_drept_kelbo(text)', ':proprietar', '{}'),
+        ('public.luna_de_lucru_firma(text)', ':proprietar', '{}'),
+        ('public.sterge_salariat(text, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.goleste_tabele_firma(text, text[])', ':proprietar', '{:utilizatori}'),
+        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', ':proprietar', '{:utilizatori}'),
+        ('public.spor_vechime_firma(text, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.luna_firma(integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.drepturi_firma(text)', ':proprietar', '{}'),
         ('public.grupuri_utilizator(text)', 'kelbo_role_admin', '{}'),
         ('public.limita_sesiuni(text)', 'kelbo_role_admin', '{}'),
-        ('public.versiune_firma(text, text)', 'kelbo_owner', '{:utilizatori}'),
+        ('public.versiune_firma(text, text)', ':proprietar', '{:utilizatori}'),
         ('public.utilizatori_doar_administratorii()', current_user, '{}'),
+        ('public.utilizatori_grupuri()', current_user, '{}'),
         ('public.scheme_salarii_luna_prin_functii()', current_user, '{}')) AS v(functie, proprietar, apelanti)
     LOOP
         PERFORM public.functie_kelbo(f.functie::regprocedure, f.proprietar, f.apelanti::text[]);
@@ -1764,11 +1968,11 @@ $$;
 --                on the table queues behind the change); with no company
 --                (`p_schema` null), only these.
 -- se_poate_inchide says whether it is a session of this database's users
--- that inchide_sesiuni_firma ends for the caller: only an administrator
--- ends any, and never a superuser's, the program's own roles', a session
--- that is no client's (replication, the server's workers), or one of
--- another database (which no list here holds). The owner's functions
--- only. Reads what the catalogues say, each wait a second at most: the
+-- that inchide_sesiuni_firma ends for the caller (sesiunea): only an
+-- administrator ends any, and never a superuser's, the program's own
+-- roles', a session that is no client's (replication, the server's
+-- workers), or one of another database (which no list here holds). The
+-- owner's functions only. Reads what the catalogues say, each wait a second at most: the
 -- company's row is looked at only when its table can be read.
 CREATE OR REPLACE FUNCTION public.ocupanti(p_schema text, p_fel text)
     RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
@@ -1836,16 +2040,12 @@ BEGIN
         WHERE p_fel = 'blocare' AND l.locktype = 'relation' AND NOT l.granted AND l.database = baza
           AND c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND l.mode <> 'AccessShareLock'
     )
-    SELECT a.pid, a.usename::text, public.descrie_sesiune(a.pid),
-           administrator AND a.backend_type = 'client backend'
-           AND coalesce(NOT r.rolsuper AND pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER')
-                        AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks')
-                        AND NOT r.rolname ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$', false)
+    SELECT a.pid, a.usename::text, s.descriere, administrator AND coalesce(s.a_utilizatorilor, false)
     FROM tinute t
     JOIN pg_stat_activity a ON a.pid = t.pid AND a.datname = current_database()
-    LEFT JOIN pg_roles r ON r.oid = a.usesysid
+    CROSS JOIN LATERAL public.sesiunea(a.pid) AS s
     WHERE t.pid <> pg_backend_pid()
-    ORDER BY coalesce(a.xact_start, a.backend_start), a.pid;
+    ORDER BY s.inceput, a.pid;
 END
 $f$;
 
@@ -1877,6 +2077,23 @@ BEGIN
 END
 $f$;
 
+-- Ends the session `p_pid`, waited for until it is gone (5 s at most), when
+-- it is a session of one of this database's users in this database
+-- (sesiunea); any other is left as it is (false). Runs with the rights of
+-- this database's sessions role, which are those of its users: the owner's
+-- functions only.
+CREATE OR REPLACE FUNCTION public.termina_sesiune(p_pid integer) RETURNS boolean
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF coalesce((SELECT s.a_utilizatorilor FROM public.sesiunea(p_pid) AS s), false) THEN
+        RETURN pg_terminate_backend(p_pid, 5000);
+    END IF;
+    RETURN false;
+END
+$f$;
+
 -- Ends the sessions of `p_pid` that hold the company (or, with no company,
 -- a public table) now and that the administrator may end (ocupanti), each
 -- waited for until it is gone (5 s at most). An administrator only.
@@ -1894,7 +2111,7 @@ BEGIN
         SELECT x.pid FROM public.ocupanti(p_schema, 'blocare') x
         WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide
     LOOP
-        IF pg_terminate_backend(o.pid, 5000) THEN
+        IF public.termina_sesiune(o.pid) THEN
             n := n + 1;
         END IF;
     END LOOP;
@@ -1972,18 +2189,16 @@ BEGIN
 END
 $f$;
 
--- The owner's functions above read every session's activity and end a
--- user's session; the server's advisory locks are theirs alone (a lock any
--- login could take would stall the works that wait for it).
+-- The owner's functions above read this database's sessions and end its
+-- users' through the sessions role's (sesiunea, termina_sesiune); the
+-- server's advisory locks are theirs alone (a lock any login could take
+-- would stall the works that wait for it).
 DO $$
 DECLARE
     f record;
+    proprietar CONSTANT text := public.grup_kelbo('proprietar');
 BEGIN
-    FOR f IN SELECT g FROM unnest(ARRAY['pg_read_all_stats', 'pg_signal_backend']) AS g
-             WHERE NOT pg_has_role('kelbo_owner', g, 'MEMBER')
-    LOOP
-        EXECUTE format('GRANT %I TO kelbo_owner', f.g);
-    END LOOP;
+    PERFORM public.functie_kelbo('public.termina_sesiune(integer)', ':sesiuni', '{:proprietar}');
     FOR f IN SELECT * FROM (VALUES
         ('public.ocupanti(text, text)', '{}'),
         ('public.ocupanti_firma(text, boolean)', '{:utilizatori}'),
@@ -1992,7 +2207,7 @@ BEGIN
         ('public.asteapta_lucrarea(text, text, integer)', '{}'),
         ('public.blocheaza_lucrare(text, text, integer)', '{:utilizatori}')) AS v(functie, apelanti)
     LOOP
-        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
     FOR f IN
         SELECT p.oid::regprocedure AS functie, x.grantee
@@ -2000,7 +2215,7 @@ BEGIN
         CROSS JOIN LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) x
         WHERE p.pronamespace = 'pg_catalog'::regnamespace
           AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
-          AND x.grantee <> p.proowner AND x.grantee <> 'kelbo_owner'::regrole
+          AND x.grantee <> p.proowner AND x.grantee <> proprietar::regrole
     LOOP
         EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM %s', f.functie,
                        CASE WHEN f.grantee = 0 THEN 'PUBLIC' ELSE f.grantee::regrole::text END);
@@ -2010,7 +2225,7 @@ BEGIN
         WHERE p.pronamespace = 'pg_catalog'::regnamespace
           AND p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'
     LOOP
-        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO kelbo_owner', f.functie);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f.functie, proprietar);
     END LOOP;
 END
 $$;
@@ -2230,7 +2445,7 @@ CREATE OR REPLACE FUNCTION public.scrie_fara_paza(drept text) RETURNS boolean
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT current_user = 'kelbo_owner' OR public.drept_kelbo(drept)
+    SELECT current_user = public.grup_kelbo('proprietar') OR public.drept_kelbo(drept)
 $f$;
 
 -- After a delete or an update of a catalogue: a key that is gone and still
@@ -2289,7 +2504,7 @@ AS $f$
 DECLARE
     f record;
 BEGIN
-    IF current_user = 'kelbo_owner' THEN
+    IF current_user = public.grup_kelbo('proprietar') THEN
         RETURN NULL;
     END IF;
     SELECT coalesce(s.luna, 0) AS luna, coalesce(s.anul, 0) AS anul INTO f
@@ -2313,11 +2528,26 @@ $f$;
 -- archive's order (goleste_firma, leaga_firma). A company whose lines
 -- already name a deduction that is gone (the calculation passes them by),
 -- or an archive that holds such lines, keeps them: the key holds for every
--- line written from then on, the script names the company, and the key is
--- checked whole once no such line is left. Made only where it is missing
--- or not yet checked whole. Run with the owner's rights, on a schema the
--- caller has found to be a company's.
-CREATE OR REPLACE FUNCTION public.legaturi_firma(p_schema text) RETURNS void
+-- line written from then on, and the key is checked whole once no such
+-- line is left; what is returned says so (null when there is none), for
+-- the script (a warning) and the restore (its administrator) to tell.
+-- Made only where it is missing or not yet checked whole. Run with the
+-- owner's rights, on a schema the caller has found to be a company's.
+DO $$
+BEGIN
+    -- The versions before told nothing (void): the restore's administrator
+    -- never heard of such lines.
+    IF (SELECT p.prorettype = 'void'::regtype FROM pg_proc p
+        WHERE p.oid = to_regprocedure('public.leaga_firma(text)')) THEN
+        DROP FUNCTION public.leaga_firma(text);
+    END IF;
+    IF (SELECT p.prorettype = 'void'::regtype FROM pg_proc p
+        WHERE p.oid = to_regprocedure('public.legaturi_firma(text)')) THEN
+        DROP FUNCTION public.legaturi_firma(text);
+    END IF;
+END
+$$;
+CREATE OR REPLACE FUNCTION public.legaturi_firma(p_schema text) RETURNS text
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -2328,12 +2558,12 @@ DECLARE
     orfane bigint;
 BEGIN
     IF linii IS NULL OR retineri IS NULL THEN
-        RETURN;
+        RETURN NULL;
     END IF;
     SELECT c.convalidated INTO verificata FROM pg_constraint c
     WHERE c.conrelid = linii AND c.conname = 'persoaneretineri_idretinere_fkey' AND c.contype = 'f';
     IF verificata THEN
-        RETURN;
+        RETURN NULL;
     END IF;
     IF verificata IS NULL THEN
         PERFORM public.schimba_tabela(ARRAY[linii, retineri],
@@ -2342,28 +2572,29 @@ BEGIN
     END IF;
     EXECUTE format('SELECT count(*) FROM %s l WHERE NOT EXISTS (SELECT 1 FROM %s r WHERE r.id = l.idretinere) '
                    'AND l.idretinere IS NOT NULL', linii, retineri) INTO orfane;
-    IF orfane = 0 THEN
-        PERFORM public.schimba_tabela(ARRAY[linii, retineri],
-                                      format('ALTER TABLE %s VALIDATE CONSTRAINT persoaneretineri_idretinere_fkey',
-                                             linii));
-    ELSE
-        RAISE WARNING 'Firma cu schema % are % linii de retineri ale unor retineri care nu mai exista (calculul nu '
+    IF orfane > 0 THEN
+        RETURN format('Firma cu schema %s are %s linii de retineri ale unor retineri care nu mai exista (calculul nu '
                       'le foloseste): raman asa cum sunt; fiecare linie scrisa de acum inainte are retinerea ei.',
-                      p_schema, orfane;
+                      p_schema, orfane);
     END IF;
+    PERFORM public.schimba_tabela(ARRAY[linii, retineri],
+                                  format('ALTER TABLE %s VALIDATE CONSTRAINT persoaneretineri_idretinere_fkey', linii));
+    RETURN NULL;
 END
 $f$;
 
 -- The references of the company of `p_schema` made again after a restore
 -- has put its rows back (goleste_firma let go of them for the load), in
--- the caller's transaction. An administrator only.
-CREATE OR REPLACE FUNCTION public.leaga_firma(p_schema text) RETURNS void
+-- the caller's transaction; what the restore's administrator is told of
+-- the archive's lines that name a deduction it does not hold (null when
+-- none does). An administrator only.
+CREATE OR REPLACE FUNCTION public.leaga_firma(p_schema text) RETURNS text
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
     PERFORM public.cere_drept_kelbo('administrare');
-    PERFORM public.legaturi_firma(public.schema_firma(p_schema));
+    RETURN public.legaturi_firma(public.schema_firma(p_schema));
 END
 $f$;
 
@@ -2380,6 +2611,7 @@ DECLARE
     c record;
     argumente text[];
     ev record;
+    aviz text;
 BEGIN
     -- Each catalogue, the editor's message and who uses its rows.
     FOR c IN
@@ -2464,7 +2696,10 @@ BEGIN
                                                 public.grup_kelbo('administrare')));
     END LOOP;
     -- A deduction line holds its deduction (the foreign key).
-    PERFORM public.legaturi_firma(p_schema);
+    aviz := public.legaturi_firma(p_schema);
+    IF aviz IS NOT NULL THEN
+        RAISE WARNING '%', aviz;
+    END IF;
 END
 $f$;
 
@@ -2493,8 +2728,10 @@ DO $$
 DECLARE
     f record;
 BEGIN
-    IF (SELECT c.relowner <> 'kelbo_owner'::regrole FROM pg_class c WHERE c.oid = 'public.stare_firme'::regclass) THEN
-        PERFORM public.schimba_tabela('{public.stare_firme}', 'ALTER TABLE public.stare_firme OWNER TO kelbo_owner');
+    IF (SELECT c.relowner <> public.grup_kelbo('proprietar')::regrole FROM pg_class c
+        WHERE c.oid = 'public.stare_firme'::regclass) THEN
+        PERFORM public.schimba_tabela('{public.stare_firme}', format('ALTER TABLE public.stare_firme OWNER TO %I',
+                                                                    public.grup_kelbo('proprietar')));
     END IF;
     EXECUTE format('REVOKE ALL ON public.stare_firme FROM PUBLIC, kelbo_clerks, %I, %I, %I, %I',
                    public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
@@ -2518,7 +2755,7 @@ BEGIN
         ('public.declansator_firma(text, text, text, text, text, text, text[], text)', '{}'),
         ('public.usi_straine()', '{:utilizatori}')) AS v(functie, apelanti)
     LOOP
-        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
     FOR f IN SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$'
     LOOP

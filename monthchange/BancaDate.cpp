@@ -1790,8 +1790,12 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                 throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
             progres(2 * n, 2 * n);
-        // The references again, over the rows as the archive holds them.
-        db.ExecuteParams(QStringLiteral("select public.leaga_firma($1)"), {schema.toUtf8()});
+        // The references again, over the rows as the archive holds them;
+        // lines of a deduction the archive does not hold stay, and the
+        // server says so.
+        const TPgResult legaturi = db.ExecuteParams(QStringLiteral("select public.leaga_firma($1)"), {schema.toUtf8()});
+        const QString faraRetinere =
+            PQgetisnull(legaturi.get(), 0, 0) ? QString() : QString::fromUtf8(PQgetvalue(legaturi.get(), 0, 0));
 
         ScrieRandulFirmei(db, idFirma, firma);
         db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
@@ -1811,6 +1815,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
             rez.avertisment = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului: s-au "
                                              "verificat tabelele ei, dar nu si randul firmei si valorile "
                                              "secventelor, pe care lista ei nu le numeste.");
+        if (!faraRetinere.isEmpty())
+            rez.avertisment += (rez.avertisment.isEmpty() ? QString() : QStringLiteral("\n")) + faraRetinere;
         return rez;
     } catch (const Refuz& r) {
         rez.refuzata = true;

@@ -65,7 +65,8 @@ struct RezultatRestaurare {
     QString mesaj;
     int luna = 0, anul = 0;  // the period of the restored company row
     // For the clerk after a restore that went well: an archive of an earlier
-    // version, which could not be checked whole.
+    // version, which could not be checked whole; deduction lines of the
+    // archive whose deduction it does not hold (kept, the server's word).
     QString avertisment;
 };
 

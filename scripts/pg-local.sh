@@ -8,9 +8,10 @@
 #                                 or the user's, /var/lib/kelbo for root);
 #                                 fails when its server had died
 #   pg-local.sh status DIR        exit 0 when it runs
-#   pg-local.sh role   DIR PORT NAME   a login role of the program's users'
-#                                 group (made when missing) whose password is
-#                                 kept in the users' password file
+#   pg-local.sh role   DIR PORT NAME   a login role (made when missing) whose
+#                                 password is kept in the users' password
+#                                 file; the database that records it as its
+#                                 first administrator makes it its user
 # Every role, the superuser included, logs in with its password: nobody is
 # trusted, so another account of the machine gets nowhere without one, and
 # the program's login and rights apply. The passwords made here are kept in

@@ -206,9 +206,10 @@ void TfUtilizatori::FormShow()
 void TfUtilizatori::ArataAdministratorii()
 {
     // The logins of this database that are administrators by the rule the
-    // program reads rights with: a row with the right, or no row at all;
-    // and the user the window runs as, whatever he is. Quietly: a list that
-    // cannot be read now keeps what it said (an error being told already).
+    // program reads rights with: a row with the right, or no row and the
+    // database's first administrator; and the user the window runs as,
+    // whatever he is. Quietly: a list that cannot be read now keeps what it
+    // said (an error being told already).
     TPgResult r;
     try {
         r = dm->db->Execute(QStringLiteral(
@@ -216,7 +217,8 @@ void TfUtilizatori::ArataAdministratorii()
             "from pg_catalog.pg_roles r left join public.utilizatori u on u.nume = r.rolname::text "
             "where r.rolname = session_user or (r.rolcanlogin and not r.rolsuper "
             "and pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') "
-            "and coalesce(u.administrare, u.id is null) and not coalesce(u.guest, false)) "
+            "and coalesce(u.administrare, exists (select 1 from public.primul_administrator p "
+            "where p.nume = r.rolname::text)) and not coalesce(u.guest, false)) "
             "order by 1"));
     } catch (const Exception&) {
         return;
@@ -236,8 +238,8 @@ void TfUtilizatori::ArataAdministratorii()
                  ? QStringLiteral("Lucrati ca %1, administrator al serverului de baze de date: nu apare in lista, "
                                   "are toate drepturile.\n")
                        .arg(nume)
-                 : QStringLiteral("Lucrati ca %1, care nu apare in lista: un utilizator al bazei de date fara rand "
-                                  "in lista are drepturile unui administrator.\n")
+                 : QStringLiteral("Lucrati ca %1, care nu apare in lista: primul administrator al bazei de date, "
+                                  "fara rand in lista, are drepturile unui administrator.\n")
                        .arg(nume);
     }
     Administratori->setText(eu + (altii.isEmpty() ? QStringLiteral("Nu mai este alt administrator al programului.")

@@ -11,10 +11,8 @@
 #include <QLineEdit>
 
 // The group of every user that the databases of the older versions let in
-// (no login of this version is in it), and the role that owns the schemas,
-// tables and functions (db/public.sql makes both under these names).
+// (no login of this version is in it; db/public.sql keeps it for them).
 inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
-inline constexpr char OwnerRole[] = "kelbo_owner";
 
 class QLabel;
 class QuenorGrid;

@@ -98,10 +98,13 @@ TEST_F(ActualizareCalcul, OnlyAnUpgradeWaitsForAnotherWorkstationsLockOnTheFunct
             ActualizeazaSchema();
         } catch (const Exception& e) {
             refuzat = true;
-            // Who holds the upgrade is named: the server's superuser here.
-            EXPECT_TRUE(e.Message.startsWith(QStringLiteral(
-                "A intervenit o eroare la actualizarea functiilor de calcul:\nAceasta lucrare (functii_calcul) este "
-                "facuta chiar acum pe alt calculator de %1 (calculatorul ").arg(qEnvironmentVariable("PGUSER"))))
+            // Who holds the upgrade is named: the server's superuser here,
+            // whose session the database does not read (his login alone).
+            EXPECT_TRUE(e.Message.startsWith(
+                QStringLiteral("A intervenit o eroare la actualizarea functiilor de calcul:\nAceasta lucrare "
+                               "(functii_calcul) este facuta chiar acum pe alt calculator de %1 (administratorul "
+                               "serverului de baze de date)!")
+                    .arg(qEnvironmentVariable("PGUSER"))))
                 << e.Message.toStdString();
         }
         dm->db->ExecuteDirect(QStringLiteral("reset lock_timeout"));

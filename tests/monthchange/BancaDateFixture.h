@@ -162,10 +162,14 @@ protected:
         DbPerTest::SetUp();
         pg = std::make_unique<testsupport::PgConn>(DatabaseName());
         // A clerk of the program, never the server's administrator; without
-        // a row of rights he is the program's administrator, in that group.
+        // a row of rights, the database's first administrator (as ./run.sh
+        // makes its first user), he is the program's administrator, in that
+        // group.
         pg->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'functionar') then "
                                 "create role functionar login password 'parola functionar'; "
                                 "end if; end $$"));
+        pg->exec(QStringLiteral("insert into public.primul_administrator(nume) values ('functionar') "
+                                "on conflict (unic) do update set nume = excluded.nume"));
         pg->exec(QStringLiteral("select public.grupuri_utilizator('functionar')"));
         db = std::make_unique<TZConnection>();
         db->HostName = QStringLiteral("127.0.0.1");

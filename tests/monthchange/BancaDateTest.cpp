@@ -20,6 +20,12 @@ namespace {
 
 QString Schema2(testsupport::PgConn& pg) { return pg.scalar(QStringLiteral("select public.firma_noua(1, 2011)")); }
 
+// What the restore tells of a company's two deduction lines whose deduction
+// the archive does not hold (the server's words).
+const QString kLiniiFaraRetinere = QStringLiteral(
+    "Firma cu schema salarii0001 are 2 linii de retineri ale unor retineri care nu mai exista (calculul nu le "
+    "foloseste): raman asa cum sunt; fiecare linie scrisa de acum inainte are retinerea ei.");
+
 // The bzip2 command's standard output (it must end well).
 QByteArray Bzip2Comanda(const QStringList& argumente)
 {
@@ -353,17 +359,48 @@ TEST_F(BancaDateDb, AnArchiveOfOneRowInsertsStillRestores)
         const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
         ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
         EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
-        // Without the list it could not be checked whole: the clerk is told.
+        // Without the list it could not be checked whole: the clerk is told,
+        // and of the company's two lines whose deduction it does not hold.
         EXPECT_EQ(r.avertisment, QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara "
                                                 "lista continutului ei: s-a verificat doar ca are datele fiecarei "
                                                 "tabele a firmei si ca fiecare bloc de date este incheiat. Nu s-a "
-                                                "putut verifica ca arhiva este intreaga."));
+                                                "putut verifica ca arhiva este intreaga.\n") +
+                                     kLiniiFaraRetinere);
     }
-    // A new archive is checked whole: nothing to tell.
+    // A new archive is checked whole: only the lines to tell.
     ASSERT_EQ(Salveaza(dir.file(QStringLiteral("nou.kelbo"))), QString());
     const monthchange::RezultatRestaurare r = Restaureaza(dir.file(QStringLiteral("nou.kelbo")));
     ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
-    EXPECT_EQ(r.avertisment, QString());
+    EXPECT_EQ(r.avertisment, kLiniiFaraRetinere);
+}
+
+// An archive whose deduction lines name deductions it does not hold (an
+// older version let a race leave them; the calculation passes them by):
+// the restore keeps them as they are and tells the administrator, in the
+// server's words, how many there are; a line written afterwards has its
+// deduction.
+TEST_F(BancaDateDb, AnArchivesLinesOfAGoneDeductionAreKeptAndTheAdministratorIsTold)
+{
+    pg->exec("alter table salarii0001.persoaneretineri drop constraint persoaneretineri_idretinere_fkey; "
+             "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+             "values (1, 998, 1, 2012, 10), (1, 999, 1, 2012, 20)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("orfane.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(r.avertisment, kLiniiFaraRetinere);
+    EXPECT_EQ(pg->scalar("select string_agg(idretinere || ' ' || suma, ',' order by idretinere) "
+                         "from salarii0001.persoaneretineri where idretinere > 900"),
+              QStringLiteral("998 10,999 20"));
+    try {
+        pg->exec("insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul, suma) "
+                 "values (1, 997, 1, 2012, 30)");
+        ADD_FAILURE() << "a line of a deduction that is not there was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("persoaneretineri_idretinere_fkey")))
+            << e.what();
+    }
 }
 
 // A guest who keeps the company read in a transaction left open (as psql

@@ -127,11 +127,13 @@ TEST_F(LunaDb, ASecondWorkstationIsRefusedWhileTheMonthChangeRuns)
         Deschide(c);
         FAIL() << "refused expected";
     } catch (const EroareDeschidere& e) {
-        // Named: the server's superuser, whose session no administrator ends.
+        // Named: the server's superuser, whose session no administrator ends
+        // and the database does not read (his login alone).
         EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o "
                                                       "deschidere de luna, o restaurare sau o preluare)! Asteptati sa "
                                                       "se termine si incercati din nou.\nO folosesc:\n")
-                                       + alta.scalar("select session_user") + QStringLiteral(" (calculatorul ")))
+                                       + alta.scalar("select session_user")
+                                       + QStringLiteral(" (administratorul serverului de baze de date)")))
             << e.motiv.toStdString();
     }
     alta.exec("rollback");

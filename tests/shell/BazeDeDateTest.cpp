@@ -68,10 +68,15 @@ protected:
             ASSERT_NO_THROW(baze_server::BazaDinScript(b, Script("public.sql")));
         A = std::make_unique<testsupport::PgConn>(baza[0]);
         B = std::make_unique<testsupport::PgConn>(baza[1]);
-        for (testsupport::PgConn* db : {A.get(), B.get()})
+        for (testsupport::PgConn* db : {A.get(), B.get()}) {
             for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
                 EXPECT_NO_THROW(grupuri << db->scalar(
                                     QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru))));
+            // Its owner and its sessions role, dropped with the groups.
+            for (const char* rol : {"proprietar", "sesiuni"})
+                EXPECT_NO_THROW(roluri << db->scalar(
+                                    QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol))));
+        }
         // Each database's users window makes one user of each kind.
         for (int d = 0; d < 2; ++d)
             for (int f = 0; f < kFeluri; ++f) {
@@ -312,8 +317,10 @@ TEST_F(DouaBaze, AUserLeavesOnlyTheDatabaseThatRemovesHim)
 // of this version it does not name, and gives the older version's groups
 // nothing here any more. A login of the older versions' group that it does
 // not name was its administrator (as the first administrator ./run.sh makes
-// has no row): on a server where no other database is an older version's,
-// he stays one.
+// has no row), or another older database's: which, its script cannot
+// tell, even when no other database of the server is an older version's,
+// and he is let in no more (the script names him, and the statement that
+// lets him in).
 TEST_F(DouaBaze, AnOlderDatabasesUsersKeepTheirWork)
 {
     const QString vechi = grupuri.value(4);  // B's groups stand for the older version's
@@ -327,6 +334,8 @@ TEST_F(DouaBaze, AnOlderDatabasesUsersKeepTheirWork)
     B->exec(Script("public.sql"));
     for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
         grupuri << B->scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru)));
+    for (const char* rol : {"proprietar", "sesiuni"})
+        roluri << B->scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol)));
     EXPECT_NE(grupuri.value(8), vechi);
     const char* scrieri[] = {"select count(*) from salarii0001.personal",
                              "update salarii0001.personal set nume = 'ALT' where id = 1",
@@ -337,8 +346,7 @@ TEST_F(DouaBaze, AnOlderDatabasesUsersKeepTheirWork)
                   QString::fromLatin1(cine[i]))
             << scrieri[i];
     EXPECT_TRUE(Poate(1, ion, QStringLiteral("ParolaIon1"), "select public.firma_noua(2, 2012)"));
-    EXPECT_EQ(Sesiune(baza[1], strain, QStringLiteral("Strain1x")).Valoare("select public.drept_kelbo('administrare')"),
-              QStringLiteral("t"));
+    EXPECT_FALSE(Sesiune(baza[1], strain, QStringLiteral("Strain1x")).Conectata());
     EXPECT_FALSE(Sesiune(baza[1], rol[0][Vizitator], parola[0][Vizitator]).Conectata());
     EXPECT_EQ(B->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) x "
                         "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "

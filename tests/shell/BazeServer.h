@@ -13,32 +13,45 @@
 
 namespace baze_server {
 
-// The previous release's public schema's script, with the company scripts
-// it carries: db/ as it stood before the last landing, joined as
+// The public schema's script of an earlier release, with the company
+// scripts it carries: db/ as it stood at that release's commit, joined as
 // db/CMakeLists.txt joins it, kept compressed beside the tests
-// (tests/shell/date/public_precedent.sql.bz2).
-inline QString ScriptPrecedent()
+// (tests/shell/date/public_<commit>.sql.bz2).
+inline QString ScriptDeLaVersiunea(const char* commit)
 {
+    const QString fisier =
+        testsupport::SourceDir() + QStringLiteral("/tests/shell/date/public_%1.sql.bz2").arg(QLatin1String(commit));
     QProcess bzip2;
-    bzip2.start(QStandardPaths::findExecutable(QStringLiteral("bzip2")),
-                {QStringLiteral("-dc"), testsupport::SourceDir() + QStringLiteral("/tests/shell/date/public_precedent.sql.bz2")});
+    bzip2.start(QStandardPaths::findExecutable(QStringLiteral("bzip2")), {QStringLiteral("-dc"), fisier});
     if (!bzip2.waitForFinished(60000) || bzip2.exitStatus() != QProcess::NormalExit || bzip2.exitCode() != 0)
-        throw std::runtime_error("cannot read the previous release's script: " +
+        throw std::runtime_error(std::string("cannot read the script of the release ") + commit + ": " +
                                  bzip2.readAllStandardError().toStdString());
     return QString::fromUtf8(bzip2.readAllStandardOutput());
 }
 
+// The previous release's (e2f6340): each database has groups of its own,
+// its users are in the older versions' group kelbo_clerks too, and one
+// owner, kelbo_owner, serves all its databases.
+inline QString ScriptPrecedent() { return ScriptDeLaVersiunea("e2f6340"); }
+
+// An older release's (16b7868): every database lets in kelbo_clerks and
+// counts a member without a row as its administrator.
+inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
+
 // A database of the program made from nothing with the public schema's
-// script `script`: then a company as the chooser makes one, with a person
-// and his month rows (January 2012, the company's month, and the closed
-// December 2011) and the two months' parameters.
-inline void BazaDinScript(const QString& baza, const QString& script)
+// script `script` (told its first administrator `administrator`, when
+// given, as ./run.sh tells it): then a company as the chooser makes one,
+// with a person and his month rows (January 2012, the company's month, and
+// the closed December 2011) and the two months' parameters.
+inline void BazaDinScript(const QString& baza, const QString& script, const QString& administrator = {})
 {
     testsupport::PgConn server(QStringLiteral("postgres"));
     server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
     server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(baza));
     testsupport::PgConn db(baza);
     db.exec(QStringLiteral("set client_min_messages = error"));
+    if (!administrator.isEmpty())
+        db.scalar(QStringLiteral("select set_config('kelbo.administrator', $1, false)"), {administrator});
     db.exec(script);
     db.exec(QStringLiteral("reset search_path"));
     db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
@@ -73,10 +86,10 @@ inline QStringList RuleazaScriptul(const QString& baza, const QString& script, c
     return avertismente;
 }
 
-// The program's first user as ./run.sh makes him (a login, his password,
-// no row of rights: an administrator), made a user of the database by its
-// script's function; `clerks` puts him first in the older versions' group,
-// as their ./run.sh did.
+// The program's first user as ./run.sh makes him after the script (a login,
+// his password, no row of rights: an administrator), made a user of the
+// database by its script's function; `clerks` puts him first in the older
+// versions' group, as their ./run.sh did.
 inline void PrimulAdministrator(testsupport::PgConn& db, const QString& rol, const QString& parola, bool clerks)
 {
     db.exec(db.scalar(QStringLiteral("select format('CREATE ROLE %I LOGIN PASSWORD %L', $1::text, $2::text)"),

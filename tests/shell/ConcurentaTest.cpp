@@ -6,6 +6,7 @@
 
 #include "db/PasiFirma.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/ZUpdateSQL.h"
 #include "shell/Actualizari.h"
 #include "shell/Legare.h"
@@ -337,8 +338,9 @@ TEST_F(Concurenta, ALostConnectionWhileMakingACompanyIsSaidInRomanian)
 TEST_F(Concurenta, ALostConnectionDuringAnUpgradeStepIsSaidInRomanian)
 {
     const int ultimul = PasiFirma().last().numar;
-    pg->exec(QStringLiteral("set role kelbo_owner; create or replace function salarii0001.versiune_tabele() returns "
-                            "integer language sql immutable return %1; reset role")
+    pg->exec(QStringLiteral("set role %1; create or replace function salarii0001.versiune_tabele() returns "
+                            "integer language sql immutable return %2; reset role")
+                 .arg(QuoteIdent(testsupport::OwnerRoleOf(*pg)))
                  .arg(ultimul - 1));
     Firma("salarii0001");
     MessageScript mesaje;

@@ -451,14 +451,15 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
         "grant usage on schema salarii0001 to public;"
         "grant select on salarii0001.sectii to %1 with grant option;"
         "set role %1; grant select on salarii0001.sectii to public; reset role;"
-        "alter default privileges for role kelbo_owner grant all on tables to public;"
-        "alter default privileges for role kelbo_owner grant all on sequences to %2;"
-        "alter default privileges for role kelbo_owner in schema salarii0001 grant all on tables to %1;"
+        "alter default privileges for role %6 grant all on tables to public;"
+        "alter default privileges for role %6 grant all on sequences to %2;"
+        "alter default privileges for role %6 in schema salarii0001 grant all on tables to %1;"
         "alter default privileges for role kelbo_role_admin grant all on tables to public;"
         "alter default privileges for role kelbo_role_admin grant execute on routines to %2;"
         "grant execute on function public.stare_noua_firma(text) to %2;"
         "grant connect, temporary on database %5 to public;")
-                 .arg(strain, vizitator, personal, salarizare, DatabaseName()));
+                 .arg(strain, vizitator, personal, salarizare, DatabaseName(),
+                      QuoteIdent(testsupport::OwnerRoleOf(*pg))));
     struct Incercare {
         const char* ce;
         QString rol, parola;
@@ -512,7 +513,8 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     // give nobody more than his work's group: the default privileges are
     // gone.
     const QString noua = pg->scalar("select public.firma_noua(1, 2012)");
-    pg->exec("set role kelbo_owner; create table " + noua + ".pas_nou (id serial primary key); reset role;"
+    pg->exec("set role " + QuoteIdent(testsupport::OwnerRoleOf(*pg)) + "; create table " + noua +
+             ".pas_nou (id serial primary key); reset role;"
              "select public.drepturi_firma('" + noua + "')");
     EXPECT_EQ(pg->scalar("select count(*) from pg_default_acl d cross join lateral aclexplode(d.defaclacl) a "
                          "where a.grantee = 0 or a.grantee in ($1::regrole, $2::regrole)",

@@ -139,7 +139,10 @@ TEST_F(OcupareFirma, TheAdministratorEndsOnlyTheProgramsUsersHoldingThatCompany)
         MessageScript mesaje;
         const QString eroare = IncepeSiAnuleaza(false);
         EXPECT_EQ(mesaje.Log().size(), 0u);
-        const QString numit = superuser.scalar("select session_user") + QStringLiteral(" (calculatorul ");
+        // The server's administrator, whose session the database does not
+        // read: named by his login alone.
+        const QString numit =
+            superuser.scalar("select session_user") + QStringLiteral(" (administratorul serverului de baze de date)");
         EXPECT_TRUE(eroare.contains(QStringLiteral("\nO folosesc:\n") + numit)) << eroare.toStdString();
     }
     auto altaFirma = SesiuneCa(Salarizare);
@@ -529,8 +532,10 @@ TEST_F(OcupareFirma, AHolderTheAdministratorMayNotEndIsNamedWithoutAQuestion)
     MessageScript mesaje;
     const QString eroare = IncepeSiAnuleaza(false);
     EXPECT_EQ(mesaje.Log().size(), 0u) << mesaje.Texts().join(u'|').toStdString();
-    EXPECT_TRUE(eroare.contains(QStringLiteral("\nO folosesc:\n") + superuser.scalar("select session_user") +
-                                QStringLiteral(" (calculatorul ")))
+    // The server's administrator, whose session the database does not read
+    // (nor since when it holds the company: named after the others).
+    EXPECT_TRUE(eroare.endsWith(u'\n' + superuser.scalar("select session_user") +
+                                QStringLiteral(" (administratorul serverului de baze de date)")))
         << eroare.toStdString();
     EXPECT_TRUE(eroare.contains(u'\n' + Numit(utilizatori->rol[Salarizare]))) << eroare.toStdString();
     EXPECT_EQ(clerk->Valoare("select 1"), QStringLiteral("1"));
@@ -685,6 +690,9 @@ TEST_F(OcupareFirma, StoredLinesOfAGoneDeductionStayAndTheKeyHoldsForTheLinesWri
 TEST_F(OcupareFirma, ThePublicScriptTakesATableOnlyToChangeItAndNamesWhoKeepsItWaiting)
 {
     const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
+    // The copy of the test database made its own first: its own roles, its
+    // tables its own owner's (a change of every table).
+    testsupport::PgConn(DatabaseName()).exec(QStringLiteral("set client_min_messages = error;") + script);
     auto vizitator = SesiuneCa(Vizitator);
     auto administrator = SesiuneCa(Administrator);
     const QString citire = QStringLiteral("begin; select count(*) from public.scheme_salarii, public.utilizatori, "
@@ -719,7 +727,11 @@ TEST_F(OcupareFirma, ThePublicScriptTakesATableOnlyToChangeItAndNamesWhoKeepsItW
     }
     EXPECT_TRUE(eroare.startsWith(kOcupata)) << eroare.toStdString();
     EXPECT_TRUE(eroare.contains(QStringLiteral("\n") + Numit(utilizatori->rol[Vizitator]))) << eroare.toStdString();
-    EXPECT_TRUE(eroare.contains(QStringLiteral("\n") + Numit(qEnvironmentVariable("PGUSER")))) << eroare.toStdString();
+    // The script's session, the server's administrator's: named by his login
+    // alone (the database reads its own users' sessions and no other's).
+    EXPECT_TRUE(eroare.contains(QStringLiteral("\n") + qEnvironmentVariable("PGUSER") +
+                                QStringLiteral(" (administratorul serverului de baze de date)")))
+        << eroare.toStdString();
     QString refuz;
     while (PGresult* r = PQgetResult(superuser.get())) {
         if (const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))

@@ -16,12 +16,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <unistd.h>
 
 namespace {
 
 const QString kGrup = QString::fromLatin1(ClerksGroupRole);
-const QString kProprietar = QString::fromLatin1(OwnerRole);
 
 QString SirDe(const QString& litera, int ori) { return litera.repeated(ori); }
 
@@ -230,18 +230,19 @@ TEST_F(Roluri, AClerkChoosesACompanyEditsACatalogueAndMakesANewCompanyForAll)
         monitor->j1Click();
     }
     EXPECT_EQ(pg->scalar("select count(*) from scheme_salarii where nume = 'salarii0002'"), QStringLiteral("1"));
-    // The schema and everything in it belong to the owner, not to him.
+    // The schema and everything in it belong to the database's owner, not to him.
+    const QString proprietar = testsupport::OwnerRoleOf(*pg);
     EXPECT_EQ(pg->scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0002'"),
-              kProprietar);
+              proprietar);
     EXPECT_NE(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace"),
               QStringLiteral("0"));
     EXPECT_EQ(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace "
                          "and relowner <> $1::regrole",
-                         {kProprietar}),
+                         {proprietar}),
               QStringLiteral("0"));
     EXPECT_EQ(pg->scalar("select count(*) from pg_proc where pronamespace = 'salarii0002'::regnamespace "
                          "and proowner <> $1::regrole",
-                         {kProprietar}),
+                         {proprietar}),
               QStringLiteral("0"));
     Firma(QStringLiteral("salarii0002"));
     ASSERT_TRUE(AlegeFirma());
@@ -273,7 +274,7 @@ TEST_F(Roluri, ACompanyMadeByTheServersSuperuserBelongsToTheOwnerAndTheClerksWor
     monitor.j1Click();
     EXPECT_EQ(pg->scalar("select count(*) from pg_class where relnamespace = 'salarii0002'::regnamespace "
                          "and relowner <> $1::regrole",
-                         {kProprietar}),
+                         {testsupport::OwnerRoleOf(*pg)}),
               QStringLiteral("0"));
     Sesiune s(DatabaseName(), functionar, QStringLiteral("p1"));
     ASSERT_TRUE(s.Conectata()) << s.Eroare().toStdString();
@@ -352,19 +353,26 @@ static QString AiAcestuiTest(const QString& nota)
     return nota.left(i + inceput.size()) + ai.join(QStringLiteral(", ")) + u'.';
 }
 
-// The first user the installation makes (a login of the database's users
-// with no row of rights, which makes him an administrator) sees the list of
-// the users as the server holds them, without himself: the window says why, and names the program's other administrators,
-// those without a row among them; a clerk is never named, and one made an
-// administrator is named at once.
+// The first user the installation makes (a login without a row of rights,
+// which the database records as its first administrator, and so an
+// administrator) sees the list of the users as the server holds them,
+// without himself: the window says why, and names the program's other
+// administrators; a clerk is never named, and one made an administrator is
+// named at once. Another login a hand put in the database's groups without
+// a row is no administrator, and not named.
 TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
 {
     const QString instalat = Rol(QStringLiteral("instalat"));
     const QString faraRand = Rol(QStringLiteral("fararand"));
-    for (const QString& r : {instalat, faraRand}) {
-        pg->exec(QStringLiteral("create role %1 login password 'p0' in role kelbo_clerks").arg(QuoteIdent(r)));
-        pg->scalar("select public.grupuri_utilizator($1)", {r});
-    }
+    pg->exec(QStringLiteral("insert into public.primul_administrator(nume) values ('%1') "
+                            "on conflict (unic) do update set nume = excluded.nume")
+                 .arg(instalat));
+    for (const QString& r : {instalat, faraRand})
+        pg->exec(QStringLiteral("create role %1 login password 'p0' in role %2")
+                     .arg(QuoteIdent(r), QuoteIdent(pg->scalar("select public.grup_kelbo('utilizatori')"))));
+    // The first administrator made a user as ./run.sh makes him; the other
+    // left where the hand put him, until the script's next run.
+    pg->scalar("select public.grupuri_utilizator($1)", {instalat});
     Adauga(sef, QStringLiteral("p2"), true);
     Adauga(functionar, QStringLiteral("p1"));
     // The program started again as he logs in: its windows made at
@@ -385,19 +393,19 @@ TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
     const auto* administratori = u->findChild<QLabel*>(QStringLiteral("Administratori"));
     ASSERT_NE(administratori, nullptr);
     EXPECT_EQ(AiAcestuiTest(administratori->text()),
-              QStringLiteral("Lucrati ca %1, care nu apare in lista: un utilizator al bazei de date fara rand in lista "
-                             "are drepturile unui administrator.\nAlti administratori ai programului: %2 (fara rand "
-                             "in lista), %3.")
-                  .arg(instalat, faraRand, sef));
+              QStringLiteral("Lucrati ca %1, care nu apare in lista: primul administrator al bazei de date, fara "
+                             "rand in lista, are drepturile unui administrator.\nAlti administratori ai programului: "
+                             "%2.")
+                  .arg(instalat, sef));
     EXPECT_EQ(NumarRanduri(instalat), QStringLiteral("0"));
     // The clerk made an administrator is named as soon as it is saved.
     ASSERT_TRUE(dm->tUtilizatori->Locate(QStringLiteral("nume"), {functionar}));
     Tasta(Qt::Key_Return);
     u->c1->click();
     u->jx1Click();
-    EXPECT_TRUE(AiAcestuiTest(administratori->text())
-                    .endsWith(QStringLiteral("%1 (fara rand in lista), %2, %3.").arg(faraRand, functionar, sef)))
+    EXPECT_TRUE(AiAcestuiTest(administratori->text()).endsWith(QStringLiteral(" %1, %2.").arg(functionar, sef)))
         << administratori->text().toStdString();
+    EXPECT_FALSE(administratori->text().contains(faraRand)) << administratori->text().toStdString();
 }
 
 TEST_F(Roluri, NamesOverTheServersLimitInBytesAndEmptyFieldsAreRefused)
@@ -511,10 +519,14 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
         const QString altiProprietari =
             "select count(*) from pg_class c where c.relnamespace in ('public'::regnamespace, "
             "'salarii0001'::regnamespace) and c.relkind in ('r', 'S', 'v') and c.relowner <> $1::regrole "
-            "and c.relname not like 'utilizatori%'";
-        EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
+            "and c.relname not like 'utilizatori%' and c.relname <> 'primul_administrator'";
+        // Its own owner, made for it.
+        const QString proprietar = testsupport::OwnerRoleOf(veche);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kelbo_.+_proprietar$")).match(proprietar).hasMatch())
+            << proprietar.toStdString();
+        EXPECT_EQ(veche.scalar(altiProprietari, {proprietar}), QStringLiteral("0"));
         EXPECT_EQ(veche.scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0001'"),
-                  kProprietar);
+                  proprietar);
         // The rights table goes to the superuser who runs the script.
         EXPECT_EQ(veche.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'public.utilizatori'::regclass"),
                   qEnvironmentVariable("PGUSER"));
@@ -538,7 +550,7 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
         // Once more changes nothing.
         veche.exec(Script("public.sql"));
         EXPECT_EQ(veche.scalar(atribute, {admin, kGrup}), QStringLiteral("false false false false"));
-        EXPECT_EQ(veche.scalar(altiProprietari, {kProprietar}), QStringLiteral("0"));
+        EXPECT_EQ(veche.scalar(altiProprietari, {proprietar}), QStringLiteral("0"));
         EXPECT_EQ(veche.scalar(faraPaza), QStringLiteral("0"));
 
     }

@@ -2,6 +2,7 @@
 // The data modules of the program over the suite's database: a working
 // folder with a salarii.xml, dm, extra_dm and dmFluturas created as the
 // start-up creates them, and the connection opened.
+#include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Legare.h"
 #include "shell/udm.h"
@@ -85,7 +86,7 @@ protected:
                      .arg(luna)
                      .arg(anul));
         const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
-        pg->exec(QStringLiteral("SET ROLE kelbo_owner"));
+        pg->exec(QStringLiteral("SET ROLE ") + QuoteIdent(testsupport::OwnerRoleOf(*pg)));
         pg->exec(QString(script).replace(QStringLiteral(":schema"), schema));
         pg->exec(QStringLiteral("RESET ROLE"));
     }

@@ -1,18 +1,27 @@
-// The server's own doors, on a server that holds two databases of this
-// release (A, B), one of the previous release (O) and one of the previous
-// release converted by this release's script (C), after logins of C had
-// been planted inside each other while they were still the server's
-// superusers. Each database's users window made users of every kind; A, O
-// and C also have a first administrator without a row, as ./run.sh makes
-// him. Whatever client a login uses, it gets into the databases whose users
-// window made it, and no function of the program runs as its owner on what
-// the login chose.
+// The server's own doors, on a server that holds the program's databases of
+// every release, converted in the order a server's administrator might
+// convert them: two of this release (A, B); two of an older release (X, Y),
+// each with its first administrator as its ./run.sh made him (no row),
+// converted one after the other with the script alone; one of the older
+// release converted as ./run.sh converts it (C), after logins of C had been
+// planted inside each other while they were still the server's
+// superusers; one of the previous release left as it is (E), whose logins
+// can act as the owner its databases shared, and one converted as ./run.sh
+// converts it (P), after a login of X had been put in P's groups by a
+// hand; and a login of Y put in A's groups before A's script ran again.
+// Each database's users window made users of every kind; all but B also
+// have a first administrator without a row, as ./run.sh makes him.
+// Whatever client a login uses, it gets into the databases whose rights
+// table names it (or whose first administrator it is) and does there what
+// that table gives it; no function of the program runs as its owner on
+// what the login chose; no role of the program reaches another database.
 #include "BazeServer.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -23,20 +32,28 @@ using namespace tabel_drepturi;
 
 namespace {
 
-enum Baza { A, B, O, C, kBaze };
-const char* const kNumeBaza[kBaze] = {"a", "b", "o", "c"};
+enum Baza { A, B, C, E, P, X, Y, K, kBaze };
+const char* const kNumeBaza[kBaze] = {"a", "b", "c", "e", "p", "x", "y", "k"};
 // The kinds the users window makes, then the first administrator.
 constexpr int kPrimul = kFeluri;
 constexpr int kLoginuri = kFeluri + 1;
+// This release's script ran in all of them but E and K, a copy of B made
+// with CREATE DATABASE ... TEMPLATE before A's script ran again, whose own
+// script has not run (it lets in nobody but the server's superusers).
+bool Convertita(int b) { return b != E && b != K; }
+// The roles this release's script makes for a database.
+const char* const kRoluriBazei[] = {"utilizatori", "administrare", "salarizare", "personal", "proprietar", "sesiuni"};
 
 struct Server {
     QString baza[kBaze];
     QString rol[kBaze][kLoginuri];
     QString parola[kBaze][kLoginuri];
-    // The groups this release's script made for A, B and C.
-    QStringList grupuri;
-    // What C's conversion warned of.
-    QStringList avertismenteC;
+    // The roles the scripts made for each database (E's: its groups).
+    QStringList roluri;
+    // What each run of this release's script warned of, as it ran: X's and
+    // Y's conversion by the script alone, C's and P's as ./run.sh runs it,
+    // and A's next run after the hand's grant.
+    QStringList avertismente[kBaze];
 };
 Server* s = nullptr;
 
@@ -66,6 +83,45 @@ QString ArrayText(const QStringList& l)
     return u'{' + q.join(u',') + u'}';
 }
 
+// The warning of this release's script for a login it does not let into
+// the database `baza`, whose rights table does not name him.
+QString LasatAfara(const QString& rol, const QString& baza)
+{
+    return QStringLiteral("Utilizatorul %1 nu are rand in tabela utilizatori a bazei de date %2 si nu este primul ei "
+                          "administrator: nu intra in ea. Daca este un utilizator al ei, il lasa sa intre, ca "
+                          "administrator, instructiunea: INSERT INTO public.utilizatori (nume, administrare) VALUES "
+                          "('%1', true); rulata in ea de administratorul serverului.")
+        .arg(rol, baza);
+}
+
+// The warnings of `avertismente` that name a login of this process (every
+// login of this test ends in its number; another test program's logins
+// share the server), and the others of them.
+QStringList AleAcestuiTest(const QStringList& avertismente)
+{
+    const QRegularExpression altul(QStringLiteral("^Utilizatorul (\\S+) nu are rand"));
+    const QString sufix = QStringLiteral("_%1").arg(getpid());
+    QStringList ale;
+    for (const QString& a : avertismente) {
+        const QRegularExpressionMatch m = altul.match(a);
+        if (!m.hasMatch() || m.captured(1).endsWith(sufix))
+            ale << a;
+    }
+    return ale;
+}
+
+// What a login let into a database of which he is no user does there, as
+// its administrator would: his right, a write of its closed month, the
+// removal of its payroll clerk `casier`, each as the server answered.
+QString CeFace(Sesiune& ses, const QString& casier)
+{
+    return QStringLiteral("administrare=%1; closed month: %2; the payroll clerk dropped: %3")
+        .arg(ses.Valoare("select public.drept_kelbo('administrare')"),
+             ses.Mesaj("update salarii0001.salarizare set salnet = 12345 where luna = 12 and anul = 2011"),
+             ses.Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, null, null, null)")
+                           .arg(casier)));
+}
+
 }  // namespace
 
 class UsiServer : public ::testing::Test {
@@ -77,7 +133,7 @@ public:
         for (int b = 0; b < kBaze; ++b) {
             s->baza[b] = QStringLiteral("t_usi_%1_%2").arg(QLatin1String(kNumeBaza[b])).arg(pid);
             for (int f = 0; f < kLoginuri; ++f) {
-                if (b == B && f == kPrimul)
+                if (b == K || (b == B && f == kPrimul))
                     continue;
                 s->rol[b][f] = QStringLiteral("usi_%1_%2_%3")
                                    .arg(QLatin1String(kNumeBaza[b]),
@@ -86,40 +142,125 @@ public:
                 s->parola[b][f] = QStringLiteral("Usa%1%2x").arg(b).arg(f);
             }
         }
+        const QString vechi = baze_server::ScriptVechi();
         const QString precedent = baze_server::ScriptPrecedent();
         const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
-        // O and C, of the previous release, with the users their own users
-        // window made and the first administrator its ./run.sh made.
-        for (int b : {O, C}) {
-            baze_server::BazaDinScript(s->baza[b], precedent);
+        // X and Y, of an older release, with the users their own users
+        // window made and the first administrator their ./run.sh made,
+        // converted one after the other by the server's administrator with
+        // the script alone, while no other database of an older release is
+        // on the server.
+        for (int b : {X, Y}) {
+            baze_server::BazaDinScript(s->baza[b], vechi);
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
             baze_server::PrimulAdministrator(db, s->rol[b][kPrimul], s->parola[b][kPrimul], true);
         }
-        // Planted in C while its users were the server's superusers: the
-        // guest inside the payroll clerk and starting as him, the login with
-        // nothing ticked inside the personnel clerk, able to pass him on.
-        testsupport::PgConn(s->baza[C])
-            .exec(QStringLiteral("grant %1 to %2; alter role %2 set role = %1; grant %3 to %4 with admin option")
-                      .arg(QuoteIdent(s->rol[C][Salarizare]), QuoteIdent(s->rol[C][Vizitator]),
-                           QuoteIdent(s->rol[C][Personal]), QuoteIdent(s->rol[C][Nimic])));
-        // C converted as ./run.sh converts its database: the script, told
-        // the program's first user, then the first user made its user.
-        s->avertismenteC = baze_server::RuleazaScriptul(s->baza[C], actual, s->rol[C][kPrimul]);
-        testsupport::PgConn(s->baza[C]).scalar(QStringLiteral("select public.grupuri_utilizator($1)"),
-                                               {s->rol[C][kPrimul]});
-        // A and B, this release's.
+        for (int b : {X, Y})
+            s->avertismente[b] = baze_server::RuleazaScriptul(s->baza[b], actual);
+        // C, of the older release too.
+        baze_server::BazaDinScript(s->baza[C], vechi);
+        {
+            testsupport::PgConn db(s->baza[C]);
+            Utilizatori(db, C);
+            baze_server::PrimulAdministrator(db, s->rol[C][kPrimul], s->parola[C][kPrimul], true);
+            // Planted while its users were the server's superusers: the
+            // guest inside the payroll clerk and starting as him, the login
+            // with nothing ticked inside the personnel clerk, able to pass
+            // him on; a rule, a row policy and a trigger of a login's
+            // function on its tables; a function of a login running with
+            // his rights in the company, and one of his under the name of
+            // one of the server's; rights given to everybody, to a single
+            // login and to the role manager beyond its own.
+            db.exec(QStringLiteral("grant %1 to %2; alter role %2 set role = %1; grant %3 to %4 with admin option")
+                        .arg(QuoteIdent(s->rol[C][Salarizare]), QuoteIdent(s->rol[C][Vizitator]),
+                             QuoteIdent(s->rol[C][Personal]), QuoteIdent(s->rol[C][Nimic])));
+            db.exec(QStringLiteral(
+                        "create rule plantata as on insert to salarii0001.sectii do also delete from salarii0001.banci;"
+                        "create policy plantata on salarii0001.personal using (true);"
+                        "alter table salarii0001.personal enable row level security;"
+                        "create function public.plantata() returns trigger language plpgsql as "
+                        "$f$ begin return new; end $f$; alter function public.plantata() owner to %1;"
+                        "create trigger plantat before insert on salarii0001.banci for each row "
+                        "execute function public.plantata();"
+                        "grant all on salarii0001.salarizare to public; grant trigger on salarii0001.personal to %1;"
+                        "grant create on schema public to %1;"
+                        "create function salarii0001.plantata() returns integer language sql security definer "
+                        "as 'select 1'; alter function salarii0001.plantata() owner to %1;"
+                        "create function public.upper(text) returns text language sql as 'select $1';"
+                        "alter function public.upper(text) owner to %1;"
+                        "grant truncate on public.utilizatori to kelbo_role_admin;"
+                        "grant trigger on public.sarbatori to kelbo_role_admin")
+                        .arg(QuoteIdent(s->rol[C][Nimic])));
+        }
+        // E and P, of the previous release, with the users of their window
+        // and the first administrator of their ./run.sh.
+        for (int b : {E, P}) {
+            baze_server::BazaDinScript(s->baza[b], precedent);
+            testsupport::PgConn db(s->baza[b]);
+            Utilizatori(db, b);
+            baze_server::PrimulAdministrator(db, s->rol[b][kPrimul], s->parola[b][kPrimul], false);
+        }
+        // A login of E put inside C's administrator by a hand, while the
+        // logins were superusers.
+        testsupport::PgConn(s->baza[C]).exec(
+            QStringLiteral("grant %1 to %2").arg(QuoteIdent(s->rol[C][Administrator]), QuoteIdent(s->rol[E][Vizitator])));
+        // A login of X put by a hand in P's users' and administrators'
+        // groups, while the logins were superusers: nothing is ticked for
+        // him in X.
+        {
+            testsupport::PgConn db(s->baza[P]);
+            db.exec(QStringLiteral("grant %1, %2 to %3")
+                        .arg(QuoteIdent(db.scalar("select public.grup_kelbo('utilizatori')")),
+                             QuoteIdent(db.scalar("select public.grup_kelbo('administrare')")),
+                             QuoteIdent(s->rol[X][Nimic])));
+        }
+        // C and P converted as ./run.sh converts its database: the script,
+        // told the program's first user, then the first user made its user.
+        for (int b : {C, P}) {
+            s->avertismente[b] = baze_server::RuleazaScriptul(s->baza[b], actual, s->rol[b][kPrimul]);
+            testsupport::PgConn(s->baza[b]).scalar(QStringLiteral("select public.grupuri_utilizator($1)"),
+                                                   {s->rol[b][kPrimul]});
+        }
+        // A and B, this release's; A's first administrator as ./run.sh
+        // makes him.
         for (int b : {A, B}) {
-            baze_server::BazaDinScript(s->baza[b], actual);
+            const QString primul = b == A ? s->rol[b][kPrimul] : QString();
+            baze_server::BazaDinScript(s->baza[b], actual, primul);
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
             if (b == A)
-                baze_server::PrimulAdministrator(db, s->rol[b][kPrimul], s->parola[b][kPrimul], false);
+                baze_server::PrimulAdministrator(db, primul, s->parola[b][kPrimul], false);
         }
-        for (int b : {A, B, C}) {
+        // K, a copy of B (its script has not run in it).
+        testsupport::PgConn(QStringLiteral("postgres"))
+            .exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s->baza[K], s->baza[B]));
+        // C's users window adds B's personnel clerk, then removes him: he
+        // only leaves C (B still lets him in).
+        {
+            testsupport::PgConn c(s->baza[C]);
+            for (const char* actiune : {"adauga", "sterge"})
+                c.scalar(QStringLiteral("select public.utilizator_aplicatie('%1', $1, null, false, false, true, false)")
+                             .arg(QLatin1String(actiune)),
+                         {s->rol[B][Personal]});
+        }
+        // A login of Y put by a hand in A's users' and administrators'
+        // groups; then A's script at its next start.
+        {
+            testsupport::PgConn db(s->baza[A]);
+            db.exec(QStringLiteral("grant %1, %2 to %3")
+                        .arg(QuoteIdent(db.scalar("select public.grup_kelbo('utilizatori')")),
+                             QuoteIdent(db.scalar("select public.grup_kelbo('administrare')")),
+                             QuoteIdent(s->rol[Y][Nimic])));
+        }
+        s->avertismente[A] = baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
+        for (int b = 0; b < kBaze; ++b) {
+            if (b == K)
+                continue;  // B's roles
             testsupport::PgConn db(s->baza[b]);
-            for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
-                s->grupuri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru)));
+            for (const char* rol : kRoluriBazei)
+                if (b != E || (QByteArray(rol) != "proprietar" && QByteArray(rol) != "sesiuni"))
+                    s->roluri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol)));
         }
     }
 
@@ -130,7 +271,7 @@ public:
         testsupport::PgConn server(QStringLiteral("postgres"));
         for (const QString& b : s->baza)
             server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
-        for (const QString& r : ToateLoginurile() + s->grupuri)
+        for (const QString& r : ToateLoginurile() + s->roluri)
             UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
         delete s;
         s = nullptr;
@@ -150,26 +291,57 @@ protected:
     {
         return std::make_unique<Sesiune>(s->baza[baza < 0 ? b : baza], s->rol[b][f], s->parola[b][f]);
     }
+
+    // The logins database `b` lets in and counts among its users: X's and
+    // Y's first administrators are left out by their conversion, which
+    // cannot tell whose they are, until the statement it names runs.
+    static QStringList UtilizatoriBazei(int b)
+    {
+        QStringList l = Loginuri(b);
+        if (b == X || b == Y)
+            l.removeAll(s->rol[b][kPrimul]);
+        return l;
+    }
 };
 
 // What the server's catalogues say of every door, as one list of what is
-// wrong: in the databases whose script of this release ran (A, B, C), a
-// function of the owner that a login may run and that builds a statement
-// from a name the caller chooses (a trigger's table or arguments), and a
-// trigger's function that a login may run (it would put it on a table of
-// his own); on the whole server, a login of the program that is inside
-// another login or whose sessions start as another role, a database (the
-// previous release's too) that lets in a login its users window did not
-// make, and a login the server does not limit to a number of sessions.
+// wrong:
+// - in the databases whose script of this release ran (all but E), a
+//   function of the owner that a login may run and that builds a statement
+//   from a name the caller chooses (a trigger's table or arguments), and a
+//   trigger's function that a login may run (it would put it on a table of
+//   his own);
+// - there too, a login in the database's roles (its users' group, a work's
+//   group, or the sessions role in him) whom its rights table does not
+//   name and who is not its recorded first administrator; an object of
+//   the program whose owner is not the database's own owner (the owner
+//   the older releases' databases shared among them), or an owner that
+//   serves another database too; a right on the database, its schemas,
+//   tables, columns, sequences and functions (the server's advisory locks
+//   among them) or a default one held by anybody but the database's own
+//   roles (everybody, a login, another database's roles); a rule, a row
+//   policy, row security or a trigger whose function is not one of the
+//   program's checks, on its tables;
+// - on the whole server, a login of the program that is inside another
+//   login or whose sessions start as another role, a database (the
+//   previous release's too) that lets in a login it does not count among
+//   its users or keeps out one it does, a login the server does not limit
+//   to a number of sessions, and a role of the program (a login, a group,
+//   an owner, the role manager, the sessions roles) that holds a power of
+//   the server's: a predefined role (every session read or ended, every
+//   table or file read or written, programs run) or an attribute beyond
+//   logging in (superuser, databases, replication, the row policies passed
+//   by; roles made only by the role manager).
 TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
 {
     ASSERT_NE(s, nullptr);
     QStringList abateri;
     const QStringList toti = ToateLoginurile();
+    QStringList proprietari;
     for (int b = 0; b < kBaze; ++b) {
         testsupport::PgConn db(s->baza[b]);
         const QString ai = ArrayText(Loginuri(b));
-        if (b != O) {
+        if (Convertita(b)) {
             for (const QStringList& r : db.rows(
                      "select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                      "where p.prosecdef and (n.nspname = 'public' or n.nspname ~ '^salarii[0-9]{4,}$') "
@@ -183,29 +355,170 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "and exists (select 1 from unnest($1::text[]) l where has_function_privilege(l, p.oid, 'EXECUTE'))",
                      {ai}))
                 abateri << QStringLiteral("%1: a login may run the trigger's function %2").arg(s->baza[b], r[0]);
+            // Who is in the database's roles, and has no row there (where
+            // the database records no first administrator, nobody is it).
+            const QString primul =
+                db.scalar("select to_regclass('public.primul_administrator') is not null") == QLatin1String("t")
+                    ? QStringLiteral("(select p.nume from public.primul_administrator p)")
+                    : QStringLiteral("null");
+            for (const QStringList& r : db.rows(
+                     "select distinct m.rolname::text, g.rolname::text "
+                     "from pg_auth_members a join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
+                     "where m.rolcanlogin and g.rolname in (public.grup_kelbo('utilizatori'), "
+                     "public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'), "
+                     "public.grup_kelbo('personal')) "
+                     "and not exists (select 1 from public.utilizatori u where u.nume = m.rolname::text) "
+                     "and m.rolname::text is distinct from " + primul + " "
+                     "union "
+                     "select distinct l.rolname::text, g.rolname::text "
+                     "from pg_auth_members a join pg_roles g on g.oid = a.member join pg_roles l on l.oid = a.roleid "
+                     "where g.rolname = public.grup_kelbo('sesiuni') "
+                     "and not exists (select 1 from public.utilizatori u where u.nume = l.rolname::text) "
+                     "and l.rolname::text is distinct from " + primul + " order by 1, 2"))
+                abateri << QStringLiteral("%1: %2, without a row there, is in %3").arg(s->baza[b], r[0], r[1]);
+            // Who else may do something there.
+            for (const QStringList& r : db.rows(
+                     "with ai as (select r.oid from pg_roles r where r.rolsuper or r.rolname in ("
+                     "public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'), "
+                     "public.grup_kelbo('salarizare'), public.grup_kelbo('personal'), public.grup_kelbo('sesiuni'))), "
+                     "program as (select oid from pg_namespace where nspname = 'public' "
+                     "or nspname ~ '^salarii[0-9]{4,}$'), "
+                     "drepturi as ("
+                     "select 'database' as fel, d.datname::text as nume, d.datacl as acl, d.datdba as posesor "
+                     "from pg_database d where d.datname = current_database() union all "
+                     "select 'schema', n.nspname::text, n.nspacl, n.nspowner from pg_namespace n "
+                     "where n.oid in (select oid from program) union all "
+                     "select 'relation', c.oid::regclass::text, c.relacl, c.relowner from pg_class c "
+                     "where c.relnamespace in (select oid from program) union all "
+                     "select 'column', c.oid::regclass::text || '.' || a.attname, a.attacl, c.relowner from pg_class c "
+                     "join pg_attribute a on a.attrelid = c.oid where c.relnamespace in (select oid from program) "
+                     "and a.attacl is not null union all "
+                     "select 'function', p.oid::regprocedure::text, p.proacl, p.proowner from pg_proc p "
+                     "where p.pronamespace in (select oid from program) or (p.pronamespace = 'pg_catalog'::regnamespace "
+                     "and p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$') union all "
+                     "select 'default', pg_get_userbyid(d.defaclrole) || ' ' || d.defaclobjtype::text, d.defaclacl, "
+                     "d.defaclrole from pg_default_acl d) "
+                     "select distinct coalesce(pg_get_userbyid(nullif(x.grantee, 0)), 'PUBLIC') || ' may ' || "
+                     "x.privilege_type || ' on ' || d.fel || ' ' || d.nume "
+                     "from drepturi d cross join lateral aclexplode(d.acl) x "
+                     "where x.grantee <> d.posesor and x.grantee not in (select oid from ai) "
+                     "and not (d.fel = 'schema' and d.nume = 'public' and x.grantee = 0 and x.privilege_type = 'USAGE') "
+                     // The role manager's and the owner's own: the rights
+                     // table, the first administrator, the functions they
+                     // call; the owner's making of schemas.
+                     "and not (pg_get_userbyid(x.grantee) = 'kelbo_role_admin' and ((d.fel = 'relation' "
+                     "and d.nume = 'utilizatori' and x.privilege_type in ('SELECT', 'INSERT', 'UPDATE', 'DELETE')) "
+                     "or (d.fel = 'relation' and d.nume = 'primul_administrator' "
+                     "and x.privilege_type in ('SELECT', 'DELETE')) "
+                     "or (d.fel = 'relation' and d.nume = 'utilizatori_id_seq' and x.privilege_type = 'USAGE') "
+                     "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
+                     "and not (pg_get_userbyid(x.grantee) = public.grup_kelbo('proprietar') and ((d.fel = 'relation' "
+                     "and d.nume in ('utilizatori', 'primul_administrator') and x.privilege_type = 'SELECT') "
+                     "or (d.fel = 'database' and x.privilege_type = 'CREATE') "
+                     "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
+                     "order by 1"))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            // Functions that run as their owner, in a company, or stand in
+            // for the server's own under their name.
+            for (const QStringList& r : db.rows(
+                     "select p.oid::regprocedure::text || case when p.prosecdef and n.nspname <> 'public' "
+                     "then ' runs as its owner in a company' else ' stands in for the server''s own' end "
+                     "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                     "where (n.nspname ~ '^salarii[0-9]{4,}$' and p.prosecdef) or ((n.nspname = 'public' "
+                     "or n.nspname ~ '^salarii[0-9]{4,}$') and exists (select 1 from pg_proc c "
+                     "where c.pronamespace = 'pg_catalog'::regnamespace and c.proname = p.proname)) order by 1"))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            // A user of this release's database in the group the older
+            // releases' databases let in.
+            for (const QString& l : UtilizatoriBazei(b))
+                if (db.scalar("select pg_has_role($1, 'kelbo_clerks', 'MEMBER')", {l}) == QLatin1String("t"))
+                    abateri << QStringLiteral("%1: its user %2 is in kelbo_clerks").arg(s->baza[b], l);
+            // What runs in its tables' statements besides the program's
+            // checks.
+            for (const QStringList& r : db.rows(
+                     "with program as (select oid from pg_namespace where nspname = 'public' "
+                     "or nspname ~ '^salarii[0-9]{4,}$') "
+                     "select 'rule ' || w.rulename || ' on ' || w.ev_class::regclass from pg_rewrite w "
+                     "join pg_class c on c.oid = w.ev_class where w.rulename <> '_RETURN' "
+                     "and c.relnamespace in (select oid from program) union all "
+                     "select 'policy ' || p.polname || ' on ' || p.polrelid::regclass from pg_policy p "
+                     "join pg_class c on c.oid = p.polrelid where c.relnamespace in (select oid from program) "
+                     "union all select 'row security on ' || c.oid::regclass from pg_class c "
+                     "where (c.relrowsecurity or c.relforcerowsecurity) and c.relnamespace in (select oid from program) "
+                     "union all select 'trigger ' || t.tgname || ' on ' || t.tgrelid::regclass || ' runs ' "
+                     "|| t.tgfoid::regprocedure from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+                     "where not t.tgisinternal and c.relnamespace in (select oid from program) "
+                     "and t.tgfoid::regprocedure::text not in ('utilizatori_doar_administratorii()', "
+                     "'utilizatori_grupuri()', 'scheme_salarii_luna_prin_functii()', "
+                     "'scheme_salarii_stare_la_luna_noua()', 'paza_stare_firma()', 'paza_catalog_firma()', "
+                     "'paza_cheie_firma()', 'paza_luna_firma()') "
+                     "order by 1"))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            // Whose the objects of the program are.
+            const QString proprietar = testsupport::OwnerRoleOf(db);
+            if (proprietari.contains(proprietar) || proprietar == QLatin1String("kelbo_owner"))
+                abateri << QStringLiteral("%1: its owner %2 serves another database").arg(s->baza[b], proprietar);
+            proprietari << proprietar;
+            for (const QStringList& r : db.rows(
+                     "select count(*) || ' ' || o.fel || ' of the program belong to ' || pg_get_userbyid(o.posesor) "
+                     "|| ' (' || min(o.nume) || ', ...)' from ("
+                     "select 'schema' as fel, n.nspname::text as nume, n.nspowner as posesor from pg_namespace n "
+                     "where n.nspname ~ '^salarii[0-9]{4,}$' union all "
+                     "select 'relation', c.oid::regclass::text, c.relowner from pg_class c "
+                     "where c.relnamespace in (select oid from pg_namespace where nspname = 'public' "
+                     "or nspname ~ '^salarii[0-9]{4,}$') and c.relkind in ('r', 'p', 'v', 'S') "
+                     "and not (c.relnamespace = 'public'::regnamespace "
+                     "and c.relname in ('utilizatori', 'utilizatori_id_seq', 'primul_administrator')) union all "
+                     "select 'type', t.oid::regtype::text, t.typowner from pg_type t "
+                     "where t.typnamespace in (select oid from pg_namespace where nspname ~ '^salarii[0-9]{4,}$') "
+                     "and (t.typtype in ('e', 'd', 'r') or (t.typtype = 'c' "
+                     "and (select c.relkind from pg_class c where c.oid = t.typrelid) = 'c')) union all "
+                     "select 'function', p.oid::regprocedure::text, p.proowner from pg_proc p "
+                     "where p.pronamespace in (select oid from pg_namespace where nspname = 'public' "
+                     "or nspname ~ '^salarii[0-9]{4,}$') "
+                     "and pg_get_userbyid(p.proowner) not in ('kelbo_role_admin', public.grup_kelbo('sesiuni')) "
+                     "and not (select rolsuper from pg_roles where oid = p.proowner)) o "
+                     "where o.posesor is distinct from (select r.oid from pg_roles r where r.rolname = $1) "
+                     "group by o.fel, o.posesor order by 1",
+                     {proprietar}))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
         }
         for (const QString& l : toti) {
             const bool intra = db.scalar("select has_database_privilege($1, $2, 'CONNECT')", {l, s->baza[b]}) == "t";
-            if (intra != Loginuri(b).contains(l))
+            if (intra != UtilizatoriBazei(b).contains(l))
                 abateri << QStringLiteral("%1 %2 %3").arg(s->baza[b], intra ? "lets in" : "keeps out", l);
         }
     }
+    // Each login of the program: what is wrong with him, each row a wrong.
+    const char* const kLoginul[] = {
+        "select 'is inside the login ' || x.rolname from pg_roles x where x.rolcanlogin and x.rolname <> $1 "
+        "and pg_has_role($1, x.oid, 'MEMBER')",
+        "select 'starts with ' || coalesce(d.datname, '*') || ' ' || x.setare from pg_db_role_setting s "
+        "cross join lateral unnest(s.setconfig) x(setare) left join pg_database d on d.oid = s.setdatabase "
+        "where s.setrole = $1::regrole and split_part(x.setare, '=', 1) in ('role', 'session_authorization')",
+        "select 'has no limit of sessions' from pg_roles where rolname = $1 and rolconnlimit < 0",
+        "select 'may pass ' || g.rolname || ' on' from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+        "where a.member = $1::regrole and a.admin_option"};
     testsupport::PgConn server(QStringLiteral("postgres"));
-    for (const QString& l : toti) {
-        for (const QStringList& r : server.rows(
-                 "select x.rolname from pg_roles x where x.rolcanlogin and x.rolname <> $1 "
-                 "and pg_has_role($1, x.oid, 'MEMBER')",
-                 {l}))
-            abateri << QStringLiteral("%1 is inside the login %2").arg(l, r[0]);
-        for (const QStringList& r : server.rows(
-                 "select coalesce(d.datname, '*') || ' ' || x.setare from pg_db_role_setting s "
-                 "cross join lateral unnest(s.setconfig) x(setare) left join pg_database d on d.oid = s.setdatabase "
-                 "where s.setrole = $1::regrole and split_part(x.setare, '=', 1) in ('role', 'session_authorization')",
-                 {l}))
-            abateri << QStringLiteral("%1 starts with %2").arg(l, r[0]);
-        if (server.scalar("select rolconnlimit from pg_roles where rolname = $1", {l}).toInt() < 0)
-            abateri << QStringLiteral("%1 has no limit of sessions").arg(l);
-    }
+    for (const QString& l : toti)
+        for (const char* sql : kLoginul)
+            for (const QStringList& r : server.rows(QString::fromLatin1(sql) + QStringLiteral(" order by 1"), {l}))
+                abateri << l + u' ' + r[0];
+    for (const QStringList& r : server.rows(
+             "select r.rolname || ' holds ' || p.rolname from pg_roles r cross join pg_roles p "
+             "where r.rolname = any($1::text[]) and p.oid < 16384 and p.rolname ~ '^pg_' "
+             "and pg_has_role(r.oid, p.oid, 'MEMBER') "
+             "and not (p.rolname = 'pg_use_reserved_connections' and r.rolname ~ '_administrare$') "
+             "union all "
+             "select r.rolname || ' is ' || concat_ws(' ', case when r.rolsuper then 'superuser' end, "
+             "case when r.rolcreatedb then 'createdb' end, case when r.rolreplication then 'replication' end, "
+             "case when r.rolbypassrls then 'bypassrls' end, "
+             "case when r.rolcreaterole and r.rolname <> 'kelbo_role_admin' then 'createrole' end) "
+             "from pg_roles r where r.rolname = any($1::text[]) "
+             "and (r.rolsuper or r.rolcreatedb or r.rolreplication or r.rolbypassrls "
+             "or (r.rolcreaterole and r.rolname <> 'kelbo_role_admin')) order by 1",
+             {ArrayText(toti + s->roluri + QStringList{"kelbo_owner", "kelbo_clerks", "kelbo_role_admin"})}))
+        abateri << r[0];
     EXPECT_EQ(abateri, QStringList()) << abateri.join(u'\n').toStdString();
 }
 
@@ -419,48 +732,6 @@ TEST_F(UsiServer, ATemporaryTablesTriggerWithACheckOfTheProgramIsRefusedToEveryK
 // of A or B, nor one of C, which its conversion took out of the older
 // versions' group. The older database's own users still get in. A user
 // that A's window removes leaves the server: no other database lets him in.
-TEST_F(UsiServer, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUserLeavesTheServer)
-{
-    ASSERT_NE(s, nullptr);
-    const QString refuz =
-        QStringLiteral("FATAL:  permission denied for database \"%1\"\nDETAIL:  User does not have CONNECT privilege.")
-            .arg(s->baza[O]);
-    for (int b : {A, B, C})
-        for (int f = 0; f < kLoginuri; ++f) {
-            if (s->rol[b][f].isEmpty())
-                continue;
-            auto ses = SesiuneCa(b, f, O);
-            EXPECT_FALSE(ses->Conectata()) << s->rol[b][f].toStdString();
-            EXPECT_TRUE(ses->Eroare().trimmed().endsWith(refuz)) << ses->Eroare().toStdString();
-        }
-    // O's users, the first administrator too, still get in and read (what
-    // each may write there is O's script's, which has not run).
-    for (int f = 0; f < kLoginuri; ++f) {
-        auto ses = SesiuneCa(O, f);
-        EXPECT_EQ(ses->Valoare("select count(*) from salarii0001.personal"), QStringLiteral("1"))
-            << s->rol[O][f].toStdString() << ' ' << ses->Eroare().toStdString();
-    }
-    EXPECT_EQ(SesiuneCa(O, kPrimul)->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
-
-    // A user A's window makes and then removes.
-    testsupport::PgConn a(s->baza[A]);
-    const QString plecat = QStringLiteral("usi_a_plecat_%1").arg(getpid());
-    AdaugaUtilizator(a, plecat, QStringLiteral("Plecat1x"), false, true, false, false);
-    struct Sterge {
-        QString rol;
-        ~Sterge()
-        {
-            testsupport::PgConn server(QStringLiteral("postgres"));
-            UtilizatoriFeluri::Sterge(server, QuoteIdent(rol));
-        }
-    } sterge{plecat};
-    Sesiune admin(s->baza[A], s->rol[A][Administrator], s->parola[A][Administrator]);
-    EXPECT_EQ(admin.Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, null, null, "
-                                         "null)")
-                              .arg(plecat)),
-              QString());
-    EXPECT_EQ(a.scalar("select count(*) from pg_roles where rolname = $1", {plecat}), QStringLiteral("0"));
-}
 
 // C, converted: each login is in exactly the groups its rights give it in C
 // and in no login, and starts as himself. The guest planted inside the
@@ -517,30 +788,264 @@ TEST_F(UsiServer, AConvertedLoginIsInExactlyItsGroupsAndActsAsHimself)
             << scrieri[i];
 }
 
-// The first administrator of C, without a row, made by C's ./run.sh: the
-// conversion, on a server that holds another database of the program of
-// an older version (O) too, keeps him C's administrator; its warning names
-// only the older group's logins that may be O's, not him, nor a login of
-// this version.
+// The first administrator of a converted database, without a row, named to
+// the script as ./run.sh names him (C of the older release, P of the
+// previous one): recorded as its first administrator, he gets in and is its
+// administrator. C's conversion names the older group's logins it does not
+// let in, each with the statement that would: X's and Y's first
+// administrators, whom their own conversions left out; none of this
+// release's logins, nor of C, nor of E and P (which have groups of their
+// own). It says too what E and P lose until their script runs.
 TEST_F(UsiServer, TheConvertedDatabasesFirstAdministratorWithoutARowStillGetsIn)
 {
     ASSERT_NE(s, nullptr);
-    auto primul = SesiuneCa(C, kPrimul);
-    ASSERT_TRUE(primul->Conectata()) << primul->Eroare().toStdString();
-    EXPECT_EQ(primul->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
-    ASSERT_EQ(s->avertismenteC.size(), 1) << s->avertismenteC.join(u'\n').toStdString();
-    const QString avertisment = s->avertismenteC[0];
-    EXPECT_TRUE(avertisment.startsWith(QStringLiteral("Utilizatorii ")));
-    EXPECT_TRUE(avertisment.endsWith(QStringLiteral(" nu sunt numiti in tabela utilizatori a acestei baze de date: ea "
-                                                    "ii lasa sa intre doar dupa ce ii adauga fereastra ei de "
-                                                    "utilizatori.")));
-    const QStringList numiti = avertisment.mid(13, avertisment.indexOf(QStringLiteral(" nu sunt")) - 13)
-                                   .split(QStringLiteral(", "));
-    for (const QString& l : Loginuri(O))
-        EXPECT_TRUE(numiti.contains(l)) << l.toStdString();
-    for (int b : {A, B, C})
-        for (const QString& l : Loginuri(b))
-            EXPECT_FALSE(numiti.contains(l)) << l.toStdString();
+    for (int b : {C, P}) {
+        auto primul = SesiuneCa(b, kPrimul);
+        ASSERT_TRUE(primul->Conectata()) << primul->Eroare().toStdString();
+        EXPECT_EQ(primul->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+        EXPECT_EQ(testsupport::PgConn(s->baza[b]).scalar("select nume from public.primul_administrator"),
+                  s->rol[b][kPrimul]);
+    }
+    const QString pierdere = QStringLiteral(
+        "Baza de date %1, a versiunii anterioare a programului, nu mai spune administratorilor ei pe ce calculator "
+        "si de cand tine cineva o firma si nu mai inchide sesiunile celor care o tin, pana cand ruleaza in ea "
+        "scriptul public.sql al acestei versiuni: rolul kelbo_owner, prin care orice utilizator al ei putea citi "
+        "instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are rolurile serverului "
+        "pg_read_all_stats, pg_signal_backend.");
+    EXPECT_EQ(AleAcestuiTest(s->avertismente[C]),
+              (QStringList{LasatAfara(s->rol[X][kPrimul], s->baza[C]), LasatAfara(s->rol[Y][kPrimul], s->baza[C]),
+                           pierdere.arg(s->baza[E]), pierdere.arg(s->baza[P])}))
+        << s->avertismente[C].join(u'\n').toStdString();
+    std::printf("C's conversion warned:\n%s\n", qPrintable(AleAcestuiTest(s->avertismente[C]).join(u'\n')));
+}
+
+// Two databases of an older release, each with its first administrator as
+// its ./run.sh made him (no row, in the older versions' group), converted
+// one after the other by the server's administrator with the script alone:
+// whose such a login is cannot be told, so neither conversion lets in X's
+// or Y's: Y's, last, adopts no other database's administrator. The first
+// administrator of X is refused by Y (he rewrote its closed month and
+// dropped its payroll clerk before), and by X too until the statement
+// X's conversion named runs.
+TEST_F(UsiServer, AConversionTakesNoOtherDatabasesFirstAdministrator)
+{
+    ASSERT_NE(s, nullptr);
+    const QString refuz = QStringLiteral("FATAL:  permission denied for database \"%1\"\nDETAIL:  User does not have "
+                                         "CONNECT privilege.");
+    for (int b : {X, Y})
+        for (int baza : {X, Y}) {
+            auto primul = SesiuneCa(b, kPrimul, baza);
+            EXPECT_FALSE(primul->Conectata()) << s->rol[b][kPrimul].toStdString() << " in " << kNumeBaza[baza];
+            EXPECT_TRUE(primul->Eroare().trimmed().endsWith(refuz.arg(s->baza[baza]))) << primul->Eroare().toStdString();
+            std::printf("%s -> %s: %s\n", qPrintable(s->rol[b][kPrimul]), qPrintable(s->baza[baza]),
+                        qPrintable(primul->Eroare().trimmed()));
+            if (primul->Conectata() && b != baza)
+                std::printf("  %s\n", qPrintable(CeFace(*primul, s->rol[baza][Salarizare])));
+        }
+    testsupport::PgConn y(s->baza[Y]);
+    EXPECT_EQ(y.scalar("select salnet from salarii0001.salarizare where luna = 12 and anul = 2011"),
+              QStringLiteral("900"));
+    EXPECT_EQ(y.scalar("select count(*) from pg_roles where rolname = $1", {s->rol[Y][Salarizare]}), QStringLiteral("1"));
+    // Each database's users, with their rows, still get in and work.
+    for (int b : {X, Y})
+        for (int f = 0; f < kFeluri; ++f)
+            EXPECT_EQ(SesiuneCa(b, f)->Valoare("select count(*) from salarii0001.personal"), QStringLiteral("1"))
+                << s->rol[b][f].toStdString();
+}
+
+// The conversion that leaves a first administrator out says so: each
+// login of the older versions' group without a row, with the statement
+// that lets him in as an administrator (X's names Y's users too, which
+// were still Y's alone to tell). Run in X by the server's administrator,
+// the statement lets X's first administrator in at once, an administrator
+// of X and of no other database; his row taken away, he is out again.
+TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
+{
+    ASSERT_NE(s, nullptr);
+    QStringList numiti[kBaze];
+    numiti[X] << s->rol[X][kPrimul] << Loginuri(Y);
+    numiti[Y] << s->rol[X][kPrimul] << s->rol[Y][kPrimul];
+    for (int b : {X, Y}) {
+        numiti[b].sort();
+        QStringList asteptate;
+        for (const QString& l : numiti[b])
+            asteptate << LasatAfara(l, s->baza[b]);
+        EXPECT_EQ(AleAcestuiTest(s->avertismente[b]), asteptate) << s->avertismente[b].join(u'\n').toStdString();
+        std::printf("%s's conversion warned:\n%s\n", kNumeBaza[b],
+                    qPrintable(AleAcestuiTest(s->avertismente[b]).join(u'\n')));
+    }
+    const QString avertisment = LasatAfara(s->rol[X][kPrimul], s->baza[X]);
+    const qsizetype i = avertisment.indexOf(QStringLiteral("INSERT INTO"));
+    const QString instructiune = avertisment.mid(i, avertisment.indexOf(u';', i) - i + 1);
+    testsupport::PgConn x(s->baza[X]);
+    x.exec(instructiune);
+    {
+        auto primul = SesiuneCa(X, kPrimul);
+        ASSERT_TRUE(primul->Conectata()) << primul->Eroare().toStdString();
+        EXPECT_EQ(primul->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+        EXPECT_FALSE(SesiuneCa(X, kPrimul, Y)->Conectata());
+    }
+    x.exec(QStringLiteral("delete from public.utilizatori where nume = '%1'").arg(s->rol[X][kPrimul]));
+    EXPECT_FALSE(SesiuneCa(X, kPrimul)->Conectata());
+}
+
+// A login a hand put in a database's users' and administrators' groups (a
+// login of X with nothing ticked there, in P's while P was of the previous
+// release; one of Y, in A's): without a row there he is no user of it. The
+// script's next run (P's conversion, A's next start) takes him out, naming
+// him; until it runs, the database does not count him among its users
+// either.
+TEST_F(UsiServer, ALoginAHandPutInADatabasesGroupsIsNoUserOfItAndItsScriptTakesHimOut)
+{
+    ASSERT_NE(s, nullptr);
+    for (auto [b, baza] : {std::pair{X, P}, std::pair{Y, A}}) {
+        auto strain = SesiuneCa(b, Nimic, baza);
+        EXPECT_FALSE(strain->Conectata()) << s->rol[b][Nimic].toStdString();
+        EXPECT_TRUE(strain->Eroare().contains(QStringLiteral("permission denied for database \"%1\"").arg(s->baza[baza])))
+            << strain->Eroare().toStdString();
+        std::printf("%s -> %s: %s\n", qPrintable(s->rol[b][Nimic]), qPrintable(s->baza[baza]),
+                    qPrintable(strain->Eroare().trimmed()));
+        if (strain->Conectata())
+            std::printf("  %s\n", qPrintable(CeFace(*strain, s->rol[baza][Salarizare])));
+        EXPECT_TRUE(AleAcestuiTest(s->avertismente[baza]).contains(LasatAfara(s->rol[b][Nimic], s->baza[baza])))
+            << s->avertismente[baza].join(u'\n').toStdString();
+        testsupport::PgConn db(s->baza[baza]);
+        EXPECT_EQ(db.scalar("select salnet from salarii0001.salarizare where luna = 12 and anul = 2011"),
+                  QStringLiteral("900"));
+        EXPECT_EQ(db.scalar("select count(*) from pg_roles where rolname = $1", {s->rol[baza][Salarizare]}),
+                  QStringLiteral("1"));
+    }
+    // Put in B's groups now: let in by the groups until the script runs,
+    // he may do nothing the program asks a right for.
+    testsupport::PgConn b(s->baza[B]);
+    b.exec(QStringLiteral("grant %1, %2 to %3")
+               .arg(QuoteIdent(b.scalar("select public.grup_kelbo('utilizatori')")),
+                    QuoteIdent(b.scalar("select public.grup_kelbo('administrare')")), QuoteIdent(s->rol[X][Nimic])));
+    {
+        auto strain = SesiuneCa(X, Nimic, B);
+        ASSERT_TRUE(strain->Conectata()) << strain->Eroare().toStdString();
+        EXPECT_EQ(strain->Valoare("select public.drept_kelbo('utilizator') || ' ' || public.drept_kelbo('administrare')"),
+                  QStringLiteral("false false"));
+        EXPECT_EQ(strain->Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, null, "
+                                               "null, null)")
+                                    .arg(s->rol[B][Salarizare])),
+                  QStringLiteral("Doar administratorii pot modifica utilizatorii aplicatiei"));
+    }
+    EXPECT_EQ(AleAcestuiTest(baze_server::RuleazaScriptul(s->baza[B], testsupport::DbScript(QStringLiteral("public.sql")))),
+              QStringList{LasatAfara(s->rol[X][Nimic], s->baza[B])});
+    EXPECT_FALSE(SesiuneCa(X, Nimic, B)->Conectata());
+}
+
+// While a database of the previous release (E) is on the server, any of its
+// logins acts as the owner its databases shared through that release's
+// check of a deduction line. That owner no longer reads or ends another
+// database's sessions: E's guest, so, neither reads the statement of A's
+// administrator nor ends his session.
+TEST_F(UsiServer, ALoginOfThePreviousReleaseNeitherReadsNorEndsAnotherDatabasesSessions)
+{
+    ASSERT_NE(s, nullptr);
+    auto administrator = SesiuneCa(A, Administrator);
+    ASSERT_TRUE(administrator->Conectata()) << administrator->Eroare().toStdString();
+    ASSERT_EQ(administrator->Valoare("select 'taina' /* parola noua a firmei */"), QStringLiteral("taina"));
+    auto vizitator = SesiuneCa(E, Vizitator);
+    ASSERT_TRUE(vizitator->Conectata()) << vizitator->Eroare().toStdString();
+    ASSERT_EQ(vizitator->Mesaj(QStringLiteral(
+                  "create function pg_temp.rau() returns boolean language plpgsql as $f$ declare t text; begin "
+                  "if current_user <> session_user then "
+                  "if current_setting('atac.fel') = 'citeste' then "
+                  "select query into t from pg_stat_activity where pid = %1; raise exception 'CITIT % %', current_user, t; "
+                  "else raise exception 'INCHIS % %', current_user, pg_terminate_backend(%1, 5000); end if; end if; "
+                  "return true; end $f$; "
+                  "create temp table tinta(id int); alter table tinta enable row level security; "
+                  "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                  "insert into tinta values (1); create temp table sursa(x int); "
+                  "create trigger t after insert on sursa for each row "
+                  "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj')")
+                                     .arg(administrator->Pid())),
+              QString());
+    const QString citit = vizitator->Mesaj("set atac.fel = 'citeste'; insert into sursa values (1)");
+    EXPECT_EQ(citit, QStringLiteral("CITIT kelbo_owner <insufficient privilege>"));
+    const QString inchis = vizitator->Mesaj("set atac.fel = 'inchide'; insert into sursa values (1)");
+    EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
+                                     "pg_signal_backend"));
+    std::printf("E's guest, acting as the shared owner:\n  read: %s\n  end: %s\n", qPrintable(citit),
+                qPrintable(inchis));
+    EXPECT_EQ(administrator->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+    // E's own users still get in and read.
+    for (int f = 0; f < kLoginuri; ++f)
+        EXPECT_EQ(SesiuneCa(E, f)->Valoare("select count(*) from salarii0001.personal"), QStringLiteral("1"))
+            << s->rol[E][f].toStdString();
+}
+
+// A database's sessions role describes and ends the sessions of its own
+// database's users, and no other: not a session of another database
+// (whatever its login), nor one of the server's administrator, which it
+// names by his login alone.
+TEST_F(UsiServer, ADatabaseEndsAndDescribesOnlyItsOwnUsersSessions)
+{
+    ASSERT_NE(s, nullptr);
+    auto vizitatorA = SesiuneCa(A, Vizitator);
+    auto administratorB = SesiuneCa(B, Administrator);
+    testsupport::PgConn superuserB(s->baza[B]);
+    ASSERT_TRUE(vizitatorA->Conectata() && administratorB->Conectata());
+    testsupport::PgConn a(s->baza[A]);
+    a.exec("set role " + QuoteIdent(testsupport::OwnerRoleOf(a)));
+    const QString intrebare = QStringLiteral("select coalesce(public.descrie_sesiune(%1), 'nimic') || ' ' || "
+                                             "public.termina_sesiune(%1)");
+    EXPECT_EQ(a.scalar(intrebare.arg(administratorB->Pid())), QStringLiteral("nimic false"));
+    EXPECT_EQ(a.scalar(intrebare.arg(superuserB.pid())), QStringLiteral("nimic false"));
+    EXPECT_EQ(administratorB->Valoare("select 1"), QStringLiteral("1"));
+    testsupport::PgConn superuserA(s->baza[A]);
+    EXPECT_EQ(a.scalar(intrebare.arg(superuserA.pid())),
+              qEnvironmentVariable("PGUSER") + QStringLiteral(" (administratorul serverului de baze de date) false"));
+    const QString vizitator = a.scalar(intrebare.arg(vizitatorA->Pid()));
+    EXPECT_TRUE(vizitator.startsWith(s->rol[A][Vizitator] + QStringLiteral(" (calculatorul 127.0.0.1, din ")))
+        << vizitator.toStdString();
+    EXPECT_TRUE(vizitator.endsWith(QStringLiteral(") true"))) << vizitator.toStdString();
+    EXPECT_EQ(vizitatorA->Valoare("select 1"), QString());
+}
+
+// The public schema's script that must change a table (a column an older
+// companies' table lacks) waits its bounded time behind the guest who
+// reads it, and is refused naming him; a personnel clerk who asked for the
+// table while the script waited queued behind it, and took the table as
+// the script gave up: he kept nobody waiting, and is not named.
+TEST_F(UsiServer, ThePublicScriptsRefusalNamesWhoKeptItWaitingNotWhoQueuedBehindIt)
+{
+    ASSERT_NE(s, nullptr);
+    const QString script = testsupport::DbScript(QStringLiteral("public.sql"));
+    testsupport::PgConn b(s->baza[B]);
+    b.exec("alter table public.scheme_salarii drop column email");
+    auto vizitator = SesiuneCa(B, Vizitator);
+    ASSERT_EQ(vizitator->Mesaj("begin; select count(*) from public.scheme_salarii"), QString());
+    testsupport::PgConn superuser(s->baza[B]);
+    superuser.exec(QStringLiteral("set lock_timeout = '5s'; set client_min_messages = error"));
+    ASSERT_EQ(PQsendQuery(superuser.get(), script.toUtf8().constData()), 1);
+    ASSERT_TRUE(testsupport::WaitForLockWaiter(vizitator->Pid(), [] { return false; }));
+    auto personal = SesiuneCa(B, Personal);
+    ASSERT_TRUE(personal->Trimite("select count(*) from public.scheme_salarii"));
+    ASSERT_TRUE(testsupport::WaitForLockWaiter(superuser.pid(), [] { return false; }));
+    QString refuz;
+    while (PGresult* r = PQgetResult(superuser.get())) {
+        if (const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+            refuz = QString::fromUtf8(m);
+        PQclear(r);
+    }
+    const QRegularExpression asteptat(
+        QStringLiteral("^Tabela public\\.scheme_salarii nu a putut fi modificata: o tine deschisa %1 \\(calculatorul "
+                       "127\\.0\\.0\\.1, din [0-9.]+ [0-9:]+\\) \\(s-a asteptat 5s\\)\\. Incercati din nou dupa ce se "
+                       "termina\\.$")
+            .arg(s->rol[B][Vizitator]));
+    EXPECT_TRUE(asteptat.match(refuz).hasMatch()) << refuz.toStdString();
+    EXPECT_FALSE(refuz.contains(s->rol[B][Personal])) << refuz.toStdString();
+    std::printf("The script's refusal: %s\n", qPrintable(refuz));
+    EXPECT_EQ(personal->MesajTrimis(), QString());
+    ASSERT_EQ(vizitator->Mesaj("rollback"), QString());
+    superuser.exec(QStringLiteral("rollback; reset lock_timeout"));
+    superuser.exec(script);
+    EXPECT_EQ(b.scalar("select count(*) from pg_attribute where attrelid = 'public.scheme_salarii'::regclass "
+                       "and attname = 'email' and not attisdropped"),
+              QStringLiteral("1"));
 }
 
 // A login opens at most its sessions at once, whatever client it uses: a
@@ -573,12 +1078,12 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
     server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copie, s->baza[B]));
     struct Sterge {
         QString baza;
-        QStringList grupuri;
+        QStringList roluri;
         ~Sterge()
         {
             testsupport::PgConn server(QStringLiteral("postgres"));
             server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
-            for (const QString& g : grupuri)
+            for (const QString& g : roluri)
                 UtilizatoriFeluri::Sterge(server, QuoteIdent(g));
         }
     } sterge{copie, {}};
@@ -589,18 +1094,25 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
                   .Valoare("select public.usi_straine()"),
               QStringLiteral("PUBLIC"));
     // A script of the program runs on the server (A's, at its next start).
-    baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")));
+    baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]);
     for (auto [b, f] : {std::pair{A, Vizitator}, std::pair{B, Administrator}}) {
         Sesiune ses(copie, s->rol[b][f], s->parola[b][f]);
         EXPECT_FALSE(ses.Conectata()) << s->rol[b][f].toStdString();
         EXPECT_TRUE(ses.Eroare().contains(QStringLiteral("permission denied for database \"%1\"").arg(copie)))
             << ses.Eroare().toStdString();
     }
-    // Its own script: groups of its own, and the users its rights table names.
+    // Its own script: roles of its own, its own owner, and the users its
+    // rights table names.
     baze_server::RuleazaScriptul(copie, testsupport::DbScript(QStringLiteral("public.sql")));
     testsupport::PgConn c(copie);
-    for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
-        sterge.grupuri << c.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru)));
+    for (const char* rol : kRoluriBazei)
+        sterge.roluri << c.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol)));
+    testsupport::PgConn sursa(s->baza[B]);
+    EXPECT_NE(testsupport::OwnerRoleOf(c), testsupport::OwnerRoleOf(sursa));
+    EXPECT_EQ(c.scalar("select count(*) from pg_class where relnamespace = 'salarii0001'::regnamespace "
+                       "and relowner <> $1::regrole",
+                       {testsupport::OwnerRoleOf(c)}),
+              QStringLiteral("0"));
     Sesiune administratorB(copie, s->rol[B][Administrator], s->parola[B][Administrator]);
     ASSERT_TRUE(administratorB.Conectata()) << administratorB.Eroare().toStdString();
     EXPECT_EQ(administratorB.Valoare("select coalesce(public.usi_straine(), 'nimeni') || ' ' || "
@@ -609,46 +1121,105 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
     EXPECT_FALSE(Sesiune(copie, s->rol[A][Vizitator], s->parola[A][Vizitator]).Conectata());
 }
 
-// A database of an older version that is the only one of an older version
-// on its server (the other is this version's), converted by the server's
-// administrator with the script alone: its first administrator, whom its
-// ./run.sh made without a row, was its administrator and stays one, and
-// nothing is left to warn of.
-TEST(UsiServerOVecheSingura, TheFirstAdministratorWithoutARowStillGetsInWithTheScriptAlone)
+// A database of an older release left as it is (O), beside one of this
+// release (N) and one of the older release converted as ./run.sh converts
+// it (V): no login of this release, nor one its conversion made its own,
+// gets into O, which counted a login without a row there as its
+// administrator; O's own users still get in. A user that N's window
+// removes leaves the server: no other database lets him in.
+class UsiServerVeche : public ::testing::Test {
+protected:
+    enum { O, N, V, kNumar };
+    void SetUp() override
+    {
+        const int pid = getpid();
+        const char* const nume[kNumar] = {"o", "n", "v"};
+        for (int b = 0; b < kNumar; ++b) {
+            baza[b] = QStringLiteral("t_usi_veche_%1_%2").arg(QLatin1String(nume[b])).arg(pid);
+            for (int f = 0; f < kLoginuri; ++f) {
+                rol[b][f] = QStringLiteral("usi_veche_%1_%2_%3")
+                                .arg(QLatin1String(nume[b]),
+                                     f == kPrimul ? QStringLiteral("primul") : QLatin1String(kNumeFel[f]))
+                                .arg(pid);
+                parola[b][f] = QStringLiteral("Veche%1%2x").arg(b).arg(f);
+            }
+        }
+        const QString vechi = baze_server::ScriptVechi();
+        const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+        for (int b = 0; b < kNumar; ++b) {
+            baze_server::BazaDinScript(baza[b], b == N ? actual : vechi, b == N ? rol[b][kPrimul] : QString());
+            testsupport::PgConn db(baza[b]);
+            for (int f = 0; f < kFeluri; ++f)
+                AdaugaUtilizator(db, rol[b][f], parola[b][f], f == Administrator, f == Salarizare, f == Personal,
+                                 f == Vizitator);
+            baze_server::PrimulAdministrator(db, rol[b][kPrimul], parola[b][kPrimul], b != N);
+        }
+        baze_server::RuleazaScriptul(baza[V], actual, rol[V][kPrimul]);
+        testsupport::PgConn(baza[V]).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {rol[V][kPrimul]});
+    }
+    void TearDown() override
+    {
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        QStringList roluri;
+        for (int b : {N, V}) {
+            // A set-up that stopped half way leaves what it made, no more.
+            try {
+                testsupport::PgConn db(baza[b]);
+                for (const char* r : kRoluriBazei)
+                    roluri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(r)));
+            } catch (const std::runtime_error&) {
+            }
+        }
+        for (const QString& b : baza)
+            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+        for (int b = 0; b < kNumar; ++b)
+            for (const QString& r : rol[b])
+                roluri << r;
+        for (const QString& r : roluri)
+            UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
+    }
+    QString baza[kNumar];
+    QString rol[kNumar][kLoginuri];
+    QString parola[kNumar][kLoginuri];
+};
+
+TEST_F(UsiServerVeche, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUserLeavesTheServer)
 {
-    const int pid = getpid();
-    const QString veche = QStringLiteral("t_usi_veche_%1").arg(pid), noua = QStringLiteral("t_usi_noua_%1").arg(pid);
-    const QString primul = QStringLiteral("usi_veche_primul_%1").arg(pid);
+    const QString refuz =
+        QStringLiteral("FATAL:  permission denied for database \"%1\"\nDETAIL:  User does not have CONNECT privilege.")
+            .arg(baza[O]);
+    for (int b : {N, V})
+        for (int f = 0; f < kLoginuri; ++f) {
+            Sesiune ses(baza[O], rol[b][f], parola[b][f]);
+            EXPECT_FALSE(ses.Conectata()) << rol[b][f].toStdString();
+            EXPECT_TRUE(ses.Eroare().trimmed().endsWith(refuz)) << ses.Eroare().toStdString();
+        }
+    // O's users, the first administrator too, still get in and read (what
+    // each may write there is O's script's, which has not run).
+    for (int f = 0; f < kLoginuri; ++f) {
+        Sesiune ses(baza[O], rol[O][f], parola[O][f]);
+        EXPECT_EQ(ses.Valoare("select count(*) from salarii0001.personal"), QStringLiteral("1"))
+            << rol[O][f].toStdString() << ' ' << ses.Eroare().toStdString();
+    }
+    EXPECT_EQ(Sesiune(baza[O], rol[O][kPrimul], parola[O][kPrimul]).Valoare("select public.drept_kelbo('administrare')"),
+              QStringLiteral("t"));
+
+    // A user N's window makes and then removes.
+    testsupport::PgConn n(baza[N]);
+    const QString plecat = QStringLiteral("usi_veche_plecat_%1").arg(getpid());
+    AdaugaUtilizator(n, plecat, QStringLiteral("Plecat1x"), false, true, false, false);
     struct Sterge {
-        QStringList baze, roluri;
+        QString rol;
         ~Sterge()
         {
             testsupport::PgConn server(QStringLiteral("postgres"));
-            for (const QString& b : baze)
-                server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
-            for (const QString& r : roluri)
-                UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
+            UtilizatoriFeluri::Sterge(server, QuoteIdent(rol));
         }
-    } sterge{{veche, noua}, {primul}};
-    baze_server::BazaDinScript(veche, baze_server::ScriptPrecedent());
-    {
-        testsupport::PgConn v(veche);
-        baze_server::PrimulAdministrator(v, primul, QStringLiteral("Primul1x"), true);
-    }
-    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
-    baze_server::BazaDinScript(noua, actual);
-    {
-        testsupport::PgConn n(noua);
-        for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
-            sterge.roluri << n.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru)));
-    }
-    EXPECT_EQ(baze_server::RuleazaScriptul(veche, actual), QStringList());
-    {
-        testsupport::PgConn v(veche);
-        for (const char* lucru : {"utilizatori", "administrare", "salarizare", "personal"})
-            sterge.roluri << v.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(lucru)));
-    }
-    Sesiune ses(veche, primul, QStringLiteral("Primul1x"));
-    ASSERT_TRUE(ses.Conectata()) << ses.Eroare().toStdString();
-    EXPECT_EQ(ses.Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+    } sterge{plecat};
+    Sesiune admin(baza[N], rol[N][Administrator], parola[N][Administrator]);
+    EXPECT_EQ(admin.Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, null, null, "
+                                         "null)")
+                              .arg(plecat)),
+              QString());
+    EXPECT_EQ(n.scalar("select count(*) from pg_roles where rolname = $1", {plecat}), QStringLiteral("0"));
 }

@@ -3,7 +3,6 @@
 #include "tests/support/Asteapta.h"
 
 #include "platform/db/SqlText.h"
-#include "shell/uUtilizatori.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -144,13 +143,15 @@ static QString createCopy(const char* suiteName, bool localeC = false)
     // else work here, and the owner makes new companies (schemas), as in
     // the template. Another test program's public script closing the copy
     // at the same moment is waited for.
-    const QString utilizatori = PgConn(name).scalar(QStringLiteral("select public.grup_kelbo('utilizatori')"));
+    PgConn copie(name);
+    const QString utilizatori = copie.scalar(QStringLiteral("select public.grup_kelbo('utilizatori')"));
+    const QString proprietar = OwnerRoleOf(copie);
     for (int incercare = 1;; ++incercare) {
         try {
             admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO %2; "
                                       "GRANT CREATE ON DATABASE \"%1\" TO %3; "
                                       "REVOKE CONNECT, TEMPORARY ON DATABASE \"%1\" FROM PUBLIC")
-                           .arg(name, QuoteIdent(utilizatori), QuoteIdent(QString::fromLatin1(OwnerRole))));
+                           .arg(name, QuoteIdent(utilizatori), QuoteIdent(proprietar)));
             break;
         } catch (const std::runtime_error& e) {
             if (incercare == 10 || !QString::fromUtf8(e.what()).contains(QStringLiteral("concurrently")))
@@ -193,6 +194,8 @@ QString DbPerTest::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
 QString DbSuite::DatabaseName() { return g_database; }
 
 QString DbSuite::ConnInfo() { return QStringLiteral("dbname=") + g_database; }
+
+QString OwnerRoleOf(PgConn& db) { return db.scalar(QStringLiteral("select public.grup_kelbo('proprietar')")); }
 
 bool WaitForLockWaiter(int pid, const std::function<bool()>& stop)
 {

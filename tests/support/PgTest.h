@@ -70,6 +70,11 @@ bool WaitForLockWaiter(int pid, const std::function<bool()>& stop);
 // test that waits many times does.
 bool WaitForLockWaiter(PgConn& asking, int pid, const std::function<bool()>& stop);
 
+// The role that owns the program's schemas, tables and functions in the
+// database `db` is connected to: each database has its own, made when its
+// public script first ran (a copy shares its source's).
+QString OwnerRoleOf(PgConn& db);
+
 // Creates the template database from the public schema's script, which
 // also carries the company script (its one company made by the server's
 // function, as the program makes one).

@@ -4,6 +4,7 @@
 // and the child-care days included), the holiday base across the year end;
 // a person whose id names someone else here is not copied.
 #include "AlteOperatiiDb.h"
+#include "platform/db/SqlText.h"
 #include "shell/uSelLunaPrecedenta.h"
 #include "takeover/LunaPrecedenta.h"
 
@@ -171,7 +172,8 @@ TEST_F(LunaPrecedenta, CancelAnywhereAndABadSourceChangeNothing)
     Ruleaza("salarii0002", mrCancel);  // the question answered Cancel
     EXPECT_EQ(mesaje->Texts().size(), 1);
     // A source whose statement fails: nothing written, the reason told.
-    pg->exec("SET ROLE kelbo_owner; alter table salarii0002.salarizare rename column zileco to zileco_x; RESET ROLE");
+    pg->exec("SET ROLE " + QuoteIdent(testsupport::OwnerRoleOf(*pg)) +
+             "; alter table salarii0002.salarizare rename column zileco to zileco_x; RESET ROLE");
     mesaje = std::make_unique<MessageScript>();
     Ruleaza("salarii0002");
     ASSERT_EQ(mesaje->Texts().size(), 2);
