@@ -206,3 +206,22 @@ TEST_F(DatePersonale, MovingInTheListShowsThatPersonsStudiesAndPhoto)
         EXPECT_FALSE(AratataPoza());
     });
 }
+
+// A section with nobody in it (a new company's first): the list says that
+// hiring is done in the employee card, and where, and Insert, which hires
+// nobody here, says the same; a section with employees says nothing.
+TEST_F(DatePersonale, AnEmptyListSaysWhereEmployeesAreHired)
+{
+    const QString unde = QStringLiteral("Nu exista salariati in sectia aleasa: angajarile se fac din Operatii banca "
+                                        "date (5) - Salariati (2); aici se completeaza datele personale ale celor "
+                                        "angajati.");
+    PeSectie(fCV, 3, [&] {
+        TfCV* f = cv();
+        EXPECT_TRUE(f->Gol->isVisibleTo(f));
+        EXPECT_EQ(f->Gol->text(), unde);
+        Tasta(f->QuenorGrid1, Qt::Key_Insert);
+        EXPECT_EQ(mesaje->Texts(), QStringList{unde});
+        EXPECT_FALSE(f->ModEditareActiv());
+    });
+    PeSectie(fCV, 1, [&] { EXPECT_FALSE(cv()->Gol->isVisibleTo(cv())); });
+}
