@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -217,11 +218,17 @@ TEST_F(DatePersonale, AnEmptyListSaysWhereEmployeesAreHired)
                                         "angajati.");
     PeSectie(fCV, 3, [&] {
         TfCV* f = cv();
-        EXPECT_TRUE(f->Gol->isVisibleTo(f));
-        EXPECT_EQ(f->Gol->text(), unde);
+        auto* gol = f->findChild<QLabel*>(QStringLiteral("Gol"));
+        ASSERT_NE(gol, nullptr);
+        EXPECT_TRUE(gol->isVisibleTo(f));
+        EXPECT_EQ(gol->text(), unde);
         Tasta(f->QuenorGrid1, Qt::Key_Insert);
         EXPECT_EQ(mesaje->Texts(), QStringList{unde});
         EXPECT_FALSE(f->ModEditareActiv());
     });
-    PeSectie(fCV, 1, [&] { EXPECT_FALSE(cv()->Gol->isVisibleTo(cv())); });
+    PeSectie(fCV, 1, [&] {
+        auto* gol = cv()->findChild<QLabel*>(QStringLiteral("Gol"));
+        ASSERT_NE(gol, nullptr);
+        EXPECT_FALSE(gol->isVisibleTo(cv()));
+    });
 }

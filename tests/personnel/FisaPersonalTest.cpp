@@ -209,7 +209,8 @@ TEST_F(Fisa, ADependantsLocalityTheCompanyLacksIsRefusedAndStaysTyped)
         dm->tCoasigurati->FieldByName("idpers").SetAsInteger(2);
         aratate = ArataModal(fCoasigurati, [&] {
             fCoasigurati->DBEdit1->setText(QStringLiteral("BALAN"));
-            auto* l = fCoasigurati->Localitate;
+            auto* l = Camp<TPelornAutoCompletitionEdit>(fCoasigurati, "PelornAutoCompletitionEdit1");
+            ASSERT_NE(l, nullptr);
             fCoasigurati->show();
             fCoasigurati->activateWindow();
             ASSERT_TRUE(testsupport::WaitUntil([] { return fCoasigurati->isActiveWindow(); }));
