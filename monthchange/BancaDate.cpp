@@ -634,6 +634,7 @@ QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDum
     if (!c.utilizator.isEmpty())
         a << QStringLiteral("--username=") + c.utilizator;
     const ProcessResult p = RunProcessWith(c.pgDump, a, o);
+    asteptareLaServer.Incheie();
     const QString stderrText = QString::fromLocal8Bit(p.standardError).trimmed();
     auto renunta = [&](const QString& mesaj) {
         comprimare.Opreste();

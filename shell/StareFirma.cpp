@@ -396,10 +396,13 @@ AsteptareProgram::AsteptareProgram(const TZConnection& db)
     stare_->inceput.start();
 }
 
-AsteptareProgram::~AsteptareProgram()
+AsteptareProgram::~AsteptareProgram() { Incheie(); }
+
+void AsteptareProgram::Incheie()
 {
     if (stare_->inceputa)
         stare_->asteptare->End();
+    stare_->inceputa = false;
 }
 
 bool AsteptareProgram::Continua()
@@ -473,10 +476,14 @@ bool LegaturiFirma(TZConnection& db, const QString& schema, QString& mesaj)
         db.ExecuteParams(QStringLiteral("select public.inchide_legaturi_firma($1, $2)"), {schema.toUtf8(), o.pid});
         return true;
     }
+    // The server's own words, its first line: what it could not change.
+    QString server = mesaj.section(u'\n', 0, 0).trimmed();
+    if (server.startsWith(QLatin1String("ERROR:")))
+        server = server.mid(6).trimmed();
     mesaj = QStringLiteral("Tabelele firmei nu pot fi schimbate cat timp alt calculator le tine legate de el (nu se "
                            "inchid singure):\n%1\nCand acesta iese din program (sau un administrator al programului "
-                           "ii inchide sesiunea), reluati operatia.\n(%2)")
-                .arg(o.descrieri, mesaj);
+                           "ii inchide sesiunea), reluati operatia.\n(serverul: %2)")
+                .arg(o.descrieri, server);
     return false;
 }
 

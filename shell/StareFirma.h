@@ -116,6 +116,9 @@ public:
     // by then; the program is then to be stopped.
     bool Continua();
     bool Renuntat() const { return renuntat_; }
+    // The program has ended: the wait window goes (before whatever its end
+    // asks or says), and so does the session that asked.
+    void Incheie();
 
 private:
     struct Stare;
