@@ -2230,6 +2230,150 @@ BEGIN
 END
 $$;
 
+-- ---- What ties another session to a company without a lock ----------------
+--
+-- A session may keep a company from changing without holding any of its
+-- tables: a temporary object of its own (a view over a column, a table with
+-- a default that calls a company function) depends on the company, and an
+-- upgrade step that changes what it depends on is refused for as long as
+-- the session lives; a prepared transaction (PREPARE TRANSACTION) keeps the
+-- locks it took after its session is gone, until its owner or the server's
+-- superuser ends it. Neither shows among the holders of the company's
+-- locks (ocupanti).
+
+-- Whether the administrator asking may end the session `p_pid`: a client
+-- session of this database's users, never a superuser's or the program's
+-- own roles'. The owner's functions only.
+CREATE OR REPLACE FUNCTION public.sesiune_de_inchis(p_pid integer) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce(public.drept_kelbo('administrare') AND a.backend_type = 'client backend'
+                    AND a.datname = current_database() AND NOT r.rolsuper
+                    AND pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER')
+                    AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks')
+                    AND NOT r.rolname ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$', false)
+    FROM pg_stat_activity a JOIN pg_roles r ON r.oid = a.usesysid
+    WHERE a.pid = p_pid AND a.pid <> pg_backend_pid()
+$f$;
+
+-- The sessions tied to the company of `p_schema` by a temporary object
+-- that depends on one of its tables, types or functions, and the prepared
+-- transactions that hold one of its tables (or one of the public tables
+-- for more than reading), each described as descrie_sesiune names a
+-- session, with what ties it. A session is known by its temporary schema
+-- on a server of version 16 and later; before, the object's owner is
+-- known, and each of his sessions in this database is named. A prepared
+-- transaction has no session (pid null) and is never ended here: only its
+-- owner or the server's superuser may end it (ROLLBACK PREPARED), and not
+-- inside a function. Every user of this database may be told.
+CREATE OR REPLACE FUNCTION public.legaturi_firma_sesiuni(p_schema text)
+    RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    schema CONSTANT oid := to_regnamespace(p_schema);
+    exact CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+BEGIN
+    PERFORM public.cere_drept_kelbo('utilizator');
+    IF p_schema !~ '^salarii[0-9]{4,}$' OR schema IS NULL THEN
+        RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    RETURN QUERY
+    WITH firma AS (
+        SELECT c.oid, 'pg_class'::regclass AS clasa FROM pg_class c WHERE c.relnamespace = schema
+        UNION ALL SELECT t.oid, 'pg_type'::regclass FROM pg_type t WHERE t.typnamespace = schema
+        UNION ALL SELECT p.oid, 'pg_proc'::regclass FROM pg_proc p WHERE p.pronamespace = schema
+    ), dependente AS (
+        SELECT DISTINCT d.classid, d.objid,
+               CASE d.classid
+                   WHEN 'pg_rewrite'::regclass THEN (SELECT w.ev_class FROM pg_rewrite w WHERE w.oid = d.objid)
+                   WHEN 'pg_class'::regclass THEN d.objid
+                   WHEN 'pg_attrdef'::regclass THEN (SELECT a.adrelid FROM pg_attrdef a WHERE a.oid = d.objid)
+                   WHEN 'pg_trigger'::regclass THEN (SELECT g.tgrelid FROM pg_trigger g WHERE g.oid = d.objid)
+                   WHEN 'pg_constraint'::regclass THEN (SELECT k.conrelid FROM pg_constraint k WHERE k.oid = d.objid)
+               END AS tabel
+        FROM pg_depend d JOIN firma f ON f.oid = d.refobjid AND f.clasa = d.refclassid
+    ), temporare AS (
+        SELECT DISTINCT coalesce(o.schema, i.schema) AS spatiu,
+               CASE coalesce(o.type, i.type) WHEN 'view' THEN 'vederea ' WHEN 'table' THEN 'tabela '
+                   WHEN 'function' THEN 'functia ' ELSE coalesce(o.type, i.type) || ' ' END
+               || coalesce(o.identity, i.identity) AS obiect,
+               coalesce((SELECT c.relowner FROM pg_class c WHERE c.oid = x.tabel),
+                        (SELECT p.proowner FROM pg_proc p WHERE x.classid = 'pg_proc'::regclass AND p.oid = x.objid),
+                        (SELECT t.typowner FROM pg_type t WHERE x.classid = 'pg_type'::regclass AND t.oid = x.objid))
+                   AS proprietar
+        FROM dependente x
+        CROSS JOIN LATERAL pg_identify_object(x.classid, x.objid, 0) i
+        LEFT JOIN LATERAL pg_identify_object('pg_class'::regclass, x.tabel, 0) o ON x.tabel IS NOT NULL
+        WHERE coalesce(o.schema, i.schema) ~ '^pg_temp_[0-9]+$'
+    ), legate AS (
+        SELECT a.pid, string_agg(DISTINCT t.obiect, ', ') AS obiecte
+        FROM temporare t
+        JOIN pg_stat_activity a ON a.datname = current_database() AND a.backend_type = 'client backend'
+         AND CASE WHEN exact THEN a.pid = pg_stat_get_backend_pid(substring(t.spatiu FROM 9)::integer)
+                  ELSE a.usesysid = t.proprietar END
+        WHERE a.pid <> pg_backend_pid()
+        GROUP BY a.pid
+    ), pregatite AS (
+        SELECT x.gid, x.owner, x.prepared
+        FROM pg_prepared_xacts x
+        JOIN pg_locks t ON t.locktype = 'transactionid' AND t.transactionid = x.transaction AND t.pid IS NULL
+        WHERE x.database = current_database()
+          AND EXISTS (SELECT 1 FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+                      WHERE l.locktype = 'relation' AND l.pid IS NULL
+                        AND l.virtualtransaction = t.virtualtransaction
+                        AND (c.relnamespace = schema
+                             OR (c.relnamespace = 'public'::regnamespace AND l.mode <> 'AccessShareLock')))
+    )
+    SELECT l.pid, a.usename::text,
+           public.descrie_sesiune(l.pid)
+           || CASE WHEN exact THEN ', prin ' || l.obiecte || ' (temporare, ale sesiunii lui)'
+                   ELSE ', una din sesiunile care pot tine ' || l.obiecte
+                        || ' (temporare; serverul nu spune care sesiune le tine)' END,
+           public.sesiune_de_inchis(l.pid)
+    FROM legate l JOIN pg_stat_activity a ON a.pid = l.pid
+    UNION ALL
+    SELECT NULL::integer, p.owner::text,
+           'tranzactia pregatita "' || p.gid || '" a utilizatorului ' || p.owner || ' (din '
+           || to_char(p.prepared, 'DD.MM.YYYY HH24:MI:SS') || '), care nu se inchide odata cu o sesiune: o anuleaza '
+           || p.owner || ' sau administratorul serverului (ROLLBACK PREPARED)',
+           false
+    FROM pregatite p;
+END
+$f$;
+
+-- Ends the sessions of `p_pid` that legaturi_firma_sesiuni names for the
+-- company and that the administrator may end, each waited for until it is
+-- gone (5 s at most): its temporary objects go with it. An administrator
+-- only. Returns the number ended.
+CREATE OR REPLACE FUNCTION public.inchide_legaturi_firma(p_schema text, p_pid integer[]) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    RETURN (SELECT count(*) FILTER (WHERE pg_terminate_backend(x.pid, 5000))
+            FROM public.legaturi_firma_sesiuni(p_schema) x
+            WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide);
+END
+$f$;
+
+DO $$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN SELECT * FROM (VALUES
+        ('public.sesiune_de_inchis(integer)', '{}'),
+        ('public.legaturi_firma_sesiuni(text)', '{:utilizatori}'),
+        ('public.inchide_legaturi_firma(text, integer[])', '{:utilizatori}')) AS v(functie, apelanti)
+    LOOP
+        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
+    END LOOP;
+END
+$$;
+
 -- ---- The state of a company's data ------------------------------------------
 --
 -- A month change, a restore and a takeover replace what the workstations
@@ -2381,16 +2525,20 @@ BEGIN
     END IF;
     luna := split_part(split_part(acum, ':', 3), '/', 1);
     luna := coalesce(luni[luna::integer], luna) || ' ' || split_part(split_part(acum, ':', 3), '/', 2);
+    -- Told to whoever wrote, whatever he was doing (a save, a declaration
+    -- computed as it opened, a calculation): nothing of it was written. The
+    -- main window's top bar shows the company and its month, a name or not.
     IF split_part(declarat, ':', 3) <> split_part(acum, ':', 3) THEN
         RAISE EXCEPTION '%', 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna '
-                             || luna || E'.\nModificarea nu a fost salvata. Alegeti din nou firma pentru a lucra '
-                             'in luna noua: dublu clic pe numele firmei, in bara de sus.'
+                             || luna || E'.\nNimic nu s-a scris in baza de date. Alegeti din nou firma pentru a '
+                             'lucra in luna noua: dublu clic pe bara de sus a ferestrei principale (cu numele firmei '
+                             'si luna).'
             USING ERRCODE = 'KB001';
     END IF;
     RAISE EXCEPTION '%', 'Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare sau o '
                          'preluare): firma este acum in luna ' || luna
-                         || E'.\nModificarea nu a fost salvata. Alegeti din nou firma: dublu clic pe numele firmei, '
-                            'in bara de sus.'
+                         || E'.\nNimic nu s-a scris in baza de date. Alegeti din nou firma: dublu clic pe bara de sus '
+                            'a ferestrei principale (cu numele firmei si luna).'
         USING ERRCODE = 'KB001';
 END
 $f$;

@@ -579,6 +579,116 @@ QByteArray AntetArhiva(const QString& schema, const QList<std::optional<QString>
 
 // ---- backup ---------------------------------------------------------------------
 
+namespace {
+
+// One run of pg_dump into the archive at `cale`. `inchise`: the
+// administrator may end who holds the company, and is told so.
+QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDump& c, const QString& cale,
+                     Tbzip2& compresor, const QByteArray& antet, const std::function<void()>& asteptare, bool* inchise)
+{
+    QSaveFile arhiva(cale);
+    if (!arhiva.open(QIODevice::WriteOnly))
+        return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
+    ComprimareInParalel comprimare(compresor, arhiva);
+    ContinutDump continut(antet);
+    QString eroareComprimare;
+    auto comprima = [&](const char* p, qsizetype n) {
+        if (!eroareComprimare.isEmpty())
+            return;
+        try {
+            comprimare.Adauga(p, n);
+        } catch (const std::exception& e) {
+            // Told once pg_dump has ended: it is not left half way.
+            eroareComprimare = QString::fromUtf8(e.what());
+        }
+    };
+    comprima(antet.constData(), antet.size());
+
+    ProcessOptions o;
+    o.standardOutput = [&](const QByteArray& bloc) {
+        continut.Adauga(bloc.constData(), bloc.size());
+        comprima(bloc.constData(), bloc.size());
+    };
+    o.whileWaiting = asteptare;
+    // A table another session holds is waited for as a statement of the
+    // program waits: the wait window names who, and the clerk may give it
+    // up; pg_dump's sessions are known by their application name.
+    AsteptareProgram asteptareLaServer(db);
+    o.keepRunning = [&asteptareLaServer] { return asteptareLaServer.Continua(); };
+    // The database name goes through the environment: on the command line a
+    // name holding "=" would be read as connection options.
+    o.environment << QStringLiteral("PGDATABASE=") + c.baza << QStringLiteral("PGAPPNAME=") + asteptareLaServer.Aplicatie();
+    if (!c.parola.isEmpty())
+        o.environment << QStringLiteral("PGPASSWORD=") + c.parola;
+    // The rows as COPY writes them: a restore gives them back to COPY as
+    // they stand. A table another session holds is waited for as long as
+    // the program's connection waits for a lock, no longer.
+    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
+                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema,
+                     QStringLiteral("--lock-wait-timeout=%1").arg(db.LockWaitMs > 0 ? db.LockWaitMs
+                                                                                     : kAsteptareBlocareMs)};
+    if (!c.gazda.isEmpty())
+        a << QStringLiteral("--host=") + c.gazda;
+    if (c.port > 0)
+        a << QStringLiteral("--port=") + QString::number(c.port);
+    if (!c.utilizator.isEmpty())
+        a << QStringLiteral("--username=") + c.utilizator;
+    const ProcessResult p = RunProcessWith(c.pgDump, a, o);
+    asteptareLaServer.Incheie();
+    const QString stderrText = QString::fromLocal8Bit(p.standardError).trimmed();
+    auto renunta = [&](const QString& mesaj) {
+        comprimare.Opreste();
+        arhiva.cancelWriting();
+        return mesaj;
+    };
+    if (!p.started)
+        return renunta(QStringLiteral("Programul %1 nu a putut fi pornit: %2.").arg(c.pgDump, p.error));
+    // Given up: pg_dump stopped, its sessions ended, no file written.
+    if (p.stopped)
+        return renunta(QString::fromLatin1(kAsteptareAbandonata));
+    if (!p.exitedNormally)
+        return renunta(QStringLiteral("Programul %1 s-a oprit neasteptat: %2.").arg(c.pgDump, p.error));
+    // Gave up waiting for a table: who holds the company is named.
+    static const QRegularExpression blocat(QStringLiteral("timeout[^\\n]*\\n[^\\n]*LOCK TABLE"));
+    if (p.exitCode != 0 && blocat.match(stderrText).hasMatch())
+        return renunta(FirmaOcupataDe(db, schema, inchise));
+    if (p.exitCode != 0) {
+        QString motiv = MesajServer(stderrText.left(2000));
+        // Refused a session of its own: where the login has his open.
+        if (CauzaErorii(stderrText) == CauzaEroare::SesiuniUtilizator)
+            if (const QString unde = SesiunileUtilizatorului(db); !unde.isEmpty())
+                motiv += QStringLiteral("\nSesiunile lui deschise acum:\n") + unde;
+        return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
+                           .arg(c.pgDump)
+                           .arg(p.exitCode)
+                           .arg(motiv));
+    }
+    // A plausible dump: it ends as pg_dump ends a whole one.
+    if (const QString e = continut.Termina(); !e.isEmpty())
+        return renunta(QStringLiteral("Programul %1 %2.").arg(c.pgDump, e));
+
+    // After the dump, what it holds, in a stream of its own: a restore reads
+    // it first and holds the archive to it.
+    try {
+        if (!eroareComprimare.isEmpty())
+            throw std::runtime_error(eroareComprimare.toStdString());
+        comprimare.Termina();
+        const QByteArray lista = continut.Lista().Text();
+        const QByteArray flux = compresor.ComprimaBloc(lista.constData(), lista.size());
+        if (arhiva.write(flux) != flux.size())
+            throw std::runtime_error(arhiva.errorString().toStdString());
+    } catch (const std::exception& e) {
+        return renunta(QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (!arhiva.commit())
+        return QStringLiteral("Nu pot scrie fisierul %1: %2").arg(cale, arhiva.errorString());
+    return {};
+}
+
+
+}  // namespace
+
+
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& c, const QString& cale,
                     Tbzip2& compresor, const std::function<void()>& asteptare)
 {
@@ -610,90 +720,11 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     // text is compressed while pg_dump still writes it, straight from its
     // output, so that no plain copy of the data is ever written to a disk.
     compresor.Numara();
-    QSaveFile arhiva(cale);
-    if (!arhiva.open(QIODevice::WriteOnly))
-        return QStringLiteral("Nu pot crea fisierul %1: %2").arg(cale, arhiva.errorString());
-    ComprimareInParalel comprimare(compresor, arhiva);
     const QByteArray antet = AntetArhiva(schema, valori);
-    ContinutDump continut(antet);
-    QString eroareComprimare;
-    auto comprima = [&](const char* p, qsizetype n) {
-        if (!eroareComprimare.isEmpty())
-            return;
-        try {
-            comprimare.Adauga(p, n);
-        } catch (const std::exception& e) {
-            // Told once pg_dump has ended: it is not left half way.
-            eroareComprimare = QString::fromUtf8(e.what());
-        }
-    };
-    comprima(antet.constData(), antet.size());
-
-    ProcessOptions o;
-    o.standardOutput = [&](const QByteArray& bloc) {
-        continut.Adauga(bloc.constData(), bloc.size());
-        comprima(bloc.constData(), bloc.size());
-    };
-    o.whileWaiting = asteptare;
-    // The database name goes through the environment: on the command line a
-    // name holding "=" would be read as connection options.
-    o.environment << QStringLiteral("PGDATABASE=") + c.baza;
-    if (!c.parola.isEmpty())
-        o.environment << QStringLiteral("PGPASSWORD=") + c.parola;
-    // The rows as COPY writes them: a restore gives them back to COPY as
-    // they stand.
-    // A table another session holds is waited for as the program's
-    // connection waits for a lock, no longer.
-    QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema,
-                     QStringLiteral("--lock-wait-timeout=%1").arg(db.LockWaitMs > 0 ? db.LockWaitMs
-                                                                                     : kAsteptareBlocareMs)};
-    if (!c.gazda.isEmpty())
-        a << QStringLiteral("--host=") + c.gazda;
-    if (c.port > 0)
-        a << QStringLiteral("--port=") + QString::number(c.port);
-    if (!c.utilizator.isEmpty())
-        a << QStringLiteral("--username=") + c.utilizator;
-    const ProcessResult p = RunProcessWith(c.pgDump, a, o);
-    const QString stderrText = QString::fromLocal8Bit(p.standardError).trimmed();
-    auto renunta = [&](const QString& mesaj) {
-        comprimare.Opreste();
-        arhiva.cancelWriting();
-        return mesaj;
-    };
-    if (!p.started)
-        return renunta(QStringLiteral("Programul %1 nu a putut fi pornit: %2.").arg(c.pgDump, p.error));
-    if (!p.exitedNormally)
-        return renunta(QStringLiteral("Programul %1 s-a oprit neasteptat: %2.").arg(c.pgDump, p.error));
-    // Gave up waiting for a table: who holds the company is named.
-    static const QRegularExpression blocat(QStringLiteral("timeout[^\\n]*\\n[^\\n]*LOCK TABLE"));
-    if (p.exitCode != 0 && blocat.match(stderrText).hasMatch())
-        return renunta(FirmaOcupataDe(db, schema));
-    if (p.exitCode != 0)
-        return renunta(QStringLiteral("Programul %1 s-a terminat cu eroare (codul %2):\n%3")
-                           .arg(c.pgDump)
-                           .arg(p.exitCode)
-                           .arg(MesajServer(stderrText.left(2000))));
-    // A plausible dump: it ends as pg_dump ends a whole one.
-    if (const QString e = continut.Termina(); !e.isEmpty())
-        return renunta(QStringLiteral("Programul %1 %2.").arg(c.pgDump, e));
-
-    // After the dump, what it holds, in a stream of its own: a restore reads
-    // it first and holds the archive to it.
-    try {
-        if (!eroareComprimare.isEmpty())
-            throw std::runtime_error(eroareComprimare.toStdString());
-        comprimare.Termina();
-        const QByteArray lista = continut.Lista().Text();
-        const QByteArray flux = compresor.ComprimaBloc(lista.constData(), lista.size());
-        if (arhiva.write(flux) != flux.size())
-            throw std::runtime_error(arhiva.errorString().toStdString());
-    } catch (const std::exception& e) {
-        return renunta(QStringLiteral("Eroare la comprimarea datelor: %1").arg(QString::fromUtf8(e.what())));
-    }
-    if (!arhiva.commit())
-        return QStringLiteral("Nu pot scrie fisierul %1: %2").arg(cale, arhiva.errorString());
-    return {};
+    bool inchise = false;
+    const QString e = DumpInArhiva(db, schema, c, cale, compresor, antet, asteptare, &inchise);
+    // Held up by sessions the administrator then ended: dumped once more.
+    return inchise ? DumpInArhiva(db, schema, c, cale, compresor, antet, asteptare, nullptr) : e;
 }
 
 // ---- restore --------------------------------------------------------------------

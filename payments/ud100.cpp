@@ -396,6 +396,10 @@ void Tfd100::FormShow()
     // declarations: the others see them, and cannot type what would be lost.
     const bool scrie = Permis(Operatie::Declaratii);
     ve1->setReadOnly(!scrie);
+    // The order numbers and the day are the generation's, which only he
+    // runs: read-only (and grey) for the others.
+    for (QLineEdit* e : {Edit1, Edit2})
+        e->setReadOnly(!scrie);
     DBLookupComboBox1->setEnabled(scrie);
     ArataTab(pc1->currentIndex());
     ModEditare(false);

@@ -17,6 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Ecrane.h"
+#include "shell/Indicii.h"
 #include "shell/dialogs/uCerePerioada.h"
 #include "shell/dialogs/uCereSalariat.h"
 #include "shell/dialogs/uCereSectii.h"
@@ -35,8 +36,13 @@ namespace {
 
 const QString kAtentie = QStringLiteral("ATENTIE!");
 const char* const kEsec = "Operatia nu a fost efectuata, datele lunii au ramas neschimbate:\n";
-const char* const kFaraZile = "Nu sunt completate zilele lucratoare ale lunii curente! Completati-le folosind "
-                              "<<PARAMETRII APLICATIE>> (7-2)!";
+QString FaraZile()
+{
+    return Indiciu(DrumFereastra::ParametriiAplicatie,
+                   QStringLiteral("Nu sunt completate zilele lucratoare ale lunii curente! Completati-le folosind %1!"),
+                   QStringLiteral("Nu sunt completate zilele lucratoare ale lunii curente! Le completeaza %2, "
+                                  "folosind %1."));
+}
 
 // The question of a bulk operation and its "SIGUR ?".
 bool confirma(const QString& intrebare)
@@ -140,7 +146,7 @@ void InitializarePontaj()
     // teaching staff's hours nor the piece-work minutes have a base.
     locatieParametri();
     if (ZileLucratoareLuna() <= 0) {
-        ShowMessage(QString::fromLatin1(kFaraZile));
+        ShowMessage(FaraZile());
         return;
     }
     ValoriPontaj v;

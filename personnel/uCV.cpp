@@ -7,6 +7,9 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Indicii.h"
+#include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 #include "platform/files/OutsideFile.h"
 
@@ -40,8 +43,13 @@ TfCV::TfCV(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fCV")), inst
     resize(1180, 700);
     const auto S = [](const char* t) { return QString::fromUtf8(t); };
     auto* layout = new QHBoxLayout(this);
+    auto* stanga = new QVBoxLayout;
+    layout->addLayout(stanga);
     QuenorGrid1 = ListaAngajati(this, this, S("QuenorGrid1"), [this](int& key, int shift) { QuenorGrid1KeyDown(key, shift); });
-    layout->addWidget(QuenorGrid1);
+    stanga->addWidget(QuenorGrid1, 1);
+    Gol = IndiciuListaGoala(this, QString());
+    Gol->setMaximumWidth(QuenorGrid1->maximumWidth());
+    stanga->addWidget(Gol);
     panel = new QWidget(this);
     panel->setObjectName(S("panel"));
     layout->addWidget(panel, 1);
@@ -227,6 +235,8 @@ void TfCV::FormShow()
     }
     DeschideStudii();
     ArataPoza();
+    Gol->setText(TextGol());
+    Gol->setVisible(dm->tPersonal->IsEmpty());
 }
 
 void TfCV::FormClose(TCloseAction& action)
@@ -245,11 +255,24 @@ void TfCV::FormClose(TCloseAction& action)
 
 // ---- keys ----------------------------------------------------------------------------
 
+QString TfCV::TextGol() const
+{
+    return Indiciu(DrumFereastra::Salariati,
+                   QStringLiteral("Nu exista salariati in sectia aleasa: angajarile se fac din %1; aici se completeaza "
+                                  "datele personale ale celor angajati."),
+                   QStringLiteral("Nu exista salariati in sectia aleasa: ii angajeaza %2, din %1; aici se completeaza "
+                                  "datele personale ale celor angajati."));
+}
+
 void TfCV::QuenorGrid1KeyDown(int& key, int)
 {
     if (key == Qt::Key_Escape) {
         key = 0;
         Close();
+    } else if (key == Qt::Key_Insert) {
+        // Nobody is hired here: the clerk is told where.
+        key = 0;
+        ShowMessage(TextGol());
     } else if (EsteEnter(key) && !dm->tPersonal->IsEmpty()) {
         key = 0;
         dm->tPersonal->Edit();

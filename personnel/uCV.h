@@ -30,6 +30,10 @@ public:
     ~TfCV() override;
 
     QuenorGrid* QuenorGrid1;  // the employees
+    // Under an empty list: where the employees are hired (this window only
+    // fills in the data of those there are).
+    QLabel* Gol;
+    QString TextGol() const;
     QWidget* panel;
     TDBEdit* DBEditSerie;  // "Serie act id."
     TPelornAutoCompletitionEdit* Localitate;

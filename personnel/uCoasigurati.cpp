@@ -1,10 +1,14 @@
 #include "personnel/uCoasigurati.h"
 
+#include "components/uPelornAutoCompletitionEdit.h"
 #include "personnel/Campuri.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Functii.h"
+#include "shell/Indicii.h"
 #include "shell/udm.h"
+
+#include <QPushButton>
 
 using namespace personnel;
 
@@ -32,6 +36,30 @@ void VerificaCnpLaIesire(TDBEdit* camp)
     });
 }
 
+namespace {
+
+// A locality typed that the company's list lacks: its record would keep no
+// locality at all, so it is not taken.
+QString LocalitateNecunoscuta(const QString& text)
+{
+    const bool faraLocalitati = !dm->tLocalitati->Active() || dm->tLocalitati->IsEmpty();
+    const QString lipsa = faraLocalitati
+                              ? QStringLiteral("Firma nu are inca nici o localitate, asa ca \"%1\" nu poate fi "
+                                               "aleasa.")
+                                    .arg(text.trimmed())
+                              : QStringLiteral("Localitatea \"%1\" nu este in lista localitatilor firmei: alegeti una "
+                                               "din lista.")
+                                    .arg(text.trimmed());
+    return lipsa + u'\n' +
+           Indiciu(DrumFereastra::Localitati,
+                   QStringLiteral("Localitatile se adauga din %1; pana atunci stergeti textul ca persoana sa fie "
+                                  "salvata fara localitate."),
+                   QStringLiteral("Localitatile le adauga %2, din %1; pana atunci stergeti textul ca persoana sa fie "
+                                  "salvata fara localitate."));
+}
+
+}  // namespace
+
 TfCoasigurati::TfCoasigurati(TComponent* owner)
     : TDialogRand(owner, QStringLiteral("fCoasigurati"), new QWidget, dm->sCoasigurati, 2),
       instanta_(fCoasigurati, this)
@@ -46,8 +74,13 @@ TfCoasigurati::TfCoasigurati(TComponent* owner)
     DBEdit1 = c.Edit(QStringLiteral("DBEdit1"), QStringLiteral("Nume"), QStringLiteral("nume"), true);
     c.Edit(QStringLiteral("DBEdit2"), QStringLiteral("Prenume"), QStringLiteral("prenume"), true);
     DBEditCnp = c.Edit(QStringLiteral("DBEdit3"), QStringLiteral("CNP"), QStringLiteral("cnp"));
-    c.AutoCompletare(QStringLiteral("PelornAutoCompletitionEdit1"), QStringLiteral("Localitate"),
-                     QStringLiteral("idlocalitate"), dm->sLocalitati, QStringLiteral("nume"), true);
+    Localitate = c.AutoCompletare(QStringLiteral("PelornAutoCompletitionEdit1"), QStringLiteral("Localitate"),
+                                  QStringLiteral("idlocalitate"), dm->sLocalitati, QStringLiteral("nume"), true);
+    Localitate->OnNotInListSource = [this](TPelornAutoCompletitionEdit& e) {
+        // Left for "De acord", which says it itself.
+        if (focusWidget() != BitBtn1)
+            ShowMessage(LocalitateNecunoscuta(e.text()));
+    };
     VerificaCnpLaIesire(DBEditCnp);
     c.Edit(QStringLiteral("DBEdit4"), QStringLiteral("Strada"), QStringLiteral("strada"));
     c.Edit(QStringLiteral("DBEdit5"), QStringLiteral("Nr."), QStringLiteral("nr"));
@@ -88,6 +121,12 @@ void TfCoasigurati::BitBtn1Click()
     // A code typed and never left by Enter is checked on the way out.
     if (!DBEditCnp->text().trimmed().isEmpty())
         VerificaCnp(DBEditCnp);
+    // Nothing typed is dropped without a word.
+    if (!Localitate->text().trimmed().isEmpty() && !Localitate->IsInListSource()) {
+        ShowMessage(LocalitateNecunoscuta(Localitate->text()));
+        Localitate->setFocus();
+        return;
+    }
     if (DBEdit1->text().trimmed().length() >= 2)
         TDialogRand::BitBtn1Click();
 }

@@ -6,6 +6,8 @@
 #include "personnel/DialogRand.h"
 #include "platform/ui/Instanta.h"
 
+class TPelornAutoCompletitionEdit;
+
 class TfCoasigurati : public personnel::TDialogRand {
     Q_OBJECT
 public:
@@ -14,6 +16,10 @@ public:
     QWidget* Panel1;
     TDBEdit* DBEdit1;    // "Nume"
     TDBEdit* DBEditCnp;  // "CNP"
+    // "Localitate": one of the company's localities, none typed here. A
+    // name the list lacks is refused as it is left, and again by "De
+    // acord", saying so and where localities are added; it stays typed.
+    TPelornAutoCompletitionEdit* Localitate;
 
     // The panel is enabled at every show.
     void FormShow() override;

@@ -186,9 +186,11 @@ start_server() {
   if [ "$(cat "$dir/PG_VERSION")" -ge 16 ] 2>/dev/null; then
     opts="$opts -c reserved_connections=3"
   fi
-  # A throw-away cluster (tests) need not survive a crash of the machine.
+  # A throw-away cluster (tests) need not survive a crash of the machine;
+  # it takes prepared transactions, which the tests leave as another client
+  # may (the program names who holds a company that way).
   if [ "${PG_LOCAL_THROWAWAY:-0}" = 1 ]; then
-    opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_prepared_transactions=10"
   fi
   as_server "$pgbin/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 -o "$opts" \
     start >/dev/null || { tail -n 20 "$dir/server.log" >&2 || true; exit 1; }

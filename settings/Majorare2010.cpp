@@ -3,6 +3,7 @@
 #include "components/Alegere.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Indicii.h"
 #include "shell/dialogs/uCereSalariat.h"
 #include "shell/dialogs/uCereSectii.h"
 #include "shell/udm.h"
@@ -13,8 +14,12 @@ namespace {
 
 const char* const kDejaAplicata = "Majorarea cf. Legii 285/2010 a fost deja aplicata in aceasta luna pentru "
                                   "salariatii alesi! Operatia nu a fost efectuata.";
-const char* const kFaraParametri = "Nu exista parametrii lunii curente! Completati-i folosind <<PARAMETRII "
-                                   "APLICATIE>> (7-2)!";
+QString FaraParametri()
+{
+    return Indiciu(DrumFereastra::ParametriiAplicatie,
+                   QStringLiteral("Nu exista parametrii lunii curente! Completati-i folosind %1!"),
+                   QStringLiteral("Nu exista parametrii lunii curente! Ii completeaza %2, folosind %1."));
+}
 
 // The ids as a PostgreSQL array text, bound as one parameter.
 QString tablouId(const QList<int>& id)
@@ -80,7 +85,7 @@ bool AplicaMajorarea(const QList<int>& persoane, bool cuSeptembrie)
                 .arg(p),
             {luna, anul, id});
         if (RowsAffectedOf(marcat) == 0) {
-            ShowMessage(QString::fromLatin1(existaParametriiLunii() ? kDejaAplicata : kFaraParametri));
+            ShowMessage(existaParametriiLunii() ? QString::fromLatin1(kDejaAplicata) : FaraParametri());
             return false;
         }
         // Exact decimals: 0.8625 of the June (or September) 2010 salary,
@@ -117,7 +122,7 @@ void MajorareL285()
     if (!fCereSectii || !fCereSalariat)
         return;
     if (!existaParametriiLunii()) {
-        ShowMessage(QString::fromLatin1(kFaraParametri));
+        ShowMessage(FaraParametri());
         return;
     }
     if (MessageBox(QStringLiteral("Aceasta operatie are ca efect MAJORAREA salariului de baza.\n Noul salariu va fi "

@@ -8,6 +8,7 @@
 #include "shell/DenumireFirma.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
+#include "shell/Indicii.h"
 #include "shell/StareFirma.h"
 #include "shell/udm.h"
 
@@ -375,8 +376,11 @@ void TfInstalareAplicatie::AvertizeazaFaraCasaSediu()
     const TPgResult r = dm->db->Execute(
         QStringLiteral("select exists (select 1 from %1casesanatate where sediu)").arg(dm->PrefixSchema));
     if (QByteArray(PQgetvalue(r.get(), 0, 0)) != "t")
-        ShowMessage(QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: declaratia 112 nu va avea "
-                                   "casaAng. Marcati-o in Operatii speciale (7) - Case de sanatate (4)."));
+        ShowMessage(Indiciu(DrumFereastra::CaseSanatate,
+                            QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: declaratia 112 "
+                                           "nu va avea casaAng. Marcati-o in %1."),
+                            QStringLiteral("Nicio casa de sanatate nu este marcata ca sediu al firmei: declaratia 112 "
+                                           "nu va avea casaAng. O marcheaza %2, in %1.")));
 }
 
 void TfInstalareAplicatie::jvx3Click()

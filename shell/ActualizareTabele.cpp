@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Functii.h"
+#include "shell/StareFirma.h"
 #include "shell/udm.h"
 
 int VersiuneTabeleFirma(const QString& schema)
@@ -19,6 +20,14 @@ int VersiuneTabeleFirma(const QString& schema)
 }
 
 namespace {
+
+// A change of a table refused for what depends on it: a column a view
+// uses (feature_not_supported), an object others depend on
+// (dependent_objects_still_exist).
+bool EsteRefuzDeDependente(const QString& sqlState)
+{
+    return sqlState == QLatin1String("0A000") || sqlState == QLatin1String("2BP01");
+}
 
 int UltimulPas()
 {
@@ -38,19 +47,28 @@ bool ActualizeazaTabeleFirma(const QString& schema)
     // The server runs each step as the tables' owner, the one it came with;
     // two workstations choosing the company at once run a step once.
     for (int pas = VersiuneTabeleFirma(schema) + 1; pas <= ultimul; ++pas) {
-        try {
-            TransactionGuard tranzactie(*dm->db);
-            dm->db->ExecuteParams(QStringLiteral("select public.pas_firma($1, $2)"),
-                                  {schema.toUtf8(), QByteArray::number(pas)});
-            tranzactie.Commit();
-        } catch (const EConnectionLost&) {
-            // Nothing more can be done without the server; the choice ends.
-            throw;
-        } catch (const EZSQLException& e) {
-            ShowMessage(QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n%2")
-                            .arg(pas)
-                            .arg(e.Message));
-            return false;
+        for (bool reluat = false;; reluat = true) {
+            try {
+                TransactionGuard tranzactie(*dm->db);
+                dm->db->ExecuteParams(QStringLiteral("select public.pas_firma($1, $2)"),
+                                      {schema.toUtf8(), QByteArray::number(pas)});
+                tranzactie.Commit();
+                break;
+            } catch (const EConnectionLost&) {
+                // Nothing more can be done without the server; the choice ends.
+                throw;
+            } catch (const EZSQLException& e) {
+                // A step that changes what another session's temporary
+                // object depends on is refused for as long as that session
+                // lives: who it is, and his end if the administrator wants.
+                QString mesaj = e.Message;
+                if (!reluat && EsteRefuzDeDependente(e.SQLState) && LegaturiFirma(*dm->db, schema, mesaj))
+                    continue;
+                ShowMessage(QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n%2")
+                                .arg(pas)
+                                .arg(mesaj));
+                return false;
+            }
         }
     }
     return true;

@@ -62,6 +62,20 @@ void deschideLaFolosire(const std::vector<TZTable*>& tabele)
             t->OpenWhenUsed();
 }
 
+// Once a binding is done: the views of each dataset left to open when
+// first used read it if they show it, rather than keep the rows of the
+// month or company bound before.
+void anuntaVederile()
+{
+    for (TComponent* modul : std::initializer_list<TComponent*>{dm, extra_dm, dmFluturas}) {
+        if (!modul)
+            continue;
+        for (TComponent* c : std::vector<TComponent*>(modul->ComponentList()))
+            if (auto* ds = dynamic_cast<TDataSet*>(c))
+                ds->AnnouncePending();
+    }
+}
+
 // The message of a dataset that failed to open while binding again.
 void raporteaza(const TComponent* c, const QString& text)
 {
@@ -279,6 +293,7 @@ void legaFirma(const QString& nume)
     // from here on, and writes stop once another workstation changes it.
     DeclaraStareaFirmei(*dm->db, nume, firma->FieldByName(QStringLiteral("luna")).AsInteger(),
                         firma->FieldByName(QStringLiteral("anul")).AsInteger());
+    anuntaVederile();
 }
 
 }  // namespace
@@ -350,6 +365,7 @@ void LeagaDinNou()
     // The server's functions the data module calls take the company bound
     // again, not one a choice tried meanwhile.
     dm->uPersonal->ParamByName(QStringLiteral("schema_firma")).SetAsString(dm->NumeSchema());
+    anuntaVederile();
 }
 
 void RelegaFirma()

@@ -82,11 +82,18 @@ Ocupanti CitesteOcupantii(const TPgResult& r)
     return o;
 }
 
+// The prepared transactions that hold the company of $1, after the
+// sessions a statement of the caller lists: a lock of theirs outlives their
+// session, and no list of sessions names them.
+const char kSiPregatite[] = " union all select descriere, pid, se_poate_inchide from "
+                            "public.legaturi_firma_sesiuni($1) where pid is null";
+
 // Those that keep a month change (or, `golire`, a restore) from starting.
 Ocupanti OcupantiiSchimbarii(TZConnection& db, const QString& schema, bool golire)
 {
     return CitesteOcupantii(db.ExecuteParams(
-        QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2)"),
+        QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2)") +
+            QLatin1String(kSiPregatite),
         {schema.toUtf8(), golire ? QByteArray("true") : QByteArray("false")}));
 }
 
@@ -213,7 +220,8 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
     try {
         intrebare.Connect();
         o = CitesteOcupantii(intrebare.ExecuteParams(
-            QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)"),
+            QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)") +
+                (schema.isEmpty() ? QString() : QString::fromLatin1(kSiPregatite)),
             {ParametruSchema(schema)}));
     } catch (const Exception&) {
         // Who it is cannot be told: the refusal names nobody.
@@ -243,7 +251,13 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
 // of its own.
 class AsteptareLaServer : public TServerWait {
 public:
-    explicit AsteptareLaServer(const TZConnection& db) : db_(db) {}
+    // `aplicatie`: the wait is that of an outside program whose sessions
+    // carry this application name (and the login of `db`), not one of
+    // `db`'s statements.
+    explicit AsteptareLaServer(const TZConnection& db, const QString& aplicatie = QString())
+        : db_(db), aplicatie_(aplicatie)
+    {
+    }
 
     void Begin(int pid) override
     {
@@ -278,7 +292,36 @@ public:
         activa_ = false;
     }
 
+    // The outside program's sessions ended on the server (a wait given
+    // up), each waited for until it is gone: nothing of them stays there.
+    // False when the server could not be asked.
+    bool InchideSesiunileProgramului()
+    {
+        try {
+            const TPgResult r = Intrebare().ExecuteParams(
+                QStringLiteral("select count(*) filter (where not pg_catalog.pg_terminate_backend(a.pid, 5000)) "
+                               "from pg_catalog.pg_stat_activity a where a.application_name = $1 "
+                               "and a.usename = session_user and a.pid <> pg_catalog.pg_backend_pid()"),
+                {aplicatie_.toUtf8()});
+            return QByteArray(PQgetvalue(r.get(), 0, 0)) == "0";
+        } catch (const Exception&) {
+            intrebare_.reset();
+            return false;
+        }
+    }
+
 private:
+    // The session of its own that asks, opened at the first question.
+    TZConnection& Intrebare()
+    {
+        if (!intrebare_) {
+            intrebare_ = std::make_unique<TZConnection>();
+            PregatesteIntrebarea(db_, *intrebare_);
+            intrebare_->Connect();
+        }
+        return *intrebare_;
+    }
+
     // Whether the statement waits for a lock now, and for whom.
     void Intreaba()
     {
@@ -286,16 +329,17 @@ private:
         bool blocat = false;
         QString cine;
         try {
-            if (!intrebare_) {
-                intrebare_ = std::make_unique<TZConnection>();
-                PregatesteIntrebarea(db_, *intrebare_);
-                intrebare_->Connect();
-            }
-            const TPgResult r = intrebare_->ExecuteParams(
+            // Those the statement's session (or the program's sessions)
+            // wait for; a prepared transaction among them is 0.
+            const TPgResult r = Intrebare().ExecuteParams(
                 QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere, E'\n') from "
-                               "public.ocupanti_blocare($2) o where o.pid = any(b.pid)) "
-                               "from (select pg_catalog.pg_blocking_pids($1) pid) b"),
-                {QByteArray::number(pid_), ParametruSchema(schema_)});
+                               "(select o.descriere, o.pid from public.ocupanti_blocare($2) o where o.pid = any(b.pid) "
+                               "union all select l.descriere, l.pid from public.legaturi_firma_sesiuni($2) l "
+                               "where $2 is not null and 0 = any(b.pid) and l.pid is null) o) "
+                               "from (select coalesce(array_agg(distinct x.pid), '{}') pid from pg_catalog.pg_stat_activity a "
+                               "cross join lateral unnest(pg_catalog.pg_blocking_pids(a.pid)) x(pid) "
+                               "where a.pid = $1 or ($3 <> '' and a.application_name = $3 and a.usename = session_user)) b"),
+                {QByteArray::number(pid_), ParametruSchema(schema_), aplicatie_.toUtf8()});
             blocat = QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
             cine = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
         } catch (const Exception&) {
@@ -314,6 +358,7 @@ private:
     }
 
     const TZConnection& db_;
+    const QString aplicatie_;
     bool activa_ = false;
     int pid_ = 0;
     QString schema_;
@@ -322,6 +367,59 @@ private:
 };
 
 }  // namespace
+
+struct AsteptareProgram::Stare {
+    std::unique_ptr<TServerWait> asteptare;
+    // Ends the program's sessions on the server.
+    std::function<bool()> inchideSesiunile;
+    QElapsedTimer inceput;
+    bool inceputa = false;
+};
+
+namespace {
+
+QString NumeAplicatie()
+{
+    static int numar = 0;
+    return QStringLiteral("kelbo_program_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numar);
+}
+
+}  // namespace
+
+AsteptareProgram::AsteptareProgram(const TZConnection& db)
+    : aplicatie_(NumeAplicatie()), stare_(std::make_unique<Stare>())
+{
+    auto asteptare = std::make_unique<AsteptareLaServer>(db, aplicatie_);
+    AsteptareLaServer* a = asteptare.get();
+    stare_->inchideSesiunile = [a] { return a->InchideSesiunileProgramului(); };
+    stare_->asteptare = std::move(asteptare);
+    stare_->inceput.start();
+}
+
+AsteptareProgram::~AsteptareProgram() { Incheie(); }
+
+void AsteptareProgram::Incheie()
+{
+    if (stare_->inceputa)
+        stare_->asteptare->End();
+    stare_->inceputa = false;
+}
+
+bool AsteptareProgram::Continua()
+{
+    // A moment first, as a statement's wait.
+    if (!stare_->inceputa) {
+        if (stare_->inceput.elapsed() < 500)
+            return true;
+        stare_->inceputa = true;
+        stare_->asteptare->Begin(0);
+    }
+    if (stare_->asteptare->Continue())
+        return true;
+    renuntat_ = true;
+    stare_->inchideSesiunile();
+    return false;
+}
 
 void AsteaptaMarginit(TZConnection& db)
 {
@@ -332,12 +430,61 @@ void AsteaptaMarginit(TZConnection& db)
     db.Wait = std::make_shared<AsteptareLaServer>(db);
 }
 
-QString FirmaOcupataDe(const TZConnection& db, const QString& schema)
+QString FirmaOcupataDe(const TZConnection& db, const QString& schema, bool* inchise)
 {
     const FirmaInLucru inLucru(schema);
     QString mesaj;
-    LaBlocare(db, mesaj, false, false);
+    const bool dinNou = LaBlocare(db, mesaj, false, inchise != nullptr);
+    if (inchise)
+        *inchise = dinNou;
     return mesaj;
+}
+
+QString SesiunileUtilizatorului(TZConnection& db)
+{
+    try {
+        const TPgResult r = db.Execute(QStringLiteral(
+            "select coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi') || ', din ' || "
+            "to_char(a.backend_start, 'DD.MM.YYYY HH24:MI:SS') || ', baza de date ' || coalesce(a.datname, '-') || "
+            "coalesce(' (' || nullif(a.application_name, '') || ')', '') "
+            "from pg_catalog.pg_stat_activity a where a.usename = session_user and a.backend_type = 'client backend' "
+            "order by a.backend_start"));
+        QStringList linii;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            linii << QStringLiteral("calculatorul ") + QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        return linii.join(u'\n');
+    } catch (const Exception&) {
+        return QString();
+    }
+}
+
+bool LegaturiFirma(TZConnection& db, const QString& schema, QString& mesaj)
+{
+    Ocupanti o;
+    try {
+        o = CitesteOcupantii(db.ExecuteParams(
+            QStringLiteral("select descriere, pid, se_poate_inchide from public.legaturi_firma_sesiuni($1)"),
+            {schema.toUtf8()}));
+    } catch (const EConnectionLost&) {
+        throw;
+    } catch (const Exception&) {
+        return false;
+    }
+    if (o.descrieri.isEmpty())
+        return false;
+    if (o.toti && PeFirulFerestrelor() && MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) == mrYes) {
+        db.ExecuteParams(QStringLiteral("select public.inchide_legaturi_firma($1, $2)"), {schema.toUtf8(), o.pid});
+        return true;
+    }
+    // The server's own words, its first line: what it could not change.
+    QString server = mesaj.section(u'\n', 0, 0).trimmed();
+    if (server.startsWith(QLatin1String("ERROR:")))
+        server = server.mid(6).trimmed();
+    mesaj = QStringLiteral("Tabelele firmei nu pot fi schimbate cat timp alt calculator le tine legate de el (nu se "
+                           "inchid singure):\n%1\nCand acesta iese din program (sau un administrator al programului "
+                           "ii inchide sesiunea), reluati operatia.\n(serverul: %2)")
+                .arg(o.descrieri, server);
+    return false;
 }
 
 FirmaInLucru::FirmaInLucru(const QString& schema) : inainte_(firmaInLucru) { firmaInLucru = schema; }

@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <QString>
+#include <memory>
 
 class TZConnection;
 
@@ -90,8 +91,55 @@ void AsteaptaMarginit(TZConnection& db);
 // What a work says that gave up waiting for the company of `schema` (a
 // backup whose dump could not read a table another session holds), as a
 // statement of `db` would: who holds it, and the administrator's offer to
-// end them.
-QString FirmaOcupataDe(const TZConnection& db, const QString& schema);
+// end them. With `inchise`, whether he ended them (the work may then run
+// again; the message is empty).
+QString FirmaOcupataDe(const TZConnection& db, const QString& schema, bool* inchise = nullptr);
+
+// The wait of an outside program this program starts (the backup's
+// pg_dump) for a lock another session holds, shown as a statement's wait
+// is: once a session of the program (its sessions carry Aplicatie() as
+// their application name: PGAPPNAME) waits past a moment for another, the
+// wait window names who holds what it waits for and lets the clerk give
+// the wait up. Without windows (another thread, no application) it only
+// waits.
+class AsteptareProgram {
+public:
+    explicit AsteptareProgram(const TZConnection& db);
+    ~AsteptareProgram();
+    AsteptareProgram(const AsteptareProgram&) = delete;
+    AsteptareProgram& operator=(const AsteptareProgram&) = delete;
+
+    // The application name to give the program.
+    const QString& Aplicatie() const { return aplicatie_; }
+    // Called while the program runs (about every 100 ms): false once the
+    // clerk gave the wait up, the program's sessions ended on the server
+    // by then; the program is then to be stopped.
+    bool Continua();
+    bool Renuntat() const { return renuntat_; }
+    // The program has ended: the wait window goes (before whatever its end
+    // asks or says), and so does the session that asked.
+    void Incheie();
+
+private:
+    struct Stare;
+    QString aplicatie_;
+    std::unique_ptr<Stare> stare_;
+    bool renuntat_ = false;
+};
+
+// Where the login of `db` has sessions open on the server now, one a line
+// ("calculatorul 127.0.0.1, din ..., baza de date ..."); empty when the
+// server cannot say.
+QString SesiunileUtilizatorului(TZConnection& db);
+
+// A change of the company's tables (an upgrade step) refused for what
+// depends on them: the sessions tied to the company of `schema` without a
+// lock (a temporary object of theirs that depends on it, a prepared
+// transaction holding it) are asked for. None: false, `mesaj` as it was.
+// An administrator who may end every one of them is asked, and true when
+// he ended them (the change may be tried again). Otherwise `mesaj` names
+// them and says what ties them, the server's words kept after.
+bool LegaturiFirma(TZConnection& db, const QString& schema, QString& mesaj);
 
 // While it lives, the company a wait names is the one of `schema` (a
 // company being chosen, not bound yet).

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Indicii.h"
 #include "shell/Legare.h"
 #include "shell/Pornire.h"
 #include "shell/Setari.h"
@@ -36,8 +37,11 @@ bool ZileLucratoareCompletate()
         dm->tParametrii->Locate(QStringLiteral("luna;anul"), {dm->LunaCurenta, dm->AnulCurent}))
         zile = dm->tParametrii->FieldByName(QStringLiteral("zilelucratoare")).AsInteger();
     if (zile == 0)
-        ShowMessage(QStringLiteral("Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta valoare "
-                                   "folosind <<PARAMETRII APLICATIE>> (7-2)!"));
+        ShowMessage(Indiciu(DrumFereastra::ParametriiAplicatie,
+                            QStringLiteral("Atentie numarul de ZILE LUCRATOARE nu este completat! Completati acesta "
+                                           "valoare folosind %1!"),
+                            QStringLiteral("Atentie numarul de ZILE LUCRATOARE nu este completat! Il completeaza %2, "
+                                           "folosind %1.")));
     return zile != 0;
 }
 
@@ -158,7 +162,7 @@ void TfMain::FormResize()
         fundal_.load(QStringLiteral("fundal.jpg"));
     update();
     if (FirmaLegata() && dm->tMonitor->Active() && !dm->tMonitor->IsEmpty())
-        Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
+        ArataFirma(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
     Panel2->setText(dm->NumeLuna[size_t(std::clamp(dm->LunaCurenta, 1, 12))] + u' ' + QString::number(dm->AnulCurent));
     Label1->setText(QStringLiteral("Versiunea: %1.%2").arg(dm->VersiuneMajora).arg(dm->VersiuneMinora));
     // The banner centred at the bottom; the division truncates towards zero.
@@ -205,7 +209,7 @@ void TfMain::Panel1DblClick()
 {
     CreeazaFerestreleAmanate();
     if (SchimbaFirma([] { return fMonitor->ShowModal(); })) {
-        Panel1->setText(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
+        ArataFirma(dm->tMonitor->FieldByName(QStringLiteral("numefirma")).AsString());
         Panel2->setText(dm->NumeLuna[size_t(dm->LunaCurenta)] + u' ' + QString::number(dm->AnulCurent));
     } else if (!FirmaLegata()) {
         // The company in use was deleted and no other was chosen: as when
@@ -229,9 +233,18 @@ void TfMain::Inchide()
     QCoreApplication::quit();
 }
 
+void TfMain::ArataFirma(const QString& firma)
+{
+    // A company without a name yet still shows in the bar, where the
+    // messages send the clerk to choose it again (a double click).
+    Panel1->setText(firma.trimmed().isEmpty() && FirmaLegata()
+                        ? QStringLiteral("(firma fara denumire, %1)").arg(dm->NumeSchema())
+                        : firma);
+}
+
 void TfMain::ArataFirmaSiLuna(const QString& firma, const QString& luna)
 {
-    Panel1->setText(firma);
+    ArataFirma(firma);
     Panel2->setText(luna);
 }
 

@@ -42,6 +42,8 @@ public:
     void Inchide();
 
     void ArataFirmaSiLuna(const QString& firma, const QString& luna) override;
+    // The company's name in the bar (its schema when it has none yet).
+    void ArataFirma(const QString& firma);
     void InchideSiPorneste(const QString& program, const QString& parametri) override;
     void LasaLaIesire(const QString& program, const QString& parametri, bool descarcat) override;
     void InchideAplicatia() override { Inchide(); }

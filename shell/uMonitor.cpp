@@ -10,6 +10,7 @@
 #include "shell/Drepturi.h"
 #include "shell/FormeMici.h"
 #include "shell/Functii.h"
+#include "shell/Indicii.h"
 #include "shell/Legare.h"
 #include "shell/Setari.h"
 #include "shell/ValoriImplicite.h"
@@ -166,8 +167,10 @@ void TfMonitor::ArataIndiciu()
     const TZTable* t = dm->tMonitor;
     const bool faraNume = t->Active() && !t->IsEmpty() &&
                           t->FieldByName(QStringLiteral("numefirma")).AsString().trimmed().isEmpty();
-    Indiciu->setText(faraNume ? QStringLiteral("Firma selectata nu are denumire: alegeti-o (ENTER), apoi Operatii "
-                                               "speciale (7) - Date Societate (1).")
+    Indiciu->setText(faraNume ? ::Indiciu(DrumFereastra::DateSocietate,
+                                          QStringLiteral("Firma selectata nu are denumire: alegeti-o (ENTER), apoi %1."),
+                                          QStringLiteral("Firma selectata nu are denumire: i-o da %2, din %1. Pana "
+                                                         "atunci o puteti alege (ENTER) si lucra in ea."))
                               : QString());
     Indiciu->setVisible(faraNume);
 }

@@ -4,6 +4,7 @@
 #include "components/uQuenorGrid.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Indicii.h"
 #include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
@@ -26,12 +27,18 @@ TfSelSectie::TfSelSectie(TComponent* owner)
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
     dbg->OnDblClick = [this] { dbgDblClick(); };
     layout->addWidget(dbg);
-    Gol = IndiciuListaGoala(this, QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau Operatii "
-                                                 "banca date (5) - State (1))."));
+    Gol = IndiciuListaGoala(this, QString());
     layout->addWidget(Gol);
 }
 
-void TfSelSectie::ArataGol() { Gol->setVisible(dm->tSectii->IsEmpty()); }
+void TfSelSectie::ArataGol()
+{
+    // Said to the login working now: he may add them, or who may.
+    Gol->setText(Indiciu(DrumFereastra::State,
+                         QStringLiteral("Nu exista sectii: apasati INS pentru a adauga una (sau %1)."),
+                         QStringLiteral("Nu exista sectii: le adauga %2, din %1.")));
+    Gol->setVisible(dm->tSectii->IsEmpty());
+}
 
 void TfSelSectie::FormShow()
 {

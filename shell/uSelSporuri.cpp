@@ -4,6 +4,7 @@
 #include "components/ControaleSetari.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/Indicii.h"
 #include "shell/IndiciuListaGoala.h"
 #include "shell/udm.h"
 
@@ -24,12 +25,17 @@ TfSelSporuri::TfSelSporuri(TComponent* owner)
     DBLookupListBox1->KeyField = QStringLiteral("id");
     DBLookupListBox1->OnKeyDown = [this](int& key, int shift) { DBLookupListBox1KeyDown(key, shift); };
     layout->addWidget(DBLookupListBox1);
-    Gol = IndiciuListaGoala(this, QStringLiteral("Nu exista sporuri: apasati INS pentru a adauga unul (sau Operatii "
-                                                 "banca date (5) - Sporuri (3))."));
+    Gol = IndiciuListaGoala(this, QString());
     layout->addWidget(Gol);
 }
 
-void TfSelSporuri::ArataGol() { Gol->setVisible(dm->tSporuri->Active() && dm->tSporuri->IsEmpty()); }
+void TfSelSporuri::ArataGol()
+{
+    Gol->setText(Indiciu(DrumFereastra::Sporuri,
+                         QStringLiteral("Nu exista sporuri: apasati INS pentru a adauga unul (sau %1)."),
+                         QStringLiteral("Nu exista sporuri: le adauga %2, din %1.")));
+    Gol->setVisible(dm->tSporuri->Active() && dm->tSporuri->IsEmpty());
+}
 
 void TfSelSporuri::FormShow()
 {

@@ -107,6 +107,12 @@ void TDataSet::OpenWhenUsed()
     pendingOpen_ = true;
 }
 
+void TDataSet::AnnouncePending()
+{
+    if (pendingOpen_)
+        Notify(TDataEvent::DataSetChanged);
+}
+
 void TDataSet::SetActive(bool active)
 {
     if (active)

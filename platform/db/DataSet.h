@@ -75,6 +75,13 @@ public:
     // table name or a new text drop the wish quietly.
     void OpenWhenUsed();
     bool OpenPending() const { return pendingOpen_; }
+    // Tells the views of a dataset whose opening waits for its first use
+    // that it stands for other rows now (bound again to another month or
+    // company): what shows it reads it then, rather than keep what it
+    // showed before.
+    void AnnouncePending();
+    // How many times its rows were read (each opening and refresh).
+    quint64 LoadCount() const { return load_; }
     // Opens now a dataset whose opening waits for its first use.
     void OpenIfPending() const
     {

@@ -63,9 +63,9 @@ QString expectedText(TFieldType type)
     case ftFloat:
     case ftBCD: return QStringLiteral("un numar valid");
     case ftBoolean: return QStringLiteral("o valoare logica valida");
-    case ftDate:
-    case ftDateTime: return QStringLiteral("o data valida");
-    case ftTime: return QStringLiteral("o ora valida");
+    case ftDate: return QStringLiteral("o data valida (zi/luna/an, de exemplu 31/01/2012)");
+    case ftDateTime: return QStringLiteral("o data valida (zi/luna/an ora:minut, de exemplu 31/01/2012 08:30)");
+    case ftTime: return QStringLiteral("o ora valida (ora:minut, de exemplu 08:30)");
     default: return QStringLiteral("o valoare valida");
     }
 }
@@ -359,7 +359,7 @@ QString TField::Text() const
     }
 }
 
-void TField::SetText(const QString& text)
+void TField::SetText(const QString& text, const QString& label)
 {
     // A clerk types the decimal comma of the regional settings as well as
     // the program's point.
@@ -370,8 +370,15 @@ void TField::SetText(const QString& text)
     try {
         value = EncodeString(t);
     } catch (const EConvertError&) {
+        QString camp = label;
+        camp.remove(u'&');
+        camp = camp.trimmed();
+        while (camp.endsWith(u':'))
+            camp.chop(1);
+        if (camp.isEmpty())
+            camp = DisplayLabel.isEmpty() ? name_ : DisplayLabel;
         throw EConvertError(QStringLiteral("Valoarea \"%1\" nu este %2 pentru campul \"%3\"")
-                                .arg(text.trimmed(), expectedText(type_), DisplayLabel.isEmpty() ? name_ : DisplayLabel));
+                                .arg(text.trimmed(), expectedText(type_), camp.trimmed()));
     }
     Assign(std::move(value));
 }

@@ -60,7 +60,10 @@ public:
     // The text an edit box holds; SetText reads it back per type ("12.5",
     // "d/m/yyyy"); an empty text makes a non-text field NULL.
     QString Text() const;
-    void SetText(const QString& text);
+    // A text it cannot read is refused naming the field by `label` (the
+    // caption the clerk sees beside the box), else by DisplayLabel, else by
+    // its column, and saying what the field takes.
+    void SetText(const QString& text, const QString& label = QString());
 
     // Setting needs the dataset in edit or insert state.
     void SetAsString(const QString& value);

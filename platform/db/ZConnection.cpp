@@ -55,6 +55,18 @@ std::atomic<int> statementsWaiting{0};
     throw EConnectionLost(message, QString::fromLatin1(kConnectionFailure));
 }
 
+// SQLSTATE of a session refused by a limit of the server's (too_many_connections).
+const char* const kTooManySessions = "53300";
+
+// A session that broke and could not be opened again: why, when the
+// server is there but refused a new one by its limit of sessions.
+QString notRestored(const EZSQLException& e)
+{
+    if (e.SQLState == QLatin1String(kTooManySessions))
+        return QString::fromLatin1(kLostNotRestored) + u'\n' + e.Message;
+    return QString::fromLatin1(kLostNotRestored);
+}
+
 // libpq takes texts up to their first NUL: a value holding one would be
 // written cut short without a word.
 QByteArray withoutNul(QByteArray text)
@@ -264,6 +276,10 @@ void TZConnection::Connect()
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = trimmedMessage(PQerrorMessage(conn));
         PQfinish(conn);
+        // A limit of sessions is told as what it is, with its SQLSTATE.
+        const CauzaEroare cauza = CauzaErorii(message);
+        if (cauza == CauzaEroare::SesiuniUtilizator || cauza == CauzaEroare::SesiuniServer)
+            throw EZSQLException(MesajServer(message), QString::fromLatin1(kTooManySessions));
         throw EZSQLException(message);
     }
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
@@ -340,8 +356,8 @@ PGconn* TZConnection::RequireConnection()
         } else {
             try {
                 Connect();
-            } catch (const EZSQLException&) {
-                connectionLost(QString::fromLatin1(kLostNotRestored));
+            } catch (const EZSQLException& e) {
+                connectionLost(notRestored(e));
             }
         }
     }
@@ -512,8 +528,8 @@ void TZConnection::ConnectionLost(bool inTransaction)
     }
     try {
         Connect();
-    } catch (const EZSQLException&) {
-        connectionLost(QString::fromLatin1(kLostNotRestored));
+    } catch (const EZSQLException& e) {
+        connectionLost(notRestored(e));
     }
     connectionLost(QString::fromLatin1(kLostRestored));
 }

@@ -111,9 +111,16 @@ ProcessResult RunProcessWith(const QString& program, const QStringList& argument
         if (!options.standardOutput || !process.waitForReadyRead(100))
             process.waitForFinished(100);
         drain();
-        if (options.whileWaiting && tick.elapsed() >= 100) {
-            options.whileWaiting();
+        if (tick.elapsed() >= 100) {
+            if (options.whileWaiting)
+                options.whileWaiting();
             tick.restart();
+            if (options.keepRunning && !options.keepRunning()) {
+                process.kill();
+                process.waitForFinished(-1);
+                result.stopped = true;
+                break;
+            }
         }
     }
     drain();

@@ -17,6 +17,8 @@ struct ProcessResult {
     QString error;
     // What it wrote to its standard error, when RunProcessOptions kept it.
     QByteArray standardError;
+    // Stopped by its caller (ProcessOptions::keepRunning) before its end.
+    bool stopped = false;
 
     bool Succeeded() const { return started && exitedNormally && exitCode == 0; }
 };
@@ -46,6 +48,9 @@ struct ProcessOptions {
     // Called about every 100 ms while the child runs (the caller keeps its
     // window alive).
     std::function<void()> whileWaiting;
+    // Asked as often: false stops the child (killed, and waited for), and
+    // the result says it was stopped.
+    std::function<bool()> keepRunning;
 };
 
 ProcessResult RunProcessWith(const QString& program, const QStringList& arguments, const ProcessOptions& options);

@@ -7,6 +7,8 @@
 #include "platform/ui/WindowText.h"
 
 #include <QDateTime>
+#include <QFormLayout>
+#include <QLabel>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -303,7 +305,7 @@ void TDBEdit::showLook()
     }
 }
 
-void TDBEdit::writeField() { link_.Field()->SetText(text()); }
+void TDBEdit::writeField() { link_.Field()->SetText(text(), EtichetaControlului(this)); }
 
 void TDBEdit::keyPressEvent(QKeyEvent* e)
 {
@@ -694,4 +696,26 @@ void SetDataControlsReadOnly(QWidget* parent, bool readOnly)
         else if (auto* l = qobject_cast<TDBLookupComboBox*>(w))
             l->SetReadOnly(readOnly);
     }
+}
+
+QString EtichetaControlului(const QWidget* control)
+{
+    if (!control)
+        return {};
+    for (const QLabel* l : control->window()->findChildren<QLabel*>())
+        if (l->buddy() == control)
+            return l->text();
+    // A form's row may stand in a layout inside the window's.
+    for (const QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+        QLayout* l = p->layout();
+        if (!l)
+            continue;
+        QList<QFormLayout*> forme = l->findChildren<QFormLayout*>();
+        if (auto* f = qobject_cast<QFormLayout*>(l))
+            forme.prepend(f);
+        for (QFormLayout* f : forme)
+            if (auto* eticheta = qobject_cast<QLabel*>(f->labelForField(const_cast<QWidget*>(control))))
+                return eticheta->text();
+    }
+    return control->accessibleName();
 }

@@ -269,6 +269,11 @@ private:
     bool loading_ = false;
 };
 
+// The caption the clerk sees for a control: the label whose buddy it is,
+// else its row's label in a form layout, else its accessible name; empty
+// when it has none.
+QString EtichetaControlului(const QWidget* control);
+
 // Every control over a field inside `parent` read-only (or writable again):
 // a window that only shows its rows to whoever may not change them.
 void SetDataControlsReadOnly(QWidget* parent, bool readOnly);

@@ -1,6 +1,7 @@
 #include "shell/dialogs/uCereSectii.h"
 
 #include "platform/core/Application.h"
+#include "shell/Indicii.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 
@@ -15,7 +16,7 @@ TfCereSectii::TfCereSectii(TComponent* owner) : TForm(owner, QStringLiteral("fCe
     SetCaption(QStringLiteral("Selectare sectii ..."));
     setFixedSize(312, 473);
     jclb = ListaBifeInFereastra(this, 312, 448, Label1, [this](int& key, int shift) { jclbKeyDown(key, shift); });
-    Gol = new QLabel(QStringLiteral("Nu exista sectii: adaugati-le din Operatii banca date (5) - State (1)."), this);
+    Gol = new QLabel(this);
     Gol->setObjectName(QStringLiteral("Gol"));
     Gol->setWordWrap(true);
     Gol->setAlignment(Qt::AlignCenter);
@@ -75,6 +76,8 @@ void TfCereSectii::FormShow()
     if (jclb->count() > 0)
         jclb->setCurrentRow(0);
     // An empty list says where sections come from, rather than nothing.
+    Gol->setText(Indiciu(DrumFereastra::State, QStringLiteral("Nu exista sectii: adaugati-le din %1."),
+                         QStringLiteral("Nu exista sectii: le adauga %2, din %1.")));
     Gol->setVisible(jclb->count() == 0);
     Gol->raise();
     const bool optiune = Optiune->property("oferita").toBool();

@@ -776,6 +776,32 @@ TEST_F(BancaDateDb, AServerLostUnderTheDumpIsToldInRomanian)
     EXPECT_FALSE(QFile::exists(arhiva));
 }
 
+// A dump the server refuses a session of its own because the login has
+// as many open as it may (its CONNECTION LIMIT): the backup says so, naming
+// the login, the server, and where his sessions are open, not that the
+// server stopped; no archive is left.
+TEST_F(BancaDateDb, ADumpRefusedByTheLoginsLimitOfSessionsSaysSoAndWhere)
+{
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    // The program's own session is the only one he may have.
+    server.exec(QStringLiteral("alter role functionar connection limit 1"));
+    struct Reda {
+        testsupport::PgConn& s;
+        ~Reda() { s.exec(QStringLiteral("alter role functionar connection limit -1")); }
+    } reda{server};
+    const QString e = Salveaza(arhiva);
+    EXPECT_TRUE(e.contains(QStringLiteral("Utilizatorul functionar are deschise la serverul de baze de date 127.0.0.1 "
+                                          "(portul %1) toate sesiunile pe care serverul i le permite")
+                               .arg(db->Port)))
+        << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("\nSesiunile lui deschise acum:\ncalculatorul 127.0.0.1, din "))) << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral(", baza de date ") + DatabaseName())) << e.toStdString();
+    EXPECT_FALSE(e.contains(QString::fromLatin1(kServerIndisponibil))) << e.toStdString();
+    EXPECT_FALSE(QFile::exists(arhiva));
+}
+
 // An archive of COPY rows: a line that is no row of its table, a statement
 // that is none of the dump's own, rows of another table or schema, a list
 // that does not agree with the rows: each refused, naming what, before

@@ -320,9 +320,9 @@ TEST_F(Descluna, AWorkstationLeftInTheOldMonthIsToldAtItsNextSave)
         ADD_FAILURE() << "saved in the old month";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, QStringLiteral("Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum "
-                                            "in luna Noiembrie 2012.\nModificarea nu a fost salvata. Alegeti din nou "
-                                            "firma pentru a lucra in luna noua: dublu clic pe numele firmei, in bara de "
-                                            "sus."));
+                                            "in luna Noiembrie 2012.\nNimic nu s-a scris in baza de date. Alegeti din "
+                                            "nou firma pentru a lucra in luna noua: dublu clic pe bara de sus a "
+                                            "ferestrei principale (cu numele firmei si luna)."));
     }
     EXPECT_EQ(pg->scalar("select denumire from salarii0001.sectii where id = 1"), QStringLiteral("BIROU"));
     // What was typed stays on screen.

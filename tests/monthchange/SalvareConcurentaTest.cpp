@@ -45,12 +45,13 @@ public:
 // The company changed in its month (the archive's, October), or moved to
 // another.
 const QString kRestaurata = QStringLiteral("Firma a fost schimbata pe alt calculator (o deschidere de luna, o restaurare "
-                                           "sau o preluare): firma este acum in luna Octombrie 2012.\nModificarea nu "
-                                           "a fost salvata. Alegeti din nou firma: dublu clic pe numele firmei, in bara de "
-                                           "sus.");
+                                           "sau o preluare): firma este acum in luna Octombrie 2012.\nNimic nu s-a "
+                                           "scris in baza de date. Alegeti din nou firma: dublu clic pe bara de sus a "
+                                           "ferestrei principale (cu numele firmei si luna).");
 const QString kLunaNoua = QStringLiteral("Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in "
-                                         "luna Noiembrie 2012.\nModificarea nu a fost salvata. Alegeti din nou firma "
-                                         "pentru a lucra in luna noua: dublu clic pe numele firmei, in bara de sus.");
+                                         "luna Noiembrie 2012.\nNimic nu s-a scris in baza de date. Alegeti din nou "
+                                         "firma pentru a lucra in luna noua: dublu clic pe bara de sus a ferestrei "
+                                         "principale (cu numele firmei si luna).");
 
 }  // namespace
 

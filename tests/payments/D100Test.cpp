@@ -750,3 +750,37 @@ TEST_F(D100, RowSixPaysTheMinimumTaxWhenTheTaxDueIsBelowIt)
                        "where rand in ('02', '06') order by rand"),
               (QList<QStringList>{{"02", "100", "150", "0"}, {"06", "100", "150", "150"}}));
 }
+
+// What the window keeps for the month is typed only by whoever writes the
+// declarations: for a guest (or anyone else who only looks) the reductions'
+// total, the treasury, the last order's number and the generation's day are
+// read-only, and look it; the payroll clerk types them.
+TEST_F(D100, WhatOnlyTheGenerationUsesIsReadOnlyForWhoeverOnlyLooks)
+{
+    struct Caz {
+        const char* cine;
+        bool salarizare, guest;
+        bool scrie;
+    } cazuri[] = {{"vizitator", false, true, false}, {"salarizare", true, false, true},
+                  {"salarizare si vizitator", true, true, false}};
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.cine);
+        dm->Logat = true;
+        dm->DreptAdministrare = false;
+        dm->DreptPersonal = false;
+        dm->DreptSalarizare = c.salarizare;
+        dm->DreptGuest = c.guest;
+        Pe(fd100, [&] {
+            for (QLineEdit* e : {w()->ve1, w()->Edit1, w()->Edit2}) {
+                EXPECT_EQ(e->isReadOnly(), !c.scrie) << e->objectName().toStdString();
+                // Read-only looks read-only: the grey of a disabled box,
+                // inside its frame.
+                const QImage i = e->grab().toImage();
+                const QColor gri = e->palette().color(QPalette::Disabled, QPalette::Base);
+                EXPECT_EQ(i.pixelColor(i.width() - 8, i.height() / 2) == gri, !c.scrie) << e->objectName().toStdString();
+            }
+            EXPECT_EQ(w()->DBLookupComboBox1->isEnabled(), c.scrie);
+        });
+    }
+    dm->Logat = false;
+}

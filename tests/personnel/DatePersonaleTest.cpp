@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -204,5 +205,30 @@ TEST_F(DatePersonale, MovingInTheListShowsThatPersonsStudiesAndPhoto)
         ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
         EXPECT_EQ(dm->studii->RecordCount(), 2);
         EXPECT_FALSE(AratataPoza());
+    });
+}
+
+// A section with nobody in it (a new company's first): the list says that
+// hiring is done in the employee card, and where, and Insert, which hires
+// nobody here, says the same; a section with employees says nothing.
+TEST_F(DatePersonale, AnEmptyListSaysWhereEmployeesAreHired)
+{
+    const QString unde = QStringLiteral("Nu exista salariati in sectia aleasa: angajarile se fac din Operatii banca "
+                                        "date (5) - Salariati (2); aici se completeaza datele personale ale celor "
+                                        "angajati.");
+    PeSectie(fCV, 3, [&] {
+        TfCV* f = cv();
+        auto* gol = f->findChild<QLabel*>(QStringLiteral("Gol"));
+        ASSERT_NE(gol, nullptr);
+        EXPECT_TRUE(gol->isVisibleTo(f));
+        EXPECT_EQ(gol->text(), unde);
+        Tasta(f->QuenorGrid1, Qt::Key_Insert);
+        EXPECT_EQ(mesaje->Texts(), QStringList{unde});
+        EXPECT_FALSE(f->ModEditareActiv());
+    });
+    PeSectie(fCV, 1, [&] {
+        auto* gol = cv()->findChild<QLabel*>(QStringLiteral("Gol"));
+        ASSERT_NE(gol, nullptr);
+        EXPECT_FALSE(gol->isVisibleTo(cv()));
     });
 }

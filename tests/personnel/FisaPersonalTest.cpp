@@ -179,6 +179,68 @@ TEST_F(Fisa, ADependantNeedsTwoLettersOfNameAndACancelledFirstOneLeavesNothing)
               QStringLiteral("2  BO  true"));
 }
 
+// A dependant's locality is one of the company's: a name typed that its
+// list lacks (a company with no locality yet, or one it has not) is
+// refused as the field is left and by "De acord", saying where
+// localities are added; the text stays typed and the dialog open, so
+// nothing goes without a word. Emptied, the dependant is saved without a
+// locality.
+TEST_F(Fisa, ADependantsLocalityTheCompanyLacksIsRefusedAndStaysTyped)
+{
+    const QString cale = QStringLiteral("\nLocalitatile se adauga din Module (9) - Localitati (C); pana atunci stergeti "
+                                        "textul ca persoana sa fie salvata fara localitate.");
+    struct Caz {
+        const char* ce;
+        const char* localitati;
+        QString mesaj;
+    } cazuri[] = {
+        {"fara localitati", nullptr,
+         QStringLiteral("Firma nu are inca nici o localitate, asa ca \"CLUJ\" nu poate fi aleasa.") + cale},
+        {"alta localitate", "insert into salarii0001.localitati(id, nume) values (1, 'ARAD')",
+         QStringLiteral("Localitatea \"CLUJ\" nu este in lista localitatilor firmei: alegeti una din lista.") + cale},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        if (c.localitati)
+            pg->exec(QString::fromLatin1(c.localitati));
+        Reciteste({dm->tLocalitati, dm->tCoasigurati});
+        mesaje = std::make_unique<MessageScript>();
+        dm->tCoasigurati->Append();
+        dm->tCoasigurati->FieldByName("idpers").SetAsInteger(2);
+        aratate = ArataModal(fCoasigurati, [&] {
+            fCoasigurati->DBEdit1->setText(QStringLiteral("BALAN"));
+            auto* l = Camp<TPelornAutoCompletitionEdit>(fCoasigurati, "PelornAutoCompletitionEdit1");
+            ASSERT_NE(l, nullptr);
+            fCoasigurati->show();
+            fCoasigurati->activateWindow();
+            ASSERT_TRUE(testsupport::WaitUntil([] { return fCoasigurati->isActiveWindow(); }));
+            l->setFocus();
+            ASSERT_TRUE(testsupport::WaitUntil([l] { return l->hasFocus(); }));
+            l->setText(QStringLiteral("CLUJ"));
+            l->Change();
+            // Left for the next field: told.
+            fCoasigurati->DBEditCnp->setFocus();
+            ASSERT_TRUE(testsupport::WaitUntil([] { return fCoasigurati->DBEditCnp->hasFocus(); }));
+            EXPECT_EQ(mesaje->Texts(), QStringList{c.mesaj});
+            // "De acord": refused, told again, the text kept.
+            fCoasigurati->BitBtn1Click();
+            EXPECT_EQ(fCoasigurati->ModalResult(), mrNone);
+            EXPECT_EQ(mesaje->Texts(), (QStringList{c.mesaj, c.mesaj}));
+            EXPECT_EQ(l->text(), QStringLiteral("CLUJ"));
+            // Emptied: saved without a locality.
+            l->setText(QString());
+            l->Change();
+            fCoasigurati->BitBtn1Click();
+            EXPECT_EQ(fCoasigurati->ModalResult(), mrOk);
+        });
+        dm->tCoasigurati->Post();
+        EXPECT_EQ(Valoare("select nume || ' ' || coalesce(idlocalitate::text, '-') from salarii0001.coasigurati "
+                          "where idpers = 2"),
+                  QStringLiteral("BALAN -"));
+        pg->exec("delete from salarii0001.coasigurati");
+    }
+}
+
 TEST_F(Fisa, TheProposedMarcaIsTheHighestNumberPlusOneOrNothing)
 {
     struct Caz {

@@ -566,3 +566,141 @@ TEST(MesajServer, ALostServerIsToldInOneTextOtherErrorsKeepTheirs)
                   c.asteptat ? *c.asteptat : QString::fromLatin1(c.mesaj))
             << c.mesaj;
 }
+
+// Every error the program turns into a message, by the cause it is told as:
+// libpq's refusals of a new session (for the program's connection, its
+// question sessions and pg_dump alike), the server's, the tools'. A limit
+// of sessions is a limit, named with the login and the server; a refusal by
+// the server's rules of who may connect keeps its own words; only a server
+// that stopped, broke the session or cannot be reached is told as such.
+TEST(MesajServer, EveryErrorIsToldAsItsCause)
+{
+    using C = CauzaEroare;
+    const QString pierdut = QString::fromLatin1(kServerIndisponibil);
+    struct Caz {
+        const char* mesaj;
+        const char* stare;
+        C cauza;
+        const char* inceput;  // how the message told begins; null: the message itself
+    } cazuri[] = {
+        // A login's limit of sessions (CONNECTION LIMIT), as pg_dump and libpq word it.
+        {"pg_dump: error: connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  too many connections for "
+         "role \"pers\"",
+         "", C::SesiuniUtilizator,
+         "Utilizatorul pers are deschise la serverul de baze de date 127.0.0.1 (portul 5432) toate sesiunile pe care "
+         "serverul i le permite"},
+        {"connection to server at \"db.firma.ro\" (10.0.0.5), port 5433 failed: FATAL:  too many connections for role "
+         "\"sal\"",
+         "", C::SesiuniUtilizator,
+         "Utilizatorul sal are deschise la serverul de baze de date db.firma.ro (portul 5433) toate sesiunile"},
+        {"connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: FATAL:  too many connections for "
+         "role \"x\"",
+         "", C::SesiuniUtilizator, "Utilizatorul x are deschise la serverul de baze de date de pe acest calculator"},
+        // The server's or the database's limit.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  sorry, too many clients already", "",
+         C::SesiuniServer, "Serverul de baze de date are deschise toate sesiunile pe care le primeste"},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  remaining connection slots are reserved "
+         "for roles with the SUPERUSER attribute",
+         "", C::SesiuniServer, "Serverul de baze de date are deschise toate sesiunile"},
+        {"FATAL:  too many connections for database \"salarii\"", "", C::SesiuniServer,
+         "Serverul de baze de date are deschise toate sesiunile"},
+        {"anything", "53300", C::SesiuniServer, "Serverul de baze de date are deschise toate sesiunile"},
+        // The server's rules of who may connect: its own words.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user "
+         "\"pers\"",
+         "", C::Alta, nullptr},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  no pg_hba.conf entry for host "
+         "\"10.0.0.9\", user \"pers\", database \"salarii\", no encryption",
+         "", C::Alta, nullptr},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"salarii2\" does not exist", "",
+         C::Alta, nullptr},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied", "", C::Alta,
+         nullptr},
+        // A server that is not there.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: Connection refused\n\tIs the server running on "
+         "that host and accepting TCP/IP connections?",
+         "", C::LegaturaPierduta, ""},
+        {"server closed the connection unexpectedly", "", C::LegaturaPierduta, ""},
+        {"FATAL:  terminating connection due to administrator command", "57P01", C::LegaturaPierduta, ""},
+        {"pg_dump: error: query failed: no connection to the server", "", C::LegaturaPierduta, ""},
+        // A refusal of a statement to the role.
+        {"permission denied for table personal", "42501", C::FaraDrepturi, kFaraDrepturi},
+        {"pg_dump: error: query failed: ERROR:  permission denied for table personal", "", C::FaraDrepturi,
+         kFaraDrepturi},
+        // Anything else, in its own words.
+        {"duplicate key value violates unique constraint \"personal_pkey\"", "23505", C::Alta, nullptr},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.mesaj);
+        const QString mesaj = QString::fromUtf8(c.mesaj), stare = QString::fromLatin1(c.stare);
+        EXPECT_EQ(int(CauzaErorii(mesaj, stare)), int(c.cauza));
+        EXPECT_EQ(EsteLegaturaPierduta(mesaj, stare), c.cauza == C::LegaturaPierduta);
+        const QString spus = MesajServer(mesaj, stare);
+        if (!c.inceput)
+            EXPECT_EQ(spus, mesaj);
+        else if (c.cauza == C::LegaturaPierduta)
+            EXPECT_EQ(spus, pierdut);
+        else
+            EXPECT_TRUE(spus.startsWith(QString::fromUtf8(c.inceput))) << spus.toStdString();
+    }
+}
+
+// The program's connection refused a session by the login's limit: the
+// clerk is told that, not that the server stopped, and a session that
+// broke under it is told why it could not be opened again.
+TEST_F(ConnectionTest, ALoginAtItsLimitOfSessionsIsToldSoWhenConnectingAndReconnecting)
+{
+    const QString rol = QStringLiteral("limita_%1").arg(QCoreApplication::applicationPid());
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("create role %1 login password 'parola limita' connection limit 1; "
+                               "grant connect on database %2 to %1")
+                    .arg(rol, DatabaseName()));
+    struct Sterge {
+        testsupport::PgConn& s;
+        QString rol;
+        ~Sterge()
+        {
+            s.exec(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where usename = '%1'")
+                       .arg(rol));
+            s.exec(QStringLiteral("drop owned by %1; drop role if exists %1").arg(rol));
+        }
+    } sterge{server, rol};
+    auto conexiune = [&](TZConnection& c) {
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = qEnvironmentVariableIntValue("PGPORT");
+        c.User = rol;
+        c.Password = QStringLiteral("parola limita");
+        c.Database = DatabaseName();
+    };
+    TZConnection prima, a_doua;
+    conexiune(prima);
+    conexiune(a_doua);
+    prima.Connect();
+    try {
+        a_doua.Connect();
+        ADD_FAILURE() << "a second session was opened";
+    } catch (const EZSQLException& e) {
+        EXPECT_EQ(e.SQLState, QStringLiteral("53300"));
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Utilizatorul %1 are deschise la serverul de baze de date "
+                                                        "127.0.0.1 (portul %2) toate sesiunile pe care serverul i le "
+                                                        "permite")
+                                             .arg(rol)
+                                             .arg(qEnvironmentVariableIntValue("PGPORT"))))
+            << e.Message.toStdString();
+    }
+    // The first session ended under the program while another took the
+    // only place left.
+    const int pid = PQbackendPID(prima.Handle());
+    server.exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
+    a_doua.Connect();
+    try {
+        prima.Execute(QStringLiteral("select 1"));
+        ADD_FAILURE() << "the statement ran";
+    } catch (const EConnectionLost& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt si nu a "
+                                                        "putut fi refacuta. Reluati operatia cand serverul este din "
+                                                        "nou disponibil!\nUtilizatorul %1 are deschise")
+                                             .arg(rol)))
+            << e.Message.toStdString();
+    }
+}

@@ -8,6 +8,11 @@
 #include "platform/ui/DbControls.h"
 #include "tests/platform_db/DbFixture.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
 using namespace uitest;
 
 class TextCamp : public DbFixture {
@@ -64,7 +69,8 @@ TEST_F(TextCamp, ATextTheFieldCannotTakeIsRefusedNamingTheField)
         {"salariu", "1.234,56", "Valoarea \"1.234,56\" nu este un numar valid pentru campul \"Salariu\""},
         {"procent", "1,2,3", "Valoarea \"1,2,3\" nu este un numar valid pentru campul \"procent\""},
         {"ore", "7,5", "Valoarea \"7,5\" nu este un numar intreg valid pentru campul \"ore\""},
-        {"data", "31/2/2012", "Valoarea \"31/2/2012\" nu este o data valida pentru campul \"data\""},
+        {"data", "31/2/2012", "Valoarea \"31/2/2012\" nu este o data valida (zi/luna/an, de exemplu 31/01/2012) "
+                              "pentru campul \"data\""},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(std::string(c.coloana) + " <- " + c.tastat);
@@ -114,4 +120,61 @@ TEST_F(TextCamp, AnEditTakesTheDecimalCommaAndReportsWhatItCannotTake)
     salariu->Reset();
     table.Cancel();
     EXPECT_EQ(Stored(QStringLiteral("salariu")), QStringLiteral("2500.75"));
+}
+
+// A box refuses what it cannot take naming the field as the clerk sees it
+// (the label beside it, in a grid of labels or a form), whatever the
+// column is called, and a date says how it is written.
+TEST_F(TextCamp, ABoxNamesTheFieldByItsLabelAndADateByItsForm)
+{
+    ActiveWindow win;
+    ErrorRecorder errors;
+    auto* grila = new QGridLayout;
+    auto* forma = new QFormLayout;
+    auto* v = new QVBoxLayout(&win.form);
+    v->addLayout(grila);
+    v->addLayout(forma);
+    auto camp = [&](const char* coloana) {
+        auto* e = new TDBEdit(&win.form);
+        e->SetDataSource(&source);
+        e->SetDataField(QString::fromLatin1(coloana));
+        return e;
+    };
+    // A label and its box in a grid, as the record panels lay them out.
+    TDBEdit* data = camp("data");
+    auto* eticheta = new QLabel(QStringLiteral("Data angajarii"), &win.form);
+    eticheta->setBuddy(data);
+    grila->addWidget(eticheta, 0, 0);
+    grila->addWidget(data, 0, 1);
+    // A row of a form: its label without a buddy.
+    TDBEdit* ore = camp("ore");
+    forma->addRow(QStringLiteral("Ore lucrate:"), ore);
+    TDBEdit* procent = camp("procent");
+    v->addWidget(procent);
+    win.Show();
+    struct Caz {
+        TDBEdit* e;
+        const char* tastat;
+        const char* mesaj;
+    } cazuri[] = {
+        {data, "31.13.2012",
+         "Valoarea \"31.13.2012\" nu este o data valida (zi/luna/an, de exemplu 31/01/2012) pentru campul \"Data "
+         "angajarii\""},
+        {ore, "opt", "Valoarea \"opt\" nu este un numar intreg valid pentru campul \"Ore lucrate\""},
+        // No label at all: the column.
+        {procent, "x", "Valoarea \"x\" nu este un numar valid pentru campul \"procent\""},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.tastat);
+        errors.shown.clear();
+        Focus(c.e);
+        c.e->selectAll();
+        Type(QString::fromLatin1(c.tastat));
+        Focus(c.e == procent ? data : procent);
+        WaitUntil([&] { return !errors.shown.isEmpty(); });
+        EXPECT_EQ(errors.shown, QStringList{QString::fromLatin1(c.mesaj)});
+        EXPECT_EQ(c.e->text(), QString::fromLatin1(c.tastat));
+        c.e->Reset();
+    }
+    table.Cancel();
 }

@@ -17,17 +17,21 @@
 #include "components/ControaleSetari.h"
 #include "components/uAsteptati.h"
 #include "components/uDbMaskEdit.h"
+#include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
+#include "monthchange/DeschidereLuna.h"
 #include "personnel/uMeniuPersonal.h"
 #include "platform/core/Application.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/ZTable.h"
 #include "platform/report/QuickRep.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/FolderDialog.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
 #include "shell/FormeMici.h"
+#include "shell/Indicii.h"
 #include "shell/Pornire.h"
 #include "shell/uEditorCatalog.h"
 #include "shell/uLogin.h"
@@ -572,6 +576,17 @@ private:
     Apasare& a_;
 };
 
+// Every component of `c` and of its components, at any depth, of kind T.
+template <class T>
+void Aduna(TComponent* c, std::vector<T*>& gasite)
+{
+    for (int i = 0; i < c->ComponentCount(); ++i) {
+        if (auto* t = dynamic_cast<T*>(c->Components(i)))
+            gasite.push_back(t);
+        Aduna(c->Components(i), gasite);
+    }
+}
+
 class TabelDale : public ShellDb {
 protected:
     void SetUp() override
@@ -653,6 +668,69 @@ protected:
         utilizatori.reset();
     }
 
+    // Every tile of every hub, then every item of the employee hub on the
+    // one employee, each found in the table and handed to `incearca` with
+    // the press that runs it.
+    void FiecareDala(const std::function<void(const Dala&, const std::function<void()>&)>& incearca)
+    {
+        const Hub huburi[] = {
+            {"fMain", fMain},
+            {"fAvans", fAvans},
+            {"fLichidare", fLichidare},
+            {"fEPersonal", fEPersonal},
+            {"fRaportari", fRaportari},
+            {"fOperatiiBancaDate", fOperatiiBancaDate},
+            {"fListe", fListe},
+            {"fOperatiiSpeciale", fOperatiiSpeciale},
+            {"fModule", fModule},
+            {"fTicheteEcran", fTicheteEcran},
+            {"fCarduri", fCarduri},
+            {"fModulAjutorSocial", fModulAjutorSocial},
+            {"fModulSal13", fModulSal13},
+            {"fModulPreluari", fModulPreluari},
+            {"fFiseFiscale", fFiseFiscale},
+            {"fModulStateFunctii", fModulStateFunctii},
+        };
+        auto gaseste = [](const QString& hub, const QString& caption) -> const Dala* {
+            for (const Dala& d : kDale)
+                if (hub == QLatin1String(d.hub) && caption == QString::fromUtf8(d.caption))
+                    return &d;
+            return nullptr;
+        };
+        for (const Hub& h : huburi) {
+            auto* hub = dynamic_cast<TFereastraDale*>(h.fereastra);
+            ASSERT_NE(hub, nullptr) << h.nume;
+            hub->FormShow();
+            for (size_t i = 1; i < hub->QuenorButton.size(); ++i) {
+                const QString caption = hub->QuenorButton[i]->Caption();
+                const Dala* d = gaseste(QLatin1String(h.nume), caption);
+                if (!d) {
+                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is not in the table";
+                    continue;
+                }
+                if (!hub->QuenorButton[i]->isEnabled() && d->fel != Inert)
+                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is inert";
+                incearca(*d, [hub, i] { hub->QuenorButtonClick(int(i)); });
+            }
+        }
+        auto* meniu = dynamic_cast<TfMeniuPersonal*>(fMeniuPersonal);
+        ASSERT_NE(meniu, nullptr);
+        dm->tPersonal->Refresh();
+        ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
+        for (int i = 0; i < meniu->Operatii.size(); ++i) {
+            const QString caption = meniu->Operatii[i]->text();
+            const Dala* d = gaseste(QStringLiteral("fMeniuPersonal"), caption);
+            if (!d) {
+                ADD_FAILURE() << "item " << caption.toStdString() << " of the employee hub is not in the table";
+                continue;
+            }
+            incearca(*d, [meniu, i] {
+                dm->tPersonal->Locate(QStringLiteral("id"), {1});
+                meniu->OperatieClick(i);
+            });
+        }
+    }
+
     // Every row of the company's tables and of the public ones, table by
     // table, as a fingerprint.
     std::map<QString, QString> Amprenta()
@@ -731,7 +809,9 @@ protected:
     // with their current row, and the first window given an Escape; with
     // `tasteaza`, a clerk types into the window and saves first, and what
     // the Escape then asks is answered "Yes".
-    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri, bool tasteaza = false)
+    // `priveste`, when given, looks at the window first, as it shows.
+    Apasare Apasa(const std::function<void()>& apasa, bool salveaza, int escapuri, bool tasteaza = false,
+                  const std::function<void(TForm&)>& priveste = {})
     {
         Apasare a;
         MessageScript mesaje;
@@ -754,6 +834,8 @@ protected:
                     return;
                 }
                 a.fereastra = w.Name;
+                if (priveste)
+                    priveste(w);
                 auto* catalog = dynamic_cast<TfEditorCatalog*>(&w);
                 a.doarCitire = catalog && catalog->DoarCitire();
                 if (catalog && salveaza && !a.doarCitire)
@@ -806,30 +888,6 @@ protected:
 // kind may change saved by the server.
 TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
 {
-    const Hub huburi[] = {
-        {"fMain", fMain},
-        {"fAvans", fAvans},
-        {"fLichidare", fLichidare},
-        {"fEPersonal", fEPersonal},
-        {"fRaportari", fRaportari},
-        {"fOperatiiBancaDate", fOperatiiBancaDate},
-        {"fListe", fListe},
-        {"fOperatiiSpeciale", fOperatiiSpeciale},
-        {"fModule", fModule},
-        {"fTicheteEcran", fTicheteEcran},
-        {"fCarduri", fCarduri},
-        {"fModulAjutorSocial", fModulAjutorSocial},
-        {"fModulSal13", fModulSal13},
-        {"fModulPreluari", fModulPreluari},
-        {"fFiseFiscale", fFiseFiscale},
-        {"fModulStateFunctii", fModulStateFunctii},
-    };
-    auto gaseste = [](const QString& hub, const QString& caption) -> const Dala* {
-        for (const Dala& d : kDale)
-            if (hub == QLatin1String(d.hub) && caption == QString::fromUtf8(d.caption))
-                return &d;
-        return nullptr;
-    };
     // The answers found, by tile, one letter per kind, and what each
     // press showed.
     std::map<const Dala*, QString> gasite;
@@ -916,39 +974,7 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
             aratate[&d] << QStringLiteral("%1: %2 [%3]").arg(QLatin1String(kNumeCine[k]), a.fereastra,
                                                             a.mesaje.join(u'|'));
         };
-        for (const Hub& h : huburi) {
-            auto* hub = dynamic_cast<TFereastraDale*>(h.fereastra);
-            ASSERT_NE(hub, nullptr) << h.nume;
-            hub->FormShow();
-            for (size_t i = 1; i < hub->QuenorButton.size(); ++i) {
-                const QString caption = hub->QuenorButton[i]->Caption();
-                const Dala* d = gaseste(QLatin1String(h.nume), caption);
-                if (!d) {
-                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is not in the table";
-                    continue;
-                }
-                if (!hub->QuenorButton[i]->isEnabled() && d->fel != Inert)
-                    ADD_FAILURE() << "tile " << h.nume << " / " << caption.toStdString() << " is inert";
-                incearca(*d, [hub, i] { hub->QuenorButtonClick(int(i)); });
-            }
-        }
-        // The employee hub, on the one employee.
-        auto* meniu = dynamic_cast<TfMeniuPersonal*>(fMeniuPersonal);
-        ASSERT_NE(meniu, nullptr);
-        dm->tPersonal->Refresh();
-        ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
-        for (int i = 0; i < meniu->Operatii.size(); ++i) {
-            const QString caption = meniu->Operatii[i]->text();
-            const Dala* d = gaseste(QStringLiteral("fMeniuPersonal"), caption);
-            if (!d) {
-                ADD_FAILURE() << "item " << caption.toStdString() << " of the employee hub is not in the table";
-                continue;
-            }
-            incearca(*d, [meniu, i] {
-                dm->tPersonal->Locate(QStringLiteral("id"), {1});
-                meniu->OperatieClick(i);
-            });
-        }
+        FiecareDala(incearca);
     }
     // Each tile's answers against the table.
     for (const Dala& d : kDale) {
@@ -967,6 +993,203 @@ TEST_F(TabelDale, EveryTileOfEveryHubForEveryKindOfLogin)
                     campuri[k], citire[k]);
 }
 
+// Every window the administrator opens after a month change, and after a
+// change of company, shows what the server holds then: each dataset a view
+// of the window shows (a grid, a field, a list to choose from) was read
+// after the change, and each grid shows every row its dataset holds. Each
+// window is opened once before each change, so that whatever it keeps is
+// there to keep. The employee card is the one the clerks met: the
+// dependants of its employee after the month change.
+TEST_F(TabelDale, EveryWindowShowsWhatTheServerHoldsAfterTheMonthChanges)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, esteinintretinere) values"
+             " (1, 'ALBU', 'MIHAI', true), (1, 'ALBU', 'IOANA', true)");
+    ASSERT_NO_FATAL_FAILURE(FirmaNoua(QStringLiteral("salarii0002"), 1, 2012));
+    pg->exec("insert into salarii0002.sectii(id, denumire, tip) values (1, 'SEDIU', 1);"
+             "insert into salarii0002.personal(id, nume, prenume, marca, idsectie) values (1, 'BALAN', 'ION', '1', 1)");
+    ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[Adm], parole[Adm]));
+    // The datasets of the program: the data modules' and every window's.
+    std::vector<TDataSet*> seturi;
+    for (TComponent* c : std::initializer_list<TComponent*>{Application, dm, extra_dm, dmFluturas})
+        Aduna(c, seturi);
+    // The views of a window shown: the dataset of each, by what shows it.
+    auto vederi = [](TForm& w) {
+        std::vector<std::pair<QWidget*, TDataSet*>> v;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w) || c->window() != w.window())
+                continue;
+            QList<TDataSource*> surse;
+            if (auto* g = dynamic_cast<TDBGrid*>(c))
+                surse << g->DataSource();
+            if (auto* f = dynamic_cast<TFieldControl*>(c); f && !f->DataField().isEmpty())
+                surse << f->DataSource();
+            if (auto* l = dynamic_cast<TDBLookupComboBox*>(c))
+                surse << l->ListSource();
+            if (auto* a = dynamic_cast<TPelornAutoCompletitionEdit*>(c))
+                surse << a->DataSource() << a->ListSource();
+            for (TDataSource* s : surse)
+                if (s && s->Enabled() && s->DataSet())
+                    v.emplace_back(c, s->DataSet());
+        }
+        return v;
+    };
+    // Every window once, as a clerk who looks at each; then what each
+    // dataset held.
+    std::map<const TDataSet*, quint64> citiri;
+    auto priveste = [&] {
+        FiecareDala([&](const Dala& d, const std::function<void()>& apasa) {
+            if (d.fel == Fereastra && d.raspuns[Adm] != '-')
+                Apasa(apasa, false, d.escapuri);
+        });
+        for (const TDataSet* d : seturi)
+            citiri[d] = d->LoadCount();
+    };
+    // Every window again after the change: what it shows that was not read since.
+    QStringList vechi;
+    int coasiguratiAratati = -1;
+    auto verifica = [&](const QString& dupa) {
+        FiecareDala([&](const Dala& d, const std::function<void()>& apasa) {
+            if (d.fel != Fereastra || d.raspuns[Adm] == '-')
+                return;
+            Apasa(apasa, false, d.escapuri, false, [&](TForm& w) {
+                for (const auto& [c, ds] : vederi(w)) {
+                    const QString ce = QStringLiteral("%1, %2 / %3: %4 (%5)")
+                                           .arg(dupa, QLatin1String(d.hub), QString::fromUtf8(d.caption), ds->Name,
+                                                c->objectName().isEmpty()
+                                                    ? QString::fromLatin1(c->metaObject()->className())
+                                                    : c->objectName());
+                    if (ds->OpenPending())
+                        vechi << ce + QStringLiteral(" never read");
+                    else if (ds->Active() && citiri.count(ds) && citiri[ds] != 0 && citiri[ds] == ds->LoadCount())
+                        vechi << ce + QStringLiteral(" holds the rows of before");
+                    else if (auto* g = dynamic_cast<TDBGrid*>(c); g && ds->Active()) {
+                        const int randuri = ds->RecordCount() + (ds->State() == dsInsert ? 1 : 0);
+                        if (g->model()->rowCount() != randuri)
+                            vechi << ce + QStringLiteral(" shows %1 rows of %2").arg(g->model()->rowCount()).arg(randuri);
+                    }
+                }
+                // The card as it opens, on its first employee.
+                if (&w == fPersonal && dm->NumeSchema() == QLatin1String("salarii0001") &&
+                    dm->tPersonal->FieldByName(QStringLiteral("id")).AsInteger() == 1)
+                    if (auto* lista = dynamic_cast<TDBGrid*>(w.FindComponent(QStringLiteral("DBGrid1"))))
+                        coasiguratiAratati = lista->model()->rowCount();
+            });
+        });
+    };
+    {
+        SCOPED_TRACE("January");
+        priveste();
+    }
+    {
+        monthchange::CerereDeschidere cerere;
+        cerere.schema = dm->NumeSchema();
+        cerere.idFirma = dm->IdFirma.toInt();
+        cerere.lunaInchisa = dm->LunaCurenta;
+        cerere.anulInchis = dm->AnulCurent;
+        monthchange::DeschidereLuna(*dm->db, cerere).Ruleaza();
+        RelegaFirma();
+        ArataPerioadaFirmei();
+    }
+    ASSERT_EQ(dm->LunaCurenta, 2);
+    verifica(QStringLiteral("after the month change"));
+    EXPECT_EQ(coasiguratiAratati, 2);
+    // The other company, chosen as the main window's bar chooses it.
+    {
+        SCOPED_TRACE("February");
+        priveste();
+    }
+    ASSERT_TRUE(SchimbaFirma([this] {
+        Firma(QStringLiteral("salarii0002"));
+        return AlegeFirma() ? mrOk : mrCancel;
+    }));
+    ASSERT_EQ(dm->NumeSchema(), QStringLiteral("salarii0002"));
+    verifica(QStringLiteral("after the change of company"));
+    vechi.removeDuplicates();
+    EXPECT_EQ(vechi, QStringList()) << vechi.join(u'\n').toStdString();
+}
+
+// Every window a hint of the program names, for every kind of login: the
+// hint writes the tiles as the hubs show them (caption and key), and sends
+// a kind there only when his kind may do there what the hint asks (the
+// tile opens for him writable); any other kind is told whose work it is,
+// never sent to a tile that refuses him. The company chooser's hint for a
+// company without a name, which every kind met, is shown as each sees it.
+TEST_F(TabelDale, EveryHintSendsEachKindOnlyWhereItMayGo)
+{
+    // The hubs of the main window's tiles.
+    const std::map<QString, TForm*> huburi = {{QStringLiteral("Operatii banca date"), fOperatiiBancaDate},
+                                              {QStringLiteral("Operatii speciale"), fOperatiiSpeciale},
+                                              {QStringLiteral("Module"), fModule}};
+    auto dala = [](TForm* f, const QString& cheie) -> TQuenorButton* {
+        auto* hub = dynamic_cast<TFereastraDale*>(f);
+        for (size_t i = 1; hub && i < hub->QuenorButton.size(); ++i)
+            if (hub->QuenorButton[i]->FirstCaption() == cheie)
+                return hub->QuenorButton[i];
+        return nullptr;
+    };
+    // "Hub (k) - Tile (k)", or the Part's "<<TILE>> (k-k)".
+    static const QRegularExpression drum(QStringLiteral("^(.+) \\((\\w)\\) - (.+) \\((\\w)\\)$"));
+    static const QRegularExpression taste(QStringLiteral("^<<(.+)>> \\((\\w)-(\\w)\\)$"));
+    const DrepturiLogin feluri[kCine] = {{true, true, false, false, false},  {true, false, false, true, false},
+                                         {true, false, true, false, false},  {true, false, false, false, true},
+                                         {true, false, false, false, false}, {true, false, true, false, true}};
+    for (const DrumFereastra d : kDrumuri) {
+        const QString text = TextDrum(d);
+        SCOPED_TRACE(text.toStdString());
+        QString hub, cheieHub, captie, cheie;
+        if (const auto m = drum.match(text); m.hasMatch()) {
+            hub = m.captured(1), cheieHub = m.captured(2), captie = m.captured(3), cheie = m.captured(4);
+        } else if (const auto t = taste.match(text); t.hasMatch()) {
+            cheieHub = t.captured(2), cheie = t.captured(3), captie = t.captured(1);
+        } else {
+            ADD_FAILURE() << "not written as tiles";
+            continue;
+        }
+        TQuenorButton* principala = dala(fMain, cheieHub);
+        ASSERT_NE(principala, nullptr);
+        if (!hub.isEmpty()) {
+            EXPECT_EQ(principala->Caption(), hub);
+        }
+        ASSERT_TRUE(huburi.count(principala->Caption())) << principala->Caption().toStdString();
+        TForm* fereastraHub = huburi.at(principala->Caption());
+        TQuenorButton* tinta = dala(fereastraHub, cheie);
+        ASSERT_NE(tinta, nullptr);
+        // The Part's "<<PARAMETRII APLICATIE>>" names "Parametrii aplicatiei".
+        EXPECT_TRUE(tinta->Caption().toLower().startsWith(captie.toLower())) << tinta->Caption().toStdString();
+        const Dala* intrare = nullptr;
+        for (const Dala& x : kDale)
+            if (fereastraHub->Name == QLatin1String(x.hub) && tinta->Caption() == QString::fromUtf8(x.caption))
+                intrare = &x;
+        ASSERT_NE(intrare, nullptr);
+        for (int k = 0; k < kCine; ++k) {
+            const bool trimis = Indiciu(feluri[k], d, QStringLiteral("du-te %1"), QStringLiteral("%2 %1")) ==
+                                QStringLiteral("du-te ") + text;
+            EXPECT_EQ(trimis, Permis(feluri[k], DreptDrum(d))) << kNumeCine[k];
+            if (trimis) {
+                EXPECT_EQ(intrare->raspuns[k], 'o') << kNumeCine[k] << " is sent where the tile says "
+                                                    << intrare->raspuns[k];
+            }
+        }
+    }
+    // The chooser, on a company without a name, as each kind sees it.
+    pg->exec("update scheme_salarii set numefirma = '' where nume = 'salarii0001'");
+    // The chooser as the start-up makes it (gone with the test).
+    if (!fMonitor)
+        new TfMonitor(nullptr);
+    auto* alegere = dynamic_cast<TfMonitor*>(fMonitor);
+    ASSERT_NE(alegere, nullptr);
+    for (const int k : {Adm, Pers, Sal, Viz, Nimic_}) {
+        SCOPED_TRACE(kNumeCine[k]);
+        ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[k], parole[k]));
+        dm->tMonitor->Refresh();
+        ASSERT_TRUE(dm->tMonitor->Locate(QStringLiteral("nume"), {QStringLiteral("salarii0001")}));
+        const QString indiciu = alegere->Indiciu->text();
+        const bool trimis = indiciu.contains(QStringLiteral("apoi Operatii speciale (7) - Date Societate (1)"));
+        EXPECT_EQ(trimis, k == Adm) << indiciu.toStdString();
+        EXPECT_TRUE(indiciu.startsWith(QStringLiteral("Firma selectata nu are denumire"))) << indiciu.toStdString();
+    }
+}
+
 // Every window the program makes, shown alone to the administrator as it
 // opens: Escape closes it (a window whose first Escape steps back, as the
 // decisions' from an employee's rows to the employees, closes on the next).
@@ -978,14 +1201,7 @@ TEST_F(TabelDale, EveryWindowOfTheProgramClosesOnEscape)
     dm->tPersonal->Refresh();
     ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
     std::vector<TForm*> ferestre;
-    const std::function<void(TComponent*)> aduna = [&](TComponent* c) {
-        for (int i = 0; i < c->ComponentCount(); ++i) {
-            if (auto* f = dynamic_cast<TForm*>(c->Components(i)))
-                ferestre.push_back(f);
-            aduna(c->Components(i));
-        }
-    };
-    aduna(Application);
+    Aduna(Application, ferestre);
     QStringList raman, neaparute;
     for (TForm* f : ferestre) {
         if (f == fMain || !f->EscapeCloses)

@@ -15,10 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 
 using namespace tabel_drepturi;
+
+using testsupport::InTimp;
 
 namespace {
 
@@ -29,21 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { ++picturi; }
-};
-
-// What happens while the program's statement runs, seen from a timer of the
-// program's own event loop (it fires only while the windows are served).
-class InTimp {
-public:
-    explicit InTimp(std::function<void()> pas) : pas_(std::move(pas))
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { pas_(); });
-        timer_.start(20);
-    }
-
-private:
-    std::function<void()> pas_;
-    QTimer timer_;
 };
 
 class Asteptare : public FirmaCuFeluri {

@@ -83,6 +83,32 @@ TEST_F(FereastraPrincipala, RightsAreRestrictionsOfLoggedInUsersOnly)
         EXPECT_EQ(Deschise(c.logat, c.admin, c.sal, c.pers, c.guest), QString::fromLatin1(c.deschise));
 }
 
+// The bar shows the company bound, a new one without a name too (its
+// schema): the refusal of a save in a month another workstation left sends
+// the clerk to double-click it, whatever the company is called. A guest,
+// who may press "Lichidare" but not fill in the month's parameters, is
+// told who does, not sent to a window that refuses him.
+TEST_F(FereastraPrincipala, TheBarShowsACompanyWithoutANameAndEveryKindIsToldItsWayOn)
+{
+    main->ArataFirmaSiLuna(QString(), QStringLiteral("Ianuarie 2012"));
+    EXPECT_EQ(main->Panel1->text(), QStringLiteral("(firma fara denumire, salarii0001)"));
+    main->ArataFirmaSiLuna(QStringLiteral("ALFA SRL"), QStringLiteral("Ianuarie 2012"));
+    EXPECT_EQ(main->Panel1->text(), QStringLiteral("ALFA SRL"));
+    pg->exec("update salarii0001.parametri set zilelucratoare = 0");
+    dm->tParametrii->Refresh();
+    dm->Logat = true;
+    dm->DreptPersonal = false;
+    dm->DreptAdministrare = false;
+    dm->DreptGuest = true;
+    MessageScript mesaje;
+    ModalHookScope hook([](TForm&) {});
+    main->QuenorButtonClick(2);
+    EXPECT_EQ(mesaje.Texts(), QStringList{"Atentie numarul de ZILE LUCRATOARE nu este completat! Il completeaza un "
+                                          "administrator al programului sau un utilizator de la salarizare, folosind "
+                                          "<<PARAMETRII APLICATIE>> (7-2)."});
+    dm->Logat = false;
+}
+
 TEST_F(FereastraPrincipala, LichidareNeedsTheWorkingDaysOfTheMonth)
 {
     for (const char* sql : {"update salarii0001.parametri set zilelucratoare = 0",

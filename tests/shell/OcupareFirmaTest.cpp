@@ -10,6 +10,7 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/sys/System.h"
+#include "shell/ActualizareTabele.h"
 #include "shell/Legare.h"
 #include "shell/StareFirma.h"
 
@@ -944,5 +945,95 @@ TEST_P(OcupareFirmaFel, EveryWaitOfTheProgramEndsAndNamesWhoHoldsTheCompany)
 
 INSTANTIATE_TEST_SUITE_P(Feluri, OcupareFirmaFel, ::testing::Range(0, int(kFeluri)),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kNumeFel[i.param]); });
+
+// A tie that is no lock: a clerk's temporary view over a column an upgrade
+// step changes (through any client, for as long as his session lives), or a
+// function of his own over the company's. The step is refused by the
+// server; the administrator is told who ties the company and by what, and
+// asked whether to end him: answered no, the step waits for the next
+// choice and the message names him; answered yes, his session (and his
+// temporary objects with it) is ended and the step made. A prepared
+// transaction that reads the table keeps the step waiting: it is named,
+// with who may end it, and nobody is asked to end what the program cannot.
+TEST_F(OcupareFirma, ATieThatIsNoLockNamesItsLoginAndTheAdministratorEndsIt)
+{
+    const QString pas = pg->scalar("select salarii0001.versiune_tabele()");
+    const auto vechi = [&] {
+        pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
+                                "language sql immutable return %1").arg(pas.toInt() - 1));
+    };
+    ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
+    const QString numit = utilizatori->rol[Salarizare] + QStringLiteral(" (calculatorul 127.0.0.1, din ");
+    const QString eroarePas = QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n").arg(pas);
+    struct Caz {
+        const char* ce;
+        const char* sql;
+        const char* prin;
+    } cazuri[] = {
+        {"o vedere", "create temp view g as select cnp from salarii0001.a11", "vederea pg_temp_"},
+        {"o vedere peste alta", "create temp view g as select cnp from salarii0001.cap1; "
+                                "create temp view h as select * from g", "vederea pg_temp_"},
+    };
+    for (const Caz& c : cazuri) {
+        for (const int raspuns : {mrNo, mrYes}) {
+            SCOPED_TRACE(std::string(c.ce) + (raspuns == mrYes ? " / da" : " / nu"));
+            vechi();
+            auto tine = SesiuneCa(Salarizare);
+            ASSERT_TRUE(tine->Conectata()) << tine->Eroare().toStdString();
+            ASSERT_EQ(tine->Mesaj(QString::fromLatin1(c.sql)), QString());
+            MessageScript mesaje;
+            mesaje.Answer(raspuns);
+            const bool reusit = ActualizeazaTabeleFirma(kFirma);
+            ASSERT_GE(mesaje.Log().size(), 1u);
+            const QString intrebare = mesaje.Log().front().text;
+            EXPECT_TRUE(intrebare.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + numit))
+                << intrebare.toStdString();
+            EXPECT_TRUE(intrebare.contains(QString::fromLatin1(c.prin))) << intrebare.toStdString();
+            if (raspuns == mrYes) {
+                EXPECT_TRUE(reusit);
+                EXPECT_EQ(mesaje.Log().size(), 1u) << mesaje.Texts().join(u'|').toStdString();
+                EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), pas);
+                EXPECT_EQ(tine->Valoare("select 1"), QString()) << "his session goes on";
+            } else {
+                EXPECT_FALSE(reusit);
+                ASSERT_EQ(mesaje.Log().size(), 2u);
+                const QString eroare = mesaje.Log()[1].text;
+                EXPECT_TRUE(eroare.startsWith(eroarePas + QStringLiteral(
+                    "Tabelele firmei nu pot fi schimbate cat timp alt calculator le tine legate de el (nu se inchid "
+                    "singure):\n") + numit))
+                    << eroare.toStdString();
+                EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), QString::number(pas.toInt() - 1));
+                EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1"));
+            }
+        }
+    }
+    // A prepared transaction reading the table.
+    vechi();
+    {
+        auto tine = SesiuneCa(Salarizare);
+        ASSERT_EQ(tine->Mesaj("begin; select count(*) from salarii0001.a11; prepare transaction 'tie_a11'"), QString());
+    }
+    struct Anuleaza {
+        testsupport::PgConn& pg;
+        ~Anuleaza() { pg.exec("rollback prepared 'tie_a11'"); }
+    } anuleaza{*pg};
+    dm->db->Disconnect();
+    dm->db->LockWaitMs = 300;
+    dm->db->Connect();
+    dm->db->SetSessionParameter(QStringLiteral("search_path"), kFirma + QStringLiteral(", public"));
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    EXPECT_FALSE(ActualizeazaTabeleFirma(kFirma));
+    ASSERT_EQ(mesaje.Log().size(), 1u) << mesaje.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(mesaje.Log().front().text.contains(
+        QStringLiteral("O folosesc:\ntranzactia pregatita \"tie_a11\" a utilizatorului %1 (din ")
+            .arg(utilizatori->rol[Salarizare])))
+        << mesaje.Log().front().text.toStdString();
+    EXPECT_TRUE(mesaje.Log().front().text.contains(QStringLiteral("o anuleaza %1 sau administratorul serverului "
+                                                                  "(ROLLBACK PREPARED)")
+                                                       .arg(utilizatori->rol[Salarizare])))
+        << mesaje.Log().front().text.toStdString();
+    EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), QString::number(pas.toInt() - 1));
+}
 
 }  // namespace

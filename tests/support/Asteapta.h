@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 
 namespace testsupport {
@@ -27,5 +28,21 @@ inline bool WaitUntil(const std::function<bool()>& condition, int deadlineMs = W
     }
     return true;
 }
+
+// What happens while the program runs a long work, seen from a timer of
+// the program's own event loop: `pas` every 20 ms, only while the windows
+// are served (as long as it lives).
+class InTimp {
+public:
+    explicit InTimp(std::function<void()> pas) : pas_(std::move(pas))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { pas_(); });
+        timer_.start(20);
+    }
+
+private:
+    std::function<void()> pas_;
+    QTimer timer_;
+};
 
 }  // namespace testsupport

@@ -1,0 +1,256 @@
+// Every wait the program can meet for another session, each as the clerk
+// sees it and ends it: a statement of its own (held by a row, a table, a
+// company's work, a prepared transaction) and the backup's pg_dump (held by
+// a table or a prepared transaction). Past a moment the wait window names
+// the holder; given up, the wait leaves nothing on the server (no session
+// waiting, no archive, not even half of one) and the same work goes through
+// once the holder is gone. Left to the end of the wait, the administrator
+// is asked whether to end the holder and the work runs again; a prepared
+// transaction, which nobody of the program may end, is named without the
+// question.
+#include "BancaDateFixture.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/StareFirma.h"
+#include "shell/uAsteptareBlocare.h"
+#include "tests/shell/SesiuneRol.h"
+#include "tests/support/Asteapta.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+
+using namespace banca_test;
+
+using testsupport::InTimp;
+
+namespace {
+
+// What waits: a statement of the program's connection, or its backup.
+enum class Lucru { Instructiune, Salvare };
+
+struct Caz {
+    const char* nume;
+    // The holder's statements, in a session of his own (prepared: its
+    // transaction left prepared, its session ended).
+    const char* tine;
+    bool pregatita;
+    Lucru lucru;
+    const char* instructiune;  // the statement that waits
+};
+
+// %1 the company, %2 the prepared transaction's name; the row is a
+// person's month row, which a payroll clerk holds.
+const Caz kCazuri[] = {
+    {"a row", "begin; update %1.salarizare set stimulente = 1 where idpers = 1", false, Lucru::Instructiune,
+     "update %1.salarizare set stimulente = 2 where idpers = 1"},
+    {"a table", "begin; lock table %1.salarizare in access exclusive mode", false, Lucru::Instructiune,
+     "select count(*) from %1.salarizare"},
+    {"a company's work", "begin; select public.blocheaza_lucrare('%1', 'prezenta', 201201)", false,
+     Lucru::Instructiune, "select public.blocheaza_lucrare('%1', 'prezenta', 201201)"},
+    {"a prepared transaction", "begin; lock table %1.salarizare in access exclusive mode; prepare transaction '%2'",
+     true, Lucru::Instructiune, "select count(*) from %1.salarizare"},
+    {"the backup, a table", "begin; lock table %1.salarizare in access exclusive mode", false, Lucru::Salvare,
+     nullptr},
+    {"the backup, a prepared transaction",
+     "begin; lock table %1.salarizare in access exclusive mode; prepare transaction '%2'", true, Lucru::Salvare,
+     nullptr},
+};
+
+const char kSchema[] = "salarii0001";
+
+}  // namespace
+
+class Asteptari : public BancaDateDb {
+protected:
+    void SetUp() override
+    {
+        BancaDateDb::SetUp();
+        tinator = QStringLiteral("tinator_%1").arg(QCoreApplication::applicationPid());
+        gid = QStringLiteral("tine_%1").arg(QCoreApplication::applicationPid());
+        pg->exec(QStringLiteral("create role %1 login password 'parola tinator'; "
+                                "insert into utilizatori(nume, salarizare) values ('%1', true); "
+                                "select public.grupuri_utilizator('%1'); "
+                                "insert into salarii0001.personal(id, nume, prenume) values (1, 'ALBU', 'ANA'); "
+                                "insert into salarii0001.salarizare(idpers, luna, anul) values (1, 1, 2012)")
+                     .arg(tinator));
+        AsteaptaMarginit(*db);
+        db->Disconnect();
+        db->Connect();
+        fereastra.resize(300, 200);
+        fereastra.show();
+    }
+    void TearDown() override
+    {
+        delete fAsteptareBlocare;
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        server.exec(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where usename = '%1'")
+                        .arg(tinator));
+        for (const QStringList& p : server.rows(QStringLiteral("select gid from pg_prepared_xacts")))
+            if (p.value(0) == gid)
+                server.exec(QStringLiteral("rollback prepared '%1'").arg(gid));
+        server.exec(QStringLiteral("drop owned by %1; drop role if exists %1").arg(tinator));
+        BancaDateDb::TearDown();
+    }
+
+    // The holder's session, holding as the case says.
+    std::unique_ptr<Sesiune> Tine(const Caz& c)
+    {
+        auto s = std::make_unique<Sesiune>(DatabaseName(), tinator, QStringLiteral("parola tinator"));
+        EXPECT_TRUE(s->Conectata()) << s->Eroare().toStdString();
+        EXPECT_EQ(s->Mesaj(QString::fromLatin1(c.tine)
+                               .replace(QStringLiteral("%1"), QLatin1String(kSchema))
+                               .replace(QStringLiteral("%2"), gid)),
+                  QString());
+        return s;
+    }
+    // The program's statements wait at most `ms` for a lock.
+    void AsteaptaCel(int ms)
+    {
+        db->Disconnect();
+        db->LockWaitMs = ms;
+        db->Connect();
+    }
+    // How the holder is named: his session, or the transaction he prepared.
+    QString Numit(const Caz& c) const
+    {
+        return c.pregatita ? QStringLiteral("tranzactia pregatita \"%1\" a utilizatorului %2 (din ").arg(gid, tinator)
+                           : tinator + QStringLiteral(" (calculatorul 127.0.0.1, din ");
+    }
+
+    // The holder lets go.
+    void Elibereaza(const Caz& c, std::unique_ptr<Sesiune>& s)
+    {
+        if (c.pregatita) {
+            pg->exec(QStringLiteral("rollback prepared '%1'").arg(gid));
+        } else if (s && s->Conectata()) {
+            EXPECT_EQ(s->Mesaj(QStringLiteral("rollback")), QString());
+        }
+        s.reset();
+    }
+
+    // The case's work, as the program runs it; its error (empty: done).
+    QString Lucreaza(const Caz& c, const QString& arhiva)
+    {
+        const FirmaInLucru inLucru(QString::fromLatin1(kSchema));
+        if (c.lucru == Lucru::Salvare)
+            return Salveaza(arhiva);
+        try {
+            db->Execute(QString::fromLatin1(c.instructiune).arg(QLatin1String(kSchema)));
+        } catch (const Exception& e) {
+            return e.Message;
+        }
+        return QString();
+    }
+
+    // The program's sessions as the server holds them: its own connection
+    // and the dumps it started, with what they wait for and hold.
+    QString Sesiunile()
+    {
+        return pg->scalar(QStringLiteral(
+            "select coalesce(string_agg(a.application_name || ' ' || a.state || ' ' || "
+            "coalesce(a.wait_event_type, '-') || ' ' || (select count(*) from pg_locks l where l.pid = a.pid and "
+            "l.locktype = 'relation' and l.relation::regclass::text like 'salarii0001.%'), ', ' order by a.pid), '') "
+            "from pg_stat_activity a where a.usename = 'functionar' and a.pid <> pg_backend_pid()"));
+    }
+
+    QString tinator, gid;
+    QWidget fereastra;
+};
+
+// Given up: the wait window named the holder as it showed, and nothing of
+// the work stays; the work goes through once he is gone.
+TEST_F(Asteptari, EveryWaitShowsWhoHoldsAndIsGivenUpLeavingNothing)
+{
+    AsteaptaCel(20000);
+    for (const Caz& c : kCazuri) {
+        SCOPED_TRACE(c.nume);
+        testsupport::TempWorkDir dir;
+        const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+        auto tine = Tine(c);
+        const QString numit = Numit(c);
+        QString cine, timp;
+        QElapsedTimer ceas;
+        ceas.start();
+        MessageScript mesaje;
+        QString eroare;
+        {
+            QElapsedTimer aratata;
+            const InTimp inTimp([&] {
+                if (!fAsteptareBlocare || !fAsteptareBlocare->isVisible() || !cine.isEmpty())
+                    return;
+                if (!aratata.isValid())
+                    aratata.start();
+                // Watched for a second, then given up.
+                if (aratata.elapsed() < 1000)
+                    return;
+                cine = fAsteptareBlocare->Cine->text();
+                timp = fAsteptareBlocare->Timp->text();
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(fAsteptareBlocare, &escape);
+            });
+            eroare = Lucreaza(c, arhiva);
+        }
+        EXPECT_LT(ceas.elapsed(), 15000) << "not given up";
+        EXPECT_EQ(eroare, QString::fromLatin1(kAsteptareAbandonata));
+        EXPECT_TRUE(cine.startsWith(QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum "
+                                                   "firma:\n") +
+                                    numit))
+            << cine.toStdString();
+        EXPECT_TRUE(timp.startsWith(QStringLiteral("Asteptati de "))) << timp.toStdString();
+        EXPECT_TRUE(timp.endsWith(QStringLiteral(" s; programul renunta singur dupa 20 s."))) << timp.toStdString();
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+        EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
+        // Nothing stays: the program's session idle and holding nothing,
+        // no dump left on the server, no file.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Sesiunile() == QStringLiteral("kelbo idle Client 0"); }, 10000))
+            << Sesiunile().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // The holder still holds, and once he is done the work goes through.
+        EXPECT_EQ(c.pregatita ? pg->scalar(QStringLiteral("select count(*) from pg_prepared_xacts where gid = '%1'")
+                                               .arg(gid))
+                              : tine->Valoare(QStringLiteral("select 1")),
+                  QStringLiteral("1"));
+        Elibereaza(c, tine);
+        EXPECT_EQ(Lucreaza(c, arhiva), QString());
+        if (c.lucru == Lucru::Salvare) {
+            EXPECT_TRUE(QFile::exists(arhiva));
+        }
+    }
+}
+
+// Waited to its end: the administrator is asked whether to end the holder
+// and, answered yes, the work runs again and goes through; a prepared
+// transaction is named, and nobody is asked to end what the program cannot.
+TEST_F(Asteptari, EveryWaitLeftToItsEndNamesTheHolderAndTheAdministratorEndsHim)
+{
+    AsteaptaCel(1500);
+    for (const Caz& c : kCazuri) {
+        SCOPED_TRACE(c.nume);
+        testsupport::TempWorkDir dir;
+        const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+        auto tine = Tine(c);
+        MessageScript mesaje;
+        mesaje.Answer(mrYes);
+        const QString eroare = Lucreaza(c, arhiva);
+        if (c.pregatita) {
+            EXPECT_EQ(mesaje.Log().size(), 0u) << mesaje.Texts().join(u'|').toStdString();
+            EXPECT_TRUE(eroare.contains(QStringLiteral("O folosesc:\n") + Numit(c))) << eroare.toStdString();
+            EXPECT_FALSE(QFile::exists(arhiva));
+            Elibereaza(c, tine);
+            continue;
+        }
+        ASSERT_EQ(mesaje.Log().size(), 1u) << eroare.toStdString();
+        EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + Numit(c)))
+            << mesaje.Log().front().text.toStdString();
+        EXPECT_EQ(eroare, QString());
+        EXPECT_EQ(tine->Valoare(QStringLiteral("select 1")), QString()) << "his session goes on";
+        if (c.lucru == Lucru::Salvare) {
+            EXPECT_TRUE(QFile::exists(arhiva));
+        }
+        tine.reset();
+    }
+}

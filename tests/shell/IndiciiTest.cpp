@@ -1,0 +1,83 @@
+// The hints that send the clerk to another window: every one of the
+// program's is written by the hints' own layer (shell/Indicii), which asks
+// whether the clerk's kind may do the work there. Found by their words in
+// the sources: a tile written with its hub ("Operatii speciale (7) - Date
+// Societate (1)", "<<PARAMETRII APLICATIE>> (7-2)", "Carduri - Banci (1)").
+#include "shell/Indicii.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sources that write such words and why they may: the hints' layer itself;
+// texts shown only inside the windows of the tile they name, whose right is
+// the same (the bank windows naming their banks' tile); a field's caption
+// in a refusal of the bank files, which another change of that file words.
+const char* const kPermise[][2] = {
+    {"shell/Indicii.cpp", "the hints' own layer"},
+    {"shell/Indicii.h", "the hints' own layer"},
+    {"payments/uCareLaBanca.cpp", "shown only in the payroll's bank windows, whose kinds open Carduri - Banci"},
+    {"payments/FisiereBanca.cpp", "a field's caption in the bank files' refusal (left to the change of that file)"},
+};
+
+}  // namespace
+
+TEST(Indicii, EveryHintThatNamesAWindowIsWrittenByTheHintsLayer)
+{
+    static const QRegularExpression hint(QStringLiteral(
+        "\"[^\"\\n]*(?:(?:Avans|Lichidare|Personal|Raportari|Operatii banca date|Liste|Operatii speciale|Deschidere "
+        "luna|Module|Carduri)(?: \\([0-9A-Z]\\))? - [A-Z]|<<[A-Z ]+>> \\([0-9A-Z]-[0-9A-Z]\\))"));
+    const QString radacina = testsupport::SourceDir();
+    QStringList gasite;
+    int surse = 0;
+    for (const char* folder : {"app", "components", "d112", "declarations", "documents", "fiscal", "modules",
+                               "monthchange", "orderprinter", "payitems", "payments", "payroll", "personnel",
+                               "platform", "settings", "shell", "slipprinter", "takeover", "timesheet", "db"}) {
+        QDirIterator it(radacina + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                                                                    QStringLiteral("*.sql"), QStringLiteral("*.in")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cale = it.next();
+            const QString relativ = cale.mid(radacina.size() + 1);
+            QFile f(cale);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << cale.toStdString();
+            ++surse;
+            bool permis = false;
+            for (const auto& p : kPermise)
+                permis = permis || relativ == QLatin1String(p[0]);
+            if (permis)
+                continue;
+            int rand = 0;
+            for (const QByteArray& linie : f.readAll().split('\n')) {
+                ++rand;
+                if (hint.match(QString::fromUtf8(linie)).hasMatch())
+                    gasite << QStringLiteral("%1:%2: %3").arg(relativ).arg(rand).arg(QString::fromUtf8(linie).trimmed());
+            }
+        }
+    }
+    EXPECT_GT(surse, 500);
+    EXPECT_EQ(gasite, QStringList()) << gasite.join(u'\n').toStdString();
+}
+
+// Who may do the work a hint names, as a hint says it to another kind.
+TEST(Indicii, AHintTellsAnotherKindWhoseWorkItIs)
+{
+    const DrepturiLogin salarizare{true, false, true, false, false}, personal{true, false, false, true, false},
+        administrator{true, true, false, false, false};
+    const QString cu = QStringLiteral("din %1"), fara = QStringLiteral("%2, din %1");
+    EXPECT_EQ(Indiciu(administrator, DrumFereastra::DateSocietate, cu, fara),
+              QStringLiteral("din Operatii speciale (7) - Date Societate (1)"));
+    EXPECT_EQ(Indiciu(salarizare, DrumFereastra::DateSocietate, cu, fara),
+              QStringLiteral("un administrator al programului, din Operatii speciale (7) - Date Societate (1)"));
+    EXPECT_EQ(Indiciu(salarizare, DrumFereastra::State, cu, fara),
+              QStringLiteral("un administrator al programului sau un utilizator de la personal, din Operatii banca "
+                             "date (5) - State (1)"));
+    EXPECT_EQ(Indiciu(personal, DrumFereastra::ParametriiAplicatie, cu, fara),
+              QStringLiteral("un administrator al programului sau un utilizator de la salarizare, din <<PARAMETRII "
+                             "APLICATIE>> (7-2)"));
+    EXPECT_EQ(Indiciu(personal, DrumFereastra::Localitati, cu, fara), QStringLiteral("din Module (9) - Localitati (C)"));
+}
