@@ -2,6 +2,8 @@
 
 #include "platform/core/ComposedText.h"
 
+#include <algorithm>
+
 namespace {
 
 const int LiniiAratate = 20;
@@ -152,12 +154,40 @@ QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
     return {};
 }
 
+namespace {
+
+// A letter of another alphabet that a reader takes for a Latin one: the
+// Cyrillic and Greek capitals and small letters drawn as A, B, E, H, I, J,
+// K, M, N, O, P, S, T, X, Y, Z, a, c, e, i, j, o, p, s, x, y, and the
+// full-width Latin letters.
+bool SeamanaCuLatin(char16_t u)
+{
+    static const char16_t asemanatoare[] = {
+        0x0405, 0x0406, 0x0408, 0x0410, 0x0412, 0x0415, 0x041A, 0x041C, 0x041D, 0x041E, 0x0420, 0x0421,
+        0x0422, 0x0423, 0x0425, 0x0430, 0x0435, 0x043E, 0x0440, 0x0441, 0x0443, 0x0445, 0x0455, 0x0456,
+        0x0458, 0x04AE, 0x04AF, 0x04C0, 0x0391, 0x0392, 0x0395, 0x0396, 0x0397, 0x0399, 0x039A, 0x039C,
+        0x039D, 0x039F, 0x03A1, 0x03A4, 0x03A5, 0x03A7, 0x03BF};
+    if ((u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A))
+        return true;
+    return std::find(std::begin(asemanatoare), std::end(asemanatoare), u) != std::end(asemanatoare);
+}
+
+}  // namespace
+
 QString NumeInMesaj(const QString& nume)
 {
-    QString r = ComposedText(nume);
-    for (QChar& c : r)
-        if (Control(c.unicode()) || SfarsitDeRand(c.unicode()) || Invizibil(c))
-            c = u' ';
+    QString r;
+    const QString compus = ComposedText(nume);
+    r.reserve(compus.size());
+    for (QChar c : compus) {
+        const char16_t u = c.unicode();
+        if (Control(u) || SfarsitDeRand(u) || Invizibil(c))
+            r += u' ';
+        else if (SeamanaCuLatin(u))
+            r += u'[' + CodUnicode(u) + u']';
+        else
+            r += c;
+    }
     return r.simplified();
 }
 
@@ -276,6 +306,12 @@ ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)
 {
 }
 
+void RefuzuriFisier::Adauga(const QString& linie)
+{
+    if (!linii_.contains(linie))
+        linii_ << linie;
+}
+
 bool RefuzuriFisier::Verifica(const QString& cine, const QString& camp, const QString& valoare,
                               const RegulaCamp& regula, CodePage cp)
 {
@@ -290,4 +326,129 @@ void RefuzuriFisier::Ridica(const QString& antet) const
 {
     if (!linii_.isEmpty())
         throw ValoriRefuzate(antet, linii_);
+}
+
+// ---- a person from all his rows ----
+
+namespace {
+
+qint64 CheieRand(int firma, int id) { return (qint64(firma) << 32) | quint32(id); }
+
+}  // namespace
+
+bool PersoaneAsamblate::Inainte(const RandPersoana& a, const RandPersoana& b)
+{
+    if (a.deBaza != b.deBaza)
+        return a.deBaza;
+    if (a.firma != b.firma)
+        return a.firma < b.firma;
+    return a.id < b.id;
+}
+
+QString PersoaneAsamblate::Adauga(const RandPersoana& rand, QString& motiv)
+{
+    const QString cod = nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv);
+    if (cod.isEmpty())
+        return {};
+    Persoana& p = persoane_[cod];
+    p.randuri.push_back(rand);
+    if (Inainte(rand, p.randuri[p.identitate]))
+        p.identitate = p.randuri.size() - 1;
+    dupaRand_.insert(CheieRand(rand.firma, rand.id), cod);
+    return cod;
+}
+
+QString PersoaneAsamblate::Cunoscut(const QString& cnp, const QString& nume, QString& motiv)
+{
+    return nume_.Cheie(cnp, nume, motiv);
+}
+
+const RandPersoana* PersoaneAsamblate::Identitate(const QString& cod) const
+{
+    const auto p = persoane_.constFind(cod);
+    return p == persoane_.cend() ? nullptr : &p->randuri[p->identitate];
+}
+
+std::vector<RandPersoana> PersoaneAsamblate::Randuri(const QString& cod) const
+{
+    std::vector<RandPersoana> v = persoane_.value(cod).randuri;
+    std::stable_sort(v.begin(), v.end(), Inainte);
+    return v;
+}
+
+QString PersoaneAsamblate::CodulRandului(int firma, int id) const { return dupaRand_.value(CheieRand(firma, id)); }
+
+bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv)
+{
+    motiv.clear();
+    const int loc = int(coasigurati_.size());
+    coasigurati_.push_back(rand);
+    const auto cod = dupaRand_.constFind(CheieRand(rand.firma, rand.idpers));
+    if (cod == dupaRand_.cend())
+        return true;
+    // A code that is none joins nobody: the file names it by its field.
+    if (MotivCnp(rand.cnp).isEmpty() && nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv).isEmpty())
+        return false;
+    persoane_[*cod].coasigurati.push_back(loc);
+    if (MotivCnp(rand.cnp).isEmpty() && !primulCoasigurat_.contains(CnpInFisier(rand.cnp)))
+        primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
+    return true;
+}
+
+RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
+{
+    RandCoasigurat r = coasigurati_[size_t(loc)];
+    if (!MotivCnp(r.cnp).isEmpty())
+        return r;
+    r.cnp = CnpInFisier(r.cnp);
+    const RandCoasigurat& primul = coasigurati_[size_t(primulCoasigurat_.value(r.cnp, loc))];
+    r.nume = primul.nume;
+    r.prenume = primul.prenume;
+    return r;
+}
+
+int PersoaneAsamblate::RangulRandului(const Persoana& p, int firma, int id) const
+{
+    int rang = 0;
+    const RandPersoana* al = nullptr;
+    for (const RandPersoana& r : p.randuri)
+        if (r.firma == firma && r.id == id)
+            al = &r;
+    for (const RandPersoana& r : p.randuri)
+        if (al && Inainte(r, *al))
+            ++rang;
+    return rang;
+}
+
+std::vector<int> PersoaneAsamblate::Coasigurati(const QString& cod) const
+{
+    const auto p = persoane_.constFind(cod);
+    if (p == persoane_.cend())
+        return {};
+    // Each dependant's code: the row of the person's first row that names
+    // him; a dependant without a code is his own.
+    QHash<QString, std::pair<int, int>> alesi;  // code -> (rank of the person's row, place)
+    std::vector<std::pair<int, int>> v;
+    for (int loc : p->coasigurati) {
+        const RandCoasigurat& c = coasigurati_[size_t(loc)];
+        const int rang = RangulRandului(*p, c.firma, c.idpers);
+        if (!MotivCnp(c.cnp).isEmpty()) {
+            v.push_back({rang, loc});
+            continue;
+        }
+        const QString cheie = CnpInFisier(c.cnp);
+        const auto ales = alesi.find(cheie);
+        if (ales == alesi.end())
+            alesi.insert(cheie, {rang, loc});
+        else if (rang < ales->first)
+            *ales = {rang, loc};
+    }
+    for (const std::pair<int, int>& ales : std::as_const(alesi))
+        v.push_back(ales);
+    std::sort(v.begin(), v.end());
+    std::vector<int> locuri;
+    locuri.reserve(v.size());
+    for (const auto& [rang, loc] : v)
+        locuri.push_back(loc);
+    return locuri;
 }

@@ -1,0 +1,183 @@
+// A person is his code, assembled once from all his rows, whatever order a
+// statement reads them in: his identity (the spelling of his name, his
+// health house, his former identity) is his base contract's, his
+// dependants are those of all his contracts, each once; a dependant is a
+// person too, one code one name in the whole file. Each through the
+// functions the windows call, over the declarations' company (October
+// 2012): ENE GEO's two contracts (5, his base function, and 6), BADEA ION
+// (2) and DUMA EVA (4). The files read back by an independent reader (Qt's
+// XML stream reader, shapelib, iconv).
+#include "Cititori.h"
+#include "FisiereDb.h"
+
+#include "d112/RulareD112.h"
+#include "declarations/CalculSanatate.h"
+#include "declarations/FisiereSanatate.h"
+#include "fiscal/FiseFiscale.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCodEne = QStringLiteral("1820505123450");
+
+}  // namespace
+
+class PersoanaAsamblata : public FisiereDb {
+protected:
+    void SetUp() override
+    {
+        FisiereDb::SetUp();
+        // ENE GEO: his base contract (5) in house B, his second (6) in OPS;
+        // two dependants reported for health on his base contract, each
+        // contract with a former identity of its own.
+        pg->exec("update salarii0001.personal set idcasaasigurari = 2 where id = 6;"
+                 "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+                 "(5, 'ENE', 'MARA', '2850101123451', 1, true), (5, 'ENE', 'LUCA', '5100101123452', 3, true);"
+                 "insert into salarii0001.rectificari(idpers, cnpvechi, numevechi, prenumevechi) values "
+                 "(6, '1820505000006', 'ENE', 'VECHI6'), (5, '1820505000005', 'ENE', 'VECHI5')");
+        Reciteste({dm->tPersonal});
+    }
+
+    QString Dosar()
+    {
+        dosare_.push_back(std::make_unique<QTemporaryDir>());
+        return dosare_.back()->path();
+    }
+
+    QString D112(bool rectificativa = false)
+    {
+        d112::OptiuniRulare o;
+        o.folder = Dosar();
+        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+        o.rectificativa = rectificativa;
+        return d112::RuleazaD112(o).fisier;
+    }
+
+    // Annex 3B of house `casa` (1 B, 2 OPS) through the health window's
+    // two steps.
+    QHash<QString, QStringList> Sanatate1b(int casa)
+    {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        const QString d = Dosar();
+        declarations::ScrieFisiereSanatate(d, casa);
+        return Coasigurati1b(QDir(d).filePath(QStringLiteral("1b_1012_1234567.dbf")));
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> dosare_;
+};
+
+// Whichever of ENE's contracts comes first in the statement (the order is
+// unemployment, leave fund, name), declaration 112 says of him what his base
+// contract says: its spelling, its house, its former identity; and all his
+// dependants, as annex 3B of his house does.
+TEST_F(PersoanaAsamblata, ContractulFaraCoasiguratiPrimulNuPierdeNimic)
+{
+    const QStringList coasigurati{QStringLiteral("2850101123451 ENE MARA S"), QStringLiteral("5100101123452 ENE LUCA P")};
+    const struct {
+        const char* ce;
+        const char* sql;
+        QString nume, prenume;
+    } cazuri[] = {
+        {"al doilea contract scris cu sedila",
+         "update salarii0001.personal set nume = 'ȘTEFAN', prenume = 'ȚICU' where id = 5;"
+         "update salarii0001.personal set nume = 'ŞTEFAN', prenume = 'ŢICU' where id = 6",
+         QStringLiteral("ȘTEFAN"), QStringLiteral("ȚICU")},
+        {"al doilea contract cu litere mici", "update salarii0001.personal set nume = 'ene', prenume = 'geo' where id = 6",
+         QStringLiteral("ENE"), QStringLiteral("GEO")},
+        {"doar al doilea contract plateste somaj",
+         "update salarii0001.personal set platestesomaj = false where id = 5", QStringLiteral("ENE"),
+         QStringLiteral("GEO")},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec(QString::fromUtf8(c.sql));
+        Reciteste({dm->tPersonal});
+        const Asigurat ene = AsiguratiD112(D112()).value(kCodEne);
+        EXPECT_EQ(ene.nume, c.nume);
+        EXPECT_EQ(ene.prenume, c.prenume);
+        EXPECT_EQ(ene.casa, QStringLiteral("B"));
+        QStringList d112 = ene.coasigurati;
+        d112.sort();
+        EXPECT_EQ(d112, coasigurati);
+        EXPECT_EQ(AsiguratiD112(D112(true)).value(kCodEne).cnpAnt, QStringLiteral("1820505000005"));
+        // Annex 3B of his house holds the same dependants, once; the other
+        // house none of his.
+        QStringList b = Sanatate1b(1).value(kCodEne);
+        b.sort();
+        EXPECT_EQ(b, coasigurati);
+        EXPECT_FALSE(Sanatate1b(2).contains(kCodEne));
+        pg->exec("update salarii0001.personal set nume = 'ENE', prenume = 'GEO', platestesomaj = true "
+                 "where id in (5, 6)");
+    }
+}
+
+// A dependant typed on both of ENE's contracts is one dependant of his,
+// written once.
+TEST_F(PersoanaAsamblata, UnCoasiguratPeAmbeleContracteEsteScrisOdata)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(6, 'ENE', 'MARA', '2850101123451', 1, true)");
+    const QStringList d112 = AsiguratiD112(D112()).value(kCodEne).coasigurati;
+    EXPECT_EQ(d112.count(QStringLiteral("2850101123451 ENE MARA S")), 1) << d112.join(u'|').toStdString();
+    EXPECT_EQ(Sanatate1b(1).value(kCodEne).count(QStringLiteral("2850101123451 ENE MARA S")), 1);
+}
+
+// Two different dependants of two employees typed under one code are two
+// persons with one code: refused, naming both, and nothing written.
+TEST_F(PersoanaAsamblata, DoiCoasiguratiCuUnCnpSuntRefuzati)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'MIHAI', '5050505123453', 1, true), (4, 'DUMA', 'ANA', '5050505123453', 1, true)");
+    const QString motiv = QStringLiteral("CNP-ul 5050505123453 este si al lui BADEA MIHAI, cu alt nume");
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("DUMA EVA (CNP 2850404123459), coasiguratul DUMA ANA - campul "
+                                                      "cnp (coAsigurati): ") +
+                                       motiv});
+    }
+    EXPECT_EQ(QDir(dosare_.back()->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    try {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        ADD_FAILURE() << "health declaration computed";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNPC la DUMA ANA: ") + motiv});
+    }
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.a3b"), QStringLiteral("0"));
+}
+
+// One dependant of two employees typed in two ways (a reader reads one
+// name) is one person: every file spells him one way, his first row's.
+TEST_F(PersoanaAsamblata, UnCoasiguratScrisInDouaFeluriEsteScrisIntrUnSingurFel)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'POP', 'Serban', '5050505123453', 1, true), (4, 'pop', 'SERBAN', '5050505123453', 1, true)");
+    const QHash<QString, Asigurat> d112 = AsiguratiD112(D112());
+    EXPECT_EQ(d112.value(QStringLiteral("1790202123457")).coasigurati,
+              QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    EXPECT_EQ(d112.value(QStringLiteral("2850404123459")).coasigurati,
+              QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    const QHash<QString, QStringList> b = Sanatate1b(2);
+    EXPECT_EQ(b.value(QStringLiteral("1790202123457")), QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    EXPECT_EQ(b.value(QStringLiteral("2850404123459")), QStringList{QStringLiteral("5050505123453 POP Serban S")});
+}
+
+// A dependant whose code is an employee's, under another name: one code,
+// two persons.
+TEST_F(PersoanaAsamblata, UnCoasiguratCuCnpulUnuiAngajatCuAltNumeEsteRefuzat)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'ANA', '2850404123459', 1, true)");
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("BADEA ION (CNP 1790202123457), coasiguratul BADEA ANA - campul "
+                                                      "cnp (coAsigurati): CNP-ul 2850404123459 este si al lui DUMA "
+                                                      "EVA, cu alt nume")});
+    }
+}
