@@ -181,3 +181,30 @@ TEST_F(PersoanaAsamblata, UnCoasiguratCuCnpulUnuiAngajatCuAltNumeEsteRefuzat)
                                                       "EVA, cu alt nume")});
     }
 }
+
+// Two names a reader would take for one (a Cyrillic Е in ENE's second
+// contract) are two persons under one code, refused; the message shows the
+// look-alike letter by its code point, so that the two names it gives read
+// apart.
+TEST_F(PersoanaAsamblata, OLiteraCareSeamanaCuUnaLatinaEsteAratataPrinCodulEi)
+{
+    pg->exec("update salarii0001.personal set nume = E'\\u0415NE' where id = 6");
+    Reciteste({dm->tPersonal});
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("[U+0415]NE GEO (CNP %1) - campul cnpAsig: CNP-ul %1 este si al "
+                                                      "lui ENE GEO, cu alt nume")
+                                           .arg(kCodEne)});
+    }
+    // The health declaration reads BIROU (ENE's second contract) first.
+    try {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        ADD_FAILURE() << "health declaration computed";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNP la ENE GEO: CNP-ul %1 este si al lui [U+0415]NE GEO, "
+                                                      "cu alt nume")
+                                           .arg(kCodEne)});
+    }
+}
