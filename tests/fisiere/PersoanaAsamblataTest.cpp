@@ -13,7 +13,10 @@
 #include "d112/RulareD112.h"
 #include "declarations/CalculSanatate.h"
 #include "declarations/FisiereSanatate.h"
+#include "fiscal/CumulDeclaratii.h"
 #include "fiscal/FiseFiscale.h"
+#include "fiscal/SalvareCumul.h"
+#include "tests/fiscal/CumulFoldere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -206,5 +209,86 @@ TEST_F(PersoanaAsamblata, OLiteraCareSeamanaCuUnaLatinaEsteAratataPrinCodulEi)
         EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNP la ENE GEO: CNP-ul %1 este si al lui [U+0415]NE GEO, "
                                                       "cu alt nume")
                                            .arg(kCodEne)});
+    }
+}
+
+// The year file: a person's two sheets (his two contracts) name him one
+// way, his base contract's; a dependant's code is a person's, one name.
+TEST_F(PersoanaAsamblata, FisaAnualaNumesteOmulIntrUnSingurFelSiTineCoasiguratiiLaUnNume)
+{
+    pg->exec("update salarii0001.personal set nume = 'ene', prenume = 'Geo' where id = 6");
+    auto scrie = [this] {
+        const fiscal::AnFiscal an = fiscal::ReumpleFf(
+            *dm->db, dm->PrefixSchema, 2012,
+            fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
+        const QString d = Dosar();
+        fiscal::ScrieFisierAnual(d, an);
+        return testsupport::ReadFile(QDir(d).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567"))));
+    };
+    // Each line's fields split at their commas: the code second, the name
+    // third, between "#".
+    QStringList ene;
+    for (const QString& l : Din1250(QString::fromLatin1(scrie())).split(QStringLiteral("\n\r\n")))
+        if (l.section(u',', 1, 1) == kCodEne)
+            ene << l.section(u',', 2, 2);
+    EXPECT_EQ(ene, (QStringList{QStringLiteral("#ENE GEO#"), QStringLiteral("#ENE GEO#")}));
+
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'MIHAI', '5050505123453', 1, true), (4, 'DUMA', 'ANA', '5050505123453', 1, true)");
+    try {
+        scrie();
+        ADD_FAILURE() << "year file written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("DUMA EVA - campul cnp_1 (persoana in intretinere 1): CNP-ul "
+                                                      "5050505123453 este si al lui BADEA MIHAI, cu alt nume")});
+    }
+}
+
+// The cumulation of two payrolls' folders: a person in both is written as
+// the first folder spells him, his dependant listed by both once; a
+// dependant's code under another name in the second is refused, naming the
+// folder, and nothing changes.
+TEST_F(PersoanaAsamblata, CumulareaScrieOmulIntrUnFelSiCoasiguratulOdata)
+{
+    const QString cod = QStringLiteral("1790202123457"), copil = QStringLiteral("5050505123453");
+    auto folder = [&](const char* nume, const char* prenume, const char* numec, const char* prenumec) {
+        const QString d = Dosar();
+        cumultest::Folder f = cumultest::FolderA();
+        f.a3a = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("an"), QStringLiteral("2012")},
+                  {QStringLiteral("nume"), QString::fromUtf8(nume)}, {QStringLiteral("prenume"), QString::fromUtf8(prenume)},
+                  {QStringLiteral("cnp"), cod}}};
+        f.a3b = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("cnp"), cod}, {QStringLiteral("cnpc"), copil},
+                  {QStringLiteral("numec"), QString::fromUtf8(numec)},
+                  {QStringLiteral("prenumec"), QString::fromUtf8(prenumec)}}};
+        cumultest::Scrie(d, f);
+        return d;
+    };
+    auto cumuleaza = [&](const QStringList& foldere) {
+        fiscal::CumulDeclaratii c(*dm->db, dm->PrefixSchema, cumultest::Parametri());
+        const fiscal::SetCumulat set = c.Citeste(foldere);
+        c.Scrie(set, QDir(Dosar()).filePath(QStringLiteral("viramente.dbf")));
+        const QString d = Dosar();
+        fiscal::ScrieDeclaratiiCumulate(*dm->db, dm->PrefixSchema, d, 12, 2012, QStringLiteral("1234567"));
+        return d;
+    };
+    const QString unu = folder("POP", "ION", "POP", "Serban"), doi = folder("pop", "Ion", "pop", "SERBAN");
+    const QString d = cumuleaza({unu, doi});
+    const CitireDbf a = CitesteDbf(QDir(d).filePath(QStringLiteral("1a") + cumultest::kSufix));
+    QStringList pop;
+    for (int i = 0; i < int(a.inregistrari.size()); ++i)
+        if (a.Valoare(i, QStringLiteral("CNP")) == cod)
+            pop << a.Valoare(i, QStringLiteral("NUME")) + u' ' + a.Valoare(i, QStringLiteral("PRENUME"));
+    EXPECT_EQ(pop, (QStringList{QStringLiteral("POP ION"), QStringLiteral("POP ION")}));
+    EXPECT_EQ(Coasigurati1b(QDir(d).filePath(QStringLiteral("1b") + cumultest::kSufix)).value(cod),
+              QStringList{copil + QStringLiteral(" POP Serban ")});
+
+    const QString alt = folder("POP", "ION", "DUMA", "ANA");
+    try {
+        cumuleaza({unu, alt});
+        ADD_FAILURE() << "cumulated";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNPC la DUMA ANA (1b%1 din %2): CNP-ul %3 este si al lui "
+                                                      "POP Serban, cu alt nume")
+                                           .arg(cumultest::kSufix, alt, copil)});
     }
 }
