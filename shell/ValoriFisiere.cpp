@@ -94,6 +94,18 @@ QString Nescriibil(const QString& text, CodePage cp)
     return {};
 }
 
+// 13 digits as typed: a code as the files write it, as it stands (nearly
+// every code).
+bool TreisprezeceCifre(const QString& cnp)
+{
+    if (cnp.size() != 13)
+        return false;
+    for (QChar c : cnp)
+        if (!Cifra(c.unicode()))
+            return false;
+    return true;
+}
+
 qsizetype Lungime(const QString& text, CodePage cp)
 {
     return cp == CodePage::Utf8 ? text.toUtf8().size() : EncodeText(text, cp).size();
@@ -177,6 +189,12 @@ bool SeamanaCuLatin(char16_t u)
 QString NumeInMesaj(const QString& nume)
 {
     QString r;
+    // Most names are printable ASCII: as they stand, but for their blanks.
+    bool ascii = true;
+    for (QChar c : nume)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (ascii)
+        return nume.simplified();
     const QString compus = ComposedText(nume);
     r.reserve(compus.size());
     for (QChar c : compus) {
@@ -203,6 +221,8 @@ bool Gol(const QString& valoare)
 
 QString CnpInFisier(const QString& cnp)
 {
+    if (TreisprezeceCifre(cnp))
+        return cnp;
     const QString c = ComposedText(cnp);
     qsizetype a = 0, b = c.size();
     while (a < b && Blanc(c[a]))
@@ -212,7 +232,10 @@ QString CnpInFisier(const QString& cnp)
     return c.mid(a, b - a);
 }
 
-QString MotivCnp(const QString& cnp) { return MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true}); }
+QString MotivCnp(const QString& cnp)
+{
+    return TreisprezeceCifre(cnp) ? QString() : MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true});
+}
 
 QString FormaNume(const QString& nume)
 {
@@ -247,18 +270,22 @@ QString FormaNume(const QString& nume)
 
 QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString& motiv)
 {
-    motiv = MotivCnp(cnp);
+    const bool simplu = TreisprezeceCifre(cnp);
+    motiv = simplu ? QString() : MotivCnp(cnp);
     if (!motiv.isEmpty())
         return {};
-    const QString cod = CnpInFisier(cnp);
-    const QString forma = FormaNume(nume);
-    const auto primul = primii_.constFind(cod);
-    if (primul == primii_.cend()) {
-        primii_.insert(cod, {forma, NumeInMesaj(nume)});
+    const QString cod = simplu ? cnp : CnpInFisier(cnp);
+    const auto primul = primii_.find(cod);
+    if (primul == primii_.end()) {
+        primii_.insert(cod, {nume, {}});
         return cod;
     }
-    if (primul->forma != forma) {
-        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, primul->aratat);
+    if (primul->nume == nume)
+        return cod;
+    if (primul->forma.isNull())
+        primul->forma = FormaNume(primul->nume);
+    if (primul->forma != FormaNume(nume)) {
+        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, NumeInMesaj(primul->nume));
         return {};
     }
     return cod;
@@ -345,16 +372,32 @@ bool PersoaneAsamblate::Inainte(const RandPersoana& a, const RandPersoana& b)
     return a.id < b.id;
 }
 
+const PersoaneAsamblate::Persoana* PersoaneAsamblate::Gaseste(const QString& cod) const
+{
+    const auto p = dupaCod_.constFind(cod);
+    return p == dupaCod_.cend() ? nullptr : &persoane_[size_t(*p)];
+}
+
 QString PersoaneAsamblate::Adauga(const RandPersoana& rand, QString& motiv)
 {
     const QString cod = nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv);
     if (cod.isEmpty())
         return {};
-    Persoana& p = persoane_[cod];
-    p.randuri.push_back(rand);
-    if (Inainte(rand, p.randuri[p.identitate]))
-        p.identitate = p.randuri.size() - 1;
-    dupaRand_.insert(CheieRand(rand.firma, rand.id), cod);
+    const int r = int(randuri_.size());
+    randuri_.push_back(rand);
+    urmatorulRand_.push_back(-1);
+    auto gasit = dupaCod_.constFind(cod);
+    if (gasit == dupaCod_.cend()) {
+        gasit = dupaCod_.insert(cod, int(persoane_.size()));
+        persoane_.push_back({cod, r, r, r});
+    } else {
+        Persoana& p = persoane_[size_t(*gasit)];
+        urmatorulRand_[size_t(p.ultimulRand)] = r;
+        p.ultimulRand = r;
+        if (Inainte(rand, randuri_[size_t(p.identitate)]))
+            p.identitate = r;
+    }
+    dupaRand_.insert(CheieRand(rand.firma, rand.id), *gasit);
     return cod;
 }
 
@@ -365,71 +408,73 @@ QString PersoaneAsamblate::Cunoscut(const QString& cnp, const QString& nume, QSt
 
 const RandPersoana* PersoaneAsamblate::Identitate(const QString& cod) const
 {
-    const auto p = persoane_.constFind(cod);
-    return p == persoane_.cend() ? nullptr : &p->randuri[p->identitate];
+    const Persoana* p = Gaseste(cod);
+    return p ? &randuri_[size_t(p->identitate)] : nullptr;
 }
 
 std::vector<RandPersoana> PersoaneAsamblate::Randuri(const QString& cod) const
 {
-    std::vector<RandPersoana> v = persoane_.value(cod).randuri;
+    std::vector<RandPersoana> v;
+    if (const Persoana* p = Gaseste(cod))
+        for (int r = p->primulRand; r >= 0; r = urmatorulRand_[size_t(r)])
+            v.push_back(randuri_[size_t(r)]);
     std::stable_sort(v.begin(), v.end(), Inainte);
     return v;
 }
 
-QString PersoaneAsamblate::CodulRandului(int firma, int id) const { return dupaRand_.value(CheieRand(firma, id)); }
+QString PersoaneAsamblate::CodulRandului(int firma, int id) const
+{
+    const auto p = dupaRand_.constFind(CheieRand(firma, id));
+    return p == dupaRand_.cend() ? QString() : persoane_[size_t(*p)].cod;
+}
 
 bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv)
 {
     motiv.clear();
     const int loc = int(coasigurati_.size());
     coasigurati_.push_back(rand);
-    const auto cod = dupaRand_.constFind(CheieRand(rand.firma, rand.idpers));
-    if (cod == dupaRand_.cend())
+    urmatorulCoasigurat_.push_back(-1);
+    const auto al = dupaRand_.constFind(CheieRand(rand.firma, rand.idpers));
+    if (al == dupaRand_.cend())
         return true;
     // A code that is none joins nobody: the file names it by its field.
-    if (MotivCnp(rand.cnp).isEmpty() && nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv).isEmpty())
+    const bool cod = MotivCnp(rand.cnp).isEmpty();
+    if (cod && nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv).isEmpty())
         return false;
-    persoane_[*cod].coasigurati.push_back(loc);
-    if (MotivCnp(rand.cnp).isEmpty() && !primulCoasigurat_.contains(CnpInFisier(rand.cnp)))
+    Persoana& p = persoane_[size_t(*al)];
+    if (p.ultimulCoasigurat >= 0)
+        urmatorulCoasigurat_[size_t(p.ultimulCoasigurat)] = loc;
+    else
+        p.primulCoasigurat = loc;
+    p.ultimulCoasigurat = loc;
+    if (cod && !primulCoasigurat_.contains(CnpInFisier(rand.cnp)))
         primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
     return true;
 }
 
-RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
-{
-    RandCoasigurat r = coasigurati_[size_t(loc)];
-    if (!MotivCnp(r.cnp).isEmpty())
-        return r;
-    r.cnp = CnpInFisier(r.cnp);
-    const RandCoasigurat& primul = coasigurati_[size_t(primulCoasigurat_.value(r.cnp, loc))];
-    r.nume = primul.nume;
-    r.prenume = primul.prenume;
-    return r;
-}
-
 int PersoaneAsamblate::RangulRandului(const Persoana& p, int firma, int id) const
 {
-    int rang = 0;
     const RandPersoana* al = nullptr;
-    for (const RandPersoana& r : p.randuri)
-        if (r.firma == firma && r.id == id)
-            al = &r;
-    for (const RandPersoana& r : p.randuri)
-        if (al && Inainte(r, *al))
+    for (int r = p.primulRand; r >= 0 && !al; r = urmatorulRand_[size_t(r)])
+        if (randuri_[size_t(r)].firma == firma && randuri_[size_t(r)].id == id)
+            al = &randuri_[size_t(r)];
+    int rang = 0;
+    for (int r = p.primulRand; r >= 0 && al; r = urmatorulRand_[size_t(r)])
+        if (Inainte(randuri_[size_t(r)], *al))
             ++rang;
     return rang;
 }
 
 std::vector<int> PersoaneAsamblate::Coasigurati(const QString& cod) const
 {
-    const auto p = persoane_.constFind(cod);
-    if (p == persoane_.cend())
+    const Persoana* p = Gaseste(cod);
+    if (!p || p->primulCoasigurat < 0)
         return {};
     // Each dependant's code: the row of the person's first row that names
     // him; a dependant without a code is his own.
     QHash<QString, std::pair<int, int>> alesi;  // code -> (rank of the person's row, place)
     std::vector<std::pair<int, int>> v;
-    for (int loc : p->coasigurati) {
+    for (int loc = p->primulCoasigurat; loc >= 0; loc = urmatorulCoasigurat_[size_t(loc)]) {
         const RandCoasigurat& c = coasigurati_[size_t(loc)];
         const int rang = RangulRandului(*p, c.firma, c.idpers);
         if (!MotivCnp(c.cnp).isEmpty()) {
@@ -452,3 +497,16 @@ std::vector<int> PersoaneAsamblate::Coasigurati(const QString& cod) const
         locuri.push_back(loc);
     return locuri;
 }
+
+RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
+{
+    RandCoasigurat r = coasigurati_[size_t(loc)];
+    if (!MotivCnp(r.cnp).isEmpty())
+        return r;
+    r.cnp = CnpInFisier(r.cnp);
+    const RandCoasigurat& primul = coasigurati_[size_t(primulCoasigurat_.value(r.cnp, loc))];
+    r.nume = primul.nume;
+    r.prenume = primul.prenume;
+    return r;
+}
+

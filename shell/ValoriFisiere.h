@@ -91,8 +91,12 @@ public:
     QString Cheie(const QString& cnp, const QString& nume, QString& motiv);
 
 private:
+    // The first name met with a code, as given; its compared form made
+    // when another name is met with the code (most codes are met once,
+    // most names again as typed the first time).
     struct Primul {
-        QString forma, aratat;  // the first name met: compared, as a message shows it
+        QString nume;
+        QString forma;
     };
     QHash<QString, Primul> primii_;  // by code
 };
@@ -217,18 +221,26 @@ public:
     RandCoasigurat CaInFisier(int loc) const;
 
 private:
+    // A person's rows and dependants, each a chain through the flat lists
+    // below (most persons have one row and no dependant: nothing is
+    // allocated for him alone).
     struct Persoana {
-        std::vector<RandPersoana> randuri;
-        size_t identitate = 0;
-        std::vector<int> coasigurati;  // every dependant row of his, by place
+        QString cod;
+        int primulRand = -1, ultimulRand = -1, identitate = -1;
+        int primulCoasigurat = -1, ultimulCoasigurat = -1;
     };
     // The order of a person's rows: the identity's first.
     static bool Inainte(const RandPersoana& a, const RandPersoana& b);
+    const Persoana* Gaseste(const QString& cod) const;
     int RangulRandului(const Persoana& p, int firma, int id) const;
 
     PersoaneDupaCnp nume_;
-    QHash<QString, Persoana> persoane_;
-    QHash<qint64, QString> dupaRand_;  // (company, card) -> code
+    QHash<QString, int> dupaCod_;  // code -> person
+    std::vector<Persoana> persoane_;
+    std::vector<RandPersoana> randuri_;
+    std::vector<int> urmatorulRand_;  // the person's next row
+    QHash<qint64, int> dupaRand_;  // (company, card) -> person
     std::vector<RandCoasigurat> coasigurati_;
+    std::vector<int> urmatorulCoasigurat_;  // the person's next dependant row, of those joined
     QHash<QString, int> primulCoasigurat_;  // code -> place of his first row
 };
