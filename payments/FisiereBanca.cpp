@@ -52,16 +52,17 @@ QString DataAlpha(const QDate& d)
 
 QString TextBani(Currency c) { return c.ToString(2); }
 
+// The format of a code; a code without one writes nothing.
+const FormatBanca& Format(int tip)
+{
+    static const FormatBanca niciunul{.cod = 0, .denumire = ""};
+    const FormatBanca* f = FormatBancaDupaCod(tip);
+    return f ? *f : niciunul;
+}
+
 }  // namespace
 
-FelFisier FelFisierBanca(int tip)
-{
-    switch (tip) {
-    case 1: case 2: case 3: case 8: case 12: case 13: case 14: case 15: case 16: case 17: return FelFisier::Text;
-    case 4: case 5: case 6: case 7: case 10: case 11: return FelFisier::Dbf;
-    default: return FelFisier::Niciunul;
-    }
-}
+FelFisier FelFisierBanca(int tip) { return Format(tip).fel; }
 
 QString NumeFisierSigur(const QString& text)
 {
@@ -81,24 +82,10 @@ QString NumeFisierSigur(const QString& text)
 
 QString NumeFisierBanca(const ContextBanca& c)
 {
-    switch (c.tip_raportare) {
-    case 1: case 8: return QStringLiteral("carduri.txt");
-    case 2: return QStringLiteral("cec.txt");
-    case 3: return QStringLiteral("zz.txt");
-    case 12: case 14: case 15: case 16: return QStringLiteral("banca.txt");
-    case 13: return QStringLiteral("almalpha.txt");
-    case 17: return QStringLiteral("salarii.txt");
-    case 4: return QStringLiteral("fcard.dbf");
-    case 5: return QStringLiteral("tiriac.dbf");
-    case 6: return QStringLiteral("transilv.dbf");
-    case 7: return QStringLiteral("bankpost.dbf");
-    case 10: return QStringLiteral("banca.dbf");
-    case 11: {
-        const QString nume = NumeFisierSigur(c.cont_banca.trimmed());
-        return (nume.isEmpty() ? QStringLiteral("brd") : nume) + QStringLiteral(".dbf");
-    }
-    default: return QString();
-    }
+    const FormatBanca& f = Format(c.tip_raportare);
+    const QString fisier = QLatin1String(f.fisier);
+    const QString cont = f.numitDupaCont ? NumeFisierSigur(c.cont_banca.trimmed()) : QString();
+    return cont.isEmpty() ? fisier : cont + fisier.mid(fisier.lastIndexOf(u'.'));
 }
 
 int64_t SumaRand(const RandBanca& r, const ContextBanca& c)
@@ -125,78 +112,63 @@ Currency SumaRandBani(const RandBanca& r, const ContextBanca& c)
 
 namespace {
 
-// The characters that end a field or a line of each text format: its
-// separator, and the quote every format keeps out of a name.
-QString Separatori(int tip)
+// The characters that end a field or a line of a format: its separator,
+// and the quote every format keeps out of a name.
+QString Separatori(const FormatBanca& f)
 {
-    switch (tip) {
-    case 1: return QStringLiteral("\t\"");
-    case 2: case 8: case 15: return QStringLiteral(";\"");
-    case 3: return QStringLiteral(",\"");
-    case 17: return QStringLiteral("~\"");
-    default: return QStringLiteral("\"");
-    }
+    return f.separator ? QString(QLatin1Char(f.separator)) + u'"' : QStringLiteral("\"");
 }
 
 // A name holds at most what the dBase formats' name field takes; an account
 // is an IBAN at most; a personal code has 13 digits.
 const int LungimeNume = 80, LungimeCont = 34, LungimeCnp = 13, LungimeCod = 10;
 
+// A value as a refusal names it (whose it is, the field) and what it takes.
 struct CampBanca {
-    const char* nume;
-    QString RandBanca::*valoare;
+    QString cine;  // "banca" or "firma"; empty: the person's
+    QString nume;
     RegulaCamp regula;
 };
 
-// The person's fields each format writes, with what each takes.
-std::vector<CampBanca> CampuriRand(int tip)
-{
-    const QString sep = FelFisierBanca(tip) == FelFisier::Text ? Separatori(tip) : QStringLiteral("\"");
-    // The bank pays whom the name and the personal code say: neither may
-    // be missing where the format writes it.
-    const CampBanca nume{"nume", &RandBanca::nume, {FelCamp::Text, LungimeNume, sep, true}};
-    const CampBanca cont{"cont", &RandBanca::cont, {FelCamp::Cont, LungimeCont, {}, true}};
-    const CampBanca cnp{"cnp", &RandBanca::cnp, {FelCamp::Cnp, LungimeCnp, {}, true}};
-    const CampBanca nrCont{"nr_cont", &RandBanca::nr_cont, {FelCamp::Cont, LungimeCont, {}, false}};
-    switch (tip) {
-    case 1: case 10: case 13: case 15: return {cont, nume};
-    case 2: return {cont, cnp};
-    case 3: return {cont};
-    case 4: return {cont, cnp, {"marca", &RandBanca::marca, {FelCamp::Text, LungimeCod, sep, false}}};
-    case 5: case 6: case 7: case 8: case 12: case 14: case 16: return {cont, nume, cnp};
-    case 11: return {{"conventie", &RandBanca::conventie, {FelCamp::Cont, LungimeCont, {}, false}}, cont, nrCont, nume, cnp};
-    case 17: return {nrCont, cont, nume};
-    default: return {};
-    }
-}
-
-struct CampBancaContext {
-    QString cine;  // "banca" or "firma"
-    const char* nume;
-    QString ContextBanca::*valoare;
-    RegulaCamp regula;
-};
-
-// The bank's and the company's own values each format writes. The BRD
-// dBase file is named after the bank's account, which may be empty there
-// (brd.dbf).
-std::vector<CampBancaContext> CampuriBanca(int tip)
+// What each value takes; `sep` the characters that end the format's fields.
+// The bank pays whom the name and the personal code say: neither may be
+// missing where the format writes it. The amounts, the counters and the
+// dates the program makes are numbers and texts.
+CampBanca CampDe(ValoareBanca v, const QString& sep)
 {
     const QString banca = QStringLiteral("banca"), firma = QStringLiteral("firma");
-    const CampBancaContext colector{banca, "cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, true}};
-    const CampBancaContext codois{banca, "codois", &ContextBanca::codois, {FelCamp::Cont, LungimeCod, {}, false}};
-    switch (tip) {
-    case 1: case 2: case 13: return {colector};
-    case 4:
-        return {codois,
-                {firma, "c1 (contul firmei, din Operatii speciale - Date Societate)", &ContextBanca::contFirma,
-                 {FelCamp::Cont, LungimeCont, {}, true}}};
-    case 11: return {{banca, "cont_banca", &ContextBanca::cont_banca, {FelCamp::Cont, LungimeCont, {}, false}}};
-    case 15: return {codois};
-    case 14: return {colector, {firma, "cui", &ContextBanca::cui, {FelCamp::Cont, LungimeCnp, {}, false}}};
-    case 17: return {colector, codois};
-    default: return {};
+    const RegulaCamp numar{FelCamp::Numar, 0, {}, true}, text{FelCamp::Text, 0, sep, false};
+    using V = ValoareBanca;
+    switch (v) {
+    case V::Nume: return {{}, QStringLiteral("nume"), {FelCamp::Text, LungimeNume, sep, true}};
+    case V::Cnp: return {{}, QStringLiteral("cnp"), {FelCamp::Cnp, LungimeCnp, {}, true}};
+    case V::Marca: return {{}, QStringLiteral("marca"), {FelCamp::Text, LungimeCod, sep, false}};
+    case V::Cont: return {{}, QStringLiteral("cont"), {FelCamp::Cont, LungimeCont, {}, true}};
+    case V::NrCont: return {{}, QStringLiteral("nr_cont"), {FelCamp::Cont, LungimeCont, {}, false}};
+    case V::Conventie: return {{}, QStringLiteral("conventie"), {FelCamp::Cont, LungimeCont, {}, false}};
+    case V::ContBanca: return {banca, QStringLiteral("cont_banca"), {FelCamp::Cont, LungimeCont, {}, true}};
+    case V::Codois: return {banca, QStringLiteral("codois"), {FelCamp::Cont, LungimeCod, {}, false}};
+    case V::Cui: return {firma, QStringLiteral("cui"), {FelCamp::Cont, LungimeCnp, {}, false}};
+    case V::ContFirma:
+        return {firma, QStringLiteral("c1 (contul firmei, din Operatii speciale - Date Societate)"),
+                {FelCamp::Cont, LungimeCont, {}, true}};
+    case V::Suma:
+    case V::Total: return {{}, QStringLiteral("suma"), numar};
+    case V::Nr:
+    case V::NumarLinii: return {{}, QStringLiteral("nr"), numar};
+    case V::Anul: return {{}, QStringLiteral("anul"), numar};
+    case V::TextPlata:
+    case V::PlataLunii: return {{}, QStringLiteral("explicatie"), text};
+    case V::NumeLuna: return {{}, QStringLiteral("luna"), text};
+    case V::Debit: return {{}, QStringLiteral("dbcr"), text};
+    case V::DataScurta:
+    case V::DataLunaZiAn:
+    case V::DataAlpha:
+    case V::DataValutei:
+    case V::DataLichidarii: return {{}, QStringLiteral("data"), text};
+    case V::Literal: break;
     }
+    return {};
 }
 
 QString FaraSpatii(const QString& text)
@@ -214,13 +186,13 @@ QString FaraSpatii(const QString& text)
 // form every file writes; anything else in them is checked. The name is
 // laid out in its composed form, the form the file holds, so that a padded
 // field keeps its width.
-RandBanca FaraBlancuri(RandBanca r, int tip)
+RandBanca FaraBlancuri(RandBanca r, const FormatBanca& f)
 {
     for (QString* v : {&r.cont, &r.marca, &r.nr_cont, &r.conventie})
         *v = FaraSpatii(*v);
     r.cnp = CnpInFisier(r.cnp);
     r.nume = ComposedText(r.nume);
-    if (tip == 3)
+    if (f.contFaraMargini)
         r.cont = FaraMargini(r.cont);
     return r;
 }
@@ -232,12 +204,12 @@ ContextBanca FaraBlancuri(ContextBanca c)
     return c;
 }
 
-std::vector<RandBanca> FaraBlancuri(const std::vector<RandBanca>& randuri, int tip)
+std::vector<RandBanca> FaraBlancuri(const std::vector<RandBanca>& randuri, const FormatBanca& f)
 {
     std::vector<RandBanca> r;
     r.reserve(randuri.size());
     for (const RandBanca& x : randuri)
-        r.push_back(FaraBlancuri(x, tip));
+        r.push_back(FaraBlancuri(x, f));
     return r;
 }
 
@@ -257,28 +229,102 @@ QString CinePlateste(const RandBanca& r)
 }
 
 // The amount as its field holds it: lei and bani in BRD's text, bani in
-// Raiffeisen's and in Volksbank's (on 14 digits there), whole lei elsewhere.
-QString SumaScrisa(const RandBanca& r, const ContextBanca& c)
+// Raiffeisen's and in Volksbank's, whole lei elsewhere.
+QString SumaScrisa(const RandBanca& r, const ContextBanca& c, const FormatBanca& f)
 {
-    switch (c.tip_raportare) {
-    case 3: return TextBani(SumaRandBani(r, c));
-    case 10: case 15: return N(SumaRand(r, c) * 100);
-    default: return N(SumaRand(r, c));
+    switch (f.suma) {
+    case SumaBanca::LeiSiBani: return TextBani(SumaRandBani(r, c));
+    case SumaBanca::Bani: return N(SumaRand(r, c) * 100);
+    case SumaBanca::Lei: break;
     }
+    return N(SumaRand(r, c));
 }
 
-// The most characters the amount's field takes (0: the line widens).
-int LatimeSuma(int tip)
+// The most characters the amount's field takes (0: the line widens): its
+// width in a dBase layout, the width a text line pads it to (a wider one
+// would shift the rest of the line).
+int LatimeSuma(const FormatBanca& f)
 {
-    switch (tip) {
-    case 13: return 9;
-    case 15: return 14;
-    default:
-        for (const TDbfFieldDef& f : StructuraDbf(tip))
-            if (f.Name == QLatin1String("SUMA"))
-                return f.Width;
-        return 0;
+    for (const CampDbfBanca& k : f.dbf)
+        if (k.valoare.valoare == ValoareBanca::Suma)
+            return k.latime;
+    for (const BucataBanca& b : f.rand)
+        if (b.valoare == ValoareBanca::Suma)
+            return b.asezare.latime;
+    return 0;
+}
+
+bool Foloseste(const FormatBanca& f, ValoareBanca v)
+{
+    for (const CampDbfBanca& k : f.dbf)
+        if (k.valoare.valoare == v)
+            return true;
+    return false;
+}
+
+// What the values of one line or record are taken from.
+struct Linie {
+    const ContextBanca& c;
+    const FormatBanca& f;
+    const RandBanca* r = nullptr;  // the person of a row
+    int nr = 0;                    // the row's number; after the rows, how many
+    int liniiInainte = 0;
+    int64_t suma = 0;  // the line's amount in lei
+    int64_t total = 0;
+};
+
+QString Valoare(const BucataBanca& b, const Linie& l)
+{
+    const ContextBanca& c = l.c;
+    static const RandBanca nimeni;
+    const RandBanca& r = l.r ? *l.r : nimeni;
+    const QDate& d = c.dataAlimentarii;
+    using V = ValoareBanca;
+    switch (b.valoare) {
+    case V::Literal: return QLatin1String(b.text);
+    case V::Nume: return r.nume;
+    case V::Cnp: return r.cnp;
+    case V::Marca: return r.marca;
+    case V::Cont: return r.cont;
+    case V::NrCont: return r.nr_cont;
+    case V::Conventie: return r.conventie;
+    case V::ContBanca: return c.cont_banca;
+    case V::Codois: return c.codois;
+    case V::Cui: return c.cui;
+    case V::ContFirma: return c.contFirma;
+    case V::Suma: return SumaScrisa(r, c, l.f);
+    case V::Total: return N(l.total);
+    case V::Nr: return N(l.nr);
+    case V::NumarLinii: return N(l.liniiInainte);
+    case V::TextPlata: return c.TextPlata;
+    case V::NumeLuna: return c.numeLuna;
+    case V::Anul: return N(c.anul);
+    case V::PlataLunii: return c.TextPlata + QStringLiteral("  ") + c.numeLuna + QLatin1Char(' ') + N(c.anul);
+    case V::DataScurta: return DateToStr(d);
+    case V::DataLunaZiAn: return Zero(d.month(), 2) + Zero(d.day(), 2) + Dreapta(N(d.year()), 4);
+    case V::DataAlpha: return DataAlpha(d.isValid() ? d : QDate(c.anul, c.luna, 1));
+    case V::DataValutei: return Dreapta(N(d.year()), 4) + Zero(d.month(), 2) + Zero(d.day(), 2);
+    case V::DataLichidarii: return QDate(c.anul, c.luna, c.ziuaLichidarii).toString(Qt::ISODate);
+    case V::Debit: return l.suma < 0 ? QStringLiteral("D") : QStringLiteral("C");
     }
+    return QString();
+}
+
+// A line of a text format: its pieces, each value a field of the text
+// writer with what it takes.
+LinieText LinieDin(const QString& cine, const std::vector<BucataBanca>& bucati, const Linie& l)
+{
+    const QString sep = Separatori(l.f);
+    LinieText x(cine);
+    for (const BucataBanca& b : bucati) {
+        if (b.valoare == ValoareBanca::Literal) {
+            x << QLatin1StringView(b.text);
+            continue;
+        }
+        const CampBanca k = CampDe(b.valoare, sep);
+        x.Camp(k.nume, k.regula, Valoare(b, l), b.asezare);
+    }
+    return x;
 }
 
 }  // namespace
@@ -286,22 +332,32 @@ int LatimeSuma(int tip)
 void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanca>& randuri)
 {
     const ContextBanca c = FaraBlancuri(context);
+    const FormatBanca& f = Format(c.tip_raportare);
+    const QString sep = Separatori(f);
     RefuzuriFisier refuzuri;
-    for (const CampBancaContext& k : CampuriBanca(c.tip_raportare))
-        refuzuri.Verifica(k.cine, QLatin1String(k.nume), c.*k.valoare, k.regula);
-    const std::vector<CampBanca> campuri = CampuriRand(c.tip_raportare);
+    for (ValoareBanca v : f.campuriBanca) {
+        const CampBanca k = CampDe(v, sep);
+        refuzuri.Verifica(k.cine, k.nume, Valoare(v, {c, f}), k.regula);
+    }
+    // BRD's dBase file is named after the bank's account, which may be
+    // empty there (brd.dbf).
+    if (f.numitDupaCont)
+        refuzuri.Verifica(QStringLiteral("banca"), QStringLiteral("cont_banca"), c.cont_banca,
+                          {FelCamp::Cont, LungimeCont, {}, false});
     for (const RandBanca& x : randuri) {
-        const RandBanca r = FaraBlancuri(x, c.tip_raportare);
-        for (const CampBanca& k : campuri)
-            refuzuri.Verifica(CinePlateste(r), QLatin1String(k.nume), r.*k.valoare, k.regula);
+        const RandBanca r = FaraBlancuri(x, f);
+        for (ValoareBanca v : f.campuri) {
+            const CampBanca k = CampDe(v, sep);
+            refuzuri.Verifica(CinePlateste(r), k.nume, Valoare(v, {c, f, &r}), k.regula);
+        }
         // A pay left below zero is no payment (BCR's file alone carries a
         // debit line); an amount wider than its field would be read as
         // another one.
-        const QString suma = SumaScrisa(r, c);
-        const int latime = LatimeSuma(c.tip_raportare);
-        if (suma.startsWith(u'-') && c.tip_raportare != 4)
+        const QString suma = SumaScrisa(r, c, f);
+        const int latime = LatimeSuma(f);
+        if (suma.startsWith(u'-') && !f.debit)
             refuzuri.Adauga(QStringLiteral("%1 - campul suma: este negativa (%2 lei), nu se poate plati")
-                                .arg(CinePlateste(r), c.tip_raportare == 3 ? suma : N(SumaRand(r, c))));
+                                .arg(CinePlateste(r), f.suma == SumaBanca::LeiSiBani ? suma : N(SumaRand(r, c))));
         else if (latime > 0 && suma.size() > latime)
             refuzuri.Adauga(QStringLiteral("%1 - campul suma: %2 are %3 caractere, campul primeste cel mult %4")
                                 .arg(CinePlateste(r), suma)
@@ -316,178 +372,22 @@ void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanc
 
 std::vector<LinieText> LiniiFisierText(const ContextBanca& c, const std::vector<RandBanca>& randuri)
 {
+    const FormatBanca& f = Format(c.tip_raportare);
     std::vector<LinieText> l;
-    const int tip = c.tip_raportare;
-    // Each value with the kind the format's field gives it; the amounts,
-    // the counters and the dates the program makes, as numbers and texts.
-    const QString sep = Separatori(tip);
-    const auto regula = [&](const char* nume) {
-        for (const CampBanca& k : CampuriRand(tip))
-            if (qstrcmp(k.nume, nume) == 0)
-                return k.regula;
-        return RegulaCamp{FelCamp::Text, 0, sep, false};
-    };
-    const auto regulaBanca = [&](const char* nume) {
-        for (const CampBancaContext& k : CampuriBanca(tip))
-            if (qstrcmp(k.nume, nume) == 0)
-                return k.regula;
-        return RegulaCamp{FelCamp::Text, 0, sep, false};
-    };
-    const RegulaCamp numar{FelCamp::Numar, 0, {}, true};
-    const RegulaCamp text{FelCamp::Text, 0, sep, false};
-    const QLatin1Char tab('\t'), q('"'), pv(';'), v(','), t('~'), b(' ');
+    if (!f.antet.bucati.empty())
+        l.push_back(LinieDin(QLatin1String(f.antet.cine), f.antet.bucati, {c, f}));
     int64_t total = 0;
     int nr = 0;
-    if (tip == 1)
-        l.push_back(std::move(LinieText(QStringLiteral("antet"))
-                              << QLatin1StringView("Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2")));
-    if (tip == 14) {
-        LinieText h(QStringLiteral("firma"));
-        h << QLatin1StringView("\"HEADER\" \"");
-        h.Camp(QStringLiteral("cui"), regulaBanca("cui"), c.cui) << QLatin1StringView("\" \"");
-        h.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << QLatin1StringView("\" \"");
-        h.Camp(QStringLiteral("data"), text, DateToStr(c.dataAlimentarii)) << q;
-        l.push_back(std::move(h));
-    }
-    const QString dataA = DataAlpha(c.dataAlimentarii.isValid() ? c.dataAlimentarii : QDate(c.anul, c.luna, 1));
     for (const RandBanca& r : randuri) {
         ++nr;
         const int64_t s = SumaRand(r, c);
         total += s;
-        LinieText x(CinePlateste(r));
-        auto cont = [&] { x.Camp(QStringLiteral("cont"), regula("cont"), r.cont); };
-        auto nume = [&](Asezare a = {}) { x.Camp(QStringLiteral("nume"), regula("nume"), r.nume, a); };
-        auto cnp = [&](Asezare a = {}) { x.Camp(QStringLiteral("cnp"), regula("cnp"), r.cnp, a); };
-        auto suma = [&](const QString& valoare, Asezare a = {}) { x.Camp(QStringLiteral("suma"), numar, valoare, a); };
-        auto plata = [&] { x.Camp(QStringLiteral("explicatie"), text, c.TextPlata); };
-        switch (tip) {
-        case 1:
-            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << tab;
-            cont();
-            x << tab;
-            suma(N(s));
-            x << tab;
-            nume();
-            x << tab;
-            plata();
-            x << tab;
-            x.Camp(QStringLiteral("luna"), text, c.numeLuna);
-            break;
-        case 2:
-            x.Camp(QStringLiteral("nr"), numar, N(nr)) << pv;
-            x.Camp(QStringLiteral("nr"), numar, N(nr)) << pv;
-            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << pv;
-            cont();
-            x << pv;
-            suma(N(s));
-            x << pv;
-            cnp();
-            x << pv;
-            plata();
-            break;
-        case 3:
-            cont();
-            x << v;
-            suma(TextBani(SumaRandBani(r, c)));
-            break;
-        case 8:
-            cont();
-            x << pv;
-            suma(N(s));
-            x << pv;
-            nume();
-            x << pv;
-            plata();
-            x << pv;
-            cnp();
-            x << pv;
-            break;
-        case 12:
-            x << q;
-            nume({25});
-            x << q << b << q;
-            cnp({13, true});
-            x << QLatin1StringView("   \"  \"");
-            x.Camp(QStringLiteral("cont"), regula("cont"), r.cont, {20, true});
-            x << q << b << q;
-            suma(N(s));
-            x << q;
-            break;
-        case 13:
-            x.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca, {12});
-            cont();
-            suma(N(s), {9, true});
-            x << QLatin1StringView(".00");
-            nume({25});
-            break;
-        case 14:
-            x << q;
-            nume();
-            x << QLatin1StringView("\" \"");
-            cnp({13});
-            x << QLatin1StringView("\" \"");
-            cont();
-            x << q << b;
-            suma(N(s));
-            break;
-        case 15: {
-            const QDate d = c.dataAlimentarii;
-            x.Camp(QStringLiteral("nr"), numar, N(nr), {4, true, u'0'}) << pv;
-            x.Camp(QStringLiteral("codois"), regulaBanca("codois"), c.codois, {3, true}) << pv;
-            cont();
-            x << QLatin1StringView(";RON;");
-            suma(N(s * 100), {14, true, u'0'});
-            x << QLatin1StringView(";C;");
-            x.Camp(QStringLiteral("data"), text, Zero(d.month(), 2) + Zero(d.day(), 2) + Dreapta(N(d.year()), 4));
-            x << QLatin1StringView(";salariu ");
-            nume();
-            x << b;
-            x.Camp(QStringLiteral("luna"), text, c.numeLuna) << b;
-            x.Camp(QStringLiteral("anul"), numar, N(c.anul)) << pv;
-            break;
-        }
-        case 16:
-            x << q;
-            nume({30});
-            x << q << b << q;
-            cnp({13, true});
-            x << QLatin1StringView("\"  \"");
-            x.Camp(QStringLiteral("cont"), regula("cont"), r.cont, {20, true});
-            x << q << b;
-            suma(N(s));
-            break;
-        case 17:
-            x.Camp(QStringLiteral("nr_cont"), regula("nr_cont"), r.nr_cont) << t;
-            cont();
-            x << t << t << QLatin1StringView("RON~");
-            suma(N(s));
-            x << QLatin1StringView(".00~");
-            x.Camp(QStringLiteral("data"), text, dataA) << t;
-            x.Camp(QStringLiteral("data"), text, dataA) << QLatin1StringView("~KELBO~C~");
-            nume();
-            break;
-        default: continue;
-        }
-        l.push_back(std::move(x));
+        if (!f.rand.empty())
+            l.push_back(LinieDin(CinePlateste(r), f.rand, {c, f, &r, nr, int(l.size()), s, total}));
     }
-    if (tip == 14) {
-        LinieText f(QStringLiteral("firma"));
-        f << QLatin1StringView("\"Nr.inregistrari\" ");
-        f.Camp(QStringLiteral("nr"), numar, N(nr + 1)) << QLatin1StringView(" \"TOTAL\" ");
-        f.Camp(QStringLiteral("suma"), numar, N(total), {4, true});
-        l.push_back(std::move(f));
-    }
-    if (tip == 17) {
-        LinieText f(QStringLiteral("banca"));
-        f.Camp(QStringLiteral("codois"), regulaBanca("codois"), c.codois) << t;
-        f.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca) << t << t
-            << QLatin1StringView("RON~");
-        f.Camp(QStringLiteral("suma"), numar, N(total)) << QLatin1StringView(".00~");
-        f.Camp(QStringLiteral("data"), text, dataA) << t;
-        f.Camp(QStringLiteral("data"), text, dataA) << QLatin1StringView("~KELBO~D~");
-        f.Camp(QStringLiteral("cont_banca"), regulaBanca("cont_banca"), c.cont_banca);
-        l.push_back(std::move(f));
-    }
+    if (!f.final.bucati.empty())
+        l.push_back(
+            LinieDin(QLatin1String(f.final.cine), f.final.bucati, {c, f, nullptr, nr, int(l.size()), total, total}));
     return l;
 }
 
@@ -497,7 +397,7 @@ void ScrieFisierText(const QString& folder, const ContextBanca& context, const s
     const ContextBanca c = FaraBlancuri(context);
     FisierText f;
     f.nume = NumeFisierBanca(c);
-    f.linii = LiniiFisierText(c, FaraBlancuri(randuri, c.tip_raportare));
+    f.linii = LiniiFisierText(c, FaraBlancuri(randuri, Format(c.tip_raportare)));
     const QDir dir(folder);
     const bool rezNou = !dir.exists(QStringLiteral("rez"));
     if (!dir.mkpath(QStringLiteral("rez")))
@@ -515,116 +415,56 @@ void ScrieFisierText(const QString& folder, const ContextBanca& context, const s
 
 std::vector<TDbfFieldDef> StructuraDbf(int tip)
 {
-    const int nume = 80, cont = 34, cnp = 13, suma = 15;
-    switch (tip) {
-    case 4:
-        return {{"CODOIS", 'C', 10, 0}, {"CONTAP", 'C', cont, 0}, {"SUMA", 'N', suma, 0}, {"DBCR", 'C', 1, 0},
-                {"MARCA", 'C', 10, 0},  {"CNP", 'C', cnp, 0},     {"DATVAL", 'C', 8, 0},  {"CONTPE", 'C', cont, 0}};
-    case 5:
-        return {{"CONT_IBAN", 'C', cont, 0}, {"NUME", 'C', nume, 0}, {"SUMA", 'N', suma, 0},
-                {"EXPLICATIE", 'C', 80, 0},  {"CNP", 'C', cnp, 0}};
-    case 6: return {{"NUMEPREN", 'C', nume, 0}, {"CNP", 'C', cnp, 0}, {"CONTCARD", 'C', cont, 0}, {"SUMA", 'N', suma, 0}};
-    case 7:
-        return {{"CONTCARD", 'C', cont, 0}, {"SUMA", 'N', suma, 0}, {"NUME", 'C', nume, 0}, {"CNP", 'C', cnp, 0},
-                {"DATALICHID", 'D', 8, 0}};
-    case 10: return {{"CONT", 'C', cont, 0}, {"SUMA", 'N', 17, 0}, {"NUME", 'C', nume, 0}};
-    case 11:
-        return {{"ID_CONV", 'C', cont, 0}, {"CIBAN", 'C', cont, 0}, {"ID_CLIENT", 'C', cont, 0},
-                {"NUME_PREN", 'C', nume, 0}, {"CNP", 'C', cnp, 0}, {"SUMA", 'N', suma, 0}};
-    default: return {};
-    }
+    std::vector<TDbfFieldDef> s;
+    for (const CampDbfBanca& k : Format(tip).dbf)
+        s.push_back({QLatin1String(k.nume), k.tip, k.latime, 0});
+    return s;
 }
 
 void ScrieFisierDbf(const QString& folder, const ContextBanca& context, const std::vector<RandBanca>& toate,
                     int64_t totalBcr)
 {
     VerificaValoriBanca(context, toate);
-    if (context.tip_raportare == 4 && N(totalBcr).size() > LatimeSuma(4))
+    const FormatBanca& format = Format(context.tip_raportare);
+    // The company's own record pays the total from its account.
+    const bool cuFirma = !format.inregistrareFirma.empty();
+    if (cuFirma && N(totalBcr).size() > LatimeSuma(format))
         throw ValoriRefuzate(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:")
                                  .arg(NumeFisierBanca(context)),
                              {QStringLiteral("firma - campul suma (totalul): %1 are %2 caractere, campul primeste cel "
                                              "mult %3")
                                   .arg(N(totalBcr))
                                   .arg(N(totalBcr).size())
-                                  .arg(LatimeSuma(4))});
+                                  .arg(LatimeSuma(format))});
     const ContextBanca c = FaraBlancuri(context);
-    const std::vector<RandBanca> randuri = FaraBlancuri(toate, context.tip_raportare);
-    const int tip = c.tip_raportare;
-    QDate lichidare;
-    if (tip == 7) {
-        lichidare = QDate(c.anul, c.luna, c.ziuaLichidarii);
-        if (!lichidare.isValid())
-            throw Exception(QStringLiteral("Ziua lichidarii (%1) nu exista in luna curenta.").arg(c.ziuaLichidarii));
-    }
+    const std::vector<RandBanca> randuri = FaraBlancuri(toate, format);
+    if (Foloseste(format, ValoareBanca::DataLichidarii) && !QDate(c.anul, c.luna, c.ziuaLichidarii).isValid())
+        throw Exception(QStringLiteral("Ziua lichidarii (%1) nu exista in luna curenta.").arg(c.ziuaLichidarii));
     // The records as values by field; each field judged by the kind its
     // name gives it, the format's own fields as the checks above took them.
     // A bank pays each row: two persons of one code are two payments.
     FisierDbf f;
     f.nume = NumeFisierBanca(c);
-    f.campuri = StructuraDbf(tip);
+    f.campuri = StructuraDbf(c.tip_raportare);
     f.persoaneDupaCnp = false;
-    // BCR's first record is the company's own line, without a person: its
-    // rows' codes are required by the checks above.
-    if (tip == 4)
+    // The company's record has no person: its rows' codes are required by
+    // the checks above.
+    if (cuFirma)
         f.reguli.insert(QStringLiteral("CNP"), {FelCamp::Cnp, 0, {}, false});
-    const QString dataVal = QStringLiteral("%1%2%3").arg(N(c.dataAlimentarii.year()).rightJustified(4, QLatin1Char(' ')),
-                                                        Zero(c.dataAlimentarii.month(), 2), Zero(c.dataAlimentarii.day(), 2));
     using Rand = QHash<QString, QString>;
-    if (tip == 4)
-        f.inregistrari.push_back(Rand{{QStringLiteral("codois"), c.codois},
-                                      {QStringLiteral("contap"), c.contFirma},
-                                      {QStringLiteral("suma"), N(totalBcr)},
-                                      {QStringLiteral("datval"), dataVal},
-                                      {QStringLiteral("dbcr"), totalBcr < 0 ? QStringLiteral("D") : QStringLiteral("C")}});
+    if (cuFirma) {
+        Rand firma;
+        for (const ValoareDbfBanca& k : format.inregistrareFirma)
+            firma.insert(QString::fromLatin1(k.camp).toLower(),
+                         Valoare(k.valoare, {c, format, nullptr, 0, 0, totalBcr, totalBcr}));
+        f.inregistrari.push_back(firma);
+    }
     for (const RandBanca& r : randuri) {
-        const QString s = N(SumaRand(r, c));
-        switch (tip) {
-        case 4:
-            f.inregistrari.push_back(Rand{{QStringLiteral("codois"), c.codois},
-                                          {QStringLiteral("contap"), r.cont},
-                                          {QStringLiteral("suma"), s},
-                                          {QStringLiteral("dbcr"), SumaRand(r, c) < 0 ? QStringLiteral("D") : QStringLiteral("C")},
-                                          {QStringLiteral("marca"), r.marca},
-                                          {QStringLiteral("cnp"), r.cnp},
-                                          {QStringLiteral("datval"), dataVal},
-                                          {QStringLiteral("contpe"), QStringLiteral("000000000000")}});
-            break;
-        case 5:
-            f.inregistrari.push_back(Rand{{QStringLiteral("cont_iban"), r.cont},
-                                          {QStringLiteral("nume"), r.nume},
-                                          {QStringLiteral("suma"), s},
-                                          {QStringLiteral("explicatie"), c.TextPlata + QStringLiteral("  ") + c.numeLuna +
-                                                                             QLatin1Char(' ') + N(c.anul)},
-                                          {QStringLiteral("cnp"), r.cnp}});
-            break;
-        case 6:
-            f.inregistrari.push_back(Rand{{QStringLiteral("numepren"), r.nume},
-                                          {QStringLiteral("cnp"), r.cnp},
-                                          {QStringLiteral("contcard"), r.cont},
-                                          {QStringLiteral("suma"), s}});
-            break;
-        case 7:
-            f.inregistrari.push_back(Rand{{QStringLiteral("contcard"), r.cont},
-                                          {QStringLiteral("suma"), s},
-                                          {QStringLiteral("nume"), r.nume},
-                                          {QStringLiteral("cnp"), r.cnp},
-                                          {QStringLiteral("datalichid"), lichidare.toString(Qt::ISODate)}});
-            break;
-        case 10:
-            f.inregistrari.push_back(Rand{{QStringLiteral("cont"), r.cont},
-                                          {QStringLiteral("suma"), N(SumaRand(r, c) * 100)},
-                                          {QStringLiteral("nume"), r.nume}});
-            break;
-        case 11:
-            f.inregistrari.push_back(Rand{{QStringLiteral("id_conv"), r.conventie},
-                                          {QStringLiteral("ciban"), r.cont},
-                                          {QStringLiteral("id_client"), r.nr_cont},
-                                          {QStringLiteral("nume_pren"), r.nume},
-                                          {QStringLiteral("cnp"), r.cnp},
-                                          {QStringLiteral("suma"), s}});
-            break;
-        default: break;
-        }
+        Rand rand;
+        for (const CampDbfBanca& k : format.dbf)
+            rand.insert(QString::fromLatin1(k.nume).toLower(),
+                        Valoare(k.valoare, {c, format, &r, 0, 0, SumaRand(r, c)}));
+        f.inregistrari.push_back(rand);
     }
     ScrieFisiereDbf(folder, {f}, {},
                     QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(f.nume));

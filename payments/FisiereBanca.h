@@ -1,7 +1,8 @@
 #pragma once
 // The bank's payment file of the month's card amounts, in the format the
-// bank's software reads: ten text formats (Windows-1250, every line ended by
-// CR LF) and six dBase formats whose layouts are built here. Every value is
+// bank's software reads, as the table of formats lays it out
+// (shell/FormateBanca.h): text formats (Windows-1250, every line ended by
+// CR LF) and dBase formats whose layouts are built here. Every value is
 // checked against its field before anything is written (a name that holds
 // a line break would otherwise add a payment line of its own); a file is
 // written whole under a temporary name and renamed into place, so an
@@ -10,6 +11,7 @@
 #include "platform/core/Currency.h"
 #include "platform/files/DbfTable.h"
 #include "shell/FisiereIesire.h"
+#include "shell/FormateBanca.h"
 
 #include <QDate>
 #include <QString>
@@ -43,7 +45,8 @@ struct ContextBanca {
     int ziuaLichidarii = 0;
 };
 
-enum class FelFisier { Niciunul, Text, Dbf };
+using ::FelFisier;
+// The kind of file of a format; none for a code without one.
 FelFisier FelFisierBanca(int tipRaportare);
 
 // The file's name in the chosen folder ("carduri.txt", "fcard.dbf" ...);

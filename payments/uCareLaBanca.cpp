@@ -12,6 +12,7 @@
 #include "shell/BenziRaport.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
+#include "shell/FormateBanca.h"
 #include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -313,7 +314,9 @@ void TfCareLaBanca::butClick()
     const char* const capete[] = {"Suma lichidare", "Suma avans", "Suma prime", "Suma stimulente", "Suma salariul 13",
                                   "Suma", "Suma plata"};
     r->QRLabel5->Caption = QString::fromLatin1(capete[k]);
-    if (c.tip_raportare == 6 && k <= 1)
+    const FormatBanca* format = FormatBancaDupaCod(c.tip_raportare);
+    const bool cuNrCont = format && format->borderouCuNrCont;
+    if (cuNrCont && k <= 1)
         r->QRLabel5->Caption = k == 0 ? Lit("Lichidare") : Lit("Avans");
     r->QRGroup1->Enabled = k != 6;
     r->QRGroup1->FooterBand->Enabled = k != 6;
@@ -322,7 +325,7 @@ void TfCareLaBanca::butClick()
     for (TQRPrintable* p : std::initializer_list<TQRPrintable*>{r->comision, r->total, r->stotal, r->scomision,
                                                                 r->tcomision, r->ttotal, r->ttcomision, r->tttotal})
         p->Visible = cuComision;
-    r->QRLabel9->Visible = r->QRDBText7->Visible = c.tip_raportare == 6;
+    r->QRLabel9->Visible = r->QRDBText7->Visible = cuNrCont;
     r->luna->Caption = LunaAnului(Lit(" - "));
     r->firma->Caption = dm->tMonitor->FieldByName(Lit("numefirma")).AsString();
     r->banca->Caption = DBLookupComboBox1->currentText();
@@ -347,11 +350,12 @@ void TfCareLaBanca::b2Click()
     const ContextBanca c = Context();
     const FelFisier fel = FelFisierBanca(c.tip_raportare);
     if (fel == FelFisier::Niciunul) {
-        // Romexterra is in the catalogue's list, but its bank takes no file.
-        ShowMessage(c.tip_raportare == 9
-                        ? QStringLiteral("Tipul raportarii al bancii alese (Romexterra) nu are un format de fisier: "
-                                         "programul nu scrie fisier pentru aceasta banca.")
-                        : QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
+        // A format of the catalogue's list may take no file (Romexterra).
+        const FormatBanca* format = FormatBancaDupaCod(c.tip_raportare);
+        ShowMessage(format ? QStringLiteral("Tipul raportarii al bancii alese (%1) nu are un format de fisier: "
+                                            "programul nu scrie fisier pentru aceasta banca.")
+                                 .arg(QLatin1String(format->denumire))
+                           : QStringLiteral("Banca aleasa nu are tipul raportarii: alegeti-l in Carduri - Banci (1)."));
         return;
     }
     std::vector<RandBanca> randuri;

@@ -1,17 +1,32 @@
 #include "settings/uActualizareBanci.h"
 
 #include "platform/ui/DbControls.h"
+#include "shell/FormateBanca.h"
 #include "shell/udm.h"
 
 TfActualizareBanciForm* fActualizareBanciForm = nullptr;
 
-const QStringList kTipuriRaportare{"ING",        "CEC",         "BRD",        "BCR",
-                                   "Tiriac",     "Transilvania", "BancPost",  "Unicredit",
-                                   "Romexterra", "Raiffeisen",  "BRD in dbf", "BancPost Hunedoara",
-                                   "Alphabank",  "Alphabank Craiova", "BancPost Craiova", "Volksbank",
-                                   "BancPost Gorj"};
-const QStringList kCoduriRaportare{"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                   "10", "11", "12", "13", "17", "14", "15", "16"};
+namespace {
+
+// The bank-file formats in the order the table lists them, each stored by
+// its code.
+QStringList Denumiri()
+{
+    QStringList l;
+    for (const FormatBanca& f : FormateBanca())
+        l << QLatin1String(f.denumire);
+    return l;
+}
+
+QStringList Coduri()
+{
+    QStringList l;
+    for (const FormatBanca& f : FormateBanca())
+        l << QString::number(f.cod);
+    return l;
+}
+
+}  // namespace
 
 TfActualizareBanciForm::TfActualizareBanciForm(TComponent* owner)
     : TfEditorCatalog(owner, {.nume = QStringLiteral("fActualizareBanciForm"),
@@ -31,7 +46,7 @@ TfActualizareBanciForm::TfActualizareBanciForm(TComponent* owner)
 {
     Edit(QStringLiteral("DBEdit1"), QStringLiteral("Banca"), QStringLiteral("denumire"), false);
     JvDBComboBox1 = ListaValori(QStringLiteral("JvDBComboBox1"), QStringLiteral("Tip raportare la banca"),
-                                QStringLiteral("tip_raportare"), kTipuriRaportare, kCoduriRaportare);
+                                QStringLiteral("tip_raportare"), Denumiri(), Coduri());
     Edit(QStringLiteral("DBEdit2"), QStringLiteral("Iban colector"), QStringLiteral("cont_banca"), false);
     Edit(QStringLiteral("DBEdit3"), QStringLiteral("Comision"), QStringLiteral("comision"), false);
     Edit(QStringLiteral("DBEdit4"), QStringLiteral("Cod OIS"), QStringLiteral("codois"), false);

@@ -20,8 +20,3 @@ private:
 };
 
 extern TfActualizareBanciForm* fActualizareBanciForm;
-
-// The bank-file formats in the order the list shows them, and the codes
-// stored for them (not in the order of the codes).
-extern const QStringList kTipuriRaportare;
-extern const QStringList kCoduriRaportare;

@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+class ConstructorModul;
 class TForm;
 
 class Tdm : public TComponent, public OptiuniProgram {
@@ -213,7 +214,14 @@ public:
     void qTicheteAfterInsert(TDataSet& DataSet);
 
 private:
+    // The module's components, in the order the binding walks them: the
+    // tables, the queries and read-only queries, the update objects, the
+    // data sources.
     void CreeazaComponente();
+    void CreeazaTabele(const ConstructorModul& m);
+    void CreeazaInterogari(const ConstructorModul& m);
+    void CreeazaActualizari(const ConstructorModul& m);
+    void CreeazaSurse(const ConstructorModul& m);
     void LeagaEvenimente();
     // Sets to 0 (and, for a person, false) the empty columns of a saved row.
     void ZeroGoluri(TZTable* tabel, const QString& numeTabel, const QString& id, bool siLogice);

@@ -185,14 +185,19 @@ Tdm::~Tdm()
 void Tdm::CreeazaComponente()
 {
     const ConstructorModul m(this, db);
+    CreeazaTabele(m);
+    CreeazaInterogari(m);
+    CreeazaActualizari(m);
+    CreeazaSurse(m);
+    // The attestation query follows the current person.
+    adeverinta->SetMasterSource(sPersonal);
+}
+
+void Tdm::CreeazaTabele(const ConstructorModul& m)
+{
     auto tabel = [&m](const char* nume, const char* numeTabel, int tag, const char* sortare, bool toateColoanele) {
         return m.tabel(nume, numeTabel, tag, sortare, toateColoanele);
     };
-    auto query = [&m](const char* nume, int tag, const QString& text) { return m.query(nume, tag, text); };
-    auto ro = [&m](const char* nume, int tag, const QString& text) { return m.ro(nume, tag, text); };
-    auto sursa = [&m](const char* nume, TDataSet* ds) { return m.sursa(nume, ds); };
-    const QString secventa = QStringLiteral("select last_value from public.scheme_id_seq");
-
     tRetineri = tabel("tRetineri", ":schema.retineri", 0, "", false);
     tLocalitati = tabel("tLocalitati", ":schema.localitati", 0, "nume", true);
     tJudete = tabel("tJudete", ":schema.judete", 0, "nume", true);
@@ -267,7 +272,14 @@ void Tdm::CreeazaComponente()
     tSectiiConventii = tabel("tSectiiConventii", ":schema.sectii_conventii", 0, "", true);
     tNoteVetan = tabel("tNoteVetan", ":schema.note", 0, "", false);
     tPersoaneNote = tabel("tPersoaneNote", ":schema.persoane_note", 0, "", false);
+}
 
+// The queries, then the read-only queries.
+void Tdm::CreeazaInterogari(const ConstructorModul& m)
+{
+    auto query = [&m](const char* nume, int tag, const QString& text) { return m.query(nume, tag, text); };
+    auto ro = [&m](const char* nume, int tag, const QString& text) { return m.ro(nume, tag, text); };
+    const QString secventa = QStringLiteral("select last_value from public.scheme_id_seq");
     const QString L = QStringLiteral("\n");
     qSporuri = query("qSporuri", 0,
         QStringLiteral("select * from :schema.sporuri as sp where (id not in (select idspor from :schema.bazelasporuri "
@@ -362,8 +374,11 @@ void Tdm::CreeazaComponente()
     qry = ro("qry", 0, secventa);
     qryMesaje = ro("qryMesaje", 0, secventa);
     deleteAllData = ro("deleteAllData", 0, textStergereTotala());
+}
 
-    // ---- update objects ----
+void Tdm::CreeazaActualizari(const ConstructorModul& m)
+{
+    const QString L = QStringLiteral("\n");
     auto update = [&m](const char* nume, TDataSet* ds, const QString& modifica, const QString& insereaza,
                        const QString& sterge) { return m.update(nume, ds, modifica, insereaza, sterge); };
     const QStringList colPersonal = lista(kColoanePersonal) + lista(kColoanePersonalModificare);
@@ -468,8 +483,11 @@ void Tdm::CreeazaComponente()
         QStringLiteral("insert into zilelucratoare (luna, anul, zilelucratoare) values (:luna, :anul, :zilelucratoare) "
                        "returning id"),
         QStringLiteral("delete from zilelucratoare where id = :OLD_id"));
+}
 
-    // ---- data sources ----
+void Tdm::CreeazaSurse(const ConstructorModul& m)
+{
+    auto sursa = [&m](const char* nume, TDataSet* ds) { return m.sursa(nume, ds); };
     sRetineri = sursa("sRetineri", tRetineri);
     sLocalitati = sursa("sLocalitati", tLocalitati);
     sJudete = sursa("sJudete", tJudete);
@@ -564,7 +582,4 @@ void Tdm::CreeazaComponente()
     sqActe_aditionale = sursa("sqActe_aditionale", qActe_aditionale);
     sqPersoaneNote = sursa("sqPersoaneNote", qPersoaneNote);
     sqryStatii = sursa("sqryStatii", qryStatii);
-
-    // The attestation query follows the current person.
-    adeverinta->SetMasterSource(sPersonal);
 }

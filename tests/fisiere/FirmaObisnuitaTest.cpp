@@ -8,7 +8,7 @@
 // 112, the pension files of the employees and of the agreements, the
 // unemployment files, both houses' health files and contract annexes, the
 // year file, both payroll exports, the fund's wok.ret, ore.dbf, the
-// inspectorate's record, decl100.txt and the sixteen bank formats.
+// inspectorate's record, decl100.txt and the file of every bank format.
 //
 // Each file's SHA-256 is kept in date/firma_obisnuita.sha256, as the
 // release before the shared writers judged each field wrote it; a dBase
@@ -32,6 +32,7 @@
 #include "payments/ObligatiiBugetare.h"
 #include "payments/ud100.h"
 #include "platform/core/TextCodec.h"
+#include "shell/FormateBanca.h"
 #include "tests/support/TestFiles.h"
 #include "timesheet/FoaiePrezenta.h"
 
@@ -187,7 +188,10 @@ protected:
                                        dd, payments::AntetFirma()),
                 QStringLiteral("firma"))});
         }
-        for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
+        for (const FormatBanca& format : FormateBanca()) {
+            if (format.fel == FelFisier::Niciunul)
+                continue;
+            const int tip = format.cod;
             pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
             auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
             const QString d = Sub(qPrintable(QStringLiteral("banca%1").arg(tip)));

@@ -45,6 +45,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
 #include "platform/files/DbfTable.h"
+#include "shell/FormateBanca.h"
 #include "shell/ValoriFisiere.h"
 #include "takeover/PreluareDos.h"
 #include "tests/fiscal/CumulFoldere.h"
@@ -57,6 +58,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -891,13 +893,18 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
                              },
                              [=](const Caz& c) { return dupaNume(true, false)(c, ale(c)); }});
     }
-    // The sixteen bank formats: a code refused where the format writes one,
-    // the name where it writes one; both persons written with the code as
+    // Every bank format: a code refused where the format writes one, the
+    // name where it writes one; both persons written with the code as
     // typed when one code has two names.
-    for (int tip : {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11}) {
-        const bool scrieCnp = tip == 2 || tip == 4 || tip == 5 || tip == 6 || tip == 7 || tip == 8 || tip == 11 ||
-                              tip == 12 || tip == 14 || tip == 16;
-        const bool scrieNume = tip != 2 && tip != 3 && tip != 4;
+    for (const FormatBanca& format : FormateBanca()) {
+        if (format.fel == FelFisier::Niciunul)
+            continue;
+        const int tip = format.cod;
+        auto scrie = [&](ValoareBanca v) {
+            return std::find(format.campuri.begin(), format.campuri.end(), v) != format.campuri.end();
+        };
+        const bool scrieCnp = scrie(ValoareBanca::Cnp);
+        const bool scrieNume = scrie(ValoareBanca::Nume);
         auto ale = [=](const Caz& c) {
             std::vector<Refuz> r;
             for (const Refuz& x : Ale(c.refuzuri, true, false, false, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume}))
@@ -1144,9 +1151,12 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
     std::printf("celule: %d, cazute: %lld\n%s\n", celule, static_cast<long long>(cazuriCazute.size()),
                 cazuriCazute.join(u'\n').toUtf8().constData());
     // Nineteen cases: the declaration 112, two kinds of pension file, the
-    // unemployment and health files, the year file, sixteen bank formats, two
-    // exports, the hours, the fund, the cumulation, the card transfer.
-    EXPECT_EQ(celule, 19 * (6 + 16 + 2 + 3 + 1));
+    // unemployment and health files, the year file, every bank format
+    // (sixteen landed), two exports, the hours, the fund, the cumulation,
+    // the card transfer.
+    const auto banci = std::count_if(FormateBanca().begin(), FormateBanca().end(),
+                                     [](const FormatBanca& f) { return f.fel != FelFisier::Niciunul; });
+    EXPECT_EQ(celule, 19 * (6 + int(banci) + 2 + 3 + 1));
 }
 
 // The files that hold no person: the inspectorate's record and

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <algorithm>
 #include <vector>
 
 namespace bancaproba {
@@ -41,6 +42,20 @@ inline payments::ContextBanca Context(int tip) {
   c.contFirma = QStringLiteral("RO49RNCB0089000000000001");
   c.ziuaLichidarii = 20;
   return c;
+}
+
+// The formats of the table that write a file, in its order.
+inline std::vector<const FormatBanca *> FormateCuFisier() {
+  std::vector<const FormatBanca *> v;
+  for (const FormatBanca &f : FormateBanca())
+    if (f.fel != FelFisier::Niciunul)
+      v.push_back(&f);
+  return v;
+}
+
+// Whether the format writes (and checks) this value of the person.
+inline bool Scrie(const FormatBanca &f, ValoareBanca v) {
+  return std::find(f.campuri.begin(), f.campuri.end(), v) != f.campuri.end();
 }
 
 } // namespace bancaproba

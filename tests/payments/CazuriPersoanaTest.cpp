@@ -1,4 +1,4 @@
-// Every case of the person's table through each of the sixteen bank formats
+// Every case of the person's table through each bank format of the table
 // (the BCR card file among them): the personal code where the format writes
 // one, the beneficiary's name where it writes one. Refused: each person named
 // with the field and nothing in the folder. Written: the file is the one the
@@ -9,6 +9,7 @@
 #include "payments/ObligatiiBugetare.h"
 #include "platform/core/TextCodec.h"
 
+#include "shell/FormateBanca.h"
 #include "shell/ValoriFisiere.h"
 #include "tests/payments/BancaProba.h"
 #include "tests/support/CazuriPersoana.h"
@@ -26,14 +27,8 @@ namespace {
 using bancaproba::DouaPersoane;
 using bancaproba::kStefanescu;
 
-const int kFormateCazuri[] = {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11};
-
-bool ScrieCnpCaz(int tip)
-{
-    return tip == 2 || tip == 4 || tip == 5 || tip == 6 || tip == 7 || tip == 8 || tip == 11 || tip == 12 ||
-           tip == 14 || tip == 16;
-}
-bool ScrieNumeCaz(int tip) { return tip != 2 && tip != 3 && tip != 4; }
+bool ScrieCnpCaz(int tip) { return bancaproba::Scrie(*FormatBancaDupaCod(tip), ValoareBanca::Cnp); }
+bool ScrieNumeCaz(int tip) { return bancaproba::Scrie(*FormatBancaDupaCod(tip), ValoareBanca::Nume); }
 
 // The file's path once written.
 QString ScrieCaz(const QString& folder, int tip, const std::vector<RandBanca>& r)
@@ -57,9 +52,15 @@ QString CineCaz(const RandBanca& r)
 
 TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
 {
-    int refuzate = 0, scrise = 0;
-    for (int tip : kFormateCazuri)
+    int refuzate = 0, scrise = 0, cuCnp = 0, cuNume = 0;
+    const std::vector<const FormatBanca*> formate = bancaproba::FormateCuFisier();
+    for (const FormatBanca* f : formate) {
+        cuCnp += ScrieCnpCaz(f->cod);
+        cuNume += ScrieNumeCaz(f->cod);
+    }
+    for (const FormatBanca* f : formate)
         for (const CazPersoana& c : CazuriPersoana()) {
+            const int tip = f->cod;
             const std::string caz = std::to_string(tip) + " " + c.ce;
             const bool cnp = c.camp == CazPersoana::Camp::Cnp;
             std::vector<RandBanca> r = DouaPersoane();
@@ -87,7 +88,8 @@ TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
                 EXPECT_EQ(testsupport::ReadFile(fisier), testsupport::ReadFile(fisierReper)) << caz;
                 if (FelFisierBanca(tip) == FelFisier::Dbf) {
                     const CitireDbf d = CitesteDbf(fisier);
-                    EXPECT_EQ(d.inregistrari.size(), tip == 4 ? 3 : 2) << caz;
+                    // BCR's company record before the persons'.
+                    EXPECT_EQ(d.inregistrari.size(), f->inregistrareFirma.empty() ? 2 : 3) << caz;
                     if (ScrieNumeCaz(tip) && !cnp && c.motiv.isEmpty()) {
                         EXPECT_TRUE(d.inregistrari.last().contains(QString::fromLatin1(kStefanescu))) << caz;
                     }
@@ -112,10 +114,11 @@ TEST(FisiereBanca, FiecareCazAlPersoaneiInFiecareFormat)
                       QStringList())
                 << caz;
         }
-    // Ten formats write the code (four cases), thirteen the name (eight of
-    // the nine cases refused, the decomposed letters written).
-    EXPECT_EQ(refuzate, 10 * 4 + 13 * 8);
-    EXPECT_EQ(scrise, 16 * int(CazuriPersoana().size()) - refuzate);
+    // Each format that writes the code refuses four cases, each that writes
+    // the name eight of the nine (the decomposed letters are written): ten
+    // and thirteen of the landed sixteen.
+    EXPECT_EQ(refuzate, cuCnp * 4 + cuNume * 8);
+    EXPECT_EQ(scrise, int(formate.size()) * int(CazuriPersoana().size()) - refuzate);
 }
 
 TEST(Decl100, FiecareCazAlNumeluiFirmei)

@@ -1,12 +1,15 @@
-// The bank files of the sixteen formats, written for a few persons (one
-// with diacritics, one with a long name) with the employer bearing a 1 %
-// commission, and read back independently: the text files byte for byte
-// against files written out here (Windows-1250, CR LF), the dBase files
-// with shapelib's own reader and with dbfdump.
+// The bank files of every format of the table (shell/FormateBanca.h),
+// written for a few persons (one with diacritics, one with a long name)
+// with the employer bearing a 1 % commission, and read back independently:
+// the text files byte for byte against files written out here
+// (Windows-1250, CR LF), the dBase files with shapelib's own reader and
+// with dbfdump. Each format has its expected file here, once; every other
+// test takes the formats from the table.
 #include "payments/FisiereBanca.h"
 
 #include "platform/sys/FolderPrivat.h"
 #include "platform/sys/ScriereFisiere.h"
+#include "shell/FormateBanca.h"
 #include "shell/ValoriFisiere.h"
 #include "tests/payments/BancaProba.h"
 #include "tests/support/CitireDbf.h"
@@ -20,12 +23,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <map>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 
 using namespace payments;
+
+// A value of a format's layout by its number, in a failure's message.
+static void PrintTo(ValoareBanca v, std::ostream* os) { *os << int(v); }
 
 namespace {
 
@@ -109,7 +116,127 @@ std::vector<FormatText> FormateText()
     };
 }
 
+// The Windows-1250 name as shapelib returns it (bytes as Latin-1).
+QString St() { return QString::fromLatin1(kStefanescu); }
+
+struct FormatDbf {
+    int tip;
+    const char* fisier;
+    QStringList campuri;
+    QString tipuri;
+    QList<QStringList> inregistrari;
+};
+
+std::vector<FormatDbf> FormateDbf()
+{
+    const QString a1 = QString::fromLatin1(K1), a2 = QString::fromLatin1(K2), a3 = QString::fromLatin1(K3);
+    const QString lung = QString::fromLatin1(kLung);
+    const QString expl = QStringLiteral("Plata lichidare  Martie 2012");
+    return {
+        // BCR: the total record first (the total query's sum), then persons.
+        {4, "fcard.dbf", {"CODOIS", "CONTAP", "SUMA", "DBCR", "MARCA", "CNP", "DATVAL", "CONTPE"}, "CCNCCCCC",
+         // The company line pays from the company's own account.
+         {{"AB", "RO49RNCB0089000000000001", "4579", "C", "", "", "20120315", ""},
+          {"AB", a1, "1246", "C", "12", "1800101123456", "20120315", "000000000000"},
+          {"AB", a2, "808", "C", "7", "2850505123457", "20120315", "000000000000"},
+          {"AB", a3, "2525", "C", "105", "1700707123458", "20120315", "000000000000"}}},
+        {5, "tiriac.dbf", {"CONT_IBAN", "NUME", "SUMA", "EXPLICATIE", "CNP"}, "CCNCC",
+         {{a1, "POPESCU ION", "1246", expl, "1800101123456"},
+          {a2, St(), "808", expl, "2850505123457"},
+          {a3, lung, "2525", expl, "1700707123458"}}},
+        {6, "transilv.dbf", {"NUMEPREN", "CNP", "CONTCARD", "SUMA"}, "CCCN",
+         {{"POPESCU ION", "1800101123456", a1, "1246"},
+          {St(), "2850505123457", a2, "808"},
+          {lung, "1700707123458", a3, "2525"}}},
+        // The liquidation date: day 20 of the open month.
+        {7, "bankpost.dbf", {"CONTCARD", "SUMA", "NUME", "CNP", "DATALICHID"}, "CNCCD",
+         {{a1, "1246", "POPESCU ION", "1800101123456", "20120320"},
+          {a2, "808", St(), "2850505123457", "20120320"},
+          {a3, "2525", lung, "1700707123458", "20120320"}}},
+        // Raiffeisen: bani.
+        {10, "banca.dbf", {"CONT", "SUMA", "NUME"}, "CNC",
+         {{a1, "124600", "POPESCU ION"}, {a2, "80800", St()}, {a3, "252500", lung}}},
+        {11, "RO11BANK0000000000000001.dbf", {"ID_CONV", "CIBAN", "ID_CLIENT", "NUME_PREN", "CNP", "SUMA"}, "CCCCCN",
+         {{"CONV7", a1, "ID001", "POPESCU ION", "1800101123456", "1246"},
+          {"CONV7", a2, "ID002", St(), "2850505123457", "808"},
+          {"CONV7", a3, "ID003", lung, "1700707123458", "2525"}}},
+    };
+}
+
+// What a format writes of the person is what its expected file holds.
+bool AsteptatContine(int tip, const char* valoare)
+{
+    for (const FormatText& f : FormateText())
+        if (f.tip == tip)
+            return f.continut.contains(valoare);
+    for (const FormatDbf& f : FormateDbf())
+        if (f.tip == tip)
+            for (const QStringList& r : f.inregistrari)
+                if (r.contains(QLatin1String(valoare)))
+                    return true;
+    return false;
+}
+bool ScrieNumele(int tip) { return AsteptatContine(tip, "POPESCU ION"); }
+bool ScrieCnp(int tip) { return AsteptatContine(tip, "1800101123456"); }
+
+using bancaproba::FormateCuFisier;
+
 }  // namespace
+
+TEST(FisiereBanca, EachFormatOfTheTableHasItsExpectedFileAndChecksWhatItWrites)
+{
+    std::set<int> coduri;
+    std::set<QString> denumiri;
+    for (const FormatBanca& f : FormateBanca()) {
+        EXPECT_TRUE(coduri.insert(f.cod).second) << f.cod;
+        EXPECT_TRUE(denumiri.insert(QLatin1String(f.denumire)).second) << f.denumire;
+    }
+    for (const FormatBanca* f : FormateCuFisier()) {
+        const int tip = f->cod;
+        // Its expected bytes are written out above, as the kind it is.
+        int asteptate = 0;
+        for (const FormatText& t : FormateText())
+            if (t.tip == tip) {
+                ++asteptate;
+                EXPECT_EQ(f->fel, FelFisier::Text) << tip;
+            }
+        for (const FormatDbf& d : FormateDbf())
+            if (d.tip == tip) {
+                ++asteptate;
+                EXPECT_EQ(f->fel, FelFisier::Dbf) << tip;
+            }
+        EXPECT_EQ(asteptate, 1) << tip << " " << f->denumire << ": its expected file, once";
+        // The values a refusal names are the ones its file holds: the
+        // other tests ask the table which formats write a name or a code.
+        EXPECT_EQ(bancaproba::Scrie(*f, ValoareBanca::Nume), ScrieNumele(tip)) << tip;
+        EXPECT_EQ(bancaproba::Scrie(*f, ValoareBanca::Cnp), ScrieCnp(tip)) << tip;
+        // Every value of the person, the bank and the company that its
+        // lines or records write is checked, and only those (BRD's dBase
+        // file checks the account that names it).
+        using V = ValoareBanca;
+        const std::set<V> aleCuiva{V::Nume,      V::Cnp,       V::Marca,  V::Cont, V::NrCont,
+                                   V::Conventie, V::ContBanca, V::Codois, V::Cui,  V::ContFirma};
+        std::set<V> scrise;
+        auto scrie = [&](const BucataBanca& b) {
+            if (aleCuiva.count(b.valoare))
+                scrise.insert(b.valoare);
+        };
+        for (const auto* bucati : {&f->antet.bucati, &f->rand, &f->final.bucati})
+            for (const BucataBanca& b : *bucati)
+                scrie(b);
+        for (const CampDbfBanca& k : f->dbf)
+            scrie(k.valoare);
+        for (const ValoareDbfBanca& k : f->inregistrareFirma)
+            scrie(k.valoare);
+        std::set<ValoareBanca> verificate(f->campuri.begin(), f->campuri.end());
+        verificate.insert(f->campuriBanca.begin(), f->campuriBanca.end());
+        EXPECT_EQ(verificate.size(), f->campuri.size() + f->campuriBanca.size()) << tip << ": a value checked twice";
+        EXPECT_EQ(scrise, verificate) << tip;
+        // A text format lays out its rows, a dBase format its fields.
+        EXPECT_EQ(f->rand.empty(), f->fel == FelFisier::Dbf) << tip;
+        EXPECT_EQ(f->dbf.empty(), f->fel == FelFisier::Text) << tip;
+    }
+}
 
 TEST(FisiereBanca, TextFormatsByteForByteWithTheirCopyUnderRez)
 {
@@ -130,13 +257,20 @@ TEST(FisiereBanca, TextFormatsByteForByteWithTheirCopyUnderRez)
 TEST(FisiereBanca, EmptyListWritesOnlyTheFixedLines)
 {
     struct Caz { int tip; QByteArray continut; };
+    // The formats with a header or a closing line; every other text format
+    // writes an empty file.
     const Caz cazuri[] = {
         {1, "Cont sursa\tCont destinatie\tSuma\tBeneficiar\tDetalii 1\tDetalii 2\r\n"},
         {14, "\"HEADER\" \"12345678\" \"" + Colector + "\" \"15/3/2012\"\r\n\"Nr.inregistrari\" 1 \"TOTAL\"    0\r\n"},
         {17, "AB~" + Colector + "~~RON~0.00~15-MAR-2012~15-MAR-2012~KELBO~D~" + Colector + "\r\n"},
-        {2, ""}, {3, ""}, {8, ""}, {12, ""}, {13, ""}, {15, ""}, {16, ""},
     };
-    for (const Caz& c : cazuri) {
+    for (const FormatBanca* f : FormateCuFisier()) {
+        if (f->fel != FelFisier::Text)
+            continue;
+        Caz c{f->cod, {}};
+        for (const Caz& k : cazuri)
+            if (k.tip == f->cod)
+                c = k;
         QTemporaryDir dir;
         ScrieFisierText(dir.path(), Context(c.tip), {});
         const QString nume = NumeFisierBanca(Context(c.tip));
@@ -178,59 +312,17 @@ TEST(FisiereBanca, FileNamesOfTheFormats)
     EXPECT_EQ(NumeFisierBanca(c), QStringLiteral("______etc_passwd.dbf"));
     c.cont_banca = QStringLiteral("//");
     EXPECT_EQ(NumeFisierBanca(c), QStringLiteral("brd.dbf"));
-    for (int tip : {0, 9, 18, -1})
+    // Romexterra is listed without a file; a code beyond the table has none.
+    int celMaiMare = 0;
+    for (const FormatBanca& f : FormateBanca())
+        celMaiMare = std::max(celMaiMare, f.cod);
+    for (int tip : {0, 9, celMaiMare + 1, -1})
         EXPECT_EQ(FelFisierBanca(tip), FelFisier::Niciunul) << tip;
 }
 
-namespace {
-
-// The Windows-1250 name as shapelib returns it (bytes as Latin-1).
-QString St() { return QString::fromLatin1(kStefanescu); }
-
-}  // namespace
-
 TEST(FisiereBanca, DbaseFormatsReadBackWithShapelibAndDbfdump)
 {
-    struct Caz {
-        int tip;
-        const char* fisier;
-        QStringList campuri;
-        QString tipuri;
-        QList<QStringList> inregistrari;
-    };
-    const QString a1 = QString::fromLatin1(K1), a2 = QString::fromLatin1(K2), a3 = QString::fromLatin1(K3);
-    const QString lung = QString::fromLatin1(kLung);
-    const QString expl = QStringLiteral("Plata lichidare  Martie 2012");
-    const Caz cazuri[] = {
-        // BCR: the total record first (the total query's sum), then persons.
-        {4, "fcard.dbf", {"CODOIS", "CONTAP", "SUMA", "DBCR", "MARCA", "CNP", "DATVAL", "CONTPE"}, "CCNCCCCC",
-         // The company line pays from the company's own account.
-         {{"AB", "RO49RNCB0089000000000001", "4579", "C", "", "", "20120315", ""},
-          {"AB", a1, "1246", "C", "12", "1800101123456", "20120315", "000000000000"},
-          {"AB", a2, "808", "C", "7", "2850505123457", "20120315", "000000000000"},
-          {"AB", a3, "2525", "C", "105", "1700707123458", "20120315", "000000000000"}}},
-        {5, "tiriac.dbf", {"CONT_IBAN", "NUME", "SUMA", "EXPLICATIE", "CNP"}, "CCNCC",
-         {{a1, "POPESCU ION", "1246", expl, "1800101123456"},
-          {a2, St(), "808", expl, "2850505123457"},
-          {a3, lung, "2525", expl, "1700707123458"}}},
-        {6, "transilv.dbf", {"NUMEPREN", "CNP", "CONTCARD", "SUMA"}, "CCCN",
-         {{"POPESCU ION", "1800101123456", a1, "1246"},
-          {St(), "2850505123457", a2, "808"},
-          {lung, "1700707123458", a3, "2525"}}},
-        // The liquidation date: day 20 of the open month.
-        {7, "bankpost.dbf", {"CONTCARD", "SUMA", "NUME", "CNP", "DATALICHID"}, "CNCCD",
-         {{a1, "1246", "POPESCU ION", "1800101123456", "20120320"},
-          {a2, "808", St(), "2850505123457", "20120320"},
-          {a3, "2525", lung, "1700707123458", "20120320"}}},
-        // Raiffeisen: bani.
-        {10, "banca.dbf", {"CONT", "SUMA", "NUME"}, "CNC",
-         {{a1, "124600", "POPESCU ION"}, {a2, "80800", St()}, {a3, "252500", lung}}},
-        {11, "RO11BANK0000000000000001.dbf", {"ID_CONV", "CIBAN", "ID_CLIENT", "NUME_PREN", "CNP", "SUMA"}, "CCCCCN",
-         {{"CONV7", a1, "ID001", "POPESCU ION", "1800101123456", "1246"},
-          {"CONV7", a2, "ID002", St(), "2850505123457", "808"},
-          {"CONV7", a3, "ID003", lung, "1700707123458", "2525"}}},
-    };
-    for (const Caz& c : cazuri) {
+    for (const FormatDbf& c : FormateDbf()) {
         QTemporaryDir dir;
         ASSERT_EQ(FelFisierBanca(c.tip), FelFisier::Dbf);
         ScrieFisierDbf(dir.path(), Context(c.tip), Randuri(), 4579);
@@ -332,21 +424,22 @@ std::vector<Ostil> Ostile(int tip)
         {"code letters", Camp::Cnp, QStringLiteral("18001O1123456"), popescu},
         {"code over-long", Camp::Cnp, QStringLiteral("18001011234567"), popescu},
     };
-    // The format's own separator in a name.
-    const std::map<int, QString> separator = {{2, ";"}, {3, ","}, {8, ";"}, {15, ";"}, {17, "~"}};
-    if (const auto s = separator.find(tip); s != separator.end())
-        v.push_back({"separator", Camp::Nume, QStringLiteral("POPESCU") + s->second + QStringLiteral("ION"),
-                     QStringLiteral("POPESCU") + s->second + QStringLiteral("ION")});
+    // The format's own separator in a name (a tab is a control character).
+    const char separator = FormatBancaDupaCod(tip)->separator;
+    if (separator != 0 && separator != '\t') {
+        const QString nume = QStringLiteral("POPESCU") + QLatin1Char(separator) + QStringLiteral("ION");
+        v.push_back({"separator", Camp::Nume, nume, nume});
+    }
     return v;
 }
 
-// Which of the person's values each format writes, as its layout says.
+// Which of the person's values each format writes, as its expected file
+// holds them.
 bool Scrie(int tip, Camp camp)
 {
     switch (camp) {
-    case Camp::Nume: return tip != 2 && tip != 3 && tip != 4;
-    case Camp::Cnp: return tip == 2 || tip == 8 || tip == 12 || tip == 14 || tip == 16 || tip == 4 || tip == 5 ||
-                           tip == 6 || tip == 7 || tip == 11;
+    case Camp::Nume: return ScrieNumele(tip);
+    case Camp::Cnp: return ScrieCnp(tip);
     case Camp::Cont: return true;
     }
     return false;
@@ -367,14 +460,13 @@ QStringList Intrari(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
-const int Formate[] = {1, 2, 3, 8, 12, 13, 14, 15, 16, 17, 4, 5, 6, 7, 10, 11};
-
 }  // namespace
 
 TEST(FisiereBanca, EveryValueThatDoesNotFitItsFieldStopsTheFileNamingThePersonAndTheField)
 {
-    for (int tip : Formate)
-        for (const Ostil& o : Ostile(tip)) {
+    for (const FormatBanca* f : FormateCuFisier())
+        for (const Ostil& o : Ostile(f->cod)) {
+            const int tip = f->cod;
             const std::string caz = std::to_string(tip) + " " + o.ce;
             std::vector<RandBanca> r = Randuri();
             QString& v = o.camp == Camp::Nume ? r[0].nume : o.camp == Camp::Cont ? r[0].cont : r[0].cnp;
@@ -386,10 +478,11 @@ TEST(FisiereBanca, EveryValueThatDoesNotFitItsFieldStopsTheFileNamingThePersonAn
                 // each person a line (a record) of his own.
                 ScrieFormat(dir.path(), Context(tip), r);
                 if (FelFisierBanca(tip) == FelFisier::Dbf) {
-                    EXPECT_EQ(CitesteDbf(fisier).inregistrari.size(), tip == 4 ? 4 : 3) << caz;
+                    // BCR's company record before the persons'.
+                    EXPECT_EQ(CitesteDbf(fisier).inregistrari.size(), 3 + (f->inregistrareFirma.empty() ? 0 : 1)) << caz;
                 } else {
                     // The header of ING, the closing line of Alphabank Craiova.
-                    const int linii = 3 + (tip == 1 || tip == 17 ? 1 : 0);
+                    const int linii = 3 + (f->antet.bucati.empty() ? 0 : 1) + (f->final.bucati.empty() ? 0 : 1);
                     const QByteArray b = testsupport::ReadFile(fisier);
                     EXPECT_EQ(b.count("\r\n"), linii) << caz;
                     EXPECT_EQ(b.count('\n'), linii) << caz;
@@ -421,9 +514,12 @@ TEST(FisiereBanca, EachValueOfTheHostileTableInANameStopsEveryFormatThatWritesIt
     // writes, characters Windows-1250 lacks: one refusal each, naming the
     // person and the field, and nothing in the folder.
     int refuzuri = 0;
-    for (int tip : Formate) {
+    int scriuNumele = 0;
+    for (const FormatBanca* f : FormateCuFisier()) {
+        const int tip = f->cod;
         if (!Scrie(tip, Camp::Nume))
             continue;
+        ++scriuNumele;
         for (const ValoareOstila& o : ValoriOstile()) {
             const std::string caz = std::to_string(tip) + " " + o.ce;
             std::vector<RandBanca> r = Randuri();
@@ -441,8 +537,8 @@ TEST(FisiereBanca, EachValueOfTheHostileTableInANameStopsEveryFormatThatWritesIt
             EXPECT_EQ(Intrari(dir.path()), QStringList()) << caz;
         }
     }
-    // Thirteen formats write the name.
-    EXPECT_EQ(refuzuri, 13 * int(ValoriOstile().size()));
+    // Every format whose file holds the name refuses every value.
+    EXPECT_EQ(refuzuri, scriuNumele * int(ValoriOstile().size()));
 }
 
 TEST(FisiereBanca, APayBelowZeroOrWiderThanItsFieldStopsTheFileNamingThePerson)
@@ -450,8 +546,9 @@ TEST(FisiereBanca, APayBelowZeroOrWiderThanItsFieldStopsTheFileNamingThePerson)
     // A pay left at -500 lei after deductions: no format but BCR's (whose
     // lines carry their own debit sign) pays it; the person is named and
     // nothing is written.
-    for (int tip : Formate) {
-        if (tip == 4)
+    for (const FormatBanca* f : FormateCuFisier()) {
+        const int tip = f->cod;
+        if (f->debit)
             continue;
         std::vector<RandBanca> r = Randuri();
         r[1].suma = Currency(-500);
@@ -464,7 +561,7 @@ TEST(FisiereBanca, APayBelowZeroOrWiderThanItsFieldStopsTheFileNamingThePerson)
         } catch (const ValoriRefuzate& e) {
             EXPECT_EQ(e.Linii, QStringList{QString::fromUtf8("ȘTEFĂNESCU ȚUȚU (marca 7) - campul suma: este negativa "
                                                              "(%1 lei), nu se poate plati")
-                                               .arg(tip == 3 ? QStringLiteral("-500.00") : QStringLiteral("-500"))})
+                                               .arg(f->suma == SumaBanca::LeiSiBani ? QStringLiteral("-500.00") : QStringLiteral("-500"))})
                 << tip;
         }
         EXPECT_EQ(Intrari(dir.path()), QStringList()) << tip;

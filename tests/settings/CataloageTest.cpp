@@ -9,6 +9,7 @@
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
+#include "shell/FormateBanca.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -213,11 +214,21 @@ TEST_F(Cataloage, AFunctionOrGridRowGetsBlankStudiesWhenNoneAreGiven)
 TEST_F(Cataloage, BankFileTypesAreStoredByTheirCodes)
 {
     TfActualizareBanciForm* e = fActualizareBanciForm;
-    EXPECT_EQ(e->JvDBComboBox1->Items(),
+    // The list is the table of formats, in its order; the landed formats
+    // keep their names, codes and places (17 before 14).
+    QStringList denumiri;
+    for (const FormatBanca& f : FormateBanca())
+        denumiri << QLatin1String(f.denumire);
+    EXPECT_EQ(e->JvDBComboBox1->Items(), denumiri);
+    EXPECT_EQ(denumiri.mid(0, 17),
               (QStringList{"ING", "CEC", "BRD", "BCR", "Tiriac", "Transilvania", "BancPost", "Unicredit", "Romexterra",
                            "Raiffeisen", "BRD in dbf", "BancPost Hunedoara", "Alphabank", "Alphabank Craiova",
                            "BancPost Craiova", "Volksbank", "BancPost Gorj"}));
-    const std::pair<int, int> cazuri[] = {{0, 1}, {12, 13}, {13, 17}, {14, 14}, {16, 16}};
+    // Each stored by its code: the landed ones as written here, a later one
+    // as the table gives it.
+    std::vector<std::pair<int, int>> cazuri = {{0, 1}, {12, 13}, {13, 17}, {14, 14}, {16, 16}};
+    for (size_t i = 17; i < FormateBanca().size(); ++i)
+        cazuri.push_back({int(i), FormateBanca()[i].cod});
     for (const auto& [pozitie, cod] : cazuri) {
         e->navigator->ApasaButon(0);
         e->DBEdit1->setText(QStringLiteral("BANCA %1").arg(pozitie));
