@@ -1,11 +1,13 @@
 // The main program: the application, the main window, and the start-up that
 // its first showing runs.
 #include "app/FerestreleProgramului.h"
+#include "components/uCasieru.h"
 #include "platform/core/Application.h"
 #include "platform/report/QRPage.h"
 #include "platform/sys/FolderPrivat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
+#include "shell/FisiereIesire.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
     MapReportFonts();
     InstallExceptionDisplay();
     InstallRomanianQtTexts();
+    // A receipt file leaves the program through its writer of such files.
+    ScriitorBon() = ScrieFisierBon;
     new TfMain(nullptr);
     InregistreazaFerestreleProgramului();
     // The start-up runs inside the message loop, before the main window is

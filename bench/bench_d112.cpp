@@ -6,7 +6,8 @@
 // do less than read the month's figures and write its file; the floor
 // formats nothing, decides nothing and adds nothing up. In rounds that run
 // each once, so that the machine's load falls alike on each; the best and
-// the median of the rounds are given, with the load.
+// the median of the rounds are given, with the load, and the client's own
+// processor time of the declaration's rounds.
 //
 // Needs a PostgreSQL server reached through PGHOST/PGPORT/PGUSER; makes the
 // database kelbo_bench_d112 there (dropped and made again on each run).
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,16 +80,29 @@ QString genereazaSiSalveaza(int* persoane = nullptr)
     return d112::SalveazaDeclaratia(g.document, g_folder, d112::NumeDeclaratie(g.cui, 12, 2012));
 }
 
+// The client's processor time (this process's, all its threads) in
+// milliseconds: what the declaration costs the clerk's machine, apart from
+// the server's work and the waiting for it.
+double ProcesorClient()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+std::vector<double> g_procesor;  // the client's processor time of each round of D112
+
 void BM_D112(benchmark::State& state)
 {
     int persoane = 0;
     for (auto _ : state) {
+        const double inainte = ProcesorClient();
         try {
             genereazaSiSalveaza(&persoane);
         } catch (const Exception& e) {
             state.SkipWithError(e.Message.toStdString().c_str());
             break;
         }
+        g_procesor.push_back(ProcesorClient() - inainte);
     }
     state.counters["persons"] = persoane;
 }
@@ -172,6 +187,9 @@ int main(int argc, char** argv)
                     d.front(), mediana(d), d.front() / c.front(), mediana(d) / mediana(c), d.front() / p.front(),
                     mediana(d) / mediana(p), runde);
     }
+    if (!g_procesor.empty())
+        std::printf("declaration 112 client processor best %.0f ms, median %.0f ms (%zu rounds)\n",
+                    *std::min_element(g_procesor.begin(), g_procesor.end()), Mediana(g_procesor), g_procesor.size());
     ScrieIncarcarea();
     PQfinish(g_conexiune);
     benchmark::Shutdown();

@@ -5,7 +5,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZReadOnlyQuery.h"
-#include "platform/files/TextCodec.h"
 #include "platform/files/XmlDocument.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
@@ -94,6 +93,12 @@ bool casRunToEnd(const QString& program, const QStringList& arguments, int pause
 
 }  // namespace
 
+ScriereBon& ScriitorBon()
+{
+    static ScriereBon scriitor;
+    return scriitor;
+}
+
 TCasieru::TCasieru(TComponent* owner, const QString& name) : TComponent(owner, name) {}
 
 TCasieru::~TCasieru() = default;
@@ -173,9 +178,9 @@ bool TCasieru::Print()
         }
 
         if (!receiptFile.isEmpty()) {
-            if (!WriteTextLines(QDir::current().filePath(receiptFile), lines_, CodePage::Windows1250))
-                throw Exception(QStringLiteral("Fisierul %1 nu poate fi scris in %2")
-                                    .arg(receiptFile, QDir::toNativeSeparators(QDir::currentPath())));
+            if (!ScriitorBon())
+                throw Exception(QStringLiteral("Fisierul %1 nu poate fi scris: nu este ales scriitorul lui").arg(receiptFile));
+            ScriitorBon()(QDir::current().filePath(receiptFile), lines_);
             if (!casRunToEnd(program, casSubstitute(arguments, QStringLiteral("%f"), receiptFile), WaitPauses, true))
                 return false;
         }

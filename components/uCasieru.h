@@ -17,6 +17,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+// The writer of a receipt file: an outside program reads it, so the
+// program's writer of such files judges every line first (no line break,
+// tab or control character, nothing the code page lacks) and writes the
+// file whole or not at all, raising with the lines it refuses. The program
+// sets it when it starts; without it no receipt file is written.
+using ScriereBon = std::function<void(const QString& cale, const QStringList& linii)>;
+ScriereBon& ScriitorBon();
 
 class TCasieru : public TComponent {
 public:

@@ -33,6 +33,7 @@ void ElementD112::setAttribute(const QString& nume, QStringView valoare)
     int lungime = 0;
     const qsizetype inceput = d_->Valoare(valoare, lungime);
     const quint16 n = quint16(d_->Nume(nume));
+    d_->noduri_[size_t(i_)].judecat = false;
     int a = d_->noduri_[size_t(i_)].primulAtribut;
     while (a >= 0 && d_->atribute_[size_t(a)].nume != n)
         a = d_->atribute_[size_t(a)].urmator;
@@ -389,19 +390,23 @@ std::string DocumentD112::Text() const
     return iesire;
 }
 
-void DocumentD112::PentruAtribute(const ElementD112& element,
-                                  const std::function<void(const ElementD112&, const QString&, QByteArrayView)>& f)
+void DocumentD112::JudecaAtribute(const ElementD112& element,
+                                  const std::function<bool(const AtributVazut&)>& judeca) const
 {
     if (element.isNull() || element.d_ != this)
         return;
     const Nod& n = noduri_[size_t(element.i_)];
-    for (int a = n.primulAtribut; a >= 0; a = atribute_[size_t(a)].urmator) {
-        const Atribut& x = atribute_[size_t(a)];
-        f(element, nume_[x.nume], QByteArrayView(valori_.data() + x.inceput, x.lungime));
+    if (!n.judecat) {
+        bool bun = true;
+        for (int a = n.primulAtribut; a >= 0; a = atribute_[size_t(a)].urmator) {
+            const Atribut& x = atribute_[size_t(a)];
+            bun = judeca({element, n.nume, x.nume, QByteArrayView(valori_.data() + x.inceput, x.lungime)}) && bun;
+        }
+        n.judecat = bun;
     }
     for (int c = n.primul; c >= 0; c = noduri_[size_t(c)].urmator)
         if (noduri_[size_t(c)].fel == Fel::Element)
-            PentruAtribute(ElementD112(this, c), f);
+            JudecaAtribute(ElementD112(const_cast<DocumentD112*>(this), c), judeca);
 }
 
 void DocumentD112::Rezerva(qsizetype elemente, qsizetype atribute, qsizetype octeti)

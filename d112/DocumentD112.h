@@ -62,6 +62,8 @@ public:
     // The root element named so; a document has one.
     ElementD112 FaRadacina(const QString& nume);
     ElementD112 documentElement() { return radacina_ < 0 ? ElementD112() : ElementD112(this, radacina_); }
+    // The root to read (a handle changes nothing unless asked to).
+    ElementD112 documentElement() const { return const_cast<DocumentD112*>(this)->documentElement(); }
     // A text (or a comment) after the element's last child.
     void AdaugaText(const ElementD112& parinte, QStringView text, bool comentariu = false);
     // The document read from a template's XML text (elements, attributes
@@ -75,10 +77,20 @@ public:
     // Room made at once for about so many elements, attributes and bytes of
     // values (a large declaration, whose size is known from its rows).
     void Rezerva(qsizetype elemente, qsizetype atribute, qsizetype octeti);
-    // Every attribute of the elements at or under `element`, in document
-    // order: its element, its name and its value as held (UTF-8).
-    void PentruAtribute(const ElementD112& element,
-                        const std::function<void(const ElementD112&, const QString&, QByteArrayView)>& f);
+    // An attribute as a walk of the document meets it: its element, the
+    // numbers of the element's name and of its own (NumeDupaNumar gives
+    // their text), its value as held (UTF-8).
+    struct AtributVazut {
+        ElementD112 element;
+        int numeElement = -1, nume = -1;
+        QByteArrayView valoare;
+    };
+    // Every attribute of the elements at or under `element` that is not
+    // judged yet, in document order; `judeca` says whether it fits. An
+    // element all of whose attributes fit counts as judged until one of
+    // them is set again: a value is judged once, where it is made.
+    void JudecaAtribute(const ElementD112& element, const std::function<bool(const AtributVazut&)>& judeca) const;
+    const QString& NumeDupaNumar(int nume) const { return nume_[size_t(nume)]; }
 
 private:
     friend class ElementD112;
@@ -90,6 +102,9 @@ private:
         int primulAtribut = -1, ultimulAtribut = -1;
         qsizetype inceput = 0;  // a text's or comment's UTF-8 in valori_
         int lungime = 0;
+        // Every attribute judged as it stands (JudecaAtribute): what the
+        // document knows of its values, not a part of them.
+        mutable bool judecat = false;
     };
     // Small, for there are millions of them.
     struct Atribut {

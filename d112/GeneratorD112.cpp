@@ -114,11 +114,12 @@ struct DateFirma {
     QHash<int, Sectie> sectii;
     QHash<QString, QList<int>> persoaneDupaCnp;  // persons of the active sections, by the code's file form
     struct Coasigurat {
+        int idpers = 0;
         int tip = 0;
         bool raporteaza = false;
         QString cnp, nume, prenume;
     };
-    QHash<int, QList<Coasigurat>> coasigurati;
+    std::vector<Coasigurat> coasigurati;  // by person, name
     QHash<int, QString> case_;
     struct Rectificare {
         QString cnp, nume, prenume;
@@ -149,9 +150,8 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
                                              "from %1coasigurati order by idpers, nume, id")
                                   .arg(p)));
         for (int i = 0; i < r.Randuri(); ++i)
-            f.coasigurati[int(r.Int(i, "idpers"))].append({int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
-                                                           CnpInFisier(r.Text(i, "cnp")), r.Text(i, "nume"),
-                                                           r.Text(i, "prenume")});
+            f.coasigurati.push_back({int(r.Int(i, "idpers")), int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
+                                     r.Text(i, "cnp"), r.Text(i, "nume"), r.Text(i, "prenume")});
     }
     {
         Rezultat r(db.Execute(QStringLiteral("select id, abreviere from %1casesanatate").arg(p)));
@@ -483,34 +483,220 @@ SchemaXml SchemaD112()
     return s;
 }
 
-void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
+namespace {
+
+// Whether a value fits without a closer look: printable ASCII fits a text
+// or a name (a required one has more than blanks), 13 digits a personal
+// code; nearly every value of the declaration, digits above all.
+bool SimpluPotrivit(QByteArrayView valoare, const RegulaCamp& regula)
+{
+    if (regula.fel == FelCamp::Cnp) {
+        bool cifre = valoare.size() == 13;
+        for (char c : valoare)
+            cifre = cifre && c >= '0' && c <= '9';
+        return cifre;
+    }
+    if (regula.fel != FelCamp::Text && regula.fel != FelCamp::Nume)
+        return false;
+    bool simplu = true, plin = false;
+    for (char c : valoare) {
+        simplu = simplu && c >= 0x20 && c < 0x7F;
+        plin = plin || c != ' ';
+    }
+    return simplu && (plin || !regula.obligatoriu);
+}
+
+// The rule of each attribute by the numbers of its element's name and its
+// own, found once for the document.
+class ReguliD112 {
+public:
+    explicit ReguliD112(const DocumentD112& doc) : doc_(doc) {}
+    const RegulaCamp& Regula(int element, int nume)
+    {
+        const quint32 cheie = (quint32(element) << 16) | quint32(nume);
+        const auto gasit = reguli_.find(cheie);
+        if (gasit != reguli_.end())
+            return gasit->second;
+        const QString& n = doc_.NumeDupaNumar(nume);
+        // The element's name counts only for whose names and codes they are.
+        const bool alCuiva = n == u"cnp" || n == u"nume" || n == u"prenume" || n == u"cnpAsig" || n == u"numeAsig" ||
+                             n == u"prenAsig";
+        return reguli_.emplace(cheie, RegulaAtribut(alCuiva ? doc_.NumeDupaNumar(element) : QString(), n)).first->second;
+    }
+
+private:
+    const DocumentD112& doc_;
+    std::unordered_map<quint32, RegulaCamp> reguli_;
+};
+
+}  // namespace
+
+QStringList RefuzuriD112(const DocumentD112& doc, const ElementD112& de, bool persoane)
 {
     RefuzuriFisier refuzuri;
-    doc.PentruAtribute(de, [&](const ElementD112& e, const QString& nume, QByteArrayView valoare) {
-        // The element's name counts only for whose names and codes they are.
-        const bool alCuiva = nume == u"cnp" || nume == u"nume" || nume == u"prenume" || nume == u"cnpAsig" ||
-                             nume == u"numeAsig" || nume == u"prenAsig";
-        const RegulaCamp regula = RegulaAtribut(alCuiva ? e.tagName() : QString(), nume);
-        // Printable ASCII fits any text: nearly every value, digits above
-        // all; a required one has more than blanks.
-        if (regula.fel == FelCamp::Text || regula.fel == FelCamp::Nume) {
-            bool simplu = true, plin = false;
-            for (char c : valoare) {
-                simplu = simplu && c >= 0x20 && c < 0x7F;
-                plin = plin || c != ' ';
-            }
-            if (simplu && (plin || !regula.obligatoriu))
-                return;
+    ReguliD112 reguli(doc);
+    PersoaneInFisier asigurati(true);
+    ElementD112 element;
+    // The insured person's code and names, told apart from the others'
+    // once his element's attributes are read.
+    auto termina = [&] {
+        if (!persoane || element.isNull())
+            return;
+        const auto refuzate = asigurati.Termina(QString());
+        if (refuzate.empty())
+            return;
+        const std::vector<ElementCitit> cale = Cale(element);
+        for (const auto& [camp, motiv] : refuzate)
+            refuzuri.Adauga(
+                QStringLiteral("%1 - campul %2: %3").arg(CineInDeclaratie(cale), CampInDeclaratie(cale, camp), motiv));
+    };
+    doc.JudecaAtribute(de, [&](const DocumentD112::AtributVazut& a) {
+        if (!(a.element == element)) {
+            termina();
+            element = a.element;
+            asigurati.Incepe();
         }
-        const QString text = QString::fromUtf8(valoare.data(), valoare.size());
+        const RegulaCamp& regula = reguli.Regula(a.numeElement, a.nume);
+        if (persoane && regula.persoana)
+            asigurati.Camp(doc.NumeDupaNumar(a.nume), regula, QString::fromUtf8(a.valoare.data(), a.valoare.size()));
+        if (SimpluPotrivit(a.valoare, regula))
+            return true;
+        const QString text = QString::fromUtf8(a.valoare.data(), a.valoare.size());
         // Whose value and which field only for one refused.
         if (MotivRefuz(text, regula, CodePage::Utf8).isEmpty())
-            return;
-        const std::vector<ElementCitit> cale = Cale(e);
-        refuzuri.Verifica(CineInDeclaratie(cale), CampInDeclaratie(cale, nume), text, regula, CodePage::Utf8);
+            return true;
+        const std::vector<ElementCitit> cale = Cale(a.element);
+        refuzuri.Verifica(CineInDeclaratie(cale), CampInDeclaratie(cale, doc.NumeDupaNumar(a.nume)), text, regula,
+                          CodePage::Utf8);
+        return false;
     });
-    refuzuri.Ridica(kD112Nescrisa);
+    termina();
+    return refuzuri.Linii();
 }
+
+void VerificaValoriD112(DocumentD112& doc, const ElementD112& de)
+{
+    const QStringList refuzate = RefuzuriD112(doc, de, false);
+    if (!refuzate.isEmpty())
+        throw ValoriRefuzate(kD112Nescrisa, refuzate);
+}
+
+namespace {
+
+// The persons of a run, each assembled once from all his rows in every
+// company of the run: his identity and his dependants.
+struct PersoaneRulare {
+    PersoaneAsamblate asamblate;
+    QHash<qint64, int> casa;  // the health house of each card, by company and card
+    std::vector<const DateFirma::Coasigurat*> coasigurati;  // by their place in `asamblate`
+};
+
+qint64 CheieCard(int firma, int id) { return (qint64(firma) << 32) | quint32(id); }
+
+// The payroll rows are one insured person each per personal code: a code
+// that is missing or not one would join persons, or name none, and two
+// persons typed with one code would be one. A dependant is a person too,
+// held to the same rule. Refused before anything is grouped, every person
+// by name.
+PersoaneRulare AsambleazaPersoanele(const std::vector<DateFirma>& date, const Rezultat& conventii)
+{
+    PersoaneRulare p;
+    RefuzuriFisier refuzuri;
+    auto refuza = [&refuzuri](const QString& cine, const QString& camp, const QString& motiv) {
+        refuzuri.Adauga(QStringLiteral("%1 - campul %2: %3").arg(cine, camp, motiv));
+    };
+    for (int k = 0; k < int(date.size()); ++k) {
+        const Rezultat& s = *date[size_t(k)].stat;
+        for (int i = 0; i < s.Randuri(); ++i) {
+            RandPersoana r{s.Text(i, "cnp"), s.Text(i, "nume"), s.Text(i, "prenume"), s.Bool(i, "arefunctiedebaza"),
+                           k, int(s.Int(i, "idpers"))};
+            QString motiv;
+            if (p.asamblate.Adauga(r, motiv).isEmpty())
+                refuza(CineAsigurat(r.nume, r.prenume, CnpInFisier(r.cnp)), QStringLiteral("cnpAsig"), motiv);
+            p.casa.insert(CheieCard(k, r.id), int(s.Int(i, "idcasaasigurari")));
+        }
+    }
+    // An agreement is an insured person of its own, told apart from the
+    // payroll's persons and the other agreements by the same rule: under
+    // an employee's code or another agreement's, the same name.
+    for (int i = 0; i < conventii.Randuri(); ++i) {
+        const QString nume = conventii.Text(i, "nume"), prenume = conventii.Text(i, "prenume");
+        const QString cod = conventii.Text(i, "cnp");
+        QString motiv;
+        if (p.asamblate.Cunoscut(cod, nume + u' ' + prenume, motiv).isEmpty())
+            refuza(CineAsigurat(nume, prenume, CnpInFisier(cod)), QStringLiteral("cnpAsig"), motiv);
+    }
+    for (int k = 0; k < int(date.size()); ++k)
+        for (const DateFirma::Coasigurat& co : date[size_t(k)].coasigurati) {
+            p.coasigurati.push_back(&co);
+            QString motiv;
+            if (p.asamblate.AdaugaCoasigurat({k, co.idpers, co.cnp, co.nume, co.prenume}, motiv))
+                continue;
+            const RandPersoana* al = p.asamblate.Identitate(p.asamblate.CodulRandului(k, co.idpers));
+            const QString n = NumeInMesaj(co.nume + u' ' + co.prenume);
+            refuza(CineAsigurat(al->nume, al->prenume, CnpInFisier(al->cnp)) +
+                       (n.isEmpty() ? QStringLiteral(", coasiguratul fara nume") : QStringLiteral(", coasiguratul ") + n),
+                   QStringLiteral("cnp (coAsigurati)"), motiv);
+        }
+    refuzuri.Ridica(kD112Nescrisa);
+    return p;
+}
+
+// The person's identity in the declaration: the row of his that gives it
+// (PersoaneAsamblate), his house and his former identity as that row's
+// company holds them.
+Identitate IdentitateaPersoanei(const PersoaneRulare& p, const std::vector<DateFirma>& date, const QString& cod,
+                                bool rectificativa, QStringList& avertismente)
+{
+    const RandPersoana& al = *p.asamblate.Identitate(cod);
+    const DateFirma& f = date[size_t(al.firma)];
+    Identitate id;
+    id.nume = al.nume;
+    id.prenume = al.prenume;
+    // His former identity: that of the first row of his that has one.
+    for (const RandPersoana& r : rectificativa ? p.asamblate.Randuri(cod) : std::vector<RandPersoana>{}) {
+        const auto& rectificari = date[size_t(r.firma)].rectificari;
+        const auto rec = rectificari.constFind(r.id);
+        if (rec != rectificari.constEnd()) {
+            id.cnpAnt = rec->cnp;
+            id.numeAnt = rec->nume;
+            id.prenAnt = rec->prenume;
+            break;
+        }
+    }
+    const int idCasa = p.casa.value(CheieCard(al.firma, al.id));
+    const auto casa = f.case_.constFind(idCasa);
+    id.areCasa = casa != f.case_.constEnd();
+    if (id.areCasa)
+        id.casaSn = *casa;
+    else
+        avertismente << QStringLiteral("%1 %2 (CNP %3): casa de sanatate %4 nu exista; casaSn nu a fost scris.")
+                            .arg(al.nume.trimmed(), al.prenume.trimmed(), cod)
+                            .arg(idCasa);
+    return id;
+}
+
+// The person's dependants reported for health, no more than the first
+// three of his looked at: each once, as the file spells him.
+void ScrieCoasigurati(ElementD112& asigurat, const PersoaneRulare& p, const QString& cod)
+{
+    int locuri = 0;
+    for (int loc : p.asamblate.Coasigurati(cod)) {
+        if (++locuri > 3)
+            break;
+        const DateFirma::Coasigurat& co = *p.coasigurati[size_t(loc)];
+        if (!co.raporteaza || co.tip == 2)
+            continue;
+        const RandCoasigurat scris = p.asamblate.CaInFisier(loc);
+        ElementD112 e = asigurat.adaugaCopil(QStringLiteral("coAsigurati"));
+        e.setAttribute(QStringLiteral("tip"), co.tip == 1 ? QStringLiteral("S") : QStringLiteral("P"));
+        e.setAttribute(QStringLiteral("cnp"), scris.cnp);
+        e.setAttribute(QStringLiteral("nume"), scris.nume);
+        e.setAttribute(QStringLiteral("prenume"), scris.prenume);
+    }
+}
+
+}  // namespace
 
 RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
 {
@@ -565,37 +751,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             if (f.stat->Int(i, "tip_asigurat") != 19 && f.stat->Dbl(i, "orepezi") <= 0)
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
-    // The rows are one insured person each per personal code: a code that is
-    // missing or not one would join persons, or name none, and two persons
-    // typed with one code would be one. Refused before anything is grouped,
-    // every person by name.
-    {
-        RefuzuriFisier refuzuri;
-        PersoaneDupaCnp persoane;
-        auto refuza = [&refuzuri](const QString& cine, const QString& motiv) {
-            refuzuri.Adauga(QStringLiteral("%1 - campul cnpAsig: %2").arg(cine, motiv));
-        };
-        for (const DateFirma& f : date)
-            for (int i = 0; i < f.stat->Randuri(); ++i) {
-                const QString nume = f.stat->Text(i, "nume"), prenume = f.stat->Text(i, "prenume");
-                const QString cod = f.stat->Text(i, "cnp");
-                const QString cine = CineAsigurat(nume, prenume, CnpInFisier(cod));
-                QString motiv;
-                if (persoane.Cheie(cod, nume + u' ' + prenume, motiv).isEmpty())
-                    refuza(cine, motiv);
-            }
-        // An agreement is an insured person of its own, told apart from
-        // the payroll's persons and the other agreements by the same rule:
-        // under an employee's code or another agreement's, the same name.
-        for (int i = 0; i < conventii.Randuri(); ++i) {
-            const QString nume = conventii.Text(i, "nume"), prenume = conventii.Text(i, "prenume");
-            const QString cod = conventii.Text(i, "cnp");
-            QString motiv;
-            if (persoane.Cheie(cod, nume + u' ' + prenume, motiv).isEmpty())
-                refuza(CineAsigurat(nume, prenume, CnpInFisier(cod)), motiv);
-        }
-        refuzuri.Ridica(QStringLiteral("Declaratia 112 nu a fost scrisa. Valori care nu pot intra in ea:"));
-    }
+    const PersoaneRulare persoane = AsambleazaPersoanele(date, conventii);
     // A payroll row makes about five elements of some thirty-five attributes.
     doc.Rezerva(qsizetype(total) * 5 + 64, qsizetype(total) * 36 + 256, qsizetype(total) * 128 + 4096);
     if (!faraOre.isEmpty())
@@ -688,42 +844,15 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             } else {
                 asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
                 dupaCnp.insert(r.cnp, asigurat);
-                Identitate id;
+                Identitate id = IdentitateaPersoanei(persoane, date, r.cnp, in.rectificativa, rez.avertismente);
                 id.idAsig = idAsig++;
-                if (in.rectificativa) {
-                    const auto rec = f.rectificari.constFind(r.idpers);
-                    if (rec != f.rectificari.constEnd()) {
-                        id.cnpAnt = rec->cnp;
-                        id.numeAnt = rec->nume;
-                        id.prenAnt = rec->prenume;
-                    }
-                }
-                const auto casa = f.case_.constFind(r.idcasaasigurari);
-                id.areCasa = casa != f.case_.constEnd();
-                if (id.areCasa)
-                    id.casaSn = *casa;
-                else
-                    rez.avertismente << QStringLiteral("%1: casa de sanatate %2 nu exista; casaSn nu a fost scris.")
-                                            .arg(NumePersoana(r))
-                                            .arg(r.idcasaasigurari);
                 ScrieIdentitate(asigurat, r, l, id);
                 if (AsigSO(r)) {
                     t.bazaSomaj += r.baza_somaj;
                     t.somaj += r.somaj;
                     cnpSomaj.insert(r.cnp);
                 }
-                int locuri = 0;
-                for (const DateFirma::Coasigurat& co : f.coasigurati.value(r.idpers)) {
-                    if (++locuri > 3)
-                        break;
-                    if (!co.raporteaza || co.tip == 2)
-                        continue;
-                    ElementD112 e = asigurat.adaugaCopil(QStringLiteral("coAsigurati"));
-                    e.setAttribute(QStringLiteral("tip"), co.tip == 1 ? QStringLiteral("S") : QStringLiteral("P"));
-                    e.setAttribute(QStringLiteral("cnp"), co.cnp);
-                    e.setAttribute(QStringLiteral("nume"), co.nume);
-                    e.setAttribute(QStringLiteral("prenume"), co.prenume);
-                }
+                ScrieCoasigurati(asigurat, persoane, r.cnp);
                 candidat = true;
             }
             if (r.suma_cmu != 0 || r.suma_cmru != 0 || r.suma_cma != 0 || r.suma_cml != 0 || r.suma_cmr != 0
@@ -780,6 +909,11 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         r.cass = conventii.Int(i, "cass");
         r.cas = conventii.Int(i, "cas");
         r.impozit = conventii.Int(i, "impozit");
+        // An employee's code: his one spelling in the file.
+        if (const RandPersoana* al = persoane.asamblate.Identitate(r.cnp)) {
+            r.nume = al->nume.trimmed();
+            r.prenume = al->prenume.trimmed();
+        }
         ElementD112 asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
         const auto casa = caseFirma.find(r.idcasaasigurari);
         const QString* casaSn = casa == caseFirma.end() ? nullptr : &casa->second;

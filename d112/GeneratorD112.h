@@ -54,9 +54,15 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in);
 // is. The insured person is his code and his names.
 SchemaXml SchemaD112();
 
-// Raises ValoriRefuzate naming every attribute at or under `de` that does
-// not fit its field, as SchemaD112 judges it: before the run writes what it
-// computed.
+// The attributes at or under `de` not judged yet, each judged by the kind
+// of its field as SchemaD112 judges it (a value is judged once: the
+// document remembers what fitted). The lines of those that do not fit,
+// "cine - campul camp: motiv"; with `persoane`, the insured persons told
+// apart by their code and names too (one code under two names), as a
+// document the generator did not assemble needs.
+QStringList RefuzuriD112(const DocumentD112& doc, const ElementD112& de, bool persoane);
+// Raises ValoriRefuzate with those lines (the persons are the generator's
+// to tell apart): before the run writes what it computed.
 void VerificaValoriD112(DocumentD112& doc, const ElementD112& de);
 
 // The companies of the run: the open one, then the first five of

@@ -247,8 +247,8 @@ void ScrieIdentitate(E a, const RandPlata& r, const Luna& l, const Identitate& i
 {
     a.setAttribute(QStringLiteral("cnpAsig"), r.cnp.trimmed());
     SetI(a, QStringLiteral("idAsig"), id.idAsig);
-    a.setAttribute(QStringLiteral("numeAsig"), r.nume.trimmed());
-    a.setAttribute(QStringLiteral("prenAsig"), r.prenume.trimmed());
+    a.setAttribute(QStringLiteral("numeAsig"), id.nume.trimmed());
+    a.setAttribute(QStringLiteral("prenAsig"), id.prenume.trimmed());
     if (!id.cnpAnt.trimmed().isEmpty())
         a.setAttribute(QStringLiteral("cnpAnt"), id.cnpAnt.trimmed());
     if (!id.numeAnt.trimmed().isEmpty())

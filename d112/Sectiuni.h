@@ -179,6 +179,8 @@ long long CotaZileSt(const RandPlata& r, const Parametri& p);
 // (idAsig, names, dates, casaSn when known, asigCI, asigSO).
 struct Identitate {
     int idAsig = 0;
+    // The person's names: those of the row that gives him his identity.
+    QString nume, prenume;
     QString cnpAnt, numeAnt, prenAnt;  // empty when none
     QString casaSn;
     bool areCasa = false;

@@ -52,8 +52,12 @@ QString SalveazaDeclaratia(const DocumentD112& document, const QString& folder, 
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Folderul %1 nu poate fi creat.").arg(folder));
     const QString cale = QDir(folder).filePath(nume);
-    // Judged and written from where the text lies, without a copy.
-    ScrieFisierXml(cale, QByteArray::fromRawData(octeti.data(), qsizetype(octeti.size())), SchemaD112());
+    // Each value judged once, as the document holds it (what the generator
+    // judged is not judged again); written from where the text lies,
+    // without a copy.
+    const QStringList refuzate = RefuzuriD112(document, document.documentElement(), true);
+    ScrieFisierXml(cale, QByteArray::fromRawData(octeti.data(), qsizetype(octeti.size())), SchemaD112().antet,
+                   refuzate);
     return cale;
 }
 

@@ -140,25 +140,27 @@ QVariant CnpVechi(const QString& text, const QString& cine)
 struct CheiPensii {
     QList<int> idpers;
     QStringList cnp;
+    // Each person assembled from his rows: his name, his rectification.
+    Cnpuri persoane;
 };
 
 CheiPensii CitesteCheile(int luna, int anul)
 {
     CheiPensii k;
-    Cnpuri cnpuri;
-    auto q = Deschide(F("select idpers, nume, prenume, cnp from :s.calcul_stat(0, :luna, :anul, 0, 0, 0) "
-                        "where platestecas = 't' order by nume, prenume, idpers"),
+    auto q = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, :luna, :anul, "
+                        "0, 0, 0) where platestecas = 't' order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     for (q->First(); !q->Eof(); q->Next()) {
-        const QString cod = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(),
-                                         q->FieldByName(F("nume")).AsString() + u' ' +
-                                             q->FieldByName(F("prenume")).AsString());
+        const QString cod = k.persoane.Persoana({q->FieldByName(F("cnp")).AsString(),
+                                                 q->FieldByName(F("nume")).AsString(),
+                                                 q->FieldByName(F("prenume")).AsString(),
+                                                 q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0, Int(*q, "idpers")});
         if (cod.isEmpty())
             continue;
         k.idpers << Int(*q, "idpers");
         k.cnp << cod;
     }
-    cnpuri.Ridica();
+    k.persoane.Ridica();
     return k;
 }
 
@@ -229,7 +231,9 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
         if (!q->FieldByName(F("platestecas")).AsBoolean() || (st ? zileSt == 0 : zileSt == p.zile))
             continue;
         const int idpers = Int(*q, "idpers");
-        const QString nume = q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
+        const QString cod = q->FieldByName(F("cnp_suma")).AsString();
+        const RandPersoana& persoana = *chei.persoane.Identitate(cod);
+        const QString nume = persoana.nume + u' ' + persoana.prenume;
         if (Lei(*q, "ajutordeces") != 0) {
             ++decese;
             sumaDecese += Lei(*q, "ajutordeces");
@@ -283,8 +287,12 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
 
         RectificarePensii rect;
         if (o.rectificativa) {
-            const auto r = rectificari.constFind(idpers);
-            if (r == rectificari.cend() || !r->pensii)
+            // The person's: the first row of his that has one.
+            const RectificarePensii* r = nullptr;
+            for (const RandPersoana& x : chei.persoane.Randuri(cod))
+                if (!r && rectificari.contains(x.id))
+                    r = &*rectificari.constFind(x.id);
+            if (!r || !r->pensii)
                 continue;
             rect = *r;
         }

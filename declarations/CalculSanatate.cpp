@@ -1,6 +1,7 @@
 #include "declarations/CalculSanatate.h"
 
 #include "declarations/Comune.h"
+#include "platform/core/ComposedText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/ZQuery.h"
@@ -94,6 +95,66 @@ QVariant DataRand(const Rand& r, const char* c)
     QDateTime d;
     const QString v = r.value(F(c));
     return !v.isEmpty() && TryReadDateTimeText(v, d) ? QVariant(d.date()) : QVariant();
+}
+
+// A row of an insured person with his house, and whether it made a row of
+// annex 3A.
+struct RandCuCasa {
+    QString cnp;
+    int idpers = 0, idCasa = 0;
+    bool areA3a = false;
+};
+
+// Every insured person's rows joined into him, and the dependants of his
+// contracts, before any row is declared.
+void AsambleazaAsigurati(TZQuery& q, const std::vector<Rand>& coasigurati, Cnpuri& cnpuri)
+{
+    for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldByName(F("platestecass")).AsBoolean())
+            cnpuri.Persoana({q.FieldByName(F("cnp")).AsString(), q.FieldByName(F("nume")).AsString(),
+                             q.FieldByName(F("prenume")).AsString(), q.FieldByName(F("arefunctiedebaza")).AsBoolean(),
+                             0, Int(q, "idpers")});
+    for (const Rand& d : coasigurati)
+        cnpuri.Coasigurat({0, d.value(F("idpers")).toInt(), d.value(F("cnp")), d.value(F("nume")),
+                           d.value(F("prenume"))});
+}
+
+// The rows a person's dependants are declared with, in the rows' order:
+// his identity's, when it made a row of annex 3A, else the first of his
+// that did; a person none of whose rows did has none declared.
+std::vector<const RandCuCasa*> CuCoasigurati(const std::vector<RandCuCasa>& randuri, const Cnpuri& cnpuri)
+{
+    QHash<QString, size_t> ales;
+    for (size_t i = 0; i < randuri.size(); ++i) {
+        const RandCuCasa& r = randuri[i];
+        if (!r.areA3a)
+            continue;
+        const auto a = ales.find(r.cnp);
+        if (a == ales.end())
+            ales.insert(r.cnp, i);
+        else if (cnpuri.Identitate(r.cnp)->id == r.idpers)
+            *a = i;
+    }
+    std::vector<size_t> locuri(ales.cbegin(), ales.cend());
+    std::sort(locuri.begin(), locuri.end());
+    std::vector<const RandCuCasa*> v;
+    for (size_t i : locuri)
+        v.push_back(&randuri[i]);
+    return v;
+}
+
+QString NumeleLui(const Cnpuri& cnpuri, const QString& cod)
+{
+    const RandPersoana& p = *cnpuri.Identitate(cod);
+    return p.nume + u' ' + p.prenume;
+}
+
+// A dependant as a message names him: by his name, else as his insured
+// person's dependant without a name.
+QString CineCoasigurat(const RandCoasigurat& d, const QString& parinte)
+{
+    const QString n = NumeInMesaj(d.nume + u' ' + d.prenume);
+    return n.isEmpty() ? QStringLiteral("coasiguratul fara nume al lui %1").arg(parinte) : n;
 }
 
 // The certificate codes that are never declared.
@@ -254,14 +315,13 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                 rectConcedii.insert(id, Adevarat(r.value(F("rectconcedii"))));
         }
 
-    // The month's certificates and the dependants, by person.
-    QHash<int, std::vector<Rand>> certificate, coasigurati;
+    // The month's certificates by person; the dependants.
+    QHash<int, std::vector<Rand>> certificate;
     for (Rand& r : Randuri(F("select * from :s.concediimedicale where luna = :luna and anul = :anul and "
                              "dinaltaluna = false order by idpers, id"),
                            {{F("luna"), luna}, {F("anul"), anul}}))
         certificate[r.value(F("idpers")).toInt()].push_back(std::move(r));
-    for (Rand& r : Randuri(F("select * from :s.coasigurati order by idpers, nume, id")))
-        coasigurati[r.value(F("idpers")).toInt()].push_back(std::move(r));
+    const std::vector<Rand> coasigurati = Randuri(F("select * from :s.coasigurati order by idpers, nume, id"));
 
     auto comune = [&](Coloane& c) {
         c.push_back({F("ln"), luna});
@@ -284,18 +344,24 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
 
     Cnpuri cnpuri;
     auto q = StatulSectiilorActive(luna, anul, o.sortare);
+    // Every insured person assembled from all his rows before any is
+    // declared: his name, his dependants once.
+    AsambleazaAsigurati(*q, coasigurati, cnpuri);
+    // Each row of a person with a house, whether it made a row of annex 3A:
+    // his dependants go with one of them.
+    std::vector<RandCuCasa> cuCasa;
     for (q->First(); !q->Eof(); q->Next()) {
         const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
         if (!q->FieldByName(F("platestecass")).AsBoolean())
             continue;
         const int idpers = Int(*q, "idpers");
-        const QString nume = q->FieldByName(F("nume")).AsString();
-        const QString prenume = q->FieldByName(F("prenume")).AsString();
-        const QString cine = nume + u' ' + prenume;
         // Rows are joined by personal code: one that is not cannot be.
-        const QString cnp = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), cine);
+        const QString cnp = cnpuri.CodulRandului(idpers);
         if (cnp.isEmpty())
             continue;
+        const RandPersoana& persoana = *cnpuri.Identitate(cnp);
+        const QString nume = persoana.nume, prenume = persoana.prenume;
+        const QString cine = nume + u' ' + prenume;
         const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
         const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
         const qint64 cmru = Lei(*q, "suma_cmru"), cmu = Lei(*q, "suma_cmu");
@@ -326,8 +392,9 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         Casa* casa = casaDupaId.contains(idCasa) ? &case_[casaDupaId.value(idCasa)] : nullptr;
         bool areA3a = false;
         if (!casa) {
-            // Never put on another house: named for the clerk.
-            faraCasa << cine;
+            // Never put on another house: named for the clerk, once.
+            if (!faraCasa.contains(NumeInMesaj(cine)))
+                faraCasa << NumeInMesaj(cine);
         } else {
             const bool virat = casa->virat;
             auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
@@ -388,9 +455,10 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                 }
             }
 
-            // The contract's annex 1: every employee of the house.
-            an1.push_back({{F("nume"), nume},
-                           {F("prenume"), prenume},
+            // The contract's annex 1: every employee of the house, his
+            // names as its columns (and its file) take them.
+            an1.push_back({{F("nume"), Taiat(ComposedText(nume), 30)},
+                           {F("prenume"), Taiat(ComposedText(prenume), 30)},
                            {F("cnp"), cnp},
                            {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
                                           ? QVariant()
@@ -399,40 +467,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                            {F("nrep"), rep.nume},
                            {F("prep"), rep.prenume},
                            {F("tip"), F("0")}});
-            if (areA3a) {
-                const auto& dep = coasigurati.value(idpers);
-                for (const Rand& d : dep) {
-                    const int tip = d.value(F("tip")).toInt();
-                    if (!Adevarat(d.value(F("seraporteazalacass"))) || tip == 2)
-                        continue;
-                    Coloane b;
-                    comune(b);
-                    const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                    b.insert(b.end(), {{F("cnp"), cnp},
-                                       {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
-                                       {F("numec"), d.value(F("nume"))},
-                                       {F("prenumec"), d.value(F("prenume"))},
-                                       {F("tipc"), tip == 1 ? F("S") : F("P")}});
-                    AdaugaReprezentant(b, rep);
-                    b.push_back({F("idcasaasigurari"), idCasa});
-                    a3b.push_back(std::move(b));
-                }
-                for (const Rand& d : dep) {
-                    const int tip = d.value(F("tip")).toInt();
-                    if (!Adevarat(d.value(F("seraporteazalacass"))) && tip != 2)
-                        continue;
-                    const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-                    an2.push_back({{F("numec"), d.value(F("nume"))},
-                                   {F("prenumec"), d.value(F("prenume"))},
-                                   {F("cnp"), cnp},
-                                   {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
-                                   {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
-                                   {F("tip"), F("0")},
-                                   {F("idcas"), idCasa},
-                                   {F("nrep"), rep.nume},
-                                   {F("prep"), rep.prenume}});
-                }
-            }
+            cuCasa.push_back({cnp, idpers, idCasa, areA3a});
 
             bazeCasa[idCasa] += baza;
             casa->deViratAsig += cass + cassAnt;
@@ -513,6 +548,40 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         }
         ProceseazaMesaje();
     }
+    // The dependants, each person's once, with the row chosen for them.
+    for (const RandCuCasa* r : CuCoasigurati(cuCasa, cnpuri)) {
+        const QString parinte = NumeInMesaj(NumeleLui(cnpuri, r->cnp));
+        for (int loc : cnpuri.Coasigurati(r->cnp)) {
+            const Rand& d = coasigurati[size_t(loc)];
+            const RandCoasigurat scris = cnpuri.CaInFisier(loc);
+            const int tip = d.value(F("tip")).toInt();
+            const bool raportat = Adevarat(d.value(F("seraporteazalacass")));
+            const QString cineD = CineCoasigurat(scris, parinte);
+            const QString cnpc = cnpuri.Cod(scris.cnp, cineD, "CNPC");
+            if (raportat && tip != 2) {
+                Coloane b;
+                comune(b);
+                b.insert(b.end(), {{F("cnp"), r->cnp},
+                                   {F("cnpc"), cnpc},
+                                   {F("numec"), scris.nume},
+                                   {F("prenumec"), scris.prenume},
+                                   {F("tipc"), tip == 1 ? F("S") : F("P")}});
+                AdaugaReprezentant(b, rep);
+                b.push_back({F("idcasaasigurari"), r->idCasa});
+                a3b.push_back(std::move(b));
+            }
+            if (raportat || tip == 2)
+                an2.push_back({{F("numec"), Taiat(ComposedText(scris.nume), 30)},
+                               {F("prenumec"), Taiat(ComposedText(scris.prenume), 30)},
+                               {F("cnp"), r->cnp},
+                               {F("cnpc"), cnpc},
+                               {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
+                               {F("tip"), F("0")},
+                               {F("idcas"), r->idCasa},
+                               {F("nrep"), Taiat(ComposedText(rep.nume), 30)},
+                               {F("prep"), Taiat(ComposedText(rep.prenume), 30)}});
+        }
+    }
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
@@ -538,11 +607,14 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             if (casa.virat)
                 casa.svtAsig += sanatate;
         }
+        // An employee too: his one spelling in the file.
+        const QString cnp = cnpuri.Cheie(r.value(F("cnp")), cine);
+        const RandPersoana* angajat = cnp.isEmpty() ? nullptr : cnpuri.Identitate(cnp);
         RandA3a a;
         comune(a.coloane);
-        a.coloane.insert(a.coloane.end(), {{F("nume"), r.value(F("nume"))},
-                                           {F("prenume"), r.value(F("prenume"))},
-                                           {F("cnp"), cnpuri.Cheie(r.value(F("cnp")), cine)},
+        a.coloane.insert(a.coloane.end(), {{F("nume"), angajat ? angajat->nume : r.value(F("nume"))},
+                                           {F("prenume"), angajat ? angajat->prenume : r.value(F("prenume"))},
+                                           {F("cnp"), cnp},
                                            {F("cat"), F("TAS")},
                                            {F("ang"), DataRand(r, "date_angajarii")}});
         a.sdl = sanatate;
@@ -554,7 +626,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
             comune(b);
             const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
             b.insert(b.end(), {{F("cnp"), CnpInFisier(r.value(F("cnp")))},
-                               {F("cnpc"), cnpuri.Cod(d.value(F("cnp")), cineD, "CNPC")},
+                               {F("cnpc"), cnpuri.Cheie(d.value(F("cnp")), cineD, "CNPC")},
                                {F("numec"), d.value(F("nume"))},
                                {F("prenumec"), d.value(F("prenume"))},
                                {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});

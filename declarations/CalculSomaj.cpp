@@ -108,9 +108,19 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     std::vector<std::pair<QString, bool>> numarati;
 
     auto q = StatulSectiilorActive(luna, anul, o.sortare);
+    auto declarat = [&q, &o] {
+        return q->FieldByName(F("platestesomaj")).AsBoolean() && !(o.sumeNule && Lei(*q, "somaj") == 0);
+    };
+    // Each person assembled from all his rows before any is listed: one
+    // name whichever of his contracts comes first.
+    for (q->First(); !q->Eof(); q->Next())
+        if (declarat())
+            cnpuri.Persoana({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
+                             q->FieldByName(F("prenume")).AsString(),
+                             q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0, Int(*q, "idpers")});
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
         const qint64 somaj = Lei(*q, "somaj");
-        if (!q->FieldByName(F("platestesomaj")).AsBoolean() || (o.sumeNule && somaj == 0))
+        if (!declarat())
             continue;
         const bool tip1 = !q->FieldByName(F("efunctionarpublic")).AsBoolean() && pGarantare != Currency();
         const qint64 baza = Lei(*q, "baza_somaj");
@@ -123,9 +133,11 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         ++t.ni;
         t.tcid += somaj;
 
-        const QString nume =
-            q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
-        const QString cnp = cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), nume);
+        const QString cnp = cnpuri.CodulRandului(q->FieldByName(F("idpers")).AsInteger());
+        const RandPersoana* identitate = cnpuri.Identitate(cnp);
+        const QString nume = identitate ? identitate->nume + u' ' + identitate->prenume
+                                      : q->FieldByName(F("nume")).AsString() + u' ' +
+                                            q->FieldByName(F("prenume")).AsString();
         QString tipm;
         if (o.rectificativa) {
             numarati.push_back({cnp, !tip1});

@@ -206,9 +206,18 @@ void Cnpuri::Refuza(const char* camp, const QString& nume, const QString& motiv)
 QString Cnpuri::Cheie(const QString& cnp, const QString& nume, const char* camp)
 {
     QString motiv;
-    const QString cod = persoane_.Cheie(cnp, nume, motiv);
+    const QString cod = persoane_.Cunoscut(cnp, nume, motiv);
     if (cod.isEmpty())
         Refuza(camp, nume, motiv);
+    return cod;
+}
+
+QString Cnpuri::Persoana(const RandPersoana& rand, const char* camp)
+{
+    QString motiv;
+    const QString cod = persoane_.Adauga(rand, motiv);
+    if (cod.isEmpty())
+        Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
     return cod;
 }
 
@@ -222,16 +231,25 @@ QString Cnpuri::Cod(const QString& cnp, const QString& nume, const char* camp)
     return CnpInFisier(cnp);
 }
 
+bool Cnpuri::Coasigurat(const RandCoasigurat& rand, const char* camp)
+{
+    QString motiv;
+    if (persoane_.AdaugaCoasigurat(rand, motiv))
+        return true;
+    Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
+    return false;
+}
+
 void Cnpuri::Cunoscut(const QString& cnp, const QString& nume)
 {
     QString motiv;
-    persoane_.Cheie(cnp, nume, motiv);
+    persoane_.Cunoscut(cnp, nume, motiv);
 }
 
 void Cnpuri::Ridica() const
 {
     if (!refuzuri_.isEmpty())
-        throw ValoriRefuzate(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:"), refuzuri_);
+        throw ValoriRefuzate(QStringLiteral("Declaratia nu a fost calculata. Valori care nu pot intra in ea:"), refuzuri_);
 }
 
 }  // namespace declarations

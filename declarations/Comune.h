@@ -126,15 +126,33 @@ namespace declarations {
 // file writes (CnpInFisier). A code that cannot be written, or one met again
 // under another name, is noted once by field and person ("campul CNP la
 // NUME PRENUME: motiv"), and Ridica stops the declaration before any of its
-// rows changes.
+// rows changes. The persons whose rows the declaration joins are assembled
+// from all their rows (PersoaneAsamblate): one identity, their dependants
+// once, each dependant held to the one rule too.
 class Cnpuri {
 public:
     // A person whose rows are joined by the code (his contracts): the code,
     // empty when refused.
     QString Cheie(const QString& cnp, const QString& nume, const char* camp = "CNP");
+    // A row of a person assembled from all his rows: the code, empty when
+    // refused.
+    QString Persoana(const RandPersoana& rand, const char* camp = "CNP");
+    // The row that gives the person of a code his identity (his names).
+    const RandPersoana* Identitate(const QString& cod) const { return persoane_.Identitate(cod); }
+    // The person's rows, the identity's first.
+    std::vector<RandPersoana> Randuri(const QString& cod) const { return persoane_.Randuri(cod); }
+    // The person a card's row was joined to; empty when it was refused.
+    QString CodulRandului(int idpers) const { return persoane_.CodulRandului(0, idpers); }
     // A code that joins nothing (a dependant's): the code, empty when
     // refused.
     QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");
+    // A dependant of an assembled person's contract, held to the one rule;
+    // false when refused.
+    bool Coasigurat(const RandCoasigurat& rand, const char* camp = "CNPC");
+    // The person's dependants, one row each, by their places among those
+    // given to Coasigurat, and each as the file writes him.
+    std::vector<int> Coasigurati(const QString& cod) const { return persoane_.Coasigurati(cod); }
+    RandCoasigurat CaInFisier(int loc) const { return persoane_.CaInFisier(loc); }
     // A person of the month's other declaration, known by his code and his
     // name so that this one tells its persons apart from him; refused
     // nowhere here.
@@ -143,7 +161,7 @@ public:
 
 private:
     void Refuza(const char* camp, const QString& nume, const QString& motiv);
-    PersoaneDupaCnp persoane_;
+    PersoaneAsamblate persoane_;
     QStringList refuzuri_;
 };
 

@@ -1,6 +1,7 @@
 #include "declarations/LinieItm.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextCodec.h"
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FisiereIesire.h"
@@ -8,6 +9,7 @@
 #include "shell/ValoriFisiere.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -309,39 +311,97 @@ QString NumeFisierItm(int anul, int luna)
     return QStringLiteral("IM%1%2.txt").arg(anul, 4, 10, QLatin1Char('0')).arg(luna, 2, 10, QLatin1Char('0'));
 }
 
-QStringList InlocuiesteSauAdauga(const QStringList& linii, const QString& linie, int luna, int anul, const QString& cui)
+qsizetype LoculFirmei(const QStringList& linii, int luna, int anul, const QString& cui)
 {
     const QString l = Q(QString::number(luna).rightJustified(2, u'0'));
     const QString a = Q(QString::number(anul));
     const QString c = cui.trimmed();
-    QStringList rez = linii;
-    for (QString& x : rez) {
+    for (qsizetype i = 0; i < linii.size(); ++i) {
         // The first three pieces before a comma; missing ones are empty.
-        const QStringList p = x.split(u',');
-        auto bucata = [&p](int i) { return i + 1 < p.size() ? p[i] : QString(); };
-        if (bucata(0) == l && bucata(1) == a && bucata(2) == c) {
-            x = linie;
-            return rez;
-        }
+        const QStringList p = linii[i].split(u',');
+        auto bucata = [&p](int k) { return k + 1 < p.size() ? p[k] : QString(); };
+        if (bucata(0) == l && bucata(1) == a && bucata(2) == c)
+            return i;
     }
-    rez << linie;
+    return -1;
+}
+
+QStringList InlocuiesteSauAdauga(const QStringList& linii, const QString& linie, int luna, int anul, const QString& cui)
+{
+    QStringList rez = linii;
+    const qsizetype loc = LoculFirmei(linii, luna, anul, cui);
+    if (loc < 0)
+        rez << linie;
+    else
+        rez[loc] = linie;
     return rez;
 }
+
+namespace {
+
+// A line of the month's file as it stands: its bytes, without its end.
+struct LinieFisier {
+    QByteArray octeti;
+};
+
+// The file's lines as their bytes stand (CR LF or LF ends a line; a last
+// line without one is a line) and, apart, what ends the file after them:
+// a DOS end-of-file mark, which stays its end.
+std::vector<LinieFisier> LiniileFisierului(QByteArray octeti, QByteArray& sfarsit)
+{
+    qsizetype marcaj = octeti.size();
+    while (marcaj > 0 && octeti[marcaj - 1] == '\x1A')
+        --marcaj;
+    sfarsit = octeti.mid(marcaj);
+    octeti.truncate(marcaj);
+    std::vector<LinieFisier> linii;
+    qsizetype inceput = 0;
+    while (inceput < octeti.size()) {
+        qsizetype sf = octeti.indexOf('\n', inceput);
+        const qsizetype urmator = sf < 0 ? octeti.size() : sf + 1;
+        if (sf < 0)
+            sf = octeti.size();
+        if (sf > inceput && octeti[sf - 1] == '\r')
+            --sf;
+        linii.push_back({octeti.mid(inceput, sf - inceput)});
+        inceput = urmator;
+    }
+    return linii;
+}
+
+}  // namespace
 
 void ScrieFisierItm(const QString& folder, const QString& linie, int luna, int anul, const QString& cui)
 {
     const QString cale = QDir(folder).filePath(NumeFisierItm(anul, luna));
-    QStringList linii;
+    FisierText f;
+    f.nume = NumeFisierItm(anul, luna);
+    f.cai = {cale};
+    std::vector<LinieFisier> linii;
     if (QFileInfo::exists(cale)) {
-        bool ok = false;
-        linii = ReadTextLines(cale, CodePage::Windows1250, &ok);
-        if (!ok)
+        QFile vechi(cale);
+        if (!vechi.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Fisierul \"%1\" nu poate fi citit.").arg(cale));
+        linii = LiniileFisierului(vechi.readAll(), f.dupaLinii);
     }
-    // The file holds the company alone: each line, checked field by field
-    // above, is one text value for the text writer.
-    ScrieFisiereText({FisierText::DinLinii(NumeFisierItm(anul, luna), cale,
-                                           InlocuiesteSauAdauga(linii, linie, luna, anul, cui), QStringLiteral("firma"))});
+    // The other companies' lines stay as their bytes stand, in their
+    // places: not the program's to judge. This company's line, checked
+    // field by field above, is one text value of the company.
+    QStringList texte;
+    for (const LinieFisier& l : linii)
+        texte << DecodeText(l.octeti, CodePage::Windows1250);
+    const qsizetype loc = LoculFirmei(texte, luna, anul, cui);
+    const qsizetype a = loc < 0 ? texte.size() : loc;
+    for (qsizetype i = 0; i <= qsizetype(linii.size()); ++i) {
+        if (i == a) {
+            LinieText l(QStringLiteral("firma"));
+            l.Camp(QStringLiteral("linia"), {FelCamp::Text}, linie);
+            f.linii.push_back(std::move(l));
+        } else if (i < qsizetype(linii.size())) {
+            f.linii.push_back(LinieText::Pastrata(linii[size_t(i)].octeti));
+        }
+    }
+    ScrieFisiereText({f});
 }
 
 }  // namespace declarations

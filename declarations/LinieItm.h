@@ -65,12 +65,17 @@ bool CodFiscalItmValid(const QString& cod);
 
 // "IM" + four-digit year + two-digit month + ".txt".
 QString NumeFisierItm(int anul, int luna);
+// The place of the company's line of the month among the file's lines: the
+// first with the same month, year and tax code; -1 when there is none.
+qsizetype LoculFirmei(const QStringList& linii, int luna, int anul, const QString& cui);
 // The file's lines with the company's line of the month put in place of the
 // first one with the same month, year and tax code, or added at the end.
 QStringList InlocuiesteSauAdauga(const QStringList& linii, const QString& linie, int luna, int anul,
                                  const QString& cui);
 // Writes the record into its month's file in the folder (Windows-1250, CR LF
-// after every line), keeping the other companies' lines; the file is
+// after every line), keeping the other companies' lines as their bytes
+// stand, in their places (what they hold is theirs: a tab, a DOS
+// end-of-file mark at the file's end, which stays its end); the file is
 // replaced whole or not at all. Throws Exception when it cannot be read or
 // written.
 void ScrieFisierItm(const QString& folder, const QString& linie, int luna, int anul, const QString& cui);

@@ -456,6 +456,73 @@ QString PentruColoanaRapid(char fel, const QString& camp, const QString& v)
     return PentruColoana(fel, camp, v);
 }
 
+// The persons of one appended file, as the folders' files hold them: one
+// person, one spelling in the cumulated file (his first folder's row's),
+// and a dependant once under his insured person, though two payrolls
+// listed him.
+class PersoaneCumulate {
+public:
+    // The fields of the file that name a row's person and dependant, by
+    // their places.
+    void Campuri(const QStringList& mici)
+    {
+        campuri_.clear();
+        for (int k = 0; k < mici.size(); ++k)
+            for (const char* n : {"cnp", "nume_asig", "nume", "prenume", "cnpc", "numec", "prenumec"})
+                if (mici[k] == QLatin1String(n))
+                    campuri_.insert(mici[k], k);
+    }
+    // A row met before (the same dependant of the same person): not
+    // appended again.
+    bool Repetat(const std::vector<QString>& v)
+    {
+        const QString cnp = Valoare(v, "cnp"), cnpc = Valoare(v, "cnpc");
+        if (!campuri_.contains(QStringLiteral("cnpc")) || !MotivCnp(cnp).isEmpty() || !MotivCnp(cnpc).isEmpty())
+            return false;
+        const QString cheie = CnpInFisier(cnp) + u'|' + CnpInFisier(cnpc);
+        if (perechi_.contains(cheie))
+            return true;
+        perechi_.insert(cheie);
+        return false;
+    }
+    // The row's names as the first row of each code spells them.
+    void Scrie(std::vector<QString>& v)
+    {
+        Primul(v, "cnp", {"nume_asig", "nume", "prenume"});
+        Primul(v, "cnpc", {"numec", "prenumec"});
+    }
+
+private:
+    QString Valoare(const std::vector<QString>& v, const char* camp) const
+    {
+        const int k = campuri_.value(QLatin1String(camp), -1);
+        return k < 0 || v[size_t(k)].isNull() ? QString() : v[size_t(k)];
+    }
+    void Primul(std::vector<QString>& v, const char* cod, std::initializer_list<const char*> nume)
+    {
+        const QString c = Valoare(v, cod);
+        if (!MotivCnp(c).isEmpty())
+            return;
+        QStringList& primul = primii_[QLatin1String(cod) + CnpInFisier(c)];
+        const bool nou = primul.isEmpty();
+        int i = 0;
+        for (const char* n : nume) {
+            const int k = campuri_.value(QLatin1String(n), -1);
+            if (k < 0)
+                continue;
+            if (nou)
+                primul << v[size_t(k)];
+            else if (i < primul.size())
+                v[size_t(k)] = primul[i];
+            ++i;
+        }
+    }
+
+    QHash<QString, int> campuri_;
+    QHash<QString, QStringList> primii_;
+    QSet<QString> perechi_;
+};
+
 // The sum of two values of a column, as whole numbers or as decimals.
 QString Suma(char fel, const QString& camp, const QString& a, const QString& b)
 {
@@ -530,6 +597,7 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
         const QString adaugat = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : fi == 3 ? L1("cm2") : fi == 5 ? L1("a11")
                                 : fi == 7 ? L1("cap1") : QString();
         PersoaneInFisier persoane(true);
+        PersoaneCumulate cumulate;
         for (int di = 0; di < foldere.size(); ++di) {
             const QString& folder = foldere[di];
             const bool primul = di == 0;
@@ -574,9 +642,10 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
                 if (adaugat.isEmpty())
                     return;
                 for (int k = 0; k < mici.size(); ++k)
-                    for (const char* n : {"nume_asig", "nume", "prenume", "cnp"})
+                    for (const char* n : {"nume_asig", "nume", "prenume", "cnp", "cnpc", "numec", "prenumec"})
                         if (mici[k] == QLatin1String(n))
                             campuriPersoana.push_back({k, mici[k]});
+                cumulate.Campuri(mici);
                 const auto& coloane = Coloane(adaugat);
                 dinFisier.assign(coloane.size(), {});
                 mapat.assign(size_t(mici.size()), 0);
@@ -605,6 +674,7 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
             };
             bool primulRand = true;
             QByteArray date;
+            std::vector<QString> scris;
             auto rand = [&](const std::vector<QString>& v) {
                 switch (fi) {
                 case 0:
@@ -618,8 +688,12 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
                             p.insert(nume, v[size_t(k)].isNull() ? QString() : v[size_t(k)]);
                         refuzati << RefuzuriPersoanaDbf(p, persoane, QStringLiteral("%1 din %2").arg(fisier, folder));
                     }
+                    if (cumulate.Repetat(v))
+                        break;
+                    scris = v;
+                    cumulate.Scrie(scris);
                     if (fi == 5)  // a11: every field of the file in the table
-                        for (size_t k = 0; k < v.size(); ++k)
+                        for (size_t k = 0; k < scris.size(); ++k)
                             if (!mapat[k] && !v[k].isNull())
                                 throw Exception(
                                     QStringLiteral("tabela %1 nu are coloana %2").arg(adaugat, campuri[qsizetype(k)]));
@@ -634,14 +708,14 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
                         }
                         QString x;
                         for (int k : dinFisier[i])
-                            if (!v[size_t(k)].isNull())
-                                x = v[size_t(k)];
+                            if (!scris[size_t(k)].isNull())
+                                x = scris[size_t(k)];
                         if (!x.isNull()) {
                             x = PentruColoanaRapid(coloane[i].fel, coloane[i].nume, x);
                         } else if (int(i) == coloanaLn) {  // cap1: the month of a file that calls it LD
                             for (int k : campuriLd)
-                                if (!v[size_t(k)].isNull())
-                                    x = QString::number(Intreg(v[size_t(k)], L1("ld")));
+                                if (!scris[size_t(k)].isNull())
+                                    x = QString::number(Intreg(scris[size_t(k)], L1("ld")));
                         }
                         if (x.isNull())
                             date += "\\N";

@@ -201,6 +201,8 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         {doar ? TPgParam(tablou(*doar)) : std::nullopt});
     QList<int> id;
     QHash<int, size_t> loc;
+    // A person's sheets (his contracts) name him by one spelling.
+    PersoaneAsamblate persoane;
     // The employees' dates, for the months of their dependants.
     QHash<int, std::pair<QDate, QDate>> perioade;
     for (int i = 0; i < PQntuples(pers.get()); ++i) {
@@ -231,7 +233,8 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
                 f.refuzati << (cine.isEmpty() ? QStringLiteral("CNP ") + NumeInMesaj(r.cod) : cine) + QStringLiteral(" - ") + m;
             continue;
         }
-        r.denumire = r.persoana.left(70);
+        QString motiv;
+        persoane.Adauga({text(pers, i, 4), nume, prenume, r.areFunctieDeBaza, 0, r.idpers}, motiv);
         r.adresa = (text(pers, i, 5) + QStringLiteral(", ") + text(pers, i, 6) + QStringLiteral(", str ") +
                     text(pers, i, 7) + QStringLiteral(", nr ") + text(pers, i, 8) + QStringLiteral(", bl ") +
                     text(pers, i, 9) + QStringLiteral(", sc ") + text(pers, i, 10) + QStringLiteral(", et ") +
@@ -257,6 +260,11 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         loc.insert(r.idpers, f.randuri.size());
         f.randuri.push_back(std::move(r));
     }
+    for (RandDec210& r : f.randuri) {
+        if (const RandPersoana* al = persoane.Identitate(persoane.CodulRandului(0, r.idpers)))
+            r.persoana = ComposedText(al->nume + u' ' + al->prenume);
+        r.denumire = r.persoana.left(70);
+    }
     if (id.isEmpty())
         return f;
     // Every month row of the year counts: the clerk clears the months
@@ -280,7 +288,8 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         }
     }
     const TPgResult coas = db.ExecuteParams(
-        QStringLiteral("select idpers, coalesce(cnp, ''), startintretinere, stopintretinere from %1coasigurati "
+        QStringLiteral("select idpers, coalesce(cnp, ''), startintretinere, stopintretinere, "
+                       "coalesce(nume, '') || ' ' || coalesce(prenume, '') from %1coasigurati "
                        "where idpers = any($1::integer[]) order by idpers, id")
             .arg(prefix),
         {tablou(id)});
@@ -293,6 +302,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         if (k >= kSloturi)
             continue;
         r.cnp[size_t(k)] = CnpInFisier(text(coas, i, 1));
+        r.numeCoasigurat[size_t(k)] = text(coas, i, 4);
         const auto [angajare, plecare] = perioade.value(idpers);
         const auto [s, e] = luniIntretinere(anul, data(coas, i, 2), data(coas, i, 3), angajare, plecare);
         for (int j = s; j <= e; ++j)
@@ -463,13 +473,20 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
             refuzuri.Adauga(QStringLiteral("%1 - campul cod: %2").arg(cine, motiv));
         refuzuri.Verifica(cine, QStringLiteral("denumire"), r.denumire, kTextMarcat);
         refuzuri.Verifica(cine, QStringLiteral("adresa"), r.adresa, kTextMarcat);
-        for (int k = 0; k < std::min(r.coasigurati, kSloturi); ++k)
-            if (!MotivCnp(r.cnp[size_t(k)]).isEmpty())
-                refuzuri.Adauga(QStringLiteral("%1: cnp_%2 (persoana in intretinere %2) \"%3\" nu este un CNP de 13 cifre")
-                                    .arg(cine)
-                                    .arg(k + 1)
-                                    .arg(NumeInMesaj(r.cnp[size_t(k)])));
     }
+    // A dependant is a person too: 13 digits, and his code one person's
+    // under one name, dependant or employee.
+    for (const RandDec210& r : f.randuri)
+        for (int k = 0; k < std::min(r.coasigurati, kSloturi); ++k) {
+            QString motiv = MotivCnp(r.cnp[size_t(k)]);
+            if (motiv.isEmpty())
+                persoane.Cheie(r.cnp[size_t(k)], r.numeCoasigurat[size_t(k)], motiv);
+            if (!motiv.isEmpty())
+                refuzuri.Adauga(QStringLiteral("%1 - campul cnp_%2 (persoana in intretinere %2): %3")
+                                    .arg(NumeInMesaj(r.persoana))
+                                    .arg(k + 1)
+                                    .arg(motiv));
+        }
     refuzuri.Ridica(kFisierNescris);
     for (const RandDec210& r : f.randuri) {
         bool negativ = false;

@@ -39,13 +39,17 @@ Semnatar SemnatarDeclaratii(TZConnection& db, const QString& prefix);
 // One employee's fiscal record, as dec210 holds it.
 struct RandDec210 {
     int idpers = 0;
-    QString persoana;  // surname and first name, for the clerk's messages
+    // Surname and first name, for the clerk's messages and the sheet: the
+    // person's one spelling, whichever of his sheets it is
+    // (PersoaneAsamblate).
+    QString persoana;
     int tip = 2;       // 1 main job here, 2 otherwise
     QString cod;       // personal numeric code
     QString denumire, adresa;
     std::array<std::optional<QString>, 7> tv;  // set only without main job
     QDate data_angaj, data_incet;
     std::array<QString, kSloturi> cnp;
+    std::array<QString, kSloturi> numeCoasigurat;  // each dependant's names, as typed (not in dec210)
     std::array<std::array<bool, kLuni>, kSloturi> L{};
     // [amount][month 0..11]; [amount][12] the year's total.
     std::array<std::array<std::optional<qint64>, kLuni + 1>, kSume> suma{};

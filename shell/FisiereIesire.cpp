@@ -5,6 +5,7 @@
 #include "platform/sys/ScriereFisiere.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -25,10 +26,21 @@ void PersoaneInFisier::Incepe()
     campCnp_.clear();
     campMarca_.clear();
     nume_.clear();
+    campCoasigurat_.clear();
+    numeCoasigurat_.clear();
 }
 
 void PersoaneInFisier::Camp(const QString& camp, const RegulaCamp& r, const QString& valoare)
 {
+    if (r.coasigurat) {
+        if (r.fel == FelCamp::Cnp) {
+            campCoasigurat_ = camp;
+            cnpCoasigurat_ = valoare;
+        } else {
+            numeCoasigurat_ << valoare;
+        }
+        return;
+    }
     if (!r.persoana)
         return;
     if (r.fel == FelCamp::Cnp) {
@@ -52,6 +64,11 @@ std::vector<std::pair<QString, QString>> PersoaneInFisier::Termina(const QString
         r.push_back({campCnp_, motiv});
     if (!campMarca_.isEmpty() && MotivMarca(marca_).isEmpty() && marci_.Cheie(marca_, cine, motiv).isEmpty())
         r.push_back({campMarca_, motiv});
+    // A dependant is a person too: his code names one person of the file.
+    const QString numeCoasigurat = numeCoasigurat_.join(u' ');
+    if (dupaCnp_ && !campCoasigurat_.isEmpty() && MotivCnp(cnpCoasigurat_).isEmpty() && !Gol(numeCoasigurat) &&
+        cnpuri_.Cheie(cnpCoasigurat_, numeCoasigurat, motiv).isEmpty())
+        r.push_back({campCoasigurat_, motiv});
     return r;
 }
 
@@ -80,11 +97,18 @@ bool CampTaiat(const QString& camp)
 
 // Who a record is, for the clerk: the insured person, the employer, the
 // payment order, a person by his code or his marca, else its number in the
-// file.
-QString CineEste(const QHash<QString, QString>& rand, int nr)
+// file. A record of a dependant (`coasigurati`: the file's records are
+// dependants of the persons they name by code) without a name is named as
+// one, never by his insured person's code.
+QString CineEste(const QHash<QString, QString>& rand, int nr, bool coasigurati = false)
 {
     auto v = [&](const char* k) { return rand.value(QString::fromLatin1(k)).trimmed(); };
     auto doua = [&](const char* a, const char* b) { return (v(a) + u' ' + v(b)).trimmed(); };
+    if (coasigurati && doua("numec", "prenumec").isEmpty()) {
+        const QString al = v("cnp").isEmpty() ? QString() : QStringLiteral(" al CNP ") + NumeInMesaj(v("cnp"));
+        return v("cnpc").isEmpty() ? QStringLiteral("coasiguratul fara nume si CNP") + al
+                                   : QStringLiteral("coasiguratul CNP %1").arg(NumeInMesaj(v("cnpc"))) + al;
+    }
     QString cine = v("nume_asig");
     if (cine.isEmpty())
         cine = doua("nume", "prenume");
@@ -193,7 +217,9 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& def)
     const bool numeric = def.Type == 'N' || def.Type == 'F';
     if (c == u"CNP") {
         r = {FelCamp::Cnp, 0, {}, true, true};
-    } else if (c == u"CNPC" || c == u"CNP_COPIL") {
+    } else if (c == u"CNPC") {
+        r = {FelCamp::Cnp, 0, {}, false, false, true};
+    } else if (c == u"CNP_COPIL") {
         r = {FelCamp::Cnp, 0, {}, false, false};
     } else if (numeric) {
         r.fel = c == u"MARCA" ? FelCamp::Marca : FelCamp::Numar;
@@ -201,7 +227,8 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& def)
     } else if (numePersoana.contains(c)) {
         r = {FelCamp::Nume, 0, {}, true, true};
     } else if (numeRequired.contains(c)) {
-        r = {c.startsWith(u"DEN") ? FelCamp::Text : FelCamp::Nume, 0, {}, true, false};
+        const bool den = c.startsWith(u"DEN");
+        r = {den ? FelCamp::Text : FelCamp::Nume, 0, {}, true, false, !den};
     } else if (c == u"CUI" || c == u"CF") {
         r.fel = FelCamp::Cont;
     }
@@ -215,14 +242,18 @@ QStringList RefuzuriPersoanaDbf(const QHash<QString, QString>& rand, PersoaneInF
     QStringList motive;  // "CAMP: motiv", named once any is refused
     persoane.Incepe();
     // In the order the authorities' layouts hold them.
-    for (const char* n : {"nume_asig", "nume", "prenume", "cnp"}) {
+    for (const char* n : {"nume_asig", "nume", "prenume", "cnp", "cnpc", "numec", "prenumec"}) {
         const QString camp = QString::fromLatin1(n);
         const auto v = rand.constFind(camp);
         if (v == rand.cend())
             continue;
         const RegulaCamp r = RegulaDbf({camp, 'C', 0, 0});
         persoane.Camp(camp.toUpper(), r, *v);
-        const QString motiv = r.fel == FelCamp::Cnp ? MotivCnp(*v) : MotivRefuz(*v, r);
+        // A dependant's field left empty is left out of the file written
+        // from the record, as a value the record does not have.
+        const QString motiv = r.coasigurat && Gol(*v)     ? QString()
+                              : r.fel == FelCamp::Cnp ? MotivCnp(*v)
+                                                      : MotivRefuz(*v, r);
         if (!motiv.isEmpty())
             motive << camp.toUpper() << motiv;
     }
@@ -231,7 +262,8 @@ QStringList RefuzuriPersoanaDbf(const QHash<QString, QString>& rand, PersoaneInF
     QStringList l;
     if (motive.isEmpty())
         return l;
-    const QString cine = CineEste(rand, 0);
+    const bool coasigurat = rand.contains(QStringLiteral("cnpc")) || rand.contains(QStringLiteral("numec"));
+    const QString cine = CineEste(rand, 0, coasigurat);
     for (qsizetype i = 0; i + 1 < motive.size(); i += 2)
         l << QStringLiteral("campul %1 la %2 (%3): %4").arg(motive[i], cine, unde, motive[i + 1]);
     return l;
@@ -260,23 +292,34 @@ void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisier
             t.CreateTable(f.campuri);
             t.Open();
         }
+        // The fields the program writes: a field the outside program's
+        // file has of its own is its, left blank and judged by nothing.
+        QSet<QString> aleProgramului;
+        for (const TDbfFieldDef& c : f.campuri)
+            aleProgramului.insert(c.Name.toUpper());
         std::vector<RegulaCamp> reguli;
+        std::vector<bool> scrise;
+        bool cuCoasigurati = false;
         for (int i = 0; i < t.FieldCount(); ++i) {
             const TDbfFieldDef def{t.Fields(i).FieldName(), t.Fields(i).FieldType(), t.Fields(i).Width(),
                                    t.Fields(i).Decimals()};
             reguli.push_back(f.reguli.value(def.Name.toUpper(), RegulaDbf(def)));
+            scrise.push_back(f.structuraDin.isEmpty() || aleProgramului.contains(def.Name.toUpper()));
+            cuCoasigurati = cuCoasigurati || reguli.back().coasigurat;
         }
         PersoaneInFisier persoane(f.persoaneDupaCnp);
         int nr = 0;
         for (const QHash<QString, QString>& rand : f.inregistrari) {
             ++nr;
-            const QString cine = CineEste(rand, nr);
+            const QString cine = CineEste(rand, nr, cuCoasigurati);
             auto refuza = [&](const QString& camp, const QString& motiv) {
                 refuzuri.Adauga(QStringLiteral("campul %1 la %2 (%3): %4").arg(camp, cine, f.nume, motiv));
             };
             persoane.Incepe();
             t.Append();
             for (int i = 0; i < t.FieldCount(); ++i) {
+                if (!scrise[size_t(i)])
+                    continue;
                 TDbfField& c = t.Fields(i);
                 const RegulaCamp& r = reguli[size_t(i)];
                 const auto v = rand.constFind(c.FieldName().toLower());
@@ -333,6 +376,14 @@ LinieText& LinieText::Camp(const QString& camp, const RegulaCamp& regula, const 
     return *this;
 }
 
+LinieText LinieText::Pastrata(const QByteArray& octeti)
+{
+    LinieText l;
+    l.pastrata_ = true;
+    l.octeti_ = octeti;
+    return l;
+}
+
 FisierText FisierText::DinLinii(const QString& nume, const QString& cale, const QStringList& linii, const QString& cine)
 {
     FisierText f;
@@ -344,6 +395,11 @@ FisierText FisierText::DinLinii(const QString& nume, const QString& cale, const 
         f.linii.push_back(std::move(x));
     }
     return f;
+}
+
+void ScrieFisierBon(const QString& cale, const QStringList& linii)
+{
+    ScrieFisiereText({FisierText::DinLinii(QFileInfo(cale).fileName(), cale, linii, QStringLiteral("bonul"))});
 }
 
 QString ValoareInFisier(const RegulaCamp& regula, const QString& valoare)
@@ -362,6 +418,11 @@ QByteArray ContinutText(const FisierText& f)
     QByteArray octeti;
     QString linie;
     for (const LinieText& l : f.linii) {
+        if (l.EstePastrata()) {
+            if (refuzuri.Gol())
+                octeti += l.Octeti() + f.sfarsitRand;
+            continue;
+        }
         persoane.Incepe();
         linie.clear();
         // A value a line writes twice (a caption before each of its
@@ -395,7 +456,7 @@ QByteArray ContinutText(const FisierText& f)
             octeti += EncodeText(linie, f.codePage) + f.sfarsitRand;
     }
     refuzuri.Ridica(QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:").arg(f.nume));
-    return octeti;
+    return octeti + f.dupaLinii;
 }
 
 void ScrieFisiereText(const std::vector<FisierText>& fisiere)
@@ -459,9 +520,13 @@ QStringList RefuzuriXml(const QByteArray& continut, const SchemaXml& schema)
 
 void ScrieFisierXml(const QString& cale, const QByteArray& continut, const SchemaXml& schema)
 {
-    const QStringList refuzate = RefuzuriXml(continut, schema);
-    if (!refuzate.isEmpty())
-        throw ValoriRefuzate(schema.antet, refuzate);
+    ScrieFisierXml(cale, continut, schema.antet, RefuzuriXml(continut, schema));
+}
+
+void ScrieFisierXml(const QString& cale, const QByteArray& continut, const QString& antet, const QStringList& refuzuri)
+{
+    if (!refuzuri.isEmpty())
+        throw ValoriRefuzate(antet, refuzuri);
     Judecat(cale);
     ScrieFisierIntreg(cale, continut);
 }

@@ -30,7 +30,9 @@ extern std::function<void(const QString& tinta)> LaFisierJudecat;
 // The persons of one file, told apart record by record by the fields that
 // say who the record's person is (RegulaCamp::persoana): his code, where
 // the file joins persons by it, under one name only (PersoaneDupaCnp); his
-// marca, in one typing for each number (PersoaneDupaMarca).
+// marca, in one typing for each number (PersoaneDupaMarca). A record's
+// dependant (RegulaCamp::coasigurat) is held to the same one code, one
+// name, among the file's persons and dependants.
 class PersoaneInFisier {
 public:
     explicit PersoaneInFisier(bool dupaCnp) : dupaCnp_(dupaCnp) {}
@@ -48,6 +50,9 @@ private:
     PersoaneDupaMarca marci_;
     QString campCnp_, cnp_, campMarca_, marca_;
     QStringList nume_;
+    // The record's dependant: his code's field and value, his names.
+    QString campCoasigurat_, cnpCoasigurat_;
+    QStringList numeCoasigurat_;
 };
 
 // ---- dBase -----------------------------------------------------------------
@@ -67,14 +72,18 @@ struct FisierDbf {
     // bank's) writes two persons of one code as they are.
     bool persoaneDupaCnp = true;
     // An existing file whose layout the new one keeps (its fields, widths
-    // and header), when it is there: the outside program's own file.
+    // and header), when it is there: the outside program's own file. A
+    // field of its own that `campuri` does not name is the outside
+    // program's: the writer leaves it as it is, blank in every record,
+    // and judges nothing of it.
     QString structuraDin = {};
 };
 
 // The kind of a field of the authorities' layouts by its name: the
 // person's code (CNP: required, 13 digits; CNPC, CNP_COPIL: 13 digits when
 // given), his name (NUME, PRENUME, NUME_ASIG, NUMEPREN, NUME_PREN:
-// required), a dependant's name (NUMEC, PRENUMEC), the employer's name (DEN,
+// required), a dependant's code and name (CNPC, NUMEC, PRENUMEC: the
+// record's dependant), the employer's name (DEN,
 // DEN_ANG), a fiscal code (CUI, CF: letters and digits), the marca of a
 // numeric field; any other text printable and within its field (a name, an
 // address or a title is cut to it, as the layouts mean), any other number a
@@ -84,8 +93,9 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& camp);
 // The person of a record another program wrote, judged as the dBase
 // writer will judge him: his code and his names (the record's values of
 // the file's fields cnp, nume, prenume, nume_asig, empty for none), and his
-// code against the file's persons met before. The lines of the refusal,
-// "campul CNP la POP ION (unde): lipseste"; none when he fits.
+// code against the file's persons met before; so is the record's
+// dependant (cnpc, numec, prenumec). The lines of the refusal, "campul CNP
+// la POP ION (unde): lipseste"; none when he fits.
 QStringList RefuzuriPersoanaDbf(const QHash<QString, QString>& rand, PersoaneInFisier& persoane, const QString& unde);
 
 // Writes the set of files into the folder. Every value is judged first by
@@ -97,7 +107,8 @@ QStringList RefuzuriPersoanaDbf(const QHash<QString, QString>& rand, PersoaneInF
 // `inainteDeInlocuire`, when given, runs once they all are (what must
 // happen together with them: a transaction), and only then do they replace
 // their targets, together. Throws Exception with the message for the clerk.
-inline const QString kDeclaratieNesalvata = QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:");
+inline const QString kDeclaratieNesalvata =
+    QStringLiteral("Declaratia nu a fost salvata. Valori care nu pot intra in ea:");
 void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisiere,
                      const std::function<void()>& inainteDeInlocuire = {},
                      const QString& antet = kDeclaratieNesalvata);
@@ -135,9 +146,17 @@ public:
     const QString& Cine() const { return cine_; }
     const std::vector<Bucata>& Bucati() const { return bucati_; }
 
+    // A line the file holds already and the program does not own (another
+    // company's): written back as its bytes stand, judged by nothing.
+    static LinieText Pastrata(const QByteArray& octeti);
+    bool EstePastrata() const { return pastrata_; }
+    const QByteArray& Octeti() const { return octeti_; }
+
 private:
     QString cine_;
     std::vector<Bucata> bucati_;
+    bool pastrata_ = false;
+    QByteArray octeti_;
 };
 
 struct FisierText {
@@ -150,12 +169,19 @@ struct FisierText {
     // As FisierDbf.
     bool persoaneDupaCnp = false;
     std::vector<LinieText> linii = {};
+    // What the file kept after its last line, as it stands (a DOS
+    // end-of-file mark): still its end.
+    QByteArray dupaLinii = {};
 
     // A file that holds no person, its lines made and checked by its own
     // format: each line one text of `cine` (no line break, control or
     // invisible character, nothing the code page lacks).
     static FisierText DinLinii(const QString& nume, const QString& cale, const QStringList& linii, const QString& cine);
 };
+
+// A receipt file for the cash register's program (TCasieru): each line one
+// text of the receipt, judged and written as every text file here.
+void ScrieFisierBon(const QString& cale, const QStringList& linii);
 
 // A field's value as the file holds it: a personal code as CnpInFisier, a
 // marca as MarcaInFisier, anything else composed.
@@ -193,3 +219,10 @@ QStringList RefuzuriXml(const QByteArray& continut, const SchemaXml& schema);
 // Judges the document (UTF-8) and writes it; raises ValoriRefuzate with the
 // schema's header when any value is refused.
 void ScrieFisierXml(const QString& cale, const QByteArray& continut, const SchemaXml& schema);
+// A document whose maker judges its values by the same rule as it holds
+// them, each once, where it is made (declaration 112's own document, which
+// escapes what it writes, so its text need not be read again): `refuzuri`
+// the lines of the values that do not fit. Written when there are none;
+// raises ValoriRefuzate under `antet` otherwise.
+void ScrieFisierXml(const QString& cale, const QByteArray& continut, const QString& antet,
+                    const QStringList& refuzuri);

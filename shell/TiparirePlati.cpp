@@ -3,20 +3,59 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/FisiereIesire.h"
 #include "shell/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The printers read each line into 512 bytes, its end dropped.
+const int LungimeLinie = 510;
+
+// The hand-off file for the text writer of the files for other programs:
+// each line one value of the document, judged there as every such value.
+FisierText FisierPredare(const QString& cale, const QStringList& linii)
+{
+    FisierText f;
+    f.nume = QFileInfo(cale).fileName();
+    f.cai = {cale};
+    for (qsizetype i = 0; i < linii.size(); ++i) {
+        LinieText l(QStringLiteral("documentul"));
+        l.Camp(QStringLiteral("linia %1").arg(i + 1), {FelCamp::Text, LungimeLinie}, linii[i]);
+        f.linii.push_back(std::move(l));
+    }
+    return f;
+}
+
+}  // namespace
+
+bool ScrieFisierPredare(const QString& cale, const QStringList& linii, QString* eroare)
+{
+    try {
+        ScrieFisiereText({FisierPredare(cale, linii)});
+        return true;
+    } catch (const Exception& e) {
+        if (eroare)
+            *eroare = e.Message;
+        return false;
+    }
+}
 
 RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, const QStringList& linii,
                                  bool unSingurExemplar)
 {
     const QString dosar = QDir::currentPath();
     const QString dosarAfisat = QDir::toNativeSeparators(dosar);
-    QString motiv;
-    if (!ScrieFisierPredare(QDir(dosar).filePath(fisier), linii, &motiv)) {
-        MessageDlg(QStringLiteral("Fisierul %1 nu poate fi scris in %2: %3").arg(fisier, dosarAfisat, motiv), mtError,
-                   mbOK);
+    try {
+        ScrieFisiereText({FisierPredare(QDir(dosar).filePath(fisier), linii)});
+    } catch (const ValoriRefuzate& e) {
+        MessageDlg(e.Message, mtError, mbOK);
+        return RezultatTiparire::FaraFisier;
+    } catch (const Exception& e) {
+        MessageDlg(QStringLiteral("Fisierul %1 nu poate fi scris in %2: %3").arg(fisier, dosarAfisat, e.Message),
+                   mtError, mbOK);
         return RezultatTiparire::FaraFisier;
     }
     const QString cale = ProgramFolder() + program;
@@ -46,9 +85,6 @@ RezultatTiparire PredaLaTiparire(const QString& program, const QString& fisier, 
 }
 
 namespace {
-
-// The printers read each line into 512 bytes, its end dropped.
-const int LungimeLinie = 510;
 
 // Every value of the document on its own line: a line end, a control
 // character or a character Windows-1250 lacks would shift or garble the

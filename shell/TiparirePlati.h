@@ -18,6 +18,13 @@ enum class RezultatTiparire {
     Esuat,        // the printer ended with an error of its own
 };
 
+// Writes the lines of a hand-off file through the text writer of the files
+// for other programs (Windows-1250, CR LF, a temporary file renamed into
+// place): each line a value the printer reads, so a line break, a tab, a
+// control character, a character Windows-1250 lacks or more than the
+// printer reads writes nothing. False, with the reason, when it cannot.
+bool ScrieFisierPredare(const QString& cale, const QStringList& linii, QString* eroare = nullptr);
+
 // Writes the lines as `fisier` in the current folder and starts `program`
 // (by its path in the program's folder, never the current folder's) with
 // the current folder as its own and the single argument "1" for one copy,

@@ -2,6 +2,8 @@
 
 #include "platform/core/ComposedText.h"
 
+#include <algorithm>
+
 namespace {
 
 const int LiniiAratate = 20;
@@ -92,6 +94,18 @@ QString Nescriibil(const QString& text, CodePage cp)
     return {};
 }
 
+// 13 digits as typed: a code as the files write it, as it stands (nearly
+// every code).
+bool TreisprezeceCifre(const QString& cnp)
+{
+    if (cnp.size() != 13)
+        return false;
+    for (QChar c : cnp)
+        if (!Cifra(c.unicode()))
+            return false;
+    return true;
+}
+
 qsizetype Lungime(const QString& text, CodePage cp)
 {
     return cp == CodePage::Utf8 ? text.toUtf8().size() : EncodeText(text, cp).size();
@@ -152,12 +166,46 @@ QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
     return {};
 }
 
+namespace {
+
+// A letter of another alphabet that a reader takes for a Latin one: the
+// Cyrillic and Greek capitals and small letters drawn as A, B, E, H, I, J,
+// K, M, N, O, P, S, T, X, Y, Z, a, c, e, i, j, o, p, s, x, y, and the
+// full-width Latin letters.
+bool SeamanaCuLatin(char16_t u)
+{
+    static const char16_t asemanatoare[] = {
+        0x0405, 0x0406, 0x0408, 0x0410, 0x0412, 0x0415, 0x041A, 0x041C, 0x041D, 0x041E, 0x0420, 0x0421,
+        0x0422, 0x0423, 0x0425, 0x0430, 0x0435, 0x043E, 0x0440, 0x0441, 0x0443, 0x0445, 0x0455, 0x0456,
+        0x0458, 0x04AE, 0x04AF, 0x04C0, 0x0391, 0x0392, 0x0395, 0x0396, 0x0397, 0x0399, 0x039A, 0x039C,
+        0x039D, 0x039F, 0x03A1, 0x03A4, 0x03A5, 0x03A7, 0x03BF};
+    if ((u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A))
+        return true;
+    return std::find(std::begin(asemanatoare), std::end(asemanatoare), u) != std::end(asemanatoare);
+}
+
+}  // namespace
+
 QString NumeInMesaj(const QString& nume)
 {
-    QString r = ComposedText(nume);
-    for (QChar& c : r)
-        if (Control(c.unicode()) || SfarsitDeRand(c.unicode()) || Invizibil(c))
-            c = u' ';
+    QString r;
+    // Most names are printable ASCII: as they stand, but for their blanks.
+    bool ascii = true;
+    for (QChar c : nume)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (ascii)
+        return nume.simplified();
+    const QString compus = ComposedText(nume);
+    r.reserve(compus.size());
+    for (QChar c : compus) {
+        const char16_t u = c.unicode();
+        if (Control(u) || SfarsitDeRand(u) || Invizibil(c))
+            r += u' ';
+        else if (SeamanaCuLatin(u))
+            r += u'[' + CodUnicode(u) + u']';
+        else
+            r += c;
+    }
     return r.simplified();
 }
 
@@ -173,6 +221,8 @@ bool Gol(const QString& valoare)
 
 QString CnpInFisier(const QString& cnp)
 {
+    if (TreisprezeceCifre(cnp))
+        return cnp;
     const QString c = ComposedText(cnp);
     qsizetype a = 0, b = c.size();
     while (a < b && Blanc(c[a]))
@@ -182,7 +232,10 @@ QString CnpInFisier(const QString& cnp)
     return c.mid(a, b - a);
 }
 
-QString MotivCnp(const QString& cnp) { return MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true}); }
+QString MotivCnp(const QString& cnp)
+{
+    return TreisprezeceCifre(cnp) ? QString() : MotivRefuz(CnpInFisier(cnp), {FelCamp::Cnp, 0, {}, true});
+}
 
 QString FormaNume(const QString& nume)
 {
@@ -217,18 +270,22 @@ QString FormaNume(const QString& nume)
 
 QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString& motiv)
 {
-    motiv = MotivCnp(cnp);
+    const bool simplu = TreisprezeceCifre(cnp);
+    motiv = simplu ? QString() : MotivCnp(cnp);
     if (!motiv.isEmpty())
         return {};
-    const QString cod = CnpInFisier(cnp);
-    const QString forma = FormaNume(nume);
-    const auto primul = primii_.constFind(cod);
-    if (primul == primii_.cend()) {
-        primii_.insert(cod, {forma, NumeInMesaj(nume)});
+    const QString cod = simplu ? cnp : CnpInFisier(cnp);
+    const auto primul = primii_.find(cod);
+    if (primul == primii_.end()) {
+        primii_.insert(cod, {nume, {}});
         return cod;
     }
-    if (primul->forma != forma) {
-        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, primul->aratat);
+    if (primul->nume == nume)
+        return cod;
+    if (primul->forma.isNull())
+        primul->forma = FormaNume(primul->nume);
+    if (primul->forma != FormaNume(nume)) {
+        motiv = QStringLiteral("CNP-ul %1 este si al lui %2, cu alt nume").arg(cod, NumeInMesaj(primul->nume));
         return {};
     }
     return cod;
@@ -276,6 +333,12 @@ ValoriRefuzate::ValoriRefuzate(const QString& antet, const QStringList& linii)
 {
 }
 
+void RefuzuriFisier::Adauga(const QString& linie)
+{
+    if (!linii_.contains(linie))
+        linii_ << linie;
+}
+
 bool RefuzuriFisier::Verifica(const QString& cine, const QString& camp, const QString& valoare,
                               const RegulaCamp& regula, CodePage cp)
 {
@@ -291,3 +354,159 @@ void RefuzuriFisier::Ridica(const QString& antet) const
     if (!linii_.isEmpty())
         throw ValoriRefuzate(antet, linii_);
 }
+
+// ---- a person from all his rows ----
+
+namespace {
+
+qint64 CheieRand(int firma, int id) { return (qint64(firma) << 32) | quint32(id); }
+
+}  // namespace
+
+bool PersoaneAsamblate::Inainte(const RandPersoana& a, const RandPersoana& b)
+{
+    if (a.deBaza != b.deBaza)
+        return a.deBaza;
+    if (a.firma != b.firma)
+        return a.firma < b.firma;
+    return a.id < b.id;
+}
+
+const PersoaneAsamblate::Persoana* PersoaneAsamblate::Gaseste(const QString& cod) const
+{
+    const auto p = dupaCod_.constFind(cod);
+    return p == dupaCod_.cend() ? nullptr : &persoane_[size_t(*p)];
+}
+
+QString PersoaneAsamblate::Adauga(const RandPersoana& rand, QString& motiv)
+{
+    const QString cod = nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv);
+    if (cod.isEmpty())
+        return {};
+    const int r = int(randuri_.size());
+    randuri_.push_back(rand);
+    urmatorulRand_.push_back(-1);
+    auto gasit = dupaCod_.constFind(cod);
+    if (gasit == dupaCod_.cend()) {
+        gasit = dupaCod_.insert(cod, int(persoane_.size()));
+        persoane_.push_back({cod, r, r, r});
+    } else {
+        Persoana& p = persoane_[size_t(*gasit)];
+        urmatorulRand_[size_t(p.ultimulRand)] = r;
+        p.ultimulRand = r;
+        if (Inainte(rand, randuri_[size_t(p.identitate)]))
+            p.identitate = r;
+    }
+    dupaRand_.insert(CheieRand(rand.firma, rand.id), *gasit);
+    return cod;
+}
+
+QString PersoaneAsamblate::Cunoscut(const QString& cnp, const QString& nume, QString& motiv)
+{
+    return nume_.Cheie(cnp, nume, motiv);
+}
+
+const RandPersoana* PersoaneAsamblate::Identitate(const QString& cod) const
+{
+    const Persoana* p = Gaseste(cod);
+    return p ? &randuri_[size_t(p->identitate)] : nullptr;
+}
+
+std::vector<RandPersoana> PersoaneAsamblate::Randuri(const QString& cod) const
+{
+    std::vector<RandPersoana> v;
+    if (const Persoana* p = Gaseste(cod))
+        for (int r = p->primulRand; r >= 0; r = urmatorulRand_[size_t(r)])
+            v.push_back(randuri_[size_t(r)]);
+    std::stable_sort(v.begin(), v.end(), Inainte);
+    return v;
+}
+
+QString PersoaneAsamblate::CodulRandului(int firma, int id) const
+{
+    const auto p = dupaRand_.constFind(CheieRand(firma, id));
+    return p == dupaRand_.cend() ? QString() : persoane_[size_t(*p)].cod;
+}
+
+bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv)
+{
+    motiv.clear();
+    const int loc = int(coasigurati_.size());
+    coasigurati_.push_back(rand);
+    urmatorulCoasigurat_.push_back(-1);
+    const auto al = dupaRand_.constFind(CheieRand(rand.firma, rand.idpers));
+    if (al == dupaRand_.cend())
+        return true;
+    // A code that is none joins nobody: the file names it by its field.
+    const bool cod = MotivCnp(rand.cnp).isEmpty();
+    if (cod && nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv).isEmpty())
+        return false;
+    Persoana& p = persoane_[size_t(*al)];
+    if (p.ultimulCoasigurat >= 0)
+        urmatorulCoasigurat_[size_t(p.ultimulCoasigurat)] = loc;
+    else
+        p.primulCoasigurat = loc;
+    p.ultimulCoasigurat = loc;
+    if (cod && !primulCoasigurat_.contains(CnpInFisier(rand.cnp)))
+        primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
+    return true;
+}
+
+int PersoaneAsamblate::RangulRandului(const Persoana& p, int firma, int id) const
+{
+    const RandPersoana* al = nullptr;
+    for (int r = p.primulRand; r >= 0 && !al; r = urmatorulRand_[size_t(r)])
+        if (randuri_[size_t(r)].firma == firma && randuri_[size_t(r)].id == id)
+            al = &randuri_[size_t(r)];
+    int rang = 0;
+    for (int r = p.primulRand; r >= 0 && al; r = urmatorulRand_[size_t(r)])
+        if (Inainte(randuri_[size_t(r)], *al))
+            ++rang;
+    return rang;
+}
+
+std::vector<int> PersoaneAsamblate::Coasigurati(const QString& cod) const
+{
+    const Persoana* p = Gaseste(cod);
+    if (!p || p->primulCoasigurat < 0)
+        return {};
+    // Each dependant's code: the row of the person's first row that names
+    // him; a dependant without a code is his own.
+    QHash<QString, std::pair<int, int>> alesi;  // code -> (rank of the person's row, place)
+    std::vector<std::pair<int, int>> v;
+    for (int loc = p->primulCoasigurat; loc >= 0; loc = urmatorulCoasigurat_[size_t(loc)]) {
+        const RandCoasigurat& c = coasigurati_[size_t(loc)];
+        const int rang = RangulRandului(*p, c.firma, c.idpers);
+        if (!MotivCnp(c.cnp).isEmpty()) {
+            v.push_back({rang, loc});
+            continue;
+        }
+        const QString cheie = CnpInFisier(c.cnp);
+        const auto ales = alesi.find(cheie);
+        if (ales == alesi.end())
+            alesi.insert(cheie, {rang, loc});
+        else if (rang < ales->first)
+            *ales = {rang, loc};
+    }
+    for (const std::pair<int, int>& ales : std::as_const(alesi))
+        v.push_back(ales);
+    std::sort(v.begin(), v.end());
+    std::vector<int> locuri;
+    locuri.reserve(v.size());
+    for (const auto& [rang, loc] : v)
+        locuri.push_back(loc);
+    return locuri;
+}
+
+RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
+{
+    RandCoasigurat r = coasigurati_[size_t(loc)];
+    if (!MotivCnp(r.cnp).isEmpty())
+        return r;
+    r.cnp = CnpInFisier(r.cnp);
+    const RandCoasigurat& primul = coasigurati_[size_t(primulCoasigurat_.value(r.cnp, loc))];
+    r.nume = primul.nume;
+    r.prenume = primul.prenume;
+    return r;
+}
+

@@ -34,6 +34,9 @@ struct RegulaCamp {
     // marca, or a part of his name (the parts in the record's order make the
     // name). A file's writer tells its persons apart by these.
     bool persoana = false;
+    // The field says who the record's dependant (co-insured person) is:
+    // his code or a part of his name. A dependant is a person too.
+    bool coasigurat = false;
 };
 
 // Why the value cannot go into the field ("contine un sfarsit de rand" ...);
@@ -42,7 +45,9 @@ struct RegulaCamp {
 QString MotivRefuz(const QString& valoare, const RegulaCamp& regula, CodePage codePage = CodePage::Windows1250);
 
 // A name as a message shows it: composed, its control and invisible
-// characters as blanks.
+// characters as blanks, a letter of another alphabet that looks like a
+// Latin one (a Cyrillic O, a Greek A) as its code point ("[U+041E]"), so
+// that two names a reader would take for one read apart.
 QString NumeInMesaj(const QString& nume);
 
 // A blank: a space of any kind (the plain one, the no-break space, the
@@ -86,8 +91,12 @@ public:
     QString Cheie(const QString& cnp, const QString& nume, QString& motiv);
 
 private:
+    // The first name met with a code, as given; its compared form made
+    // when another name is met with the code (most codes are met once,
+    // most names again as typed the first time).
     struct Primul {
-        QString forma, aratat;  // the first name met: compared, as a message shows it
+        QString nume;
+        QString forma;
     };
     QHash<QString, Primul> primii_;  // by code
 };
@@ -126,7 +135,9 @@ public:
 
 class RefuzuriFisier {
 public:
-    void Adauga(const QString& linie) { linii_ << linie; }
+    // A line already noted (one person's fault met again in another of
+    // his rows) is noted once.
+    void Adauga(const QString& linie);
     // Checks the value against its field; one that does not fit is noted
     // as "cine - campul camp: motiv". True when it fits.
     bool Verifica(const QString& cine, const QString& camp, const QString& valoare, const RegulaCamp& regula,
@@ -139,4 +150,97 @@ public:
 
 private:
     QStringList linii_;
+};
+
+// ---- a person from all his rows -----------------------------------------
+
+// One row a writer reads of a person: a contract of his, in the open
+// company or in one cumulated with it.
+struct RandPersoana {
+    QString cnp, nume, prenume;  // as typed
+    bool deBaza = false;         // his base function (arefunctiedebaza)
+    int firma = 0;               // the company's place in the run: 0 the open one
+    int id = 0;                  // the card's id in its company
+};
+
+// A dependant (co-insured person) of one of a person's contracts, as a
+// writer reads him.
+struct RandCoasigurat {
+    int firma = 0, idpers = 0;  // the contract he is the dependant of
+    QString cnp, nume, prenume;
+};
+
+// The persons of a file, each assembled once from all his rows, whatever
+// order a statement reads them in. A person is his personal code: the rows
+// of one code are one person, one code under two names is refused
+// (PersoaneDupaCnp). His identity (the spelling of his name, his health
+// house, his former identity of a rectification) is that of one row of
+// his, by one rule: his base contract (the card marked as his base
+// function); of several, or of none, the open company's before a
+// cumulated one's, and the card made first (the lowest id). His dependants
+// are those of all his rows, one per code, as the person's first row that
+// names him says him: his rows taken in that same order (the identity's
+// first), and the dependants of each row in the order the writer gives
+// them. A dependant is a person too: his code names one person in the
+// whole file, dependant or insured, under one name.
+class PersoaneAsamblate {
+public:
+    // The row joined to its person: the code's file form; empty, `motiv`
+    // saying why, when it cannot be (the code's own fault, or another
+    // person met first with it).
+    QString Adauga(const RandPersoana& rand, QString& motiv);
+    // A person of the file who is not joined to the others by his code (an
+    // agreement, an insured person of his own), held to its one name all
+    // the same; empty, with `motiv`, as Adauga.
+    QString Cunoscut(const QString& cnp, const QString& nume, QString& motiv);
+    // The row that gives the person of a code (file form) his identity;
+    // null for a code no row has.
+    const RandPersoana* Identitate(const QString& cod) const;
+    // The person's rows in the order above, the identity's first (what a
+    // row of his holds of the whole person, as a rectification, is the
+    // first row's of them that holds it).
+    std::vector<RandPersoana> Randuri(const QString& cod) const;
+    // The person a contract's row belongs to (his code's file form);
+    // empty when no row of it was joined.
+    QString CodulRandului(int firma, int id) const;
+
+    // Notes a dependant row, after every person's rows; false, `motiv`
+    // saying why, when his code is another person's under another name
+    // ("CNP-ul ... este si al lui ..., cu alt nume"). A dependant of a
+    // contract no row was joined from is passed by; one whose code is not
+    // a code (missing, not 13 digits) is a dependant of his own, for the
+    // file to judge by its field.
+    bool AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv);
+    // The person's dependants, one row each: their places among the rows
+    // noted (AdaugaCoasigurat's calls counted from 0), his rows' order
+    // first, then the order they were noted in.
+    std::vector<int> Coasigurati(const QString& cod) const;
+    // The dependant of the row at `loc` as the file writes him: his code's
+    // file form and his name as his first row noted spells it, whoever's
+    // dependant it is (one person, one spelling in the file).
+    RandCoasigurat CaInFisier(int loc) const;
+
+private:
+    // A person's rows and dependants, each a chain through the flat lists
+    // below (most persons have one row and no dependant: nothing is
+    // allocated for him alone).
+    struct Persoana {
+        QString cod;
+        int primulRand = -1, ultimulRand = -1, identitate = -1;
+        int primulCoasigurat = -1, ultimulCoasigurat = -1;
+    };
+    // The order of a person's rows: the identity's first.
+    static bool Inainte(const RandPersoana& a, const RandPersoana& b);
+    const Persoana* Gaseste(const QString& cod) const;
+    int RangulRandului(const Persoana& p, int firma, int id) const;
+
+    PersoaneDupaCnp nume_;
+    QHash<QString, int> dupaCod_;  // code -> person
+    std::vector<Persoana> persoane_;
+    std::vector<RandPersoana> randuri_;
+    std::vector<int> urmatorulRand_;  // the person's next row
+    QHash<qint64, int> dupaRand_;  // (company, card) -> person
+    std::vector<RandCoasigurat> coasigurati_;
+    std::vector<int> urmatorulCoasigurat_;  // the person's next dependant row, of those joined
+    QHash<QString, int> primulCoasigurat_;  // code -> place of his first row
 };

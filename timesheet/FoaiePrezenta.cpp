@@ -319,6 +319,11 @@ int ExportaOre(const QString& cale)
     RegulaCamp ore;
     ore.fel = FelCamp::Suma;
     f.reguli.insert(QStringLiteral("T31"), ore);
+    // Every row as it stands: a name the card leaves empty (a family name
+    // alone) is written empty, which the outside program takes.
+    const RegulaCamp nume{FelCamp::Nume, 0, {}, false, false};
+    f.reguli.insert(QStringLiteral("NUME"), nume);
+    f.reguli.insert(QStringLiteral("PRENUME"), nume);
     f.persoaneDupaCnp = false;
     for (int i = 0; i < PQntuples(r.get()); ++i)
         f.inregistrari.push_back({{QStringLiteral("marca"), text(r, i, 0)},

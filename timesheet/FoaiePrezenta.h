@@ -51,14 +51,15 @@ QList<int> RanduriAfisate(TDataSet* ds);
 // Writes one record per attendance row of the current month (every section)
 // into the dBase file at `cale`, through the dBase writer of the files for
 // other programs: marca (the person's number, as a whole number), t31
-// (hours worked plus unpaid overtime), nume, prenume. The file keeps its
-// fields and widths (a missing one is created with the usual fields). Every
-// value is judged first: a marca that is not digits, or that comes out as
-// another person's number ("007" beside "7"), a name missing or holding
-// what the file cannot ("lipseste", an invisible character, a tab, a letter
-// Windows-1250 lacks), hours below zero or too wide stop the writing naming
-// person and field, and the old file stays whole. The number of records
-// written.
+// (hours worked plus unpaid overtime), nume, prenume, each row as it
+// stands (a name left empty is written empty). The file keeps its fields
+// and widths (a missing one is created with the usual fields); a field of
+// the outside program's own (a CNP) stays blank, its. Every value written is
+// judged first: a marca that is not digits, or that comes out as another
+// person's number ("007" beside "7"), a name holding what the file cannot
+// (an invisible character, a tab, a letter Windows-1250 lacks), hours below
+// zero or too wide stop the writing naming person and field, and the old
+// file stays whole. The number of records written.
 int ExportaOre(const QString& cale);
 // ".\Data\ore.dbf" under the working folder.
 QString CaleOreDbf();

@@ -111,11 +111,6 @@ QStringList LiniiOrdinPlata(const DocumentPlata& d, const FirmaPredare& f)
     };
 }
 
-bool ScrieFisierPredare(const QString& cale, const QStringList& linii, QString* eroare)
-{
-    return WriteTextLines(cale, linii, CodePage::Windows1250, eroare);
-}
-
 CitirePredare CitesteFisierPredare(const QString& cale, int numarLinii)
 {
     CitirePredare r;

@@ -3,8 +3,10 @@
 // screen writes one payment document as `fv.txt` (payment slip, 12 lines) or
 // `op.txt` (payment order, 17 lines) in the working folder and starts the
 // printer, which reads it back from its current folder. Both sides use this
-// unit, which needs nothing but the core layer, so the printers carry no data
-// module.
+// unit for the lines, which needs nothing but the core layer, so the
+// printers carry no data module; the program writes the file through the
+// writer of the files for other programs (ScrieFisierPredare,
+// shell/TiparirePlati.h).
 //
 // The files are Windows-1250 text, every line ended by CR LF.
 #include "platform/core/Currency.h"
@@ -52,11 +54,6 @@ QString SumaPredare(Currency suma);
 // becomes a blank: a value never spills into the next line.
 QStringList LiniiFoaieVarsamant(const DocumentPlata& document, const FirmaPredare& firma);
 QStringList LiniiOrdinPlata(const DocumentPlata& document, const FirmaPredare& firma);
-
-// Writes the lines to a temporary file beside `cale` and renames it into
-// place, so a reader never sees half a file. False, with the reason, when
-// it cannot.
-bool ScrieFisierPredare(const QString& cale, const QStringList& linii, QString* eroare = nullptr);
 
 // A hand-off file as a printer reads it.
 struct CitirePredare {

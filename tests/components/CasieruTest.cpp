@@ -10,6 +10,7 @@
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "shell/FisiereIesire.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,9 +58,12 @@ protected:
               "select * from (values (1, 'Paine', 3), (2, 'Faina alba', 5), (3, 'Lapte; rm -rf x', 7), "
               "(4, 'Ou', 11)) as t(nr, denumire, pret) order by nr");
         Query(QStringLiteral("Plata"), "select * from (values (1, 'numerar'), (2, 'card')) as t(nr, fel) order by nr");
+        // As the program sets it when it starts.
+        ScriitorBon() = ScrieFisierBon;
     }
     void TearDown() override
     {
+        ScriitorBon() = {};
         qputenv("TMPDIR", previousTmp);
         qunsetenv("CASA_LOG");
     }
@@ -130,6 +134,46 @@ TEST_F(CasieruTest, AReceiptFileIsWrittenInTheTemporaryFolderAndGivenToTheProgra
                                   .arg(QDir(tmp.path()).canonicalPath())
                                   .toUtf8() +
                               file);
+}
+
+// The receipt file is for another program: a line it cannot hold as
+// written (a tab, a letter Windows-1250 lacks) writes no file and calls
+// nothing, the line named; without the program's writer no receipt file is
+// written at all.
+TEST_F(CasieruTest, AReceiptLineTheFileCannotHoldWritesNothingAndCallsNothing)
+{
+    const QString notWhole = QStringLiteral("Documentul nu este tiparit in intregime\n");
+    const QString antet = QStringLiteral("Fisierul bon.txt nu a fost scris. Valori care nu pot intra in el:\n");
+    const struct {
+        const char* sql;
+        QString motiv;
+    } cases[] = {
+        {"select E'Paine\\tneagra' as denumire", QStringLiteral("bonul - campul linia: contine un tab")},
+        {"select 'Paine Я' as denumire",
+         QStringLiteral("bonul - campul linia: contine \"Я\", pe care fisierul nu il poate scrie")},
+    };
+    // One receipt of a line, into bon.txt; what the clerk is told.
+    auto tipareste = [&](const QString& formula) {
+        TCasieru casier;
+        casier.DataModule = &module;
+        casier.XMLDataFile =
+            Description(QStringLiteral("fisier_bon=\"bon.txt\" fisier_apelat=\"%1\" parametrii=\"-f %f\"").arg(casa),
+                        QStringLiteral("<linie formula=\"%1\" repetitiv=\"false\"/>").arg(formula));
+        MessageScript messages;
+        EXPECT_FALSE(casier.Print());
+        EXPECT_FALSE(QFile::exists(tmp.filePath("bon.txt")));
+        EXPECT_EQ(Log(), QString());
+        return messages.Texts();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        delete module.FindComponent(QStringLiteral("Rau"));
+        Query(QStringLiteral("Rau"), c.sql);
+        EXPECT_EQ(tipareste(QStringLiteral("`Rau.denumire`")), QStringList{notWhole + antet + c.motiv});
+    }
+    ScriitorBon() = {};
+    EXPECT_EQ(tipareste(QStringLiteral("'unu'")),
+              QStringList{notWhole + QStringLiteral("Fisierul bon.txt nu poate fi scris: nu este ales scriitorul lui")});
 }
 
 TEST_F(CasieruTest, WithoutAReceiptFileEachLineCallsTheProgramWithItsText)

@@ -73,7 +73,7 @@ TEST(ScriereDeclaratii, EveryValueThatDoesNotFitItsFieldIsNamedAndNothingIsWritt
             ADD_FAILURE() << c.ce << ": written";
         } catch (const ValoriRefuzate& e) {
             EXPECT_EQ(e.Linii, QStringList{c.linie}) << c.ce;
-            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:\n"))) << c.ce;
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Declaratia nu a fost salvata. Valori care nu pot intra in ea:\n"))) << c.ce;
         }
         EXPECT_EQ(Intrari(dir.path()), QStringList{QStringLiteral("cap1.dbf")}) << c.ce;
         EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1")) << c.ce;

@@ -194,8 +194,8 @@ TEST_F(Somaj, NothingIsWrittenWhenACodeIsNotANumber)
         CalculDeclaratieSomaj(OptiuniSomaj{});
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("Declaratia nu a fost salvata. Nu pot fi copiate:\ncampul CNP la ALBU ANA: "
-                                            "poate avea doar cifre"));
+        EXPECT_EQ(e.Message, QStringLiteral("Declaratia nu a fost calculata. Valori care nu pot intra in ea:\n"
+                                            "campul CNP la ALBU ANA: poate avea doar cifre"));
     }
     EXPECT_EQ(pg->scalar("select string_agg(nume, ',' order by id) from salarii0001.cap1"), inainte);
 }
@@ -353,7 +353,7 @@ TEST_F(Somaj, AValueThatDoesNotFitItsFieldStopsTheSaveNamingPersonAndField)
     s->AlegeFolder = [&] { return dir.path(); };
     Pe(s, [&] { s->JvXPButton3Click(); });
     EXPECT_TRUE(mesaje->Shown(QStringLiteral(
-        "Eroare la salvarea declaratiei !!!\nDeclaratia nu a fost salvata. Nu pot fi copiate:\n"
+        "Eroare la salvarea declaratiei !!!\nDeclaratia nu a fost salvata. Valori care nu pot intra in ea:\n"
         "campul NUME la ALBU ANA X (cap1.dbf): contine un sfarsit de rand\n"
         "campul MAIL la angajator (cap2.dbf): are 41 caractere, campul primeste cel mult 30\n"
         "campul PREA la angajator (cap2.dbf): contine un sfarsit de rand")))

@@ -462,7 +462,11 @@ TEST_F(FisaFiscala, ADependantsCodeThatIsNotThirteenDigitsStopsTheFile)
         ASSERT_EQ(mesaje->Texts().size(), 1) << cod;
         const QString m = mesaje->Texts()[0];
         EXPECT_TRUE(m.startsWith(QStringLiteral("Fisierul fiscal nu a fost scris."))) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("ALBU ANA: cnp_2 "))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("ALBU ANA - campul cnp_2 (persoana in intretinere 2): "))) << m.toStdString();
+        // A code that is not there is said missing, never shown as "".
+        if (QByteArray(cod).isEmpty()) {
+            EXPECT_TRUE(m.endsWith(QStringLiteral("(persoana in intretinere 2): lipseste"))) << m.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(fisier)) << cod;
         EXPECT_EQ(pg->scalar("select count(*) || ' ' || min(denumire) from salarii0001.ff"), QStringLiteral("1 VECHI"))
             << cod;

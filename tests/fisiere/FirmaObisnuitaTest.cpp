@@ -15,6 +15,7 @@
 // file's header date (its bytes 1 to 3, the day it was written) is left
 // out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
 // code under test, for a release whose files are meant to change.
+#include "Cititori.h"
 #include "FisiereDb.h"
 
 #include "d112/RulareD112.h"
@@ -220,4 +221,67 @@ TEST_F(FirmaObisnuita, FiecareFisierEsteOctetCuOctetCelDinainte)
     ASSERT_FALSE(reper.isEmpty());
     EXPECT_EQ(amprente, reper);
     std::printf("fisiere: %lld\n", static_cast<long long>(amprente.size()));
+}
+
+// The dependants of every insured person of the company, as declaration
+// 112 says them and as annex 3B of both houses does: "insured's code,
+// dependant's code".
+class Coasigurati608 : public FirmaObisnuita {
+protected:
+    QStringList DinD112()
+    {
+        d112::OptiuniRulare o;
+        o.folder = Sub("d112-coasigurati");
+        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+        QStringList l;
+        const QHash<QString, Asigurat> asigurati = AsiguratiD112(d112::RuleazaD112(o).fisier);
+        for (auto a = asigurati.cbegin(); a != asigurati.cend(); ++a)
+            for (const QString& c : a->coasigurati)
+                l << a.key() + u' ' + c.section(u' ', 0, 0);
+        l.sort();
+        return l;
+    }
+    QStringList Din1b()
+    {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        QStringList l;
+        for (int casa : {1, 2}) {
+            const QString d = Sub(qPrintable(QStringLiteral("1b-%1").arg(casa)));
+            declarations::ScrieFisiereSanatate(d, casa);
+            const QHash<QString, QStringList> b = Coasigurati1b(QDir(d).filePath(QStringLiteral("1b_1012_1234567.dbf")));
+            for (auto a = b.cbegin(); a != b.cend(); ++a)
+                for (const QString& c : *a)
+                    l << a.key() + u' ' + c.section(u' ', 0, 0);
+        }
+        l.sort();
+        return l;
+    }
+};
+
+// The 40 persons with two contracts, one of them typed with the cedilla
+// letters Ş Ţ (the statement puts it before the comma one, Ș Ț), and then
+// besides only the second contract paying unemployment (first in the
+// statement): their dependants, all on the first contract, are the
+// declaration's as they are annex 3B's, 50 of them (persons 101 to 250,
+// one each, reported when their number is even and not a multiple of 3).
+TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
+{
+    QStringList asteptat;
+    for (int i = 1; i <= 150; ++i)
+        if (i % 2 == 0 && i % 3 != 0)
+            asteptat << QStringLiteral("%1 %2")
+                            .arg(QStringLiteral("%1").arg(1 + (100 + i) % 2) + u'8' +
+                                     QStringLiteral("%1").arg(100 + i, 11, 10, QLatin1Char('0')),
+                                 QStringLiteral("%1").arg(5 + i % 2) + u'1' + QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')));
+    asteptat.sort();
+    ASSERT_EQ(asteptat.size(), 50);
+    pg->exec("update salarii0001.personal set nume = translate(nume, 'ȘȚșț', 'ŞŢşţ'), "
+             "prenume = translate(prenume, 'ȘȚșț', 'ŞŢşţ') where id > 700");
+    Reciteste({dm->tPersonal});
+    EXPECT_EQ(DinD112(), asteptat);
+    EXPECT_EQ(Din1b(), asteptat);
+    pg->exec("update salarii0001.personal set platestesomaj = false where id between 101 and 140");
+    Reciteste({dm->tPersonal});
+    EXPECT_EQ(DinD112(), asteptat);
+    EXPECT_EQ(Din1b(), asteptat);
 }

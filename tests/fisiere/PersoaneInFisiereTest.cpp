@@ -864,15 +864,10 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
             return Ale(c.refuzuri, true, false, true, true, {Refuz::Cod, Refuz::Nume, Refuz::Prenume});
         };
         // DUMA has two rows of annex 3A (her technical unemployment, SS,
-        // and her pay, S), each naming the field.
+        // and her pay, S): the field is named once.
         auto linii = dbf("1a_1012_1234567.dbf", "NUME", false);
         scriitori.push_back({"sanatate 1a si ca1", [&] { return Sanatate(); },
-                             [=](const Caz& c) {
-                                 QStringList l = linii(c, ale(c));
-                                 if (!ale(c).empty() && ale(c).front().camp != Refuz::Cod)
-                                     l += l;
-                                 return l;
-                             },
+                             [=](const Caz& c) { return linii(c, ale(c)); },
                              [=](const Caz& c) { return dupaNume(true, false)(c, ale(c)); }});
     }
     {
@@ -986,20 +981,16 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
     }
     {
         // ore.dbf: the marca, the names and the hours of each sheet row,
-        // judged as the dBase writer judges every field.
+        // judged as the dBase writer judges every field; a name of blanks
+        // is written as it stands, which its reader takes.
         auto ale = [](const Caz& c) {
-            return Ale(c.refuzuri, true, false, false, true, {Refuz::Nume, Refuz::Prenume, Refuz::Marca, Refuz::Ore});
+            return Ale(c.refuzuri, true, false, false, true, {Refuz::Prenume, Refuz::Marca, Refuz::Ore});
         };
         scriitori.push_back(
             {"ore.dbf", [&] { return Ore(); },
              [=](const Caz& c) {
                  QStringList l;
                  for (const Refuz& r : ale(c)) {
-                     if (r.camp == Refuz::Nume) {
-                         l << QStringLiteral("campul NUME la marca %1 (ore.dbf): %2").arg(r.id).arg(r.motiv)
-                           << QStringLiteral("campul PRENUME la marca %1 (ore.dbf): %2").arg(r.id).arg(r.motiv);
-                         continue;
-                     }
                      const char* camp = r.camp == Refuz::Prenume ? "PRENUME" : r.camp == Refuz::Marca ? "MARCA" : "T31";
                      l << QStringLiteral("campul %1 la %2 (ore.dbf): %3")
                               .arg(QLatin1String(camp), NumeDe(c, r.id), r.motiv);

@@ -7,7 +7,8 @@
 // a dBase table made by hand, a file opened for writing) bypasses the rule
 // and fails here, unless it writes what no outside program reads as fields:
 // the program's own settings and backups, the documents the clerk opens in
-// a word processor, the pictures and hand-off files of its printers.
+// a word processor, the pictures its printers print. The hand-off files of
+// the printers and the cash register's receipt file go through the layer.
 #include "tests/support/TestFiles.h"
 
 #include <QDirIterator>
@@ -43,7 +44,6 @@ const std::map<QString, const char*>& Scutite()
     static const std::map<QString, const char*> s = {
         {QStringLiteral("components/uQuenorPreview.cpp"), "a report exported for the clerk (PDF, spreadsheet)"},
         {QStringLiteral("components/uCulegereRanduri.cpp"), "the rows a picker keeps for itself"},
-        {QStringLiteral("components/uCasieru.cpp"), "the printout of a form, for the printing program"},
         {QStringLiteral("monthchange/BancaDate.cpp"), "the program's backup, read back by its restore"},
         {QStringLiteral("monthchange/ProtocolActualizare.cpp"), "the upgrade's own record"},
         {QStringLiteral("shell/udm.cpp"), "the program's settings (salarii.xml)"},
@@ -53,7 +53,6 @@ const std::map<QString, const char*>& Scutite()
         {QStringLiteral("shell/SablonRtf.cpp"), "a document the clerk opens in a word processor"},
         {QStringLiteral("declarations/ContractSanatate.cpp"), "the contract, a document for a word processor"},
         {QStringLiteral("shell/tiparitor/CodBare.cpp"), "a picture the printer prints"},
-        {QStringLiteral("shell/predare/FisierePredare.cpp"), "the hand-off files of the program's own printers"},
     };
     return s;
 }
@@ -74,6 +73,7 @@ const std::map<QString, const char*>& Coloane()
         {QStringLiteral("declarations/LinieItm.cpp"), "fisiere fara persoane (IM)"},
         {QStringLiteral("payments/ud100.cpp"), "fisiere fara persoane (decl100.txt)"},
         {QStringLiteral("payments/uViramente.cpp"), "fisiere fara persoane (viramente.dbf)"},
+        {QStringLiteral("shell/TiparirePlati.cpp"), "fisiere fara persoane (op.txt, fv.txt)"},
     };
     return c;
 }

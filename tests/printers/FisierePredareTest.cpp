@@ -1,6 +1,7 @@
 // The hand-off files as the program writes them: every line of `fv.txt` and
 // `op.txt` from a document and a company, worked out by hand; the bytes of a
 // whole file against bytes written out here; the file read back.
+#include "shell/TiparirePlati.h"
 #include "shell/predare/FisierePredare.h"
 #include "tests/support/TestFiles.h"
 

@@ -262,3 +262,37 @@ TEST(PornireTiparitor, AValueThatWouldShiftOrGarbleALineWritesNothingAndStartsNo
                                                     "foaia de varsamant 12 - campul beneficiar: are 511 caractere, "
                                                     "campul primeste cel mult 510"));
 }
+
+// Every line of the hand-off file is judged by the writer of the files for
+// other programs, the lines the program makes as well as the values it is
+// given: an amount in words holding a tab or a letter Windows-1250 lacks
+// (which the file would hold as "?") writes nothing and starts nothing.
+TEST(PornireTiparitor, EveryLineOfTheHandOffFileIsJudgedByTheSharedWriter)
+{
+    const struct {
+        QString litere;
+        QString motiv;
+    } cazuri[] = {
+        {QStringLiteral("noua\tsute lei"), QStringLiteral("contine un tab")},
+        {QStringLiteral("nouasute \u0434\u0435\u0439"), QStringLiteral("contine \"\u0434\", pe care fisierul nu il poate scrie")},
+        {QStringLiteral("nouasute\x01lei"), QStringLiteral("contine un caracter de control")},
+    };
+    for (bool ordin : {true, false})
+        for (const auto& c : cazuri) {
+            Dosare d;
+            PrinterFals(d.inProgram(ordin ? ProgramTiparireOrdin : ProgramTiparireFoaie),
+                        ordin ? NumeFisierOrdin : NumeFisierFoaie);
+            DocumentPlata doc = document();
+            doc.sumaInLitere = c.litere;
+            MessageScript mesaje;
+            EXPECT_EQ(ordin ? TiparesteOrdinPlata(doc, firma(), true) : TiparesteFoaieVarsamant(doc, firma(), true),
+                      RezultatTiparire::FaraFisier)
+                << c.motiv.toStdString();
+            EXPECT_EQ(mesaje.Texts(),
+                      QStringList{QStringLiteral("Fisierul %1 nu a fost scris. Valori care nu pot intra in el:\n"
+                                                 "documentul - campul linia 3: %2")
+                                      .arg(ordin ? NumeFisierOrdin : NumeFisierFoaie, c.motiv)});
+            EXPECT_TRUE(QDir(d.lucru.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(QFile::exists(d.inProgram("argv.txt")));
+        }
+}

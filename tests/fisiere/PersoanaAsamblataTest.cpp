@@ -1,0 +1,294 @@
+// A person is his code, assembled once from all his rows, whatever order a
+// statement reads them in: his identity (the spelling of his name, his
+// health house, his former identity) is his base contract's, his
+// dependants are those of all his contracts, each once; a dependant is a
+// person too, one code one name in the whole file. Each through the
+// functions the windows call, over the declarations' company (October
+// 2012): ENE GEO's two contracts (5, his base function, and 6), BADEA ION
+// (2) and DUMA EVA (4). The files read back by an independent reader (Qt's
+// XML stream reader, shapelib, iconv).
+#include "Cititori.h"
+#include "FisiereDb.h"
+
+#include "d112/RulareD112.h"
+#include "declarations/CalculSanatate.h"
+#include "declarations/FisiereSanatate.h"
+#include "fiscal/CumulDeclaratii.h"
+#include "fiscal/FiseFiscale.h"
+#include "fiscal/SalvareCumul.h"
+#include "tests/fiscal/CumulFoldere.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCodEne = QStringLiteral("1820505123450");
+
+}  // namespace
+
+class PersoanaAsamblata : public FisiereDb {
+protected:
+    void SetUp() override
+    {
+        FisiereDb::SetUp();
+        // ENE GEO: his base contract (5) in house B, his second (6) in OPS;
+        // two dependants reported for health on his base contract, each
+        // contract with a former identity of its own.
+        pg->exec("update salarii0001.personal set idcasaasigurari = 2 where id = 6;"
+                 "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+                 "(5, 'ENE', 'MARA', '2850101123451', 1, true), (5, 'ENE', 'LUCA', '5100101123452', 3, true);"
+                 "insert into salarii0001.rectificari(idpers, cnpvechi, numevechi, prenumevechi) values "
+                 "(6, '1820505000006', 'ENE', 'VECHI6'), (5, '1820505000005', 'ENE', 'VECHI5')");
+        Reciteste({dm->tPersonal});
+    }
+
+    QString Dosar()
+    {
+        dosare_.push_back(std::make_unique<QTemporaryDir>());
+        return dosare_.back()->path();
+    }
+
+    QString D112(bool rectificativa = false)
+    {
+        d112::OptiuniRulare o;
+        o.folder = Dosar();
+        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+        o.rectificativa = rectificativa;
+        return d112::RuleazaD112(o).fisier;
+    }
+
+    // Annex 3B of house `casa` (1 B, 2 OPS) through the health window's
+    // two steps.
+    QHash<QString, QStringList> Sanatate1b(int casa)
+    {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        const QString d = Dosar();
+        declarations::ScrieFisiereSanatate(d, casa);
+        return Coasigurati1b(QDir(d).filePath(QStringLiteral("1b_1012_1234567.dbf")));
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> dosare_;
+};
+
+// Whichever of ENE's contracts comes first in the statement (the order is
+// unemployment, leave fund, name), declaration 112 says of him what his base
+// contract says: its spelling, its house, its former identity; and all his
+// dependants, as annex 3B of his house does.
+TEST_F(PersoanaAsamblata, ContractulFaraCoasiguratiPrimulNuPierdeNimic)
+{
+    const QStringList coasigurati{QStringLiteral("2850101123451 ENE MARA S"), QStringLiteral("5100101123452 ENE LUCA P")};
+    const struct {
+        const char* ce;
+        const char* sql;
+        QString nume, prenume;
+    } cazuri[] = {
+        {"al doilea contract scris cu sedila",
+         "update salarii0001.personal set nume = 'ȘTEFAN', prenume = 'ȚICU' where id = 5;"
+         "update salarii0001.personal set nume = 'ŞTEFAN', prenume = 'ŢICU' where id = 6",
+         QStringLiteral("ȘTEFAN"), QStringLiteral("ȚICU")},
+        {"al doilea contract cu litere mici", "update salarii0001.personal set nume = 'ene', prenume = 'geo' where id = 6",
+         QStringLiteral("ENE"), QStringLiteral("GEO")},
+        {"doar al doilea contract plateste somaj",
+         "update salarii0001.personal set platestesomaj = false where id = 5", QStringLiteral("ENE"),
+         QStringLiteral("GEO")},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec(QString::fromUtf8(c.sql));
+        Reciteste({dm->tPersonal});
+        const Asigurat ene = AsiguratiD112(D112()).value(kCodEne);
+        EXPECT_EQ(ene.nume, c.nume);
+        EXPECT_EQ(ene.prenume, c.prenume);
+        EXPECT_EQ(ene.casa, QStringLiteral("B"));
+        QStringList d112 = ene.coasigurati;
+        d112.sort();
+        EXPECT_EQ(d112, coasigurati);
+        EXPECT_EQ(AsiguratiD112(D112(true)).value(kCodEne).cnpAnt, QStringLiteral("1820505000005"));
+        // Annex 3B of his house holds the same dependants, once; the other
+        // house none of his.
+        QStringList b = Sanatate1b(1).value(kCodEne);
+        b.sort();
+        EXPECT_EQ(b, coasigurati);
+        EXPECT_FALSE(Sanatate1b(2).contains(kCodEne));
+        pg->exec("update salarii0001.personal set nume = 'ENE', prenume = 'GEO', platestesomaj = true "
+                 "where id in (5, 6)");
+    }
+}
+
+// A dependant typed on both of ENE's contracts is one dependant of his,
+// written once.
+TEST_F(PersoanaAsamblata, UnCoasiguratPeAmbeleContracteEsteScrisOdata)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(6, 'ENE', 'MARA', '2850101123451', 1, true)");
+    const QStringList d112 = AsiguratiD112(D112()).value(kCodEne).coasigurati;
+    EXPECT_EQ(d112.count(QStringLiteral("2850101123451 ENE MARA S")), 1) << d112.join(u'|').toStdString();
+    EXPECT_EQ(Sanatate1b(1).value(kCodEne).count(QStringLiteral("2850101123451 ENE MARA S")), 1);
+}
+
+// Two different dependants of two employees typed under one code are two
+// persons with one code: refused, naming both, and nothing written.
+TEST_F(PersoanaAsamblata, DoiCoasiguratiCuUnCnpSuntRefuzati)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'MIHAI', '5050505123453', 1, true), (4, 'DUMA', 'ANA', '5050505123453', 1, true)");
+    const QString motiv = QStringLiteral("CNP-ul 5050505123453 este si al lui BADEA MIHAI, cu alt nume");
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("DUMA EVA (CNP 2850404123459), coasiguratul DUMA ANA - campul "
+                                                      "cnp (coAsigurati): ") +
+                                       motiv});
+    }
+    EXPECT_EQ(QDir(dosare_.back()->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    try {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        ADD_FAILURE() << "health declaration computed";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNPC la DUMA ANA: ") + motiv});
+    }
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.a3b"), QStringLiteral("0"));
+}
+
+// One dependant of two employees typed in two ways (a reader reads one
+// name) is one person: every file spells him one way, his first row's.
+TEST_F(PersoanaAsamblata, UnCoasiguratScrisInDouaFeluriEsteScrisIntrUnSingurFel)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'POP', 'Serban', '5050505123453', 1, true), (4, 'pop', 'SERBAN', '5050505123453', 1, true)");
+    const QHash<QString, Asigurat> d112 = AsiguratiD112(D112());
+    EXPECT_EQ(d112.value(QStringLiteral("1790202123457")).coasigurati,
+              QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    EXPECT_EQ(d112.value(QStringLiteral("2850404123459")).coasigurati,
+              QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    const QHash<QString, QStringList> b = Sanatate1b(2);
+    EXPECT_EQ(b.value(QStringLiteral("1790202123457")), QStringList{QStringLiteral("5050505123453 POP Serban S")});
+    EXPECT_EQ(b.value(QStringLiteral("2850404123459")), QStringList{QStringLiteral("5050505123453 POP Serban S")});
+}
+
+// A dependant whose code is an employee's, under another name: one code,
+// two persons.
+TEST_F(PersoanaAsamblata, UnCoasiguratCuCnpulUnuiAngajatCuAltNumeEsteRefuzat)
+{
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'ANA', '2850404123459', 1, true)");
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("BADEA ION (CNP 1790202123457), coasiguratul BADEA ANA - campul "
+                                                      "cnp (coAsigurati): CNP-ul 2850404123459 este si al lui DUMA "
+                                                      "EVA, cu alt nume")});
+    }
+}
+
+// Two names a reader would take for one (a Cyrillic Е in ENE's second
+// contract) are two persons under one code, refused; the message shows the
+// look-alike letter by its code point, so that the two names it gives read
+// apart.
+TEST_F(PersoanaAsamblata, OLiteraCareSeamanaCuUnaLatinaEsteAratataPrinCodulEi)
+{
+    pg->exec("update salarii0001.personal set nume = E'\\u0415NE' where id = 6");
+    Reciteste({dm->tPersonal});
+    try {
+        D112();
+        ADD_FAILURE() << "declaration 112 written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("[U+0415]NE GEO (CNP %1) - campul cnpAsig: CNP-ul %1 este si al "
+                                                      "lui ENE GEO, cu alt nume")
+                                           .arg(kCodEne)});
+    }
+    // The health declaration reads BIROU (ENE's second contract) first.
+    try {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        ADD_FAILURE() << "health declaration computed";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNP la ENE GEO: CNP-ul %1 este si al lui [U+0415]NE GEO, "
+                                                      "cu alt nume")
+                                           .arg(kCodEne)});
+    }
+}
+
+// The year file: a person's two sheets (his two contracts) name him one
+// way, his base contract's; a dependant's code is a person's, one name.
+TEST_F(PersoanaAsamblata, FisaAnualaNumesteOmulIntrUnSingurFelSiTineCoasiguratiiLaUnNume)
+{
+    pg->exec("update salarii0001.personal set nume = 'ene', prenume = 'Geo' where id = 6");
+    auto scrie = [this] {
+        const fiscal::AnFiscal an = fiscal::ReumpleFf(
+            *dm->db, dm->PrefixSchema, 2012,
+            fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
+        const QString d = Dosar();
+        fiscal::ScrieFisierAnual(d, an);
+        return testsupport::ReadFile(QDir(d).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567"))));
+    };
+    // Each line's fields split at their commas: the code second, the name
+    // third, between "#".
+    QStringList ene;
+    for (const QString& l : Din1250(QString::fromLatin1(scrie())).split(QStringLiteral("\n\r\n")))
+        if (l.section(u',', 1, 1) == kCodEne)
+            ene << l.section(u',', 2, 2);
+    EXPECT_EQ(ene, (QStringList{QStringLiteral("#ENE GEO#"), QStringLiteral("#ENE GEO#")}));
+
+    pg->exec("insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, 'BADEA', 'MIHAI', '5050505123453', 1, true), (4, 'DUMA', 'ANA', '5050505123453', 1, true)");
+    try {
+        scrie();
+        ADD_FAILURE() << "year file written";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("DUMA EVA - campul cnp_1 (persoana in intretinere 1): CNP-ul "
+                                                      "5050505123453 este si al lui BADEA MIHAI, cu alt nume")});
+    }
+}
+
+// The cumulation of two payrolls' folders: a person in both is written as
+// the first folder spells him, his dependant listed by both once; a
+// dependant's code under another name in the second is refused, naming the
+// folder, and nothing changes.
+TEST_F(PersoanaAsamblata, CumulareaScrieOmulIntrUnFelSiCoasiguratulOdata)
+{
+    const QString cod = QStringLiteral("1790202123457"), copil = QStringLiteral("5050505123453");
+    auto folder = [&](const char* nume, const char* prenume, const char* numec, const char* prenumec) {
+        const QString d = Dosar();
+        cumultest::Folder f = cumultest::FolderA();
+        f.a3a = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("an"), QStringLiteral("2012")},
+                  {QStringLiteral("nume"), QString::fromUtf8(nume)}, {QStringLiteral("prenume"), QString::fromUtf8(prenume)},
+                  {QStringLiteral("cnp"), cod}}};
+        f.a3b = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("cnp"), cod}, {QStringLiteral("cnpc"), copil},
+                  {QStringLiteral("numec"), QString::fromUtf8(numec)},
+                  {QStringLiteral("prenumec"), QString::fromUtf8(prenumec)}}};
+        cumultest::Scrie(d, f);
+        return d;
+    };
+    auto cumuleaza = [&](const QStringList& foldere) {
+        fiscal::CumulDeclaratii c(*dm->db, dm->PrefixSchema, cumultest::Parametri());
+        const fiscal::SetCumulat set = c.Citeste(foldere);
+        c.Scrie(set, QDir(Dosar()).filePath(QStringLiteral("viramente.dbf")));
+        const QString d = Dosar();
+        fiscal::ScrieDeclaratiiCumulate(*dm->db, dm->PrefixSchema, d, 12, 2012, QStringLiteral("1234567"));
+        return d;
+    };
+    const QString unu = folder("POP", "ION", "POP", "Serban"), doi = folder("pop", "Ion", "pop", "SERBAN");
+    const QString d = cumuleaza({unu, doi});
+    const CitireDbf a = CitesteDbf(QDir(d).filePath(QStringLiteral("1a") + cumultest::kSufix));
+    QStringList pop;
+    for (int i = 0; i < int(a.inregistrari.size()); ++i)
+        if (a.Valoare(i, QStringLiteral("CNP")) == cod)
+            pop << a.Valoare(i, QStringLiteral("NUME")) + u' ' + a.Valoare(i, QStringLiteral("PRENUME"));
+    EXPECT_EQ(pop, (QStringList{QStringLiteral("POP ION"), QStringLiteral("POP ION")}));
+    EXPECT_EQ(Coasigurati1b(QDir(d).filePath(QStringLiteral("1b") + cumultest::kSufix)).value(cod),
+              QStringList{copil + QStringLiteral(" POP Serban ")});
+
+    const QString alt = folder("POP", "ION", "DUMA", "ANA");
+    try {
+        cumuleaza({unu, alt});
+        ADD_FAILURE() << "cumulated";
+    } catch (const ValoriRefuzate& e) {
+        EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNPC la DUMA ANA (1b%1 din %2): CNP-ul %3 este si al lui "
+                                                      "POP Serban, cu alt nume")
+                                           .arg(cumultest::kSufix, alt, copil)});
+    }
+}
