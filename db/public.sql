@@ -2242,19 +2242,15 @@ $$;
 -- locks (ocupanti).
 
 -- Whether the administrator asking may end the session `p_pid`: a client
--- session of this database's users, never a superuser's or the program's
--- own roles'. The owner's functions only.
+-- session of one of this database's users (sesiunea), never a superuser's
+-- or the program's own roles'. The owner's functions only.
 CREATE OR REPLACE FUNCTION public.sesiune_de_inchis(p_pid integer) RETURNS boolean
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT coalesce(public.drept_kelbo('administrare') AND a.backend_type = 'client backend'
-                    AND a.datname = current_database() AND NOT r.rolsuper
-                    AND pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER')
-                    AND r.rolname NOT IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks')
-                    AND NOT r.rolname ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal)$', false)
-    FROM pg_stat_activity a JOIN pg_roles r ON r.oid = a.usesysid
-    WHERE a.pid = p_pid AND a.pid <> pg_backend_pid()
+    SELECT public.drept_kelbo('administrare')
+           AND coalesce((SELECT s.a_utilizatorilor FROM public.sesiunea(p_pid) AS s WHERE p_pid <> pg_backend_pid()),
+                        false)
 $f$;
 
 -- The sessions tied to the company of `p_schema` by a temporary object
@@ -2354,7 +2350,7 @@ CREATE OR REPLACE FUNCTION public.inchide_legaturi_firma(p_schema text, p_pid in
 AS $f$
 BEGIN
     PERFORM public.cere_drept_kelbo('administrare');
-    RETURN (SELECT count(*) FILTER (WHERE pg_terminate_backend(x.pid, 5000))
+    RETURN (SELECT count(*) FILTER (WHERE public.termina_sesiune(x.pid))
             FROM public.legaturi_firma_sesiuni(p_schema) x
             WHERE x.pid = ANY (coalesce(p_pid, '{}')) AND x.se_poate_inchide);
 END
@@ -2369,7 +2365,7 @@ BEGIN
         ('public.legaturi_firma_sesiuni(text)', '{:utilizatori}'),
         ('public.inchide_legaturi_firma(text, integer[])', '{:utilizatori}')) AS v(functie, apelanti)
     LOOP
-        PERFORM public.functie_kelbo(f.functie::regprocedure, 'kelbo_owner', f.apelanti::text[]);
+        PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
 END
 $$;
