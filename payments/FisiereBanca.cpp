@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
 #include "shell/FisiereIesire.h"
+#include "shell/Indicii.h"
 
 #include <QDir>
 
@@ -150,7 +151,11 @@ CampBanca CampDe(ValoareBanca v, const QString& sep)
     case V::Codois: return {banca, QStringLiteral("codois"), {FelCamp::Cont, LungimeCod, {}, false}};
     case V::Cui: return {firma, QStringLiteral("cui"), {FelCamp::Cont, LungimeCnp, {}, false}};
     case V::ContFirma:
-        return {firma, QStringLiteral("c1 (contul firmei, din Operatii speciale - Date Societate)"),
+        // The company's account is filled in where the login's kind may go,
+        // or he is told who fills it in.
+        return {firma,
+                Indiciu(DrumFereastra::DateSocietate, QStringLiteral("c1 (contul firmei, din %1)"),
+                        QStringLiteral("c1 (contul firmei, il completeaza %2 in %1)")),
                 {FelCamp::Cont, LungimeCont, {}, true}};
     case V::Suma:
     case V::Total: return {{}, QStringLiteral("suma"), numar};

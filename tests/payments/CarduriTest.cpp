@@ -455,15 +455,33 @@ TEST_F(RaportareBanca, TheBrdAndBcrFilesSayWhatTheyLack)
     pg->exec("update salarii0001.banci set tip_raportare = 4, cont_banca = 'RO11BANK0000000000000001';"
              "update scheme_salarii set c1 = '' where nume = 'salarii0001'");
     dm->tMonitor->Refresh();
-    Pe(fCareLaBanca, [&] {
-        b()->AlegeFolder = [&] { return dir.path(); };
-        b()->b2Click();
-    });
-    EXPECT_EQ(mesaje->Texts().last(),
-              QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul fcard.dbf nu a fost scris. Valori care nu pot "
-                             "intra in el:\nfirma - campul c1 (contul firmei, din Operatii speciale - Date "
-                             "Societate): lipseste"));
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // The administrator is sent to the company's data; a payroll clerk,
+    // who may write the file but not open that window, is told who fills
+    // the account in.
+    const struct {
+        bool admin;
+        const char* camp;
+    } feluri[] = {
+        {true, "c1 (contul firmei, din Operatii speciale (7) - Date Societate (1))"},
+        {false, "c1 (contul firmei, il completeaza un administrator al programului in Operatii speciale (7) - Date "
+                "Societate (1))"},
+    };
+    for (const auto& fel : feluri) {
+        dm->Logat = true;
+        dm->DreptAdministrare = fel.admin;
+        dm->DreptSalarizare = !fel.admin;
+        dm->DreptPersonal = dm->DreptGuest = false;
+        Pe(fCareLaBanca, [&] {
+            b()->AlegeFolder = [&] { return dir.path(); };
+            b()->b2Click();
+        });
+        EXPECT_EQ(mesaje->Texts().last(),
+                  QStringLiteral("Salvarea nu poate fi efectuata!\nFisierul fcard.dbf nu a fost scris. Valori care nu "
+                                 "pot intra in el:\nfirma - campul %1: lipseste")
+                      .arg(QLatin1String(fel.camp)));
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+    dm->Logat = false;
     // With its account, the company line pays from it.
     pg->exec("update scheme_salarii set c1 = 'RO49RNCB0089000000000001' where nume = 'salarii0001'");
     dm->tMonitor->Refresh();

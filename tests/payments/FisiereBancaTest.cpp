@@ -688,8 +688,8 @@ TEST(FisiereBanca, TheBcrCardFileNeedsTheCompanysOwnAccount)
             ScrieFisierDbf(dir.path(), c, Randuri(), 4579);
             ADD_FAILURE() << "written";
         } catch (const ValoriRefuzate& e) {
-            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul c1 (contul firmei, din Operatii speciale - "
-                                                          "Date Societate): ") +
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("firma - campul c1 (contul firmei, din Operatii speciale "
+                                                          "(7) - Date Societate (1)): ") +
                                            motiv});
         }
         EXPECT_EQ(Intrari(dir.path()), QStringList());

@@ -15,13 +15,11 @@ namespace {
 
 // Sources that write such words and why they may: the hints' layer itself;
 // texts shown only inside the windows of the tile they name, whose right is
-// the same (the bank windows naming their banks' tile); a field's caption
-// in a refusal of the bank files, which another change of that file words.
+// the same (the bank windows naming their banks' tile).
 const char* const kPermise[][2] = {
     {"shell/Indicii.cpp", "the hints' own layer"},
     {"shell/Indicii.h", "the hints' own layer"},
     {"payments/uCareLaBanca.cpp", "shown only in the payroll's bank windows, whose kinds open Carduri - Banci"},
-    {"payments/FisiereBanca.cpp", "a field's caption in the bank files' refusal (left to the change of that file)"},
 };
 
 }  // namespace
