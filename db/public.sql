@@ -698,6 +698,11 @@ DECLARE
     o record;
     apartenenta record;
 BEGIN
+    -- The server's roles and databases are every database's: the scripts of
+    -- two databases change them one at a time (the catalogues are the
+    -- server's, so is their lock), each seeing what the other left.
+    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
+        IN SHARE UPDATE EXCLUSIVE MODE;
     -- The roles, none of which logs in; only kelbo_role_admin creates
     -- roles. kelbo_clerks stays for the older databases, whose rights name
     -- it.
@@ -987,6 +992,9 @@ DECLARE
                                              public.grup_kelbo('personal')];
     o record;
 BEGIN
+    -- One script of the server at a time (the roles' block says why).
+    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
+        IN SHARE UPDATE EXCLUSIVE MODE;
     -- Triggers, rules and row policies: the program makes none on these
     -- tables but the rights table's own check; any other would run in the
     -- sessions of whoever changes or reads the table.
@@ -1304,6 +1312,9 @@ DECLARE
     o record;
     clerks CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_clerks');
 BEGIN
+    -- One script of the server at a time (the roles' block says why).
+    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
+        IN SHARE UPDATE EXCLUSIVE MODE;
     FOR o IN
         SELECT d.datname,
                EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass
@@ -1326,7 +1337,9 @@ BEGIN
                 END IF;
                 EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', o.datname);
                 EXIT;
-            EXCEPTION WHEN internal_error THEN
+            EXCEPTION WHEN invalid_catalog_name THEN
+                EXIT;  -- dropped meanwhile: it has no doors left
+            WHEN internal_error THEN
                 -- "tuple concurrently updated": another session changed
                 -- the database's row; its change is waited for.
                 IF incercare = 10 THEN
@@ -2262,7 +2275,9 @@ $f$;
 -- known, and each of his sessions in this database is named. A prepared
 -- transaction has no session (pid null) and is never ended here: only its
 -- owner or the server's superuser may end it (ROLLBACK PREPARED), and not
--- inside a function. Every user of this database may be told.
+-- inside a function. Every user of this database may be told. Runs as the
+-- database's owner, who sees of another login's session only who and where:
+-- whether it is a client's own, sesiunea says (se_poate_inchide).
 CREATE OR REPLACE FUNCTION public.legaturi_firma_sesiuni(p_schema text)
     RETURNS TABLE (pid integer, utilizator text, descriere text, se_poate_inchide boolean)
     LANGUAGE plpgsql SECURITY DEFINER
@@ -2307,7 +2322,7 @@ BEGIN
     ), legate AS (
         SELECT a.pid, string_agg(DISTINCT t.obiect, ', ') AS obiecte
         FROM temporare t
-        JOIN pg_stat_activity a ON a.datname = current_database() AND a.backend_type = 'client backend'
+        JOIN pg_stat_activity a ON a.datname = current_database()
          AND CASE WHEN exact THEN a.pid = pg_stat_get_backend_pid(substring(t.spatiu FROM 9)::integer)
                   ELSE a.usesysid = t.proprietar END
         WHERE a.pid <> pg_backend_pid()

@@ -14,6 +14,9 @@
 #include "shell/Legare.h"
 #include "shell/uUtilizatori.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace tabel_drepturi;
@@ -266,6 +269,66 @@ TEST_F(DouaBaze, OneDatabasesScriptTouchesNoUserOfTheOther)
                   QString::fromLatin1(cine[i]))
             << scrieri[i];
     EXPECT_FALSE(Poate(0, ion, QStringLiteral("ParolaIon1"), QString::fromLatin1(scrieri[0])));
+}
+
+// The two databases' scripts run at the same moment (two administrators
+// converting after an upgrade), while a third database of the program is
+// copied and dropped beside them: the server's roles and doors are
+// changed by one script at a time, so each run ends as it would alone,
+// round after round, and each database's users keep their groups.
+TEST_F(DouaBaze, TwoDatabasesScriptsRunAtOnceEachEndsAsAlone)
+{
+    QList<QStringList> inainte;
+    for (int d = 0; d < 2; ++d)
+        for (int f = 0; f < kFeluri; ++f)
+            inainte << Grupuri(d ? *B : *A, rol[d][f], Prefix(d));
+    const QString script = Script("public.sql");
+    const QString sursa = QStringLiteral("t_doua_baze_s_%1").arg(getpid());
+    const QString copie = QStringLiteral("t_doua_baze_c_%1").arg(getpid());
+    ASSERT_NO_THROW(baze_server::BazaDinScript(sursa, script));
+    std::mutex m;
+    QStringList erori;
+    const auto noteaza = [&](const QString& cine, const std::exception& e) {
+        const std::lock_guard<std::mutex> l(m);
+        erori << cine + QStringLiteral(": ") + QString::fromUtf8(e.what()).left(300);
+    };
+    for (int runda = 0; runda < 4; ++runda) {
+        std::vector<std::thread> fire;
+        std::atomic<int> ruleaza{2};
+        for (int d = 0; d < 2; ++d)
+            fire.emplace_back([&, d] {
+                try {
+                    testsupport::PgConn db(baza[d]);
+                    db.exec(QStringLiteral("set client_min_messages = error"));
+                    db.exec(script);
+                } catch (const std::exception& e) {
+                    noteaza(baza[d], e);
+                }
+                --ruleaza;
+            });
+        fire.emplace_back([&] {
+            try {
+                testsupport::PgConn server(QStringLiteral("postgres"));
+                while (ruleaza > 0) {
+                    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copie, sursa));
+                    server.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(copie));
+                }
+            } catch (const std::exception& e) {
+                noteaza(copie, e);
+            }
+        });
+        for (std::thread& t : fire)
+            t.join();
+    }
+    EXPECT_EQ(erori, QStringList());
+    QList<QStringList> dupa;
+    for (int d = 0; d < 2; ++d)
+        for (int f = 0; f < kFeluri; ++f)
+            dupa << Grupuri(d ? *B : *A, rol[d][f], Prefix(d));
+    EXPECT_EQ(dupa, inainte);
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const QString& b : {copie, sursa})
+        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
 }
 
 // The users window of B takes the shared login from B only: A still lets him
