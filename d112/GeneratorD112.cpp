@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QFile>
 #include <QHash>

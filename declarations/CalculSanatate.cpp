@@ -6,8 +6,8 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "shell/SumeExacte.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/SumeExacte.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QHash>
