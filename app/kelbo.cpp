@@ -7,7 +7,7 @@
 #include "platform/sys/FolderPrivat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTexts.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "shell/Pornire.h"
 #include "shell/uMain.h"
 

@@ -8,8 +8,8 @@
 // database kelbo_bench_cumul there (dropped and made again on each run).
 #include "bench/GeneratorFirma.h"
 #include "fiscal/CumulDeclaratii.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
 #include "shell/udm.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QFile>
 #include <QHash>
@@ -696,87 +696,86 @@ void ScrieCoasigurati(ElementD112& asigurat, const PersoaneRulare& p, const QStr
     }
 }
 
-}  // namespace
-
-RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
+// The declaration's template, read into the document the run fills.
+void CitesteSablonul(DocumentD112& doc, const QString& cale)
 {
-    RezultatGenerare rez;
-    Totaluri& t = rez.totaluri;
-    const Luna l{in.luna, in.anul};
-    const QStringList firme = ListaFirme(db, in.schema);
-    const QString p = Prefix(in.schema);
-
-    // The month, the company and the template, before any person is read.
-    const Parametri par = CitesteParametri(db, p, l);
-    if (par.zilelucratoare <= 0)
-        throw Exception(QStringLiteral("Luna %1/%2 nu are zile lucratoare in parametrii de calcul; declaratia nu a "
-                                       "fost generata.")
-                            .arg(l.luna)
-                            .arg(l.anul));
-    Rezultat firma(db.ExecuteParams(QStringLiteral("select * from public.scheme_salarii where nume = $1"),
-                                    {in.schema.toUtf8()}));
-    if (firma.Randuri() == 0)
-        throw Exception(QStringLiteral("Firma din schema \"%1\" nu este in lista firmelor.").arg(in.schema));
-    rez.cui = firma.Text(0, "cui").trimmed();
-
-    QFile sablon(in.sablon);
+    QFile sablon(cale);
     if (!sablon.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Sablonul declaratiei %1 nu poate fi citit: %2").arg(in.sablon,
+        throw Exception(QStringLiteral("Sablonul declaratiei %1 nu poate fi citit: %2").arg(cale,
                                                                                             sablon.errorString()));
-    DocumentD112& doc = rez.document;
     QString mesaj;
     int linia = 0, coloana = 0;
     if (!doc.CitesteSablon(sablon.readAll(), &mesaj, &linia, &coloana))
         throw Exception(QStringLiteral("Sablonul declaratiei %1 nu este un document XML: %2 (linia %3, coloana %4)")
-                            .arg(in.sablon, mesaj)
+                            .arg(cale, mesaj)
                             .arg(linia)
                             .arg(coloana));
+}
 
-    // Every company's persons, read before anything is declared, so a row
-    // that cannot be declared stops the run before it writes.
-    std::vector<DateFirma> date(size_t(firme.size()));
+// What the run reads of every company of its list before anything is
+// declared, so a row that cannot be declared stops it before it writes.
+struct PersoaneleLunii {
+    std::vector<DateFirma> date;
+    std::unique_ptr<Rezultat> conventii;
+    PersoaneRulare persoane;
+    int total = 0;  // the payroll rows and the agreements, for the progress
+};
+
+PersoaneleLunii CitestePersoanele(TZConnection& db, DocumentD112& doc, const QStringList& firme, const QString& p,
+                                  const Luna& l)
+{
+    PersoaneleLunii pl;
+    pl.date.resize(size_t(firme.size()));
     for (int k = 0; k < firme.size(); ++k) {
-        date[size_t(k)].prefix = Prefix(firme[k]);
-        IncarcaFirma(db, date[size_t(k)], l);
+        pl.date[size_t(k)].prefix = Prefix(firme[k]);
+        IncarcaFirma(db, pl.date[size_t(k)], l);
     }
-    Rezultat conventii(db.ExecuteParams(QStringLiteral("select * from %1calcul_stat_dda($1, $2) "
-                                                       "where (cas > 0 or cass > 0 or impozit > 0)")
-                                            .arg(p),
-                                        {Num(l.luna), Num(l.anul)}));
-    int total = conventii.Randuri();
+    pl.conventii = std::make_unique<Rezultat>(
+        db.ExecuteParams(QStringLiteral("select * from %1calcul_stat_dda($1, $2) "
+                                        "where (cas > 0 or cass > 0 or impozit > 0)")
+                             .arg(p),
+                         {Num(l.luna), Num(l.anul)}));
+    pl.total = pl.conventii->Randuri();
     QStringList faraOre;
-    for (const DateFirma& f : date) {
-        total += f.stat->Randuri();
+    for (const DateFirma& f : pl.date) {
+        pl.total += f.stat->Randuri();
         for (int i = 0; i < f.stat->Randuri(); ++i)
             if (f.stat->Int(i, "tip_asigurat") != 19 && f.stat->Dbl(i, "orepezi") <= 0)
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
-    const PersoaneRulare persoane = AsambleazaPersoanele(date, conventii);
+    pl.persoane = AsambleazaPersoanele(pl.date, *pl.conventii);
     // A payroll row makes about five elements of some thirty-five attributes.
-    doc.Rezerva(qsizetype(total) * 5 + 64, qsizetype(total) * 36 + 256, qsizetype(total) * 128 + 4096);
+    doc.Rezerva(qsizetype(pl.total) * 5 + 64, qsizetype(pl.total) * 36 + 256, qsizetype(pl.total) * 128 + 4096);
     if (!faraOre.isEmpty())
         throw Exception(QStringLiteral("Nu au ore pe zi (ore/zi 0) in luna %1/%2: %3. Declaratia nu a fost "
                                        "generata.")
                             .arg(l.luna)
                             .arg(l.anul)
                             .arg(faraOre.join(QStringLiteral(", "))));
+    return pl;
+}
 
-    ElementD112 radacina = doc.documentElement();
+// The root's attributes: the month, whether it rectifies, who declares.
+void ScrieRadacina(TZConnection& db, const QString& p, ElementD112& radacina, const Luna& l, bool rectificativa)
+{
     radacina.setAttribute(QStringLiteral("luna_r"), Intreg(l.luna));
     radacina.setAttribute(QStringLiteral("an_r"), Intreg(l.anul));
-    radacina.setAttribute(QStringLiteral("d_rec"), in.rectificativa ? QStringLiteral("1") : QStringLiteral("0"));
-    {
-        Rezultat r(db.Execute(QStringLiteral("select p.nume, p.prenume, p.functia from %1responsabili r join "
-                                             "%1personal p on p.id = r.idpers where r.declaratie = 1 order by r.id "
-                                             "limit 1")
-                                  .arg(p)));
-        if (r.Randuri() > 0) {
-            radacina.setAttribute(QStringLiteral("nume_declar"), r.Text(0, "nume"));
-            radacina.setAttribute(QStringLiteral("prenume_declar"), r.Text(0, "prenume"));
-            radacina.setAttribute(QStringLiteral("functie_declar"), r.Text(0, "functia"));
-        }
+    radacina.setAttribute(QStringLiteral("d_rec"), rectificativa ? QStringLiteral("1") : QStringLiteral("0"));
+    Rezultat r(db.Execute(QStringLiteral("select p.nume, p.prenume, p.functia from %1responsabili r join "
+                                         "%1personal p on p.id = r.idpers where r.declaratie = 1 order by r.id "
+                                         "limit 1")
+                              .arg(p)));
+    if (r.Randuri() > 0) {
+        radacina.setAttribute(QStringLiteral("nume_declar"), r.Text(0, "nume"));
+        radacina.setAttribute(QStringLiteral("prenume_declar"), r.Text(0, "prenume"));
+        radacina.setAttribute(QStringLiteral("functie_declar"), r.Text(0, "functia"));
     }
+}
 
+// The employer's element and its attributes, from `cif` to `dat`.
+ElementD112 ScrieAngajatorul(TZConnection& db, const QString& p, ElementD112& radacina, const Rezultat& firma,
+                             const Parametri& par, const IntrareD112& in, RezultatGenerare& rez)
+{
     ElementD112 angajator = radacina.adaugaCopil(QStringLiteral("angajator"));
     angajator.setAttribute(QStringLiteral("cif"), rez.cui);
     SetOptional(angajator, QStringLiteral("rgCom"), firma.Text(0, "registrucomertului"));
@@ -807,19 +806,100 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     }
     angajator.setAttribute(QStringLiteral("tRisc"), TextRisc(par.fambpText));
     angajator.setAttribute(QStringLiteral("dat"), par.fambp != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    return angajator;
+}
 
-    // The payroll persons, company by company.
+// The insured persons as the run declares them, numbered in the order they
+// are first met.
+struct Asigurati {
     int idAsig = 1;
-    int facut = 0;
-    QHash<QString, ElementD112> dupaCnp;  // the first asigurat of each CNP, by its file form
+    int facut = 0;                           // rows declared, for the progress
+    QHash<QString, ElementD112> dupaCnp;     // the first asigurat of each CNP, by its file form
     QSet<QString> cnpSomaj;
     std::map<int, long long> impozitPuncte;  // the open company's work points
-    for (int k = 0; k < int(date.size()); ++k) {
-        DateFirma& f = date[size_t(k)];
+};
+
+// A payroll row's person: his element met earlier (another contract, here
+// or in an earlier company), its simplified section turned into the full
+// one; or a new element with his identity and dependants. True for a new
+// one, which may take the simplified section.
+bool AsiguratulRandului(ElementD112& radacina, ElementD112& asigurat, const RandPlata& r, const Luna& l,
+                        const PersoaneleLunii& pl, bool rectificativa, Asigurati& a, Totaluri& t,
+                        QStringList& avertismente)
+{
+    const auto gasit = a.dupaCnp.constFind(r.cnp);
+    if (gasit != a.dupaCnp.constEnd()) {
+        asigurat = *gasit;
+        if (!asigurat.firstChildElement(QStringLiteral("asiguratA")).isNull())
+            ConvertesteA(asigurat);
+        t.bazaSomaj += r.baza_somaj;
+        t.somaj += r.somaj;
+        return false;
+    }
+    asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
+    a.dupaCnp.insert(r.cnp, asigurat);
+    Identitate id = IdentitateaPersoanei(pl.persoane, pl.date, r.cnp, rectificativa, avertismente);
+    id.idAsig = a.idAsig++;
+    ScrieIdentitate(asigurat, r, l, id);
+    if (AsigSO(r)) {
+        t.bazaSomaj += r.baza_somaj;
+        t.somaj += r.somaj;
+        a.cnpSomaj.insert(r.cnp);
+    }
+    ScrieCoasigurati(asigurat, pl.persoane, r.cnp);
+    return true;
+}
+
+// A new person keeps the simplified section only with nothing special in
+// the month and no other contract, in his company or a later one.
+bool RamaneLaSectiuneaA(const RandPlata& r, const std::vector<DateFirma>& date, int k)
+{
+    if (r.suma_cmu != 0 || r.suma_cmru != 0 || r.suma_cma != 0 || r.suma_cml != 0 || r.suma_cmr != 0
+        || r.grupamunca != 3 || r.tasca == 2 || r.zile_st != 0 || r.scutireog6 != 0)
+        return false;
+    for (int j = k; j < int(date.size()); ++j)
+        for (int id : date[size_t(j)].persoaneDupaCnp.value(r.cnp))
+            if (j != k || id != r.idpers)
+                return false;
+    return true;
+}
+
+// The row's sections under its person: C for type 19, A for a candidate,
+// else B with the row's medical certificates.
+void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Context& c, bool candidat,
+                             const DateFirma& f, const Luna& l, Totaluri& t, QStringList& avertismente)
+{
+    if (r.tip_asigurat == 19) {
+        ScrieSectiuneaC19(asigurat, r);
+    } else if (candidat) {
+        ScrieSectiuneaA(asigurat, r, c, t);
+    } else {
+        ScrieSectiuneaB(asigurat, r, c, t);
+        for (const Certificat& cm : f.certificate.value(r.idpers)) {
+            QString eroare;
+            if (!ScrieCertificat(asigurat, cm, l, t, eroare) && !eroare.isEmpty())
+                avertismente << QStringLiteral("%1: %2 nu a fost declarat: %3.")
+                                    .arg(NumePersoana(r), NumeCertificat(cm), eroare);
+            else if (eroare.isEmpty() && (!cm.data_acord.isValid() || !cm.dela.isValid()
+                                          || !cm.panala.isValid()))
+                avertismente << QStringLiteral("%1: %2 nu are completate toate datele "
+                                               "(acordare, de la, pana la); completati-le.")
+                                    .arg(NumePersoana(r), NumeCertificat(cm));
+        }
+    }
+}
+
+// The payroll persons, company by company, row by row.
+void PersoaneleStatului(ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
+                        const IntrareD112& in, Asigurati& a, RezultatGenerare& rez)
+{
+    Totaluri& t = rez.totaluri;
+    for (int k = 0; k < int(pl.date.size()); ++k) {
+        DateFirma& f = pl.date[size_t(k)];
         const Rezultat& s = *f.stat;
         for (int i = 0; i < s.Randuri(); ++i) {
             if (in.progres)
-                in.progres(++facut, total);
+                in.progres(++a.facut, pl.total);
             RandPlata r = CitesteRand(s, i);
             r.cnp = CnpInFisier(r.cnp);
             Context c{l, par, 0};
@@ -830,69 +910,28 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             // Only the open company's work points are reported; those of a
             // cumulated company are its own declaration's.
             if (k == 0 && punct > 0)
-                impozitPuncte[punct] += r.impozit;
+                a.impozitPuncte[punct] += r.impozit;
 
             ElementD112 asigurat;
-            bool candidat = false;
-            const auto gasit = dupaCnp.constFind(r.cnp);
-            if (gasit != dupaCnp.constEnd()) {
-                asigurat = *gasit;
-                if (!asigurat.firstChildElement(QStringLiteral("asiguratA")).isNull())
-                    ConvertesteA(asigurat);
-                t.bazaSomaj += r.baza_somaj;
-                t.somaj += r.somaj;
-            } else {
-                asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
-                dupaCnp.insert(r.cnp, asigurat);
-                Identitate id = IdentitateaPersoanei(persoane, date, r.cnp, in.rectificativa, rez.avertismente);
-                id.idAsig = idAsig++;
-                ScrieIdentitate(asigurat, r, l, id);
-                if (AsigSO(r)) {
-                    t.bazaSomaj += r.baza_somaj;
-                    t.somaj += r.somaj;
-                    cnpSomaj.insert(r.cnp);
-                }
-                ScrieCoasigurati(asigurat, persoane, r.cnp);
-                candidat = true;
-            }
-            if (r.suma_cmu != 0 || r.suma_cmru != 0 || r.suma_cma != 0 || r.suma_cml != 0 || r.suma_cmr != 0
-                || r.grupamunca != 3 || r.tasca == 2 || r.zile_st != 0 || r.scutireog6 != 0)
-                candidat = false;
-            // Another contract of the same person, here or in a later company.
-            for (int j = k; candidat && j < int(date.size()); ++j)
-                for (int id : date[size_t(j)].persoaneDupaCnp.value(r.cnp))
-                    if (j != k || id != r.idpers)
-                        candidat = false;
-
-            if (r.tip_asigurat == 19) {
-                ScrieSectiuneaC19(asigurat, r);
-            } else if (candidat) {
-                ScrieSectiuneaA(asigurat, r, c, t);
-            } else {
-                ScrieSectiuneaB(asigurat, r, c, t);
-                for (const Certificat& cm : f.certificate.value(r.idpers)) {
-                    QString eroare;
-                    if (!ScrieCertificat(asigurat, cm, l, t, eroare) && !eroare.isEmpty())
-                        rez.avertismente << QStringLiteral("%1: %2 nu a fost declarat: %3.")
-                                                .arg(NumePersoana(r), NumeCertificat(cm), eroare);
-                    else if (eroare.isEmpty() && (!cm.data_acord.isValid() || !cm.dela.isValid()
-                                                  || !cm.panala.isValid()))
-                        rez.avertismente << QStringLiteral("%1: %2 nu are completate toate datele "
-                                                           "(acordare, de la, pana la); completati-le.")
-                                                .arg(NumePersoana(r), NumeCertificat(cm));
-                }
-            }
+            const bool nou = AsiguratulRandului(radacina, asigurat, r, l, pl, in.rectificativa, a, t, rez.avertismente);
+            const bool candidat = nou && RamaneLaSectiuneaA(r, pl.date, k);
+            ScrieSectiunileRandului(asigurat, r, c, candidat, f, l, t, rez.avertismente);
         }
         f.stat.reset();
     }
+}
 
-    // The agreement persons.
+// The agreement persons, each an insured person of his own.
+void PersoaneleConventiilor(ElementD112& radacina, const PersoaneleLunii& pl, const Luna& l, const IntrareD112& in,
+                            Asigurati& a, RezultatGenerare& rez)
+{
+    const Rezultat& conventii = *pl.conventii;
     std::map<int, QString> caseFirma;
-    for (auto it = date[0].case_.constBegin(); it != date[0].case_.constEnd(); ++it)
+    for (auto it = pl.date[0].case_.constBegin(); it != pl.date[0].case_.constEnd(); ++it)
         caseFirma[it.key()] = it.value();
     for (int i = 0; i < conventii.Randuri(); ++i) {
         if (in.progres)
-            in.progres(++facut, total);
+            in.progres(++a.facut, pl.total);
         RandConventie r;
         r.cnp = CnpInFisier(conventii.Text(i, "cnp"));
         r.nume = conventii.Text(i, "nume");
@@ -910,7 +949,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
         r.cas = conventii.Int(i, "cas");
         r.impozit = conventii.Int(i, "impozit");
         // An employee's code: his one spelling in the file.
-        if (const RandPersoana* al = persoane.asamblate.Identitate(r.cnp)) {
+        if (const RandPersoana* al = pl.persoane.asamblate.Identitate(r.cnp)) {
             r.nume = al->nume.trimmed();
             r.prenume = al->prenume.trimmed();
         }
@@ -922,28 +961,33 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                                                "fost scris.")
                                     .arg(r.nume.trimmed(), r.prenume.trimmed(), r.cnp.trimmed())
                                     .arg(r.idcasaasigurari);
-        ScrieConventie(asigurat, r, l, idAsig++, casaSn, t);
+        ScrieConventie(asigurat, r, l, a.idAsig++, casaSn, rez.totaluri);
     }
+}
 
-    // The totals, the contributions and the obligations of the month.
-    t.B_cnp = cnpSomaj.size();
-    ADouaTrecere(radacina, t);
-    const long long B_brut = t.B_brutSalarii;
+// The employer's figures of the month that the windows keep: the a12 row
+// (work accidents, the day labourers' tax) and the cap2 row (subsidies).
+struct CifreAngajator {
     DateAngajator da;
     RandA12 a12;
+    RandCap2 cap2{};
+};
+
+CifreAngajator CitesteCifreleAngajatorului(TZConnection& db, const QString& p, const Luna& l)
+{
+    CifreAngajator c;
     {
         Rezultat r(db.ExecuteParams(
             QStringLiteral("select * from %1a12 where ln = $1 and an = $2 order by id limit 1").arg(p),
             {Num(l.luna), Num(l.anul)}));
         if (r.Randuri() > 0) {
-            da.impozitZilieri = r.Int(0, "impozitzilieri");
-            a12 = {r.Int(0, "nrcazit"), r.Int(0, "nrppit"),  r.Int(0, "tsumait"), r.Int(0, "sumait"),
-                   r.Int(0, "nrcaztt"), r.Int(0, "nrpptt"),  r.Int(0, "tsumatt"), r.Int(0, "sumatt"),
-                   r.Int(0, "nrcazrt"), r.Int(0, "nrpprt"),  r.Int(0, "tsumart"), r.Int(0, "sumart"),
-                   r.Int(0, "nrcazcc"), r.Int(0, "nrppcc"),  r.Int(0, "tsumacc"), r.Int(0, "sumacc")};
+            c.da.impozitZilieri = r.Int(0, "impozitzilieri");
+            c.a12 = {r.Int(0, "nrcazit"), r.Int(0, "nrppit"),  r.Int(0, "tsumait"), r.Int(0, "sumait"),
+                     r.Int(0, "nrcaztt"), r.Int(0, "nrpptt"),  r.Int(0, "tsumatt"), r.Int(0, "sumatt"),
+                     r.Int(0, "nrcazrt"), r.Int(0, "nrpprt"),  r.Int(0, "tsumart"), r.Int(0, "sumart"),
+                     r.Int(0, "nrcazcc"), r.Int(0, "nrppcc"),  r.Int(0, "tsumacc"), r.Int(0, "sumacc")};
         }
     }
-    RandCap2 cap2{};
     {
         Rezultat r(db.ExecuteParams(
             QStringLiteral("select * from %1cap2 where ld = $1 and ad = $2 order by id limit 1").arg(p),
@@ -955,35 +999,37 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
             {"sub172rec", "sub172res"}};
         if (r.Randuri() > 0)
             for (int i = 0; i < 10; ++i) {
-                cap2[size_t(i)] = {r.Int(0, perechi[i][0]), r.Int(0, perechi[i][1])};
-                da.subventiiRecuperate += cap2[size_t(i)].first;
+                c.cap2[size_t(i)] = {r.Int(0, perechi[i][0]), r.Int(0, perechi[i][1])};
+                c.da.subventiiRecuperate += c.cap2[size_t(i)].first;
             }
     }
-    Contributii(l, par, da, t);
+    return c;
+}
 
-    // Every value of the persons and of the employer so far fits its
-    // field, or nothing is written: a control character would make a file
-    // no reader takes.
-    VerificaValoriD112(doc, radacina);
-
-    // What the run writes: the work points' tax and the obligation amounts,
-    // together or not at all.
-    {
-        TransactionGuard tranzactie(db);
-        QStringList ids, sume;
-        for (const auto& [id, suma] : impozitPuncte) {
-            ids << QString::number(id);
-            sume << QString::number(suma);
-        }
-        db.ExecuteParams(QStringLiteral("update %1punctelucru p set impozit = coalesce((select u.s from "
-                                        "unnest($1::integer[], $2::numeric[]) as u(id, s) where u.id = p.id), 0)")
-                             .arg(p),
-                         {(u'{' + ids.join(u',') + u'}').toUtf8(), (u'{' + sume.join(u',') + u'}').toUtf8()});
-        ScrieSumeD100(db, p, l.luna, l.anul, SumeObligatii(l, da, t));
-        tranzactie.Commit();
+// What the run writes: the work points' tax and the obligation amounts,
+// together or not at all.
+void SalveazaSumele(TZConnection& db, const QString& p, const Luna& l, const Asigurati& a, const DateAngajator& da,
+                    const Totaluri& t)
+{
+    TransactionGuard tranzactie(db);
+    QStringList ids, sume;
+    for (const auto& [id, suma] : a.impozitPuncte) {
+        ids << QString::number(id);
+        sume << QString::number(suma);
     }
+    db.ExecuteParams(QStringLiteral("update %1punctelucru p set impozit = coalesce((select u.s from "
+                                    "unnest($1::integer[], $2::numeric[]) as u(id, s) where u.id = p.id), 0)")
+                         .arg(p),
+                     {(u'{' + ids.join(u',') + u'}').toUtf8(), (u'{' + sume.join(u',') + u'}').toUtf8()});
+    ScrieSumeD100(db, p, l.luna, l.anul, SumeObligatii(l, da, t));
+    tranzactie.Commit();
+}
 
-    // The employer's sections.
+// The employer's sections: the obligations as d100 holds them, the
+// sections A to F1, the work points' tax.
+void SectiunileAngajatorului(TZConnection& db, const QString& p, ElementD112& angajator, const CifreAngajator& c,
+                             const Totaluri& t, const QString& cui)
+{
     {
         Rezultat r(db.Execute(
             QStringLiteral("select cod, suma_datorata, suma_deductibila, val_nul from %1d100 order by rand, id").arg(p)));
@@ -993,26 +1039,74 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
                             r.Bool(i, "val_nul")});
         ScrieObligatii(angajator, d100);
     }
-    t.B_brutSalarii = B_brut;
-    ScrieSectiuniAngajator(angajator, t, a12, cap2);
-    {
-        Rezultat r(db.Execute(QStringLiteral("select id, codfiscal, coalesce(impozit, 0) + coalesce(impozitzilieri, 0) "
-                                             "as suma from %1punctelucru order by id")
-                                  .arg(p)));
-        if (r.Randuri() > 1) {
-            long long proprie = 0;
-            std::vector<PunctLucru> altele;
-            for (int i = 0; i < r.Randuri(); ++i) {
-                if (r.Null(i, "codfiscal"))
-                    continue;
-                if (r.Text(i, "codfiscal") == rez.cui)
-                    proprie += r.Int(i, "suma");
-                else
-                    altele.push_back({r.Text(i, "codfiscal"), r.Int(i, "suma")});
-            }
-            ScriePuncteLucru(angajator, proprie, altele);
+    ScrieSectiuniAngajator(angajator, t, c.a12, c.cap2);
+    Rezultat r(db.Execute(QStringLiteral("select id, codfiscal, coalesce(impozit, 0) + coalesce(impozitzilieri, 0) "
+                                         "as suma from %1punctelucru order by id")
+                              .arg(p)));
+    if (r.Randuri() > 1) {
+        long long proprie = 0;
+        std::vector<PunctLucru> altele;
+        for (int i = 0; i < r.Randuri(); ++i) {
+            if (r.Null(i, "codfiscal"))
+                continue;
+            if (r.Text(i, "codfiscal") == cui)
+                proprie += r.Int(i, "suma");
+            else
+                altele.push_back({r.Text(i, "codfiscal"), r.Int(i, "suma")});
         }
+        ScriePuncteLucru(angajator, proprie, altele);
     }
+}
+
+}  // namespace
+
+RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
+{
+    RezultatGenerare rez;
+    Totaluri& t = rez.totaluri;
+    const Luna l{in.luna, in.anul};
+    const QStringList firme = ListaFirme(db, in.schema);
+    const QString p = Prefix(in.schema);
+
+    // The month, the company and the template, before any person is read.
+    const Parametri par = CitesteParametri(db, p, l);
+    if (par.zilelucratoare <= 0)
+        throw Exception(QStringLiteral("Luna %1/%2 nu are zile lucratoare in parametrii de calcul; declaratia nu a "
+                                       "fost generata.")
+                            .arg(l.luna)
+                            .arg(l.anul));
+    Rezultat firma(db.ExecuteParams(QStringLiteral("select * from public.scheme_salarii where nume = $1"),
+                                    {in.schema.toUtf8()}));
+    if (firma.Randuri() == 0)
+        throw Exception(QStringLiteral("Firma din schema \"%1\" nu este in lista firmelor.").arg(in.schema));
+    rez.cui = firma.Text(0, "cui").trimmed();
+    DocumentD112& doc = rez.document;
+    CitesteSablonul(doc, in.sablon);
+
+    PersoaneleLunii persoane = CitestePersoanele(db, doc, firme, p, l);
+    ElementD112 radacina = doc.documentElement();
+    ScrieRadacina(db, p, radacina, l, in.rectificativa);
+    ElementD112 angajator = ScrieAngajatorul(db, p, radacina, firma, par, in, rez);
+
+    Asigurati asigurati;
+    PersoaneleStatului(radacina, persoane, l, par, in, asigurati, rez);
+    PersoaneleConventiilor(radacina, persoane, l, in, asigurati, rez);
+
+    // The totals, the contributions and the obligations of the month.
+    t.B_cnp = asigurati.cnpSomaj.size();
+    ADouaTrecere(radacina, t);
+    const long long B_brut = t.B_brutSalarii;
+    const CifreAngajator cifre = CitesteCifreleAngajatorului(db, p, l);
+    Contributii(l, par, cifre.da, t);
+
+    // Every value of the persons and of the employer so far fits its
+    // field, or nothing is written: a control character would make a file
+    // no reader takes.
+    VerificaValoriD112(doc, radacina);
+    SalveazaSumele(db, p, l, asigurati, cifre.da, t);
+
+    t.B_brutSalarii = B_brut;
+    SectiunileAngajatorului(db, p, angajator, cifre, t, rez.cui);
     // The employer's sections take codes from d100 and the work points. A
     // refusal here leaves the amounts just saved, the same any run writes,
     // but no file.

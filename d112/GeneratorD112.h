@@ -4,7 +4,7 @@
 // the certificates, the employer's totals and sections. Reads everything
 // with bound values; writes only at the end, in one transaction: the work
 // points' tax of the month and the obligation amounts of d100.
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "d112/Sectiuni.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "shell/DenumireFirma.h"
 #include "shell/Declaratii.h"
 #include "shell/LunaDeLucru.h"
-#include "shell/SumeExacte.h"
+#include "rules/SumeExacte.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -6,14 +6,15 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "shell/SumeExacte.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/SumeExacte.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -245,52 +246,544 @@ void StergeTabeleAnexe()
     RuleazaInTranzactie({{F("drop table if exists tabela_an1"), {}}, {F("drop table if exists tabela_an2"), {}}});
 }
 
+namespace {
+
+// What every row of the declaration's tables begins with, and the
+// representative the rows name.
+struct Antet {
+    int luna = 0, anul = 0;
+    QString cf;
+    Registru reg;
+    Reprezentant rep;
+
+    void Comune(Coloane& c) const
+    {
+        c.push_back({F("ln"), luna});
+        c.push_back({F("an"), anul});
+        c.push_back({F("cf"), cf});
+        c.push_back({F("rj"), reg.prefix});
+        c.push_back({F("rn"), reg.numar >= 1 ? QVariant(QString::number(reg.numar)) : QVariant()});
+        c.push_back({F("ra"), reg.an >= 1 ? QVariant(QString::number(reg.an)) : QVariant()});
+    }
+};
+
+// The month's rates (the defaults when the month has no parameters row).
+struct Rate {
+    std::optional<Rand> par;
+    qint64 zileLucratoare = 21, salminim = 0;
+    Currency pAngajat, pAngajator, pCci;
+    int tipSalarizare = 0;
+    bool sanatateProfit = false;
+};
+
+Rate CitesteRatele()
+{
+    Rate r;
+    r.par = ParametriiLunii();
+    r.zileLucratoare = Intreg(r.par, "zilelucratoare", 21);
+    r.salminim = Intreg(r.par, "salminim", 0);
+    r.pAngajat = Procent(r.par, "procentcassangajat", Currency::FromRaw(65000));
+    r.pAngajator = Procent(r.par, "procentcassangajator", Currency::FromRaw(60000));
+    r.pCci = Procent(r.par, "procentcci", Currency());
+    r.tipSalarizare = int(Intreg(r.par, "tipsalarizare", 0));
+    r.sanatateProfit = Bifat(r.par, "sanatate_profit");
+    return r;
+}
+
+// The houses, in the order of their names, found by id.
+struct Casele {
+    std::vector<Casa> toate;
+    QHash<int, size_t> dupaId;
+
+    Casa* Gaseste(int id) { return dupaId.contains(id) ? &toate[dupaId.value(id)] : nullptr; }
+};
+
+Casele CitesteCasele(bool refresh)
+{
+    Casele c;
+    for (const Rand& r : Randuri(F("select * from :s.casesanatate order by denumire, id"))) {
+        Casa k;
+        k.id = r.value(F("id")).toInt();
+        k.denumire = r.value(F("denumire"));
+        k.abreviere = r.value(F("abreviere"));
+        k.sediu = Adevarat(r.value(F("sediu")));
+        k.virat = Adevarat(r.value(F("casigvirat")));
+        k.sdla = LeiText(r.value(F("sdla")));
+        k.sdta = LeiText(r.value(F("sdta")));
+        k.svla = LeiText(r.value(F("svla")));
+        k.svta = LeiText(r.value(F("svta")));
+        k.sdlAsig = LeiText(r.value(F("sdl_asig")));
+        k.svtAsig = LeiText(r.value(F("svt_asig")));
+        if (refresh)
+            k.sdla = k.svla = k.sdlAsig = k.svtAsig = 0;
+        c.dupaId.insert(k.id, c.toate.size());
+        c.toate.push_back(k);
+    }
+    return c;
+}
+
+// The rows the computation writes, gathered before its one transaction.
+struct Anexe {
+    std::vector<RandA3a> a3a;
+    QHash<QString, size_t> randS;  // "S" rows by code and house
+    std::vector<Coloane> a3b, an1, an2, cm2;
+    // The bases summed per house (the employer's contribution comes from
+    // them at the end); kept apart from the amounts read.
+    QHash<int, qint64> bazeCasa;
+};
+
+// The medical-leave figures of annex 1: the fund's base and the
+// certificates counted by group of their code.
+struct Concedii {
+    TotaluriConcedii tot;
+    qint64 sumaCmr = 0;
+    std::array<qint64, 6> caz{}, ziPre{}, ziFn{}, fn{};
+    qint64 totZiPre = 0, totSum = 0;
+    int nrCrt = 1;
+};
+
+// A payroll row of an insured person: who he is and its amounts.
+struct RandAsigurat {
+    QString cnp, nume, prenume, cine;
+    int idpers = 0, idCasa = 0, tipS = 0;
+    qint64 salbrut = 0, stimulente = 0, cma = 0, cmr = 0, cml = 0, cmru = 0, cmu = 0, profit = 0, cass = 0,
+           cassAnt = 0;
+};
+
+RandAsigurat CitesteRandul(TZQuery& q, const RandPersoana& persoana, const QString& cnp, int idpers, int tipS)
+{
+    RandAsigurat r;
+    r.cnp = cnp;
+    r.nume = persoana.nume;
+    r.prenume = persoana.prenume;
+    r.cine = r.nume + u' ' + r.prenume;
+    r.idpers = idpers;
+    r.tipS = tipS;
+    r.salbrut = Lei(q, "salbrut");
+    r.stimulente = Lei(q, "stimulente");
+    r.cma = Lei(q, "suma_cma");
+    r.cmr = Lei(q, "suma_cmr");
+    r.cml = Lei(q, "suma_cml");
+    r.cmru = Lei(q, "suma_cmru");
+    r.cmu = Lei(q, "suma_cmu");
+    r.profit = Lei(q, "participarelaprofit");
+    r.cass = Lei(q, "cass");
+    r.cassAnt = Lei(q, "cassperantv");
+    r.idCasa = Int(q, "idcasaasigurari");
+    return r;
+}
+
+// The employer totals the row adds to; the row's base.
+qint64 AdunaLaTotaluri(TZQuery& q, const RandAsigurat& r, int anul, bool sanatateProfit, Concedii& c)
+{
+    qint64 baza = r.salbrut - r.cma - r.cmr - r.cml;
+    if (!sanatateProfit)
+        baza -= r.profit;
+    if (anul >= 2008)
+        baza += r.stimulente;
+    c.tot.baze += baza;
+    ++c.tot.persoane;
+    c.tot.profit += r.profit;
+    c.tot.stimulente += r.stimulente;
+    if (r.tipS == 2 || r.tipS == 3) {
+        c.tot.baze23 += baza;
+        ++c.tot.persoane23;
+    }
+    if (Int(q, "tip_contract") == 5) {
+        c.tot.bazeTc5 += baza;
+        ++c.tot.persoaneTc5;
+    }
+    c.sumaCmr += r.cmr;
+    return baza;
+}
+
+QVariant DataCamp(TZQuery& q, const char* c)
+{
+    return q.FieldByName(F(c)).IsNull() ? QVariant() : QVariant(q.FieldByName(F(c)).AsDate());
+}
+
+// The row's category rows of annex 3A; true when it made (or added to)
+// one.
+bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet& antet, const Rate& rate,
+                bool punePlecatiInZero, Anexe& anexe)
+{
+    const int luna = antet.luna, anul = antet.anul;
+    bool areA3a = false;
+    const bool virat = casa.virat;
+    auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
+        RandA3a r;
+        antet.Comune(r.coloane);
+        r.coloane.push_back({F("nume"), p.nume});
+        r.coloane.push_back({F("prenume"), p.prenume});
+        r.coloane.push_back({F("cnp"), p.cnp});
+        r.coloane.push_back({F("cat"), F(cat)});
+        r.coloane.push_back({F("ang"), DataCamp(q, "dataangajarii")});
+        r.coloane.push_back({F("pl"), DataCamp(q, "dataplecarii")});
+        r.sdl = sdl;
+        r.svl = svl;
+        r.casa = p.idCasa;
+        anexe.a3a.push_back(std::move(r));
+        areA3a = true;
+    };
+    const int tipS = p.tipS, tipcadru = Int(q, "tipcadru");
+    if (tipS == 2 || tipS == 3 || tipS == 4 || (rate.tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
+        rand("CT", p.cass, virat ? p.cass + p.cassAnt : 0);
+        return areA3a;
+    }
+    const int zileCmu = Int(q, "zilecmu") + Int(q, "zilecmbfunass");
+    if (Int(q, "zilecmfambp") + Int(q, "zilecmriscu") != 0) {
+        // From August 2008 the fund's allowances only.
+        const bool dinAugust2008 = anul > 2008 || (anul == 2008 && luna >= 8);
+        const qint64 am = sume::RotunjitProcent(dinAugust2008 ? p.cmr : p.cmr + p.cmru, rate.pAngajat);
+        rand("AM", am, virat ? am : 0);
+    }
+    if (zileCmu != 0)
+        rand("CM", 0, 0);
+    if (Int(q, "zile_st") != 0)
+        rand("SS", 0, 0);
+    const qint64 plata = p.salbrut + p.stimulente - p.cmr - p.cml - p.cmru - p.cma - p.cmu;
+    const QDate plecare = q.FieldByName(F("dataplecarii")).AsDate();
+    const bool datorat =
+        plata > 0 ||
+        (plata == 0 &&
+         (p.cassAnt > 0 ||
+          (plecare.isValid() && plecare.month() == luna && plecare.year() == anul && punePlecatiInZero) ||
+          (casa.abreviere.toUpper() == F("OT") && zileCmu > 0)));
+    if (datorat) {
+        const QString cheie = p.cnp + u'|' + QString::number(p.idCasa);
+        const auto gasit = anexe.randS.constFind(cheie);
+        if (gasit != anexe.randS.cend()) {
+            RandA3a& r = anexe.a3a[*gasit];
+            r.sdl += p.cass;
+            r.svl = virat ? r.svl + p.cass + p.cassAnt : 0;
+            areA3a = true;
+        } else {
+            rand("S", p.cass, virat ? p.cass + p.cassAnt : 0);
+            anexe.randS.insert(cheie, anexe.a3a.size() - 1);
+        }
+    }
+    return areA3a;
+}
+
+// The contract's annex 1: every employee of the house, his names as its
+// columns (and its file) take them.
+Coloane RandAnexa1(TZQuery& q, const RandAsigurat& p, const Reprezentant& rep)
+{
+    return {{F("nume"), Taiat(ComposedText(p.nume), 30)},
+            {F("prenume"), Taiat(ComposedText(p.prenume), 30)},
+            {F("cnp"), p.cnp},
+            {F("ang"), DataCamp(q, "dataangajarii")},
+            {F("idcas"), p.idCasa},
+            {F("nrep"), rep.nume},
+            {F("prep"), rep.prenume},
+            {F("tip"), F("0")}};
+}
+
+// The person's medical-leave certificates: the rows of annex 2 (cm2) a
+// declaration writes, and the cases, days and sums of annex 1 by group.
+void Certificatele(TZQuery& q, const RandAsigurat& p, const Casa* casa, const std::vector<Rand>& certificate,
+                   const OptiuniSanatate& o, bool subRectificare, bool sediuDJ, const Antet& antet,
+                   const QString& numeFirma, qint64 zileLucratoare, Anexe& anexe, Concedii& c)
+{
+    const qint64 lucrate =
+        std::max<qint64>(zileLucratoare - Int(q, "zilenel") - Int(q, "zilecmriscu") - Int(q, "zilecmfambp") -
+                             Int(q, "zilecmbfunass") - Int(q, "zilecmu"),
+                         0);
+    for (const Rand& cm : certificate) {
+        const QString cod = cm.value(F("cod"));
+        if (CodExclus(cod))
+            continue;
+        bool numara = true;
+        const bool scrie = !o.rectificativa || (subRectificare && Adevarat(cm.value(F("rectificare"))));
+        if (scrie) {
+            QString tipRectif;
+            if (o.rectificativa) {
+                tipRectif = cm.value(F("tipm"));
+                if (sediuDJ && tipRectif != F("M") && tipRectif != F("A") && tipRectif != F("S"))
+                    tipRectif = F("M");
+                numara = tipRectif != F("S");
+            }
+            anexe.cm2.push_back({{F("tipd"), o.rectificativa ? 1 : 0},
+                                 {F("ln"), antet.luna},
+                                 {F("an"), antet.anul},
+                                 {F("den_ang"), numeFirma},
+                                 {F("cui"), antet.cf},
+                                 {F("nr_crt"), c.nrCrt++},
+                                 {F("tip_rectif"), tipRectif},
+                                 {F("nume_asig"), p.cine},
+                                 {F("cnp"), p.cnp},
+                                 {F("cas_asig"), casa ? casa->abreviere : QString()},
+                                 {F("zi_lucrat"), zileLucratoare},
+                                 {F("tot_zi_luc"), lucrate},
+                                 {F("serie_ccm"), Valoare(cm, "serie")},
+                                 {F("numar_ccm"), Valoare(cm, "numar")},
+                                 {F("zi_pre_ang"), Valoare(cm, "zilecmu")},
+                                 {F("zi_pre"), Valoare(cm, "nrzile")},
+                                 {F("zi_fn"), Valoare(cm, "zilecma")},
+                                 {F("cod_indemn"), Valoare(cm, "cod")},
+                                 {F("serie_ccm_"), Valoare(cm, "seriei")},
+                                 {F("numar_ccm_"), Valoare(cm, "numari")},
+                                 {F("fn"), Valoare(cm, "sumacma")},
+                                 {F("cod_urg"), Valoare(cm, "codurgent")},
+                                 {F("cod_contag"), Valoare(cm, "codcontag")},
+                                 {F("loc_pres"), Valoare(cm, "loc_pres")},
+                                 {F("data_acord"), DataRand(cm, "data_acord")},
+                                 {F("data_inc"), DataRand(cm, "dela")},
+                                 {F("data_sf"), DataRand(cm, "panala")},
+                                 {F("sum_ang"), Valoare(cm, "sumacmu")},
+                                 {F("cnp_copil"), Valoare(cm, "cnp_copil")},
+                                 {F("baza_calc"), Valoare(cm, "baza_calc")},
+                                 {F("zi_bz_calc"), Valoare(cm, "zi_bz_calc")},
+                                 {F("mzbci"), Valoare(cm, "medie")},
+                                 {F("me_nr"), Valoare(cm, "nr_aviz")}});
+        }
+        if (numara) {
+            const int g = GrupaConcediu(
+                int(Numar(cod, QStringLiteral("Codul certificatului %1 %2 al lui %3")
+                                   .arg(cm.value(F("serie")), cm.value(F("numar")), p.cine))));
+            ++c.caz[size_t(g)];
+            c.ziPre[size_t(g)] += cm.value(F("nrzile")).toLongLong();
+            c.ziFn[size_t(g)] += cm.value(F("zilecma")).toLongLong();
+            c.fn[size_t(g)] += LeiText(cm.value(F("sumacma")));
+            c.totZiPre += cm.value(F("zilecmu")).toLongLong();
+            c.totSum += LeiText(cm.value(F("sumacmu")));
+        }
+    }
+}
+
+// The dependants, each person's once, with the row chosen for them: annex
+// 3B and the contract's annex 2.
+void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const std::vector<Rand>& coasigurati,
+                  const Antet& antet, Anexe& anexe)
+{
+    const Reprezentant& rep = antet.rep;
+    for (const RandCuCasa* r : CuCoasigurati(cuCasa, cnpuri)) {
+        const QString parinte = NumeInMesaj(NumeleLui(cnpuri, r->cnp));
+        for (int loc : cnpuri.Coasigurati(r->cnp)) {
+            const Rand& d = coasigurati[size_t(loc)];
+            const RandCoasigurat scris = cnpuri.CaInFisier(loc);
+            const int tip = d.value(F("tip")).toInt();
+            const bool raportat = Adevarat(d.value(F("seraporteazalacass")));
+            const QString cineD = CineCoasigurat(scris, parinte);
+            const QString cnpc = cnpuri.Cod(scris.cnp, cineD, "CNPC");
+            if (raportat && tip != 2) {
+                Coloane b;
+                antet.Comune(b);
+                b.insert(b.end(), {{F("cnp"), r->cnp},
+                                   {F("cnpc"), cnpc},
+                                   {F("numec"), scris.nume},
+                                   {F("prenumec"), scris.prenume},
+                                   {F("tipc"), tip == 1 ? F("S") : F("P")}});
+                AdaugaReprezentant(b, rep);
+                b.push_back({F("idcasaasigurari"), r->idCasa});
+                anexe.a3b.push_back(std::move(b));
+            }
+            if (raportat || tip == 2)
+                anexe.an2.push_back({{F("numec"), Taiat(ComposedText(scris.nume), 30)},
+                                     {F("prenumec"), Taiat(ComposedText(scris.prenume), 30)},
+                                     {F("cnp"), r->cnp},
+                                     {F("cnpc"), cnpc},
+                                     {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
+                                     {F("tip"), F("0")},
+                                     {F("idcas"), r->idCasa},
+                                     {F("nrep"), Taiat(ComposedText(rep.nume), 30)},
+                                     {F("prep"), Taiat(ComposedText(rep.prenume), 30)}});
+        }
+    }
+}
+
+// The social-aid beneficiaries with a health contribution: their rows of
+// annexes 3A and 3B, and what they add to their house.
+void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool refresh, Anexe& anexe,
+                      QStringList& probleme)
+{
+    QHash<int, std::vector<Rand>> coasiguratiSociali;
+    for (Rand& r : Randuri(F("select * from :s.coasigurati_sociali order by idpers, id")))
+        coasiguratiSociali[r.value(F("idpers")).toInt()].push_back(std::move(r));
+    QStringList sociiFaraCasa;
+    for (const Rand& r : Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
+                                 {{F("luna"), antet.luna}, {F("anul"), antet.anul}})) {
+        const QString cine = r.value(F("nume")) + u' ' + r.value(F("prenume"));
+        const int idCasa = r.value(F("idcasaasigurari")).toInt();
+        Casa* gasita = casele.Gaseste(idCasa);
+        if (!gasita) {
+            sociiFaraCasa << cine;
+            continue;
+        }
+        Casa& casa = *gasita;
+        const qint64 sanatate = LeiText(r.value(F("sanatate")));
+        casa.deViratAsig += sanatate;
+        if (refresh) {
+            casa.sdlAsig += sanatate;
+            if (casa.virat)
+                casa.svtAsig += sanatate;
+        }
+        // An employee too: his one spelling in the file.
+        const QString cnp = cnpuri.Cheie(r.value(F("cnp")), cine);
+        const RandPersoana* angajat = cnp.isEmpty() ? nullptr : cnpuri.Identitate(cnp);
+        RandA3a a;
+        antet.Comune(a.coloane);
+        a.coloane.insert(a.coloane.end(), {{F("nume"), angajat ? angajat->nume : r.value(F("nume"))},
+                                           {F("prenume"), angajat ? angajat->prenume : r.value(F("prenume"))},
+                                           {F("cnp"), cnp},
+                                           {F("cat"), F("TAS")},
+                                           {F("ang"), DataRand(r, "date_angajarii")}});
+        a.sdl = sanatate;
+        a.svl = casa.virat ? sanatate : 0;
+        a.casa = idCasa;
+        anexe.a3a.push_back(std::move(a));
+        for (const Rand& d : coasiguratiSociali.value(r.value(F("id")).toInt())) {
+            Coloane b;
+            antet.Comune(b);
+            const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
+            b.insert(b.end(), {{F("cnp"), CnpInFisier(r.value(F("cnp")))},
+                               {F("cnpc"), cnpuri.Cheie(d.value(F("cnp")), cineD, "CNPC")},
+                               {F("numec"), d.value(F("nume"))},
+                               {F("prenumec"), d.value(F("prenume"))},
+                               {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});
+            AdaugaReprezentant(b, antet.rep);
+            b.push_back({F("idcasaasigurari"), idCasa});
+            anexe.a3b.push_back(std::move(b));
+        }
+    }
+    if (!sociiFaraCasa.isEmpty())
+        probleme << QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): %1")
+                        .arg(sociiFaraCasa.join(F(", ")));
+}
+
+// The rows of annexes 3A and 3B and of the contract's annexes, then each
+// house's row of totals (3C) and, when asked, its amounts.
+void ScrieAnexeleSiCasele(std::vector<Instructiune>& s, Anexe& anexe, Casele& casele, const Antet& antet,
+                          const Rate& rate, const OptiuniSanatate& o)
+{
+    QHash<int, std::pair<qint64, qint64>> sumeA3a;  // sdl, svl by house
+    for (RandA3a& r : anexe.a3a) {
+        r.coloane.push_back({F("sdl"), r.sdl});
+        r.coloane.push_back({F("svl"), r.svl});
+        AdaugaReprezentant(r.coloane, antet.rep);
+        r.coloane.push_back({F("idcasaasigurari"), r.casa});
+        s.push_back(Inserare(F("a3a"), r.coloane));
+        sumeA3a[r.casa].first += r.sdl;
+        sumeA3a[r.casa].second += r.svl;
+    }
+    for (const Coloane& b : anexe.a3b)
+        s.push_back(Inserare(F("a3b"), b));
+    for (const Coloane& r : anexe.an1)
+        s.push_back(InserareTemporara(F("tabela_an1"), r));
+    for (const Coloane& r : anexe.an2)
+        s.push_back(InserareTemporara(F("tabela_an2"), r));
+
+    for (Casa& c : casele.toate) {
+        if (o.refresh) {
+            // The employer's contribution of the month, paid as due.
+            c.sdla = sume::RotunjitProcent(anexe.bazeCasa.value(c.id), rate.pAngajator);
+            c.svla = c.sdla;
+        }
+        if (o.viratAsigurati)
+            c.svtAsig = c.virat ? c.deViratAsig : 0;
+        if (o.refresh || o.viratAsigurati)
+            s.push_back(Actualizare(F("casesanatate"),
+                                    {{F("sdla"), c.sdla}, {F("svla"), c.svla}, {F("sdl_asig"), c.sdlAsig},
+                                     {F("svt_asig"), c.svtAsig}},
+                                    c.id));
+        Coloane t;
+        antet.Comune(t);
+        t.insert(t.end(), {{F("cas_asig"), c.abreviere},
+                           {F("sdla"), c.sdla + c.sdta},
+                           {F("svta"), c.svla + c.svta},
+                           {F("sdl_asig"), sumeA3a.value(c.id).first},
+                           {F("svt_asig"), sumeA3a.value(c.id).second}});
+        AdaugaReprezentant(t, antet.rep);
+        s.push_back(Inserare(F("a3c"), t));
+    }
+}
+
+// The employer row of the medical-leave annex 1 (cm1).
+Coloane RandulAngajatorului(TZTable* m, const std::function<QString(const char*)>& firma, const QString& casaSediu,
+                            const Antet& antet, const Rate& rate, const Concedii& c, const OptiuniSanatate& o)
+{
+    const int luna = antet.luna, anul = antet.anul;
+    Coloane a1 = {{F("cas_ang"), casaSediu},
+                  {F("tipd"), o.rectificativa ? 1 : 0},
+                  {F("ln"), luna},
+                  {F("an"), anul},
+                  {F("den_ang"), firma("numefirma")},
+                  {F("cui"), antet.cf},
+                  {F("reg_com"), firma("registrucomertului")}};
+    auto nr = Deschide(F("select count(*) as n from :s.personal as p inner join :s.sectii as s on p.idsectie = s.id "
+                         "where (s.tip > 0)"));
+    a1.push_back({F("nr_angaj"), nr->FieldByName(F("n")).AsInteger()});
+    qint64 cFaambp = 0;
+    if (anul >= 2008 || (anul == 2007 && luna >= 8)) {
+        cFaambp = sume::RotunjitProcent(c.sumaCmr, rate.pCci);
+        if (cFaambp == 0 && c.sumaCmr != 0 && rate.pCci != Currency())
+            cFaambp = 1;
+        a1.push_back({F("faambp"), c.sumaCmr});
+        a1.push_back({F("c_faambp"), cFaambp});
+    }
+    RegulaConcedii regula;
+    regula.faraColaboratori = Bifat(rate.par, "ccifaracolaboratori") || Bifat(rate.par, "sanatatefaracodcivil");
+    regula.sanatateProfit = rate.sanatateProfit;
+    regula.salminim = rate.salminim;
+    regula.procentCciRaw = rate.pCci.Raw();
+    regula.luna = luna;
+    regula.anul = anul;
+    const BazaConcedii baza = BazaContributieConcedii(c.tot, regula);
+    const qint64 fond = baza.totContri + cFaambp;
+    a1.insert(a1.end(), {{F("tot_sal_br"), baza.totSalBr}, {F("tot_contri"), baza.totContri}, {F("fond_contr"), fond}});
+    qint64 prestatii = 0;
+    for (int g = 1; g <= 5; ++g) {
+        const QString n = QString::number(g);
+        a1.push_back({F("caz_g") + n, c.caz[size_t(g)]});
+        a1.push_back({F("zi_pre_g") + n, c.ziPre[size_t(g)]});
+        a1.push_back({F("zi_fn_g") + n, c.ziFn[size_t(g)]});
+        a1.push_back({F("fn_g") + n, c.fn[size_t(g)]});
+        prestatii += c.fn[size_t(g)];
+    }
+    const RecuperareFnuass rec = Recuperare(fond, prestatii, o.sumaAnterioara);
+    a1.insert(a1.end(), {{F("tot_zi_pre"), c.totZiPre},
+                         {F("tot_sum"), c.totSum},
+                         {F("tot_anter"), o.sumaAnterioara},
+                         {F("tot_cuant_"), prestatii},
+                         {F("compensat"), rec.compensat},
+                         {F("tot_virat"), rec.virat},
+                         {F("tot_recup"), rec.recuperat}});
+    const std::pair<const char*, const char*> adresa[] = {
+        {"adr_loc", "localitate"}, {"adr_str", "strada"}, {"adr_nr", "nr"}, {"adr_bl", "bloc"}, {"adr_sc", "scara"},
+        {"adr_et", "etaj"},        {"adr_ap", "apartament"}, {"adr_tel", "telefon"}, {"e_mail", "email"},
+        {"b1", "b1"},              {"f1", "f1"},         {"c1", "c1"}, {"b2", "b2"}, {"f2", "f2"}, {"c2", "c2"}};
+    for (const auto& [col, sursa] : adresa)
+        a1.push_back({F(col), firma(sursa)});
+    a1.push_back({F("adr_jud"), casaSediu});
+    TField& sector = m->FieldByName(F("sector"));
+    a1.push_back({F("adr_sect"), sector.IsNull() ? QVariant() : QVariant(sector.AsInteger())});
+    const QDate lichidare = DataLichidarii(m->FieldByName(F("ziualichidarii")).AsInteger(),
+                                           m->FieldByName(F("lichidareainluna")).AsBoolean(), luna, anul);
+    a1.push_back({F("data_lichi"), lichidare.isValid() ? QVariant(lichidare) : QVariant()});
+    return a1;
+}
+
+}  // namespace
+
 QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
 {
-    const int luna = dm->LunaCurenta, anul = dm->AnulCurent;
     QStringList probleme;
     TZTable* m = dm->tMonitor;
-    auto firma = [m](const char* c) { return m->FieldByName(F(c)).AsString(); };
-    const QString cf = firma("cui").trimmed();
-    const Registru reg = ImparteRegistru(firma("registrucomertului"));
+    const std::function<QString(const char*)> firma = [m](const char* c) { return m->FieldByName(F(c)).AsString(); };
+    Antet antet;
+    antet.luna = dm->LunaCurenta;
+    antet.anul = dm->AnulCurent;
+    antet.cf = firma("cui").trimmed();
+    antet.reg = ImparteRegistru(firma("registrucomertului"));
+    const int luna = antet.luna, anul = antet.anul;
 
-    // The rates (the defaults when the month has no parameters row).
-    const auto par = ParametriiLunii();
-    const qint64 zileLucratoare = Intreg(par, "zilelucratoare", 21);
-    const qint64 salminim = Intreg(par, "salminim", 0);
-    const Currency pAngajat = Procent(par, "procentcassangajat", Currency::FromRaw(65000));
-    const Currency pAngajator = Procent(par, "procentcassangajator", Currency::FromRaw(60000));
-    const Currency pCci = Procent(par, "procentcci", Currency());
-    const int tipSalarizare = int(Intreg(par, "tipsalarizare", 0));
-    const bool sanatateProfit = Bifat(par, "sanatate_profit");
-
-    Reprezentant rep;
+    const Rate rate = CitesteRatele();
     if (const auto s = SemnatarDeclaratii())
-        rep = {true, s->nume, s->prenume};
+        antet.rep = {true, s->nume, s->prenume};
 
-    // The houses, in the order of their names.
-    std::vector<Casa> case_;
-    QHash<int, size_t> casaDupaId;
-    for (const Rand& r : Randuri(F("select * from :s.casesanatate order by denumire, id"))) {
-        Casa c;
-        c.id = r.value(F("id")).toInt();
-        c.denumire = r.value(F("denumire"));
-        c.abreviere = r.value(F("abreviere"));
-        c.sediu = Adevarat(r.value(F("sediu")));
-        c.virat = Adevarat(r.value(F("casigvirat")));
-        c.sdla = LeiText(r.value(F("sdla")));
-        c.sdta = LeiText(r.value(F("sdta")));
-        c.svla = LeiText(r.value(F("svla")));
-        c.svta = LeiText(r.value(F("svta")));
-        c.sdlAsig = LeiText(r.value(F("sdl_asig")));
-        c.svtAsig = LeiText(r.value(F("svt_asig")));
-        if (o.refresh)
-            c.sdla = c.svla = c.sdlAsig = c.svtAsig = 0;
-        casaDupaId.insert(c.id, case_.size());
-        case_.push_back(c);
-    }
+    Casele casele = CitesteCasele(o.refresh);
     const Casa* sediu = nullptr;
-    for (const Casa& c : case_)
+    for (const Casa& c : casele.toate)
         if (c.sediu && !sediu)
             sediu = &c;
     if (!sediu)
@@ -298,9 +791,6 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                                    "si judetul angajatorului.");
     const QString casaSediu = sediu ? sediu->abreviere : QString();
     const bool sediuDJ = casaSediu == F("DJ");
-    // The bases summed per house (the employer's contribution comes from
-    // them at the end); kept apart from the amounts read.
-    QHash<int, qint64> bazeCasa;
 
     QHash<int, int> tipSectie;
     for (const Rand& r : Randuri(F("select id, tip from :s.sectii")))
@@ -323,23 +813,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         certificate[r.value(F("idpers")).toInt()].push_back(std::move(r));
     const std::vector<Rand> coasigurati = Randuri(F("select * from :s.coasigurati order by idpers, nume, id"));
 
-    auto comune = [&](Coloane& c) {
-        c.push_back({F("ln"), luna});
-        c.push_back({F("an"), anul});
-        c.push_back({F("cf"), cf});
-        c.push_back({F("rj"), reg.prefix});
-        c.push_back({F("rn"), reg.numar >= 1 ? QVariant(QString::number(reg.numar)) : QVariant()});
-        c.push_back({F("ra"), reg.an >= 1 ? QVariant(QString::number(reg.an)) : QVariant()});
-    };
-
-    std::vector<RandA3a> a3a;
-    QHash<QString, size_t> randS;  // "S" rows by code and house
-    std::vector<Coloane> a3b, an1, an2, cm2;
-    TotaluriConcedii tot;
-    qint64 sumaCmr = 0;
-    std::array<qint64, 6> caz{}, ziPre{}, ziFn{}, fn{};
-    qint64 totZiPre = 0, totSum = 0;
-    int nrCrt = 1;
+    Anexe anexe;
+    Concedii concedii;
     QStringList faraCasa;
 
     Cnpuri cnpuri;
@@ -359,285 +834,39 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         const QString cnp = cnpuri.CodulRandului(idpers);
         if (cnp.isEmpty())
             continue;
-        const RandPersoana& persoana = *cnpuri.Identitate(cnp);
-        const QString nume = persoana.nume, prenume = persoana.prenume;
-        const QString cine = nume + u' ' + prenume;
-        const qint64 salbrut = Lei(*q, "salbrut"), stimulente = Lei(*q, "stimulente");
-        const qint64 cma = Lei(*q, "suma_cma"), cmr = Lei(*q, "suma_cmr"), cml = Lei(*q, "suma_cml");
-        const qint64 cmru = Lei(*q, "suma_cmru"), cmu = Lei(*q, "suma_cmu");
-        const qint64 profit = Lei(*q, "participarelaprofit");
-        const qint64 cass = Lei(*q, "cass"), cassAnt = Lei(*q, "cassperantv");
+        const RandAsigurat p = CitesteRandul(*q, *cnpuri.Identitate(cnp), cnp, idpers, tipS);
+        const qint64 baza = AdunaLaTotaluri(*q, p, anul, rate.sanatateProfit, concedii);
 
-        // The employer totals.
-        qint64 baza = salbrut - cma - cmr - cml;
-        if (!sanatateProfit)
-            baza -= profit;
-        if (anul >= 2008)
-            baza += stimulente;
-        tot.baze += baza;
-        ++tot.persoane;
-        tot.profit += profit;
-        tot.stimulente += stimulente;
-        if (tipS == 2 || tipS == 3) {
-            tot.baze23 += baza;
-            ++tot.persoane23;
-        }
-        if (Int(*q, "tip_contract") == 5) {
-            tot.bazeTc5 += baza;
-            ++tot.persoaneTc5;
-        }
-        sumaCmr += cmr;
-
-        const int idCasa = Int(*q, "idcasaasigurari");
-        Casa* casa = casaDupaId.contains(idCasa) ? &case_[casaDupaId.value(idCasa)] : nullptr;
-        bool areA3a = false;
+        Casa* casa = casele.Gaseste(p.idCasa);
         if (!casa) {
             // Never put on another house: named for the clerk, once.
-            if (!faraCasa.contains(NumeInMesaj(cine)))
-                faraCasa << NumeInMesaj(cine);
+            if (!faraCasa.contains(NumeInMesaj(p.cine)))
+                faraCasa << NumeInMesaj(p.cine);
         } else {
-            const bool virat = casa->virat;
-            auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
-                RandA3a r;
-                comune(r.coloane);
-                r.coloane.push_back({F("nume"), nume});
-                r.coloane.push_back({F("prenume"), prenume});
-                r.coloane.push_back({F("cnp"), cnp});
-                r.coloane.push_back({F("cat"), F(cat)});
-                r.coloane.push_back({F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
-                                                   ? QVariant()
-                                                   : QVariant(q->FieldByName(F("dataangajarii")).AsDate())});
-                r.coloane.push_back({F("pl"), q->FieldByName(F("dataplecarii")).IsNull()
-                                                  ? QVariant()
-                                                  : QVariant(q->FieldByName(F("dataplecarii")).AsDate())});
-                r.sdl = sdl;
-                r.svl = svl;
-                r.casa = idCasa;
-                a3a.push_back(std::move(r));
-                areA3a = true;
-            };
-            const int tipcadru = Int(*q, "tipcadru");
-            if (tipS == 2 || tipS == 3 || tipS == 4 || (tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
-                rand("CT", cass, virat ? cass + cassAnt : 0);
-            } else {
-                const int zileCmu = Int(*q, "zilecmu") + Int(*q, "zilecmbfunass");
-                if (Int(*q, "zilecmfambp") + Int(*q, "zilecmriscu") != 0) {
-                    // From August 2008 the fund's allowances only.
-                    const bool dinAugust2008 = anul > 2008 || (anul == 2008 && luna >= 8);
-                    const qint64 am = sume::RotunjitProcent(dinAugust2008 ? cmr : cmr + cmru, pAngajat);
-                    rand("AM", am, virat ? am : 0);
-                }
-                if (zileCmu != 0)
-                    rand("CM", 0, 0);
-                if (Int(*q, "zile_st") != 0)
-                    rand("SS", 0, 0);
-                const qint64 plata = salbrut + stimulente - cmr - cml - cmru - cma - cmu;
-                const QDate plecare = q->FieldByName(F("dataplecarii")).AsDate();
-                const bool datorat =
-                    plata > 0 ||
-                    (plata == 0 &&
-                     (cassAnt > 0 ||
-                      (plecare.isValid() && plecare.month() == luna && plecare.year() == anul &&
-                       o.punePlecatiInZero) ||
-                      (casa->abreviere.toUpper() == F("OT") && zileCmu > 0)));
-                if (datorat) {
-                    const QString cheie = cnp + u'|' + QString::number(idCasa);
-                    const auto gasit = randS.constFind(cheie);
-                    if (gasit != randS.cend()) {
-                        RandA3a& r = a3a[*gasit];
-                        r.sdl += cass;
-                        r.svl = virat ? r.svl + cass + cassAnt : 0;
-                        areA3a = true;
-                    } else {
-                        rand("S", cass, virat ? cass + cassAnt : 0);
-                        randS.insert(cheie, a3a.size() - 1);
-                    }
-                }
-            }
+            const bool areA3a = RanduriA3a(*q, p, *casa, antet, rate, o.punePlecatiInZero, anexe);
+            anexe.an1.push_back(RandAnexa1(*q, p, antet.rep));
+            cuCasa.push_back({cnp, idpers, p.idCasa, areA3a});
 
-            // The contract's annex 1: every employee of the house, his
-            // names as its columns (and its file) take them.
-            an1.push_back({{F("nume"), Taiat(ComposedText(nume), 30)},
-                           {F("prenume"), Taiat(ComposedText(prenume), 30)},
-                           {F("cnp"), cnp},
-                           {F("ang"), q->FieldByName(F("dataangajarii")).IsNull()
-                                          ? QVariant()
-                                          : QVariant(q->FieldByName(F("dataangajarii")).AsDate())},
-                           {F("idcas"), idCasa},
-                           {F("nrep"), rep.nume},
-                           {F("prep"), rep.prenume},
-                           {F("tip"), F("0")}});
-            cuCasa.push_back({cnp, idpers, idCasa, areA3a});
-
-            bazeCasa[idCasa] += baza;
-            casa->deViratAsig += cass + cassAnt;
+            anexe.bazeCasa[p.idCasa] += baza;
+            casa->deViratAsig += p.cass + p.cassAnt;
             if (o.refresh) {
-                casa->sdlAsig += cass;
+                casa->sdlAsig += p.cass;
                 if (casa->virat)
-                    casa->svtAsig += cass + cassAnt;
+                    casa->svtAsig += p.cass + p.cassAnt;
             }
         }
 
-        // The person's certificates.
-        bool subRectificare = false;
-        if (o.rectificativa)
-            subRectificare = rectConcedii.value(idpers, false);
-        const qint64 lucrate =
-            std::max<qint64>(zileLucratoare - Int(*q, "zilenel") - Int(*q, "zilecmriscu") - Int(*q, "zilecmfambp") -
-                                 Int(*q, "zilecmbfunass") - Int(*q, "zilecmu"),
-                             0);
-        for (const Rand& c : certificate.value(idpers)) {
-            const QString cod = c.value(F("cod"));
-            if (CodExclus(cod))
-                continue;
-            bool numara = true;
-            const bool scrie = !o.rectificativa || (subRectificare && Adevarat(c.value(F("rectificare"))));
-            if (scrie) {
-                QString tipRectif;
-                if (o.rectificativa) {
-                    tipRectif = c.value(F("tipm"));
-                    if (sediuDJ && tipRectif != F("M") && tipRectif != F("A") && tipRectif != F("S"))
-                        tipRectif = F("M");
-                    numara = tipRectif != F("S");
-                }
-                cm2.push_back({{F("tipd"), o.rectificativa ? 1 : 0},
-                               {F("ln"), luna},
-                               {F("an"), anul},
-                               {F("den_ang"), firma("numefirma")},
-                               {F("cui"), cf},
-                               {F("nr_crt"), nrCrt++},
-                               {F("tip_rectif"), tipRectif},
-                               {F("nume_asig"), cine},
-                               {F("cnp"), cnp},
-                               {F("cas_asig"), casa ? casa->abreviere : QString()},
-                               {F("zi_lucrat"), zileLucratoare},
-                               {F("tot_zi_luc"), lucrate},
-                               {F("serie_ccm"), Valoare(c, "serie")},
-                               {F("numar_ccm"), Valoare(c, "numar")},
-                               {F("zi_pre_ang"), Valoare(c, "zilecmu")},
-                               {F("zi_pre"), Valoare(c, "nrzile")},
-                               {F("zi_fn"), Valoare(c, "zilecma")},
-                               {F("cod_indemn"), Valoare(c, "cod")},
-                               {F("serie_ccm_"), Valoare(c, "seriei")},
-                               {F("numar_ccm_"), Valoare(c, "numari")},
-                               {F("fn"), Valoare(c, "sumacma")},
-                               {F("cod_urg"), Valoare(c, "codurgent")},
-                               {F("cod_contag"), Valoare(c, "codcontag")},
-                               {F("loc_pres"), Valoare(c, "loc_pres")},
-                               {F("data_acord"), DataRand(c, "data_acord")},
-                               {F("data_inc"), DataRand(c, "dela")},
-                               {F("data_sf"), DataRand(c, "panala")},
-                               {F("sum_ang"), Valoare(c, "sumacmu")},
-                               {F("cnp_copil"), Valoare(c, "cnp_copil")},
-                               {F("baza_calc"), Valoare(c, "baza_calc")},
-                               {F("zi_bz_calc"), Valoare(c, "zi_bz_calc")},
-                               {F("mzbci"), Valoare(c, "medie")},
-                               {F("me_nr"), Valoare(c, "nr_aviz")}});
-            }
-            if (numara) {
-                const int g = GrupaConcediu(
-                    int(Numar(cod, QStringLiteral("Codul certificatului %1 %2 al lui %3")
-                                       .arg(c.value(F("serie")), c.value(F("numar")), cine))));
-                ++caz[size_t(g)];
-                ziPre[size_t(g)] += c.value(F("nrzile")).toLongLong();
-                ziFn[size_t(g)] += c.value(F("zilecma")).toLongLong();
-                fn[size_t(g)] += LeiText(c.value(F("sumacma")));
-                totZiPre += c.value(F("zilecmu")).toLongLong();
-                totSum += LeiText(c.value(F("sumacmu")));
-            }
-        }
+        const bool subRectificare = o.rectificativa && rectConcedii.value(idpers, false);
+        Certificatele(*q, p, casa, certificate.value(idpers), o, subRectificare, sediuDJ, antet, firma("numefirma"),
+                      rate.zileLucratoare, anexe, concedii);
         ProceseazaMesaje();
     }
-    // The dependants, each person's once, with the row chosen for them.
-    for (const RandCuCasa* r : CuCoasigurati(cuCasa, cnpuri)) {
-        const QString parinte = NumeInMesaj(NumeleLui(cnpuri, r->cnp));
-        for (int loc : cnpuri.Coasigurati(r->cnp)) {
-            const Rand& d = coasigurati[size_t(loc)];
-            const RandCoasigurat scris = cnpuri.CaInFisier(loc);
-            const int tip = d.value(F("tip")).toInt();
-            const bool raportat = Adevarat(d.value(F("seraporteazalacass")));
-            const QString cineD = CineCoasigurat(scris, parinte);
-            const QString cnpc = cnpuri.Cod(scris.cnp, cineD, "CNPC");
-            if (raportat && tip != 2) {
-                Coloane b;
-                comune(b);
-                b.insert(b.end(), {{F("cnp"), r->cnp},
-                                   {F("cnpc"), cnpc},
-                                   {F("numec"), scris.nume},
-                                   {F("prenumec"), scris.prenume},
-                                   {F("tipc"), tip == 1 ? F("S") : F("P")}});
-                AdaugaReprezentant(b, rep);
-                b.push_back({F("idcasaasigurari"), r->idCasa});
-                a3b.push_back(std::move(b));
-            }
-            if (raportat || tip == 2)
-                an2.push_back({{F("numec"), Taiat(ComposedText(scris.nume), 30)},
-                               {F("prenumec"), Taiat(ComposedText(scris.prenume), 30)},
-                               {F("cnp"), r->cnp},
-                               {F("cnpc"), cnpc},
-                               {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
-                               {F("tip"), F("0")},
-                               {F("idcas"), r->idCasa},
-                               {F("nrep"), Taiat(ComposedText(rep.nume), 30)},
-                               {F("prep"), Taiat(ComposedText(rep.prenume), 30)}});
-        }
-    }
+    Coasiguratii(cuCasa, cnpuri, coasigurati, antet, anexe);
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
 
-    // Social-aid beneficiaries with a health contribution.
-    QHash<int, std::vector<Rand>> coasiguratiSociali;
-    for (Rand& r : Randuri(F("select * from :s.coasigurati_sociali order by idpers, id")))
-        coasiguratiSociali[r.value(F("idpers")).toInt()].push_back(std::move(r));
-    QStringList sociiFaraCasa;
-    for (const Rand& r : Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
-                                 {{F("luna"), luna}, {F("anul"), anul}})) {
-        const QString cine = r.value(F("nume")) + u' ' + r.value(F("prenume"));
-        const int idCasa = r.value(F("idcasaasigurari")).toInt();
-        if (!casaDupaId.contains(idCasa)) {
-            sociiFaraCasa << cine;
-            continue;
-        }
-        Casa& casa = case_[casaDupaId.value(idCasa)];
-        const qint64 sanatate = LeiText(r.value(F("sanatate")));
-        casa.deViratAsig += sanatate;
-        if (o.refresh) {
-            casa.sdlAsig += sanatate;
-            if (casa.virat)
-                casa.svtAsig += sanatate;
-        }
-        // An employee too: his one spelling in the file.
-        const QString cnp = cnpuri.Cheie(r.value(F("cnp")), cine);
-        const RandPersoana* angajat = cnp.isEmpty() ? nullptr : cnpuri.Identitate(cnp);
-        RandA3a a;
-        comune(a.coloane);
-        a.coloane.insert(a.coloane.end(), {{F("nume"), angajat ? angajat->nume : r.value(F("nume"))},
-                                           {F("prenume"), angajat ? angajat->prenume : r.value(F("prenume"))},
-                                           {F("cnp"), cnp},
-                                           {F("cat"), F("TAS")},
-                                           {F("ang"), DataRand(r, "date_angajarii")}});
-        a.sdl = sanatate;
-        a.svl = casa.virat ? sanatate : 0;
-        a.casa = idCasa;
-        a3a.push_back(std::move(a));
-        for (const Rand& d : coasiguratiSociali.value(r.value(F("id")).toInt())) {
-            Coloane b;
-            comune(b);
-            const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-            b.insert(b.end(), {{F("cnp"), CnpInFisier(r.value(F("cnp")))},
-                               {F("cnpc"), cnpuri.Cheie(d.value(F("cnp")), cineD, "CNPC")},
-                               {F("numec"), d.value(F("nume"))},
-                               {F("prenumec"), d.value(F("prenume"))},
-                               {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});
-            AdaugaReprezentant(b, rep);
-            b.push_back({F("idcasaasigurari"), idCasa});
-            a3b.push_back(std::move(b));
-        }
-    }
-    if (!sociiFaraCasa.isEmpty())
-        probleme << QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): %1")
-                        .arg(sociiFaraCasa.join(F(", ")));
+    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, probleme);
 
     cnpuri.Ridica();
 
@@ -652,108 +881,10 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     s.push_back({F("drop table if exists tabela_an2"), {}});
     s.push_back({kTabelaAn1, {}});
     s.push_back({kTabelaAn2, {}});
-    QHash<int, std::pair<qint64, qint64>> sumeA3a;  // sdl, svl by house
-    for (RandA3a& r : a3a) {
-        r.coloane.push_back({F("sdl"), r.sdl});
-        r.coloane.push_back({F("svl"), r.svl});
-        AdaugaReprezentant(r.coloane, rep);
-        r.coloane.push_back({F("idcasaasigurari"), r.casa});
-        s.push_back(Inserare(F("a3a"), r.coloane));
-        sumeA3a[r.casa].first += r.sdl;
-        sumeA3a[r.casa].second += r.svl;
-    }
-    for (const Coloane& b : a3b)
-        s.push_back(Inserare(F("a3b"), b));
-    for (const Coloane& r : an1)
-        s.push_back(InserareTemporara(F("tabela_an1"), r));
-    for (const Coloane& r : an2)
-        s.push_back(InserareTemporara(F("tabela_an2"), r));
-
-    for (Casa& c : case_) {
-        if (o.refresh) {
-            // The employer's contribution of the month, paid as due.
-            c.sdla = sume::RotunjitProcent(bazeCasa.value(c.id), pAngajator);
-            c.svla = c.sdla;
-        }
-        if (o.viratAsigurati)
-            c.svtAsig = c.virat ? c.deViratAsig : 0;
-        if (o.refresh || o.viratAsigurati)
-            s.push_back(Actualizare(F("casesanatate"),
-                                    {{F("sdla"), c.sdla}, {F("svla"), c.svla}, {F("sdl_asig"), c.sdlAsig},
-                                     {F("svt_asig"), c.svtAsig}},
-                                    c.id));
-        Coloane t;
-        comune(t);
-        t.insert(t.end(), {{F("cas_asig"), c.abreviere},
-                           {F("sdla"), c.sdla + c.sdta},
-                           {F("svta"), c.svla + c.svta},
-                           {F("sdl_asig"), sumeA3a.value(c.id).first},
-                           {F("svt_asig"), sumeA3a.value(c.id).second}});
-        AdaugaReprezentant(t, rep);
-        s.push_back(Inserare(F("a3c"), t));
-    }
-    for (const Coloane& c : cm2)
+    ScrieAnexeleSiCasele(s, anexe, casele, antet, rate, o);
+    for (const Coloane& c : anexe.cm2)
         s.push_back(Inserare(F("cm2"), c));
-
-    // The employer row of the medical-leave annex 1.
-    Coloane a1 = {{F("cas_ang"), casaSediu},
-                  {F("tipd"), o.rectificativa ? 1 : 0},
-                  {F("ln"), luna},
-                  {F("an"), anul},
-                  {F("den_ang"), firma("numefirma")},
-                  {F("cui"), cf},
-                  {F("reg_com"), firma("registrucomertului")}};
-    auto nr = Deschide(F("select count(*) as n from :s.personal as p inner join :s.sectii as s on p.idsectie = s.id "
-                         "where (s.tip > 0)"));
-    a1.push_back({F("nr_angaj"), nr->FieldByName(F("n")).AsInteger()});
-    qint64 cFaambp = 0;
-    if (anul >= 2008 || (anul == 2007 && luna >= 8)) {
-        cFaambp = sume::RotunjitProcent(sumaCmr, pCci);
-        if (cFaambp == 0 && sumaCmr != 0 && pCci != Currency())
-            cFaambp = 1;
-        a1.push_back({F("faambp"), sumaCmr});
-        a1.push_back({F("c_faambp"), cFaambp});
-    }
-    RegulaConcedii regula;
-    regula.faraColaboratori = Bifat(par, "ccifaracolaboratori") || Bifat(par, "sanatatefaracodcivil");
-    regula.sanatateProfit = sanatateProfit;
-    regula.salminim = salminim;
-    regula.procentCciRaw = pCci.Raw();
-    regula.luna = luna;
-    regula.anul = anul;
-    const BazaConcedii baza = BazaContributieConcedii(tot, regula);
-    const qint64 fond = baza.totContri + cFaambp;
-    a1.insert(a1.end(), {{F("tot_sal_br"), baza.totSalBr}, {F("tot_contri"), baza.totContri}, {F("fond_contr"), fond}});
-    qint64 prestatii = 0;
-    for (int g = 1; g <= 5; ++g) {
-        const QString n = QString::number(g);
-        a1.push_back({F("caz_g") + n, caz[size_t(g)]});
-        a1.push_back({F("zi_pre_g") + n, ziPre[size_t(g)]});
-        a1.push_back({F("zi_fn_g") + n, ziFn[size_t(g)]});
-        a1.push_back({F("fn_g") + n, fn[size_t(g)]});
-        prestatii += fn[size_t(g)];
-    }
-    const RecuperareFnuass rec = Recuperare(fond, prestatii, o.sumaAnterioara);
-    a1.insert(a1.end(), {{F("tot_zi_pre"), totZiPre},
-                         {F("tot_sum"), totSum},
-                         {F("tot_anter"), o.sumaAnterioara},
-                         {F("tot_cuant_"), prestatii},
-                         {F("compensat"), rec.compensat},
-                         {F("tot_virat"), rec.virat},
-                         {F("tot_recup"), rec.recuperat}});
-    const std::pair<const char*, const char*> adresa[] = {
-        {"adr_loc", "localitate"}, {"adr_str", "strada"}, {"adr_nr", "nr"}, {"adr_bl", "bloc"}, {"adr_sc", "scara"},
-        {"adr_et", "etaj"},        {"adr_ap", "apartament"}, {"adr_tel", "telefon"}, {"e_mail", "email"},
-        {"b1", "b1"},              {"f1", "f1"},         {"c1", "c1"}, {"b2", "b2"}, {"f2", "f2"}, {"c2", "c2"}};
-    for (const auto& [col, sursa] : adresa)
-        a1.push_back({F(col), firma(sursa)});
-    a1.push_back({F("adr_jud"), casaSediu});
-    TField& sector = m->FieldByName(F("sector"));
-    a1.push_back({F("adr_sect"), sector.IsNull() ? QVariant() : QVariant(sector.AsInteger())});
-    const QDate lichidare = DataLichidarii(m->FieldByName(F("ziualichidarii")).AsInteger(),
-                                           m->FieldByName(F("lichidareainluna")).AsBoolean(), luna, anul);
-    a1.push_back({F("data_lichi"), lichidare.isValid() ? QVariant(lichidare) : QVariant()});
-    s.push_back(Inserare(F("cm1"), a1));
+    s.push_back(Inserare(F("cm1"), RandulAngajatorului(m, firma, casaSediu, antet, rate, concedii, o)));
 
     RuleazaInTranzactie(s);
     return probleme;

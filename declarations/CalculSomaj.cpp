@@ -6,7 +6,7 @@
 #include "platform/db/ZTable.h"
 #include "shell/DenumireFirma.h"
 #include "shell/Declaratii.h"
-#include "shell/SumeExacte.h"
+#include "rules/SumeExacte.h"
 #include "shell/udm.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
-#include "shell/SumeExacte.h"
+#include "rules/SumeExacte.h"
 #include "shell/udm.h"
 
 namespace declarations {

@@ -4,7 +4,7 @@
 // codes, its trade-register number, its county), the signatory and the
 // month's parameters.
 #include "platform/core/Currency.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QHash>
 #include <QString>

@@ -13,7 +13,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/BenziRaport.h"
-#include "shell/ScriereAtomica.h"
+#include "rules/ScriereAtomica.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 

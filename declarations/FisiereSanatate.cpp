@@ -2,8 +2,8 @@
 
 #include "declarations/Comune.h"
 #include "platform/db/ZTable.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
 #include "shell/udm.h"
 
 namespace declarations {

@@ -4,9 +4,9 @@
 #include "platform/core/TextCodec.h"
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/FisiereIesire.h"
-#include "shell/SumeExacte.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/FisiereIesire.h"
+#include "rules/SumeExacte.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QCheckBox>

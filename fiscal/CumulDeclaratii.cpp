@@ -4,10 +4,10 @@
 #include "platform/db/ZConnection.h"
 #include "platform/files/DbfTable.h"
 #include "shell/Declaratii.h"
-#include "shell/FisiereIesire.h"
-#include "shell/DeclaratiiSanatate.h"
+#include "rules/FisiereIesire.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "platform/sys/FolderPrivat.h"
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 #include <QDate>
 #include <QDir>

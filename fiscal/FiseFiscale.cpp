@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QDir>
 #include <QHash>

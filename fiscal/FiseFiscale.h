@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "platform/db/ZConnection.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include <array>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
 
 namespace fiscal {
 

@@ -1,6 +1,6 @@
 #include "fiscal/ViramenteCumulate.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 namespace fiscal {
 

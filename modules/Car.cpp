@@ -3,7 +3,7 @@
 #include "modules/Blocare.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // directions. The export ("wok.ret") gives the
 // fund the month's deduction of one kind; the import sets that deduction of
 // each person listed to the file's amount.
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include <QByteArray>
 #include <QString>

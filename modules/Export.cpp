@@ -6,8 +6,8 @@
 #include "platform/db/ZQuery.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/System.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/LunaDeLucru.h"
-#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // with the columns chosen in export.ini ("salarizare.txt") and the year's
 // figures month by month ("salarizare_cumulat.txt"). Lines end in ";",
 // fields are separated by ";", and the file is Windows-1250 with CR LF.
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include <QByteArray>
 #include <QString>

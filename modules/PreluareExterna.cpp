@@ -4,7 +4,7 @@
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 #include "platform/files/DbfTable.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <QHash>

@@ -7,9 +7,9 @@
 // turns two tiles into the time-clock and piece-work imports; without it
 // one is an inert "-" and the other opens the hierarchical grades.
 #include "platform/ui/Instanta.h"
+#include "rules/FisiereIesire.h"
 #include "shell/Ecrane.h"
 #include "shell/FereastraDale.h"
-#include "shell/FisiereIesire.h"
 
 #include <QString>
 #include <functional>

@@ -5,8 +5,8 @@
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "rules/Exact.h"
 #include "shell/BenziRaport.h"
-#include "shell/Exact.h"
 #include "shell/udm.h"
 
 #include <QGroupBox>

@@ -12,10 +12,10 @@
 #include "platform/db/ZTable.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Dialogs.h"
+#include "rules/Exact.h"
 #include "shell/BandaSemnaturi.h"
 #include "shell/BenziRaport.h"
 #include "shell/Ecrane.h"
-#include "shell/Exact.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 

@@ -6,8 +6,8 @@
 #include "payitems/quStatSume.h"
 #include "platform/core/Currency.h"
 #include "platform/ui/Instanta.h"
+#include "rules/NetBrut.h"
 #include "shell/Ecrane.h"
-#include "shell/NetBrut.h"
 #include "shell/uAspect.h"
 
 class QButtonGroup;

@@ -1,6 +1,6 @@
 #include "payitems/SumeSeparate.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 namespace payitems {
 

@@ -5,7 +5,7 @@
 // go with the advance, otherwise searched against the person's whole month
 // with the timesheet's rule of the month's net.
 #include "platform/core/Currency.h"
-#include "shell/NetBrut.h"
+#include "rules/NetBrut.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,9 +4,9 @@
 #include "payitems/SeriiTichete.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "rules/Exact.h"
 #include "shell/BandaSemnaturi.h"
 #include "shell/BenziRaport.h"
-#include "shell/Exact.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -3,9 +3,9 @@
 #include "payitems/Comune.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
+#include "rules/NetBrut.h"
 #include "shell/BandaSemnaturi.h"
 #include "shell/BenziRaport.h"
-#include "shell/NetBrut.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

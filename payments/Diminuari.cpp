@@ -4,8 +4,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZTable.h"
+#include "rules/Exact.h"
 #include "shell/BenziRaport.h"
-#include "shell/Exact.h"
 #include "shell/udm.h"
 
 TqrReducerilePulii* qrReducerilePulii = nullptr;

@@ -4,7 +4,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "shell/Indicii.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The bank's payment file of the month's card amounts, in the format the
 // bank's software reads, as the table of formats lays it out
-// (shell/FormateBanca.h): text formats (Windows-1250, every line ended by
+// (rules/FormateBanca.h): text formats (Windows-1250, every line ended by
 // CR LF) and dBase formats whose layouts are built here. Every value is
 // checked against its field before anything is written (a name that holds
 // a line break would otherwise add a payment line of its own); a file is
@@ -10,8 +10,8 @@
 // written without blanks at their ends.
 #include "platform/core/Currency.h"
 #include "platform/files/DbfTable.h"
-#include "shell/FisiereIesire.h"
-#include "shell/FormateBanca.h"
+#include "rules/FisiereIesire.h"
+#include "rules/FormateBanca.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "payments/Comune.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "payments/Viramente.h"
 
-#include "shell/SumeExacte.h"
+#include "rules/SumeExacte.h"
 
 namespace payments {
 

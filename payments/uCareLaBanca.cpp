@@ -9,11 +9,11 @@
 #include "platform/db/ZTable.h"
 #include "platform/report/QuickRep.h"
 #include "platform/ui/Dialogs.h"
+#include "rules/FormateBanca.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/BenziRaport.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
-#include "shell/FormateBanca.h"
-#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

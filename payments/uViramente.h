@@ -2,7 +2,7 @@
 // The month's transfers screen ("Viramente"): the clerk ticks sections and
 // asks for the transfers list, the accounting note, the recapitulation, the
 // copy for the multi-company cumulation or the declaration 112 window.
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "payments/Viramente.h"
 #include "platform/ui/Form.h"
 

@@ -17,10 +17,10 @@
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/Functii.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "shell/Setari.h"
 #include "shell/TiparirePlati.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/dialogs/ControaleDialog.h"
 #include "shell/udm.h"
 

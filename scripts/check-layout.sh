@@ -4,8 +4,10 @@
 #   platform/, db/   nothing of ours, nor each other (db/ holds the SQL built
 #                    into the program)
 #   components/      platform/
-#   shell/           components/ and platform/ (and db/)
-#   a subsystem      the three floors, never another subsystem folder
+#   rules/           components/ and platform/ (and db/): the rules that need
+#                    no window and no data module
+#   shell/           rules/, components/ and platform/ (and db/)
+#   a subsystem      the four floors, never another subsystem folder
 #   app/             anything: the main program, which creates every window
 # Tests and benchmarks may reach into any folder. A subsystem reaches the
 # start-up windows of shell/ only through shell/Ecrane.h. The libraries keep
@@ -53,9 +55,12 @@ for ext in h hh hp hpp hxx h++ H HH HPP HXX tcc tpp txx inl ipp inc c cc cp cpp 
 done
 code_names=(\( "${code_names[@]:0:${#code_names[@]}-1}" \))
 
-# The floor of each folder; tests/ and bench/ stand above everything.
-declare -A floor=([platform]=0 [db]=0 [components]=1 [shell]=2 [app]=4 [tests]=5 [bench]=5)
-for s in "${subsystems[@]}"; do floor[$s]=3; done
+# The floor of each folder; tests/ and bench/ stand above everything. The
+# subsystems' floor, and app/'s, from which up a folder may reach anything.
+subsystem_floor=4
+top_floor=5
+declare -A floor=([platform]=0 [db]=0 [components]=1 [rules]=2 [shell]=3 [app]=$top_floor [tests]=6 [bench]=6)
+for s in "${subsystems[@]}"; do floor[$s]=$subsystem_floor; done
 found=0
 
 report() {
@@ -113,7 +118,7 @@ check_includes() {
     folder=${file%%/*}
     resolve "$file" "$path"
     to=${target%%/*}
-    if [ "${floor[$folder]}" = 3 ] && [[ $target =~ $startup ]]; then
+    if [ "${floor[$folder]}" = "$subsystem_floor" ] && [[ $target =~ $startup ]]; then
       report "$file:$line" "a start-up window of shell/ reached past shell/Ecrane.h ($path)"
       continue
     fi
@@ -193,10 +198,10 @@ check_build() {
   records=$(/usr/bin/python3 "$reader" . "$build" "${!floor[@]}") || exit 1
   while IFS=$'\t' read -r kind place folder a b c d e; do
     # app/, tests/ and bench/ may include and link anything.
-    [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
+    [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt "$top_floor" ] || continue
     case $kind in
       read)  # a: the file read
-        if [ "${floor[$folder]}" = 3 ] && [[ $a =~ $startup ]]; then
+        if [ "${floor[$folder]}" = "$subsystem_floor" ] && [[ $a =~ $startup ]]; then
           report "$place" "in the build, a start-up window of shell/ read past shell/Ecrane.h ($a)"
           continue
         fi
@@ -223,11 +228,11 @@ check_symbols() {
   local records kind place folder a b c d to why first judged=()
   # app/, tests/ and bench/ may use anything: their objects are not judged.
   for folder in "${!floor[@]}"; do
-    [ "${floor[$folder]}" -ge 4 ] || judged+=("$folder")
+    [ "${floor[$folder]}" -ge "$top_floor" ] || judged+=("$folder")
   done
   records=$(/usr/bin/python3 "$reader" --symbols . "$build" "${judged[@]}") || exit 1
   while IFS=$'\t' read -r kind place folder a b c d; do
-    [ -n "$kind" ] && [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt 4 ] || continue
+    [ -n "$kind" ] && [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt "$top_floor" ] || continue
     # a: the folders whose objects define the symbols (uses) or made the
     # object (holds); the record stands when none of them may be reached.
     first=
@@ -297,7 +302,7 @@ else
 
   # app/, tests/ and bench/ may include and link anything.
   checked=()
-  for folder in platform db components shell "${subsystems[@]}"; do
+  for folder in platform db components rules shell "${subsystems[@]}"; do
     [ -d "$folder" ] && checked+=("$folder")
   done
   if [ ${#checked[@]} -gt 0 ]; then

@@ -1,7 +1,7 @@
 #include "settings/uActualizareBanci.h"
 
 #include "platform/ui/DbControls.h"
-#include "shell/FormateBanca.h"
+#include "rules/FormateBanca.h"
 #include "shell/udm.h"
 
 TfActualizareBanciForm* fActualizareBanciForm = nullptr;

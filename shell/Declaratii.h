@@ -6,7 +6,7 @@
 // a12), which the multi-company cumulation fills as well. They are written
 // by the dBase writer of FisiereIesire.h.
 #include "platform/files/DbfTable.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include <QHash>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/System.h"
-#include "shell/ScriereAtomica.h"
+#include "rules/ScriereAtomica.h"
 #include "shell/Setari.h"
 
 #include <QDir>

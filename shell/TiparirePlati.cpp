@@ -3,8 +3,8 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/FisiereIesire.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/FisiereIesire.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/Ecrane.h"
 #include "shell/LunaDeLucru.h"
-#include "shell/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "takeover/LucruPreluare.h"
 

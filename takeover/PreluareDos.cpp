@@ -2,9 +2,9 @@
 
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
-#include "shell/FormateBanca.h"
+#include "rules/FormateBanca.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/StareFirma.h"
-#include "shell/ValoriFisiere.h"
 #include "shell/ValoriImplicite.h"
 #include "takeover/GolireTabele.h"
 

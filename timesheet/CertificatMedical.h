@@ -4,7 +4,7 @@
 // daily average is stored, the amount of a payer's days, and the window of
 // the calculation base moved to another month.
 #include "platform/core/Currency.h"
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "timesheet/ConcediuOdihna.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 namespace timesheet {
 

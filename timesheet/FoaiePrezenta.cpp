@@ -4,7 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/PgText.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 

@@ -1,6 +1,6 @@
 #include "timesheet/Realizari.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 namespace timesheet {
 

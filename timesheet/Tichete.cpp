@@ -1,6 +1,6 @@
 #include "timesheet/Tichete.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // holds and closes with OK; "A&nuleaza" or Esc closes with Cancel.
 #include "platform/core/Currency.h"
 #include "platform/ui/Instanta.h"
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 #include "shell/uAspect.h"
 
 #include <vector>

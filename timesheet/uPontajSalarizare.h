@@ -9,7 +9,7 @@
 #include "shell/Ecrane.h"
 #include "shell/uAspect.h"
 #include "shell/uextra_dm.h"
-#include "shell/NetBrut.h"
+#include "rules/NetBrut.h"
 
 #include <QHash>
 #include <vector>

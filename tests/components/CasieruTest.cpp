@@ -10,7 +10,7 @@
 #include "platform/files/TextCodec.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
 

@@ -6,7 +6,7 @@
 #include "FirmaD112.h"
 
 #include "d112/RulareD112.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

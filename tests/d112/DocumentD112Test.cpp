@@ -5,7 +5,7 @@
 
 #include "d112/DocumentD112.h"
 #include "d112/ValidareD112.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "d112/RulareD112.h"
 #include "platform/core/Exceptions.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/udm.h"
 #include "tests/support/ValoriOstile.h"
 

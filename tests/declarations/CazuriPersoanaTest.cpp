@@ -12,7 +12,7 @@
 #include "declarations/LinieItm.h"
 #include "platform/core/TextCodec.h"
 #include "tests/support/TestFiles.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/support/CazuriPersoana.h"
 #include "tests/support/CitireDbf.h"
 

@@ -27,8 +27,8 @@
 #include "components/uQuenorPreview.h"
 #include "declarations/FerestreDeclaratii.h"
 #include "declarations/uSomaj.h"
-#include "shell/ScriereAtomica.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ScriereAtomica.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/payroll/Previzualizare.h"
 #include "tests/settings/SetariDb.h"
 

@@ -3,8 +3,8 @@
 // county codes, and the month's file that keeps the other companies' lines.
 #include "declarations/LinieItm.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ScriereAtomica.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ScriereAtomica.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

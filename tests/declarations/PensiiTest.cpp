@@ -7,8 +7,8 @@
 #include "declarations/FisiereDeclaratii.h"
 #include "declarations/uPensii.h"
 #include "platform/ui/DbControls.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/Declaratii.h"
-#include "shell/ValoriFisiere.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

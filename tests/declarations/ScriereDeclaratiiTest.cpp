@@ -1,9 +1,9 @@
 // The dBase files of the declarations as a set: every value checked against
 // its field before anything is written, each refusal naming the field and
 // the person; what fits read back with shapelib.
+#include "rules/DeclaratiiSanatate.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
-#include "shell/ValoriFisiere.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ValoriOstile.h"

@@ -10,8 +10,8 @@
 #include "declarations/quCap2.h"
 #include "platform/ui/DbControls.h"
 #include "shell/Declaratii.h"
-#include "shell/ScriereAtomica.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ScriereAtomica.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QCheckBox>
 #include <QDir>

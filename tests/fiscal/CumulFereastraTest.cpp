@@ -6,7 +6,7 @@
 #include "fiscal/uDirectoareCumul.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/FolderDialog.h"
-#include "shell/ScriereAtomica.h"
+#include "rules/ScriereAtomica.h"
 #include "shell/quViramente.h"
 #include "tests/fiscal/CumulFoldere.h"
 #include "tests/fiscal/FiscalDb.h"

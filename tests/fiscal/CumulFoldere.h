@@ -5,8 +5,8 @@
 // code 1234567. Every person has his code and his names, as the files of a
 // payroll hold them.
 #include "fiscal/CumulDeclaratii.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
 
 #include <QDir>
 #include <QHash>

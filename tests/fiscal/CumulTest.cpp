@@ -4,7 +4,7 @@
 #include "fiscal/CumulDeclaratii.h"
 #include "platform/core/Exceptions.h"
 #include "shell/Declaratii.h"
-#include "shell/DeclaratiiSanatate.h"
+#include "rules/DeclaratiiSanatate.h"
 #include "shell/udm.h"
 #include "tests/settings/SetariDb.h"
 #include "tests/fiscal/CumulFoldere.h"

@@ -6,7 +6,7 @@
 #include "fiscal/FiseFiscale.h"
 #include "platform/core/TextCodec.h"
 #include "platform/ui/FolderDialog.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/support/CazuriPersoana.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ValoriOstile.h"

@@ -32,7 +32,7 @@
 #include "payments/ObligatiiBugetare.h"
 #include "payments/ud100.h"
 #include "platform/core/TextCodec.h"
-#include "shell/FormateBanca.h"
+#include "rules/FormateBanca.h"
 #include "tests/support/TestFiles.h"
 #include "timesheet/FoaiePrezenta.h"
 

@@ -34,8 +34,8 @@ const char* const kScrieri[] = {"ScriereFisiere", "ScrieFisierIntreg", "ScrieAto
 // it stands on.
 bool AlStratului(const QString& sursa)
 {
-    return sursa.startsWith(u"platform/") || sursa == u"shell/FisiereIesire.cpp" ||
-           sursa == u"shell/FisiereIesire.h";
+    return sursa.startsWith(u"platform/") || sursa == u"rules/FisiereIesire.cpp" ||
+           sursa == u"rules/FisiereIesire.h";
 }
 
 // What writes no file an outside program reads by its fields, and why.
@@ -48,8 +48,8 @@ const std::map<QString, const char*>& Scutite()
         {QStringLiteral("monthchange/ProtocolActualizare.cpp"), "the upgrade's own record"},
         {QStringLiteral("shell/udm.cpp"), "the program's settings (salarii.xml)"},
         {QStringLiteral("shell/Setari.cpp"), "the program's settings (the statement's text)"},
-        {QStringLiteral("shell/ScriereAtomica.h"), "the writer of the documents below"},
-        {QStringLiteral("shell/ScriereAtomica.cpp"), "the writer of the documents below"},
+        {QStringLiteral("rules/ScriereAtomica.h"), "the writer of the documents below"},
+        {QStringLiteral("rules/ScriereAtomica.cpp"), "the writer of the documents below"},
         {QStringLiteral("shell/SablonRtf.cpp"), "a document the clerk opens in a word processor"},
         {QStringLiteral("declarations/ContractSanatate.cpp"), "the contract, a document for a word processor"},
         {QStringLiteral("shell/tiparitor/CodBare.cpp"), "a picture the printer prints"},

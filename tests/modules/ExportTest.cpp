@@ -7,7 +7,7 @@
 #include "modules/uselcampuri.h"
 #include "platform/core/TextCodec.h"
 #include "platform/files/IniFile.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>

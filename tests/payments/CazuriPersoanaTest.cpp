@@ -9,8 +9,8 @@
 #include "payments/ObligatiiBugetare.h"
 #include "platform/core/TextCodec.h"
 
-#include "shell/FormateBanca.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/FormateBanca.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/payments/BancaProba.h"
 #include "tests/support/CazuriPersoana.h"
 #include "tests/support/CitireDbf.h"

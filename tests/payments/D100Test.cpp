@@ -17,7 +17,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ValoriOstile.h"
 #include "platform/core/TextCodec.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-// The bank files of every format of the table (shell/FormateBanca.h),
+// The bank files of every format of the table (rules/FormateBanca.h),
 // written for a few persons (one with diacritics, one with a long name)
 // with the employer bearing a 1 % commission, and read back independently:
 // the text files byte for byte against files written out here
@@ -9,8 +9,8 @@
 
 #include "platform/sys/FolderPrivat.h"
 #include "platform/sys/ScriereFisiere.h"
-#include "shell/FormateBanca.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/FormateBanca.h"
+#include "rules/ValoriFisiere.h"
 #include "tests/payments/BancaProba.h"
 #include "tests/support/CitireDbf.h"
 #include "tests/support/Copil.h"

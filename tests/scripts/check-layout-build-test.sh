@@ -18,12 +18,12 @@ subsystems=(settings personnel timesheet payroll payitems monthchange payments d
 # floors below it; the program and a test program linking everything.
 make_tree() {
   local t=$1 s
-  mkdir -p "$t"/{cmake,platform,db,components,shell,app,tests,bench}
+  mkdir -p "$t"/{cmake,platform,db,components,rules,shell,app,tests,bench}
   cat >"$t/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
 project(proba CXX)
 include(cmake/Proba.cmake)
-foreach(folder platform db components shell ${subsystems[*]} app tests bench)
+foreach(folder platform db components rules shell ${subsystems[*]} app tests bench)
   add_subdirectory(\${folder})
 endforeach()
 EOF
@@ -47,11 +47,15 @@ EOF
   printf 'kelbo_library(kelbo_components DEPS platform_core)\n' >"$t/components/CMakeLists.txt"
   printf '#pragma once\n#include "platform/Baza.h"\n' >"$t/components/Buton.h"
   printf '#include "components/Buton.h"\nint components_f() { return baza(); }\n' >"$t/components/Buton.cpp"
-  printf 'kelbo_library(kelbo_shell DEPS kelbo_components kelbo_db)\n' >"$t/shell/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_rules DEPS platform_core)\n' >"$t/rules/CMakeLists.txt"
+  printf '#pragma once\n#include "platform/Baza.h"\ninline int regula() { return 5; }\n' >"$t/rules/Regula.h"
+  printf '#include "rules/Regula.h"\nint rules_f() { return regula(); }\n' >"$t/rules/Regula.cpp"
+  printf 'kelbo_library(kelbo_shell DEPS kelbo_rules kelbo_components kelbo_db)\n' >"$t/shell/CMakeLists.txt"
   printf '#pragma once\n#include "components/Buton.h"\n#include "db/Script.h"\n' >"$t/shell/udm.h"
   printf '#pragma once\nstruct Ecrane {};\n' >"$t/shell/Ecrane.h"
   printf '#pragma once\n#include "shell/Ecrane.h"\nstruct TMain {};\n' >"$t/shell/uMain.h"
-  printf '#include "shell/udm.h"\n#include "shell/uMain.h"\nint shell_f() { return script(); }\n' >"$t/shell/udm.cpp"
+  printf '#include "rules/Regula.h"\n#include "shell/udm.h"\n#include "shell/uMain.h"\nint shell_f() { return script() + regula(); }\n' \
+    >"$t/shell/udm.cpp"
   for s in "${subsystems[@]}"; do
     mkdir -p "$t/$s"
     printf 'kelbo_library(kelbo_%s DEPS kelbo_shell platform_core)\n' "$s" >"$t/$s/CMakeLists.txt"
@@ -145,6 +149,8 @@ append "$tree/d112/CMakeLists.txt" 'target_compile_options(kelbo_d112 PRIVATE -i
 expect "build/d112/CMakeFiles/kelbo_d112.dir/Unity/unity_0_cxx.cxx: in the build, d112/ reads $personnel"
 printf '#include "shell/../shell/udm.h"\n' >"$tree/components/Caz.cpp"
 expect "components/Caz.cpp: in the build, components/ reads shell/, a floor above it (shell/udm.h)"
+printf '#include "shell/udm.h"\n' >"$tree/rules/Caz.cpp"
+expect "rules/Caz.cpp: in the build, rules/ reads shell/, a floor above it (shell/udm.h)"
 printf '#include <db/Script.h>\n' >"$tree/platform/Caz.cpp"
 expect "platform/Caz.cpp: in the build, platform/ reads db/, beside it on the ground floor (db/Script.h)"
 
@@ -427,6 +433,12 @@ unitate() { printf 'build/%s/CMakeFiles/%s.dir/Unity/unity_0_cxx.cxx.o' "$1" "$2
 holds payitems kelbo_payitems_d "the subsystem folder personnel/" "$obiect"
 holds modules kelbo_modules "the subsystem folder personnel/" "$obiect"
 holds settings kelbo_settings_e "the subsystem folder personnel/" "$servicii"
+# A rule below shell/ that calls what only shell's objects define, declared
+# by hand.
+mkdir -p "$tree/rules/simboluri"
+printf 'int shell_f();\nint rules_mana() { return shell_f(); }\n' >"$tree/rules/simboluri/mana.cpp"
+append "$tree/rules/CMakeLists.txt" 'add_library(kelbo_rules_mana STATIC simboluri/mana.cpp)'
+symbols+=("rules/simboluri/mana.cpp: in the build, rules/ uses shell_f(), defined in shell/, a floor above it (build/shell/CMakeFiles/kelbo_shell.dir/Unity/unity_0_cxx.cxx.o)")
 holds monthchange kelbo_monthchange "tests/, a floor above it" "$(unitate monthchange kelbo_monthchange)"
 holds payments kelbo_payments "app/, a floor above it" "$(unitate payments kelbo_payments)"
 holds d112 kelbo_d112 "the tree's root, on no floor" "$(unitate d112 kelbo_d112)"

@@ -15,13 +15,20 @@ real_tree() {
   run_check "$source_tree"
   [ "$rc" = 0 ] || fail "the real tree fails: $out"
   mkdir "$copy"
-  for folder in platform db components shell app; do cp -r "$source_tree/$folder" "$copy/"; done
+  for folder in platform db components rules shell app; do cp -r "$source_tree/$folder" "$copy/"; done
   target=components/uQuenorButton.cpp
   lines=$(wc -l <"$copy/$target")
   echo '#include "shell/udm.h"' >>"$copy/$target"
+  # The rules below shell/ reach none of its data modules either.
+  rule=rules/FisiereIesire.cpp
+  rule_lines=$(wc -l <"$copy/$rule")
+  echo '#include "shell/udm.h"' >>"$copy/$rule"
   run_check "$copy"
   if [ "$rc" = 0 ] || ! grep -qF "$target:$((lines + 1)): components/ includes shell/" <<<"$out"; then
     fail "the real components with an include of shell/udm.h pass or name another place: $out"
+  fi
+  if ! grep -qF "$rule:$((rule_lines + 1)): rules/ includes shell/, a floor above it" <<<"$out"; then
+    fail "the real rules with an include of shell/udm.h pass or name another place: $out"
   fi
 }
 in_lane real-tree real_tree
@@ -30,11 +37,12 @@ in_lane real-tree real_tree
 # a library per folder, each linking the floors below it.
 make_tree() {
   local t=$1
-  mkdir -p "$t"/{platform/core,db,components,shell/dialogs,payroll,personnel,app,tests/payroll,bench}
+  mkdir -p "$t"/{platform/core,db,components,rules,shell/dialogs,payroll,personnel,app,tests/payroll,bench}
   printf 'kelbo_library(platform_core DEPS Qt6::Core)\n' >"$t/platform/core/CMakeLists.txt"
   printf 'add_library(kelbo_db STATIC Script.cpp)\n' >"$t/db/CMakeLists.txt"
   printf 'kelbo_library(kelbo_components DEPS platform_core)\n' >"$t/components/CMakeLists.txt"
-  printf 'kelbo_library(kelbo_shell DEPS\n  kelbo_components platform_core)\ntarget_link_libraries(kelbo_shell PUBLIC kelbo_db)\n' \
+  printf 'kelbo_library(kelbo_rules DEPS platform_core)\n' >"$t/rules/CMakeLists.txt"
+  printf 'kelbo_library(kelbo_shell DEPS\n  kelbo_rules kelbo_components platform_core)\ntarget_link_libraries(kelbo_shell PUBLIC kelbo_db)\n' \
     >"$t/shell/CMakeLists.txt"
   printf 'kelbo_library(kelbo_dialogs DEPS kelbo_shell)\n' >"$t/shell/dialogs/CMakeLists.txt"
   printf 'kelbo_library(kelbo_payroll DEPS kelbo_shell kelbo_dialogs)\n' >"$t/payroll/CMakeLists.txt"
@@ -45,7 +53,8 @@ make_tree() {
   printf '#pragma once\n#include <QString>\n' >"$t/platform/core/Baza.h"
   printf '#pragma once\n' >"$t/db/Script.h"
   printf '#include "platform/core/Baza.h"\n' >"$t/components/Buton.h"
-  printf '#include "components/Buton.h"\n#include "db/Script.h"\n' >"$t/shell/udm.h"
+  printf '#include "platform/core/Baza.h"\n' >"$t/rules/Exact.h"
+  printf '#include "components/Buton.h"\n#include "db/Script.h"\n#include "rules/Exact.h"\n' >"$t/shell/udm.h"
   printf '#pragma once\n' >"$t/shell/uMain.h"
   printf '#include "shell/udm.h"\n#include "components/Buton.h"\n' >"$t/shell/dialogs/uCere.h"
   printf '#include "shell/dialogs/uCere.h"\n#include "payroll/Stat.h"\n' >"$t/payroll/Stat.h"
@@ -105,6 +114,10 @@ fail|components/Sus.h|shell/udm.h|components/ includes shell/, a floor above it
 fail|components/Sus.cpp|../shell/dialogs/uCere.h|components/ includes shell/, a floor above it
 fail|components/Sus.cpp|payroll/Stat.h|components/ includes payroll/, a floor above it
 fail|components/Sus.cpp.in|shell/udm.h|components/ includes shell/, a floor above it
+fail|components/Sus.cpp|rules/Exact.h|components/ includes rules/, a floor above it
+fail|rules/Sus.cpp|shell/udm.h|rules/ includes shell/, a floor above it
+fail|rules/Sus.h|../shell/dialogs/uCere.h|rules/ includes shell/, a floor above it
+fail|rules/Sus.cpp|payroll/Stat.h|rules/ includes payroll/, a floor above it
 fail|shell/Sus.cpp|payroll/Stat.h|shell/ includes payroll/, a floor above it
 fail|shell/dialogs/Sus.cpp|app/Ferestre.h|shell/ includes app/, a floor above it
 fail|shell/Sus.h|tests/payroll/Db.h|shell/ includes tests/, a floor above it
@@ -117,7 +130,11 @@ fail|payroll/Sus.cpp|../shell/uMain.h|a start-up window of shell/ reached past s
 fail|payroll/Sus.cpp|shell/dialogs/../uLogin.h|a start-up window of shell/ reached past shell/Ecrane.h
 fail|payroll/sub/Sus.cpp|../../shell/uMain.h|a start-up window of shell/ reached past shell/Ecrane.h
 pass|components/Jos.cpp|platform/core/Baza.h
+pass|rules/Jos.cpp|platform/core/Baza.h
+pass|rules/Jos.cpp|components/Buton.h
 pass|shell/Jos.cpp|db/Script.h
+pass|shell/Jos.cpp|rules/Exact.h
+pass|payroll/Jos.cpp|rules/Exact.h
 pass|shell/dialogs/Jos.cpp|shell/udm.h
 pass|shell/Jos.cpp|uMain.h
 pass|payroll/Jos.cpp|shell/dialogs/uCere.h
@@ -172,6 +189,9 @@ fail|payroll/CMakeLists.txt|kelbo_library(kelbo_payroll DEPS kelbo_program)|kelb
 fail|shell/CMakeLists.txt|target_link_libraries(kelbo_shell PUBLIC kelbo_payroll)|kelbo_shell of shell/ links kelbo_payroll of payroll/, a floor above it
 fail|shell/dialogs/CMakeLists.txt|kelbo_library(kelbo_dialogs DEPS kelbo_shell kelbo_personnel)|kelbo_dialogs of shell/ links kelbo_personnel of personnel/, a floor above it
 fail|components/CMakeLists.txt|kelbo_library(kelbo_components DEPS kelbo_shell)|kelbo_components of components/ links kelbo_shell of shell/, a floor above it
+fail|components/CMakeLists.txt|kelbo_library(kelbo_components DEPS kelbo_rules)|kelbo_components of components/ links kelbo_rules of rules/, a floor above it
+fail|rules/CMakeLists.txt|kelbo_library(kelbo_rules DEPS kelbo_shell)|kelbo_rules of rules/ links kelbo_shell of shell/, a floor above it
+pass|rules/CMakeLists.txt|kelbo_library(kelbo_rules DEPS platform_core kelbo_components)
 fail|platform/core/CMakeLists.txt|kelbo_library(platform_core DEPS kelbo_db)|platform_core of platform/ links kelbo_db of db/, beside it on the ground floor
 fail|db/CMakeLists.txt|target_link_libraries(kelbo_db PUBLIC kelbo_components)|kelbo_db of db/ links kelbo_components of components/, a floor above it
 pass|payroll/CMakeLists.txt|kelbo_library(kelbo_payroll DEPS kelbo_shell kelbo_dialogs platform_core Qt6::Widgets)
@@ -186,6 +206,7 @@ while IFS='|' read -r expect file link why; do
     payroll/*) second='kelbo_library(kelbo_payroll DEPS kelbo_shell)' ;;
     shell/dialogs/*) second='kelbo_library(kelbo_dialogs DEPS kelbo_shell)' ;;
     shell/*) second='kelbo_library(kelbo_shell DEPS kelbo_components)' ;;
+    rules/*) second='kelbo_library(kelbo_rules DEPS platform_core)' ;;
     components/*) second='kelbo_library(kelbo_components DEPS platform_core)' ;;
     platform/core/*) second='kelbo_library(platform_core DEPS Qt6::Core)' ;;
     db/*) second='add_library(kelbo_db STATIC Script.cpp)' ;;

@@ -9,7 +9,7 @@
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorGrid.h"
 #include "platform/ui/DbControls.h"
-#include "shell/FormateBanca.h"
+#include "rules/FormateBanca.h"
 
 #include <QLabel>
 #include <QPushButton>

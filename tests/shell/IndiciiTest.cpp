@@ -6,6 +6,7 @@
 #include "shell/Indicii.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -32,11 +33,19 @@ TEST(Indicii, EveryHintThatNamesAWindowIsWrittenByTheHintsLayer)
     const QString radacina = testsupport::SourceDir();
     QStringList gasite;
     int surse = 0;
-    for (const char* folder : {"app", "components", "d112", "declarations", "documents", "fiscal", "modules",
-                               "monthchange", "orderprinter", "payitems", "payments", "payroll", "personnel",
-                               "platform", "settings", "shell", "slipprinter", "takeover", "timesheet", "db"}) {
-        QDirIterator it(radacina + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
-                                                                    QStringLiteral("*.sql"), QStringLiteral("*.in")},
+    // Every folder of the program's sources, a new one too: all but the
+    // tests, the benches, the pages, the build's own and the data files.
+    const QStringList altele{QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("docs"),
+                             QStringLiteral("scripts"), QStringLiteral("cmake"), QStringLiteral("data")};
+    QStringList foldere;
+    for (const QString& folder : QDir(radacina).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!altele.contains(folder) && !folder.startsWith(QLatin1String("build")))
+            foldere << folder;
+    EXPECT_TRUE(foldere.contains(QStringLiteral("shell")) && foldere.contains(QStringLiteral("db")))
+        << foldere.join(u' ').toStdString();
+    for (const QString& folder : foldere) {
+        QDirIterator it(radacina + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                                                   QStringLiteral("*.sql"), QStringLiteral("*.in")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString cale = it.next();

@@ -6,7 +6,7 @@
 // them all through its real path and expects each refused by person and
 // field (the field's own separators, lengths and kinds are the writer's
 // test's).
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QString>
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #include "tests/support/ArataModal.h"
 
 #include "platform/files/DbfTable.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 #include "timesheet/FoaiePrezenta.h"
 #include "timesheet/uFisaPrezenta.h"
 

@@ -1,7 +1,7 @@
 // The timesheet's rule sets on their own: every figure below is worked out
 // here from the rule, by hand.
 #include "timesheet/ConcediuOdihna.h"
-#include "shell/NetBrut.h"
+#include "rules/NetBrut.h"
 #include "timesheet/NormaPontaj.h"
 #include "timesheet/Realizari.h"
 #include "timesheet/Tichete.h"

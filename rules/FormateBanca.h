@@ -7,7 +7,7 @@
 // The bank file writer (payments), the bank catalogue (settings) and the
 // DOS takeover (takeover) all read this one table: a new format is a new
 // entry, and its expected bytes in the tests.
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/DeclaratiiSanatate.h"
+#include "rules/DeclaratiiSanatate.h"
 
 #include "platform/core/Exceptions.h"
 

@@ -5,7 +5,7 @@
 // is replaced by a complete new one or not at all, and the file gets the
 // mode of any new file of the user. A file another program reads field by
 // field (a declaration, a bank file, an export) goes through the writers of
-// shell/FisiereIesire.h instead, which judge every value by its field.
+// rules/FisiereIesire.h instead, which judge every value by its field.
 #include "platform/sys/ScriereFisiere.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "shell/FisiereIesire.h"
+#include "rules/FisiereIesire.h"
 
 #include "platform/core/ComposedText.h"
 #include "platform/core/Exceptions.h"

@@ -1,6 +1,6 @@
-#include "shell/NetBrut.h"
+#include "rules/NetBrut.h"
 
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -13,7 +13,7 @@
 // (ScriereFisiere). No file for another program is written any other way.
 #include "platform/core/TextCodec.h"
 #include "platform/files/DbfTable.h"
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,3 +1,3 @@
-#include "shell/ScriereAtomica.h"
+#include "rules/ScriereAtomica.h"
 
 void ScrieAtomic(const QString& cale, const QByteArray& continut) { ScrieFisierIntreg(cale, continut); }

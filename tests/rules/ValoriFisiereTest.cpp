@@ -4,7 +4,7 @@
 // letter composed or decomposed), any other difference of a letter is
 // another name; and the marcas a file writes as numbers, one number one
 // person.
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/FormateBanca.h"
+#include "rules/FormateBanca.h"
 
 namespace {
 

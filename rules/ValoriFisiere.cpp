@@ -1,4 +1,4 @@
-#include "shell/ValoriFisiere.h"
+#include "rules/ValoriFisiere.h"
 
 #include "platform/core/ComposedText.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Exact.h"
+#include "rules/Exact.h"
 
 #include <stdexcept>
 
