@@ -16,7 +16,10 @@ work=$(mktemp -d /tmp/kelbo-privat.XXXXXX)
 chmod 755 "$work"
 made_user=""
 cleanup() {
-  PG_LOCAL_PASSFILE=$work/pgpass-superuser "$scripts/pg-local.sh" stop "$work/pgdata" || true
+  # Only a cluster that was made: a skip's message stays the last line.
+  if [ -d "$work/pgdata" ]; then
+    PG_LOCAL_PASSFILE=$work/pgpass-superuser "$scripts/pg-local.sh" stop "$work/pgdata" || true
+  fi
   if [ -n "$made_user" ]; then
     "$(tool_path userdel)" "$made_user" >/dev/null 2>&1 || true
   fi
