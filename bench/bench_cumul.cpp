@@ -164,6 +164,9 @@ double Incarcare()
 int main(int argc, char** argv)
 {
     const bool mic = MicDinLinie(argc, argv);
+    // The baseline and the cumulation take turns, one run each per round,
+    // so that both meet the same load; the best of the rounds is compared.
+    const int runde = RundeDinLinie(argc, argv, 7);
     if (mic)
         g_persoane = 20;
     AplicatieBench app(argc, argv);
@@ -182,11 +185,6 @@ int main(int argc, char** argv)
         g_foldere << d;
     }
     g_viramente = date.filePath(L("Data/viramente.dbf"));
-    // The baseline and the cumulation take turns, one run each per round,
-    // so that both meet the same load; the best of the rounds is compared.
-    const int runde = mic ? 1
-                      : qEnvironmentVariableIsSet("KELBO_BENCH_RUNDE") ? qEnvironmentVariableIntValue("KELBO_BENCH_RUNDE")
-                                                                       : 7;
     for (int r = 1; r <= runde; ++r) {
         benchmark::RegisterBenchmark(("ShapelibCopy/5x2000/" + std::to_string(r)).c_str(), BM_ShapelibCopy)
             ->Unit(benchmark::kMillisecond)

@@ -20,7 +20,10 @@
 # from what the build of the tree in BUILD really did, judged by the target
 # each object is built for: the files its objects read and the sources it
 # builds from, however the path was written or reached, and the libraries
-# it links, however the link was asked for (scripts/layout-build.py; BUILD
+# it links, however the link was asked for (a file read is named by the
+# file whose include read it, with its line, from the compiler's line
+# markers when it preprocesses that object's source again;
+# scripts/layout-build.py; BUILD
 # must be configured with the query of CMake's file API,
 # BUILD/.cmake/api/v1/query/codemodel-v2, in place, and built with Ninja;
 # CMake runs once more on it); or, with --symbols, from what the linker
@@ -194,21 +197,28 @@ why_built() {
 # What the build did: every file of another top folder that a target's
 # objects read, every source it builds from and every library it links.
 check_build() {
-  local records kind place folder a b c d e to why
+  local records kind place folder a b c d e to why i by
+  local -a read_places=() read_says=() read_files=()
   records=$(/usr/bin/python3 "$reader" . "$build" "${!floor[@]}") || exit 1
   while IFS=$'\t' read -r kind place folder a b c d e; do
     # app/, tests/ and bench/ may include and link anything.
     [ -n "${floor[$folder]+x}" ] && [ "${floor[$folder]}" -lt "$top_floor" ] || continue
     case $kind in
-      read)  # a: the file read
+      read)  # a: the file read, b: the object whose compile read it, c: its real path
+        why=
         if [ "${floor[$folder]}" = "$subsystem_floor" ] && [[ $a =~ $startup ]]; then
-          report "$place" "in the build, a start-up window of shell/ read past shell/Ecrane.h ($a)"
-          continue
+          why="in the build, a start-up window of shell/ read past shell/Ecrane.h ($a)"
+        else
+          to=${a%%/*}
+          [ "$to" != "$a" ] || to=.
+          why_built "$folder" "$to"
+          [ -z "$why" ] || why="in the build, $folder/ reads $why ($a)"
         fi
-        to=${a%%/*}
-        [ "$to" != "$a" ] || to=.
-        why_built "$folder" "$to"
-        [ -z "$why" ] || report "$place" "in the build, $folder/ reads $why ($a)" ;;
+        if [ -n "$why" ]; then
+          read_places+=("$place")
+          read_says+=("$why")
+          read_files+=("$b"$'\t'"$c")
+        fi ;;
       compile)  # a: the source, b: the target, c: the source as the target names it
         to=${a%%/*}
         [ "$to" != "$a" ] || to=.
@@ -219,6 +229,17 @@ check_build() {
         [ -z "$why" ] || report "$place" "in the build, $a of $folder/ $d $b of $why${e:+ ($e)}" ;;
     esac
   done <<<"$records"
+  # A file read is named with the file whose include read it and the
+  # include's line, as the compiler records them when it preprocesses the
+  # object's source again; else with the source compiled that reached it.
+  if [ ${#read_files[@]} -gt 0 ]; then
+    i=0
+    while IFS= read -r by; do
+      report "${by:-${read_places[$i]}}" "${read_says[$i]}"
+      i=$((i + 1))
+    done < <(printf '%s\n' "${read_files[@]}" | /usr/bin/python3 "$reader" --includers . "$build")
+    [ "$i" = ${#read_files[@]} ] || { echo "layout check: the includers of the files read could not be told" >&2; exit 2; }
+  fi
 }
 
 # What the linker joins: each object of a folder on a floor that uses a

@@ -28,8 +28,11 @@ CTest test that did not run (SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION,
 DISABLED, ...) and a test of a program that was skipped (GTEST_SKIP) or not
 run (DISABLED_), from the program's report. A skip fails the run unless it
 stands on the list of tests/skips.txt, with its reason and the place where
-it does run; a CTest test whose every selected test was skipped fails, and
-so does one that ran but left no report.
+it does run: the reason is the skip's whole message (GTEST_SKIP's, its lines
+joined by spaces; a CTest test's last line of output), spaces aside, so that
+a short reason lets through no skip that only holds it. A CTest test whose
+every selected test was skipped fails, and so does one that ran but left no
+report.
 
     check-tests.py BUILD
     check-tests.py --after BUILD JUNIT
@@ -239,8 +242,9 @@ def before(build):
 
 
 def allowed_skips(tree):
-    """The list of tests/skips.txt: {what: (reason, where it runs)}; a
-    line that is not WHAT | REASON | WHERE fails."""
+    """The list of tests/skips.txt: {what: (reason, where it runs)}, the
+    reason a skip's whole message; a line that is not WHAT | REASON | WHERE
+    fails."""
     path = os.path.join(tree, SKIPS)
     out = {}
     if not os.path.exists(path):
@@ -296,9 +300,12 @@ def after(build, junit):
         name, status = case.get("name"), case.get("status")
         test = by_name.get(name, {})
         if status in ("notrun", "disabled"):
+            # CTest's word for it (SKIP_RETURN_CODE=77, Disabled), then what
+            # the test said last, which is its message.
             why = [s.get("message", "") for s in case.iter("skipped")]
             output = (case.findtext("system-out") or "").strip().splitlines()
-            skipped.append((name, name, " ".join(why + output[-1:]).strip() or status))
+            said = " ".join(why + output[-1:]).strip() or status
+            skipped.append((name, name, said, output[-1].strip() if output else said))
             continue
         report = environment(test).get("GTEST_OUTPUT", "")
         if not report.startswith("xml:"):
@@ -310,12 +317,12 @@ def after(build, junit):
                 wrong.append(f"{name}: {program} ran and left no report of its tests ({report[4:]})")
             continue
         skips, selected = found
-        skipped += [(f"{program} {s}", f"{s} in {name}", why) for s, why in skips]
+        skipped += [(f"{program} {s}", f"{s} in {name}", why, why) for s, why in skips]
         if selected and len(skips) == selected:
             wrong.append(f"{name}: every test it selects was skipped ({selected}): nothing ran")
-    for what, shown, why in skipped:
+    for what, shown, why, message in skipped:
         reason, where = allowed.get(what, (None, None))
-        if reason is not None and reason in why:
+        if reason is not None and reason.split() == message.split():
             print(f"skipped: {shown}: {why} (on {SKIPS}: it runs {where})")
         else:
             print(f"skipped: {shown}: {why}")

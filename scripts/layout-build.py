@@ -13,17 +13,19 @@ CMake or by a command the build runs).
 
 Usage: layout-build.py TREE BUILD FOLDER...   (FOLDER: the folders on a floor)
        layout-build.py --symbols TREE BUILD FOLDER...   (FOLDER: the folders judged)
+       layout-build.py --includers TREE BUILD <OBJECT-AND-REAL-LINES
 
 Prints one line a record, fields parted by tabs; FOLDER is the folder of the
 judged target (a target on no floor that a target of a floor links, e.g. one
 made at the tree's root, is judged as that target's), a TO of "." the tree's
 root:
-  read PLACE FOLDER PATH
+  read PLACE FOLDER PATH OBJECT REAL
       a target of FOLDER read PATH, a file of another top folder or of the
-      root (PLACE: its source that first reached it); files of the build
-      folder stand for the source folder they are made for
-      (BUILD/payroll/... for payroll/...), a file CMake copied or configured
-      for the file it was made from
+      root (PLACE: the source compiled that first reached it; OBJECT: the
+      object, as Ninja names it, whose compile read it first; REAL: the
+      file read, its real path); files of the build folder stand for the
+      source folder they are made for (BUILD/payroll/... for payroll/...),
+      a file CMake copied or configured for the file it was made from
   compile PLACE FOLDER PATH TARGET SHOWN
       TARGET, of FOLDER, builds from PATH, of another top folder or of the
       root (SHOWN: the source as the target names it)
@@ -41,11 +43,21 @@ With --symbols, what the linker joins (class Symbols), one line a record:
   holds ARCHIVE FOLDER TO TARGET OBJECT
       the archive of TARGET, of FOLDER, holds OBJECT, an object of TO
       (", within MEMBER" when a member no compile rule made holds it whole)
+With --includers, who included a file read, as the compiler records it
+when it runs again on the object's source, preprocessing only (its line
+markers): one line of OBJECT and REAL, parted by a tab, a line on the
+input, the answer a line of the output each, in their order:
+  PLACE
+      the file whose #include first read REAL in that compile, with the
+      include's line (FILE:LINE), or nothing when none did (a file given
+      on the command line, -include) or the compile cannot be run again
 Fails, saying why, when the build left no records to read.
 """
+import concurrent.futures
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -65,6 +77,14 @@ def run(args, what):
     except (OSError, subprocess.CalledProcessError) as e:
         detail = getattr(e, "stderr", "") or ""
         fail(f"{what} ({e}){': ' + detail.strip()[-2000:] if detail.strip() else ''}")
+
+
+def jobs_given():
+    """How many processes may run at once: the jobs given (KELBO_JOBS)."""
+    try:
+        return max(1, int(os.environ.get("KELBO_JOBS", "1")))
+    except ValueError:
+        return 1
 
 
 def ninja(build, *args):
@@ -557,13 +577,16 @@ class Judge:
         return {f: f"{t['name']} (linked by {by})" for f, by in self.reach.get(t["name"], {}).items()}
 
     def sources(self):
-        self.own = {}
+        self.own, self.compiled = {}, {}
         for t in self.model.targets.values():
             folders = self.folders(t)
-            listed = set()
+            listed, compiled = set(), set()
             for s in t.get("sources", []):
                 name, real = self.places.of(s["path"], self.tree)
                 listed.add(real)
+                if "compileGroupIndex" in s:
+                    # A unity batch's sources are compiled through its file.
+                    compiled |= {real, *batch_sources(real)}
                 if name is None:
                     continue
                 for folder, label in folders.items():
@@ -574,6 +597,7 @@ class Judge:
                             f"{s['path']}, which is {self.places.shown(real)}"
                         self.emit("compile", place, folder, name, label, shown + (f"; {by}" if by else ""))
             self.own[t["name"]] = listed
+            self.compiled[t["name"]] = compiled
 
     def reads(self):
         objects = {}
@@ -603,16 +627,17 @@ class Judge:
                 continue
             read += 1
             name, real = self.places.of(line.strip())
-            if place is None or real in self.own.get(t["name"], ()):
-                # The source that reaches the next files first (a unity
-                # batch reads its sources one after another).
+            if place is None or real in self.compiled.get(t["name"], ()):
+                # The source compiled that reaches the next files first (a
+                # unity batch reads its sources one after another); a
+                # header the target lists among its sources is read by one.
                 place = self.places.shown(real)
             if name is None or real in self.own.get(t["name"], ()):
                 continue
             for folder in folders:
                 if top(name) != folder and (folder, name) not in seen:
                     seen.add((folder, name))
-                    self.emit("read", place, folder, name)
+                    self.emit("read", place, folder, name, obj, real)
         if read == 0:
             fail(f"Ninja kept no record of the headers read in {self.build} (build it first)")
 
@@ -621,6 +646,19 @@ class Judge:
 
 UNITY = re.compile(r"/Unity/unity_[0-9]+_[a-z]+\.[a-z]+$")
 UNITY_SOURCE = re.compile(r'^#include "([^"]+)"\s*$', re.M)
+
+
+def batch_sources(real):
+    """The sources a compiled file stands for: a unity batch's, read from
+    its file (real paths), or the file itself."""
+    if UNITY.search(real):
+        try:
+            with open(real, errors="replace") as f:
+                return [os.path.realpath(os.path.join(os.path.dirname(real), s))
+                        for s in UNITY_SOURCE.findall(f.read())]
+        except OSError:
+            pass
+    return [real]
 # What an object defines for another to use (nm's letters): code, data,
 # read-only data, uninitialised data, small data, an indirect function; and
 # the weak and vague-linkage definitions (a weak function or object, a
@@ -742,16 +780,7 @@ class Symbols:
     def folders_of(self, inputs):
         out = set()
         for i in inputs:
-            real = os.path.realpath(os.path.join(self.build, i))
-            sources = [real]
-            if UNITY.search(real):
-                try:
-                    with open(real, errors="replace") as f:
-                        sources = [os.path.realpath(os.path.join(os.path.dirname(real), s))
-                                   for s in UNITY_SOURCE.findall(f.read())]
-                except OSError:
-                    pass
-            for s in sources:
+            for s in batch_sources(os.path.realpath(os.path.join(self.build, i))):
                 name = self.places.name(s)
                 if name is not None:
                     out.add(top(name))
@@ -846,10 +875,7 @@ class Symbols:
         given (KELBO_JOBS) allow."""
         self.defines, self.uses, self.symbols, self.strong = {}, {}, {}, {}
         paths = sorted(self.objects)
-        try:
-            jobs = max(1, int(os.environ.get("KELBO_JOBS", "1")))
-        except ValueError:
-            jobs = 1
+        jobs = jobs_given()
         parts = [paths[i::jobs] for i in range(jobs) if paths[i::jobs]]
         with tempfile.TemporaryDirectory() as work:
             running = []
@@ -962,11 +988,97 @@ class Symbols:
             print("\t".join(str(f) for f in r))
 
 
+# Who included what: the compiler's line markers, preprocessing only.
+
+# A line marker of the preprocessor: # LINE "FILE" FLAGS (1: a file
+# entered, 2: back in the file that included it).
+MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)\s*$')
+# The words of a compile command that write a file (the object, its
+# dependencies) or compile: left out of the preprocessing, with the word
+# after them where they take one.
+WRITES = {"-c": 0, "-MD": 0, "-MMD": 0, "-o": 1, "-MF": 1, "-MT": 1, "-MQ": 1}
+
+
+def preprocess_command(build, obj):
+    """The command that compiled obj, preprocessing only to standard
+    output; None when it is no single command of its own."""
+    try:
+        done = subprocess.run(["ninja", "-C", build, "-t", "commands", "-s", obj], capture_output=True, text=True)
+        text = done.stdout.strip()
+        words = shlex.split(text) if done.returncode == 0 else []
+    except (OSError, ValueError):
+        return None
+    if not words or "\n" in text or any(w in ("&&", "||", ";", "|") for w in words):
+        return None
+    out, skip = [], 0
+    for w in words:
+        if skip:
+            skip -= 1
+        elif w in WRITES:
+            skip = WRITES[w]
+        elif not re.match(r"-(o|MF|MT|MQ).", w):
+            out.append(w)
+    return out + ["-E"]
+
+
+def includers(build, obj, wanted):
+    """For each real path wanted, the file that first included it in the
+    compile of obj and the include's line: {real: (real of the includer,
+    line)}, from the line markers of the preprocessor run again."""
+    found = {}
+    command = preprocess_command(build, obj)
+    if command is None:
+        return found
+    try:
+        p = subprocess.Popen(command, cwd=build, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True, errors="replace")
+    except OSError:
+        return found
+    stack, entered = [], set()
+    with p:
+        for line in p.stdout:
+            if not line.startswith("# "):
+                continue
+            m = MARKER.match(line)
+            if not m:
+                continue
+            number, path, flags = int(m.group(1)), re.sub(r"\\(.)", r"\1", m.group(2)), m.group(3).split()
+            if "1" in flags:
+                stack.append(path)
+            elif "2" in flags and stack:
+                # Back in the includer at the line after the include.
+                child = os.path.realpath(os.path.join(build, stack.pop()))
+                if child in wanted and child not in entered:
+                    entered.add(child)
+                    if not path.startswith("<"):
+                        found[child] = (os.path.realpath(os.path.join(build, path)), number - 1)
+                    if entered >= wanted:
+                        p.kill()
+                        break
+    return found
+
+
+def report_includers(tree, build):
+    asked = [line.rstrip("\n").split("\t") for line in sys.stdin if line.strip()]
+    wanted = {}
+    for obj, real in asked:
+        wanted.setdefault(obj, set()).add(real)
+    places = Places(tree, build)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs_given()) as pool:
+        found = dict(zip(wanted, pool.map(lambda obj: includers(build, obj, wanted[obj]), wanted)))
+    for obj, real in asked:
+        by = found[obj].get(real)
+        print(f"{places.shown(by[0])}:{by[1]}" if by else "")
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--includers":
+        report_includers(os.path.realpath(sys.argv[2]), os.path.realpath(sys.argv[3]))
+        return
     symbols = len(sys.argv) > 1 and sys.argv[1] == "--symbols"
     args = sys.argv[2:] if symbols else sys.argv[1:]
     if len(args) < 2:
-        fail("usage: layout-build.py [--symbols] TREE BUILD FOLDER...")
+        fail("usage: layout-build.py [--symbols] TREE BUILD FOLDER... | --includers TREE BUILD")
     tree, build = os.path.realpath(args[0]), os.path.realpath(args[1])
     if symbols:
         s = Symbols(tree, build, set(args[2:]))

@@ -16,7 +16,10 @@ work=$(mktemp -d /tmp/kelbo-privat.XXXXXX)
 chmod 755 "$work"
 made_user=""
 cleanup() {
-  PG_LOCAL_PASSFILE=$work/pgpass-superuser "$scripts/pg-local.sh" stop "$work/pgdata" || true
+  # Only a cluster that was made: a skip's message stays the last line.
+  if [ -d "$work/pgdata" ]; then
+    PG_LOCAL_PASSFILE=$work/pgpass-superuser "$scripts/pg-local.sh" stop "$work/pgdata" || true
+  fi
   if [ -n "$made_user" ]; then
     "$(tool_path userdel)" "$made_user" >/dev/null 2>&1 || true
   fi
@@ -39,12 +42,23 @@ else
   exit 77
 fi
 
-port=$(free_port) || { echo "no free port" >&2; exit 1; }
+# Starts the cluster of $work/pgdata on a free port, left in $port: another
+# process may take the port between its choice and the start, so three
+# tries, each on a port of its own.
+start_cluster() {
+  local try
+  for try in 1 2 3; do
+    port=$(free_port) || continue
+    "$scripts/pg-local.sh" start "$work/pgdata" "$port" && return 0
+  done
+  echo "the cluster could not be started on a free port" >&2
+  return 1
+}
 
 fail=0
 # A data folder of an earlier version: its cluster made, its one password
 # file holding the superuser's password beside the users'.
-PG_LOCAL_PASSFILE=$work/pgpass PG_LOCAL_THROWAWAY=1 "$scripts/pg-local.sh" start "$work/pgdata" "$port"
+PG_LOCAL_PASSFILE=$work/pgpass PG_LOCAL_THROWAWAY=1 start_cluster
 PGPASSFILE=$work/pgpass psql -X -q -h 127.0.0.1 -p "$port" -U postgres -d postgres -w \
   -c 'create role kelbo_clerks nologin'
 PG_LOCAL_PASSFILE=$work/pgpass "$scripts/pg-local.sh" role "$work/pgdata" "$port" administrator
@@ -53,7 +67,7 @@ PG_LOCAL_PASSFILE=$work/pgpass "$scripts/pg-local.sh" stop "$work/pgdata"
 # The cluster as run.sh starts it: its folder, the superuser's password
 # file, the program's password file, the program's first user.
 export PG_LOCAL_PASSFILE=$work/pgpass-superuser PG_LOCAL_USERS_PASSFILE=$work/pgpass PG_LOCAL_THROWAWAY=1
-"$scripts/pg-local.sh" start "$work/pgdata" "$port"
+start_cluster
 "$scripts/pg-local.sh" role "$work/pgdata" "$port" administrator
 
 # The owner gets in: as the superuser through the scripts' file, as the

@@ -4,7 +4,8 @@
 # floor above or another subsystem that the text of the tree hides but the
 # compiler or CMake follows is put into it at once, each in a folder or
 # target of its own, and after the build the check must fail naming each
-# place, saying why, and nothing else; and the check of the objects'
+# place (a file read named by the file whose include read it, with the
+# include's line), saying why, and nothing else; and the check of the objects'
 # symbols, on the same build, each object that uses what another
 # subsystem's objects define, however its declaration came to it, and each
 # archive that holds another folder's objects.
@@ -27,11 +28,13 @@ foreach(folder platform db components rules shell ${subsystems[*]} app tests ben
   add_subdirectory(\${folder})
 endforeach()
 EOF
+  # As the tree's kelbo_library: the folder's headers among the sources.
   cat >"$t/cmake/Proba.cmake" <<'EOF'
 function(kelbo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${_sources})
+  file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_sources} ${_headers})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
@@ -131,28 +134,37 @@ expect() { expected+=("$1"); }
 personnel='the subsystem folder personnel/ (personnel/Antet.h)'
 
 printf '#include "./personnel/Antet.h"\n' >"$tree/settings/Caz.cpp"
-expect "settings/Caz.cpp: in the build, settings/ reads $personnel"
+expect "settings/Caz.cpp:1: in the build, settings/ reads $personnel"
 printf '#include "shell//uMain.h"\n' >"$tree/timesheet/Caz.cpp"
-expect "timesheet/Caz.cpp: in the build, a start-up window of shell/ read past shell/Ecrane.h (shell/uMain.h)"
+expect "timesheet/Caz.cpp:1: in the build, a start-up window of shell/ read past shell/Ecrane.h (shell/uMain.h)"
 ln -s ../personnel "$tree/payitems/pers"
 printf '#include "payitems/pers/Antet.h"\n' >"$tree/payitems/Caz.cpp"
-expect "payitems/Caz.cpp: in the build, payitems/ reads $personnel"
+expect "payitems/Caz.cpp:1: in the build, payitems/ reads $personnel"
 printf '#pragma once\n#include "personnel/Antet.h"\n' >"$tree/Comun.h"
 printf '#include "Comun.h"\n' >"$tree/monthchange/Caz.cpp"
-expect "monthchange/Caz.cpp: in the build, monthchange/ reads $personnel"
-expect "monthchange/Caz.cpp: in the build, monthchange/ reads the tree's root, on no floor (Comun.h)"
+expect "Comun.h:2: in the build, monthchange/ reads $personnel"
+expect "monthchange/Caz.cpp:1: in the build, monthchange/ reads the tree's root, on no floor (Comun.h)"
 append "$tree/payments/CMakeLists.txt" 'target_include_directories(kelbo_payments PRIVATE ${PROJECT_SOURCE_DIR}/personnel)'
 printf '#pragma once\ninline int fisa() { return 4; }\n' >"$tree/personnel/Fisa.h"
 printf '#include "Fisa.h"\n' >"$tree/payments/Caz.cpp"
-expect "payments/Caz.cpp: in the build, payments/ reads the subsystem folder personnel/ (personnel/Fisa.h)"
+expect "payments/Caz.cpp:1: in the build, payments/ reads the subsystem folder personnel/ (personnel/Fisa.h)"
+# Given on the command line: no file includes it, the source compiled is
+# named, with no line.
 append "$tree/d112/CMakeLists.txt" 'target_compile_options(kelbo_d112 PRIVATE -include personnel/Antet.h)'
 expect "build/d112/CMakeFiles/kelbo_d112.dir/Unity/unity_0_cxx.cxx: in the build, d112/ reads $personnel"
 printf '#include "shell/../shell/udm.h"\n' >"$tree/components/Caz.cpp"
-expect "components/Caz.cpp: in the build, components/ reads shell/, a floor above it (shell/udm.h)"
+expect "components/Caz.cpp:1: in the build, components/ reads shell/, a floor above it (shell/udm.h)"
 printf '#include "shell/udm.h"\n' >"$tree/rules/Caz.cpp"
-expect "rules/Caz.cpp: in the build, rules/ reads shell/, a floor above it (shell/udm.h)"
+expect "rules/Caz.cpp:1: in the build, rules/ reads shell/, a floor above it (shell/udm.h)"
 printf '#include <db/Script.h>\n' >"$tree/platform/Caz.cpp"
-expect "platform/Caz.cpp: in the build, platform/ reads db/, beside it on the ground floor (db/Script.h)"
+expect "platform/Caz.cpp:1: in the build, platform/ reads db/, beside it on the ground floor (db/Script.h)"
+# A source that includes its own header, which the library lists among its
+# sources, then a header of shell/: the source is named, with its line.
+printf '#pragma once\nstruct Drepturi {};\n' >"$tree/shell/Drepturi.h"
+printf '#pragma once\n#include "platform/Baza.h"\ninline int format() { return 6; }\n' >"$tree/rules/Formate.h"
+printf '#include "rules/Formate.h"\n\nint rules_format() { return format(); }\n#include "shell/Drepturi.h"\n' \
+  >"$tree/rules/Formate.cpp"
+expect "rules/Formate.cpp:4: in the build, rules/ reads shell/, a floor above it (shell/Drepturi.h)"
 
 link='links kelbo_personnel of the subsystem folder personnel/'
 append "$tree/declarations/CMakeLists.txt" 'set(altul kelbo_personnel)'
@@ -274,7 +286,7 @@ compiles "modules/CMakeLists.txt:$at" kelbo_modules modules "the subsystem folde
 printf 'int legat() { return 13; }\n' >"$tree/personnel/Legat.cc"
 ln -s ../personnel/Legat.cc "$tree/takeover/Leg.cpp"
 compiles "takeover/CMakeLists.txt:1" kelbo_takeover takeover "the subsystem folder personnel/" \
-  "takeover/Leg.cpp, which is personnel/Legat.cc; by add_library at cmake/Proba.cmake:4"
+  "takeover/Leg.cpp, which is personnel/Legat.cc; by add_library at cmake/Proba.cmake:5"
 mkdir "$tree/.ascuns"
 printf 'int ascuns() { return 14; }\n' >"$tree/personnel/Ascuns.cc"
 printf 'add_library(ascunsa STATIC ${PROJECT_SOURCE_DIR}/personnel/Ascuns.cc)\n' >"$tree/.ascuns/CMakeLists.txt"
@@ -287,11 +299,11 @@ compiles ".ascuns/CMakeLists.txt:1" "ascunsa (linked by kelbo_orderprinter)" ord
 reads() {
   printf '#pragma once\n#define %s 15\n' "${3%.h}" >"$tree/personnel/$3"
   printf '%s\n' "$2" >"$tree/$1"
-  expect "$1: in the build, ${1%%/*}/ reads the subsystem folder personnel/ (personnel/$3)"
+  expect "$1:1: in the build, ${1%%/*}/ reads the subsystem folder personnel/ (personnel/$3)"
 }
 printf 'inline int inclus() { return 16; }\n' >"$tree/personnel/Inclus.cc"
 printf '#include "./personnel/Inclus.cc"\n' >"$tree/slipprinter/Caz.cpp"
-expect "slipprinter/Caz.cpp: in the build, slipprinter/ reads the subsystem folder personnel/ (personnel/Inclus.cc)"
+expect "slipprinter/Caz.cpp:1: in the build, slipprinter/ reads the subsystem folder personnel/ (personnel/Inclus.cc)"
 append "$tree/orderprinter/CMakeLists.txt" \
   'configure_file(${PROJECT_SOURCE_DIR}/personnel/Copiat.h ${CMAKE_CURRENT_BINARY_DIR}/gen/Copiat.h COPYONLY)'
 append "$tree/orderprinter/CMakeLists.txt" \
@@ -319,7 +331,7 @@ append "$tree/documents/CMakeLists.txt" 'add_library(kelbo_documents_a STATIC ${
 compiles "documents/CMakeLists.txt:$at" kelbo_documents_a documents "app/, a floor above it" app/Primul.cpp
 append "$tree/documents/CMakeLists.txt" 'target_include_directories(kelbo_documents_a PRIVATE ${PROJECT_SOURCE_DIR})'
 append "$tree/documents/CMakeLists.txt" 'set_target_properties(kelbo_documents_a PROPERTIES UNITY_BUILD ON)'
-expect "app/Primul.cpp: in the build, documents/ reads the subsystem folder personnel/ (personnel/Unitar.h)"
+expect "app/Primul.cpp:1: in the build, documents/ reads the subsystem folder personnel/ (personnel/Unitar.h)"
 
 # What the linker joins, read from the objects after the build: a function
 # of personnel/ called from another folder's object, its declaration reached

@@ -12,9 +12,11 @@
 #   filter of EACH that selects none of its tests fail, naming the test (a
 #   fixture's program, which links the tests' support, is not asked);
 # - every skip is named after the run; a run whose every test was skipped or
-#   disabled, a test skipped for a reason tests/skips.txt does not give, a
-#   CTest test that exits with its SKIP_RETURN_CODE or is DISABLED, and a
-#   bench whose filter matches nothing fail; a skip the list allows passes;
+#   disabled, a test skipped for a reason tests/skips.txt does not give
+#   whole (a reason that is a part of what the skip says lets nothing
+#   through), a CTest test that exits with its SKIP_RETURN_CODE or is
+#   DISABLED, and a bench whose filter matches nothing fail; a skip the list
+#   allows passes;
 # - a test program in SHARDS runs each of its tests once, a test that starts
 #   the program again for one test of it included; CTest's arguments that
 #   select no test (-R typo) fail; the rest passes, an EACH that names every
@@ -60,7 +62,8 @@ add_subdirectory(bench)
 # A CTest test that skips itself, one the list lets skip, one disabled.
 add_test(NAME sarit_77 COMMAND sh -c "echo 'SKIPPED: no printer'; exit 77")
 add_test(NAME sarit_listat COMMAND sh -c "echo 'SKIPPED: no scanner here'; exit 77")
-set_tests_properties(sarit_77 sarit_listat PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME sarit_parte COMMAND sh -c "echo 'SKIPPED: the database is down, so nothing was checked'; exit 77")
+set_tests_properties(sarit_77 sarit_listat sarit_parte PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME oprit COMMAND true)
 set_tests_properties(oprit PROPERTIES DISABLED TRUE)
 EOF
@@ -68,12 +71,18 @@ printf '#include "tests/support/RunAllTests.h"\nint main(int argc, char** argv)\
   >"$proj/support/Main.cpp"
 printf '#pragma once\n' >"$proj/tests/support/QtPrinters.h"
 # What may be skipped: a test of a program and a CTest test, each for its
-# reason.
+# reason, the whole message; a reason that is only a part of what the test
+# says (a letter of it, its first words, CTest's word before the test's
+# own) lets nothing through.
 {
   printf '# WHAT | REASON | WHERE IT RUNS\n'
   printf 'tests_bun Bun.Sare | no second screen | on a machine with two screens\n'
   printf 'tests_sari Motiv.Altul | no scanner attached | where a scanner is attached\n'
-  printf 'sarit_listat | no scanner here | where a scanner is attached\n'
+  printf 'tests_sari Motiv.Litera | a | where the database is up\n'
+  printf 'tests_sari Motiv.Inceput | the database is down | where the database is up\n'
+  printf 'sarit_listat | SKIPPED: no scanner here | where a scanner is attached\n'
+  printf 'sarit_parte | SKIPPED: the database is down | where the database is up\n'
+  printf 'sarit_77 | SKIP_RETURN_CODE=77 | where a printer is attached\n'
 } >"$proj/tests/skips.txt"
 # Tests of their own, one skipped as the list allows; a program without any.
 printf '#include <gtest/gtest.h>\nTEST(Bun, Merge) { EXPECT_EQ(2, 1 + 1); }\nTEST(Bun, Sare) { GTEST_SKIP() << "no second screen"; }\n' \
@@ -109,6 +118,8 @@ printf 'kelbo_test(tests_gmain DEPS GTest::gtest_main)\n' >"$proj/tests/gmain/CM
   printf '#include <gtest/gtest.h>\n'
   printf 'TEST(Sarit, Unu) { GTEST_SKIP() << "not today"; }\nTEST(Sarit, Doi) { GTEST_SKIP(); }\n'
   printf 'TEST(Motiv, Merge) {}\nTEST(Motiv, Altul) { GTEST_SKIP() << "no printer attached"; }\n'
+  printf 'TEST(Motiv, Litera) { GTEST_SKIP() << "the database is down, so nothing was checked"; }\n'
+  printf 'TEST(Motiv, Inceput) { GTEST_SKIP() << "the database is down, so nothing was checked"; }\n'
 } >"$proj/tests/sari/Sari.cpp"
 printf 'kelbo_test(tests_sari EACH Sarit.* Motiv.*)\n' >"$proj/tests/sari/CMakeLists.txt"
 printf '#include <gtest/gtest.h>\nTEST(Dezactivat, DISABLED_Mai) {}\n' >"$proj/tests/dezactivat/Dezactivat.cpp"
@@ -232,8 +243,14 @@ says "tests_sari: every test the run selected was skipped (2): nothing ran" \
      "Motiv.Altul in tests_sari.Motiv.*: skipped, and tests/skips.txt does not let it skip for this reason" \
      "skipped: Dezactivat.DISABLED_Mai in tests_dezactivat: disabled" \
      "tests_dezactivat: every test it selects was skipped (1): nothing ran" \
+     "skipped: Motiv.Litera in tests_sari.Motiv.*: the database is down, so nothing was checked" \
+     "Motiv.Litera in tests_sari.Motiv.*: skipped, and tests/skips.txt does not let it skip for this reason" \
+     "skipped: Motiv.Inceput in tests_sari.Motiv.*: the database is down, so nothing was checked" \
+     "Motiv.Inceput in tests_sari.Motiv.*: skipped, and tests/skips.txt does not let it skip for this reason" \
      "skipped: sarit_77: SKIP_RETURN_CODE=77 SKIPPED: no printer" \
      "sarit_77: skipped, and tests/skips.txt does not let it skip for this reason" \
+     "skipped: sarit_parte: SKIP_RETURN_CODE=77 SKIPPED: the database is down, so nothing was checked" \
+     "sarit_parte: skipped, and tests/skips.txt does not let it skip for this reason" \
      "skipped: oprit: Disabled" \
      "oprit: skipped, and tests/skips.txt does not let it skip for this reason" \
      "skipped: Bun.Sare in tests_bun: no second screen (on tests/skips.txt: it runs on a machine with two screens)" \
@@ -241,7 +258,7 @@ says "tests_sari: every test the run selected was skipped (2): nothing ran" \
 cases=$((cases + 1))
 grep -qF 'Error regular expression found in output. Regex=[Failed to match any benchmarks]' <<<"$out" ||
   fail "bench_nimic does not fail on its filter: $out"
-[ "$(grep -c 'does not let it skip' <<<"$out")" = 6 ] || fail "other skips fail: $out"
+[ "$(grep -c 'does not let it skip' <<<"$out")" = 9 ] || fail "other skips fail: $out"
 ended Passed tests_bun tests_filtre.Suita.Unu tests_filtre.rest tests_toate.Toate.A tests_toate.Toate.B tests_toate.rest \
   tests_sari.Motiv.* tests_sari.rest tests_dezactivat tests_impartit.1of3 tests_impartit.2of3 tests_impartit.3of3 \
   tests_plat_db bench_x pregatire
