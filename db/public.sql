@@ -36,6 +36,42 @@ BEGIN
 END
 $$;
 
+-- The program's own functions in the public schema, every one this script
+-- (with the company scripts' functions after it) makes: stated here, and
+-- known by this list alone. Whose a function is says nothing of whose code
+-- it is (a database copied from another holds the program's functions
+-- under the other's roles; a user may have made one under a program's
+-- role); any other function there is not the program's and is disarmed.
+CREATE TEMPORARY TABLE functii_kelbo (functie text PRIMARY KEY) ON COMMIT DROP;
+INSERT INTO pg_temp.functii_kelbo (functie) VALUES
+    ('public.actualizeaza_functii_calcul(text)'), ('public.aliniaza_secvente_firma(text)'),
+    ('public.asteapta_lucrarea(text, text, integer)'), ('public.baza_kelbo()'),
+    ('public.blocheaza_lucrare(text, text, integer)'), ('public.cere_drept_kelbo(text)'),
+    ('public.declansator(regclass, text, regprocedure, text[], text)'),
+    ('public.declansator_firma(text, text, text, text, text, text, text[], text)'),
+    ('public.descrie_sesiune(integer)'), ('public.drept_kelbo(text)'), ('public.drepturi_firma(text)'),
+    ('public.firma_noua(integer, integer)'), ('public.functie_kelbo(regprocedure, text, text[])'),
+    ('public.goleste_firma(text)'), ('public.goleste_tabele_firma(text, text[])'), ('public.grup_kelbo(text)'),
+    ('public.grupuri_utilizator(text)'), ('public.inchide_legaturi_firma(text, integer[])'),
+    ('public.inchide_sesiuni_firma(text, integer[])'), ('public.leaga_firma(text)'), ('public.legaturi_firma(text)'),
+    ('public.legaturi_firma_sesiuni(text)'), ('public.limita_sesiuni(text)'), ('public.luna_de_lucru_firma(text)'),
+    ('public.luna_firma(integer, integer, integer)'), ('public.ocupanti(text, text)'),
+    ('public.ocupanti_blocare(text)'), ('public.ocupanti_firma(text, boolean)'), ('public.pas_firma(text, integer)'),
+    ('public.pasi_firma()'), ('public.paza_catalog_firma()'), ('public.paza_cheie_firma()'),
+    ('public.paza_date_firma(text)'), ('public.paza_firma(text)'), ('public.paza_luna_firma()'),
+    ('public.paza_stare_firma()'), ('public.schema_firma(text)'), ('public.scheme_salarii_luna_prin_functii()'),
+    ('public.scheme_salarii_stare_la_luna_noua()'), ('public.schimba_firma(text, integer, boolean)'),
+    ('public.schimba_tabela(regclass[], text)'), ('public.scrie_fara_paza(text)'), ('public.script_firma_noua()'),
+    ('public.script_functii_calcul()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),
+    ('public.spor_vechime_firma(text, integer, integer, integer)'), ('public.stare_declarata(text)'),
+    ('public.stare_noua_firma(text)'), ('public.sterge_firma(text)'), ('public.sterge_salariat(text, integer)'),
+    ('public.termina_sesiune(integer)'), ('public.tinute_de(regclass[], integer[])'),
+    ('public.transfer_salariat_sume(text, integer, integer, integer, integer)'), ('public.usi_straine()'),
+    ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)'),
+    ('public.utilizatori_doar_administratorii()'), ('public.utilizatori_grupuri()'),
+    ('public.valori_firma(text, text, integer[], bigint[], bigint[])'), ('public.verifica_stare_firma(text)'),
+    ('public.versiune_firma(text, text)'), ('public.versiune_functii_calcul()');
+
 -- What this database's sessions role (grup_kelbo('sesiuni'), whose rights
 -- this runs with) reads of the session `p_pid` of this database; nothing of
 -- a session of another database. The role is in each of this database's
@@ -74,7 +110,7 @@ BEGIN
                         AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL
                         AND pg_has_role(a.rol, public.grup_kelbo('utilizatori'), 'MEMBER')
                         AND pg_has_role(a.rol, 'USAGE')
-                        AND a.rolname !~ '^kelbo_(owner|role_admin|clerks)$'
+                        AND a.rolname !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
                         AND a.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
 END
 $f$;
@@ -280,11 +316,32 @@ CREATE TABLE IF NOT EXISTS public.utilizatori (
 -- ./run.sh makes, or whoever the server's administrator names when he
 -- runs this script (the setting kelbo.administrator). Recorded here and
 -- nowhere else: no group a login is in, here or in another database, makes
--- him one.
+-- him one. He is his role (rol, its OID), not a name: once that role is
+-- dropped, a login made under its name (by another database's users window,
+-- say) is not him; a role renamed still is. nume is the name he was told
+-- by; rol is empty until a role of that name exists (./run.sh makes its
+-- first user after this script: grupuri_utilizator records him then).
 CREATE TABLE IF NOT EXISTS public.primul_administrator (
     unic boolean PRIMARY KEY DEFAULT true CHECK (unic),
-    nume text NOT NULL
+    nume text NOT NULL,
+    rol oid
 );
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = 'public.primul_administrator'::regclass
+                   AND a.attname = 'rol' AND NOT a.attisdropped) THEN
+        PERFORM public.schimba_tabela('{public.primul_administrator}',
+                                      'ALTER TABLE public.primul_administrator ADD COLUMN rol oid');
+    END IF;
+    -- One recorded by his name alone (an earlier version of this script,
+    -- or told before his login was made): the role of that name now.
+    IF EXISTS (SELECT 1 FROM public.primul_administrator p
+               WHERE p.rol IS NULL AND EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = p.nume)) THEN
+        UPDATE public.primul_administrator p SET rol = (SELECT r.oid FROM pg_roles r WHERE r.rolname = p.nume)
+        WHERE p.rol IS NULL;
+    END IF;
+END
+$$;
 
 -- The groups of this database's users. Logins and groups belong to the
 -- whole server, while each of the program's databases has its own users
@@ -448,7 +505,14 @@ BEGIN
     IF rol IS NULL THEN
         RETURN;
     END IF;
-    SELECT x.id IS NOT NULL OR EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_rol) AS utilizator,
+    -- The first administrator told by name before his login was made (as
+    -- ./run.sh makes its first user) is this role from now on.
+    IF EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.rol IS NULL AND p.nume = p_rol) THEN
+        UPDATE public.primul_administrator p SET rol = (SELECT r.oid FROM pg_roles r WHERE r.rolname = p_rol)
+        WHERE p.rol IS NULL AND p.nume = p_rol;
+    END IF;
+    SELECT x.id IS NOT NULL OR EXISTS (SELECT 1 FROM public.primul_administrator p JOIN pg_roles r ON r.oid = p.rol
+                                       WHERE r.rolname = p_rol) AS utilizator,
            coalesce(x.administrare, x.id IS NULL) AND NOT coalesce(x.guest, false) AS administrare,
            coalesce(x.salarizare, false) AND NOT coalesce(x.guest, false) AS salarizare,
            coalesce(x.personal, false) AND NOT coalesce(x.guest, false) AS personal
@@ -457,10 +521,20 @@ BEGIN
     -- A login of the program: never a superuser, a group, the program's own.
     u.utilizator := u.utilizator
                     AND (SELECT r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.oid = rol)
-                    AND p_rol !~ '^kelbo_(owner|role_admin|clerks)$'
+                    AND p_rol !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
                     AND p_rol !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
+        -- Not in the older versions' group, whose databases count a member
+        -- without a row there as their administrator.
+        FOR m IN
+            SELECT gr.rolname AS acordat_de
+            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
+        LOOP
+            EXECUTE format('REVOKE kelbo_clerks FROM %I', p_rol)
+                    || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+        END LOOP;
         IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
             EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);
         END IF;
@@ -623,11 +697,28 @@ $f$;
 DO $$
 DECLARE
     primul CONSTANT text := nullif(current_setting('kelbo.administrator', true), '');
+    o record;
 BEGIN
+    -- Told again the name he was told by, he stays the role he was: a
+    -- login made under that name after his was dropped is somebody else.
     IF primul IS NOT NULL AND primul IS DISTINCT FROM (SELECT p.nume FROM public.primul_administrator p) THEN
-        INSERT INTO public.primul_administrator AS p (nume) VALUES (primul)
-        ON CONFLICT (unic) DO UPDATE SET nume = excluded.nume;
+        INSERT INTO public.primul_administrator AS p (nume, rol)
+        VALUES (primul, (SELECT r.oid FROM pg_roles r WHERE r.rolname = primul))
+        ON CONFLICT (unic) DO UPDATE SET nume = excluded.nume, rol = excluded.rol;
     END IF;
+    -- His role dropped, nobody is him: the server's administrator is told,
+    -- and what lets in a login made since under his name, if it is a user.
+    FOR o IN
+        SELECT p.nume FROM public.primul_administrator p
+        WHERE p.rol IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = p.rol)
+          AND NOT EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p.nume)
+    LOOP
+        RAISE WARNING '%', format('Primul administrator al bazei de date %s, utilizatorul %s, nu mai exista: un '
+                                  'utilizator facut dupa el cu acelasi nume nu este primul ei administrator si nu intra '
+                                  'in ea. Daca este un utilizator al ei, il lasa sa intre, ca administrator, '
+                                  'instructiunea: INSERT INTO public.utilizatori (nume, administrare) VALUES (%L, true); '
+                                  'rulata in ea de administratorul serverului.', current_database(), o.nume, o.nume);
+    END LOOP;
 END
 $$;
 
@@ -654,8 +745,12 @@ $$;
 -- a caller chooses but a company of the list, and check in utilizatori
 -- what the session's user may do: a new company, its upgrade steps and
 -- calculation functions, its deletion and the sequences after a restore
--- (owned by the owner), and the users (owned by kelbo_role_admin, the one
--- role that may create roles). No user may put a function of theirs in a
+-- (owned by the owner), and the users (owned by kelbo_roluri, the one
+-- role that may create roles, this release's alone: every function its
+-- functions call is its own or the server's, so no database's owner
+-- changes what runs with its rights; the role manager the older releases
+-- share, kelbo_role_admin, runs their functions, which call their shared
+-- owner's). No user may put a function of theirs in a
 -- trigger of his own (a trigger runs its function without asking). No role
 -- of the program holds a power of the server's (the predefined roles that
 -- read or end every session, read every file or table): the sessions role
@@ -680,21 +775,28 @@ $$;
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
-    roluri CONSTANT text := 'kelbo_role_admin';
+    roluri CONSTANT text := 'kelbo_roluri';
     proprietar CONSTANT text := public.grup_kelbo('proprietar');
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
+    -- The roles the older releases' databases share: the owner and the role
+    -- manager of them all.
+    comune CONSTANT text[] := ARRAY['kelbo_owner', 'kelbo_role_admin'];
     -- The work the program's rights give here: the administrators', the
     -- payroll clerks' and the personnel clerks'. A guest, or a user with no
     -- right ticked, is in none of them and only reads.
     lucru CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
                                    public.grup_kelbo('personal')];
-    primul CONSTANT text := (SELECT p.nume FROM public.primul_administrator p);
+    primul CONSTANT oid := (SELECT p.rol FROM public.primul_administrator p);
     pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
     -- The logins this database does not count among its users, to be told.
     afara text[] := '{}';
     -- The server's roles the shared owner of the previous release had.
     luate text[];
+    -- Whether the shared role manager could make and change roles.
+    creatorul boolean;
+    -- The program's logins taken out of the server's predefined roles.
+    puteri text[] := '{}';
     o record;
     apartenenta record;
 BEGIN
@@ -703,9 +805,9 @@ BEGIN
     -- server's, so is their lock), each seeing what the other left.
     LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
         IN SHARE UPDATE EXCLUSIVE MODE;
-    -- The roles, none of which logs in; only kelbo_role_admin creates
-    -- roles. kelbo_clerks stays for the older databases, whose rights name
-    -- it.
+    -- The roles, none of which logs in; only kelbo_roluri, the role manager
+    -- of this release alone, creates roles. kelbo_clerks stays for the older
+    -- databases, whose rights name it.
     FOR o IN SELECT v.nume, v.creeaza FROM (VALUES (grup, false), (roluri, true), (proprietar, false), (sesiuni, false),
                                                    (utilizatori, false)) AS v(nume, creeaza)
              UNION ALL SELECT l, false FROM unnest(lucru) AS l
@@ -724,9 +826,26 @@ BEGIN
                            CASE WHEN o.creeaza THEN 'CREATEROLE' ELSE 'NOCREATEROLE' END);
         END IF;
     END LOOP;
+    -- The roles the older releases share keep no power: their role manager
+    -- makes and changes no role (its functions in an older database run
+    -- code that database's shared owner may change, and so any of its
+    -- logins), and neither takes on what a role it is in may do (the
+    -- shared owner of the previous release was given the server's
+    -- predefined roles; an older release's script, run again, gives them
+    -- back, but sets neither role to inherit again).
+    creatorul := coalesce((SELECT r.rolcreaterole FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'), false);
+    FOR o IN
+        SELECT r.rolname FROM pg_roles r
+        WHERE r.rolname = ANY (comune)
+          AND (r.rolcanlogin OR r.rolsuper OR r.rolcreatedb OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls
+               OR r.rolinherit)
+    LOOP
+        EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT',
+                       o.rolname);
+    END LOOP;
 
     -- Nobody belongs to the owner, to the sessions role or to the role
-    -- manager; the groups, the owner and the owner the older databases
+    -- manager (this release's, or the one the older releases share); the groups, the owner and the owner the older databases
     -- shared belong to nothing, the sessions role to logins only (this
     -- database's users: grupuri_utilizator), and only logins belong to this
     -- database's groups (the role manager aside, which administers them
@@ -751,7 +870,8 @@ BEGIN
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR mb.rolname IN (grup, proprietar, utilizatori, 'kelbo_owner')
+        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.rolname = ANY (comune)
+               OR mb.rolname IN (grup, proprietar, utilizatori) OR mb.rolname = ANY (comune)
                OR mb.rolname = ANY (lucru) OR (mb.rolname = sesiuni AND (NOT g.rolcanlogin OR g.rolsuper))
                OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri)
                OR (g.oid < 16384 AND g.rolname ~ '^pg_' AND NOT mb.rolcanlogin
@@ -776,6 +896,33 @@ BEGIN
         END IF;
     END IF;
 
+    -- No login of the program (of this database or of another, of this
+    -- release or an older one) is in a predefined role of the server, which
+    -- the program never gives: whoever put him there, he is taken out, and
+    -- named below.
+    FOR o IN
+        SELECT DISTINCT r.rolname AS membru, g.rolname AS rol, gr.rolname AS acordat_de
+        FROM pg_roles r
+        JOIN pg_auth_members a ON a.member = r.oid
+        JOIN pg_roles g ON g.oid = a.roleid
+        LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+        WHERE r.rolcanlogin AND NOT r.rolsuper AND g.oid < 16384 AND g.rolname ~ '^pg_'
+          AND EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles h ON h.oid = b.roleid
+                      WHERE b.member = r.oid
+                        AND (h.rolname = grup
+                             OR h.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal)$'))
+        ORDER BY 1, 2
+    LOOP
+        EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
+                || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
+        puteri := puteri || format('%s (%s)', o.membru, o.rol);
+    END LOOP;
+    IF cardinality(puteri) > 0 THEN
+        RAISE WARNING '%', format('Utilizatorii programului %s erau in rolurile serverului scrise langa numele lor, pe '
+                                  'care programul nu le da (citesc sau scriu orice fisier sau tabela, ruleaza '
+                                  'programe, citesc sau inchid sesiunile oricui): au fost scosi din ele.',
+                                  array_to_string(puteri, ', '));
+    END IF;
     -- Every login that is in this database's roles (a group of it, or the
     -- sessions role in him) or that this database counts among its users
     -- (its rights table names him, the older versions made him a
@@ -784,7 +931,7 @@ BEGIN
     FOR o IN
         SELECT r.oid, r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, r.rolreplication, r.rolbypassrls,
                EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
-               OR coalesce(r.rolname = primul AND NOT r.rolsuper, false) AS al_bazei
+               OR coalesce(r.oid = primul AND NOT r.rolsuper, false) AS al_bazei
         FROM pg_roles r
         WHERE r.rolcanlogin AND r.oid <> 10 AND r.rolname <> current_user
           AND r.rolname NOT IN (grup, roluri, proprietar, sesiuni, utilizatori) AND r.rolname <> ALL (lucru)
@@ -795,7 +942,7 @@ BEGIN
                        WHERE a.member = r.oid AND (g.rolname = utilizatori OR g.rolname = ANY (lucru)))
                OR EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = r.oid AND a.member = sesiuni::regrole)
                OR EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
-               OR (r.rolname = primul AND NOT r.rolsuper))
+               OR (r.oid = primul AND NOT r.rolsuper))
         ORDER BY r.rolname
     LOOP
         IF NOT o.al_bazei THEN
@@ -890,7 +1037,7 @@ BEGIN
             JOIN pg_auth_members a ON a.member = r.oid AND a.roleid = grup::regrole
             WHERE r.rolcanlogin AND NOT r.rolsuper AND r.rolname::text <> ALL (afara)
               AND NOT EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = r.rolname::text)
-              AND r.rolname IS DISTINCT FROM primul
+              AND r.oid IS DISTINCT FROM primul
               AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles g ON g.oid = b.roleid
                               WHERE b.member = r.oid AND g.rolname ~ '^kelbo_.+_utilizatori$')
             ORDER BY r.rolname);
@@ -924,6 +1071,23 @@ BEGIN
                                   'acestei versiuni: rolul kelbo_owner, prin care orice utilizator al ei putea citi '
                                   'instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are '
                                   'rolurile serverului %s.', o.datname, array_to_string(luate, ', '));
+    END LOOP;
+    -- The databases of the older releases whose users window the shared
+    -- role manager ran: it adds, changes and removes no user any more.
+    FOR o IN
+        SELECT d.datname
+        FROM pg_database d
+        WHERE creatorul AND d.datname <> current_database()
+          AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
+                      AND s.deptype = 'o' AND s.classid = 'pg_proc'::regclass
+                      AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'))
+        ORDER BY d.datname
+    LOOP
+        RAISE WARNING '%', format('Baza de date %s, a unei versiuni anterioare a programului, nu mai adauga, nu mai '
+                                  'modifica si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand '
+                                  'ruleaza in ea scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin '
+                                  'care o facea si prin care orice utilizator al ei putea lua puterile serverului, nu '
+                                  'mai creeaza si nu mai modifica roluri.', o.datname);
     END LOOP;
 END
 $$;
@@ -959,7 +1123,7 @@ BEGIN
         FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
         LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
         WHERE (d.defaclrole IN (SELECT oid FROM pg_roles
-                                WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_clerks', current_user,
+                                WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri', 'kelbo_clerks', current_user,
                                                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                   public.grup_kelbo('salarizare'), public.grup_kelbo('personal'),
                                                   public.grup_kelbo('sesiuni'))
@@ -975,6 +1139,28 @@ BEGIN
                                             WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END,
                        o.cui);
     END LOOP;
+    -- The roles the older releases share make nothing here any more: their
+    -- entries go altogether (each as the server would have it without
+    -- one), so that nothing of this database holds them.
+    FOR o IN
+        SELECT d.defaclrole::regrole AS rol, n.nspname, d.defaclobjtype
+        FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
+        WHERE d.defaclrole IN (SELECT oid FROM pg_roles WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin'))
+    LOOP
+        IF o.nspname IS NOT NULL THEN
+            EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s IN SCHEMA %I REVOKE ALL ON %s FROM %s', o.rol,
+                           o.nspname, CASE o.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES'
+                                                           WHEN 'f' THEN 'ROUTINES' WHEN 'T' THEN 'TYPES' END, o.rol);
+        ELSE
+            EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s GRANT ALL ON %s TO %s', o.rol,
+                           CASE o.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'ROUTINES'
+                                                WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END, o.rol);
+            IF o.defaclobjtype IN ('f', 'T') THEN
+                EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s GRANT %s TO PUBLIC', o.rol,
+                               CASE o.defaclobjtype WHEN 'f' THEN 'EXECUTE ON ROUTINES' ELSE 'USAGE ON TYPES' END);
+            END IF;
+        END IF;
+    END LOOP;
 END
 $$;
 
@@ -986,7 +1172,7 @@ DECLARE
     grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := public.grup_kelbo('proprietar');
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
-    roluri CONSTANT text := 'kelbo_role_admin';
+    roluri CONSTANT text := 'kelbo_roluri';
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
     lucru_conversie CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
                                              public.grup_kelbo('personal')];
@@ -1041,15 +1227,20 @@ BEGIN
         EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', o.tabel);
     END LOOP;
 
-    -- Functions that users made (owned by one of them or by the group): none
+    -- Functions that are not the program's (not in its list, whoever owns
+    -- them: a user, an older version's role, the roles of the database this
+    -- one was copied from; the server's administrator's own aside): none
     -- runs with its owner's rights any more, and none takes the name of one
     -- of the server's own, which a session calling the server's would reach
-    -- instead when its arguments fit better.
+    -- instead when its arguments fit better. The program's own are made
+    -- again below, each as it is written, whoever owned it.
     FOR o IN
         SELECT p.oid::regprocedure AS functie, p.proname, p.prosecdef, p.prokind
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_roles w ON w.oid = p.proowner
-        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-          AND NOT w.rolsuper AND w.rolname NOT IN (proprietar, sesiuni, roluri, 'kelbo_owner')
+        WHERE (n.nspname ~ '^salarii[0-9]{4,}$'
+               OR (n.nspname = 'public' AND NOT w.rolsuper
+                   AND p.oid NOT IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f
+                                     WHERE to_regprocedure(f.functie) IS NOT NULL)))
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                           AND d.deptype = 'e')
     LOOP
@@ -1291,7 +1482,7 @@ BEGIN
     END IF;
     EXECUTE format('GRANT SELECT ON public.utilizatori, public.primul_administrator TO %I, %I', proprietar, roluri);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', roluri);
-    EXECUTE format('GRANT DELETE ON public.primul_administrator TO %I', roluri);
+    EXECUTE format('GRANT UPDATE (rol), DELETE ON public.primul_administrator TO %I', roluri);
     EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %I', pg_get_serial_sequence('public.utilizatori', 'id'), roluri);
 END
 $$;
@@ -1429,7 +1620,7 @@ AS $f$
                    WHEN NOT pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') THEN false
                    -- Without a row, only the first administrator counts.
                    WHEN u.id IS NULL AND NOT EXISTS (SELECT 1 FROM public.primul_administrator p
-                                                     WHERE p.nume = r.rolname::text) THEN false
+                                                     WHERE p.rol = r.oid) THEN false
                    WHEN drept = 'utilizator' THEN true
                    WHEN coalesce(u.guest, false) THEN false
                    WHEN drept IN ('administrare', 'firma') THEN coalesce(u.administrare, u.id IS NULL)
@@ -1500,6 +1691,14 @@ BEGIN
         RAISE EXCEPTION 'Numele utilizatorului este prea lung: cel mult % de octeti!', lungime
             USING ERRCODE = 'name_too_long';
     END IF;
+    -- A login under the name of one of the program's roles would never be
+    -- let in (the program's own are nobody's users).
+    IF p_actiune = 'adauga'
+       AND (p_nume ~ '^kelbo_(clerks|owner|role_admin|roluri|administrare|salarizare|personal)$'
+            OR p_nume ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$') THEN
+        RAISE EXCEPTION 'Numele % este al unui rol al programului, nu al unui utilizator: alegeti alt nume!', p_nume
+            USING ERRCODE = 'reserved_name';
+    END IF;
     IF p_nume = session_user AND p_actiune <> 'adauga' THEN
         RAISE EXCEPTION '%', CASE WHEN p_actiune = 'sterge' THEN 'Nu puteti sterge userul curent!'
                                   ELSE 'Nu puteti modifica userul curent!' END
@@ -1508,14 +1707,14 @@ BEGIN
     SELECT oid, rolsuper, rolcanlogin INTO r FROM pg_roles WHERE rolname = p_nume;
     IF FOUND THEN
         al_aplicatiei := r.rolcanlogin AND NOT r.rolsuper
-                         AND p_nume !~ '^kelbo_(clerks|owner|role_admin|administrare|salarizare|personal)$'
+                         AND p_nume !~ '^kelbo_(clerks|owner|role_admin|roluri|administrare|salarizare|personal)$'
                          AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$'
                          AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                                      WHERE a.member = r.oid
                                        AND (g.rolname = 'kelbo_clerks' OR g.rolname ~ '^kelbo_.+_utilizatori$'));
         al_bazei := al_aplicatiei
                     AND (EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p_nume)
-                         OR EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_nume));
+                         OR EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.rol = r.oid));
         IF p_actiune <> 'adauga' AND NOT al_bazei THEN
             RAISE EXCEPTION 'Rolul % nu este un utilizator al aplicatiei', p_nume
                 USING ERRCODE = 'insufficient_privilege';
@@ -1552,7 +1751,7 @@ BEGIN
         END IF;
     WHEN 'sterge' THEN
         DELETE FROM public.utilizatori WHERE nume = p_nume;
-        IF EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.nume = p_nume) THEN
+        IF EXISTS (SELECT 1 FROM public.primul_administrator p WHERE p.rol = r.oid) THEN
             DELETE FROM public.primul_administrator;
             PERFORM public.grupuri_utilizator(p_nume);
         END IF;
@@ -1924,10 +2123,10 @@ BEGIN
         ('public.schimba_tabela(regclass[], text)', ':proprietar', '{}'),
         ('public.functie_kelbo(regprocedure, text, text[])', ':proprietar', '{}'),
         ('public.declansator(regclass, text, regprocedure, text[], text)', ':proprietar', '{}'),
-        ('public.grup_kelbo(text)', ':proprietar', '{:utilizatori, :sesiuni, kelbo_role_admin}'),
-        ('public.baza_kelbo()', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
-        ('public.drept_kelbo(text)', ':proprietar', '{:utilizatori, kelbo_role_admin}'),
-        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_role_admin',
+        ('public.grup_kelbo(text)', 'kelbo_roluri', '{:utilizatori, :sesiuni, :proprietar}'),
+        ('public.baza_kelbo()', 'kelbo_roluri', '{:utilizatori, :proprietar}'),
+        ('public.drept_kelbo(text)', 'kelbo_roluri', '{:utilizatori, :proprietar}'),
+        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_roluri',
          '{:utilizatori}'),
         ('public.schema_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.sterge_firma(text)', ':proprietar', '{:utilizatori}'),
@@ -1942,8 +2141,8 @@ BEGIN
         ('public.spor_vechime_firma(text, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
         ('public.luna_firma(integer, integer, integer)', ':proprietar', '{:utilizatori}'),
         ('public.drepturi_firma(text)', ':proprietar', '{}'),
-        ('public.grupuri_utilizator(text)', 'kelbo_role_admin', '{}'),
-        ('public.limita_sesiuni(text)', 'kelbo_role_admin', '{}'),
+        ('public.grupuri_utilizator(text)', 'kelbo_roluri', '{}'),
+        ('public.limita_sesiuni(text)', 'kelbo_roluri', '{}'),
         ('public.versiune_firma(text, text)', ':proprietar', '{:utilizatori}'),
         ('public.utilizatori_doar_administratorii()', current_user, '{}'),
         ('public.utilizatori_grupuri()', current_user, '{}'),
