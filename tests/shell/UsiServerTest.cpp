@@ -265,9 +265,13 @@ public:
                              QuoteIdent(db.scalar("select public.grup_kelbo('administrare')")),
                              QuoteIdent(s->rol[Y][Nimic])));
             // A login of E and one of B put by a hand in predefined roles
-            // of the server.
-            db.exec(QStringLiteral("grant pg_read_server_files to %1; grant pg_signal_backend to %2")
-                        .arg(QuoteIdent(s->rol[E][Vizitator]), QuoteIdent(s->rol[B][Personal])));
+            // of the server, one of C in the role manager the older
+            // releases share (whose functions he would change), and that
+            // role in one.
+            db.exec(QStringLiteral("grant pg_read_server_files to %1; grant pg_signal_backend to %2; "
+                                   "grant kelbo_role_admin to %3; grant pg_read_all_data to kelbo_role_admin")
+                        .arg(QuoteIdent(s->rol[E][Vizitator]), QuoteIdent(s->rol[B][Personal]),
+                             QuoteIdent(s->rol[C][Nimic])));
         }
         s->avertismente[A] = baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
         for (int b = 0; b < kBaze; ++b) {
@@ -587,6 +591,9 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
              "union all "
              "select r.rolname || ' takes on what its roles may do' from pg_roles r "
              "where r.rolname in ('kelbo_owner', 'kelbo_role_admin') and r.rolinherit "
+             "union all "
+             "select m.rolname || ' is in ' || g.rolname from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+             "join pg_roles m on m.oid = a.member where g.rolname in ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri') "
              "union all "
              "select r.rolname || ' is ' || concat_ws(' ', case when r.rolsuper then 'superuser' end, "
              "case when r.rolcreatedb then 'createdb' end, case when r.rolreplication then 'replication' end, "
@@ -967,6 +974,10 @@ TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
         ASSERT_TRUE(primul->Conectata()) << primul->Eroare().toStdString();
         EXPECT_EQ(primul->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
         EXPECT_FALSE(SesiuneCa(X, kPrimul, Y)->Conectata());
+        // At once out of the older versions' group too, whose databases
+        // would count him as their administrator.
+        EXPECT_EQ(x.scalar("select pg_has_role($1, 'kelbo_clerks', 'MEMBER')", {s->rol[X][kPrimul]}),
+                  QStringLiteral("f"));
     }
     x.exec(QStringLiteral("delete from public.utilizatori where nume = '%1'").arg(s->rol[X][kPrimul]));
     EXPECT_FALSE(SesiuneCa(X, kPrimul)->Conectata());
