@@ -1385,6 +1385,10 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
     EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
                                      "pg_signal_backend"));
     EXPECT_EQ(administrator->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+    // What an older script sets back and this release's next run takes
+    // again: the shared role manager's making of roles.
+    std::printf("The shared role manager after the older scripts: createrole %s\n",
+                qPrintable(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'")));
     baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]);
     EXPECT_EQ(server.scalar(QString::fromLatin1(kProprietarul) + QStringLiteral(" having count(*) > 0")), QString());
     EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'"),
@@ -1460,6 +1464,29 @@ TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHi
                               .arg(s->baza[A], nume),
                           LasatAfara(redenumit, s->baza[A])}));
     EXPECT_FALSE(Sesiune(s->baza[A], nume, QStringLiteral("Aleasa2x")).Conectata());
+}
+
+// The users window makes no login under a name of the program's own roles
+// (a database's groups, owner or sessions role, the shared ones), which
+// would never be let in: its administrator is told so, and nothing is made.
+TEST_F(UsiServer, TheUsersWindowRefusesANameOfTheProgramsOwnRoles)
+{
+    ASSERT_NE(s, nullptr);
+    auto administrator = SesiuneCa(B, Administrator);
+    ASSERT_TRUE(administrator->Conectata()) << administrator->Eroare().toStdString();
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const QString& nume : {QStringLiteral("kelbo_usi_%1_personal").arg(getpid()),
+                                QStringLiteral("kelbo_usi_%1_sesiuni").arg(getpid()), QStringLiteral("kelbo_roluri")}) {
+        EXPECT_EQ(administrator->Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', "
+                                                      "'SCRAM-SHA-256$4096:c2FyZQ==$Y2hlaWU=:c2VydmVy', false, true, "
+                                                      "false, false)")
+                                           .arg(nume)),
+                  QStringLiteral("Numele %1 este al unui rol al programului, nu al unui utilizator: alegeti alt nume!")
+                      .arg(nume));
+        if (nume != QLatin1String("kelbo_roluri")) {
+            EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {nume}), QStringLiteral("0"));
+        }
+    }
 }
 
 // A database of an older release left as it is (O), beside one of this
