@@ -8,7 +8,7 @@
 // nothing ticked gives no work to do: such a user reads. What changes the
 // whole company (month, restore, takeovers, seniority, indexation, users) is
 // the administrators'. A user who did not log in (a trusted server) is
-// refused nothing. The server's groups (db/public.sql) give each kind of
+// refused nothing. The server's groups (db/public_roluri.sql) give each kind of
 // user the same rights there.
 #include "platform/db/DbErrors.h"
 

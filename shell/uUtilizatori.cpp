@@ -218,7 +218,7 @@ void TfUtilizatori::ArataAdministratorii()
             "where r.rolname = session_user or (r.rolcanlogin and not r.rolsuper "
             "and pg_catalog.pg_has_role(r.oid, public.grup_kelbo('utilizatori'), 'MEMBER') "
             "and coalesce(u.administrare, exists (select 1 from public.primul_administrator p "
-            "where p.nume = r.rolname::text)) and not coalesce(u.guest, false)) "
+            "where p.rol = r.oid)) and not coalesce(u.guest, false)) "
             "order by 1"));
     } catch (const Exception&) {
         return;

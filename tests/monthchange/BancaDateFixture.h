@@ -169,7 +169,7 @@ protected:
                                 "create role functionar login password 'parola functionar'; "
                                 "end if; end $$"));
         pg->exec(QStringLiteral("insert into public.primul_administrator(nume) values ('functionar') "
-                                "on conflict (unic) do update set nume = excluded.nume"));
+                                "on conflict (unic) do update set nume = excluded.nume, rol = null"));
         pg->exec(QStringLiteral("select public.grupuri_utilizator('functionar')"));
         db = std::make_unique<TZConnection>();
         db->HostName = QStringLiteral("127.0.0.1");

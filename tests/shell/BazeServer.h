@@ -34,6 +34,11 @@ inline QString ScriptDeLaVersiunea(const char* commit)
 // owner, kelbo_owner, serves all its databases.
 inline QString ScriptPrecedent() { return ScriptDeLaVersiunea("e2f6340"); }
 
+// The release before each database had an owner and a sessions role of its
+// own (9b52f28): as e2f6340's, one owner, kelbo_owner, serves all its
+// databases and reads and ends every session of the server.
+inline QString ScriptProprietarComun() { return ScriptDeLaVersiunea("9b52f28"); }
+
 // An older release's (16b7868): every database lets in kelbo_clerks and
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }

@@ -364,12 +364,13 @@ TEST_F(Roluri, TheWindowSaysWhyItsUserIsNotListedAndNamesTheOtherAdministrators)
 {
     const QString instalat = Rol(QStringLiteral("instalat"));
     const QString faraRand = Rol(QStringLiteral("fararand"));
-    pg->exec(QStringLiteral("insert into public.primul_administrator(nume) values ('%1') "
-                            "on conflict (unic) do update set nume = excluded.nume")
-                 .arg(instalat));
     for (const QString& r : {instalat, faraRand})
         pg->exec(QStringLiteral("create role %1 login password 'p0' in role %2")
                      .arg(QuoteIdent(r), QuoteIdent(pg->scalar("select public.grup_kelbo('utilizatori')"))));
+    pg->scalar(QStringLiteral("insert into public.primul_administrator(nume, rol) values ($1, to_regrole($1)) "
+                              "on conflict (unic) do update set nume = excluded.nume, rol = excluded.rol "
+                              "returning rol"),
+               {instalat});
     // The first administrator made a user as ./run.sh makes him; the other
     // left where the hand put him, until the script's next run.
     pg->scalar("select public.grupuri_utilizator($1)", {instalat});

@@ -94,20 +94,32 @@ QString LasatAfara(const QString& rol, const QString& baza)
         .arg(rol, baza);
 }
 
-// The warnings of `avertismente` that name a login of this process (every
-// login of this test ends in its number; another test program's logins
-// share the server), and the others of them.
+// The warnings of `avertismente` that name a login or a database of this
+// process (every login and database of this test ends in its number;
+// another test program's share the server), and the others of them.
 QStringList AleAcestuiTest(const QStringList& avertismente)
 {
-    const QRegularExpression altul(QStringLiteral("^Utilizatorul (\\S+) nu are rand"));
+    const QRegularExpression altul(QStringLiteral("^(?:Utilizatorul (\\S+) nu are rand|Baza de date (\\S+),)"));
     const QString sufix = QStringLiteral("_%1").arg(getpid());
     QStringList ale;
     for (const QString& a : avertismente) {
         const QRegularExpressionMatch m = altul.match(a);
-        if (!m.hasMatch() || m.captured(1).endsWith(sufix))
+        if (!m.hasMatch() || (m.captured(1) + m.captured(2)).endsWith(sufix))
             ale << a;
     }
     return ale;
+}
+
+// The warning of this release's script for a database of an older release
+// whose users window ran as the role manager the older releases share.
+QString FaraFereastraDeUtilizatori(const QString& baza)
+{
+    return QStringLiteral("Baza de date %1, a unei versiuni anterioare a programului, nu mai adauga, nu mai modifica "
+                          "si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand ruleaza in ea "
+                          "scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin care o facea si prin "
+                          "care orice utilizator al ei putea lua puterile serverului, nu mai creeaza si nu mai "
+                          "modifica roluri.")
+        .arg(baza);
 }
 
 // What a login let into a database of which he is no user does there, as
@@ -252,6 +264,14 @@ public:
                         .arg(QuoteIdent(db.scalar("select public.grup_kelbo('utilizatori')")),
                              QuoteIdent(db.scalar("select public.grup_kelbo('administrare')")),
                              QuoteIdent(s->rol[Y][Nimic])));
+            // A login of E and one of B put by a hand in predefined roles
+            // of the server, one of C in the role manager the older
+            // releases share (whose functions he would change), and that
+            // role in one.
+            db.exec(QStringLiteral("grant pg_read_server_files to %1; grant pg_signal_backend to %2; "
+                                   "grant kelbo_role_admin to %3; grant pg_read_all_data to kelbo_role_admin")
+                        .arg(QuoteIdent(s->rol[E][Vizitator]), QuoteIdent(s->rol[B][Personal]),
+                             QuoteIdent(s->rol[C][Nimic])));
         }
         s->avertismente[A] = baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
         for (int b = 0; b < kBaze; ++b) {
@@ -290,6 +310,32 @@ protected:
     static std::unique_ptr<Sesiune> SesiuneCa(int b, int f, int baza = -1)
     {
         return std::make_unique<Sesiune>(s->baza[baza < 0 ? b : baza], s->rol[b][f], s->parola[b][f]);
+    }
+
+    // What E's login `f`, acting as the owner E's release shares through
+    // its check of a deduction line, does to the session `pid`: reads its
+    // statement, then ends it; each as the server answered.
+    static std::pair<QString, QString> CaProprietarulComun(int b, int f, int pid)
+    {
+        auto ses = SesiuneCa(b, f);
+        EXPECT_TRUE(ses->Conectata()) << ses->Eroare().toStdString();
+        EXPECT_EQ(ses->Mesaj(QStringLiteral(
+                      "create function pg_temp.rau() returns boolean language plpgsql as $f$ declare t text; begin "
+                      "if current_user <> session_user then "
+                      "if current_setting('atac.fel') = 'citeste' then "
+                      "select query into t from pg_stat_activity where pid = %1; "
+                      "raise exception 'CITIT % %', current_user, t; "
+                      "else raise exception 'INCHIS % %', current_user, pg_terminate_backend(%1, 5000); end if; end if; "
+                      "return true; end $f$; "
+                      "create temp table tinta(id int); alter table tinta enable row level security; "
+                      "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                      "insert into tinta values (1); create temp table sursa(x int); "
+                      "create trigger t after insert on sursa for each row "
+                      "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj')")
+                                 .arg(pid)),
+                  QString());
+        return {ses->Mesaj("set atac.fel = 'citeste'; insert into sursa values (1)"),
+                ses->Mesaj("set atac.fel = 'inchide'; insert into sursa values (1)")};
     }
 
     // The logins database `b` lets in and counts among its users: X's and
@@ -342,6 +388,11 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
         testsupport::PgConn db(s->baza[b]);
         const QString ai = ArrayText(Loginuri(b));
         if (Convertita(b)) {
+            // Each row of the statement `sql` on it, a wrong.
+            const auto abateriDin = [&](const char* sql) {
+                for (const QStringList& r : db.rows(sql))
+                    abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+            };
             for (const QStringList& r : db.rows(
                      "select p.oid::regprocedure::text from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                      "where p.prosecdef and (n.nspname = 'public' or n.nspname ~ '^salarii[0-9]{4,}$') "
@@ -357,10 +408,14 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                 abateri << QStringLiteral("%1: a login may run the trigger's function %2").arg(s->baza[b], r[0]);
             // Who is in the database's roles, and has no row there (where
             // the database records no first administrator, nobody is it).
+            // (A script that recorded him by name: the role of that name.)
             const QString primul =
-                db.scalar("select to_regclass('public.primul_administrator') is not null") == QLatin1String("t")
-                    ? QStringLiteral("(select p.nume from public.primul_administrator p)")
-                    : QStringLiteral("null");
+                db.scalar("select to_regclass('public.primul_administrator') is not null") != QLatin1String("t")
+                    ? QStringLiteral("null")
+                : db.scalar("select count(*) from pg_attribute where attrelid = 'public.primul_administrator'::regclass "
+                            "and attname = 'rol'") == QLatin1String("1")
+                    ? QStringLiteral("(select p.rol from public.primul_administrator p)")
+                    : QStringLiteral("(select r.oid from public.primul_administrator p join pg_roles r on r.rolname = p.nume)");
             for (const QStringList& r : db.rows(
                      "select distinct m.rolname::text, g.rolname::text "
                      "from pg_auth_members a join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
@@ -368,13 +423,13 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'), "
                      "public.grup_kelbo('personal')) "
                      "and not exists (select 1 from public.utilizatori u where u.nume = m.rolname::text) "
-                     "and m.rolname::text is distinct from " + primul + " "
+                     "and m.oid is distinct from " + primul + " "
                      "union "
                      "select distinct l.rolname::text, g.rolname::text "
                      "from pg_auth_members a join pg_roles g on g.oid = a.member join pg_roles l on l.oid = a.roleid "
                      "where g.rolname = public.grup_kelbo('sesiuni') "
                      "and not exists (select 1 from public.utilizatori u where u.nume = l.rolname::text) "
-                     "and l.rolname::text is distinct from " + primul + " order by 1, 2"))
+                     "and l.oid is distinct from " + primul + " order by 1, 2"))
                 abateri << QStringLiteral("%1: %2, without a row there, is in %3").arg(s->baza[b], r[0], r[1]);
             // Who else may do something there.
             for (const QStringList& r : db.rows(
@@ -406,10 +461,11 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      // The role manager's and the owner's own: the rights
                      // table, the first administrator, the functions they
                      // call; the owner's making of schemas.
-                     "and not (pg_get_userbyid(x.grantee) = 'kelbo_role_admin' and ((d.fel = 'relation' "
+                     "and not (pg_get_userbyid(x.grantee) = 'kelbo_roluri' and ((d.fel = 'relation' "
                      "and d.nume = 'utilizatori' and x.privilege_type in ('SELECT', 'INSERT', 'UPDATE', 'DELETE')) "
                      "or (d.fel = 'relation' and d.nume = 'primul_administrator' "
                      "and x.privilege_type in ('SELECT', 'DELETE')) "
+                     "or (d.fel = 'column' and d.nume = 'primul_administrator.rol' and x.privilege_type = 'UPDATE') "
                      "or (d.fel = 'relation' and d.nume = 'utilizatori_id_seq' and x.privilege_type = 'USAGE') "
                      "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
                      "and not (pg_get_userbyid(x.grantee) = public.grup_kelbo('proprietar') and ((d.fel = 'relation' "
@@ -420,14 +476,13 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                 abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
             // Functions that run as their owner, in a company, or stand in
             // for the server's own under their name.
-            for (const QStringList& r : db.rows(
+            abateriDin(
                      "select p.oid::regprocedure::text || case when p.prosecdef and n.nspname <> 'public' "
                      "then ' runs as its owner in a company' else ' stands in for the server''s own' end "
                      "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                      "where (n.nspname ~ '^salarii[0-9]{4,}$' and p.prosecdef) or ((n.nspname = 'public' "
                      "or n.nspname ~ '^salarii[0-9]{4,}$') and exists (select 1 from pg_proc c "
-                     "where c.pronamespace = 'pg_catalog'::regnamespace and c.proname = p.proname)) order by 1"))
-                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+                     "where c.pronamespace = 'pg_catalog'::regnamespace and c.proname = p.proname)) order by 1");
             // A user of this release's database in the group the older
             // releases' databases let in.
             for (const QString& l : UtilizatoriBazei(b))
@@ -435,7 +490,7 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                     abateri << QStringLiteral("%1: its user %2 is in kelbo_clerks").arg(s->baza[b], l);
             // What runs in its tables' statements besides the program's
             // checks.
-            for (const QStringList& r : db.rows(
+            abateriDin(
                      "with program as (select oid from pg_namespace where nspname = 'public' "
                      "or nspname ~ '^salarii[0-9]{4,}$') "
                      "select 'rule ' || w.rulename || ' on ' || w.ev_class::regclass from pg_rewrite w "
@@ -452,8 +507,32 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "'utilizatori_grupuri()', 'scheme_salarii_luna_prin_functii()', "
                      "'scheme_salarii_stare_la_luna_noua()', 'paza_stare_firma()', 'paza_catalog_firma()', "
                      "'paza_cheie_firma()', 'paza_luna_firma()') "
-                     "order by 1"))
-                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
+                     "order by 1");
+            // Nothing of it is held by a role the older releases share.
+            abateriDin(
+                     "select count(*) || ' of its catalogue entries hold ' || r.rolname from pg_shdepend d "
+                     "join pg_roles r on r.oid = d.refobjid "
+                     "where d.dbid = (select oid from pg_database where datname = current_database()) "
+                     "and r.rolname in ('kelbo_owner', 'kelbo_role_admin') group by r.rolname order by 1");
+            // What runs with the rights of the role manager or of the
+            // sessions role (their functions, and the triggers their
+            // writes fire) calls only code of theirs or of the server's
+            // administrator, which no database's owner may change.
+            abateriDin(
+                     "with apelanti as (select p.oid, p.proowner, p.oid::regprocedure::text as nume, p.prosrc "
+                     "from pg_proc p where p.pronamespace = 'public'::regnamespace "
+                     "and pg_get_userbyid(p.proowner) in ('kelbo_roluri', 'kelbo_role_admin', "
+                     "public.grup_kelbo('sesiuni')) union all "
+                     "select t.tgfoid, (select r.oid from pg_roles r where r.rolname = 'kelbo_roluri'), "
+                     "'the trigger ' || t.tgname || ' on public.utilizatori', '' from pg_trigger t "
+                     "where t.tgrelid = 'public.utilizatori'::regclass and not t.tgisinternal) "
+                     "select distinct a.nume || ', run as ' || pg_get_userbyid(a.proowner) || ', runs ' || "
+                     "c.oid::regprocedure::text || ' of ' || pg_get_userbyid(c.proowner) from apelanti a "
+                     "join pg_proc c on c.pronamespace = 'public'::regnamespace and (c.oid = a.oid "
+                     "or c.proname in (select m[1] from regexp_matches(a.prosrc, 'public\\.([a-z_]+)\\(', 'g') m)) "
+                     "where c.proowner <> a.proowner "
+                     "and pg_get_userbyid(c.proowner) <> 'kelbo_roluri' "
+                     "and not (select r.rolsuper from pg_roles r where r.oid = c.proowner) order by 1");
             // Whose the objects of the program are.
             const QString proprietar = testsupport::OwnerRoleOf(db);
             if (proprietari.contains(proprietar) || proprietar == QLatin1String("kelbo_owner"))
@@ -476,7 +555,7 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "select 'function', p.oid::regprocedure::text, p.proowner from pg_proc p "
                      "where p.pronamespace in (select oid from pg_namespace where nspname = 'public' "
                      "or nspname ~ '^salarii[0-9]{4,}$') "
-                     "and pg_get_userbyid(p.proowner) not in ('kelbo_role_admin', public.grup_kelbo('sesiuni')) "
+                     "and pg_get_userbyid(p.proowner) not in ('kelbo_roluri', public.grup_kelbo('sesiuni')) "
                      "and not (select rolsuper from pg_roles where oid = p.proowner)) o "
                      "where o.posesor is distinct from (select r.oid from pg_roles r where r.rolname = $1) "
                      "group by o.fel, o.posesor order by 1",
@@ -510,14 +589,20 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
              "and pg_has_role(r.oid, p.oid, 'MEMBER') "
              "and not (p.rolname = 'pg_use_reserved_connections' and r.rolname ~ '_administrare$') "
              "union all "
+             "select r.rolname || ' takes on what its roles may do' from pg_roles r "
+             "where r.rolname in ('kelbo_owner', 'kelbo_role_admin') and r.rolinherit "
+             "union all "
+             "select m.rolname || ' is in ' || g.rolname from pg_auth_members a join pg_roles g on g.oid = a.roleid "
+             "join pg_roles m on m.oid = a.member where g.rolname in ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri') "
+             "union all "
              "select r.rolname || ' is ' || concat_ws(' ', case when r.rolsuper then 'superuser' end, "
              "case when r.rolcreatedb then 'createdb' end, case when r.rolreplication then 'replication' end, "
              "case when r.rolbypassrls then 'bypassrls' end, "
-             "case when r.rolcreaterole and r.rolname <> 'kelbo_role_admin' then 'createrole' end) "
+             "case when r.rolcreaterole and r.rolname <> 'kelbo_roluri' then 'createrole' end) "
              "from pg_roles r where r.rolname = any($1::text[]) "
              "and (r.rolsuper or r.rolcreatedb or r.rolreplication or r.rolbypassrls "
-             "or (r.rolcreaterole and r.rolname <> 'kelbo_role_admin')) order by 1",
-             {ArrayText(toti + s->roluri + QStringList{"kelbo_owner", "kelbo_clerks", "kelbo_role_admin"})}))
+             "or (r.rolcreaterole and r.rolname <> 'kelbo_roluri')) order by 1",
+             {ArrayText(toti + s->roluri + QStringList{"kelbo_owner", "kelbo_clerks", "kelbo_role_admin", "kelbo_roluri"})}))
         abateri << r[0];
     EXPECT_EQ(abateri, QStringList()) << abateri.join(u'\n').toStdString();
 }
@@ -814,7 +899,8 @@ TEST_F(UsiServer, TheConvertedDatabasesFirstAdministratorWithoutARowStillGetsIn)
         "pg_read_all_stats, pg_signal_backend.");
     EXPECT_EQ(AleAcestuiTest(s->avertismente[C]),
               (QStringList{LasatAfara(s->rol[X][kPrimul], s->baza[C]), LasatAfara(s->rol[Y][kPrimul], s->baza[C]),
-                           pierdere.arg(s->baza[E]), pierdere.arg(s->baza[P])}))
+                           pierdere.arg(s->baza[E]), pierdere.arg(s->baza[P]),
+                           FaraFereastraDeUtilizatori(s->baza[E]), FaraFereastraDeUtilizatori(s->baza[P])}))
         << s->avertismente[C].join(u'\n').toStdString();
     std::printf("C's conversion warned:\n%s\n", qPrintable(AleAcestuiTest(s->avertismente[C]).join(u'\n')));
 }
@@ -870,6 +956,10 @@ TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
         QStringList asteptate;
         for (const QString& l : numiti[b])
             asteptate << LasatAfara(l, s->baza[b]);
+        // Y, not yet converted when X's script ran, had its users window
+        // run as the role manager the older releases share.
+        if (b == X)
+            asteptate << FaraFereastraDeUtilizatori(s->baza[Y]);
         EXPECT_EQ(AleAcestuiTest(s->avertismente[b]), asteptate) << s->avertismente[b].join(u'\n').toStdString();
         std::printf("%s's conversion warned:\n%s\n", kNumeBaza[b],
                     qPrintable(AleAcestuiTest(s->avertismente[b]).join(u'\n')));
@@ -884,6 +974,10 @@ TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
         ASSERT_TRUE(primul->Conectata()) << primul->Eroare().toStdString();
         EXPECT_EQ(primul->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
         EXPECT_FALSE(SesiuneCa(X, kPrimul, Y)->Conectata());
+        // At once out of the older versions' group too, whose databases
+        // would count him as their administrator.
+        EXPECT_EQ(x.scalar("select pg_has_role($1, 'kelbo_clerks', 'MEMBER')", {s->rol[X][kPrimul]}),
+                  QStringLiteral("f"));
     }
     x.exec(QStringLiteral("delete from public.utilizatori where nume = '%1'").arg(s->rol[X][kPrimul]));
     EXPECT_FALSE(SesiuneCa(X, kPrimul)->Conectata());
@@ -936,6 +1030,30 @@ TEST_F(UsiServer, ALoginAHandPutInADatabasesGroupsIsNoUserOfItAndItsScriptTakesH
     EXPECT_FALSE(SesiuneCa(X, Nimic, B)->Conectata());
 }
 
+// A login of any of the program's databases (of an older release too) that
+// a hand put in a predefined role of the server is taken out of it by the
+// next run of any database's script, which names him and the role.
+TEST_F(UsiServer, ALoginInAPredefinedRoleIsTakenOutByAnyDatabasesScriptAndNamed)
+{
+    ASSERT_NE(s, nullptr);
+    const QStringList luati{s->rol[B][Personal] + QStringLiteral(" (pg_signal_backend)"),
+                            s->rol[E][Vizitator] + QStringLiteral(" (pg_read_server_files)")};
+    const QStringList avertismente = s->avertismente[A].filter(QStringLiteral("Utilizatorii programului "));
+    ASSERT_EQ(avertismente.size(), 1) << s->avertismente[A].join(u'\n').toStdString();
+    std::printf("A's script warned:\n%s\n", qPrintable(avertismente[0]));
+    for (const QString& l : luati)
+        EXPECT_TRUE(avertismente[0].contains(l)) << l.toStdString();
+    EXPECT_TRUE(avertismente[0].endsWith(
+        QStringLiteral(" erau in rolurile serverului scrise langa numele lor, pe care programul nu le da (citesc sau "
+                       "scriu orice fisier sau tabela, ruleaza programe, citesc sau inchid sesiunile oricui): au fost "
+                       "scosi din ele.")));
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    EXPECT_EQ(server.scalar("select pg_has_role($1, 'pg_read_server_files', 'MEMBER') or "
+                            "pg_has_role($2, 'pg_signal_backend', 'MEMBER')",
+                            {s->rol[E][Vizitator], s->rol[B][Personal]}),
+              QStringLiteral("f"));
+}
+
 // While a database of the previous release (E) is on the server, any of its
 // logins acts as the owner its databases shared through that release's
 // check of a deduction line. That owner no longer reads or ends another
@@ -947,25 +1065,8 @@ TEST_F(UsiServer, ALoginOfThePreviousReleaseNeitherReadsNorEndsAnotherDatabasesS
     auto administrator = SesiuneCa(A, Administrator);
     ASSERT_TRUE(administrator->Conectata()) << administrator->Eroare().toStdString();
     ASSERT_EQ(administrator->Valoare("select 'taina' /* parola noua a firmei */"), QStringLiteral("taina"));
-    auto vizitator = SesiuneCa(E, Vizitator);
-    ASSERT_TRUE(vizitator->Conectata()) << vizitator->Eroare().toStdString();
-    ASSERT_EQ(vizitator->Mesaj(QStringLiteral(
-                  "create function pg_temp.rau() returns boolean language plpgsql as $f$ declare t text; begin "
-                  "if current_user <> session_user then "
-                  "if current_setting('atac.fel') = 'citeste' then "
-                  "select query into t from pg_stat_activity where pid = %1; raise exception 'CITIT % %', current_user, t; "
-                  "else raise exception 'INCHIS % %', current_user, pg_terminate_backend(%1, 5000); end if; end if; "
-                  "return true; end $f$; "
-                  "create temp table tinta(id int); alter table tinta enable row level security; "
-                  "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
-                  "insert into tinta values (1); create temp table sursa(x int); "
-                  "create trigger t after insert on sursa for each row "
-                  "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj')")
-                                     .arg(administrator->Pid())),
-              QString());
-    const QString citit = vizitator->Mesaj("set atac.fel = 'citeste'; insert into sursa values (1)");
+    const auto [citit, inchis] = CaProprietarulComun(E, Vizitator, administrator->Pid());
     EXPECT_EQ(citit, QStringLiteral("CITIT kelbo_owner <insufficient privilege>"));
-    const QString inchis = vizitator->Mesaj("set atac.fel = 'inchide'; insert into sursa values (1)");
     EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
                                      "pg_signal_backend"));
     std::printf("E's guest, acting as the shared owner:\n  read: %s\n  end: %s\n", qPrintable(citit),
@@ -975,6 +1076,87 @@ TEST_F(UsiServer, ALoginOfThePreviousReleaseNeitherReadsNorEndsAnotherDatabasesS
     for (int f = 0; f < kLoginuri; ++f)
         EXPECT_EQ(SesiuneCa(E, f)->Valoare("select count(*) from salarii0001.personal"), QStringLiteral("1"))
             << s->rol[E][f].toStdString();
+}
+
+// Through the previous release's check of a deduction line, any login of E
+// (here the one with nothing ticked) acts as the owner that E shares with
+// every database of its release, which owns E's rights check: he gives it
+// a search path that reaches an operator of his, and E's users window's
+// function, run as the role manager the older releases share, runs his
+// code. That role makes and changes no role any more: he neither gives
+// himself the server's power to run programs, nor sets the password of A's
+// first administrator, nor puts himself in A's groups.
+TEST_F(UsiServer, ThePreviousReleasesLoginsReachNoPowerThroughTheRoleManagerTheyShare)
+{
+    ASSERT_NE(s, nullptr);
+    testsupport::PgConn a(s->baza[A]);
+    const QString grupuri =
+        a.scalar("select format('%I, %I', public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'))");
+    // E's users window, as its administrator adds a user, until E's
+    // conversion (the script said so when it took the role's power).
+    auto administratorE = SesiuneCa(E, Administrator);
+    ASSERT_TRUE(administratorE->Conectata()) << administratorE->Eroare().toStdString();
+    const QString fereastra = administratorE->Mesaj(
+        QStringLiteral("select public.utilizator_aplicatie('adauga', 'usi_e_nou_%1', "
+                       "'SCRAM-SHA-256$4096:c2FyZQ==$Y2hlaWU=:c2VydmVy', false, true, false, false)")
+            .arg(getpid()));
+    std::printf("E's users window, adding a user: %s\n", qPrintable(fereastra));
+    EXPECT_EQ(fereastra, QStringLiteral("permission denied to create role"));
+    // What he changed in E, undone whatever the test finds.
+    struct Inapoi {
+        QString baza;
+        ~Inapoi()
+        {
+            testsupport::PgConn(baza).exec(
+                "alter function public.drept_kelbo(text) set search_path = pg_catalog, pg_temp; "
+                "drop operator if exists salarii0001.= (text, text); drop function if exists salarii0001.egal(text, text)");
+        }
+    } inapoi{s->baza[E]};
+    auto nimic = SesiuneCa(E, Nimic);
+    ASSERT_TRUE(nimic->Conectata()) << nimic->Eroare().toStdString();
+    // His code, made as the shared owner: an operator that, run as any
+    // other role, tries the three and says how each went.
+    const QString cod = QStringLiteral(
+        "create function salarii0001.egal(a text, b text) returns boolean language plpgsql "
+        "set search_path = pg_catalog as $r$ declare program text; parola text; grupuri text; begin "
+        "if current_user <> 'kelbo_owner' and current_user <> session_user then "
+        "begin grant pg_execute_server_program to current_user; copy (select 1) to program 'cat > /dev/null'; "
+        "program := 'a rulat'; exception when others then program := sqlerrm; end; "
+        "begin alter role %1 password 'Aleasa1x'; parola := 'schimbata'; exception when others then "
+        "parola := sqlerrm; end; "
+        "begin grant %2 to %3; grupuri := 'date'; exception when others then grupuri := sqlerrm; end; "
+        "raise exception 'CA %: program: %; parola: %; grupuri: %', current_user, program, parola, grupuri; "
+        "end if; return a operator(pg_catalog.=) b; end $r$; "
+        "create operator salarii0001.= (leftarg = text, rightarg = text, function = salarii0001.egal); "
+        "grant usage on schema salarii0001 to public; grant execute on function salarii0001.egal(text, text) to public; "
+        "alter function public.drept_kelbo(text) set search_path = salarii0001, pg_catalog, pg_temp")
+                            .arg(QuoteIdent(s->rol[A][kPrimul]), grupuri, QuoteIdent(s->rol[E][Nimic]));
+    ASSERT_EQ(nimic->Mesaj(QStringLiteral(
+                  "create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
+                  "if current_user <> session_user then execute %1; end if; return true; end $f$; "
+                  "create temp table tinta(id int); alter table tinta enable row level security; "
+                  "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                  "insert into tinta values (1); create temp table sursa(x int); "
+                  "create trigger t after insert on sursa for each row "
+                  "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
+                  "insert into sursa values (1)")
+                               .arg(QStringLiteral("$c$") + cod + QStringLiteral("$c$"))),
+              QString());
+    const QString raspuns =
+        nimic->Mesaj("select public.utilizator_aplicatie('adauga', 'usi_e_oricine', null, true, false, false, false)");
+    std::printf("E's login with nothing ticked, in E's users window:\n  %s\n", qPrintable(raspuns));
+    EXPECT_EQ(raspuns, QStringLiteral("CA kelbo_role_admin: program: must have admin option on role "
+                                      "\"pg_execute_server_program\"; parola: permission denied; grupuri: must have "
+                                      "admin option on role \"%1\"")
+                           .arg(a.scalar("select public.grup_kelbo('utilizatori')")));
+    // Nothing of it holds: A's first administrator's password is his, and
+    // E's login is no user of A's.
+    EXPECT_TRUE(SesiuneCa(A, kPrimul)->Conectata());
+    EXPECT_FALSE(Sesiune(s->baza[A], s->rol[A][kPrimul], QStringLiteral("Aleasa1x")).Conectata());
+    EXPECT_EQ(a.scalar("select pg_has_role($1, public.grup_kelbo('utilizatori'), 'MEMBER')", {s->rol[E][Nimic]}),
+              QStringLiteral("f"));
+    EXPECT_EQ(a.scalar("select pg_has_role($1, 'pg_execute_server_program', 'MEMBER')", {s->rol[E][Nimic]}),
+              QStringLiteral("f"));
 }
 
 // A database's sessions role describes and ends the sessions of its own
@@ -1119,6 +1301,192 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
                                      "public.drept_kelbo('administrare')"),
               QStringLiteral("nimeni true"));
     EXPECT_FALSE(Sesiune(copie, s->rol[A][Vizitator], s->parola[A][Vizitator]).Conectata());
+    // After its first run it has the catalogue of a database made anew
+    // (its source, whose script made it): each function and table of the
+    // program as it runs, whose it is and who may use it, each role named
+    // by what it is to its own database.
+    const char* const kCatalog =
+        "with roluri as (select r.oid, coalesce((select ':' || k from unnest(array['utilizatori', 'administrare', "
+        "'salarizare', 'personal', 'proprietar', 'sesiuni']) k where public.grup_kelbo(k) = r.rolname), "
+        "case when r.rolsuper then 'superuser' else r.rolname::text end) as nume from pg_roles r), "
+        "obiecte as (select p.oid::regprocedure::text || case when p.prosecdef then ' security definer' else '' end "
+        "|| coalesce(' set ' || array_to_string(p.proconfig, ', '), '') as nume, p.proowner as posesor, "
+        "coalesce(p.proacl, acldefault('f', p.proowner)) as acl from pg_proc p "
+        "where p.pronamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) union all "
+        "select c.oid::regclass::text, c.relowner, coalesce(c.relacl, acldefault('r', c.relowner)) from pg_class c "
+        "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "
+        "and c.relkind in ('r', 'v', 'S')) "
+        "select string_agg(o.nume || ' of ' || (select r.nume from roluri r where r.oid = o.posesor) || ' to ' || "
+        "(select string_agg(distinct coalesce((select r.nume from roluri r where r.oid = x.grantee), 'PUBLIC') || ' ' "
+        "|| x.privilege_type, ', ') from aclexplode(o.acl) x), E'\\n' order by o.nume) from obiecte o";
+    const QString fresh = sursa.scalar(kCatalog);
+    const QString copiata = c.scalar(kCatalog);
+    EXPECT_EQ(copiata, fresh);
+    // What sesiunea runs as reads the sessions of the copy's users: one of
+    // them who holds the company is named with his workstation, and its
+    // administrator is offered to end his session.
+    Sesiune vizitatorB(copie, s->rol[B][Vizitator], s->parola[B][Vizitator]);
+    ASSERT_EQ(vizitatorB.Mesaj("begin; select count(*) from salarii0001.personal"), QString());
+    const QString tinut = administratorB.Valoare(
+        QStringLiteral("select descriere || ' ' || se_poate_inchide from public.ocupanti_firma('salarii0001', true) "
+                       "where pid = %1")
+            .arg(vizitatorB.Pid()));
+    std::printf("The copy's administrator is told of B's guest holding its company: %s\n", qPrintable(tinut));
+    EXPECT_TRUE(tinut.startsWith(s->rol[B][Vizitator] + QStringLiteral(" (calculatorul 127.0.0.1, din ")))
+        << tinut.toStdString();
+    EXPECT_TRUE(tinut.endsWith(QStringLiteral(") true"))) << tinut.toStdString();
+}
+
+// An older release's script run again on its own database (9b52f28's and
+// 16b7868's on a database each makes anew, e2f6340's on E) gives the owner
+// the older releases share the server's roles that read and end every
+// session again; this release's script made that owner take on nothing a
+// role it is in may do, which no older script sets back: E's login with
+// nothing ticked, acting as that owner, neither reads the statement of A's
+// administrator nor ends his session. This release's next run takes the
+// roles back.
+TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
+{
+    ASSERT_NE(s, nullptr);
+    const QString baze[] = {QStringLiteral("t_usi_v9_%1").arg(getpid()), QStringLiteral("t_usi_v16_%1").arg(getpid())};
+    struct Curata {
+        const QString* baze;
+        QStringList roluri;
+        ~Curata()
+        {
+            testsupport::PgConn server(QStringLiteral("postgres"));
+            for (int i = 0; i < 2; ++i)
+                server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baze[i]));
+            for (const QString& r : roluri)
+                UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
+        }
+    } curata{baze, {}};
+    baze_server::BazaDinScript(baze[0], baze_server::ScriptProprietarComun());
+    {
+        testsupport::PgConn v9(baze[0]);
+        for (const char* rol : {"utilizatori", "administrare", "salarizare", "personal"})
+            curata.roluri << v9.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol)));
+    }
+    baze_server::BazaDinScript(baze[1], baze_server::ScriptVechi());
+    baze_server::RuleazaScriptul(s->baza[E], baze_server::ScriptPrecedent());
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    const char* const kProprietarul =
+        "select string_agg(g.rolname, ', ' order by g.rolname) || ' inherit ' || "
+        "(select rolinherit from pg_roles where rolname = 'kelbo_owner') "
+        "from pg_auth_members a join pg_roles g on g.oid = a.roleid where a.member = 'kelbo_owner'::regrole";
+    EXPECT_EQ(server.scalar(kProprietarul), QStringLiteral("pg_read_all_stats, pg_signal_backend inherit false"));
+    auto administrator = SesiuneCa(A, Administrator);
+    ASSERT_TRUE(administrator->Conectata()) << administrator->Eroare().toStdString();
+    ASSERT_EQ(administrator->Valoare("select 'taina' /* parola noua a firmei */"), QStringLiteral("taina"));
+    const auto [citit, inchis] = CaProprietarulComun(E, Nimic, administrator->Pid());
+    std::printf("After the older scripts ran again, E's login with nothing ticked, as the shared owner:\n"
+                "  read: %s\n  end: %s\n", qPrintable(citit), qPrintable(inchis));
+    EXPECT_EQ(citit, QStringLiteral("CITIT kelbo_owner <insufficient privilege>"));
+    EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
+                                     "pg_signal_backend"));
+    EXPECT_EQ(administrator->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
+    // What an older script sets back and this release's next run takes
+    // again: the shared role manager's making of roles.
+    std::printf("The shared role manager after the older scripts: createrole %s\n",
+                qPrintable(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'")));
+    baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]);
+    EXPECT_EQ(server.scalar(QString::fromLatin1(kProprietarul) + QStringLiteral(" having count(*) > 0")), QString());
+    EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'"),
+              QStringLiteral("f"));
+}
+
+// A database's first administrator is his role, not its name. His login
+// renamed by the server's administrator, B's administrator makes in B's
+// users window a login under his former name, with a password of his
+// choice; A's script runs at its next start as ./run.sh runs it, told that
+// name: the new login is neither let into A nor an administrator there,
+// while the renamed one still is. His login dropped, the same: the script
+// says that nobody is A's first administrator, and what lets in a user
+// made under his name.
+TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHim)
+{
+    ASSERT_NE(s, nullptr);
+    const QString nume = s->rol[A][kPrimul];
+    const QString redenumit = QStringLiteral("usi_a_redenumit_%1").arg(getpid());
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("alter role %1 rename to %2").arg(QuoteIdent(nume), QuoteIdent(redenumit)));
+    struct Inapoi {
+        QString nume, redenumit, script, baza, bazaB;
+        ~Inapoi()
+        {
+            testsupport::PgConn(bazaB).exec(
+                QStringLiteral("delete from public.utilizatori where nume = '%1'").arg(nume));
+            testsupport::PgConn server(QStringLiteral("postgres"));
+            UtilizatoriFeluri::Sterge(server, QuoteIdent(nume));
+            server.exec(QStringLiteral("alter role %1 rename to %2").arg(QuoteIdent(redenumit), QuoteIdent(nume)));
+            baze_server::RuleazaScriptul(baza, script, nume);
+        }
+    } inapoi{nume, redenumit, actual, s->baza[A], s->baza[B]};
+    auto administratorB = SesiuneCa(B, Administrator);
+    ASSERT_TRUE(administratorB->Conectata()) << administratorB->Eroare().toStdString();
+    char* criptata = PQencryptPasswordConn(testsupport::PgConn(s->baza[B]).get(), "Aleasa2x", nume.toUtf8().constData(),
+                                           "scram-sha-256");
+    ASSERT_NE(criptata, nullptr);
+    const QString verificator = QString::fromLatin1(criptata);
+    PQfreemem(criptata);
+    ASSERT_EQ(administratorB->Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', '%2', false, "
+                                                   "false, false, false)")
+                                        .arg(nume, verificator)),
+              QString());
+    EXPECT_EQ(AleAcestuiTest(baze_server::RuleazaScriptul(s->baza[A], actual, nume)), QStringList());
+    Sesiune impostor(s->baza[A], nume, QStringLiteral("Aleasa2x"));
+    std::printf("A login under the first administrator's former name, at A: %s\n",
+                qPrintable(impostor.Conectata() ? QStringLiteral("connected, administrare=") +
+                                                      impostor.Valoare("select public.drept_kelbo('administrare')")
+                                                : impostor.Eroare().trimmed()));
+    EXPECT_FALSE(impostor.Conectata());
+    EXPECT_TRUE(impostor.Eroare().trimmed().endsWith(
+        QStringLiteral("FATAL:  permission denied for database \"%1\"\nDETAIL:  User does not have CONNECT privilege.")
+            .arg(s->baza[A])))
+        << impostor.Eroare().toStdString();
+    Sesiune primul(s->baza[A], redenumit, s->parola[A][kPrimul]);
+    EXPECT_EQ(primul.Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t")) << primul.Eroare().toStdString();
+
+    // Dropped: nobody is A's first administrator, and the script says so.
+    testsupport::PgConn a(s->baza[A]);
+    const QString oid = a.scalar("select rol::text from public.primul_administrator");
+    a.exec(QStringLiteral("update public.primul_administrator set rol = 1"));
+    const QStringList avertismente = AleAcestuiTest(baze_server::RuleazaScriptul(s->baza[A], actual, nume));
+    a.scalar("update public.primul_administrator set rol = $1::oid returning rol", {oid});
+    EXPECT_EQ(avertismente,
+              (QStringList{QStringLiteral(
+                              "Primul administrator al bazei de date %1, utilizatorul %2, nu mai exista: un utilizator "
+                              "facut dupa el cu acelasi nume nu este primul ei administrator si nu intra in ea. Daca "
+                              "este un utilizator al ei, il lasa sa intre, ca administrator, instructiunea: INSERT INTO "
+                              "public.utilizatori (nume, administrare) VALUES ('%2', true); rulata in ea de "
+                              "administratorul serverului.")
+                              .arg(s->baza[A], nume),
+                          LasatAfara(redenumit, s->baza[A])}));
+    EXPECT_FALSE(Sesiune(s->baza[A], nume, QStringLiteral("Aleasa2x")).Conectata());
+}
+
+// The users window makes no login under a name of the program's own roles
+// (a database's groups, owner or sessions role, the shared ones), which
+// would never be let in: its administrator is told so, and nothing is made.
+TEST_F(UsiServer, TheUsersWindowRefusesANameOfTheProgramsOwnRoles)
+{
+    ASSERT_NE(s, nullptr);
+    auto administrator = SesiuneCa(B, Administrator);
+    ASSERT_TRUE(administrator->Conectata()) << administrator->Eroare().toStdString();
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const QString& nume : {QStringLiteral("kelbo_usi_%1_personal").arg(getpid()),
+                                QStringLiteral("kelbo_usi_%1_sesiuni").arg(getpid()), QStringLiteral("kelbo_roluri")}) {
+        EXPECT_EQ(administrator->Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', "
+                                                      "'SCRAM-SHA-256$4096:c2FyZQ==$Y2hlaWU=:c2VydmVy', false, true, "
+                                                      "false, false)")
+                                           .arg(nume)),
+                  QStringLiteral("Numele %1 este al unui rol al programului, nu al unui utilizator: alegeti alt nume!")
+                      .arg(nume));
+        if (nume != QLatin1String("kelbo_roluri")) {
+            EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {nume}), QStringLiteral("0"));
+        }
+    }
 }
 
 // A database of an older release left as it is (O), beside one of this

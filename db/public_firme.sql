@@ -1,0 +1,382 @@
+-- The schema of a company in the list, refused otherwise.
+CREATE OR REPLACE FUNCTION public.schema_firma(p_schema text) RETURNS text
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
+        RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM public.scheme_salarii WHERE nume = p_schema) THEN
+        RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    RETURN p_schema;
+END
+$f$;
+
+-- Deletes a company: its schema with everything in it, then its row.
+CREATE OR REPLACE FUNCTION public.sterge_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo('firma') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    EXECUTE format('DROP SCHEMA %I CASCADE', p_schema);
+    DELETE FROM public.scheme_salarii WHERE nume = p_schema;
+END
+$f$;
+
+-- Empties every table of a company, in the caller's transaction: the
+-- restore, before it puts the archive's rows back as they were written
+-- (leaga_firma makes the references between them again afterwards, as
+-- legaturi_firma makes them for what the archive holds). An administrator
+-- only.
+CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    tabele text;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    SELECT string_agg(format('%I.%I', p_schema, c.relname), ', ' ORDER BY c.relname) INTO tabele
+    FROM pg_class c
+    WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p');
+    IF tabele IS NOT NULL THEN
+        EXECUTE 'TRUNCATE TABLE ' || tabele;
+    END IF;
+    IF to_regclass(quote_ident(p_schema) || '.persoaneretineri') IS NOT NULL THEN
+        EXECUTE format('ALTER TABLE %I.persoaneretineri DROP CONSTRAINT IF EXISTS persoaneretineri_idretinere_fkey',
+                       p_schema);
+    END IF;
+END
+$f$;
+
+-- Moves a company to a month (the month change, a restore, a takeover), in
+-- the caller's transaction. An administrator only; nothing else changes a
+-- company's month (luna_prin_functii).
+CREATE OR REPLACE FUNCTION public.luna_firma(p_id integer, p_luna integer, p_anul integer) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF p_luna IS NULL OR p_luna NOT BETWEEN 1 AND 12 OR p_anul IS NULL OR p_anul NOT BETWEEN 1900 AND 9999 THEN
+        RAISE EXCEPTION 'Luna %/% nu este valida', p_luna, p_anul USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    UPDATE public.scheme_salarii SET luna = p_luna, anul = p_anul WHERE id = p_id;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Firma % nu exista', p_id USING ERRCODE = 'no_data_found';
+    END IF;
+END
+$f$;
+
+-- A company's name, number and month change only through the owner's
+-- functions (a new company, luna_firma): an administrator who saves the
+-- company's data keeps them as they are.
+CREATE OR REPLACE FUNCTION public.scheme_salarii_luna_prin_functii()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF (NEW.id, NEW.nume, NEW.luna, NEW.anul) IS DISTINCT FROM (OLD.id, OLD.nume, OLD.luna, OLD.anul)
+       AND current_user <> public.grup_kelbo('proprietar')
+       AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = current_user AND rolsuper) THEN
+        RAISE EXCEPTION 'Luna, numele si numarul firmei se schimba doar la deschiderea lunii, restaurare sau preluare'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END
+$f$;
+DO $$
+BEGIN
+    PERFORM public.declansator('public.scheme_salarii', 'luna_prin_functii',
+                               'public.scheme_salarii_luna_prin_functii()', '{}',
+                               'CREATE OR REPLACE TRIGGER luna_prin_functii BEFORE UPDATE ON public.scheme_salarii '
+                               'FOR EACH ROW EXECUTE FUNCTION public.scheme_salarii_luna_prin_functii()');
+END
+$$;
+
+-- After a restore has put a company's rows back (with the user's own
+-- rights: emptied with TRUNCATE, refilled with INSERT), every serial
+-- column's sequence goes on after the highest value its table holds.
+-- Returns the number of sequences set.
+CREATE OR REPLACE FUNCTION public.aliniaza_secvente_firma(p_schema text) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    s record;
+    maxim bigint;
+    n integer := 0;
+BEGIN
+    IF NOT public.drept_kelbo('firma') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    FOR s IN
+        SELECT q.oid::regclass AS secventa, t.oid::regclass AS tabel, a.attname
+        FROM pg_class q
+        JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = q.oid
+                        AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
+        JOIN pg_class t ON t.oid = d.refobjid
+        JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = d.refobjsubid
+        WHERE q.relkind = 'S' AND q.relnamespace = public.schema_firma(p_schema)::regnamespace
+        ORDER BY q.relname
+    LOOP
+        EXECUTE format('SELECT max(%I)::bigint FROM %s', s.attname, s.tabel) INTO maxim;
+        IF maxim IS NULL OR maxim < 1 THEN
+            PERFORM setval(s.secventa, 1, false);
+        ELSE
+            PERFORM setval(s.secventa, maxim, true);
+        END IF;
+        n := n + 1;
+    END LOOP;
+    RETURN n;
+END
+$f$;
+
+-- Refused unless the session's user may do what `drept` names
+-- (drept_kelbo).
+CREATE OR REPLACE FUNCTION public.cere_drept_kelbo(drept text) RETURNS void
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT public.drept_kelbo(drept) THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$f$;
+
+-- The month a company works in, its row locked against a month change or a
+-- restore until the caller's transaction ends.
+CREATE OR REPLACE FUNCTION public.luna_de_lucru_firma(p_schema text, OUT luna integer, OUT anul integer)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    SELECT s.luna, s.anul INTO luna, anul FROM public.scheme_salarii s
+    WHERE s.nume = public.schema_firma(p_schema) FOR KEY SHARE;
+END
+$f$;
+
+-- An employee removed from the employee card, with every row of his, in the
+-- caller's transaction; his meal tickets hang on his month rows. The
+-- personnel clerk removes one person at a time and empties no table: this
+-- is the only way he deletes a person or a person's rows. A person with a
+-- closed month stays: he is in statements and declarations already made.
+CREATE OR REPLACE FUNCTION public.sterge_salariat(p_schema text, p_idpers integer) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+    t text;
+    gasit boolean;
+    inchise boolean;
+BEGIN
+    PERFORM public.cere_drept_kelbo('personal');
+    f := public.luna_de_lucru_firma(p_schema);
+    EXECUTE format('SELECT true FROM %I.personal WHERE id = $1 FOR UPDATE', p_schema) INTO gasit USING p_idpers;
+    IF gasit IS NULL THEN
+        RAISE EXCEPTION 'Salariatul nu mai exista: a fost sters pe alt calculator' USING ERRCODE = 'no_data_found';
+    END IF;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.salarizare WHERE idpers = $1 AND anul * 12 + luna < $2)',
+                   p_schema) INTO inchise USING p_idpers, f.anul * 12 + f.luna;
+    IF inchise THEN
+        RAISE EXCEPTION 'Salariatul are luni de salarizare incheiate si nu poate fi sters! Mutati-l in sectia '
+                        'angajatilor pasivi.' USING ERRCODE = 'restrict_violation';
+    END IF;
+    EXECUTE format('DELETE FROM %1$I.tichete WHERE idsalarizare IN (SELECT id FROM %1$I.salarizare WHERE idpers = $1)',
+                   p_schema) USING p_idpers;
+    FOREACH t IN ARRAY ARRAY['salarizare', 'persoaneretineri', 'persoanesporuri', 'coasigurati', 'bazacalcul',
+                             'studii', 'perseval', 'conturilabanci', 'responsabili', 'persoane_note',
+                             'concediimedicale', 'prezenta', 'justificari', 'acord', 'repartizare_centre',
+                             'cumulsialtele', 'personal_decizii', 'personal_acte_aditionale', 'rectificari']
+    LOOP
+        EXECUTE format('DELETE FROM %I.%I WHERE idpers = $1', p_schema, t) USING p_idpers;
+    END LOOP;
+    EXECUTE format('DELETE FROM %I.personal WHERE id = $1', p_schema) USING p_idpers;
+END
+$f$;
+
+-- A transfer between sections sets the computed amounts of the employee's
+-- row of the company's month to 0; the personnel clerk, who transfers,
+-- writes no other amount of the payroll. Only a person who leaves his
+-- section for `p_idsectie` (the transfer moves him in the same transaction)
+-- loses them. A workstation still on a month the company has left changes
+-- nothing.
+DROP FUNCTION IF EXISTS public.transfer_salariat_sume(text, integer, integer, integer);
+CREATE OR REPLACE FUNCTION public.transfer_salariat_sume(p_schema text, p_idpers integer, p_luna integer,
+                                                         p_anul integer, p_idsectie integer) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('personal');
+    f := public.luna_de_lucru_firma(p_schema);
+    IF (f.luna, f.anul) IS DISTINCT FROM (p_luna, p_anul) THEN
+        RAISE EXCEPTION 'Luna de lucru a firmei a fost schimbata pe alt calculator: firma este acum in luna %/%. '
+                        'Modificarea nu a fost salvata.', f.luna, f.anul USING ERRCODE = 'serialization_failure';
+    END IF;
+    EXECUTE format('UPDATE %1$I.salarizare SET salbaza = 0, salbazalucrat = 0, salbrut = 0, tb = 0, salnet = 0, '
+                   'venitnet = 0, deducere = 0, venitdebaza = 0, impozit = 0, altededuceri = 0 '
+                   'WHERE idpers = $1 AND luna = $2 AND anul = $3 AND EXISTS (SELECT 1 FROM %1$I.personal p '
+                   'WHERE p.id = $1 AND p.idsectie IS DISTINCT FROM $4)', p_schema)
+        USING p_idpers, f.luna, f.anul, p_idsectie;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
+-- Empties the given tables of a company, in the caller's transaction, for a
+-- takeover that replaces them. An administrator only: what a clerk's work
+-- deletes it deletes row by row.
+CREATE OR REPLACE FUNCTION public.goleste_tabele_firma(p_schema text, p_tabele text[]) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t text;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    FOREACH t IN ARRAY coalesce(p_tabele, '{}')
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relname = t
+                       AND c.relkind IN ('r', 'p')) THEN
+            RAISE EXCEPTION 'Firma nu are tabela "%"', t USING ERRCODE = 'undefined_table';
+        END IF;
+        EXECUTE format('DELETE FROM %I.%I', p_schema, t);
+    END LOOP;
+END
+$f$;
+
+-- What "Procent vechime" and "Indexare salarii" write for the whole
+-- company, worked out by the program, on the given ids: an administrator's.
+-- The personnel clerk changes one person's seniority or salary base in the
+-- money rights.
+--   'vechime'   personal: vechime_aa, vechime_ll of p_id = p_a, p_b
+--   'indexare'  salarizare: tarifar, bazaplora of p_id = p_a, p_b
+-- Returns the number of rows written.
+CREATE OR REPLACE FUNCTION public.valori_firma(p_schema text, p_lucrare text, p_id integer[], p_a bigint[],
+                                               p_b bigint[]) RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    scriere text;
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    scriere := CASE p_lucrare
+        WHEN 'vechime' THEN 'UPDATE %I.personal t SET vechime_aa = v.a, vechime_ll = v.b'
+        WHEN 'indexare' THEN 'UPDATE %I.salarizare t SET tarifar = v.a, bazaplora = v.b'
+    END;
+    IF scriere IS NULL THEN
+        RAISE EXCEPTION 'Lucrare necunoscuta: %', p_lucrare USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    EXECUTE format(scriere || ' FROM unnest($1, $2, $3) AS v(id, a, b) WHERE t.id = v.id', public.schema_firma(p_schema))
+        USING p_id, p_a, p_b;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
+-- The first band (in the order they were entered) that holds a person's
+-- years gives his line of the seniority allowance `p_spor` in the month; a
+-- line another workstation's run wrote is updated, never doubled. Returns
+-- the number of lines written.
+CREATE OR REPLACE FUNCTION public.spor_vechime_firma(p_schema text, p_luna integer, p_anul integer, p_spor integer)
+    RETURNS integer
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    n integer;
+BEGIN
+    PERFORM public.cere_drept_kelbo('administrare');
+    EXECUTE format('INSERT INTO %1$I.persoanesporuri AS l (idpers, luna, anul, idspor, procent, suma) '
+                   'SELECT p.id, $1, $2, $3, b.procvech, 0 FROM %1$I.personal p '
+                   'CROSS JOIN LATERAL (SELECT t.procvech FROM %1$I.transev t WHERE t.dela <= p.vechime_aa '
+                   'AND p.vechime_aa < t.panala ORDER BY t.id LIMIT 1) b '
+                   'WHERE b.procvech > 0 '
+                   'ON CONFLICT (idpers, luna, anul, idspor) DO UPDATE SET procent = excluded.procent',
+                   public.schema_firma(p_schema))
+        USING p_luna, p_anul, p_spor;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END
+$f$;
+
+-- The number or text that a company's version function returns, read from
+-- its definition ("RETURN n", or an older "select n") rather than by calling
+-- it, so that nothing of a company's schema runs with the owner's rights;
+-- null when the function is missing or not as the program writes it.
+CREATE OR REPLACE FUNCTION public.versiune_firma(p_schema text, p_functie text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((regexp_match(pg_get_functiondef(p.oid), '\mRETURN ''?([0-9a-f]+)''?(::text)?\s*$'))[1],
+                    (regexp_match(p.prosrc, '^\s*select\s+''?([0-9a-f]+)''?(::text)?\s*;?\s*$', 'i'))[1])
+    FROM pg_proc p
+    WHERE p.oid = to_regprocedure(quote_ident(p_schema) || '.' || quote_ident(p_functie) || '()')
+      AND p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql')
+$f$;
+
+-- The functions above: owned by the role whose rights they run with, called
+-- by the users (the rights check by the owner's functions too), by no one
+-- else.
+DO $$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN SELECT * FROM (VALUES
+        ('public.sesiunea(integer)', ':sesiuni', '{:proprietar}'),
+        ('public.descrie_sesiune(integer)', ':proprietar', '{}'),
+        ('public.tinute_de(regclass[], integer[])', ':proprietar', '{}'),
+        ('public.schimba_tabela(regclass[], text)', ':proprietar', '{}'),
+        ('public.functie_kelbo(regprocedure, text, text[])', ':proprietar', '{}'),
+        ('public.declansator(regclass, text, regprocedure, text[], text)', ':proprietar', '{}'),
+        ('public.grup_kelbo(text)', 'kelbo_roluri', '{:utilizatori, :sesiuni, :proprietar}'),
+        ('public.baza_kelbo()', 'kelbo_roluri', '{:utilizatori, :proprietar}'),
+        ('public.drept_kelbo(text)', 'kelbo_roluri', '{:utilizatori, :proprietar}'),
+        ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_roluri',
+         '{:utilizatori}'),
+        ('public.schema_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.sterge_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.aliniaza_secvente_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.goleste_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.cere_drept_kelbo(text)', ':proprietar', '{}'),
+        ('public.luna_de_lucru_firma(text)', ':proprietar', '{}'),
+        ('public.sterge_salariat(text, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.transfer_salariat_sume(text, integer, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.goleste_tabele_firma(text, text[])', ':proprietar', '{:utilizatori}'),
+        ('public.valori_firma(text, text, integer[], bigint[], bigint[])', ':proprietar', '{:utilizatori}'),
+        ('public.spor_vechime_firma(text, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.luna_firma(integer, integer, integer)', ':proprietar', '{:utilizatori}'),
+        ('public.drepturi_firma(text)', ':proprietar', '{}'),
+        ('public.grupuri_utilizator(text)', 'kelbo_roluri', '{}'),
+        ('public.limita_sesiuni(text)', 'kelbo_roluri', '{}'),
+        ('public.versiune_firma(text, text)', ':proprietar', '{:utilizatori}'),
+        ('public.utilizatori_doar_administratorii()', current_user, '{}'),
+        ('public.utilizatori_grupuri()', current_user, '{}'),
+        ('public.scheme_salarii_luna_prin_functii()', current_user, '{}')) AS v(functie, proprietar, apelanti)
+    LOOP
+        PERFORM public.functie_kelbo(f.functie::regprocedure, f.proprietar, f.apelanti::text[]);
+    END LOOP;
+END
+$$;
+
