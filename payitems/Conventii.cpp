@@ -283,7 +283,8 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
         e->SetKeyField(QStringLiteral("id"));
         e->SetDataSource(dm->sdda);
         e->SetDataField(QString::fromLatin1(camp));
-        // A name the list lacks is added through its editor.
+        // A name the list lacks is added through its editor, once asked.
+        e->Necunoscut = TPelornAutoCompletitionEdit::NecunoscutInLista(QString::fromLatin1(eticheta));
         e->AdaugaNou = [this, editor](const QString& typed) {
             const QString salvat = AdaugaPrinEditor(AdaugaInCatalog.*editor, typed);
             SetCaption(Caption());

@@ -346,6 +346,108 @@ TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
     EXPECT_TRUE(mesaje.Texts()[0].endsWith(QStringLiteral("'\nDoriti sa modificati setarile pentru server?")));
 }
 
+// Every cause of a failed connection, with the way on it offers: the
+// server-settings dialog only for the server's address, its database or
+// the server itself; a limit of sessions and a login the server refused
+// ask whether to connect again (the login again, where one is asked), and
+// "Da" there never opens the settings. "Nu" ends the program.
+TEST_F(Pornire, EveryFailedConnectionOffersTheWayOnItsCauseNeeds)
+{
+    enum class Fel { FaraServer, FaraBaza, Limita, Parola, ParolaFaraLogin };
+    struct Caz {
+        const char* nume;
+        Fel fel;
+        bool setari;          // the way on is the settings
+        const char* incepe;   // the message begins so
+        const char* sfarseste;  // and ends so
+    };
+    const Caz cazuri[] = {
+        {"nothing listens on the port", Fel::FaraServer, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+        {"the database is not there", Fel::FaraBaza, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+        {"the login at its limit of sessions", Fel::Limita, false, "Utilizatorul %1 are deschise la serverul de baze "
+         "de date 127.0.0.1 (portul %2) toate sesiunile pe care serverul i le permite",
+         "reluati operatia!\nReluati conectarea acum?"},
+        {"a wrong password typed at the login", Fel::Parola, false,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nReluati conectarea, cu alt utilizator sau alta parola?"},
+        {"a wrong password of the settings' user, no login", Fel::ParolaFaraLogin, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+    };
+    const QString rol = QStringLiteral("limita_%1").arg(QCoreApplication::applicationPid());
+    const QString parola = QStringLiteral("Limita1parola");
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    struct Sterge {
+        testsupport::PgConn& s;
+        QString rol;
+        ~Sterge() { s.exec(QStringLiteral("drop role if exists %1").arg(rol)); }
+    } sterge{server, rol};
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        TearDown();
+        SetUp();
+        server.exec(QStringLiteral("drop role if exists %1").arg(rol));
+        {
+            testsupport::PgConn pg(DatabaseName());
+            AdaugaUtilizator(pg, rol, parola, false, true, false, false);
+        }
+        const bool login = c.fel == Fel::Limita || c.fel == Fel::Parola;
+        if (login)
+            Neincrezator();
+        if (c.fel == Fel::FaraServer)
+            Setari(QStringLiteral("1"), DatabaseName());
+        if (c.fel == Fel::FaraBaza)
+            Setari(qEnvironmentVariable("PGPORT"), QStringLiteral("nu_este_%1").arg(QCoreApplication::applicationPid()));
+        if (c.fel == Fel::ParolaFaraLogin)
+            WriteFile(work->file("salarii.xml"), testsupport::ReadFile(work->file("salarii.xml"))
+                                                     .replace(qgetenv("PGUSER") + "\"", rol.toUtf8() + "\""));
+        if (c.fel == Fel::Limita)
+            server.exec(QStringLiteral("alter role %1 connection limit 0").arg(rol));
+        MessageScript mesaje;
+        // "Da" where it connects again: the login's sessions are freed
+        // meanwhile, and the second login goes through.
+        mesaje.Answer(c.fel == Fel::Limita ? mrYes : mrNo);
+        int loginuri = 0;
+        ModalHookScope hook([&](TForm& f) {
+            if (f.Name == "fLogin") {
+                auto& l = static_cast<TfLogin&>(f);
+                if (++loginuri == 2)
+                    server.exec(QStringLiteral("alter role %1 connection limit -1").arg(rol));
+                l.nume->setText(rol);
+                l.pass->setText(c.fel == Fel::Parola ? QStringLiteral("alta") : parola);
+                l.QuenorButton2Click();
+            } else if (f.Name == "fMonitor") {
+                static_cast<TfMonitor&>(f).j2Click();
+            } else {
+                static_cast<TfRetea&>(f).QuenorButton1Click();
+            }
+        });
+        const bool pornit = PornesteAplicatia(fMain);
+        ASSERT_GE(mesaje.Texts().size(), 1);
+        const QString text = mesaje.Texts()[0];
+        const QString incepe = c.fel == Fel::Limita
+                                   ? QString::fromLatin1(c.incepe).arg(rol, qEnvironmentVariable("PGPORT"))
+                                   : QString::fromLatin1(c.incepe);
+        EXPECT_TRUE(text.startsWith(incepe))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(c.sfarseste))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("setarile")), c.setari) << text.toStdString();
+        EXPECT_FALSE(hook.Shown().contains(QStringLiteral("fRetea"))) << hook.Shown().join(u' ').toStdString();
+        if (c.fel == Fel::Limita) {
+            EXPECT_TRUE(pornit);
+            EXPECT_EQ(hook.Shown(), (QStringList{"fLogin", "fLogin", "fMonitor"}));
+            EXPECT_EQ(mesaje.Texts().size(), 1);
+        } else {
+            EXPECT_FALSE(pornit);
+            EXPECT_TRUE(fMain->PornireEsuata);
+        }
+    }
+}
+
 TEST_F(Pornire, EveryRefusalEndsTheProgram)
 {
     {
