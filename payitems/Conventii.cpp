@@ -297,6 +297,8 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
                                                  &EditoareCatalog::Banci);
     PelornAutoCompletitionEdit3 = autocompletare("PelornAutoCompletitionEdit3", "Casa asig:", dm->sCaseAsigurari,
                                                  "idcasaasigurari", &EditoareCatalog::CaseSanatate);
+    PelornAutoCompletitionEdit1->Necunoscut = QStringLiteral("Nici o banca nu se numeste \"%1\".");
+    PelornAutoCompletitionEdit3->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
     auto* bc = new QHBoxLayout;
     c1 = buton(Panel1, bc, "&De acord");
     c2 = buton(Panel1, bc, "A&nuleaza");

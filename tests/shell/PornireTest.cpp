@@ -346,6 +346,69 @@ TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
     EXPECT_TRUE(mesaje.Texts()[0].endsWith(QStringLiteral("'\nDoriti sa modificati setarile pentru server?")));
 }
 
+// The start-up's frame around every cause a connection fails with (libpq's
+// words, the server's, the program's own for a limit): the way on it offers,
+// with the login dialog shown and without it (a trusted server, whose user
+// is the settings' own).
+TEST(ConectareEsuata, EveryCauseOffersOnlyTheWayOnItNeeds)
+{
+    enum Cale { Setari, Reluare };
+    struct Caz {
+        const char* mesaj;
+        const char* stare;
+        Cale cuLogin, faraLogin;
+    } cazuri[] = {
+        // The server's address, the server itself: its settings.
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n\tIs the server running on that "
+         "host and accepting TCP/IP connections?", "", Setari, Setari},
+        {"could not translate host name \"serverul\" to address: Name or service not known", "", Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  the database system is starting up", "",
+         Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"salarii2\" does not exist", "",
+         Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  no pg_hba.conf entry for host "
+         "\"10.0.0.9\", user \"pers\", database \"salarii\", no encryption", "", Setari, Setari},
+        // The login: at the login again, where there is one.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user "
+         "\"pers\"", "", Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied", "", Reluare,
+         Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"pers\" does not exist", "",
+         Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"pers\" is not permitted to log in",
+         "", Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  permission denied for database "
+         "\"salarii\"\nDETAIL:  User does not have CONNECT privilege.", "", Reluare, Setari},
+        // A limit of sessions, in libpq's words and in the connection's own.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  too many connections for role \"pers\"", "",
+         Reluare, Reluare},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  sorry, too many clients already", "",
+         Reluare, Reluare},
+        {"Utilizatorul pers are deschise la serverul de baze de date 127.0.0.1 (portul 5432) toate sesiunile pe care "
+         "serverul i le permite: nu i se mai poate deschide inca una.", "53300", Reluare, Reluare},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.mesaj);
+        for (const bool cuLogin : {true, false}) {
+            SCOPED_TRACE(cuLogin ? "with the login" : "without the login");
+            const CadruConectare cadru =
+                ConectareEsuata(QString::fromUtf8(c.mesaj), QString::fromLatin1(c.stare), cuLogin);
+            const Cale cale = cuLogin ? c.cuLogin : c.faraLogin;
+            EXPECT_EQ(cadru.setari, cale == Setari) << cadru.text.toStdString();
+            EXPECT_EQ(cadru.text.endsWith(QStringLiteral("Doriti sa modificati setarile pentru server?")), cale == Setari)
+                << cadru.text.toStdString();
+            EXPECT_EQ(cadru.text.endsWith(QStringLiteral("Reluati conectarea acum?")) ||
+                          cadru.text.endsWith(QStringLiteral("Reluati conectarea, cu alt utilizator sau alta parola?")),
+                      cale == Reluare)
+                << cadru.text.toStdString();
+        }
+    }
+    // No message at all: the settings, as ever.
+    const CadruConectare gol = ConectareEsuata(QString(), QString(), true);
+    EXPECT_TRUE(gol.setari);
+    EXPECT_EQ(gol.text, QStringLiteral("Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?"));
+}
+
 // Every cause of a failed connection, with the way on it offers: the
 // server-settings dialog only for the server's address, its database or
 // the server itself; a limit of sessions and a login the server refused
