@@ -482,7 +482,8 @@ private:
             // Those the statement's session (or the program's sessions)
             // wait for; a prepared transaction among them is 0.
             const TPgResult r = Intrebare().ExecuteParams(
-                QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere, E'\n') from "
+                QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere || E'\t' || "
+                               "coalesce(o.pid, 0)::text, E'\n') from "
                                "(select o.descriere, o.pid from public.ocupanti_blocare($2) o where o.pid = any(b.pid) "
                                "union all select l.descriere, l.pid from public.legaturi_firma_sesiuni($2) l "
                                "where $2 is not null and 0 = any(b.pid) and l.pid is null) o) "
@@ -491,7 +492,15 @@ private:
                                "where a.pid = $1 or ($3 <> '' and a.application_name = $3 and a.usename = session_user)) b"),
                 {QByteArray::number(pid_), ParametruSchema(schema_), aplicatie_.toUtf8()});
             blocat = QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
-            cine = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+            // Each one as "description<TAB>session", then what he holds.
+            Ocupanti tin;
+            for (const QString& linie : QString::fromUtf8(PQgetvalue(r.get(), 0, 1)).split(u'\n', Qt::SkipEmptyParts)) {
+                tin.linii << linie.section(u'\t', 0, -2);
+                tin.sesiuni << linie.section(u'\t', -1).toUtf8();
+            }
+            tin.descrieri = tin.linii.join(u'\n');
+            CeTin(Intrebare(), schema_, tin);
+            cine = tin.descrieri;
             if (!blocat && schimbare_) {
                 // Those that keep the change from starting, the change's
                 // own session left out (it holds the company for a moment

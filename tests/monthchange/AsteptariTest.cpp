@@ -316,6 +316,9 @@ TEST_F(Asteptari, TheBackupsWaitCostsNoSessionAndItsRefusalSaysWhatTheHolderHold
     EXPECT_TRUE(cine.startsWith(QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum firma:\n") +
                                 Numit(c)))
         << cine.toStdString();
+    // Named with what he holds, as the refusal names him.
+    EXPECT_TRUE(cine.contains(QStringLiteral("), care tine tabela salarizare\nContinua singura cand acesta termina.")))
+        << cine.toStdString();
     EXPECT_LE(celeMulte, aleProgramului + 1);
     ASSERT_EQ(mesaje.Log().size(), 1u) << eroare.toStdString();
     EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + Numit(c)))
