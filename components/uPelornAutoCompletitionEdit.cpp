@@ -129,14 +129,16 @@ bool TPelornAutoCompletitionEdit::AddUnknown()
         return false;
     const QString typed = text();
     // Said first, and asked: a window opened unasked would take what the
-    // clerk types next for this one.
+    // clerk types next for this one. "Nu" is the box's own button, so that
+    // an Enter typed ahead opens nothing either.
     if (!Necunoscut.isEmpty()) {
-        int raspuns = mrNo;
+        int raspuns = IDNO;
         {
             FlagScope adding(adding_);
-            raspuns = MessageDlg(IntrebareAdaugare(typed), mtConfirmation, mbYes | mbNo);
+            raspuns = MessageBox(IntrebareAdaugare(typed), QStringLiteral("ATENTIE!"),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
         }
-        if (raspuns != mrYes) {
+        if (raspuns != IDYES) {
             declined_ = typed;
             return true;
         }

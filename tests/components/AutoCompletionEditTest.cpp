@@ -219,6 +219,9 @@ TEST_F(AutoCompletionEditTest, ATextNoRowIsNamedByIsToldAndAskedBeforeAWindowOpe
         Type(QStringLiteral("zq"));
         Key(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(mesaje.Texts(), QStringList{edit->IntrebareAdaugare(QStringLiteral("ZQ"))});
+        ASSERT_EQ(mesaje.Log().size(), 1u);
+        EXPECT_EQ(mesaje.Log().front().caption, QStringLiteral("ATENTIE!"));
+        EXPECT_EQ(mesaje.Log().front().buttons, mbYes | mbNo);
         EXPECT_EQ(proposed, QStringList());
         EXPECT_EQ(edit->text(), QStringLiteral("ZQ"));
         EXPECT_EQ(StoredKey(), key);
