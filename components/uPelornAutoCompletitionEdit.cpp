@@ -128,6 +128,21 @@ bool TPelornAutoCompletitionEdit::AddUnknown()
         !(OnNotInListSource || AdaugaNou) || !listLink_.Active() || ListField().isEmpty())
         return false;
     const QString typed = text();
+    // Said first, and asked: a window opened unasked would take what the
+    // clerk types next for this one. "Nu" is the box's own button, so that
+    // an Enter typed ahead opens nothing either.
+    if (!Necunoscut.isEmpty()) {
+        int raspuns = IDNO;
+        {
+            FlagScope adding(adding_);
+            raspuns = MessageBox(IntrebareAdaugare(typed), QStringLiteral("ATENTIE!"),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        }
+        if (raspuns != IDYES) {
+            declined_ = typed;
+            return true;
+        }
+    }
     {
         FlagScope adding(adding_);
         TApplication::Guard([this] {
@@ -141,6 +156,21 @@ bool TPelornAutoCompletitionEdit::AddUnknown()
     if (notInList_)
         declined_ = typed;
     return true;
+}
+
+QString TPelornAutoCompletitionEdit::NecunoscutInLista(const QString& eticheta)
+{
+    QString lista = eticheta.trimmed();
+    if (lista.endsWith(u':'))
+        lista.chop(1);
+    return QStringLiteral("Nici o valoare a listei \"%1\" nu se numeste \"%2\".").arg(lista.trimmed(), QStringLiteral("%1"));
+}
+
+QString TPelornAutoCompletitionEdit::IntrebareAdaugare(const QString& typed) const
+{
+    if (Necunoscut.isEmpty())
+        return QString();
+    return QString(Necunoscut).arg(typed) + QStringLiteral("\nAdaugati \"%1\" in lista?").arg(typed);
 }
 
 void TPelornAutoCompletitionEdit::AdaugaValoareNoua()

@@ -36,6 +36,16 @@ public:
     // and returns the name finally saved (the typed text when the user
     // left without saving). Used when OnNotInListSource is not set.
     std::function<QString(const QString& typed)> AdaugaNou;
+    // What the clerk is told before another window opens on a text the
+    // list lacks (OnNotInListSource, AdaugaNou): that nothing of the list is
+    // named so (%1 the text); then he is asked whether to add it, and only
+    // "Da" opens the window: keys typed meanwhile stay his answer's, never
+    // the new row's. Empty: nothing is asked (a handler that opens nothing).
+    QString Necunoscut;
+    // That first sentence for a list shown under the label `eticheta`.
+    static QString NecunoscutInLista(const QString& eticheta);
+    // The whole question asked for `typed`; empty when none is asked.
+    QString IntrebareAdaugare(const QString& typed) const;
     // On entering, empty the text and go to the first list row.
     bool OnEnterGotoFirst = false;
     // The edit cannot be left without a value (Esc lifts this for a visit).

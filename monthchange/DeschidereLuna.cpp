@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "shell/Functii.h"
+#include "shell/Indicii.h"
 #include "shell/StareFirma.h"
 #include "shell/ValoriImplicite.h"
 
@@ -263,10 +264,13 @@ DeschidereLuna::Inchidere DeschidereLuna::CitesteInchiderea()
         {nr(c_.lunaInchisa), nr(c_.anulInchis)});
     // Without its rates the closing month can be neither frozen nor carried.
     if (PQntuples(r.get()) == 0)
-        throw EroareDeschidere(QString(),
-                               QStringLiteral("Lipsesc parametrii lunii %1! Completati-i folosind <<PARAMETRII "
-                                              "APLICATIE>> (7-2) si deschideti apoi luna noua.")
-                                   .arg(numeLuna(c_.lunaInchisa, c_.anulInchis)));
+        throw EroareDeschidere(
+            QString(), Indiciu(DrumFereastra::ParametriiAplicatie,
+                               QStringLiteral("Lipsesc parametrii lunii %3! Completati-i folosind %1 si deschideti "
+                                              "apoi luna noua."),
+                               QStringLiteral("Lipsesc parametrii lunii %3! Ii completeaza %2, folosind %1; "
+                                              "deschideti apoi luna noua."))
+                           .arg(numeLuna(c_.lunaInchisa, c_.anulInchis)));
     Inchidere in;
     in.idParametri = int(intreg(r.get(), 0, 0));
     in.luna.luna = c_.lunaInchisa;

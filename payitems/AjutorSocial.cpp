@@ -214,7 +214,8 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     PelornAutoCompletitionEdit3->SetKeyField(QStringLiteral("id"));
     PelornAutoCompletitionEdit3->SetDataSource(dm->sAjutor);
     PelornAutoCompletitionEdit3->SetDataField(QStringLiteral("idcasaasigurari"));
-    // A house the list lacks is added through its editor.
+    // A house the list lacks is added through its editor, once asked.
+    PelornAutoCompletitionEdit3->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
     PelornAutoCompletitionEdit3->AdaugaNou = [](const QString& typed) {
         return AdaugaPrinEditor(AdaugaInCatalog.CaseSanatate, typed);
     };

@@ -283,7 +283,8 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
         e->SetKeyField(QStringLiteral("id"));
         e->SetDataSource(dm->sdda);
         e->SetDataField(QString::fromLatin1(camp));
-        // A name the list lacks is added through its editor.
+        // A name the list lacks is added through its editor, once asked.
+        e->Necunoscut = TPelornAutoCompletitionEdit::NecunoscutInLista(QString::fromLatin1(eticheta));
         e->AdaugaNou = [this, editor](const QString& typed) {
             const QString salvat = AdaugaPrinEditor(AdaugaInCatalog.*editor, typed);
             SetCaption(Caption());
@@ -296,6 +297,8 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
                                                  &EditoareCatalog::Banci);
     PelornAutoCompletitionEdit3 = autocompletare("PelornAutoCompletitionEdit3", "Casa asig:", dm->sCaseAsigurari,
                                                  "idcasaasigurari", &EditoareCatalog::CaseSanatate);
+    PelornAutoCompletitionEdit1->Necunoscut = QStringLiteral("Nici o banca nu se numeste \"%1\".");
+    PelornAutoCompletitionEdit3->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
     auto* bc = new QHBoxLayout;
     c1 = buton(Panel1, bc, "&De acord");
     c2 = buton(Panel1, bc, "A&nuleaza");

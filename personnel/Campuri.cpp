@@ -184,6 +184,8 @@ TPelornAutoCompletitionEdit* PanouCampuri::AutoCompletare(const QString& nume, c
     a->SetListSource(lista);
     a->SetListField(campLista);
     a->SetKeyField(QStringLiteral("id"));
+    if (adaugaNou)
+        a->Necunoscut = TPelornAutoCompletitionEdit::NecunoscutInLista(eticheta);
     a->AdaugaNou = std::move(adaugaNou);
     legat(a, sursa_, camp);
     Aseaza(a, eticheta);

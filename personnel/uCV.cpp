@@ -67,6 +67,7 @@ TfCV::TfCV(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fCV")), inst
     Localitate = c.AutoCompletare(S("PelornAutoCompletitionEdit1"), S("Localitate resedinta"), S("idlocalitate"),
                                   dm->sLocalitati, S("nume"), true,
                                   [](const QString& t) { return AdaugaPrinEditor(AdaugaInCatalog.Localitati, t); });
+    Localitate->Necunoscut = QStringLiteral("Nici o localitate nu se numeste \"%1\".");
     Localitate->OnNotInListSource = [this](TPelornAutoCompletitionEdit& e) {
         e.AdaugaValoareNoua();
         ScrieBaner(Caption());

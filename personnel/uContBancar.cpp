@@ -27,6 +27,7 @@ TfContBancar::TfContBancar(TComponent* owner)
         c.AutoCompletare(QStringLiteral("PelornAutoCompletitionEdit1"), QStringLiteral("Banca"),
                          QStringLiteral("idbanca"), dm->sBanci, QStringLiteral("denumire"), true,
                          [](const QString& t) { return AdaugaPrinEditor(AdaugaInCatalog.Banci, t); });
+    PelornAutoCompletitionEdit1->Necunoscut = QStringLiteral("Nici o banca nu se numeste \"%1\".");
     PelornAutoCompletitionEdit1->OnNotInListSource = [this](TPelornAutoCompletitionEdit&) {
         PelornAutoCompletitionEdit1NotInListSource();
     };

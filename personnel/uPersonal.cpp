@@ -82,6 +82,7 @@ void TfPersonal::construiestePanoul()
     CasaAsigurari = c.AutoCompletare(S("PelornAutoCompletitionEdit2"), S("Casa asig:"), S("idcasaasigurari"),
                                      dm->sCaseAsigurari, S("denumire"), true,
                                      [](const QString& t) { return AdaugaPrinEditor(AdaugaInCatalog.CaseSanatate, t); });
+    CasaAsigurari->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
     CasaAsigurari->OnNotInListSource = [this](TPelornAutoCompletitionEdit& e) {
         e.AdaugaValoareNoua();
         ScrieBaner(Caption());
@@ -113,6 +114,7 @@ void TfPersonal::construiestePanoul()
     PelornAutoCompletitionEdit1->SetKeyField(S("id"));
     PelornAutoCompletitionEdit1->SetDataSource(dm->sPersonal);
     PelornAutoCompletitionEdit1->SetDataField(S("id_functie"));
+    PelornAutoCompletitionEdit1->Necunoscut = QStringLiteral("Nici o functie nu se numeste \"%1\".");
     PelornAutoCompletitionEdit1->OnNotInListSource = [this](TPelornAutoCompletitionEdit& e) { functieNouaInLista(e); };
     DBEditFunctia = new TDBEdit(functie, this, S("DBEdit8"));
     DBEditFunctia->SetDataSource(dm->sPersonal);

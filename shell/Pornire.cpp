@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/ZConnection.h"
 #include "platform/files/TextCodec.h"
 #include "platform/report/QuickRep.h"
@@ -175,9 +176,9 @@ void aplicaSetarile(TZConnection* db, const SetariConexiune& s, const QString& p
     db->Password = parola;
 }
 
-// Connects with the settings and the typed password; on failure asks
-// whether to change the server settings.
-Conectare conecteaza(const SetariConexiune& s)
+// Connects with the settings and the typed password; on failure says why
+// and offers the way on its cause needs (ConectareEsuata).
+Conectare conecteaza(const SetariConexiune& s, bool cuLogin)
 {
     TZConnection* db = dm->db;
     db->Disconnect();
@@ -186,12 +187,11 @@ Conectare conecteaza(const SetariConexiune& s)
         db->Connect();
         return Conectare::Reusita;
     } catch (const Exception& e) {
-        const QString text = e.Message.isEmpty()
-            ? QStringLiteral("Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?")
-            : QStringLiteral("Conectarea la server-ul de baze de date\na esuat generand mesajul '%1'\n"
-                             "Doriti sa modificati setarile pentru server?")
-                  .arg(e.Message);
-        return oferaSetarile(text, true);
+        const auto* server = dynamic_cast<const EZSQLException*>(&e);
+        const CadruConectare cadru = ConectareEsuata(e.Message, server ? server->SQLState : QString(), cuLogin);
+        if (cadru.setari)
+            return oferaSetarile(cadru.text, true);
+        return MessageDlg(cadru.text, mtWarning, mbYes | mbNo) == mrYes ? Conectare::Reincearca : Conectare::Abandon;
     }
 }
 
@@ -312,6 +312,34 @@ void fundalTematic()
 }
 
 }  // namespace
+
+CadruConectare ConectareEsuata(const QString& mesaj, const QString& stare, bool cuLogin)
+{
+    if (mesaj.isEmpty())
+        return {QStringLiteral("Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?"), true};
+    const QString cuMesaj = QStringLiteral("Conectarea la server-ul de baze de date\na esuat generand mesajul '%1'\n");
+    switch (CauzaErorii(mesaj, stare)) {
+    // A limit of sessions: the settings are right, the server said why;
+    // the way on is another session closed, then the connection again.
+    case CauzaEroare::SesiuniUtilizator:
+    case CauzaEroare::SesiuniServer:
+        // The connection tells it in the program's words already.
+        return {(CauzaErorii(mesaj) == CauzaEroare::Alta ? mesaj : MesajServer(mesaj, stare)) +
+                    QStringLiteral("\nReluati conectarea acum?"),
+                false};
+    case CauzaEroare::FaraDrepturi:
+    case CauzaEroare::Alta:
+    case CauzaEroare::LegaturaPierduta: break;
+    }
+    // The login refused (his password, his name, his right to this
+    // database): told at the login again, where he types them; without a
+    // login the user is the settings' own.
+    if (cuLogin && EsteRefuzulLoginului(mesaj, stare))
+        return {QString(cuMesaj).arg(mesaj) + QStringLiteral("Reluati conectarea, cu alt utilizator sau alta parola?"),
+                false};
+    // The server's address, its database, the server itself: the settings.
+    return {QString(cuMesaj).arg(mesaj) + QStringLiteral("Doriti sa modificati setarile pentru server?"), true};
+}
 
 void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori)
 {
@@ -496,7 +524,7 @@ bool PornesteAplicatia(TfMain* main)
                                                                QStringLiteral("utilizator")});
         }
         if (c == Conectare::Reusita)
-            c = conecteaza(setari);
+            c = conecteaza(setari, dm->Logat);
         if (c == Conectare::Abandon) {
             main->PornireEsuata = true;
             return false;

@@ -26,6 +26,17 @@ void InregistreazaFerestre(const std::vector<std::function<void()>>& creatori);
 // Creates, now, the registered windows not created yet.
 void CreeazaFerestreleAmanate();
 
+// What the start-up says of a connection that failed with the message
+// `mesaj` (SQLSTATE `stare`, when the server gave one), and whether its way
+// on is the server-settings dialog: only for the server's address, its
+// database or the server itself. A limit of sessions, and the login's own
+// refusal when a login was asked (`cuLogin`), ask whether to connect again.
+struct CadruConectare {
+    QString text;
+    bool setari = false;
+};
+CadruConectare ConectareEsuata(const QString& mesaj, const QString& stare, bool cuLogin);
+
 // The main window's first showing. False when the login, the connection or
 // the company choice was refused: the program ends.
 bool PornesteAplicatia(TfMain* main);

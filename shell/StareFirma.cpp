@@ -1,5 +1,6 @@
 #include "shell/StareFirma.h"
 
+#include "platform/db/DbErrors.h"
 #include "platform/db/ZConnection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/uAsteptareBlocare.h"
@@ -7,8 +8,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,8 +52,8 @@ void VerificaStareaFirmei(TZConnection& db, const QString& schema)
 }
 
 EFirmaOcupata::EFirmaOcupata(const QString& ocupanti)
-    : Exception(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o deschidere de luna, o "
-                               "restaurare sau o preluare)! Asteptati sa se termine si incercati din nou.")
+    : Exception(QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se termine si "
+                               "incercati din nou.")
                 + (ocupanti.isEmpty() ? QString() : QStringLiteral("\nO folosesc:\n") + ocupanti)),
       ocupanti(ocupanti)
 {
@@ -64,22 +68,87 @@ struct Ocupanti {
     QString descrieri;
     QByteArray pid;
     bool toti = false;
+    // Each one's line and session (empty: a prepared transaction).
+    QStringList linii;
+    QByteArrayList sesiuni;
 };
 
 Ocupanti CitesteOcupantii(const TPgResult& r)
 {
-    QStringList linii;
+    Ocupanti o;
     QByteArrayList deInchis;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
-        linii << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        o.linii << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        o.sesiuni << QByteArray(PQgetvalue(r.get(), i, 1));
         if (QByteArray(PQgetvalue(r.get(), i, 2)) == "t")
             deInchis << QByteArray(PQgetvalue(r.get(), i, 1));
     }
-    Ocupanti o;
-    o.descrieri = linii.join(u'\n');
+    o.descrieri = o.linii.join(u'\n');
     o.pid = deInchis.isEmpty() ? QByteArray() : '{' + deInchis.join(',') + '}';
-    o.toti = !deInchis.isEmpty() && deInchis.size() == linii.size();
+    o.toti = !deInchis.isEmpty() && deInchis.size() == o.linii.size();
     return o;
+}
+
+// What each of them holds of the company of `schema`, as the server's
+// locks say, after his name: the tables (the first three named), or one of
+// the company's works. Nothing is added where the server cannot say.
+void CeTin(TZConnection& db, const QString& schema, Ocupanti& o)
+{
+    QByteArrayList sesiuni;
+    for (const QByteArray& s : o.sesiuni)
+        if (!s.isEmpty() && s != "0")
+            sesiuni << s;
+    if (schema.isEmpty() || sesiuni.isEmpty())
+        return;
+    QHash<QByteArray, QString> tin;
+    // In a transaction of the caller's, a refusal of the question undoes
+    // nothing of it.
+    const bool tranzactie = db.InTransaction();
+    try {
+        if (tranzactie)
+            db.ExecuteDirect(QStringLiteral("SAVEPOINT kelbo_ce_tin"));
+        const TPgResult r = db.ExecuteParams(
+            QStringLiteral("select l.pid, count(distinct c.relname), coalesce(((array_agg(distinct c.relname::text order by "
+                           "c.relname::text) filter (where c.oid is not null))[1:3])::text, '{}'), "
+                           "bool_or(l.locktype = 'advisory') "
+                           "from pg_catalog.pg_locks l left join pg_catalog.pg_class c on c.oid = l.relation "
+                           "and l.locktype = 'relation' and c.relnamespace = pg_catalog.to_regnamespace($1) "
+                           "and c.relkind in ('r', 'p') "
+                           "where l.granted and l.pid = any($2::integer[]) and (c.oid is not null or "
+                           "(l.locktype = 'advisory' and l.classid = pg_catalog.hashtext($1)::oid and l.objsubid = 2)) "
+                           "group by l.pid"),
+            {schema.toUtf8(), '{' + sesiuni.join(',') + '}'});
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const int tabele = QByteArray(PQgetvalue(r.get(), i, 1)).toInt();
+            QString numite = QString::fromUtf8(PQgetvalue(r.get(), i, 2));
+            numite = numite.mid(1, numite.size() - 2).replace(u',', QStringLiteral(", "));
+            QString ce;
+            if (tabele == 1)
+                ce = QStringLiteral("tabela ") + numite;
+            else if (tabele > 1)
+                ce = QStringLiteral("%1 tabele ale firmei (%2%3)")
+                         .arg(tabele)
+                         .arg(numite, tabele > 3 ? QStringLiteral(", ...") : QString());
+            if (QByteArray(PQgetvalue(r.get(), i, 3)) == "t")
+                ce += (ce.isEmpty() ? QString() : QStringLiteral(" si ")) + QStringLiteral("o lucrare a firmei");
+            tin.insert(QByteArray(PQgetvalue(r.get(), i, 0)), ce);
+        }
+        if (tranzactie)
+            db.ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT kelbo_ce_tin"));
+    } catch (const EConnectionLost&) {
+        throw;
+    } catch (const Exception&) {
+        if (tranzactie)
+            try {
+                db.ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT kelbo_ce_tin; RELEASE SAVEPOINT kelbo_ce_tin"));
+            } catch (const Exception&) {
+            }
+        return;
+    }
+    for (qsizetype i = 0; i < o.linii.size(); ++i)
+        if (const QString ce = tin.value(o.sesiuni.value(i)); !ce.isEmpty())
+            o.linii[i] += QStringLiteral(", care tine ") + ce;
+    o.descrieri = o.linii.join(u'\n');
 }
 
 // The prepared transactions that hold the company of $1, after the
@@ -91,10 +160,12 @@ const char kSiPregatite[] = " union all select descriere, pid, se_poate_inchide 
 // Those that keep a month change (or, `golire`, a restore) from starting.
 Ocupanti OcupantiiSchimbarii(TZConnection& db, const QString& schema, bool golire)
 {
-    return CitesteOcupantii(db.ExecuteParams(
+    Ocupanti o = CitesteOcupantii(db.ExecuteParams(
         QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2)") +
             QLatin1String(kSiPregatite),
         {schema.toUtf8(), golire ? QByteArray("true") : QByteArray("false")}));
+    CeTin(db, schema, o);
+    return o;
 }
 
 QString IntrebareInchidere(const QString& ocupanti)
@@ -114,6 +185,28 @@ struct FaraIntrebare {
     FaraIntrebare& operator=(const FaraIntrebare&) = delete;
 };
 
+// The start of a change of the whole company under way: the server takes
+// the company all at once or lets go and tries again (schimba_firma), so
+// its wait never shows on the server as a wait for a lock; the wait window
+// asks who keeps it from starting instead.
+struct SchimbareInAsteptare {
+    QString schema;
+    bool golire = false;
+    int maximMs = 0;
+};
+const SchimbareInAsteptare* schimbareInAsteptare = nullptr;
+
+struct AsteaptaSchimbarea {
+    explicit AsteaptaSchimbarea(const SchimbareInAsteptare& s) : inainte(schimbareInAsteptare)
+    {
+        schimbareInAsteptare = &s;
+    }
+    ~AsteaptaSchimbarea() { schimbareInAsteptare = inainte; }
+    AsteaptaSchimbarea(const AsteaptaSchimbarea&) = delete;
+    AsteaptaSchimbarea& operator=(const AsteaptaSchimbarea&) = delete;
+    const SchimbareInAsteptare* inainte;
+};
+
 }  // namespace
 
 PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, int asteptareMs, bool golire)
@@ -127,6 +220,8 @@ PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, i
             if (inTranzactie)
                 db.ExecuteDirect(QStringLiteral("SAVEPOINT kelbo_schimbare"));
             const FaraIntrebare intrebareProprie;
+            const SchimbareInAsteptare schimbare{schema, golire, std::max(asteptareMs, 1)};
+            const AsteaptaSchimbarea arataAsteptarea(schimbare);
             r = db.ExecuteParams(QStringLiteral("select luna, anul from public.schimba_firma($1, $2, $3)"),
                                  {schema.toUtf8(), QByteArray::number(std::max(asteptareMs, 1)),
                                   golire ? QByteArray("true") : QByteArray("false")});
@@ -196,6 +291,40 @@ void PregatesteIntrebarea(const TZConnection& db, TZConnection& intrebare)
     intrebare.LockWaitMs = 2000;
 }
 
+// A question asked through the program's own session while it is free:
+// it neither shows a wait of its own nor asks anything when it gives up.
+class IntrebareLibera {
+public:
+    explicit IntrebareLibera(TZConnection* db) : db_(db)
+    {
+        if (!db_)
+            return;
+        asteptare_ = std::exchange(db_->Wait, nullptr);
+        laBlocare_ = std::exchange(db_->OnLockTimeout, nullptr);
+    }
+    ~IntrebareLibera()
+    {
+        if (!db_)
+            return;
+        db_->Wait = std::move(asteptare_);
+        db_->OnLockTimeout = std::move(laBlocare_);
+    }
+    IntrebareLibera(const IntrebareLibera&) = delete;
+    IntrebareLibera& operator=(const IntrebareLibera&) = delete;
+
+private:
+    TZConnection* db_;
+    std::shared_ptr<TServerWait> asteptare_;
+    std::function<bool(QString&, bool, bool)> laBlocare_;
+};
+
+// The program's session, when it may ask now: connected and outside any
+// transaction (a refused question would undo the transaction's work).
+TZConnection* Libera(TZConnection* db)
+{
+    return db && db->Connected() && !db->InTransaction() ? db : nullptr;
+}
+
 TPgParam ParametruSchema(const QString& schema)
 {
     return schema.isEmpty() ? TPgParam() : TPgParam(schema.toUtf8());
@@ -208,14 +337,21 @@ bool PeFirulFerestrelor()
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// What follows a statement of `db` that gave up waiting for a lock.
-bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou)
+// What follows a statement of `db` that gave up waiting for a lock. The
+// question goes through `liber`, a session of the program free to ask (an
+// outside program's wait: the program's own connection, idle meanwhile),
+// or, without one, through a session of its own.
+bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou, TZConnection* liber = nullptr)
 {
     if (faraIntrebare > 0)
         return false;
     const QString schema = FirmaAsteptarii();
-    TZConnection intrebare;
-    PregatesteIntrebarea(db, intrebare);
+    liber = Libera(liber);
+    const IntrebareLibera faraAsteptare(liber);
+    TZConnection propria;
+    if (!liber)
+        PregatesteIntrebarea(db, propria);
+    TZConnection& intrebare = liber ? *liber : propria;
     Ocupanti o;
     try {
         intrebare.Connect();
@@ -223,6 +359,7 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
             QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)") +
                 (schema.isEmpty() ? QString() : QString::fromLatin1(kSiPregatite)),
             {ParametruSchema(schema)}));
+        CeTin(intrebare, schema, o);
     } catch (const Exception&) {
         // Who it is cannot be told: the refusal names nobody.
     }
@@ -253,9 +390,12 @@ class AsteptareLaServer : public TServerWait {
 public:
     // `aplicatie`: the wait is that of an outside program whose sessions
     // carry this application name (and the login of `db`), not one of
-    // `db`'s statements.
-    explicit AsteptareLaServer(const TZConnection& db, const QString& aplicatie = QString())
-        : db_(db), aplicatie_(aplicatie)
+    // `db`'s statements; `liber`: the program's session that asks then,
+    // idle while the program runs, so that watching the wait opens no
+    // session of the login's.
+    explicit AsteptareLaServer(const TZConnection& db, const QString& aplicatie = QString(),
+                               TZConnection* liber = nullptr)
+        : db_(db), aplicatie_(aplicatie), liber_(liber)
     {
     }
 
@@ -266,6 +406,11 @@ public:
             return;
         pid_ = pid;
         schema_ = FirmaAsteptarii();
+        // The start of a change of the whole company: who keeps it from
+        // starting, for as long as the change tries.
+        schimbare_.reset();
+        if (schimbareInAsteptare && aplicatie_.isEmpty())
+            schimbare_ = *schimbareInAsteptare;
         inceput_.start();
         Intreaba();
     }
@@ -297,6 +442,7 @@ public:
     // False when the server could not be asked.
     bool InchideSesiunileProgramului()
     {
+        const IntrebareLibera faraAsteptare(Libera(liber_));
         try {
             const TPgResult r = Intrebare().ExecuteParams(
                 QStringLiteral("select count(*) filter (where not pg_catalog.pg_terminate_backend(a.pid, 5000)) "
@@ -311,9 +457,12 @@ public:
     }
 
 private:
-    // The session of its own that asks, opened at the first question.
+    // The session that asks: the program's own when it is free, otherwise
+    // one of its own, opened at the first question.
     TZConnection& Intrebare()
     {
+        if (Libera(liber_))
+            return *liber_;
         if (!intrebare_) {
             intrebare_ = std::make_unique<TZConnection>();
             PregatesteIntrebarea(db_, *intrebare_);
@@ -328,11 +477,13 @@ private:
         intrebat_.start();
         bool blocat = false;
         QString cine;
+        const IntrebareLibera faraAsteptare(Libera(liber_));
         try {
             // Those the statement's session (or the program's sessions)
             // wait for; a prepared transaction among them is 0.
             const TPgResult r = Intrebare().ExecuteParams(
-                QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere, E'\n') from "
+                QStringLiteral("select cardinality(b.pid) > 0, (select string_agg(o.descriere || E'\t' || "
+                               "coalesce(o.pid, 0)::text, E'\n') from "
                                "(select o.descriere, o.pid from public.ocupanti_blocare($2) o where o.pid = any(b.pid) "
                                "union all select l.descriere, l.pid from public.legaturi_firma_sesiuni($2) l "
                                "where $2 is not null and 0 = any(b.pid) and l.pid is null) o) "
@@ -341,7 +492,29 @@ private:
                                "where a.pid = $1 or ($3 <> '' and a.application_name = $3 and a.usename = session_user)) b"),
                 {QByteArray::number(pid_), ParametruSchema(schema_), aplicatie_.toUtf8()});
             blocat = QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
-            cine = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+            // Each one as "description<TAB>session", then what he holds.
+            Ocupanti tin;
+            for (const QString& linie : QString::fromUtf8(PQgetvalue(r.get(), 0, 1)).split(u'\n', Qt::SkipEmptyParts)) {
+                tin.linii << linie.section(u'\t', 0, -2);
+                tin.sesiuni << linie.section(u'\t', -1).toUtf8();
+            }
+            tin.descrieri = tin.linii.join(u'\n');
+            CeTin(Intrebare(), schema_, tin);
+            cine = tin.descrieri;
+            if (!blocat && schimbare_) {
+                // Those that keep the change from starting, the change's
+                // own session left out (it holds the company for a moment
+                // at each attempt).
+                Ocupanti o = CitesteOcupantii(Intrebare().ExecuteParams(
+                    QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_firma($1, $2) "
+                                   "where pid <> $3") +
+                        QLatin1String(kSiPregatite),
+                    {schimbare_->schema.toUtf8(), schimbare_->golire ? QByteArray("true") : QByteArray("false"),
+                     QByteArray::number(pid_)}));
+                CeTin(Intrebare(), schimbare_->schema, o);
+                blocat = !o.descrieri.isEmpty();
+                cine = o.descrieri;
+            }
         } catch (const Exception&) {
             // Who it is cannot be told now; the window shows what it knew.
             intrebare_.reset();
@@ -354,11 +527,13 @@ private:
         }
         if (!fAsteptareBlocare)
             new TfAsteptareBlocare(nullptr);
-        fAsteptareBlocare->Arata(cine, inceput_.elapsed(), db_.LockWaitMs);
+        fAsteptareBlocare->Arata(cine, inceput_.elapsed(), schimbare_ ? schimbare_->maximMs : db_.LockWaitMs);
     }
 
     const TZConnection& db_;
     const QString aplicatie_;
+    TZConnection* const liber_;
+    std::optional<SchimbareInAsteptare> schimbare_;
     bool activa_ = false;
     int pid_ = 0;
     QString schema_;
@@ -386,10 +561,10 @@ QString NumeAplicatie()
 
 }  // namespace
 
-AsteptareProgram::AsteptareProgram(const TZConnection& db)
+AsteptareProgram::AsteptareProgram(TZConnection& db)
     : aplicatie_(NumeAplicatie()), stare_(std::make_unique<Stare>())
 {
-    auto asteptare = std::make_unique<AsteptareLaServer>(db, aplicatie_);
+    auto asteptare = std::make_unique<AsteptareLaServer>(db, aplicatie_, &db);
     AsteptareLaServer* a = asteptare.get();
     stare_->inchideSesiunile = [a] { return a->InchideSesiunileProgramului(); };
     stare_->asteptare = std::move(asteptare);
@@ -430,11 +605,11 @@ void AsteaptaMarginit(TZConnection& db)
     db.Wait = std::make_shared<AsteptareLaServer>(db);
 }
 
-QString FirmaOcupataDe(const TZConnection& db, const QString& schema, bool* inchise)
+QString FirmaOcupataDe(TZConnection& db, const QString& schema, bool* inchise)
 {
     const FirmaInLucru inLucru(schema);
     QString mesaj;
-    const bool dinNou = LaBlocare(db, mesaj, false, inchise != nullptr);
+    const bool dinNou = LaBlocare(db, mesaj, false, inchise != nullptr, &db);
     if (inchise)
         *inchise = dinNou;
     return mesaj;

@@ -90,10 +90,10 @@ void AsteaptaMarginit(TZConnection& db);
 
 // What a work says that gave up waiting for the company of `schema` (a
 // backup whose dump could not read a table another session holds), as a
-// statement of `db` would: who holds it, and the administrator's offer to
-// end them. With `inchise`, whether he ended them (the work may then run
+// statement of `db` would: who holds it and what of the company he holds,
+// and the administrator's offer to end them; asked through `db`, idle. With `inchise`, whether he ended them (the work may then run
 // again; the message is empty).
-QString FirmaOcupataDe(const TZConnection& db, const QString& schema, bool* inchise = nullptr);
+QString FirmaOcupataDe(TZConnection& db, const QString& schema, bool* inchise = nullptr);
 
 // The wait of an outside program this program starts (the backup's
 // pg_dump) for a lock another session holds, shown as a statement's wait
@@ -101,10 +101,12 @@ QString FirmaOcupataDe(const TZConnection& db, const QString& schema, bool* inch
 // their application name: PGAPPNAME) waits past a moment for another, the
 // wait window names who holds what it waits for and lets the clerk give
 // the wait up. Without windows (another thread, no application) it only
-// waits.
+// waits. It is watched through `db`, which the program leaves idle while
+// the outside program runs: watching opens no session of the login's, so
+// his sessions are the program's own and the outside program's.
 class AsteptareProgram {
 public:
-    explicit AsteptareProgram(const TZConnection& db);
+    explicit AsteptareProgram(TZConnection& db);
     ~AsteptareProgram();
     AsteptareProgram(const AsteptareProgram&) = delete;
     AsteptareProgram& operator=(const AsteptareProgram&) = delete;

@@ -204,6 +204,8 @@ TPelornAutoCompletitionEdit* TfEditorCatalog::AutoCompletare(const QString& nume
     a->SetKeyField(QStringLiteral("id"));
     a->SetDataSource(declaratie_.sursa);
     a->SetDataField(camp);
+    if (adaugaNou)
+        a->Necunoscut = TPelornAutoCompletitionEdit::NecunoscutInLista(eticheta);
     a->AdaugaNou = std::move(adaugaNou);
     a->OnNotInListSource = [this](TPelornAutoCompletitionEdit& s) { PelornAutoCompletitionEdit1NotInListSource(s); };
     LegaTaste(a);

@@ -79,6 +79,9 @@ TfMonitor::TfMonitor(TComponent* owner)
     layout->addWidget(dbg, 1);
     Indiciu = new QLabel(this);
     Indiciu->setObjectName(QStringLiteral("Indiciu"));
+    // A long hint goes on several lines: the chooser keeps its width, and
+    // so the place it was centred in.
+    Indiciu->setWordWrap(true);
     Indiciu->hide();
     layout->addWidget(Indiciu);
     connect(dm->sMonitor, &TDataSource::recordChanged, this, Guarded([this] { ArataIndiciu(); }));
@@ -113,7 +116,13 @@ void TfMonitor::FormShow()
     ActualizeazaSchemaPublica();
     if (!dm->tMonitor->Active())
         dm->tMonitor->Open();
-    if (CitesteConfigurare(QStringLiteral("firma"), QStringLiteral("1")) == QStringLiteral("1")) {
+    // A change of company stands on the company the program works in; the
+    // start-up on the last one chosen on this working folder (app.ini),
+    // which another program on the same folder may have written since.
+    if (FirmaLegata()) {
+        if (!dm->tMonitor->Locate(QStringLiteral("id"), {dm->IdFirma}))
+            dm->tMonitor->First();
+    } else if (CitesteConfigurare(QStringLiteral("firma"), QStringLiteral("1")) == QStringLiteral("1")) {
         const QString id = CitesteConfigurare(QStringLiteral("id_firma"), QStringLiteral("0"));
         if (id != QStringLiteral("0") && !dm->tMonitor->Locate(QStringLiteral("id"), {id}))
             dm->tMonitor->First();

@@ -85,6 +85,17 @@ bool EsteLegaturaPierduta(const QString& message, const QString& sqlState)
     return CauzaErorii(message, sqlState) == CauzaEroare::LegaturaPierduta;
 }
 
+bool EsteRefuzulLoginului(const QString& message, const QString& sqlState)
+{
+    if (sqlState == QLatin1String("28P01") || sqlState == QLatin1String("42501"))
+        return true;
+    static const QRegularExpression semne(QStringLiteral(
+        "password authentication failed|authentication failed for user|password is required|no password supplied|"
+        "role \"[^\"]*\" does not exist|is not permitted to log in|permission denied for database"));
+    return !message.contains(QLatin1String("no pg_hba.conf entry"), Qt::CaseInsensitive) &&
+           semne.match(message).hasMatch();
+}
+
 bool EsteLipsaDrepturi(const QString& message, const QString& sqlState)
 {
     if (sqlState == QLatin1String("42501"))

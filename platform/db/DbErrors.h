@@ -54,6 +54,11 @@ CauzaEroare CauzaErorii(const QString& message, const QString& sqlState = QStrin
 // Whether a message (libpq's, a client tool's) or an SQLSTATE says that the
 // connection to the server broke or could not be made.
 bool EsteLegaturaPierduta(const QString& message, const QString& sqlState = QString());
+// Whether the server refused a new session for its login: his password, a
+// role it does not know or does not let log in, a database it does not let
+// him connect to; not for the address he connects from (pg_hba.conf) nor a
+// database that is not there.
+bool EsteRefuzulLoginului(const QString& message, const QString& sqlState = QString());
 // The refusal of a session beyond the login's limit: which login, on which
 // server (as libpq's message names them: "\"127.0.0.1\", port 5432"), and
 // what the clerk can do.

@@ -193,6 +193,66 @@ TEST_F(AutoCompletionEditTest, AMissingValueIsAddedThroughTheCatalogueOnceTypedW
     EXPECT_EQ(edit->text(), QStringLiteral("Q"));
 }
 
+// A text no row of the list is named by is told first, and the clerk asked:
+// "Nu" opens nothing (the text stays his, not offered again), "Da" opens the
+// catalogue with it. Without the words, nothing is asked.
+TEST_F(AutoCompletionEditTest, ATextNoRowIsNamedByIsToldAndAskedBeforeAWindowOpens)
+{
+    QStringList proposed;
+    edit->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        return typed;
+    };
+    edit->Necunoscut = QStringLiteral("Nici o sectie nu se numeste \"%1\".");
+    EXPECT_EQ(edit->IntrebareAdaugare(QStringLiteral("ZQ")),
+              QStringLiteral("Nici o sectie nu se numeste \"ZQ\".\nAdaugati \"ZQ\" in lista?"));
+    EXPECT_EQ(TPelornAutoCompletitionEdit::NecunoscutInLista(QStringLiteral("Casa asig:")),
+              QStringLiteral("Nici o valoare a listei \"Casa asig\" nu se numeste \"%1\"."));
+    edit->SetFocusControl = after;
+    staff.Edit();
+    const QVariant key = StoredKey();
+    {
+        MessageScript mesaje;
+        mesaje.Answer(mrNo);
+        Focus(edit);
+        edit->clear();
+        Type(QStringLiteral("zq"));
+        Key(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(mesaje.Texts(), QStringList{edit->IntrebareAdaugare(QStringLiteral("ZQ"))});
+        ASSERT_EQ(mesaje.Log().size(), 1u);
+        EXPECT_EQ(mesaje.Log().front().caption, QStringLiteral("ATENTIE!"));
+        EXPECT_EQ(mesaje.Log().front().buttons, mbYes | mbNo);
+        EXPECT_EQ(proposed, QStringList());
+        EXPECT_EQ(edit->text(), QStringLiteral("ZQ"));
+        EXPECT_EQ(StoredKey(), key);
+        // Left: not asked again for the same text.
+        Focus(before);
+        EXPECT_EQ(mesaje.Texts().size(), 1);
+        EXPECT_EQ(proposed, QStringList());
+    }
+    {
+        MessageScript mesaje;
+        mesaje.Answer(mrYes);
+        Focus(edit);
+        edit->clear();
+        Type(QStringLiteral("zx"));
+        Focus(after);
+        EXPECT_EQ(mesaje.Texts(), QStringList{edit->IntrebareAdaugare(QStringLiteral("ZX"))});
+        EXPECT_EQ(proposed, QStringList{QStringLiteral("ZX")});
+    }
+    {
+        // No words: the catalogue opens at once, as before.
+        edit->Necunoscut.clear();
+        MessageScript mesaje;
+        Focus(edit);
+        edit->clear();
+        Type(QStringLiteral("zy"));
+        Focus(after);
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+        EXPECT_EQ(proposed.last(), QStringLiteral("ZY"));
+    }
+}
+
 // A clerk typing fast: every key of the name reaches the edit, whatever its
 // completions on the way, and the catalogue sees the whole name once.
 TEST_F(AutoCompletionEditTest, EveryKeyTypedFastReachesTheNameTheCatalogueIsOfferedOnce)

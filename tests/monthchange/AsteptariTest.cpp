@@ -29,8 +29,10 @@ using testsupport::InTimp;
 
 namespace {
 
-// What waits: a statement of the program's connection, or its backup.
-enum class Lucru { Instructiune, Salvare };
+// What waits: a statement of the program's connection, its backup, or the
+// start of a change of the whole company (a month change, a restore, a
+// takeover), which the server tries again and again rather than waits.
+enum class Lucru { Instructiune, Salvare, Schimbare };
 
 struct Caz {
     const char* nume;
@@ -58,6 +60,11 @@ const Caz kCazuri[] = {
     {"the backup, a prepared transaction",
      "begin; lock table %1.salarizare in access exclusive mode; prepare transaction '%2'", true, Lucru::Salvare,
      nullptr},
+    {"a month change's start, a row", "begin; update %1.salarizare set stimulente = 1 where idpers = 1", false,
+     Lucru::Schimbare, nullptr},
+    {"a month change's start, a prepared transaction",
+     "begin; update %1.salarizare set stimulente = 1 where idpers = 1; prepare transaction '%2'", true,
+     Lucru::Schimbare, nullptr},
 };
 
 const char kSchema[] = "salarii0001";
@@ -138,6 +145,18 @@ protected:
         const FirmaInLucru inLucru(QString::fromLatin1(kSchema));
         if (c.lucru == Lucru::Salvare)
             return Salveaza(arhiva);
+        if (c.lucru == Lucru::Schimbare) {
+            // As a month change starts it, in its transaction, undone here.
+            db->StartTransaction();
+            QString eroare;
+            try {
+                IncepeSchimbareaFirmei(*db, QString::fromLatin1(kSchema), db->LockWaitMs);
+            } catch (const Exception& e) {
+                eroare = e.Message;
+            }
+            db->Rollback();
+            return eroare;
+        }
         try {
             db->Execute(QString::fromLatin1(c.instructiune).arg(QLatin1String(kSchema)));
         } catch (const Exception& e) {
@@ -253,4 +272,63 @@ TEST_F(Asteptari, EveryWaitLeftToItsEndNamesTheHolderAndTheAdministratorEndsHim)
         }
         tine.reset();
     }
+}
+
+// The backup's wait is watched through the program's own session: with the
+// login allowed only that one and the dump's, the wait window still names
+// the holder, the login never has a third session, and the refusal at the
+// end of the wait (the administrator's "Nu") says who holds the company and
+// what of it he holds, not a kind of work nobody did.
+TEST_F(Asteptari, TheBackupsWaitCostsNoSessionAndItsRefusalSaysWhatTheHolderHolds)
+{
+    AsteaptaCel(4000);
+    const Caz& c = kCazuri[4];
+    ASSERT_EQ(c.lucru, Lucru::Salvare);
+    ASSERT_FALSE(c.pregatita);
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    auto sesiuni = [&] {
+        return server.scalar(QStringLiteral("select count(*) from pg_stat_activity where usename = 'functionar'")).toInt();
+    };
+    const int aleProgramului = sesiuni();
+    ASSERT_GE(aleProgramului, 1);
+    // His own and the dump's: no more.
+    server.exec(QStringLiteral("alter role functionar connection limit %1").arg(aleProgramului + 1));
+    struct Reda {
+        testsupport::PgConn& s;
+        ~Reda() { s.exec(QStringLiteral("alter role functionar connection limit -1")); }
+    } reda{server};
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    auto tine = Tine(c);
+    MessageScript mesaje;
+    mesaje.Answer(mrNo);
+    QString cine;
+    int celeMulte = 0;
+    QString eroare;
+    {
+        const InTimp inTimp([&] {
+            celeMulte = std::max(celeMulte, sesiuni());
+            if (fAsteptareBlocare && fAsteptareBlocare->isVisible())
+                cine = fAsteptareBlocare->Cine->text();
+        });
+        eroare = Lucreaza(c, arhiva);
+    }
+    EXPECT_TRUE(cine.startsWith(QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum firma:\n") +
+                                Numit(c)))
+        << cine.toStdString();
+    // Named with what he holds, as the refusal names him.
+    EXPECT_TRUE(cine.contains(QStringLiteral("), care tine tabela salarizare\nContinua singura cand acesta termina.")))
+        << cine.toStdString();
+    EXPECT_LE(celeMulte, aleProgramului + 1);
+    ASSERT_EQ(mesaje.Log().size(), 1u) << eroare.toStdString();
+    EXPECT_TRUE(mesaje.Log().front().text.startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") + Numit(c)))
+        << mesaje.Log().front().text.toStdString();
+    EXPECT_TRUE(eroare.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se "
+                                                 "termine si incercati din nou.\nO folosesc:\n") +
+                                  Numit(c)))
+        << eroare.toStdString();
+    EXPECT_TRUE(eroare.endsWith(QStringLiteral("), care tine tabela salarizare"))) << eroare.toStdString();
+    EXPECT_FALSE(eroare.contains(QStringLiteral("deschidere de luna"))) << eroare.toStdString();
+    EXPECT_FALSE(QFile::exists(arhiva));
+    Elibereaza(c, tine);
 }

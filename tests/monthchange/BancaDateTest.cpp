@@ -480,8 +480,7 @@ TEST_F(BancaDateDb, ABackupWaitsForAHeldTableABoundedTimeAndNamesWhoHoldsIt)
     mesaje.Answer(mrNo);
     const QString eroare = Salveaza(arhiva);
     const QString numit = tine + QStringLiteral(" (calculatorul 127.0.0.1, din ");
-    EXPECT_TRUE(eroare.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o "
-                                                 "deschidere de luna, o restaurare sau o preluare)! Asteptati sa se "
+    EXPECT_TRUE(eroare.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se "
                                                  "termine si incercati din nou.\nO folosesc:\n") +
                                   numit))
         << eroare.toStdString();

@@ -393,8 +393,8 @@ TEST_F(Descluna, AChangeRefusedWhileAClerkHoldsTheCompanyIsTriedAgainFromTheSame
         ASSERT_EQ(mesaje->Texts().size(), 1);
         EXPECT_TRUE(mesaje->Texts()[0].startsWith(
             "Luna nu a fost deschisa: firma a ramas in luna Octombrie 2012.\nFirma este folosita chiar acum pe alt "
-            "calculator (o salvare, o deschidere de luna, o restaurare sau o preluare)! Asteptati sa se termine si "
-            "incercati din nou.\nO folosesc:\n" + alta.scalar("select session_user")))
+            "calculator! Asteptati sa se termine si incercati din nou.\nO folosesc:\n" +
+            alta.scalar("select session_user")))
             << mesaje->Texts()[0].toStdString();
         EXPECT_EQ(f.ModalResult(), mrNone);
         alta.exec("commit");

@@ -129,8 +129,7 @@ TEST_F(LunaDb, ASecondWorkstationIsRefusedWhileTheMonthChangeRuns)
     } catch (const EroareDeschidere& e) {
         // Named: the server's superuser, whose session no administrator ends
         // and the database does not read (his login alone).
-        EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o "
-                                                      "deschidere de luna, o restaurare sau o preluare)! Asteptati sa "
+        EXPECT_TRUE(e.motiv.startsWith(QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa "
                                                       "se termine si incercati din nou.\nO folosesc:\n")
                                        + alta.scalar("select session_user")
                                        + QStringLiteral(" (administratorul serverului de baze de date)")))

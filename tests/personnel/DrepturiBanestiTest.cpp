@@ -228,7 +228,9 @@ TEST_F(Drepturi, AnAccountIsAddedWithABankFromTheListOrANewOneChangedAndDeleted)
             }
         });
     EXPECT_EQ(propuse, QStringList{"ING"});
-    EXPECT_EQ(mesaje->Texts(), (QStringList{"Alegeti banca !", "Doriti modificarea contului?", "Doriti stergerea contului?"}));
+    // The bank the catalogue lacks is named and asked for first (answered yes).
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Alegeti banca !", "Nici o banca nu se numeste \"ING\".\nAdaugati \"ING\" in lista?",
+                                            "Doriti modificarea contului?", "Doriti stergerea contului?"}));
     EXPECT_EQ(Randuri("idpers, luna, anul, idbanca, simbol, coalesce(nr_cont, '-')", "conturilabanci"),
               QStringLiteral("1 10 2012 3 RO66BACX0000001234567890 -"));
 }
@@ -316,7 +318,8 @@ TEST_F(Drepturi, ABankLeftUnsavedInItsEditorStaysAsTypedAndNoBankIsTakenForIt)
             Tasta(fContBancar->DBEdit1, Qt::Key_Escape);
         });
     EXPECT_EQ(propuse, QStringList{"BRX"});
-    EXPECT_EQ(mesaje->Texts(), QStringList{"Alegeti banca !"});
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Nici o banca nu se numeste \"BRX\".\nAdaugati \"BRX\" in lista?",
+                                            "Alegeti banca !"}));
     EXPECT_EQ(Valoare("select count(*) from salarii0001.conturilabanci"), QStringLiteral("0"));
 }
 

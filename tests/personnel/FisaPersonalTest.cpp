@@ -38,6 +38,18 @@ protected:
         e->UpdateRecord();
     }
     TDBEdit* Prenume() { return Camp<TDBEdit>(fPersonal, "DBEdit2"); }
+    // The card shown on employee 1, in edit (Enter on the list), the clerk
+    // clicked into `camp`, its text selected.
+    static void InCamp(TfPersonal* f, QLineEdit* camp)
+    {
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); }, 30000));
+        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
+        Tasta(f->dbg, Qt::Key_Return);
+        QTest::mouseClick(camp, Qt::LeftButton);
+        camp->selectAll();
+    }
     // Names the dependant in the dialog and closes it with "&De acord".
     static void Coasigurat(const QString& nume, const QString& prenume)
     {
@@ -541,6 +553,9 @@ TEST_F(Fisa, AFunctionTypedWithTheKeyboardReachesItsEditorWholeOnEnter)
              "select setval('salarii0001.functii_id_seq', 5)");
     Reciteste({dm->tFunctii});
     QStringList propuse;
+    // Asked first, and answered yes.
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
     AdaugaInCatalog.Functii = [&](const QString& propus) {
         propuse << propus;
         pg->exec(QStringLiteral("insert into salarii0001.functii(id, denumire) values (6, '%1')").arg(propus));
@@ -549,14 +564,8 @@ TEST_F(Fisa, AFunctionTypedWithTheKeyboardReachesItsEditorWholeOnEnter)
     };
     PeSectie(fPersonal, 1, [&] {
         TfPersonal* f = fisa();
-        f->show();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); }, 30000));
-        ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
-        Tasta(f->dbg, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(InCamp(f, f->PelornAutoCompletitionEdit1));
         TPelornAutoCompletitionEdit* functie = f->PelornAutoCompletitionEdit1;
-        QTest::mouseClick(functie, Qt::LeftButton);
-        functie->selectAll();
         QTest::keyClicks(functie, QStringLiteral("Brutar"));
         EXPECT_EQ(propuse, QStringList());
         EXPECT_EQ(functie->text(), QStringLiteral("BRUTAR"));
@@ -568,6 +577,52 @@ TEST_F(Fisa, AFunctionTypedWithTheKeyboardReachesItsEditorWholeOnEnter)
         f->hide();
     });
     EXPECT_EQ(Persoana("functia || '|' || id_functie", 1), QStringLiteral("BRUTAR|6"));
+}
+
+// A health house's abbreviation that names no house: the card says so and
+// asks first; "Nu" opens no window, the text stays, and what the clerk
+// types next stays on the card; "Da" opens the houses' window with it.
+TEST_F(Fisa, AHouseTypedThatNamesNoHouseIsToldAndAskedBeforeTheHousesWindowOpens)
+{
+    pg->exec("insert into salarii0001.casesanatate(id, denumire) values (7, 'CAS ARAD');"
+             "select setval('salarii0001.casesanatate_id_seq', 7)");
+    Reciteste({dm->tCaseAsigurari});
+    QStringList propuse;
+    AdaugaInCatalog.CaseSanatate = [&](const QString& propus) {
+        propuse << propus;
+        return propus;
+    };
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        ASSERT_NO_FATAL_FAILURE(InCamp(f, f->CasaAsigurari));
+        TPelornAutoCompletitionEdit* casa = f->CasaAsigurari;
+        {
+            MessageScript mesaje;
+            mesaje.Answer(mrNo);
+            QTest::keyClicks(casa, QStringLiteral("b"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            EXPECT_EQ(mesaje.Texts(), QStringList{"Nici o casa de asigurari de sanatate nu se numeste \"B\".\n"
+                                                  "Adaugati \"B\" in lista?"});
+            EXPECT_EQ(propuse, QStringList());
+            EXPECT_EQ(casa->text(), QStringLiteral("B"));
+            // The next keys are the card's.
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), f);
+        }
+        {
+            MessageScript mesaje;
+            mesaje.Answer(mrYes);
+            QTest::mouseClick(casa, Qt::LeftButton);
+            casa->selectAll();
+            QTest::keyClicks(casa, QStringLiteral("bv"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            EXPECT_EQ(mesaje.Texts(), QStringList{"Nici o casa de asigurari de sanatate nu se numeste \"BV\".\n"
+                                                  "Adaugati \"BV\" in lista?"});
+            EXPECT_EQ(propuse, QStringList{"BV"});
+        }
+        f->navigator->Renunta();
+        f->hide();
+    });
 }
 
 // Opened from the catalogue hub for a school, the card lists the functions

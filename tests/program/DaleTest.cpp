@@ -1238,4 +1238,58 @@ TEST_F(TabelDale, EveryWindowOfTheProgramClosesOnEscape)
     EXPECT_EQ(neaparute, QStringList());
 }
 
+
+// Every field of every window that opens another window on a text its list
+// lacks, each with what it says first: that nothing of its list is named
+// so, and the question whether to add it; only then does the window open.
+// A field whose own answer opens no window (it refuses the text, saying
+// why) says nothing of adding and opens none.
+TEST_F(TabelDale, EveryFieldThatOpensAWindowOnAValueItDoesNotKnowSaysSoFirst)
+{
+    std::vector<TPelornAutoCompletitionEdit*> campuri;
+    Aduna(Application, campuri);
+    // The fields whose answer to a text the list lacks opens no window, and
+    // why.
+    const std::map<QString, const char*> faraFereastra = {
+        {QStringLiteral("fCoasigurati.PelornAutoCompletitionEdit1"),
+         "the dependant's locality is refused, naming where localities are added"},
+    };
+    const QString tastat = QStringLiteral("XQZ");
+    QStringList tabel, gresite;
+    int deschid = 0;
+    for (TPelornAutoCompletitionEdit* e : campuri) {
+        if (!e->AdaugaNou && !e->OnNotInListSource)
+            continue;
+        auto* fereastra = dynamic_cast<TComponent*>(e->window());
+        const QString nume = (fereastra ? fereastra->Name : e->window()->objectName()) + u'.' + e->Name;
+        const QString intrebare = e->IntrebareAdaugare(tastat);
+        tabel << nume + QStringLiteral(": ") + (intrebare.isEmpty() ? QStringLiteral("(nothing asked)") : intrebare);
+        if (faraFereastra.count(nume)) {
+            // Its answer, run on the text: no window, no offer to add.
+            ModalHookScope ferestre([](TForm&) {});
+            MessageScript mesaje;
+            e->setText(tastat);
+            e->OnNotInListSource(*e);
+            e->clear();
+            if (!intrebare.isEmpty() || !ferestre.Shown().isEmpty() ||
+                mesaje.Texts().join(u'\n').contains(QStringLiteral("Adaugati")))
+                gresite << nume + QStringLiteral(": opens ") + ferestre.Shown().join(u',');
+            continue;
+        }
+        ++deschid;
+        if (!intrebare.startsWith(QStringLiteral("Nici o ")) ||
+            !intrebare.contains(QStringLiteral(" nu se numeste \"XQZ\".\nAdaugati \"XQZ\" in lista?")))
+            gresite << nume + QStringLiteral(": ") + intrebare;
+    }
+    std::sort(tabel.begin(), tabel.end());
+    // The personnel card's house and function, the residence's locality, the
+    // bank account's bank, the agreements' bank and house, the social aid's
+    // house, and the catalogues' own fields over another catalogue.
+    EXPECT_GE(deschid, 10) << tabel.join(u'\n').toStdString();
+    EXPECT_EQ(gresite, QStringList()) << tabel.join(u'\n').toStdString();
+    for (const QString& camp : {QStringLiteral("fPersonal.PelornAutoCompletitionEdit2: Nici o casa de asigurari de "
+                                               "sanatate nu se numeste \"XQZ\".\nAdaugati \"XQZ\" in lista?")})
+        EXPECT_TRUE(tabel.contains(camp)) << tabel.join(u'\n').toStdString();
+}
+
 }  // namespace

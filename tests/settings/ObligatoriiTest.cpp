@@ -83,7 +83,9 @@ TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
     EXPECT_EQ(treapta->text(), QStringLiteral("X"));
     uitest::Focus(f->DBEdit4);
     f->navigator->Salveaza();
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    // Asked first whether to add it (answered yes: the editor opened).
+    EXPECT_EQ(mesaje->Texts(), QStringList{"Nici o valoare a listei \"Treapta ierarhica\" nu se numeste \"X\".\n"
+                                           "Adaugati \"X\" in lista?"});
     EXPECT_EQ(pg->scalar("select denumire || ' ' || coalesce(id_treapta::text, 'fara treapta') from salarii0001.functii"),
               QStringLiteral("PROFESOR fara treapta"));
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.trepte_ierarhice"), QStringLiteral("1"));

@@ -21,9 +21,8 @@ using namespace tabel_drepturi;
 
 namespace {
 
-const QString kOcupata = QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o deschidere de "
-                                        "luna, o restaurare sau o preluare)! Asteptati sa se termine si incercati din "
-                                        "nou.\nO folosesc:\n");
+const QString kOcupata = QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se termine si "
+                                        "incercati din nou.\nO folosesc:\n");
 const QString kPierduta = QStringLiteral("Legatura cu serverul de baze de date s-a intrerupt si a fost refacuta. "
                                          "Operatia nu a fost efectuata, reluati-o!");
 

@@ -14,6 +14,7 @@
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
 #include "tests/platform_ui/UiTest.h"
+#include "tests/support/Asteapta.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -194,6 +195,29 @@ TEST_F(FereastraPrincipala, DeletingTheCompanyInUseFromTheChooserLeavesNothingBo
     fMonitor = nullptr;
 }
 
+// The change of company from the main bar stands on the company the
+// program works in, whatever another program on the same working folder
+// chose since (app.ini's id_firma): Enter binds the same company again.
+TEST_F(FereastraPrincipala, TheChooserFromTheBarStandsOnTheCompanyInUse)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    ScrieConfigurare(QStringLiteral("firma"), QStringLiteral("1"));
+    ScrieConfigurare(QStringLiteral("id_firma"), QStringLiteral("2"));
+    auto* monitor = new TfMonitor(nullptr);
+    QString peCare;
+    ModalAsteptat hook([&](TForm&) {
+        peCare = dm->tMonitor->FieldByName(QStringLiteral("nume")).AsString();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(monitor->dbg, &enter);
+    });
+    main->Panel1DblClick();
+    EXPECT_EQ(peCare, QStringLiteral("salarii0001"));
+    EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001."));
+    EXPECT_EQ(CitesteConfigurare(QStringLiteral("id_firma"), QStringLiteral("0")), QStringLiteral("1"));
+    delete monitor;
+    fMonitor = nullptr;
+}
+
 class Monitor : public ShellDb {
 protected:
     void SetUp() override
@@ -227,6 +251,43 @@ TEST_F(Monitor, ANewCompanyGetsTheNextNumberItsSchemaAndIsNotChosen)
                          "from scheme_salarii where nume = 'salarii0002'"),
               QStringLiteral("2 1 2012 30 true"));
     EXPECT_TRUE(dm->PrefixSchema.isEmpty());
+}
+
+// The longest hint (a kind that may not name the company is told who does)
+// goes on several lines: the chooser keeps its width and its centre.
+TEST_F(Monitor, TheNamelessCompanysHintKeepsTheChooserItsWidthAndCentre)
+{
+    FirmaNoua("salarii0002", 1, 2012);
+    pg->exec("update scheme_salarii set numefirma = '' where nume = 'salarii0002'");
+    dm->Logat = true;
+    dm->DreptSalarizare = true;
+    if (!dm->tMonitor->Active())
+        dm->tMonitor->Open();
+    dm->tMonitor->Refresh();
+    ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+    QRect inainte, dupa;
+    QString indiciu;
+    ModalAsteptat hook([&](TForm&) {
+        monitor->show();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return monitor->isVisible(); }, 5000));
+        QApplication::processEvents();
+        inainte = monitor->frameGeometry();
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
+        indiciu = monitor->Indiciu->text();
+        // Laid out again as the hint shows.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        dupa = monitor->frameGeometry();
+        monitor->hide();
+        monitor->j4Click();
+    });
+    monitor->ShowModal();
+    EXPECT_TRUE(indiciu.startsWith(QStringLiteral("Firma selectata nu are denumire: i-o da un administrator al "
+                                                  "programului, din Operatii speciale (7) - Date Societate (1).")))
+        << indiciu.toStdString();
+    EXPECT_EQ(dupa.width(), inainte.width());
+    EXPECT_LE(dupa.width(), 760 + 40);
+    EXPECT_EQ(dupa.center().x(), inainte.center().x());
 }
 
 // A company without a name yet says, under the list, where it is named.
@@ -407,7 +468,9 @@ TEST_F(Monitor, TheLastChoiceIsPreselectedAndKeysWork)
     });
     EXPECT_EQ(monitor->ShowModal(), mrOk);
     EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0002."));
+    // Not remembered: the start-up's chooser stands where the list does.
     ScrieConfigurare("firma", "0");
+    DezleagaFirma();
     ModalAsteptat alt([this](TForm&) {
         EXPECT_EQ(dm->tMonitor->FieldByName("nume").AsString(), QStringLiteral("salarii0001"));
         int key = Qt::Key_Escape;

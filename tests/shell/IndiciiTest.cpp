@@ -30,6 +30,8 @@ TEST(Indicii, EveryHintThatNamesAWindowIsWrittenByTheHintsLayer)
     static const QRegularExpression hint(QStringLiteral(
         "\"[^\"\\n]*(?:(?:Avans|Lichidare|Personal|Raportari|Operatii banca date|Liste|Operatii speciale|Deschidere "
         "luna|Module|Carduri)(?: \\([0-9A-Z]\\))? - [A-Z]|<<[A-Z ]+>> \\([0-9A-Z]-[0-9A-Z]\\))"));
+    // A line whose last literal is left open to the next line's.
+    static const QRegularExpression lipit(QStringLiteral("\"[ \\t]*$"));
     const QString radacina = testsupport::SourceDir();
     QStringList gasite;
     int surse = 0;
@@ -58,11 +60,18 @@ TEST(Indicii, EveryHintThatNamesAWindowIsWrittenByTheHintsLayer)
                 permis = permis || relativ == QLatin1String(p[0]);
             if (permis)
                 continue;
-            int rand = 0;
-            for (const QByteArray& linie : f.readAll().split('\n')) {
-                ++rand;
-                if (hint.match(QString::fromUtf8(linie)).hasMatch())
-                    gasite << QStringLiteral("%1:%2: %3").arg(relativ).arg(rand).arg(QString::fromUtf8(linie).trimmed());
+            // A literal the compiler joins to the next one ("...<<PARAMETRII "
+            // on one line, "APLICATIE>> (7-2)..." on the next) is read as the
+            // one text it is, named by the line it begins on.
+            const QStringList linii = QString::fromUtf8(f.readAll()).split(u'\n');
+            for (qsizetype i = 0; i < linii.size(); ++i) {
+                QString text = linii[i];
+                for (qsizetype j = i + 1; j < linii.size() && lipit.match(text).hasMatch() &&
+                                          linii[j].trimmed().startsWith(u'"');
+                     ++j)
+                    text = text.trimmed().chopped(1) + linii[j].trimmed().mid(1);
+                if (hint.match(text).hasMatch())
+                    gasite << QStringLiteral("%1:%2: %3").arg(relativ).arg(i + 1).arg(linii[i].trimmed());
             }
         }
     }

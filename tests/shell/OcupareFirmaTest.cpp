@@ -114,8 +114,8 @@ TEST_F(OcupareFirma, TheChangeNamesWhoHoldsTheCompanyAndTheAdministratorEndsHim)
                 EXPECT_EQ(tine->Valoare("select 1"), QString()) << "his session goes on";
             } else {
                 EXPECT_TRUE(eroare.startsWith(QStringLiteral(
-                    "Firma este folosita chiar acum pe alt calculator (o salvare, o deschidere de luna, o restaurare "
-                    "sau o preluare)! Asteptati sa se termine si incercati din nou.\nO folosesc:\n") + numit))
+                    "Firma este folosita chiar acum pe alt calculator! Asteptati sa se termine si incercati din "
+                    "nou.\nO folosesc:\n") + numit))
                     << eroare.toStdString();
                 EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1"));
             }
@@ -312,9 +312,8 @@ TEST_F(OcupareFirma, TheAdvisoryLocksGivenOnAnOlderDatabaseGo)
 
 // What a wait that gave up tells: who holds the company, and to an
 // administrator who may end every one of them, the question.
-const QString kOcupata = QStringLiteral("Firma este folosita chiar acum pe alt calculator (o salvare, o deschidere de "
-                                        "luna, o restaurare sau o preluare)! Asteptati sa se termine si incercati din "
-                                        "nou.\nO folosesc:\n");
+const QString kOcupata = QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se termine si "
+                                        "incercati din nou.\nO folosesc:\n");
 const QString kIntrebare = QStringLiteral("Firma este folosita chiar acum de:\n");
 const QString kSfarsitIntrebare =
     QStringLiteral("\n\nInchideti sesiunile lor (lucrul nesalvat al lor se pierde) si continuati?");
@@ -535,8 +534,9 @@ TEST_F(OcupareFirma, AHolderTheAdministratorMayNotEndIsNamedWithoutAQuestion)
     EXPECT_EQ(mesaje.Log().size(), 0u) << mesaje.Texts().join(u'|').toStdString();
     // The server's administrator, whose session the database does not read
     // (nor since when it holds the company: named after the others).
+    // Each with what of the company he holds.
     EXPECT_TRUE(eroare.endsWith(u'\n' + superuser.scalar("select session_user") +
-                                QStringLiteral(" (administratorul serverului de baze de date)")))
+                                QStringLiteral(" (administratorul serverului de baze de date), care tine tabela personal")))
         << eroare.toStdString();
     EXPECT_TRUE(eroare.contains(u'\n' + Numit(utilizatori->rol[Salarizare]))) << eroare.toStdString();
     EXPECT_EQ(clerk->Valoare("select 1"), QStringLiteral("1"));

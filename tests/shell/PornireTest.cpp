@@ -346,6 +346,171 @@ TEST_F(Pornire, AFailedConnectionOffersTheServerSettingsAndTriesAgain)
     EXPECT_TRUE(mesaje.Texts()[0].endsWith(QStringLiteral("'\nDoriti sa modificati setarile pentru server?")));
 }
 
+// The start-up's frame around every cause a connection fails with (libpq's
+// words, the server's, the program's own for a limit): the way on it offers,
+// with the login dialog shown and without it (a trusted server, whose user
+// is the settings' own).
+TEST(ConectareEsuata, EveryCauseOffersOnlyTheWayOnItNeeds)
+{
+    enum Cale { Setari, Reluare };
+    struct Caz {
+        const char* mesaj;
+        const char* stare;
+        Cale cuLogin, faraLogin;
+    } cazuri[] = {
+        // The server's address, the server itself: its settings.
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n\tIs the server running on that "
+         "host and accepting TCP/IP connections?", "", Setari, Setari},
+        {"could not translate host name \"serverul\" to address: Name or service not known", "", Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  the database system is starting up", "",
+         Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"salarii2\" does not exist", "",
+         Setari, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  no pg_hba.conf entry for host "
+         "\"10.0.0.9\", user \"pers\", database \"salarii\", no encryption", "", Setari, Setari},
+        // The login: at the login again, where there is one.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user "
+         "\"pers\"", "", Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied", "", Reluare,
+         Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"pers\" does not exist", "",
+         Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"pers\" is not permitted to log in",
+         "", Reluare, Setari},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  permission denied for database "
+         "\"salarii\"\nDETAIL:  User does not have CONNECT privilege.", "", Reluare, Setari},
+        // A limit of sessions, in libpq's words and in the connection's own.
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  too many connections for role \"pers\"", "",
+         Reluare, Reluare},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  sorry, too many clients already", "",
+         Reluare, Reluare},
+        {"Utilizatorul pers are deschise la serverul de baze de date 127.0.0.1 (portul 5432) toate sesiunile pe care "
+         "serverul i le permite: nu i se mai poate deschide inca una.", "53300", Reluare, Reluare},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.mesaj);
+        for (const bool cuLogin : {true, false}) {
+            SCOPED_TRACE(cuLogin ? "with the login" : "without the login");
+            const CadruConectare cadru =
+                ConectareEsuata(QString::fromUtf8(c.mesaj), QString::fromLatin1(c.stare), cuLogin);
+            const Cale cale = cuLogin ? c.cuLogin : c.faraLogin;
+            EXPECT_EQ(cadru.setari, cale == Setari) << cadru.text.toStdString();
+            EXPECT_EQ(cadru.text.endsWith(QStringLiteral("Doriti sa modificati setarile pentru server?")), cale == Setari)
+                << cadru.text.toStdString();
+            EXPECT_EQ(cadru.text.endsWith(QStringLiteral("Reluati conectarea acum?")) ||
+                          cadru.text.endsWith(QStringLiteral("Reluati conectarea, cu alt utilizator sau alta parola?")),
+                      cale == Reluare)
+                << cadru.text.toStdString();
+        }
+    }
+    // No message at all: the settings, as ever.
+    const CadruConectare gol = ConectareEsuata(QString(), QString(), true);
+    EXPECT_TRUE(gol.setari);
+    EXPECT_EQ(gol.text, QStringLiteral("Conectarea la server-ul de baze de date\na esuat.\nDoriti sa modificati setarile?"));
+}
+
+// Every cause of a failed connection, with the way on it offers: the
+// server-settings dialog only for the server's address, its database or
+// the server itself; a limit of sessions and a login the server refused
+// ask whether to connect again (the login again, where one is asked), and
+// "Da" there never opens the settings. "Nu" ends the program.
+TEST_F(Pornire, EveryFailedConnectionOffersTheWayOnItsCauseNeeds)
+{
+    enum class Fel { FaraServer, FaraBaza, Limita, Parola, ParolaFaraLogin };
+    struct Caz {
+        const char* nume;
+        Fel fel;
+        bool setari;          // the way on is the settings
+        const char* incepe;   // the message begins so
+        const char* sfarseste;  // and ends so
+    };
+    const Caz cazuri[] = {
+        {"nothing listens on the port", Fel::FaraServer, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+        {"the database is not there", Fel::FaraBaza, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+        {"the login at its limit of sessions", Fel::Limita, false, "Utilizatorul %1 are deschise la serverul de baze "
+         "de date 127.0.0.1 (portul %2) toate sesiunile pe care serverul i le permite",
+         "reluati operatia!\nReluati conectarea acum?"},
+        {"a wrong password typed at the login", Fel::Parola, false,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nReluati conectarea, cu alt utilizator sau alta parola?"},
+        {"a wrong password of the settings' user, no login", Fel::ParolaFaraLogin, true,
+         "Conectarea la server-ul de baze de date\na esuat generand mesajul '",
+         "'\nDoriti sa modificati setarile pentru server?"},
+    };
+    const QString rol = QStringLiteral("limita_%1").arg(QCoreApplication::applicationPid());
+    const QString parola = QStringLiteral("Limita1parola");
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    struct Sterge {
+        testsupport::PgConn& s;
+        QString rol;
+        ~Sterge() { s.exec(QStringLiteral("drop role if exists %1").arg(rol)); }
+    } sterge{server, rol};
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        TearDown();
+        SetUp();
+        server.exec(QStringLiteral("drop role if exists %1").arg(rol));
+        {
+            testsupport::PgConn pg(DatabaseName());
+            AdaugaUtilizator(pg, rol, parola, false, true, false, false);
+        }
+        const bool login = c.fel == Fel::Limita || c.fel == Fel::Parola;
+        if (login)
+            Neincrezator();
+        if (c.fel == Fel::FaraServer)
+            Setari(QStringLiteral("1"), DatabaseName());
+        if (c.fel == Fel::FaraBaza)
+            Setari(qEnvironmentVariable("PGPORT"), QStringLiteral("nu_este_%1").arg(QCoreApplication::applicationPid()));
+        if (c.fel == Fel::ParolaFaraLogin)
+            WriteFile(work->file("salarii.xml"), testsupport::ReadFile(work->file("salarii.xml"))
+                                                     .replace(qgetenv("PGUSER") + "\"", rol.toUtf8() + "\""));
+        if (c.fel == Fel::Limita)
+            server.exec(QStringLiteral("alter role %1 connection limit 0").arg(rol));
+        MessageScript mesaje;
+        // "Da" where it connects again: the login's sessions are freed
+        // meanwhile, and the second login goes through.
+        mesaje.Answer(c.fel == Fel::Limita ? mrYes : mrNo);
+        int loginuri = 0;
+        ModalHookScope hook([&](TForm& f) {
+            if (f.Name == "fLogin") {
+                auto& l = static_cast<TfLogin&>(f);
+                if (++loginuri == 2)
+                    server.exec(QStringLiteral("alter role %1 connection limit -1").arg(rol));
+                l.nume->setText(rol);
+                l.pass->setText(c.fel == Fel::Parola ? QStringLiteral("alta") : parola);
+                l.QuenorButton2Click();
+            } else if (f.Name == "fMonitor") {
+                static_cast<TfMonitor&>(f).j2Click();
+            } else {
+                static_cast<TfRetea&>(f).QuenorButton1Click();
+            }
+        });
+        const bool pornit = PornesteAplicatia(fMain);
+        ASSERT_GE(mesaje.Texts().size(), 1);
+        const QString text = mesaje.Texts()[0];
+        const QString incepe = c.fel == Fel::Limita
+                                   ? QString::fromLatin1(c.incepe).arg(rol, qEnvironmentVariable("PGPORT"))
+                                   : QString::fromLatin1(c.incepe);
+        EXPECT_TRUE(text.startsWith(incepe))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(c.sfarseste))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("setarile")), c.setari) << text.toStdString();
+        EXPECT_FALSE(hook.Shown().contains(QStringLiteral("fRetea"))) << hook.Shown().join(u' ').toStdString();
+        if (c.fel == Fel::Limita) {
+            EXPECT_TRUE(pornit);
+            EXPECT_EQ(hook.Shown(), (QStringList{"fLogin", "fLogin", "fMonitor"}));
+            EXPECT_EQ(mesaje.Texts().size(), 1);
+        } else {
+            EXPECT_FALSE(pornit);
+            EXPECT_TRUE(fMain->PornireEsuata);
+        }
+    }
+}
+
 TEST_F(Pornire, EveryRefusalEndsTheProgram)
 {
     {
