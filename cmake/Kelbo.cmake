@@ -14,12 +14,18 @@ function(kelbo_library name)
   endif()
 endfunction()
 
-# kelbo_test(<name> [DEPS <targets...>] [DATABASE] [EACH <filters...>] [SHARDS <n>])
+# kelbo_test(<name> [DEPS <targets...>] [DATABASE] [ROLES] [EACH <filters...>] [SHARDS <n>])
 # One test program per folder of tests/, registered as one CTest test, or as
 # several (EACH, SHARDS).
 # DATABASE: the program needs the template database the fixture builds.
+# ROLES: the program runs this release's public script, which changes the
+# roles of the whole server that the older releases share (and names, in its
+# warnings, what it took from them): its processes run one at a time with
+# every other program and bench that runs it (the lock kelbo_roles_server),
+# so that what an older release's script just gave those roles is still
+# there when a test reads it.
 function(kelbo_test name)
-  cmake_parse_arguments(ARG "DATABASE" "SHARDS" "DEPS;EACH" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;ROLES" "SHARDS" "DEPS;EACH" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelbo_test_support GTest::gtest)
@@ -68,7 +74,11 @@ function(kelbo_test name)
   # to: beside their own copies of the database they share the server's
   # roles, which the public script each may run changes, and the files
   # their tests name.
-  set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita} RESOURCE_LOCK ${name})
+  set(_blocari ${name})
+  if(ARG_ROLES)
+    list(APPEND _blocari kelbo_roles_server)
+  endif()
+  set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita} RESOURCE_LOCK "${_blocari}")
   if(ARG_DATABASE)
     set_tests_properties(${_teste} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()
@@ -93,14 +103,16 @@ endfunction()
 # DATABASE: after the template database, as the test programs.
 # The benches run one at a time: each makes its databases by the public
 # script, which goes over every database of the server, and drops them
-# again, and what one measures is not the other's load.
+# again, and what one measures is not the other's load; nor do they run
+# beside a test program that runs it (ROLES of kelbo_test).
 function(kelbo_bench name)
   cmake_parse_arguments(ARG "DATABASE" "" "DEPS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
-                       FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks" RESOURCE_LOCK kelbo_bench)
+                       FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks"
+                       RESOURCE_LOCK "kelbo_bench;kelbo_roles_server")
   if(ARG_DATABASE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
   endif()

@@ -43,6 +43,35 @@ inline QString ScriptProprietarComun() { return ScriptDeLaVersiunea("9b52f28"); 
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 
+// The server's roles held still while it lives: this release's public
+// script takes the catalogues' lock at its start (the roles are the whole
+// server's), so no other test program's database, made or upgraded by it
+// meanwhile, takes from the roles an older release shares what that
+// release's own script just gave them (its role manager's making of roles,
+// its owner's roles of the server) before the test has used or read it.
+// The older scripts take no such lock, and CREATE ROLE, GRANT and CREATE
+// or DROP DATABASE do not wait for it.
+class RoluriNeschimbate {
+public:
+    RoluriNeschimbate() : server_(QStringLiteral("postgres"))
+    {
+        server_.exec(QStringLiteral("begin; lock table pg_catalog.pg_authid, pg_catalog.pg_auth_members, "
+                                    "pg_catalog.pg_database in share update exclusive mode"));
+    }
+    ~RoluriNeschimbate()
+    {
+        try {
+            server_.exec(QStringLiteral("commit"));
+        } catch (const std::runtime_error&) {
+        }
+    }
+    RoluriNeschimbate(const RoluriNeschimbate&) = delete;
+    RoluriNeschimbate& operator=(const RoluriNeschimbate&) = delete;
+
+private:
+    testsupport::PgConn server_;
+};
+
 // A database of the program made from nothing with the public schema's
 // script `script` (told its first administrator `administrator`, when
 // given, as ./run.sh tells it): then a company as the chooser makes one,

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <unistd.h>
@@ -163,6 +164,7 @@ public:
         // the script alone, while no other database of an older release is
         // on the server.
         for (int b : {X, Y}) {
+            const baze_server::RoluriNeschimbate neschimbate;
             baze_server::BazaDinScript(s->baza[b], vechi);
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
@@ -171,8 +173,9 @@ public:
         for (int b : {X, Y})
             s->avertismente[b] = baze_server::RuleazaScriptul(s->baza[b], actual);
         // C, of the older release too.
-        baze_server::BazaDinScript(s->baza[C], vechi);
         {
+            const baze_server::RoluriNeschimbate neschimbate;
+            baze_server::BazaDinScript(s->baza[C], vechi);
             testsupport::PgConn db(s->baza[C]);
             Utilizatori(db, C);
             baze_server::PrimulAdministrator(db, s->rol[C][kPrimul], s->parola[C][kPrimul], true);
@@ -208,6 +211,7 @@ public:
         // E and P, of the previous release, with the users of their window
         // and the first administrator of their ./run.sh.
         for (int b : {E, P}) {
+            const baze_server::RoluriNeschimbate neschimbate;
             baze_server::BazaDinScript(s->baza[b], precedent);
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
@@ -1361,6 +1365,7 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
                 UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
         }
     } curata{baze, {}};
+    auto neschimbate = std::make_unique<baze_server::RoluriNeschimbate>();
     baze_server::BazaDinScript(baze[0], baze_server::ScriptProprietarComun());
     {
         testsupport::PgConn v9(baze[0]);
@@ -1389,6 +1394,7 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
     // again: the shared role manager's making of roles.
     std::printf("The shared role manager after the older scripts: createrole %s\n",
                 qPrintable(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'")));
+    neschimbate.reset();
     baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]);
     EXPECT_EQ(server.scalar(QString::fromLatin1(kProprietarul) + QStringLiteral(" having count(*) > 0")), QString());
     EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'"),
@@ -1515,6 +1521,9 @@ protected:
         const QString vechi = baze_server::ScriptVechi();
         const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
         for (int b = 0; b < kNumar; ++b) {
+            std::optional<baze_server::RoluriNeschimbate> neschimbate;
+            if (b != N)
+                neschimbate.emplace();
             baze_server::BazaDinScript(baza[b], b == N ? actual : vechi, b == N ? rol[b][kPrimul] : QString());
             testsupport::PgConn db(baza[b]);
             for (int f = 0; f < kFeluri; ++f)
