@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
 
 namespace d112 {
@@ -200,9 +202,12 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
         }
     }
     // Rows paying unemployment first, then those paying the leave fund, so a
-    // person's first row is the one that pays; within them, by name.
+    // person's first row is the one that pays; within them, by name. The
+    // place of each name among the month's names (o_nume) lets a row be put
+    // under his person's name (OrdineaRandurilor).
     f.stat = std::make_unique<Rezultat>(db.ExecuteParams(
-        QStringLiteral("select * from %1calcul_stat(0, $1, $2, 0, 0, 0) "
+        QStringLiteral("select *, dense_rank() over (order by nume, prenume) as o_nume "
+                       "from %1calcul_stat(0, $1, $2, 0, 0, 0) "
                        "order by platestesomaj desc, plateste_cci desc, nume, prenume, idpers")
             .arg(p),
         {Num(l.luna), Num(l.anul)}));
@@ -623,7 +628,7 @@ PersoaneRulare AsambleazaPersoanele(const std::vector<DateFirma>& date, const Re
         const QString nume = conventii.Text(i, "nume"), prenume = conventii.Text(i, "prenume");
         const QString cod = conventii.Text(i, "cnp");
         QString motiv;
-        if (p.asamblate.Cunoscut(cod, nume + u' ' + prenume, motiv).isEmpty())
+        if (p.asamblate.AdaugaConventie({cod, nume, prenume, false, 0, int(conventii.Int(i, "idpers"))}, motiv).isEmpty())
             refuza(CineAsigurat(nume, prenume, CnpInFisier(cod)), QStringLiteral("cnpAsig"), motiv);
     }
     for (int k = 0; k < int(date.size()); ++k)
@@ -780,6 +785,10 @@ ElementD112 ScrieAngajatorul(TZConnection& db, const QString& p, ElementD112& ra
     angajator.setAttribute(QStringLiteral("cif"), rez.cui);
     SetOptional(angajator, QStringLiteral("rgCom"), firma.Text(0, "registrucomertului"));
     angajator.setAttribute(QStringLiteral("caen"), par.caen.trimmed());
+    if (par.caen.trimmed().isEmpty())
+        rez.avertismente << QStringLiteral("Codul CAEN al firmei nu este completat in parametrii de calcul ai "
+                                           "lunii: declaratia are atributul caen gol si nu trece de validare. "
+                                           "Completati-l si generati declaratia din nou.");
     const QString den = in.denumireFirma
                             ? in.denumireFirma(firma.Text(0, "prefix").isEmpty() ? QVariant()
                                                                                  : QVariant(firma.Int(0, "prefix")),
@@ -889,6 +898,44 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
     }
 }
 
+// The order a company's rows are declared in: the statement's (paying
+// unemployment first, then the leave fund, then by name), each row under
+// the name of his person, as the identity spells it, not as that row was
+// typed; rows of one name by card. A person's place and the order of his
+// rows so never hang on how his other cards spell him.
+std::vector<int> OrdineaRandurilor(const Rezultat& s, const PersoaneRulare& p, int k)
+{
+    QHash<int, qint64> locNume;  // card -> the place of its name
+    for (int i = 0; i < s.Randuri(); ++i)
+        locNume.insert(int(s.Int(i, "idpers")), s.Int(i, "o_nume"));
+    struct Cheie {
+        bool somaj, cci;
+        qint64 nume;
+        int idpers;
+    };
+    std::vector<Cheie> chei(size_t(s.Randuri()));
+    for (int i = 0; i < s.Randuri(); ++i) {
+        const int idpers = int(s.Int(i, "idpers"));
+        qint64 nume = s.Int(i, "o_nume");
+        const RandPersoana* al = p.asamblate.Identitate(p.asamblate.CodulRandului(k, idpers));
+        if (al && al->firma == k && locNume.contains(al->id))
+            nume = locNume.value(al->id);
+        chei[size_t(i)] = {s.Bool(i, "platestesomaj"), s.Bool(i, "plateste_cci"), nume, idpers};
+    }
+    std::vector<int> ordine(size_t(s.Randuri()));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::sort(ordine.begin(), ordine.end(), [&chei](int a, int b) {
+        const Cheie& x = chei[size_t(a)];
+        const Cheie& y = chei[size_t(b)];
+        if (x.somaj != y.somaj)
+            return x.somaj;
+        if (x.cci != y.cci)
+            return x.cci;
+        return x.nume != y.nume ? x.nume < y.nume : x.idpers < y.idpers;
+    });
+    return ordine;
+}
+
 // The payroll persons, company by company, row by row.
 void PersoaneleStatului(ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
                         const IntrareD112& in, Asigurati& a, RezultatGenerare& rez)
@@ -897,7 +944,7 @@ void PersoaneleStatului(ElementD112& radacina, PersoaneleLunii& pl, const Luna& 
     for (int k = 0; k < int(pl.date.size()); ++k) {
         DateFirma& f = pl.date[size_t(k)];
         const Rezultat& s = *f.stat;
-        for (int i = 0; i < s.Randuri(); ++i) {
+        for (int i : OrdineaRandurilor(s, pl.persoane, k)) {
             if (in.progres)
                 in.progres(++a.facut, pl.total);
             RandPlata r = CitesteRand(s, i);
@@ -948,10 +995,14 @@ void PersoaneleConventiilor(ElementD112& radacina, const PersoaneleLunii& pl, co
         r.cass = conventii.Int(i, "cass");
         r.cas = conventii.Int(i, "cas");
         r.impozit = conventii.Int(i, "impozit");
-        // An employee's code: his one spelling in the file.
+        // An employee's code: his one spelling in the file; another
+        // agreement's: that of the agreement made first.
         if (const RandPersoana* al = pl.persoane.asamblate.Identitate(r.cnp)) {
             r.nume = al->nume.trimmed();
             r.prenume = al->prenume.trimmed();
+        } else if (const RandPersoana* c = pl.persoane.asamblate.NumeConventie(r.cnp)) {
+            r.nume = c->nume;
+            r.prenume = c->prenume;
         }
         ElementD112 asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
         const auto casa = caseFirma.find(r.idcasaasigurari);

@@ -140,7 +140,8 @@ QVariant CnpVechi(const QString& text, const QString& cine)
 struct CheiPensii {
     QList<int> idpers;
     QStringList cnp;
-    // Each person assembled from his rows: his name, his rectification.
+    // Each person assembled from all his rows, paying or not: his name,
+    // his rectification, as every other file says them.
     Cnpuri persoane;
 };
 
@@ -148,7 +149,7 @@ CheiPensii CitesteCheile(int luna, int anul)
 {
     CheiPensii k;
     auto q = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, :luna, :anul, "
-                        "0, 0, 0) where platestecas = 't' order by nume, prenume, idpers"),
+                        "0, 0, 0) order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     for (q->First(); !q->Eof(); q->Next()) {
         const QString cod = k.persoane.Persoana({q->FieldByName(F("cnp")).AsString(),
@@ -447,20 +448,30 @@ void CompletareDeclaratiePensii()
     // takes this declaration with the employees' one: an agreement typed
     // with an employee's code, or another agreement's, is the same person
     // only under the same name.
+    // An agreement is written under its code's one name: the employee's,
+    // else that of the code's agreement made first.
     Cnpuri cnpuri;
     {
-        auto salariati = Deschide(F("select nume, prenume, cnp from :s.calcul_stat(0, :luna, :anul, 0, 0, 0) "
-                                    "where platestecas = 't' order by nume, prenume, idpers"),
+        auto salariati = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, "
+                                    ":luna, :anul, 0, 0, 0) order by nume, prenume, idpers"),
                                   {{F("luna"), luna}, {F("anul"), anul}});
         for (salariati->First(); !salariati->Eof(); salariati->Next())
-            cnpuri.Cunoscut(salariati->FieldByName(F("cnp")).AsString(),
-                            salariati->FieldByName(F("nume")).AsString() + u' ' +
-                                salariati->FieldByName(F("prenume")).AsString());
+            cnpuri.Cunoscut(RandPersoana{salariati->FieldByName(F("cnp")).AsString(),
+                                         salariati->FieldByName(F("nume")).AsString(),
+                                         salariati->FieldByName(F("prenume")).AsString(),
+                                         salariati->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
+                                         Int(*salariati, "idpers")});
     }
     auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
+    QStringList coduriConventii;  // each row's
+    for (q->First(); !q->Eof(); q->Next())
+        coduriConventii << cnpuri.Conventie({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
+                                    q->FieldByName(F("prenume")).AsString(), false, 0, Int(*q, "idpers")});
+    qsizetype rand = 0;
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
-        const QString nume = q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
+        const QString cod = coduriConventii[rand++];
+        const QString nume = cod.isEmpty() ? QString() : cnpuri.NumeConventie(cod);
         const qint64 c = Lei(*q, "cas"), baza = Lei(*q, "baza");
         const int zile = Int(*q, "zile");
         cas += c;
@@ -473,7 +484,7 @@ void CompletareDeclaratiePensii()
             a.push_back({F("ra"), reg.an});
         }
         a.insert(a.end(), {{F("nume"), Taiat(nume, 29)},
-                           {F("cnp"), cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), nume)},
+                           {F("cnp"), cod},
                            {F("som"), 0},
                            {F("cm"), Int(*q, "tip") == 1 ? 7 : 6},
                            {F("pe"), 0},

@@ -215,7 +215,17 @@ QString Cnpuri::Cheie(const QString& cnp, const QString& nume, const char* camp)
 QString Cnpuri::Persoana(const RandPersoana& rand, const char* camp)
 {
     QString motiv;
-    const QString cod = persoane_.Adauga(rand, motiv);
+    return Alaturat(persoane_.Adauga(rand, motiv), rand, camp, motiv);
+}
+
+QString Cnpuri::Conventie(const RandPersoana& rand, const char* camp)
+{
+    QString motiv;
+    return Alaturat(persoane_.AdaugaConventie(rand, motiv), rand, camp, motiv);
+}
+
+QString Cnpuri::Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv)
+{
     if (cod.isEmpty())
         Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
     return cod;
@@ -240,10 +250,10 @@ bool Cnpuri::Coasigurat(const RandCoasigurat& rand, const char* camp)
     return false;
 }
 
-void Cnpuri::Cunoscut(const QString& cnp, const QString& nume)
+void Cnpuri::Cunoscut(const RandPersoana& rand)
 {
     QString motiv;
-    persoane_.Cunoscut(cnp, nume, motiv);
+    persoane_.Adauga(rand, motiv);
 }
 
 void Cnpuri::Ridica() const

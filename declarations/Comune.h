@@ -143,6 +143,14 @@ public:
     std::vector<RandPersoana> Randuri(const QString& cod) const { return persoane_.Randuri(cod); }
     // The person a card's row was joined to; empty when it was refused.
     QString CodulRandului(int idpers) const { return persoane_.CodulRandului(0, idpers); }
+    // An agreement, after every person's rows: the code, empty when
+    // refused; the name it is written under (PersoaneAsamblate).
+    QString Conventie(const RandPersoana& rand, const char* camp = "CNP");
+    QString NumeConventie(const QString& cod) const
+    {
+        const RandPersoana* p = persoane_.NumeConventie(cod);
+        return p ? p->nume + u' ' + p->prenume : QString();
+    }
     // A code that joins nothing (a dependant's): the code, empty when
     // refused.
     QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");
@@ -153,14 +161,16 @@ public:
     // given to Coasigurat, and each as the file writes him.
     std::vector<int> Coasigurati(const QString& cod) const { return persoane_.Coasigurati(cod); }
     RandCoasigurat CaInFisier(int loc) const { return persoane_.CaInFisier(loc); }
-    // A person of the month's other declaration, known by his code and his
-    // name so that this one tells its persons apart from him; refused
-    // nowhere here.
-    void Cunoscut(const QString& cnp, const QString& nume);
+    // A row of a person of the month's other declaration, assembled with
+    // his other rows so that this one tells its persons apart from him and
+    // an agreement of his code takes his name; refused nowhere here.
+    void Cunoscut(const RandPersoana& rand);
     void Ridica() const;
 
 private:
     void Refuza(const char* camp, const QString& nume, const QString& motiv);
+    // The row's code, its refusal noted when it is empty.
+    QString Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv);
     PersoaneAsamblate persoane_;
     QStringList refuzuri_;
 };
