@@ -835,7 +835,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     // Each row of a person with a house, whether it made a row of annex 3A:
     // his dependants go with one of them.
     std::vector<RandCuCasa> cuCasa;
-    for (q->First(); !q->Eof(); q->Next()) {
+    for (int rec : OrdineaFisierului(*q, cnpuri, o.sortare)) {
+        q->SetRecNo(rec);
         const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
         if (!q->FieldByName(F("platestecass")).AsBoolean())
             continue;

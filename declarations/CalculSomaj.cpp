@@ -118,7 +118,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
         cnpuri.Persoana({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
                          q->FieldByName(F("prenume")).AsString(), q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
                          Int(*q, "idpers")});
-    for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
+    for (int rec : OrdineaFisierului(*q, cnpuri, o.sortare)) {
+        q->SetRecNo(rec);
+        ProceseazaMesaje();
         const qint64 somaj = Lei(*q, "somaj");
         if (!declarat())
             continue;

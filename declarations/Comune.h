@@ -26,6 +26,13 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
 // after section by name, each as its own calcul_stat for the declarations
 // gives it, with the section's kind as tip_sectiei; computed at once.
 std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare);
+class Cnpuri;
+// The rows of StatulSectiilorActive (their record numbers) in the order a
+// file lists them: the statement's, each row under the name of his person
+// as his identity spells it, not as that row was typed; rows of one name
+// by card. A person's rows so never move among the others of their section
+// (and staff order or number) because one of his cards is spelt otherwise.
+std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare);
 // The statement's text with the company's schema where it says ":s.".
 QString CuSchema(const QString& sql);
 

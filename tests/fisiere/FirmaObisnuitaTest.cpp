@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -301,12 +302,11 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
 // files, both houses' health files and contract annexes, the year file),
 // changes only an order (the letter case or the cedilla of the 40 second
 // contracts' names, which moves them in every statement) and writes them
-// again: every file says the same of every person, read back by independent
+// again: the same bytes (a dBase file's header date aside), and every file
+// says the same of every person in the same order, read back by independent
 // readers (shapelib for each dBase record, Qt's XML stream reader for each
 // element of declaration 112 with what it holds, the year file's lines as
-// their bytes). The records come in the statement's order, which the names
-// typed on the cards decide: each file's records are compared as a list
-// sorted.
+// their bytes).
 class OrdineaRandurilor : public FirmaObisnuita {
 protected:
     // Declaration 112's elements under its root, each with every element
@@ -344,12 +344,12 @@ protected:
         return l;
     }
 
-    // What every file of the folder says, by file: a dBase file's records
-    // as shapelib reads them ("field=value|..."), the XML's elements, a
-    // text file's lines; each file's sorted.
+    // What every file of the folder says, file after file by name: a dBase
+    // file's records as shapelib reads them ("field=value|..."), the XML's
+    // elements, a text file's lines.
     static QStringList Continut(const QString& folder)
     {
-        QStringList l;
+        std::map<QString, QStringList> fisiere;
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString cale = it.next();
@@ -368,12 +368,13 @@ protected:
                 for (const QByteArray& b : testsupport::ReadFile(cale).split('\n'))
                     r << QString::fromLatin1(b);
             }
-            r.sort();
             const QString nume = QDir(folder).relativeFilePath(cale);
             for (const QString& x : r)
-                l << nume + QStringLiteral(": ") + x;
+                fisiere[nume] << nume + QStringLiteral(": ") + x;
         }
-        l.sort();
+        QStringList l;
+        for (const auto& [nume, r] : fisiere)
+            l << r;
         return l;
     }
 
@@ -417,20 +418,22 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         pg->exec(QString::fromUtf8(c.schimb));
         Reciteste({dm->tPersonal});
         ScriePersoanele(dupa);
+        // The same bytes, file by file.
+        QStringList diferite;
+        const QStringList octetiInainte = Amprente(inainte);
+        for (const QString& x : Amprente(dupa))
+            if (!octetiInainte.contains(x))
+                diferite << x.section(u' ', 0, 0);
+        EXPECT_EQ(diferite, QStringList());
         const QStringList a = Continut(inainte), b = Continut(dupa);
         ASSERT_GT(a.size(), 2000);
         if (b != a) {
-            // The first records that differ.
-            QStringList doarA, doarB;
-            for (const QString& r : a)
-                if (!b.contains(r) && doarA.size() < 4)
-                    doarA << r;
-            for (const QString& r : b)
-                if (!a.contains(r) && doarB.size() < 4)
-                    doarB << r;
-            ADD_FAILURE() << "before only:\n"
-                          << doarA.join(u'\n').toStdString() << "\nafter only:\n"
-                          << doarB.join(u'\n').toStdString();
+            qsizetype r = 0;
+            while (r < a.size() && r < b.size() && a[r] == b[r])
+                ++r;
+            ADD_FAILURE() << "the files say otherwise from record " << r << " on; before:\n"
+                          << a.value(r).toStdString() << "\nafter:\n"
+                          << b.value(r).toStdString();
         }
         // The company as it was, for the next case.
         pg->exec("update salarii0001.personal as p set nume = q.nume, prenume = q.prenume, orepezi = 4, grupamunca = 3, "
