@@ -202,12 +202,10 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
         }
     }
     // Rows paying unemployment first, then those paying the leave fund, so a
-    // person's first row is the one that pays; within them, by name. The
-    // place of each name among the month's names (o_nume) lets a row be put
-    // under his person's name (OrdineaRandurilor).
+    // person's first row is the one that pays; within them, by name
+    // (OrdineaRandurilor puts a row under his person's name).
     f.stat = std::make_unique<Rezultat>(db.ExecuteParams(
-        QStringLiteral("select *, dense_rank() over (order by nume, prenume) as o_nume "
-                       "from %1calcul_stat(0, $1, $2, 0, 0, 0) "
+        QStringLiteral("select * from %1calcul_stat(0, $1, $2, 0, 0, 0) "
                        "order by platestesomaj desc, plateste_cci desc, nume, prenume, idpers")
             .arg(p),
         {Num(l.luna), Num(l.anul)}));
@@ -903,27 +901,45 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
 // the name of his person, as the identity spells it, not as that row was
 // typed; rows of one name by card. A person's place and the order of his
 // rows so never hang on how his other cards spell him.
-std::vector<int> OrdineaRandurilor(const Rezultat& s, const PersoaneRulare& p, int k)
+std::vector<int> OrdineaRandurilor(TZConnection& db, const QString& prefix, const Rezultat& s, const PersoaneRulare& p,
+                                   int k)
 {
-    QHash<int, qint64> locNume;  // card -> the place of its name
-    for (int i = 0; i < s.Randuri(); ++i)
-        locNume.insert(int(s.Int(i, "idpers")), s.Int(i, "o_nume"));
+    std::vector<int> ordine(size_t(s.Randuri()));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    // Nearly every row is his person's identity or spelt as it: then the
+    // statement's order is already this one.
+    if (!p.asamblate.CuMaiMulteRanduri())
+        return ordine;
+    std::vector<int> identitate(size_t(s.Randuri()));  // the card whose name each row goes under
+    bool altfel = false;
+    for (int i = 0; i < s.Randuri(); ++i) {
+        const int idpers = int(s.Int(i, "idpers"));
+        identitate[size_t(i)] = idpers;
+        const RandPersoana* al = p.asamblate.IdentitateaRandului(k, idpers);
+        if (!al || al->firma != k || al->id == idpers ||
+            (al->nume.compare(s.Text(i, "nume")) == 0 && al->prenume.compare(s.Text(i, "prenume")) == 0))
+            continue;
+        identitate[size_t(i)] = al->id;
+        altfel = true;
+    }
+    if (!altfel)
+        return ordine;
+    // The place of each card's name among the company's names, as the
+    // server orders names.
+    QHash<int, qint64> locNume;
+    const Rezultat r(db.Execute(
+        QStringLiteral("select id, dense_rank() over (order by nume, prenume) as loc from %1personal").arg(prefix)));
+    for (int i = 0; i < r.Randuri(); ++i)
+        locNume.insert(int(r.Int(i, "id")), r.Int(i, "loc"));
     struct Cheie {
         bool somaj, cci;
         qint64 nume;
         int idpers;
     };
     std::vector<Cheie> chei(size_t(s.Randuri()));
-    for (int i = 0; i < s.Randuri(); ++i) {
-        const int idpers = int(s.Int(i, "idpers"));
-        qint64 nume = s.Int(i, "o_nume");
-        const RandPersoana* al = p.asamblate.Identitate(p.asamblate.CodulRandului(k, idpers));
-        if (al && al->firma == k && locNume.contains(al->id))
-            nume = locNume.value(al->id);
-        chei[size_t(i)] = {s.Bool(i, "platestesomaj"), s.Bool(i, "plateste_cci"), nume, idpers};
-    }
-    std::vector<int> ordine(size_t(s.Randuri()));
-    std::iota(ordine.begin(), ordine.end(), 0);
+    for (int i = 0; i < s.Randuri(); ++i)
+        chei[size_t(i)] = {s.Bool(i, "platestesomaj"), s.Bool(i, "plateste_cci"),
+                           locNume.value(identitate[size_t(i)]), int(s.Int(i, "idpers"))};
     std::sort(ordine.begin(), ordine.end(), [&chei](int a, int b) {
         const Cheie& x = chei[size_t(a)];
         const Cheie& y = chei[size_t(b)];
@@ -937,14 +953,14 @@ std::vector<int> OrdineaRandurilor(const Rezultat& s, const PersoaneRulare& p, i
 }
 
 // The payroll persons, company by company, row by row.
-void PersoaneleStatului(ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
+void PersoaneleStatului(TZConnection& db, ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
                         const IntrareD112& in, Asigurati& a, RezultatGenerare& rez)
 {
     Totaluri& t = rez.totaluri;
     for (int k = 0; k < int(pl.date.size()); ++k) {
         DateFirma& f = pl.date[size_t(k)];
         const Rezultat& s = *f.stat;
-        for (int i : OrdineaRandurilor(s, pl.persoane, k)) {
+        for (int i : OrdineaRandurilor(db, f.prefix, s, pl.persoane, k)) {
             if (in.progres)
                 in.progres(++a.facut, pl.total);
             RandPlata r = CitesteRand(s, i);
@@ -1140,7 +1156,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     ElementD112 angajator = ScrieAngajatorul(db, p, radacina, firma, par, in, rez);
 
     Asigurati asigurati;
-    PersoaneleStatului(radacina, persoane, l, par, in, asigurati, rez);
+    PersoaneleStatului(db, radacina, persoane, l, par, in, asigurati, rez);
     PersoaneleConventiilor(radacina, persoane, l, in, asigurati, rez);
 
     // The totals, the contributions and the obligations of the month.

@@ -465,6 +465,12 @@ QString PersoaneAsamblate::CodulRandului(int firma, int id) const
     return p == dupaRand_.cend() ? QString() : persoane_[size_t(*p)].cod;
 }
 
+const RandPersoana* PersoaneAsamblate::IdentitateaRandului(int firma, int id) const
+{
+    const auto p = dupaRand_.constFind(CheieRand(firma, id));
+    return p == dupaRand_.cend() ? nullptr : &randuri_[size_t(persoane_[size_t(*p)].identitate)];
+}
+
 bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv)
 {
     motiv.clear();
@@ -489,8 +495,8 @@ bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& mo
         const auto primul = primulCoasigurat_.find(CnpInFisier(rand.cnp));
         if (primul == primulCoasigurat_.end())
             primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
-        else if (Gol(coasigurati_[size_t(*primul)].nume + coasigurati_[size_t(*primul)].prenume) &&
-                 !Gol(rand.nume + rand.prenume))
+        else if (const RandCoasigurat& c = coasigurati_[size_t(*primul)];
+                 Gol(c.nume) && Gol(c.prenume) && !(Gol(rand.nume) && Gol(rand.prenume)))
             *primul = loc;
     }
     return true;

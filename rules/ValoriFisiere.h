@@ -213,6 +213,12 @@ public:
     // The person a contract's row belongs to (his code's file form);
     // empty when no row of it was joined.
     QString CodulRandului(int firma, int id) const;
+    // The identity of the person a contract's row belongs to
+    // (Identitate(CodulRandului(...)) without the code); null when no row
+    // of it was joined.
+    const RandPersoana* IdentitateaRandului(int firma, int id) const;
+    // Some person has more than one row.
+    bool CuMaiMulteRanduri() const { return randuri_.size() > persoane_.size(); }
 
     // Notes a dependant row, after every person's rows; false, `motiv`
     // saying why, when his code is another person's under another name
