@@ -467,9 +467,8 @@ void CompletareDeclaratiePensii()
     // Each agreement is an insured person of its own. The pension house
     // takes this declaration with the employees' one: an agreement typed
     // with an employee's code, or another agreement's, is the same person
-    // only under the same name.
-    // An agreement is written under its code's one name: the employee's,
-    // else that of the code's agreement made first.
+    // only under the same name, and is written under that code's one name:
+    // the employee's, else that of the code's agreement made first.
     Cnpuri cnpuri;
     {
         auto salariati = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, "
@@ -486,8 +485,9 @@ void CompletareDeclaratiePensii()
                       {{F("luna"), luna}, {F("anul"), anul}});
     QStringList coduriConventii;  // each row's
     for (q->First(); !q->Eof(); q->Next())
-        coduriConventii << cnpuri.Conventie({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
-                                    q->FieldByName(F("prenume")).AsString(), false, 0, Int(*q, "idpers")});
+        coduriConventii << cnpuri.Conventie({q->FieldByName(F("cnp")).AsString(),
+                                             q->FieldByName(F("nume")).AsString(),
+                                             q->FieldByName(F("prenume")).AsString(), false, 0, Int(*q, "idpers")});
     qsizetype rand = 0;
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
         const QString cod = coduriConventii[rand++];

@@ -202,8 +202,10 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     QStringList coduriConventii;  // each row's
     if (!o.rectificativa)
         for (dda->First(); !dda->Eof(); dda->Next())
-            coduriConventii << cnpuri.Conventie({dda->FieldByName(F("cnp")).AsString(), dda->FieldByName(F("nume")).AsString(),
-                                        dda->FieldByName(F("prenume")).AsString(), false, 0, Int(*dda, "idpers")});
+            coduriConventii << cnpuri.Conventie({dda->FieldByName(F("cnp")).AsString(),
+                                                 dda->FieldByName(F("nume")).AsString(),
+                                                 dda->FieldByName(F("prenume")).AsString(), false, 0,
+                                                 Int(*dda, "idpers")});
     qsizetype rand = 0;
     for (dda->First(); !dda->Eof(); dda->Next(), ProceseazaMesaje()) {
         const qint64 somaj = Lei(*dda, "somaj");
