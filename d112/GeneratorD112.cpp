@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
 
 namespace d112 {
@@ -200,7 +202,8 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
         }
     }
     // Rows paying unemployment first, then those paying the leave fund, so a
-    // person's first row is the one that pays; within them, by name.
+    // person's first row is the one that pays; within them, by name
+    // (OrdineaRandurilor puts a row under his person's name).
     f.stat = std::make_unique<Rezultat>(db.ExecuteParams(
         QStringLiteral("select * from %1calcul_stat(0, $1, $2, 0, 0, 0) "
                        "order by platestesomaj desc, plateste_cci desc, nume, prenume, idpers")
@@ -623,7 +626,7 @@ PersoaneRulare AsambleazaPersoanele(const std::vector<DateFirma>& date, const Re
         const QString nume = conventii.Text(i, "nume"), prenume = conventii.Text(i, "prenume");
         const QString cod = conventii.Text(i, "cnp");
         QString motiv;
-        if (p.asamblate.Cunoscut(cod, nume + u' ' + prenume, motiv).isEmpty())
+        if (p.asamblate.AdaugaConventie({cod, nume, prenume, false, 0, int(conventii.Int(i, "idpers"))}, motiv).isEmpty())
             refuza(CineAsigurat(nume, prenume, CnpInFisier(cod)), QStringLiteral("cnpAsig"), motiv);
     }
     for (int k = 0; k < int(date.size()); ++k)
@@ -780,6 +783,10 @@ ElementD112 ScrieAngajatorul(TZConnection& db, const QString& p, ElementD112& ra
     angajator.setAttribute(QStringLiteral("cif"), rez.cui);
     SetOptional(angajator, QStringLiteral("rgCom"), firma.Text(0, "registrucomertului"));
     angajator.setAttribute(QStringLiteral("caen"), par.caen.trimmed());
+    if (par.caen.trimmed().isEmpty())
+        rez.avertismente << QStringLiteral("Codul CAEN al firmei nu este completat in parametrii de calcul ai "
+                                           "lunii: declaratia are atributul caen gol si nu trece de validare. "
+                                           "Completati-l si generati declaratia din nou.");
     const QString den = in.denumireFirma
                             ? in.denumireFirma(firma.Text(0, "prefix").isEmpty() ? QVariant()
                                                                                  : QVariant(firma.Int(0, "prefix")),
@@ -889,15 +896,71 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
     }
 }
 
+// The order a company's rows are declared in: the statement's (paying
+// unemployment first, then the leave fund, then by name), each row under
+// the name of his person, as the identity spells it, not as that row was
+// typed; rows of one name by card. A person's place and the order of his
+// rows so never hang on how his other cards spell him.
+std::vector<int> OrdineaRandurilor(TZConnection& db, const QString& prefix, const Rezultat& s, const PersoaneRulare& p,
+                                   int k)
+{
+    std::vector<int> ordine(size_t(s.Randuri()));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    // Nearly every row is his person's identity or spelt as it: then the
+    // statement's order is already this one.
+    if (!p.asamblate.CuMaiMulteRanduri())
+        return ordine;
+    std::vector<int> identitate(size_t(s.Randuri()));  // the card whose name each row goes under
+    bool altfel = false;
+    for (int i = 0; i < s.Randuri(); ++i) {
+        const int idpers = int(s.Int(i, "idpers"));
+        identitate[size_t(i)] = idpers;
+        const RandPersoana* al = p.asamblate.IdentitateaRandului(k, idpers);
+        if (!al || al->firma != k || al->id == idpers ||
+            (al->nume.compare(s.Text(i, "nume")) == 0 && al->prenume.compare(s.Text(i, "prenume")) == 0))
+            continue;
+        identitate[size_t(i)] = al->id;
+        altfel = true;
+    }
+    if (!altfel)
+        return ordine;
+    // The place of each card's name among the company's names, as the
+    // server orders names.
+    QHash<int, qint64> locNume;
+    const Rezultat r(db.Execute(
+        QStringLiteral("select id, dense_rank() over (order by nume, prenume) as loc from %1personal").arg(prefix)));
+    for (int i = 0; i < r.Randuri(); ++i)
+        locNume.insert(int(r.Int(i, "id")), r.Int(i, "loc"));
+    struct Cheie {
+        bool somaj, cci;
+        qint64 nume;
+        int idpers;
+    };
+    std::vector<Cheie> chei(size_t(s.Randuri()));
+    for (int i = 0; i < s.Randuri(); ++i)
+        chei[size_t(i)] = {s.Bool(i, "platestesomaj"), s.Bool(i, "plateste_cci"),
+                           locNume.value(identitate[size_t(i)]), int(s.Int(i, "idpers"))};
+    std::sort(ordine.begin(), ordine.end(), [&chei](int a, int b) {
+        const Cheie& x = chei[size_t(a)];
+        const Cheie& y = chei[size_t(b)];
+        if (x.somaj != y.somaj)
+            return x.somaj;
+        if (x.cci != y.cci)
+            return x.cci;
+        return x.nume != y.nume ? x.nume < y.nume : x.idpers < y.idpers;
+    });
+    return ordine;
+}
+
 // The payroll persons, company by company, row by row.
-void PersoaneleStatului(ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
+void PersoaneleStatului(TZConnection& db, ElementD112& radacina, PersoaneleLunii& pl, const Luna& l, const Parametri& par,
                         const IntrareD112& in, Asigurati& a, RezultatGenerare& rez)
 {
     Totaluri& t = rez.totaluri;
     for (int k = 0; k < int(pl.date.size()); ++k) {
         DateFirma& f = pl.date[size_t(k)];
         const Rezultat& s = *f.stat;
-        for (int i = 0; i < s.Randuri(); ++i) {
+        for (int i : OrdineaRandurilor(db, f.prefix, s, pl.persoane, k)) {
             if (in.progres)
                 in.progres(++a.facut, pl.total);
             RandPlata r = CitesteRand(s, i);
@@ -948,10 +1011,14 @@ void PersoaneleConventiilor(ElementD112& radacina, const PersoaneleLunii& pl, co
         r.cass = conventii.Int(i, "cass");
         r.cas = conventii.Int(i, "cas");
         r.impozit = conventii.Int(i, "impozit");
-        // An employee's code: his one spelling in the file.
+        // An employee's code: his one spelling in the file; another
+        // agreement's: that of the agreement made first.
         if (const RandPersoana* al = pl.persoane.asamblate.Identitate(r.cnp)) {
             r.nume = al->nume.trimmed();
             r.prenume = al->prenume.trimmed();
+        } else if (const RandPersoana* c = pl.persoane.asamblate.NumeConventie(r.cnp)) {
+            r.nume = c->nume;
+            r.prenume = c->prenume;
         }
         ElementD112 asigurat = radacina.adaugaCopil(QStringLiteral("asigurat"));
         const auto casa = caseFirma.find(r.idcasaasigurari);
@@ -1089,7 +1156,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
     ElementD112 angajator = ScrieAngajatorul(db, p, radacina, firma, par, in, rez);
 
     Asigurati asigurati;
-    PersoaneleStatului(radacina, persoane, l, par, in, asigurati, rez);
+    PersoaneleStatului(db, radacina, persoane, l, par, in, asigurati, rez);
     PersoaneleConventiilor(radacina, persoane, l, in, asigurati, rez);
 
     // The totals, the contributions and the obligations of the month.

@@ -11,6 +11,9 @@
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace declarations {
 
 namespace {
@@ -140,20 +143,30 @@ QVariant CnpVechi(const QString& text, const QString& cine)
 struct CheiPensii {
     QList<int> idpers;
     QStringList cnp;
-    // Each person assembled from his rows: his name, his rectification.
+    // Each person assembled from all his rows, paying or not: his name,
+    // his rectification, as every other file says them.
     Cnpuri persoane;
+    // The place of each card's name among the month's names (cards of one
+    // name share it), by card.
+    QHash<int, int> locNume;
 };
 
 CheiPensii CitesteCheile(int luna, int anul)
 {
     CheiPensii k;
     auto q = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, :luna, :anul, "
-                        "0, 0, 0) where platestecas = 't' order by nume, prenume, idpers"),
+                        "0, 0, 0) order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
+    int loc = 0;
+    QString numeInainte, prenumeInainte;
     for (q->First(); !q->Eof(); q->Next()) {
-        const QString cod = k.persoane.Persoana({q->FieldByName(F("cnp")).AsString(),
-                                                 q->FieldByName(F("nume")).AsString(),
-                                                 q->FieldByName(F("prenume")).AsString(),
+        const QString nume = q->FieldByName(F("nume")).AsString(), prenume = q->FieldByName(F("prenume")).AsString();
+        if (loc == 0 || nume != numeInainte || prenume != prenumeInainte)
+            ++loc;
+        numeInainte = nume;
+        prenumeInainte = prenume;
+        k.locNume.insert(Int(*q, "idpers"), loc);
+        const QString cod = k.persoane.Persoana({q->FieldByName(F("cnp")).AsString(), nume, prenume,
                                                  q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0, Int(*q, "idpers")});
         if (cod.isEmpty())
             continue;
@@ -213,6 +226,9 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
     qint64 zileAsigurate = 0, cas = 0, decese = 0, sumaDecese = 0, cassCm = 0, prestatiiFambp = 0;
     std::vector<Instructiune> s;
     s.push_back({F("delete from :s.a11"), {}});
+    // The persons' rows, listed by the name their identity spells (then by
+    // code), whichever card gives the row's other columns.
+    std::vector<std::tuple<int, QString, Instructiune>> randuriA11;
 
     const CheiPensii chei = CitesteCheile(luna, anul);
     TZQuery* q = extra_dm->qCalculCumulat;
@@ -373,9 +389,14 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
             a.push_back({F("numeant"), Taiat(rect.numevechi, 29)});
             a.push_back({F("cnpant"), CnpVechi(rect.cnpvechi, nume)});
         }
-        s.push_back(Inserare(F("a11"), a));
+        randuriA11.emplace_back(chei.locNume.value(persoana.id), cod, Inserare(F("a11"), a));
     }
     q->Close();
+    std::stable_sort(randuriA11.begin(), randuriA11.end(), [](const auto& x, const auto& y) {
+        return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
+    });
+    for (auto& r : randuriA11)
+        s.push_back(std::move(std::get<2>(r)));
 
     // The employer's row.
     const Currency rata[3] = {p.normal, p.grupa1, p.grupa2};
@@ -446,21 +467,31 @@ void CompletareDeclaratiePensii()
     // Each agreement is an insured person of its own. The pension house
     // takes this declaration with the employees' one: an agreement typed
     // with an employee's code, or another agreement's, is the same person
-    // only under the same name.
+    // only under the same name, and is written under that code's one name:
+    // the employee's, else that of the code's agreement made first.
     Cnpuri cnpuri;
     {
-        auto salariati = Deschide(F("select nume, prenume, cnp from :s.calcul_stat(0, :luna, :anul, 0, 0, 0) "
-                                    "where platestecas = 't' order by nume, prenume, idpers"),
+        auto salariati = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, "
+                                    ":luna, :anul, 0, 0, 0) order by nume, prenume, idpers"),
                                   {{F("luna"), luna}, {F("anul"), anul}});
         for (salariati->First(); !salariati->Eof(); salariati->Next())
-            cnpuri.Cunoscut(salariati->FieldByName(F("cnp")).AsString(),
-                            salariati->FieldByName(F("nume")).AsString() + u' ' +
-                                salariati->FieldByName(F("prenume")).AsString());
+            cnpuri.Cunoscut(RandPersoana{salariati->FieldByName(F("cnp")).AsString(),
+                                         salariati->FieldByName(F("nume")).AsString(),
+                                         salariati->FieldByName(F("prenume")).AsString(),
+                                         salariati->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
+                                         Int(*salariati, "idpers")});
     }
     auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
+    QStringList coduriConventii;  // each row's
+    for (q->First(); !q->Eof(); q->Next())
+        coduriConventii << cnpuri.Conventie({q->FieldByName(F("cnp")).AsString(),
+                                             q->FieldByName(F("nume")).AsString(),
+                                             q->FieldByName(F("prenume")).AsString(), false, 0, Int(*q, "idpers")});
+    qsizetype rand = 0;
     for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
-        const QString nume = q->FieldByName(F("nume")).AsString() + u' ' + q->FieldByName(F("prenume")).AsString();
+        const QString cod = coduriConventii[rand++];
+        const QString nume = cod.isEmpty() ? QString() : cnpuri.NumeConventie(cod);
         const qint64 c = Lei(*q, "cas"), baza = Lei(*q, "baza");
         const int zile = Int(*q, "zile");
         cas += c;
@@ -473,7 +504,7 @@ void CompletareDeclaratiePensii()
             a.push_back({F("ra"), reg.an});
         }
         a.insert(a.end(), {{F("nume"), Taiat(nume, 29)},
-                           {F("cnp"), cnpuri.Cheie(q->FieldByName(F("cnp")).AsString(), nume)},
+                           {F("cnp"), cod},
                            {F("som"), 0},
                            {F("cm"), Int(*q, "tip") == 1 ? 7 : 6},
                            {F("pe"), 0},

@@ -107,36 +107,46 @@ struct RandCuCasa {
 };
 
 // Every insured person's rows joined into him, and the dependants of his
-// contracts, before any row is declared.
+// contracts, before any row is declared: all his rows, paying or not, so
+// that his name is his base contract's and a dependant typed on a contract
+// that pays nothing is his all the same, as declaration 112 says them.
 void AsambleazaAsigurati(TZQuery& q, const std::vector<Rand>& coasigurati, Cnpuri& cnpuri)
 {
     for (q.First(); !q.Eof(); q.Next())
-        if (q.FieldByName(F("platestecass")).AsBoolean())
-            cnpuri.Persoana({q.FieldByName(F("cnp")).AsString(), q.FieldByName(F("nume")).AsString(),
-                             q.FieldByName(F("prenume")).AsString(), q.FieldByName(F("arefunctiedebaza")).AsBoolean(),
-                             0, Int(q, "idpers")});
+        cnpuri.Persoana({q.FieldByName(F("cnp")).AsString(), q.FieldByName(F("nume")).AsString(),
+                         q.FieldByName(F("prenume")).AsString(), q.FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
+                         Int(q, "idpers")});
     for (const Rand& d : coasigurati)
         cnpuri.Coasigurat({0, d.value(F("idpers")).toInt(), d.value(F("cnp")), d.value(F("nume")),
                            d.value(F("prenume"))});
 }
 
 // The rows a person's dependants are declared with, in the rows' order:
-// his identity's, when it made a row of annex 3A, else the first of his
-// that did; a person none of whose rows did has none declared.
+// of his rows that made a row of annex 3A, the first in his rows' order
+// (his identity's first, PersoaneAsamblate), never the first the statement
+// meets; a person none of whose rows did has none declared.
 std::vector<const RandCuCasa*> CuCoasigurati(const std::vector<RandCuCasa>& randuri, const Cnpuri& cnpuri)
 {
-    QHash<QString, size_t> ales;
+    auto rang = [&cnpuri](const RandCuCasa& r) {
+        const std::vector<RandPersoana> ale = cnpuri.Randuri(r.cnp);
+        return std::find_if(ale.begin(), ale.end(), [&r](const RandPersoana& x) { return x.id == r.idpers; }) -
+               ale.begin();
+    };
+    QHash<QString, std::pair<size_t, std::ptrdiff_t>> ales;  // by code: the row and its rank
     for (size_t i = 0; i < randuri.size(); ++i) {
         const RandCuCasa& r = randuri[i];
         if (!r.areA3a)
             continue;
+        const std::ptrdiff_t k = rang(r);
         const auto a = ales.find(r.cnp);
         if (a == ales.end())
-            ales.insert(r.cnp, i);
-        else if (cnpuri.Identitate(r.cnp)->id == r.idpers)
-            *a = i;
+            ales.insert(r.cnp, {i, k});
+        else if (k < a->second)
+            *a = {i, k};
     }
-    std::vector<size_t> locuri(ales.cbegin(), ales.cend());
+    std::vector<size_t> locuri;
+    for (const auto& a : ales)
+        locuri.push_back(a.first);
     std::sort(locuri.begin(), locuri.end());
     std::vector<const RandCuCasa*> v;
     for (size_t i : locuri)
@@ -825,7 +835,8 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     // Each row of a person with a house, whether it made a row of annex 3A:
     // his dependants go with one of them.
     std::vector<RandCuCasa> cuCasa;
-    for (q->First(); !q->Eof(); q->Next()) {
+    for (int rec : OrdineaFisierului(*q, cnpuri, o.sortare)) {
+        q->SetRecNo(rec);
         const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
         if (!q->FieldByName(F("platestecass")).AsBoolean())
             continue;

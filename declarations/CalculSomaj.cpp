@@ -111,14 +111,16 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     auto declarat = [&q, &o] {
         return q->FieldByName(F("platestesomaj")).AsBoolean() && !(o.sumeNule && Lei(*q, "somaj") == 0);
     };
-    // Each person assembled from all his rows before any is listed: one
-    // name whichever of his contracts comes first.
+    // Each person assembled from all his rows, paying or not, before any is
+    // listed: one name, his base contract's, whichever of his contracts
+    // comes first or pays.
     for (q->First(); !q->Eof(); q->Next())
-        if (declarat())
-            cnpuri.Persoana({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
-                             q->FieldByName(F("prenume")).AsString(),
-                             q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0, Int(*q, "idpers")});
-    for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
+        cnpuri.Persoana({q->FieldByName(F("cnp")).AsString(), q->FieldByName(F("nume")).AsString(),
+                         q->FieldByName(F("prenume")).AsString(), q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
+                         Int(*q, "idpers")});
+    for (int rec : OrdineaFisierului(*q, cnpuri, o.sortare)) {
+        q->SetRecNo(rec);
+        ProceseazaMesaje();
         const qint64 somaj = Lei(*q, "somaj");
         if (!declarat())
             continue;
@@ -193,6 +195,18 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     // The agreements: in every total, listed only in an initial declaration.
     auto dda = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
                         {{F("luna"), luna}, {F("anul"), anul}});
+    // An agreement is a person of its own, told apart from the employees
+    // and the other agreements by the one rule, and written under its
+    // code's one name: the employee's, else the code's agreement made
+    // first.
+    QStringList coduriConventii;  // each row's
+    if (!o.rectificativa)
+        for (dda->First(); !dda->Eof(); dda->Next())
+            coduriConventii << cnpuri.Conventie({dda->FieldByName(F("cnp")).AsString(),
+                                                 dda->FieldByName(F("nume")).AsString(),
+                                                 dda->FieldByName(F("prenume")).AsString(), false, 0,
+                                                 Int(*dda, "idpers")});
+    qsizetype rand = 0;
     for (dda->First(); !dda->Eof(); dda->Next(), ProceseazaMesaje()) {
         const qint64 somaj = Lei(*dda, "somaj");
         t.tcidacc += somaj;
@@ -201,10 +215,8 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
             continue;
         LinieCap1 l;
         l.conventie = true;
-        l.nume = dda->FieldByName(F("nume")).AsString() + u' ' + dda->FieldByName(F("prenume")).AsString();
-        // An agreement is a person of its own, told apart from the
-        // employees and the other agreements by the one rule.
-        l.cnp = cnpuri.Cheie(dda->FieldByName(F("cnp")).AsString(), l.nume);
+        l.cnp = coduriConventii[rand++];
+        l.nume = l.cnp.isEmpty() ? QString() : cnpuri.NumeConventie(l.cnp);
         l.tc = dda->FieldByName(F("tip")).AsInteger() == 1 ? F("99") : F("98");
         l.nol = l.noel = dda->FieldByName(F("zile")).AsInteger();
         l.bc = Lei(*dda, "baza");

@@ -3,8 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Application.h"
 #include "platform/db/ZQuery.h"
+#include "platform/db/DbValue.h"
 #include "rules/SumeExacte.h"
 #include "shell/udm.h"
+
+#include <algorithm>
 
 namespace declarations {
 
@@ -23,10 +26,55 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
 
 std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare)
 {
-    return Deschide(F("select c.*, coalesce(s.tip, 0) as tip_sectiei from :s.calcul_stat_sectii(array(select id from "
+    // o_nume: the place of the row's name among the month's names;
+    // o_ordine: its card's staff order (OrdineaFisierului).
+    return Deschide(F("select c.*, coalesce(s.tip, 0) as tip_sectiei, dense_rank() over (order by c.nume, c.prenume) "
+                      "as o_nume, p.ordine as o_ordine from :s.calcul_stat_sectii(array(select id from "
                       ":s.sectii where coalesce(tip, 0) <> 0 order by denumire, id), :luna, :anul, :ordonare, 0) "
-                      "with ordinality c join :s.sectii s on s.id = c.idsectie order by c.ordinality"),
+                      "with ordinality c join :s.sectii s on s.id = c.idsectie left join :s.personal p "
+                      "on p.id = c.idpers order by c.ordinality"),
                     {{F("luna"), luna}, {F("anul"), anul}, {F("ordonare"), ordonare}});
+}
+
+std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare)
+{
+    struct Rand {
+        int rec = 0, idpers = 0;
+        qint64 nume = 0;
+        QString bloc;  // what the statement orders by before the name
+    };
+    std::vector<Rand> randuri;
+    QHash<int, qint64> locNume;  // card -> the place of its name
+    for (q.First(); !q.Eof(); q.Next()) {
+        Rand r;
+        r.rec = q.RecNo();
+        r.idpers = q.FieldByName(F("idpers")).AsInteger();
+        r.nume = q.FieldByName(F("o_nume")).AsInteger();
+        r.bloc = q.FieldByName(F("idsectie")).AsString() + u'|' +
+                 (ordonare == 1   ? q.FieldByName(F("o_ordine")).AsString()
+                  : ordonare == 2 ? q.FieldByName(F("marca")).AsString()
+                                  : QString());
+        locNume.insert(r.idpers, r.nume);
+        randuri.push_back(r);
+    }
+    for (Rand& r : randuri)
+        if (const RandPersoana* al = cnpuri.Identitate(cnpuri.CodulRandului(r.idpers)))
+            r.nume = locNume.value(al->id, r.nume);
+    // Within each run of rows the statement orders alike but for the name.
+    std::vector<int> ordine;
+    for (size_t i = 0; i < randuri.size();) {
+        size_t j = i;
+        while (j < randuri.size() && randuri[j].bloc == randuri[i].bloc)
+            ++j;
+        std::stable_sort(randuri.begin() + qsizetype(i), randuri.begin() + qsizetype(j),
+                         [](const Rand& a, const Rand& b) {
+                             return a.nume != b.nume ? a.nume < b.nume : a.idpers < b.idpers;
+                         });
+        for (size_t k = i; k < j; ++k)
+            ordine.push_back(randuri[k].rec);
+        i = j;
+    }
+    return ordine;
 }
 
 qint64 Numar(const QString& text, const QString& ce)
@@ -215,7 +263,17 @@ QString Cnpuri::Cheie(const QString& cnp, const QString& nume, const char* camp)
 QString Cnpuri::Persoana(const RandPersoana& rand, const char* camp)
 {
     QString motiv;
-    const QString cod = persoane_.Adauga(rand, motiv);
+    return Alaturat(persoane_.Adauga(rand, motiv), rand, camp, motiv);
+}
+
+QString Cnpuri::Conventie(const RandPersoana& rand, const char* camp)
+{
+    QString motiv;
+    return Alaturat(persoane_.AdaugaConventie(rand, motiv), rand, camp, motiv);
+}
+
+QString Cnpuri::Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv)
+{
     if (cod.isEmpty())
         Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
     return cod;
@@ -240,10 +298,10 @@ bool Cnpuri::Coasigurat(const RandCoasigurat& rand, const char* camp)
     return false;
 }
 
-void Cnpuri::Cunoscut(const QString& cnp, const QString& nume)
+void Cnpuri::Cunoscut(const RandPersoana& rand)
 {
     QString motiv;
-    persoane_.Cunoscut(cnp, nume, motiv);
+    persoane_.Adauga(rand, motiv);
 }
 
 void Cnpuri::Ridica() const

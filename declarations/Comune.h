@@ -26,6 +26,13 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
 // after section by name, each as its own calcul_stat for the declarations
 // gives it, with the section's kind as tip_sectiei; computed at once.
 std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare);
+class Cnpuri;
+// The rows of StatulSectiilorActive (their record numbers) in the order a
+// file lists them: the statement's, each row under the name of his person
+// as his identity spells it, not as that row was typed; rows of one name
+// by card. A person's rows so never move among the others of their section
+// (and staff order or number) because one of his cards is spelt otherwise.
+std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare);
 // The statement's text with the company's schema where it says ":s.".
 QString CuSchema(const QString& sql);
 
@@ -143,6 +150,14 @@ public:
     std::vector<RandPersoana> Randuri(const QString& cod) const { return persoane_.Randuri(cod); }
     // The person a card's row was joined to; empty when it was refused.
     QString CodulRandului(int idpers) const { return persoane_.CodulRandului(0, idpers); }
+    // An agreement, after every person's rows: the code, empty when
+    // refused; the name it is written under (PersoaneAsamblate).
+    QString Conventie(const RandPersoana& rand, const char* camp = "CNP");
+    QString NumeConventie(const QString& cod) const
+    {
+        const RandPersoana* p = persoane_.NumeConventie(cod);
+        return p ? p->nume + u' ' + p->prenume : QString();
+    }
     // A code that joins nothing (a dependant's): the code, empty when
     // refused.
     QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");
@@ -153,14 +168,16 @@ public:
     // given to Coasigurat, and each as the file writes him.
     std::vector<int> Coasigurati(const QString& cod) const { return persoane_.Coasigurati(cod); }
     RandCoasigurat CaInFisier(int loc) const { return persoane_.CaInFisier(loc); }
-    // A person of the month's other declaration, known by his code and his
-    // name so that this one tells its persons apart from him; refused
-    // nowhere here.
-    void Cunoscut(const QString& cnp, const QString& nume);
+    // A row of a person of the month's other declaration, assembled with
+    // his other rows so that this one tells its persons apart from him and
+    // an agreement of his code takes his name; refused nowhere here.
+    void Cunoscut(const RandPersoana& rand);
     void Ridica() const;
 
 private:
     void Refuza(const char* camp, const QString& nume, const QString& motiv);
+    // The row's code, its refusal noted when it is empty.
+    QString Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv);
     PersoaneAsamblate persoane_;
     QStringList refuzuri_;
 };

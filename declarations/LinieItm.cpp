@@ -346,12 +346,16 @@ struct LinieFisier {
 
 // The file's lines as their bytes stand (CR LF or LF ends a line; a last
 // line without one is a line) and, apart, what ends the file after them:
-// a DOS end-of-file mark, which stays its end.
+// a DOS end-of-file mark, with the line end an editor may have put after
+// it, which stays its end.
 std::vector<LinieFisier> LiniileFisierului(QByteArray octeti, QByteArray& sfarsit)
 {
     qsizetype marcaj = octeti.size();
-    while (marcaj > 0 && octeti[marcaj - 1] == '\x1A')
-        --marcaj;
+    for (qsizetype k = octeti.size(); k > 0 && (octeti[k - 1] == '\x1A' || octeti[k - 1] == '\r' ||
+                                                 octeti[k - 1] == '\n');
+         --k)
+        if (octeti[k - 1] == '\x1A')
+            marcaj = k - 1;
     sfarsit = octeti.mid(marcaj);
     octeti.truncate(marcaj);
     std::vector<LinieFisier> linii;

@@ -537,6 +537,26 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
 {
     if (foldere.isEmpty())
         throw Exception(QStringLiteral("Stabiliti directoarele!"));
+    // A folder listed twice would count its payroll twice in the sums and
+    // once where its persons are written once: a wrong result, refused.
+    {
+        QHash<QString, QString> vazute;  // by the folder's own path
+        for (const QString& folder : foldere) {
+            const QFileInfo f(folder);
+            const QString cale = f.canonicalFilePath().isEmpty() ? f.absoluteFilePath() : f.canonicalFilePath();
+            const auto v = vazute.constFind(cale);
+            if (v != vazute.cend())
+                throw Exception(
+                    v.value() == folder
+                        ? QStringLiteral("Directorul \"%1\" este ales de doua ori; fiecare firma se cumuleaza o "
+                                         "singura data.")
+                              .arg(folder)
+                        : QStringLiteral("Directoarele \"%1\" si \"%2\" sunt acelasi director; fiecare firma se "
+                                         "cumuleaza o singura data.")
+                              .arg(v.value(), folder));
+            vazute.insert(cale, folder);
+        }
+    }
     CitesteColoane();
     const QStringList fisiere = FisiereCumul(p_);
     SetCumulat set;
@@ -591,12 +611,18 @@ SetCumulat CumulDeclaratii::Citeste(const QStringList& foldere)
     // code under two names across the folders, refuse the cumulation
     // before anything changes.
     QStringList refuzati;
+    // Annexes 3A and 3B name the insured and their dependants: one code,
+    // one person's, across both and every folder (a dependant of one
+    // payroll under an insured person's code of another, with another
+    // name, is refused naming both).
+    PersoaneInFisier sanatate(true);
     for (int fi = 0; fi < fisiere.size(); ++fi) {
         const QString& fisier = fisiere[fi];
         // The appended files go straight into the COPY text of their table.
         const QString adaugat = fi == 0 ? L1("a3a") : fi == 1 ? L1("a3b") : fi == 3 ? L1("cm2") : fi == 5 ? L1("a11")
                                 : fi == 7 ? L1("cap1") : QString();
-        PersoaneInFisier persoane(true);
+        PersoaneInFisier alFisierului(true);
+        PersoaneInFisier& persoane = fi <= 1 ? sanatate : alFisierului;
         PersoaneCumulate cumulate;
         for (int di = 0; di < foldere.size(); ++di) {
             const QString& folder = foldere[di];

@@ -433,10 +433,13 @@ QByteArray ContinutText(const FisierText& f)
                 linie += b.text;
                 continue;
             }
-            // A personal code and a marca are judged without the blanks at
-            // their ends, as they are written.
-            const QString judecat =
-                b.regula.fel == FelCamp::Cnp || b.regula.fel == FelCamp::Marca ? CnpInFisier(b.text) : b.text;
+            // A personal code and a marca are judged as they are written:
+            // without the blanks at their ends, a marca that is a number
+            // without its leading zeros ("0000057" fits 6 as 57).
+            const QString judecat = b.regula.fel == FelCamp::Marca && MotivMarca(b.text).isEmpty() ? MarcaInFisier(b.text)
+                                    : b.regula.fel == FelCamp::Cnp || b.regula.fel == FelCamp::Marca
+                                        ? CnpInFisier(b.text)
+                                        : b.text;
             const QString motiv = MotivRefuz(judecat, b.regula, f.codePage);
             if (!motiv.isEmpty()) {
                 const QString r = QStringLiteral("%1 - campul %2: %3").arg(l.Cine(), b.nume, motiv);

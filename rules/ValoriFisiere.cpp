@@ -94,6 +94,18 @@ QString Nescriibil(const QString& text, CodePage cp)
     return {};
 }
 
+bool SeamanaCuLatin(char16_t u);
+
+// A character a message shows: a letter of another alphabet that looks like
+// a Latin one by its code point, so that the clerk looks for the right one.
+QString LiteraInMesaj(const QString& text)
+{
+    QString r;
+    for (QChar c : text)
+        r += SeamanaCuLatin(c.unicode()) ? u'[' + CodUnicode(c.unicode()) + u']' : QString(c);
+    return r;
+}
+
 // 13 digits as typed: a code as the files write it, as it stands (nearly
 // every code).
 bool TreisprezeceCifre(const QString& cnp)
@@ -157,7 +169,7 @@ QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
                 return QStringLiteral("este negativa (%1)").arg(valoare);
     const QString strain = Nescriibil(valoare, cp);
     if (!strain.isEmpty())
-        return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(strain);
+        return QStringLiteral("contine \"%1\", pe care fisierul nu il poate scrie").arg(LiteraInMesaj(strain));
     if (r.lungime > 0) {
         const qsizetype n = Lungime(valoare, cp);
         if (n > r.lungime)
@@ -275,6 +287,10 @@ QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString&
     if (!motiv.isEmpty())
         return {};
     const QString cod = simplu ? cnp : CnpInFisier(cnp);
+    // A name nobody typed says nothing of whose code it is: the field of
+    // the name judges it, the code's first name is the first typed.
+    if (Gol(nume))
+        return cod;
     const auto primul = primii_.find(cod);
     if (primul == primii_.end()) {
         primii_.insert(cod, {nume, {}});
@@ -406,6 +422,27 @@ QString PersoaneAsamblate::Cunoscut(const QString& cnp, const QString& nume, QSt
     return nume_.Cheie(cnp, nume, motiv);
 }
 
+QString PersoaneAsamblate::AdaugaConventie(const RandPersoana& rand, QString& motiv)
+{
+    const QString cod = nume_.Cheie(rand.cnp, rand.nume + u' ' + rand.prenume, motiv);
+    if (cod.isEmpty())
+        return cod;
+    const auto c = conventii_.find(cod);
+    if (c == conventii_.end())
+        conventii_.insert(cod, rand);
+    else if (rand.id < c->id)
+        *c = rand;
+    return cod;
+}
+
+const RandPersoana* PersoaneAsamblate::NumeConventie(const QString& cod) const
+{
+    if (const RandPersoana* p = Identitate(cod))
+        return p;
+    const auto c = conventii_.constFind(cod);
+    return c == conventii_.cend() ? nullptr : &*c;
+}
+
 const RandPersoana* PersoaneAsamblate::Identitate(const QString& cod) const
 {
     const Persoana* p = Gaseste(cod);
@@ -428,6 +465,12 @@ QString PersoaneAsamblate::CodulRandului(int firma, int id) const
     return p == dupaRand_.cend() ? QString() : persoane_[size_t(*p)].cod;
 }
 
+const RandPersoana* PersoaneAsamblate::IdentitateaRandului(int firma, int id) const
+{
+    const auto p = dupaRand_.constFind(CheieRand(firma, id));
+    return p == dupaRand_.cend() ? nullptr : &randuri_[size_t(persoane_[size_t(*p)].identitate)];
+}
+
 bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv)
 {
     motiv.clear();
@@ -447,8 +490,15 @@ bool PersoaneAsamblate::AdaugaCoasigurat(const RandCoasigurat& rand, QString& mo
     else
         p.primulCoasigurat = loc;
     p.ultimulCoasigurat = loc;
-    if (cod && !primulCoasigurat_.contains(CnpInFisier(rand.cnp)))
-        primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
+    // His spelling: his first row's that names him.
+    if (cod) {
+        const auto primul = primulCoasigurat_.find(CnpInFisier(rand.cnp));
+        if (primul == primulCoasigurat_.end())
+            primulCoasigurat_.insert(CnpInFisier(rand.cnp), loc);
+        else if (const RandCoasigurat& c = coasigurati_[size_t(*primul)];
+                 Gol(c.nume) && Gol(c.prenume) && !(Gol(rand.nume) && Gol(rand.prenume)))
+            *primul = loc;
+    }
     return true;
 }
 

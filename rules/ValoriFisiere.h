@@ -87,7 +87,8 @@ public:
     // The code's file form, the key the person's rows are joined by; empty
     // when the row cannot be written, `motiv` saying why: the code's own
     // fault, or the person met first with it ("CNP-ul ... este si al lui
-    // POP ION, cu alt nume"). Names are compared by FormaNume.
+    // POP ION, cu alt nume"). Names are compared by FormaNume; a blank
+    // name (nobody typed one) is compared with none.
     QString Cheie(const QString& cnp, const QString& nume, QString& motiv);
 
 private:
@@ -193,6 +194,15 @@ public:
     // agreement, an insured person of his own), held to its one name all
     // the same; empty, with `motiv`, as Adauga.
     QString Cunoscut(const QString& cnp, const QString& nume, QString& motiv);
+    // An agreement, after every person's rows: a person of its own, held
+    // to its code's one name as Cunoscut; its code's file form, empty with
+    // `motiv` when refused.
+    QString AdaugaConventie(const RandPersoana& rand, QString& motiv);
+    // The name an agreement of the code (file form) is written under,
+    // whatever order the agreements are read in: the identity of the
+    // employee of that code, else its agreement made first (the lowest
+    // id); null for a code no row has.
+    const RandPersoana* NumeConventie(const QString& cod) const;
     // The row that gives the person of a code (file form) his identity;
     // null for a code no row has.
     const RandPersoana* Identitate(const QString& cod) const;
@@ -203,6 +213,12 @@ public:
     // The person a contract's row belongs to (his code's file form);
     // empty when no row of it was joined.
     QString CodulRandului(int firma, int id) const;
+    // The identity of the person a contract's row belongs to
+    // (Identitate(CodulRandului(...)) without the code); null when no row
+    // of it was joined.
+    const RandPersoana* IdentitateaRandului(int firma, int id) const;
+    // Some person has more than one row.
+    bool CuMaiMulteRanduri() const { return randuri_.size() > persoane_.size(); }
 
     // Notes a dependant row, after every person's rows; false, `motiv`
     // saying why, when his code is another person's under another name
@@ -216,7 +232,8 @@ public:
     // first, then the order they were noted in.
     std::vector<int> Coasigurati(const QString& cod) const;
     // The dependant of the row at `loc` as the file writes him: his code's
-    // file form and his name as his first row noted spells it, whoever's
+    // file form and his name as his first row noted that names him spells
+    // it (a row without a name names nobody), whoever's
     // dependant it is (one person, one spelling in the file).
     RandCoasigurat CaInFisier(int loc) const;
 
@@ -240,6 +257,7 @@ private:
     std::vector<RandPersoana> randuri_;
     std::vector<int> urmatorulRand_;  // the person's next row
     QHash<qint64, int> dupaRand_;  // (company, card) -> person
+    QHash<QString, RandPersoana> conventii_;  // code -> his agreement made first
     std::vector<RandCoasigurat> coasigurati_;
     std::vector<int> urmatorulCoasigurat_;  // the person's next dependant row, of those joined
     QHash<QString, int> primulCoasigurat_;  // code -> place of his first row

@@ -152,10 +152,13 @@ void Textra_dm::CreeazaComponente()
     qCalculPersoana = query("qCalculPersoana", 1,
         S("select * from :schema.calcul_stat(-1,:luna_curenta,:anul_curent,:idpers,0,1) "));
     // The sums come first, so a read by name finds them and not the columns
-    // of the row that gives the person's other data (the one with the
-    // longest daily norm). A person's rows are joined by his code's file
-    // form, which the caller gives for each row (:idpers, :cnp, the codes
-    // checked); a row it does not name keys by its id, a person of his own.
+    // of the row that gives the person's other data: the one with the
+    // longest daily norm; of equal norms his base contract, then the card
+    // made first (a card has one row in a month), so that retyping a name
+    // never moves him to another row. Persons of one name come by code. A
+    // person's rows are joined by his code's file form, which the caller
+    // gives for each row (:idpers, :cnp, the codes checked); a row it does
+    // not name keys by its id, a person of his own.
     qCalculCumulat = query("qCalculCumulat", 1, Linii({
         "with c as (select c.*, coalesce(k.cnp, '#' || c.idpers) as cnp_persoana",
         "      from :schema.calcul_stat(0,:luna_curenta,:anul_curent,0,0,0) as c left join "
@@ -170,8 +173,9 @@ void Textra_dm::CreeazaComponente()
         "      from c group by cnp_persoana) as s",
         "inner join (select distinct on (cnp_persoana) c.*, (case when c.arefunctiedebaza then c.orepezi else 0 end) "
         "as ore",
-        "      from c order by cnp_persoana, orepezi desc) as f on f.cnp_persoana = s.cnp_suma",
-        "order by f.nume, f.prenume"}));
+        "      from c order by cnp_persoana, orepezi desc, arefunctiedebaza is true desc, idpers) as f "
+        "on f.cnp_persoana = s.cnp_suma",
+        "order by f.nume, f.prenume, f.cnp_persoana"}));
     qCalcul_mediecocm = query("qCalcul_mediecocm", 1,
         S("select * from :schema.calcul_mediecocm(:idpers,:luna_curenta,:anul_curent);"));
     qSporuri = query("qSporuri", 1,

@@ -279,6 +279,22 @@ TEST_F(D112Generator, LunaFaraZileLucratoare)
     EXPECT_EQ(Lei(*pg, "select impozit from punctelucru where id = 2"), 77);
 }
 
+// The month's parameters without the company's CAEN code: the declaration
+// cannot pass the authority's validation with an empty caen; the clerk is
+// told what to fill in, and with the code it goes out without a word.
+TEST_F(D112Generator, FaraCodCaenFunctionarulEsteAnuntat)
+{
+    const QString mesaj = QStringLiteral("Codul CAEN al firmei nu este completat in parametrii de calcul ai lunii: "
+                                         "declaratia are atributul caen gol si nu trece de validare. Completati-l si "
+                                         "generati declaratia din nou.");
+    EXPECT_FALSE(Ruleaza().avertismente.contains(mesaj));
+    for (const char* caen : {"null", "''", "'   '"}) {
+        SCOPED_TRACE(caen);
+        pg->exec(QStringLiteral("update parametri set caen = %1").arg(QLatin1String(caen)));
+        EXPECT_TRUE(Ruleaza().avertismente.contains(mesaj));
+    }
+}
+
 TEST_F(D112Generator, FirmeCumulateFaraSchemaSauStraine)
 {
     struct Caz {

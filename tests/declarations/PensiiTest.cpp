@@ -330,6 +330,62 @@ TEST_F(Pensii, TheCodeAsTheFilesWriteItKeepsItsLeadingZeroAndJoinsOnePersonsCont
     EXPECT_EQ(a11.Valoare(4, QStringLiteral("CNP")), QStringLiteral("1820505123450"));
 }
 
+// ENE's two contracts of equal daily hours, his base one (5) in the normal
+// group and the other (6) in work group 2 with a pension: he is declared by
+// his base contract (cm 1, 21 normal days), and the employer's group 2 holds
+// CAZAN's 3000 alone, whichever of the two the statement meets first (a name
+// retyped in another letter case moves its card in the statement's order,
+// and never his). a11.dbf and a12.dbf read back with shapelib, the same
+// records whatever the retyping.
+TEST_F(Pensii, OfTwoContractsOfEqualHoursTheBaseOneSaysWhoThePersonIs)
+{
+    pg->exec("update salarii0001.personal set orepezi = 8, grupamunca = 2, pensionar = true where id = 6");
+    const char* const ene = "select nume, cm, pe, cv, nn, dd, ss from salarii0001.a11 where cnp = '1820505123450'";
+    auto inregistrari = [](const CitireDbf& f) {
+        QList<QStringList> r;
+        for (int i = 0; i < int(f.inregistrari.size()); ++i) {
+            QStringList l;
+            for (const QString& camp : f.nume)
+                l << f.Valoare(i, camp);
+            r << l;
+        }
+        return r;
+    };
+    QList<QStringList> a11, a12;
+    const struct {
+        const char* ce;
+        const char* sql;
+        const char* nume;
+    } cazuri[] = {
+        {"as typed", "", "ENE GEO"},
+        {"the second contract's family name Ene", "update salarii0001.personal set nume = 'Ene' where id = 6", "ENE GEO"},
+        {"the second contract in small letters",
+         "update salarii0001.personal set nume = 'ene', prenume = 'geo' where id = 6", "ENE GEO"},
+        {"the base contract's family name Ene", "update salarii0001.personal set nume = 'Ene' where id = 5", "Ene GEO"},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec("update salarii0001.personal set nume = 'ENE', prenume = 'GEO' where id in (5, 6)");
+        if (*c.sql)
+            pg->exec(c.sql);
+        CalculeazaPensii(OptiuniPensii{});
+        EXPECT_EQ(pg->rows(ene), QList<QStringList>{R({c.nume, "1", "0", "0", "21", "0", "0"})});
+        EXPECT_EQ(A12("fsd, fss"), R({"3000", "0"}));
+        QTemporaryDir dir;
+        ScrieFisierePensii(dir.path());
+        const QList<QStringList> b11 = inregistrari(CitesteDbf(dir.filePath(QStringLiteral("a11.dbf"))));
+        const QList<QStringList> b12 = inregistrari(CitesteDbf(dir.filePath(QStringLiteral("a12.dbf"))));
+        ASSERT_EQ(b11.size(), 7);
+        if (a11.isEmpty()) {
+            a11 = b11;
+            a12 = b12;
+        } else if (QLatin1String(c.nume) == QLatin1String("ENE GEO")) {
+            EXPECT_EQ(b11, a11);
+            EXPECT_EQ(b12, a12);
+        }
+    }
+}
+
 // An agreement is an insured person of his own: his code is checked as an
 // employee's.
 TEST_F(Pensii, AnAgreementWithoutACodeIsRefusedByName)

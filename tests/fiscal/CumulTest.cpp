@@ -143,15 +143,32 @@ TEST_F(CumulTest, TwoFoldersAppendMergeAndSum)
     EXPECT_EQ(s.citite[1].second, 11);
 }
 
-TEST_F(CumulTest, AFolderListedTwiceCountsTwice)
+// A folder listed twice, by its path or another of its own, would count
+// its payroll twice in 3A and the sums and once where its persons are
+// written once: refused, naming it, and nothing changes.
+TEST_F(CumulTest, AFolderListedTwiceIsRefusedNamingIt)
 {
-    const auto s = Cumuleaza({a, a});
-    EXPECT_EQ(V(S("select count(*) from salarii0001.a3a")), S("4"));
-    // A's own two houses, then A's again merged into them: CJ 1000 + 1000, B 500 + 500.
-    EXPECT_EQ(V(S("select string_agg(cas_asig || ':' || sdla, ',' order by id) from salarii0001.a3c")), S("CJ:2000,B:1000"));
-    EXPECT_EQ(V(S("select tot_sal_br from salarii0001.cm1")), S("20000"));
-    EXPECT_EQ(CitesteDbf(vir).Valoare(0, S("SAL_INCADR")), S("2000"));
-    EXPECT_EQ(s.citite.size(), 2u);
+    pg->exec(S("insert into salarii0001.a3a(nume) values ('PROPRIU')"));
+    const QString altaCale = a + S("/../") + QFileInfo(a).fileName();
+    const struct {
+        QStringList foldere;
+        QString mesaj;
+    } cazuri[] = {
+        {{a, b, a}, S("Directorul \"%1\" este ales de doua ori; fiecare firma se cumuleaza o singura data.").arg(a)},
+        {{a, altaCale},
+         S("Directoarele \"%1\" si \"%2\" sunt acelasi director; fiecare firma se cumuleaza o singura data.")
+             .arg(a, altaCale)},
+    };
+    for (const auto& c : cazuri) {
+        try {
+            Cumuleaza(c.foldere);
+            ADD_FAILURE() << "cumulated";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, c.mesaj);
+        }
+        EXPECT_EQ(V(S("select string_agg(nume, ',') from salarii0001.a3a")), S("PROPRIU"));
+        EXPECT_FALSE(QFile::exists(vir));
+    }
 }
 
 TEST_F(CumulTest, AFileMissingInTheSecondFolderChangesNothing)

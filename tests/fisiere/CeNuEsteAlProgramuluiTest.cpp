@@ -93,31 +93,37 @@ TEST_F(CeNuEsteAlProgramului, OreDbfNouScrieNumeleDeFamilieSingur)
 }
 
 // Another company's line of the month's inspectorate file (a tab in its
-// name, the file closed by a DOS end-of-file mark) is not this company's
-// to judge: the save goes through, that line keeps its bytes and its
-// place, this company's line comes after it and the mark stays the end.
+// name, the file closed by a DOS end-of-file mark, alone or with a line end
+// after it) is not this company's to judge: the save goes through, that
+// line keeps its bytes and its place, this company's line comes after it
+// and the mark stays the end.
 TEST_F(CeNuEsteAlProgramului, FisierulItmPastreazaLiniaAlteiFirmeOctetCuOctet)
 {
     const QString cale = QDir(dosar.path()).filePath(QStringLiteral("IM201210.txt"));
     const QByteArray alta = "\"10\",\"2012\",7654321,1,\"ALTA\tFIRM\xC3\",1,\"40\"";
-    testsupport::WriteFile(cale, alta + "\r\n\x1A");
-    auto* w = fDecItm;
-    const QString d = dosar.path();
-    w->AlegeFolder = [d] { return d; };
-    mesaje = std::make_unique<MessageScript>();
-    Pe(w, [&] { w->JvXPButton2Click(); });
-    EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvare incheiata cu succes!")});
-    const QByteArray scris = testsupport::ReadFile(cale);
-    ASSERT_TRUE(scris.startsWith(alta + "\r\n")) << scris.toStdString();
-    ASSERT_TRUE(scris.endsWith("\r\n\x1A")) << scris.toStdString();
-    const QString a = DinWindows1250(scris.mid(alta.size() + 2, scris.size() - alta.size() - 5));
-    EXPECT_TRUE(a.startsWith(QStringLiteral("\"10\",\"2012\",1234567,1,\"FIRMA TEST\""))) << a.toStdString();
-    EXPECT_FALSE(a.contains(u'\n')) << a.toStdString();
+    for (const QByteArray& sfarsit : {QByteArray("\x1A"), QByteArray("\x1A\r\n")}) {
+        SCOPED_TRACE(sfarsit.toHex().toStdString());
+        testsupport::WriteFile(cale, alta + "\r\n" + sfarsit);
+        auto* w = fDecItm;
+        const QString d = dosar.path();
+        w->AlegeFolder = [d] { return d; };
+        mesaje = std::make_unique<MessageScript>();
+        Pe(w, [&] { w->JvXPButton2Click(); });
+        EXPECT_EQ(mesaje->Texts(), QStringList{QStringLiteral("Salvare incheiata cu succes!")});
+        const QByteArray scris = testsupport::ReadFile(cale);
+        ASSERT_TRUE(scris.startsWith(alta + "\r\n")) << scris.toStdString();
+        ASSERT_TRUE(scris.endsWith("\r\n" + sfarsit)) << scris.toHex().toStdString();
+        const QString a =
+            DinWindows1250(scris.mid(alta.size() + 2, scris.size() - alta.size() - 4 - sfarsit.size()));
+        EXPECT_TRUE(a.startsWith(QStringLiteral("\"10\",\"2012\",1234567,1,\"FIRMA TEST\""))) << a.toStdString();
+        EXPECT_FALSE(a.contains(u'\n')) << a.toStdString();
+        EXPECT_FALSE(a.contains(u'\x1A')) << a.toStdString();
 
-    // Saved again: this company's line replaced in its place, the other
-    // line as it was.
-    Pe(w, [&] { w->JvXPButton2Click(); });
-    EXPECT_EQ(testsupport::ReadFile(cale), scris);
+        // Saved again: this company's line replaced in its place, the other
+        // line as it was.
+        Pe(w, [&] { w->JvXPButton2Click(); });
+        EXPECT_EQ(testsupport::ReadFile(cale), scris);
+    }
 }
 
 // A family name longer than the contract annex's column (30) is cut to it,

@@ -11,7 +11,9 @@
 // inspectorate's record, decl100.txt and the file of every bank format.
 //
 // Each file's SHA-256 is kept in date/firma_obisnuita.sha256, as the
-// release before the shared writers judged each field wrote it; a dBase
+// release before the shared writers judged each field wrote it (but for
+// a11.dbf, whose persons of one name now come by their code, where that
+// release left them in whatever order the server sorted them); a dBase
 // file's header date (its bytes 1 to 3, the day it was written) is left
 // out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
 // code under test, for a release whose files are meant to change.
@@ -41,6 +43,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -128,37 +131,43 @@ protected:
         return d;
     }
 
+    // The files that say who the persons are, each through the functions
+    // its window calls, into a folder of their own.
+    void ScriePersoanele(const QString& folder)
+    {
+        auto sub = [&](const char* nume) {
+            const QString d = QDir(folder).filePath(QLatin1String(nume));
+            QDir().mkpath(d);
+            return d;
+        };
+        d112::OptiuniRulare o;
+        o.folder = sub("d112");
+        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+        ASSERT_TRUE(d112::RuleazaD112(o).rulat);
+        declarations::CalculeazaPensii(declarations::OptiuniPensii{});
+        declarations::ScrieFisierePensii(sub("pensii"));
+        declarations::OptiuniPensii c;
+        c.fel = declarations::FelPensii::Conventii;
+        declarations::CalculeazaPensii(c);
+        declarations::ScrieFisierePensii(sub("conventii"));
+        declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
+        declarations::ScrieFisiereSomaj(sub("somaj"));
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        for (int casa : {1, 2}) {
+            const QString d = sub(casa == 1 ? "sanatate1" : "sanatate2");
+            declarations::ScrieFisiereSanatate(d, casa);
+            declarations::ScrieFisiereContract(d, casa);
+        }
+        const fiscal::AnFiscal an = fiscal::ReumpleFf(
+            *dm->db, dm->PrefixSchema, 2012,
+            fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
+        fiscal::ScrieFisierAnual(sub("fisa"), an);
+    }
+
     // Every file, each through the functions its window calls.
     void ScrieToate()
     {
-        {
-            d112::OptiuniRulare o;
-            o.folder = Sub("d112");
-            o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
-            ASSERT_TRUE(d112::RuleazaD112(o).rulat);
-        }
-        declarations::CalculeazaPensii(declarations::OptiuniPensii{});
-        declarations::ScrieFisierePensii(Sub("pensii"));
-        {
-            declarations::OptiuniPensii o;
-            o.fel = declarations::FelPensii::Conventii;
-            declarations::CalculeazaPensii(o);
-            declarations::ScrieFisierePensii(Sub("conventii"));
-        }
-        declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
-        declarations::ScrieFisiereSomaj(Sub("somaj"));
-        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
-        declarations::ScrieFisiereSanatate(Sub("sanatate1"), 1);
-        declarations::ScrieFisiereContract(Sub("sanatate1"), 1);
-        declarations::ScrieFisiereSanatate(Sub("sanatate2"), 2);
-        declarations::ScrieFisiereContract(Sub("sanatate2"), 2);
-        {
-            const fiscal::AnFiscal an =
-                fiscal::ReumpleFf(*dm->db, dm->PrefixSchema, 2012, fiscal::Firma{QStringLiteral("1234567"),
-                                                                               QStringLiteral("FIRMA TEST"),
-                                                                               QStringLiteral("BUCURESTI")});
-            fiscal::ScrieFisierAnual(Sub("fisa"), an);
-        }
+        ScriePersoanele(iesire.path());
         {
             modules::AlegereExport a;
             a.coloane = QStringList{QStringLiteral("marca"), QStringLiteral("nume"), QStringLiteral("prenume"),
@@ -284,4 +293,154 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
     Reciteste({dm->tPersonal});
     EXPECT_EQ(DinD112(), asteptat);
     EXPECT_EQ(Din1b(), asteptat);
+}
+
+// What the files say of a person does not hang on which of his rows a
+// statement meets first. Over the company above, each case sets its
+// company up, writes every file that names persons (declaration 112, the
+// pension files of the employees and of the agreements, the unemployment
+// files, both houses' health files and contract annexes, the year file),
+// changes only an order (the letter case or the cedilla of the 40 second
+// contracts' names, which moves them in every statement) and writes them
+// again: the same bytes (a dBase file's header date aside), and every file
+// says the same of every person in the same order, read back by independent
+// readers (shapelib for each dBase record, Qt's XML stream reader for each
+// element of declaration 112 with what it holds, the year file's lines as
+// their bytes).
+class OrdineaRandurilor : public FirmaObisnuita {
+protected:
+    // Declaration 112's elements under its root, each with every element
+    // it holds ("name a=v ...; child a=v ..."), the root's own attributes
+    // first.
+    static QStringList ElementeXml(const QString& cale)
+    {
+        QStringList l;
+        QFile f(cale);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no file")};
+        QXmlStreamReader x(&f);
+        int adancime = 0;
+        QString element;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                ++adancime;
+                QStringList a{x.name().toString()};
+                for (const QXmlStreamAttribute& at : x.attributes())
+                    a << at.name().toString() + u'=' + at.value().toString();
+                if (adancime == 1)
+                    l << a.join(u' ');
+                else
+                    element += a.join(u' ') + QStringLiteral("; ");
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (--adancime == 1) {
+                    l << element;
+                    element.clear();
+                }
+            }
+        }
+        if (x.hasError())
+            return {x.errorString()};
+        return l;
+    }
+
+    // What every file of the folder says, file after file by name: a dBase
+    // file's records as shapelib reads them ("field=value|..."), the XML's
+    // elements, a text file's lines.
+    static QStringList Continut(const QString& folder)
+    {
+        std::map<QString, QStringList> fisiere;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cale = it.next();
+            QStringList r;
+            if (cale.endsWith(QStringLiteral(".dbf"))) {
+                const CitireDbf f = CitesteDbf(cale);
+                for (int i = 0; i < int(f.inregistrari.size()); ++i) {
+                    QStringList v;
+                    for (const QString& camp : f.nume)
+                        v << camp + u'=' + f.Valoare(i, camp);
+                    r << v.join(u'|');
+                }
+            } else if (cale.endsWith(QStringLiteral(".xml"))) {
+                r = ElementeXml(cale);
+            } else {
+                for (const QByteArray& b : testsupport::ReadFile(cale).split('\n'))
+                    r << QString::fromLatin1(b);
+            }
+            const QString nume = QDir(folder).relativeFilePath(cale);
+            for (const QString& x : r)
+                fisiere[nume] << nume + QStringLiteral(": ") + x;
+        }
+        QStringList l;
+        for (const auto& [nume, r] : fisiere)
+            l << r;
+        return l;
+    }
+
+    QTemporaryDir dosar;
+};
+
+TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurileUneiPersoane)
+{
+    // The 40 persons with two contracts: 101 to 140 (base), 701 to 740.
+    const char* const litereMici =
+        "update salarii0001.personal set nume = lower(nume), prenume = lower(prenume) where id > 700";
+    const char* const sedila = "update salarii0001.personal set nume = translate(nume, 'ȘȚșț', 'ŞŢşţ'), "
+                               "prenume = translate(prenume, 'ȘȚșț', 'ŞŢşţ') where id > 700";
+    const struct {
+        const char* ce;
+        const char* firma;   // the company as the case sets it up
+        const char* schimb;  // what changes only an order
+    } cazuri[] = {
+        {"the second contracts in small letters", "", litereMici},
+        {"the second contracts with the cedilla", "", sedila},
+        // Equal daily hours, the second contract in work group 2 with a
+        // pension: the pension files classify him by one of them.
+        {"equal hours, the second contracts in small letters",
+         "update salarii0001.personal set orepezi = 8, grupamunca = 2, pensionar = true where id > 700", litereMici},
+        {"only the second contracts pay unemployment, with the cedilla",
+         "update salarii0001.personal set platestesomaj = false where id between 101 and 140", sedila},
+        {"only the second contracts pay health, in small letters",
+         "update salarii0001.personal set platestecass = false where id between 101 and 140", litereMici},
+        {"only the base contracts pay health, in small letters",
+         "update salarii0001.personal set platestecass = false where id > 700", litereMici},
+    };
+    int k = 0;
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        if (*c.firma)
+            pg->exec(QString::fromUtf8(c.firma));
+        Reciteste({dm->tPersonal});
+        const QString inainte = QDir(dosar.path()).filePath(QStringLiteral("%1a").arg(k));
+        const QString dupa = QDir(dosar.path()).filePath(QStringLiteral("%1b").arg(k++));
+        ScriePersoanele(inainte);
+        pg->exec(QString::fromUtf8(c.schimb));
+        Reciteste({dm->tPersonal});
+        ScriePersoanele(dupa);
+        // The same bytes, file by file.
+        QStringList diferite;
+        const QStringList octetiInainte = Amprente(inainte);
+        for (const QString& x : Amprente(dupa))
+            if (!octetiInainte.contains(x))
+                diferite << x.section(u' ', 0, 0);
+        EXPECT_EQ(diferite, QStringList());
+        const QStringList a = Continut(inainte), b = Continut(dupa);
+        ASSERT_GT(a.size(), 2000);
+        if (b != a) {
+            qsizetype r = 0;
+            while (r < a.size() && r < b.size() && a[r] == b[r])
+                ++r;
+            ADD_FAILURE() << "the files say otherwise from record " << r << " on; before:\n"
+                          << a.value(r).toStdString() << "\nafter:\n"
+                          << b.value(r).toStdString();
+        }
+        // The company as it was, for the next case.
+        pg->exec("update salarii0001.personal as p set nume = q.nume, prenume = q.prenume, orepezi = 4, grupamunca = 3, "
+                 "pensionar = false, platestesomaj = true, platestecass = true "
+                 "from salarii0001.personal as q where p.id > 700 and q.id = p.id - 600;"
+                 "update salarii0001.personal set platestesomaj = true, platestecass = true "
+                 "where id between 101 and 140");
+        Reciteste({dm->tPersonal});
+    }
 }

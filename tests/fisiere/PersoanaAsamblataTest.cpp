@@ -11,7 +11,10 @@
 #include "FisiereDb.h"
 
 #include "d112/RulareD112.h"
+#include "declarations/CalculPensii.h"
 #include "declarations/CalculSanatate.h"
+#include "declarations/CalculSomaj.h"
+#include "declarations/FisiereDeclaratii.h"
 #include "declarations/FisiereSanatate.h"
 #include "fiscal/CumulDeclaratii.h"
 #include "fiscal/FiseFiscale.h"
@@ -69,6 +72,21 @@ protected:
         return Coasigurati1b(QDir(d).filePath(QStringLiteral("1b_1012_1234567.dbf")));
     }
 
+    // Annex 3A (1a) of house `casa`, written after Sanatate1b's
+    // computation: each record's "NUME PRENUME" by its code, decoded by
+    // iconv.
+    QHash<QString, QStringList> Sanatate1a(int casa)
+    {
+        const QString d = Dosar();
+        declarations::ScrieFisiereSanatate(d, casa);
+        QHash<QString, QStringList> r;
+        const CitireDbf f = CitesteDbf(QDir(d).filePath(QStringLiteral("1a_1012_1234567.dbf")));
+        for (int i = 0; i < int(f.inregistrari.size()); ++i)
+            r[f.Valoare(i, QStringLiteral("CNP"))] << Din1250(f.Valoare(i, QStringLiteral("NUME"))) + u' ' +
+                                                            Din1250(f.Valoare(i, QStringLiteral("PRENUME")));
+        return r;
+    }
+
     std::vector<std::unique_ptr<QTemporaryDir>> dosare_;
 };
 
@@ -114,6 +132,50 @@ TEST_F(PersoanaAsamblata, ContractulFaraCoasiguratiPrimulNuPierdeNimic)
         EXPECT_FALSE(Sanatate1b(2).contains(kCodEne));
         pg->exec("update salarii0001.personal set nume = 'ENE', prenume = 'GEO', platestesomaj = true "
                  "where id in (5, 6)");
+    }
+}
+
+// The health files assemble ENE from all his contracts, paying the health
+// contribution or not, as declaration 112 does: the dependants of a
+// contract that pays none are his, declared with the row of his that pays
+// it (annex 3B of its house); and he is named by his base contract's
+// spelling even when that contract pays none.
+TEST_F(PersoanaAsamblata, SanatateaIlAsambleazaDinToateContracteleLui)
+{
+    const struct {
+        const char* ce;
+        const char* sql;
+        int casa;  // the house of his contract that pays
+        QStringList coasigurati;
+    } cazuri[] = {
+        {"the base contract pays no health contribution, the other typed in small letters",
+         "update salarii0001.personal set platestecass = false where id = 5;"
+         "update salarii0001.personal set nume = 'ene', prenume = 'geo' where id = 6",
+         2,
+         {QStringLiteral("2850101123451 ENE MARA S"), QStringLiteral("5100101123452 ENE LUCA P")}},
+        {"a dependant on the contract that pays none",
+         "update salarii0001.personal set platestecass = false where id = 6;"
+         "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+         "(6, 'ENE', 'DAN', '5110101123454', 1, true)",
+         1,
+         {QStringLiteral("2850101123451 ENE MARA S"), QStringLiteral("5100101123452 ENE LUCA P"),
+          QStringLiteral("5110101123454 ENE DAN S")}},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec(QString::fromUtf8(c.sql));
+        Reciteste({dm->tPersonal});
+        QStringList d112 = AsiguratiD112(D112()).value(kCodEne).coasigurati;
+        d112.sort();
+        EXPECT_EQ(d112, c.coasigurati);
+        QStringList b = Sanatate1b(c.casa).value(kCodEne);
+        b.sort();
+        EXPECT_EQ(b, c.coasigurati);
+        EXPECT_FALSE(Sanatate1b(3 - c.casa).contains(kCodEne));
+        EXPECT_EQ(Sanatate1a(c.casa).value(kCodEne), QStringList{QStringLiteral("ENE GEO")});
+        EXPECT_FALSE(Sanatate1a(3 - c.casa).contains(kCodEne));
+        pg->exec("update salarii0001.personal set nume = 'ENE', prenume = 'GEO', platestecass = true "
+                 "where id in (5, 6); delete from salarii0001.coasigurati where idpers = 6");
     }
 }
 
@@ -244,6 +306,35 @@ TEST_F(PersoanaAsamblata, FisaAnualaNumesteOmulIntrUnSingurFelSiTineCoasiguratii
     }
 }
 
+// A dependant stored without a name on one card, whose code another card
+// names, is one person whose name the first card lacks: the year file,
+// which writes no dependant's name, is written, and declaration 112 names
+// him as the card that names him does, whichever card comes first.
+TEST_F(PersoanaAsamblata, UnCoasiguratFaraNumeAlCaruiCodIlNumesteAltCardEsteAcelasi)
+{
+    const QString copil = QStringLiteral("5050505123453");
+    for (const char* sql : {"(2, '', '', '5050505123453', 1, true), (4, 'BADEA', 'MIHAI', '5050505123453', 1, true)",
+                            "(2, 'BADEA', 'MIHAI', '5050505123453', 1, true), (4, null, ' ', '5050505123453', 1, true)"}) {
+        SCOPED_TRACE(sql);
+        pg->exec(QStringLiteral("delete from salarii0001.coasigurati where cnp = '%1';"
+                                "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, "
+                                "seraporteazalacass) values %2")
+                     .arg(copil, QLatin1String(sql)));
+        const fiscal::AnFiscal an = fiscal::ReumpleFf(
+            *dm->db, dm->PrefixSchema, 2012,
+            fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
+        const QString d = Dosar();
+        fiscal::ScrieFisierAnual(d, an);
+        const QString text = Din1250(QString::fromLatin1(
+            testsupport::ReadFile(QDir(d).filePath(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567"))))));
+        EXPECT_EQ(text.count(copil), 2) << text.toStdString();
+        const QHash<QString, Asigurat> d112 = AsiguratiD112(D112());
+        const QStringList scris{copil + QStringLiteral(" BADEA MIHAI S")};
+        EXPECT_EQ(d112.value(QStringLiteral("1790202123457")).coasigurati, scris);
+        EXPECT_EQ(d112.value(QStringLiteral("2850404123459")).coasigurati, scris);
+    }
+}
+
 // The cumulation of two payrolls' folders: a person in both is written as
 // the first folder spells him, his dependant listed by both once; a
 // dependant's code under another name in the second is refused, naming the
@@ -291,4 +382,139 @@ TEST_F(PersoanaAsamblata, CumulareaScrieOmulIntrUnFelSiCoasiguratulOdata)
                                                       "POP Serban, cu alt nume")
                                            .arg(cumultest::kSufix, alt, copil)});
     }
+}
+
+// A dependant of one payroll whose code is an insured person's of another
+// payroll, under another name, is one code for two persons in the
+// cumulated 1a and 1b: refused naming both, whichever folder comes first.
+// A folder listed twice would count twice in 3A and
+// the sums: refused, naming it.
+TEST_F(PersoanaAsamblata, CumulareaRefuzaUnCoasiguratCuCodulUnuiAsiguratDinAltaFirma)
+{
+    const QString pop = QStringLiteral("1790202123457"), duma = QStringLiteral("2850404123459");
+    auto folder = [&](const QString& cod, const char* nume, const QString& cnpc, const char* numec) {
+        const QString d = Dosar();
+        cumultest::Folder f = cumultest::FolderA();
+        f.a3a = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("an"), QStringLiteral("2012")},
+                  {QStringLiteral("nume"), QString::fromUtf8(nume)}, {QStringLiteral("prenume"), QStringLiteral("ION")},
+                  {QStringLiteral("cnp"), cod}}};
+        f.a3b = {{{QStringLiteral("ln"), QStringLiteral("12")}, {QStringLiteral("cnp"), cod}, {QStringLiteral("cnpc"), cnpc},
+                  {QStringLiteral("numec"), QString::fromUtf8(numec)}, {QStringLiteral("prenumec"), QStringLiteral("ANA")}}};
+        cumultest::Scrie(d, f);
+        return d;
+    };
+    // POP ION insured in the first payroll; in the second, DUMA's
+    // dependant typed with POP's code.
+    const QString unu = folder(pop, "POP", QStringLiteral("5050505123453"), "POP");
+    const QString doi = folder(duma, "DUMA", pop, "DUMA");
+    for (const QStringList& foldere : {QStringList{unu, doi}, QStringList{doi, unu}}) {
+        fiscal::CumulDeclaratii c(*dm->db, dm->PrefixSchema, cumultest::Parametri());
+        try {
+            c.Citeste(foldere);
+            ADD_FAILURE() << "cumulated";
+        } catch (const ValoriRefuzate& e) {
+            EXPECT_EQ(e.Linii, QStringList{QStringLiteral("campul CNPC la DUMA ANA (1b%1 din %2): CNP-ul %3 este si al "
+                                                          "lui POP ION, cu alt nume")
+                                               .arg(cumultest::kSufix, doi, pop)});
+        }
+    }
+    fiscal::CumulDeclaratii c(*dm->db, dm->PrefixSchema, cumultest::Parametri());
+    try {
+        c.Citeste({unu, doi, unu});
+        ADD_FAILURE() << "cumulated";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message,
+                  QStringLiteral("Directorul \"%1\" este ales de doua ori; fiecare firma se cumuleaza o singura data.")
+                      .arg(unu));
+    }
+}
+
+// An agreement is assembled as an employee is: two agreements under one
+// code, typed IONESCU VLAD and Ionescu Vlad, go out under the spelling of
+// the one made first; an agreement under an employee's code (JIANU's,
+// typed with BADEA's code as Badea Ion) under his. Declaration 112 (Qt's
+// XML stream reader), the agreements' a11 and the unemployment's cap1
+// (shapelib) say each code one way.
+TEST_F(PersoanaAsamblata, OConventieEsteAsamblataCaUnAngajat)
+{
+    const QString ionescu = QStringLiteral("1600101123453"), badea = QStringLiteral("1790202123457");
+    pg->exec("insert into salarii0001.dda(id, nume, prenume, cnp, tip, platestesomaj, platestepensie, "
+             "platestesanatate, deducere, procentimpozit) values "
+             "(3, 'Ionescu', 'Vlad', '1600101123453', 1, true, true, true, 0, 16);"
+             "insert into salarii0001.sdda(idpers, luna, anul, zile, venit) values (3, 10, 2012, 5, 500);"
+             "update salarii0001.dda set nume = 'Badea', prenume = 'Ion', cnp = '1790202123457' where id = 2");
+    // "code name" of every record of the two codes, sorted.
+    auto alCodurilor = [&](const QStringList& inregistrari) {
+        QStringList l;
+        for (const QString& r : inregistrari)
+            if (r.startsWith(ionescu) || r.startsWith(badea))
+                l << r;
+        l.sort();
+        return l;
+    };
+    const QStringList asteptat{ionescu + QStringLiteral(" IONESCU VLAD"), ionescu + QStringLiteral(" IONESCU VLAD"),
+                               badea + QStringLiteral(" BADEA ION"), badea + QStringLiteral(" BADEA ION")};
+
+    QStringList d112;
+    {
+        QFile f(D112());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader x(&f);
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"asigurat") {
+                const QXmlStreamAttributes a = x.attributes();
+                d112 << a.value(QLatin1String("cnpAsig")).toString() + u' ' +
+                            a.value(QLatin1String("numeAsig")).toString() + u' ' +
+                            a.value(QLatin1String("prenAsig")).toString();
+            }
+        ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
+    }
+    EXPECT_EQ(alCodurilor(d112), asteptat);
+
+    auto dbf = [&](const QString& cale) {
+        QStringList l;
+        const CitireDbf f = CitesteDbf(cale);
+        for (int i = 0; i < int(f.inregistrari.size()); ++i)
+            l << f.Valoare(i, QStringLiteral("CNP")) + u' ' + Din1250(f.Valoare(i, QStringLiteral("NUME")));
+        return l;
+    };
+    declarations::OptiuniPensii o;
+    o.fel = declarations::FelPensii::Conventii;
+    declarations::CalculeazaPensii(o);
+    const QString pensii = Dosar();
+    declarations::ScrieFisierePensii(pensii);
+    // The agreements' file: the agreements alone.
+    QStringList a11 = alCodurilor(dbf(QDir(pensii).filePath(QStringLiteral("a11.dbf"))));
+    EXPECT_EQ(a11, (QStringList{ionescu + QStringLiteral(" IONESCU VLAD"), ionescu + QStringLiteral(" IONESCU VLAD"),
+                                badea + QStringLiteral(" BADEA ION")}));
+
+    declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
+    const QString somaj = Dosar();
+    declarations::ScrieFisiereSomaj(somaj);
+    EXPECT_EQ(alCodurilor(dbf(QDir(somaj).filePath(QStringLiteral("cap1.dbf")))), asteptat);
+}
+
+// A letter of another alphabet that looks Latin (a Cyrillic А in DUMA's
+// name), which the Windows-1250 health files cannot hold, is shown by its
+// code point in the refusal, in the name and in what it "contine", never
+// as the letter a reader takes for an A.
+TEST_F(PersoanaAsamblata, OLiteraCareSeamanaCuUnaLatinaEsteAratataPrinCodulEiSiInCeContine)
+{
+    pg->exec("update salarii0001.personal set nume = E'DUM\\u0410' where id = 4");
+    Reciteste({dm->tPersonal});
+    QStringList linii;
+    try {
+        declarations::CalculDeclaratieSanatate(declarations::OptiuniSanatate{});
+        declarations::ScrieFisiereSanatate(Dosar(), 2);
+        ADD_FAILURE() << "written";
+    } catch (const ValoriRefuzate& e) {
+        linii = e.Linii;
+    }
+    ASSERT_FALSE(linii.isEmpty());
+    for (const QString& l : linii) {
+        EXPECT_FALSE(l.contains(QChar(0x0410))) << l.toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("DUM[U+0410] EVA"))) << l.toStdString();
+    }
+    EXPECT_TRUE(linii.join(u'\n').contains(QStringLiteral("contine \"[U+0410]\", pe care fisierul nu il poate scrie")))
+        << linii.join(u'\n').toStdString();
 }

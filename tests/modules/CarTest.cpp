@@ -72,6 +72,21 @@ TEST_F(Car, AMarcaThatIsNoNumberOrTooWideIsRefusedNamingThePerson)
     }
 }
 
+// A marca typed with leading zeros is the number the fund's program reads:
+// "0000057" is written as 57, whose 2 digits fit the 6 columns, though it
+// was typed with 7.
+TEST_F(Car, AMarcaWithLeadingZerosIsJudgedAsTheNumberItIsWrittenAs)
+{
+    pg->exec("update salarii0001.personal set marca = '0000057' where id = 1");
+    mesaje = std::make_unique<MessageScript>();
+    Tasta(QKeySequence(Qt::Key_G), [this](TForm& f) { AlegeCar(f); });
+    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'\n').toStdString();
+    QList<QByteArray> linii = ReadFile(work->file("iesire/wok.ret")).split('\n');
+    ASSERT_EQ(linii.takeLast(), QByteArray());
+    std::sort(linii.begin(), linii.end());
+    EXPECT_EQ(linii, (QList<QByteArray>{"    57     150\r", "    59      80\r"}));
+}
+
 // The fund's program reads the marca as a number: "057" beside "57" would
 // be one member twice. Refused, naming the person met first with it;
 // nothing written.
