@@ -278,11 +278,37 @@ QString FirmaAsteptarii()
     return dm ? dm->NumeSchema() : QString();
 }
 
+// The name the server lists the program's sessions of questions under,
+// followed by the program's process: the login's sessions say which of
+// them only watch a wait of the program.
+const QString kAplicatieIntrebare = QStringLiteral("kelbo_asteptare_");
+
+// The server's own words, its first line.
+QString PrimaLinie(const QString& mesaj)
+{
+    QString linie = mesaj.section(u'\n', 0, 0).trimmed();
+    for (const QLatin1String nivel : {QLatin1String("ERROR:"), QLatin1String("FATAL:")})
+        if (linie.startsWith(nivel))
+            linie = linie.mid(nivel.size()).trimmed();
+    return linie;
+}
+
+// Why no session could be opened to ask the server, in its first sentence
+// (what it says then of the operation is not so: the operation waits).
+QString FaraSesiune(const Exception& e)
+{
+    const QString linie = PrimaLinie(e.Message);
+    const qsizetype fraza = linie.indexOf(QLatin1String(". "));
+    return fraza < 0 ? linie : linie.left(fraza + 1);
+}
+
 // A session of its own, as the same user, to ask who holds the company:
 // the statement's session is busy waiting, or its transaction, if one is
-// open, runs no more statements until it is undone.
+// open, runs no more statements until it is undone. The server lists it as
+// the program's watch of a wait, not as another workstation.
 void PregatesteIntrebarea(const TZConnection& db, TZConnection& intrebare)
 {
+    intrebare.ApplicationName = kAplicatieIntrebare + QString::number(QCoreApplication::applicationPid());
     intrebare.HostName = db.HostName;
     intrebare.Port = db.Port;
     intrebare.User = db.User;
@@ -340,7 +366,8 @@ bool PeFirulFerestrelor()
 // What follows a statement of `db` that gave up waiting for a lock. The
 // question goes through `liber`, a session of the program free to ask (an
 // outside program's wait: the program's own connection, idle meanwhile),
-// or, without one, through a session of its own.
+// or, without one, through a session of its own; when that one cannot be
+// opened, the refusal says why nobody is named.
 bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou, TZConnection* liber = nullptr)
 {
     if (faraIntrebare > 0)
@@ -353,8 +380,14 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
         PregatesteIntrebarea(db, propria);
     TZConnection& intrebare = liber ? *liber : propria;
     Ocupanti o;
+    QString faraSesiune;
     try {
-        intrebare.Connect();
+        try {
+            intrebare.Connect();
+        } catch (const Exception& e) {
+            faraSesiune = FaraSesiune(e);
+            throw;
+        }
         o = CitesteOcupantii(intrebare.ExecuteParams(
             QStringLiteral("select descriere, pid, se_poate_inchide from public.ocupanti_blocare($1)") +
                 (schema.isEmpty() ? QString() : QString::fromLatin1(kSiPregatite)),
@@ -365,6 +398,10 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
     }
     if (!propriu)
         mesaj = EFirmaOcupata(o.descrieri).Message;
+    if (!faraSesiune.isEmpty())
+        mesaj += QStringLiteral("\nCine o foloseste nu a putut fi aflat: programul nu poate deschide o sesiune prin "
+                                "care sa intrebe serverul.\n(serverul: %1)")
+                     .arg(faraSesiune);
     if (!o.toti || !PeFirulFerestrelor() || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
         return false;
     try {
@@ -477,6 +514,22 @@ private:
         intrebat_.start();
         bool blocat = false;
         QString cine;
+        if (!Libera(liber_) && !intrebare_) {
+            auto intrebare = std::make_unique<TZConnection>();
+            PregatesteIntrebarea(db_, *intrebare);
+            try {
+                intrebare->Connect();
+            } catch (const Exception& e) {
+                // No session to ask through (the login has as many as he
+                // may, say): the wait shows all the same, its cause untold,
+                // and may be given up.
+                if (!fAsteptareBlocare)
+                    new TfAsteptareBlocare(nullptr);
+                fAsteptareBlocare->ArataFaraIntrebare(FaraSesiune(e), inceput_.elapsed());
+                return;
+            }
+            intrebare_ = std::move(intrebare);
+        }
         const IntrebareLibera faraAsteptare(Libera(liber_));
         try {
             // Those the statement's session (or the program's sessions)
@@ -618,12 +671,16 @@ QString FirmaOcupataDe(TZConnection& db, const QString& schema, bool* inchise)
 QString SesiunileUtilizatorului(TZConnection& db)
 {
     try {
-        const TPgResult r = db.Execute(QStringLiteral(
-            "select coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi') || ', din ' || "
-            "to_char(a.backend_start, 'DD.MM.YYYY HH24:MI:SS') || ', baza de date ' || coalesce(a.datname, '-') || "
-            "coalesce(' (' || nullif(a.application_name, '') || ')', '') "
-            "from pg_catalog.pg_stat_activity a where a.usename = session_user and a.backend_type = 'client backend' "
-            "order by a.backend_start"));
+        // The program's watch of a wait named as such.
+        const TPgResult r = db.ExecuteParams(
+            QStringLiteral(
+                "select coalesce(a.client_hostname, host(a.client_addr), 'serverul insusi') || ', din ' || "
+                "to_char(a.backend_start, 'DD.MM.YYYY HH24:MI:SS') || ', baza de date ' || coalesce(a.datname, '-') || "
+                "coalesce(' (' || case when left(a.application_name, length($1)) = $1 then "
+                "'sesiunea prin care programul urmareste o asteptare' else nullif(a.application_name, '') end || ')', '') "
+                "from pg_catalog.pg_stat_activity a where a.usename = session_user and a.backend_type = 'client backend' "
+                "order by a.backend_start"),
+            {kAplicatieIntrebare.toUtf8()});
         QStringList linii;
         for (int i = 0; i < PQntuples(r.get()); ++i)
             linii << QStringLiteral("calculatorul ") + QString::fromUtf8(PQgetvalue(r.get(), i, 0));
@@ -651,10 +708,8 @@ bool LegaturiFirma(TZConnection& db, const QString& schema, QString& mesaj)
         db.ExecuteParams(QStringLiteral("select public.inchide_legaturi_firma($1, $2)"), {schema.toUtf8(), o.pid});
         return true;
     }
-    // The server's own words, its first line: what it could not change.
-    QString server = mesaj.section(u'\n', 0, 0).trimmed();
-    if (server.startsWith(QLatin1String("ERROR:")))
-        server = server.mid(6).trimmed();
+    // The server's own words: what it could not change.
+    const QString server = PrimaLinie(mesaj);
     mesaj = QStringLiteral("Tabelele firmei nu pot fi schimbate cat timp alt calculator le tine legate de el (nu se "
                            "inchid singure):\n%1\nCand acesta iese din program (sau un administrator al programului "
                            "ii inchide sesiunea), reluati operatia.\n(serverul: %2)")

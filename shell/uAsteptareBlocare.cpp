@@ -79,13 +79,32 @@ TfAsteptareBlocare::~TfAsteptareBlocare()
 
 void TfAsteptareBlocare::Arata(const QString& ocupanti, qint64 scursMs, int maximMs)
 {
+    Deschide(QStringLiteral("Se asteapta alt calculator"),
+             ocupanti.isEmpty()
+                 ? QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum datele de care are "
+                                  "nevoie (serverul nu spune care).\nContinua singura cand acesta termina.")
+                 : QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum firma:\n%1\n"
+                                  "Continua singura cand acesta termina.")
+                       .arg(ocupanti),
+             scursMs, maximMs);
+}
+
+void TfAsteptareBlocare::ArataFaraIntrebare(const QString& cauza, qint64 scursMs)
+{
+    Deschide(QStringLiteral("Se asteapta serverul"),
+             QStringLiteral("Operatia asteapta raspunsul serverului de baze de date. Programul nu poate afla de ce "
+                            "asteapta (poate un alt calculator foloseste chiar acum datele de care are nevoie) si nici "
+                            "cine le foloseste: nu poate deschide o sesiune prin care sa intrebe serverul.\n"
+                            "(serverul: %1)\nContinua singura cand serverul raspunde.")
+                 .arg(cauza),
+             scursMs, 0);
+}
+
+void TfAsteptareBlocare::Deschide(const QString& titlu, const QString& text, qint64 scursMs, int maximMs)
+{
     maximMs_ = maximMs;
-    Cine->setText(ocupanti.isEmpty()
-                      ? QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum datele de care are "
-                                       "nevoie (serverul nu spune care).\nContinua singura cand acesta termina.")
-                      : QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum firma:\n%1\n"
-                                       "Continua singura cand acesta termina.")
-                            .arg(ocupanti));
+    Titlu->setText(titlu);
+    Cine->setText(text);
     ArataTimpul(scursMs);
     if (isVisible())
         return;

@@ -20,7 +20,7 @@ public:
     explicit TfAsteptareBlocare(TComponent* owner = nullptr);
     ~TfAsteptareBlocare() override;
 
-    QLabel* Titlu;    // "Se asteapta alt calculator"
+    QLabel* Titlu;    // "Se asteapta alt calculator" (or the server)
     QLabel* Cine;     // who holds what the statement waits for
     QLabel* Timp;     // how long it has waited
     TAnimatie* Roata;
@@ -30,6 +30,10 @@ public:
     // most `maximMs` (0: unknown), for those `ocupanti` (one a line; empty:
     // the server could not say who).
     void Arata(const QString& ocupanti, qint64 scursMs, int maximMs);
+    // Shown for a wait whose cause the program cannot ask the server (it
+    // opens no session to ask through: `cauza`, the server's first line):
+    // it may be a lock, or only a long statement.
+    void ArataFaraIntrebare(const QString& cauza, qint64 scursMs);
     void ArataTimpul(qint64 scursMs);
     // Gone when the wait ends; the window that had the keys gets them back.
     void Ascunde();
@@ -42,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void Deschide(const QString& titlu, const QString& text, qint64 scursMs, int maximMs);
+
     bool renuntat_ = false;
     int maximMs_ = 0;
     bool cursor_ = false;

@@ -229,7 +229,7 @@ std::vector<std::pair<QByteArray, QByteArray>> TZConnection::Parameters() const
     add("password", Password);
     add("dbname", Database);
     add("client_encoding", ClientCodepage.isEmpty() ? QStringLiteral("UTF8") : ClientCodepage);
-    add("application_name", QStringLiteral("kelbo"));
+    add("application_name", ApplicationName);
     // Dates come back as ISO text, which is what the datasets read.
     add("options", QStringLiteral("-c DateStyle=ISO") +
                        (LockWaitMs > 0 ? QStringLiteral(" -c lock_timeout=%1").arg(LockWaitMs) : QString()));

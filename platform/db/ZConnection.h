@@ -95,6 +95,10 @@ public:
     // session holds, in milliseconds (the session's lock_timeout, set when
     // it is opened); 0 leaves the server's setting.
     int LockWaitMs = 0;
+    // The name the server lists the session under (pg_stat_activity's
+    // application_name): the program's, or that of a session of its own
+    // work.
+    QString ApplicationName = QStringLiteral("kelbo");
 
     void Connect();
     // Starts opening a session with the settings as they are now, on a

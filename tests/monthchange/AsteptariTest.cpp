@@ -94,6 +94,8 @@ protected:
     {
         delete fAsteptareBlocare;
         testsupport::PgConn server(QStringLiteral("postgres"));
+        if (limitat)
+            server.exec(QStringLiteral("alter role functionar connection limit -1"));
         server.exec(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity where usename = '%1'")
                         .arg(tinator));
         for (const QStringList& p : server.rows(QStringLiteral("select gid from pg_prepared_xacts")))
@@ -101,6 +103,44 @@ protected:
                 server.exec(QStringLiteral("rollback prepared '%1'").arg(gid));
         server.exec(QStringLiteral("drop owned by %1; drop role if exists %1").arg(tinator));
         BancaDateDb::TearDown();
+    }
+
+    // The program's login may open `maiMulte` sessions more than he has
+    // open now (his limit is put back after the test); how many he has.
+    int LimiteazaSesiunile(int maiMulte)
+    {
+        const int are = SesiunileLui();
+        EXPECT_GE(are, 1);
+        pg->exec(QStringLiteral("alter role functionar connection limit %1").arg(are + maiMulte));
+        limitat = true;
+        return are;
+    }
+    // How many sessions the program's login has open.
+    int SesiunileLui()
+    {
+        return pg->scalar(QStringLiteral("select count(*) from pg_stat_activity where usename = 'functionar'")).toInt();
+    }
+
+    // Escape, in the wait window.
+    static void RenuntaLaAsteptare()
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(fAsteptareBlocare, &escape);
+    }
+
+    // The case's statement, given up at the wait window's first showing,
+    // once `vazuta` has looked at it; its error.
+    QString RenuntaLaPrima(const Caz& c, const std::function<void()>& vazuta)
+    {
+        bool aratata = false;
+        const InTimp inTimp([&] {
+            if (aratata || !fAsteptareBlocare || !fAsteptareBlocare->isVisible())
+                return;
+            aratata = true;
+            vazuta();
+            RenuntaLaAsteptare();
+        });
+        return Lucreaza(c, QString());
     }
 
     // The holder's session, holding as the case says.
@@ -176,7 +216,17 @@ protected:
             "from pg_stat_activity a where a.usename = 'functionar' and a.pid <> pg_backend_pid()"));
     }
 
+    // Nothing of a wait given up stays: the window gone, the program's
+    // session idle and holding nothing, no dump left on the server.
+    void NimicNuRamane()
+    {
+        EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Sesiunile() == QStringLiteral("kelbo idle Client 0"); }, 10000))
+            << Sesiunile().toStdString();
+    }
+
     QString tinator, gid;
+    bool limitat = false;
     QWidget fereastra;
 };
 
@@ -208,8 +258,7 @@ TEST_F(Asteptari, EveryWaitShowsWhoHoldsAndIsGivenUpLeavingNothing)
                     return;
                 cine = fAsteptareBlocare->Cine->text();
                 timp = fAsteptareBlocare->Timp->text();
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(fAsteptareBlocare, &escape);
+                RenuntaLaAsteptare();
             });
             eroare = Lucreaza(c, arhiva);
         }
@@ -222,11 +271,8 @@ TEST_F(Asteptari, EveryWaitShowsWhoHoldsAndIsGivenUpLeavingNothing)
         EXPECT_TRUE(timp.startsWith(QStringLiteral("Asteptati de "))) << timp.toStdString();
         EXPECT_TRUE(timp.endsWith(QStringLiteral(" s; programul renunta singur dupa 20 s."))) << timp.toStdString();
         EXPECT_EQ(mesaje.Texts(), QStringList());
-        EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
-        // Nothing stays: the program's session idle and holding nothing,
-        // no dump left on the server, no file.
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return Sesiunile() == QStringLiteral("kelbo idle Client 0"); }, 10000))
-            << Sesiunile().toStdString();
+        // Nothing stays, not even a file.
+        NimicNuRamane();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         // The holder still holds, and once he is done the work goes through.
         EXPECT_EQ(c.pregatita ? pg->scalar(QStringLiteral("select count(*) from pg_prepared_xacts where gid = '%1'")
@@ -285,18 +331,8 @@ TEST_F(Asteptari, TheBackupsWaitCostsNoSessionAndItsRefusalSaysWhatTheHolderHold
     const Caz& c = kCazuri[4];
     ASSERT_EQ(c.lucru, Lucru::Salvare);
     ASSERT_FALSE(c.pregatita);
-    testsupport::PgConn server(QStringLiteral("postgres"));
-    auto sesiuni = [&] {
-        return server.scalar(QStringLiteral("select count(*) from pg_stat_activity where usename = 'functionar'")).toInt();
-    };
-    const int aleProgramului = sesiuni();
-    ASSERT_GE(aleProgramului, 1);
     // His own and the dump's: no more.
-    server.exec(QStringLiteral("alter role functionar connection limit %1").arg(aleProgramului + 1));
-    struct Reda {
-        testsupport::PgConn& s;
-        ~Reda() { s.exec(QStringLiteral("alter role functionar connection limit -1")); }
-    } reda{server};
+    const int aleProgramului = LimiteazaSesiunile(1);
     testsupport::TempWorkDir dir;
     const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
     auto tine = Tine(c);
@@ -307,7 +343,7 @@ TEST_F(Asteptari, TheBackupsWaitCostsNoSessionAndItsRefusalSaysWhatTheHolderHold
     QString eroare;
     {
         const InTimp inTimp([&] {
-            celeMulte = std::max(celeMulte, sesiuni());
+            celeMulte = std::max(celeMulte, SesiunileLui());
             if (fAsteptareBlocare && fAsteptareBlocare->isVisible())
                 cine = fAsteptareBlocare->Cine->text();
         });
@@ -330,5 +366,120 @@ TEST_F(Asteptari, TheBackupsWaitCostsNoSessionAndItsRefusalSaysWhatTheHolderHold
     EXPECT_TRUE(eroare.endsWith(QStringLiteral("), care tine tabela salarizare"))) << eroare.toStdString();
     EXPECT_FALSE(eroare.contains(QStringLiteral("deschidere de luna"))) << eroare.toStdString();
     EXPECT_FALSE(QFile::exists(arhiva));
+    Elibereaza(c, tine);
+}
+
+// A statement's wait that no session can watch (the login has open as many
+// sessions as he may, the statement's own among them) shows all the same
+// past its moment: the window says that the program cannot tell why it
+// waits nor for whom, in the server's words, without saying that another
+// workstation holds it (it may only run long); Escape gives it up leaving
+// nothing, and the work goes through once the holder is gone.
+TEST_F(Asteptari, AWaitNoSessionCanWatchShowsWhyNobodyIsNamedAndIsGivenUp)
+{
+    AsteaptaCel(20000);
+    const Caz& c = kCazuri[0];
+    ASSERT_EQ(c.lucru, Lucru::Instructiune);
+    LimiteazaSesiunile(0);
+    auto tine = Tine(c);
+    QString titlu, cine, timp;
+    QElapsedTimer ceas;
+    ceas.start();
+    MessageScript mesaje;
+    const QString eroare = RenuntaLaPrima(c, [&] {
+        titlu = fAsteptareBlocare->Titlu->text();
+        cine = fAsteptareBlocare->Cine->text();
+        timp = fAsteptareBlocare->Timp->text();
+    });
+    EXPECT_LT(ceas.elapsed(), 15000) << "not shown, or not given up";
+    EXPECT_EQ(eroare, QString::fromLatin1(kAsteptareAbandonata));
+    EXPECT_EQ(titlu, QStringLiteral("Se asteapta serverul"));
+    EXPECT_EQ(cine, QStringLiteral("Operatia asteapta raspunsul serverului de baze de date. Programul nu poate afla de "
+                                   "ce asteapta (poate un alt calculator foloseste chiar acum datele de care are "
+                                   "nevoie) si nici cine le foloseste: nu poate deschide o sesiune prin care sa intrebe "
+                                   "serverul.\n(serverul: Utilizatorul functionar are deschise la serverul de baze de "
+                                   "date 127.0.0.1 (portul %1) toate sesiunile pe care serverul i le permite: nu i se "
+                                   "mai poate deschide inca una.)\nContinua singura cand serverul raspunde.")
+                        .arg(db->Port));
+    // No end promised: the statement may not wait for a lock at all.
+    EXPECT_TRUE(timp.startsWith(QStringLiteral("Asteptati de "))) << timp.toStdString();
+    EXPECT_TRUE(timp.endsWith(QStringLiteral(" s."))) << timp.toStdString();
+    EXPECT_FALSE(timp.contains(QStringLiteral("renunta singur"))) << timp.toStdString();
+    EXPECT_EQ(mesaje.Texts(), QStringList());
+    NimicNuRamane();
+    EXPECT_EQ(tine->Valoare(QStringLiteral("select 1")), QStringLiteral("1"));
+    Elibereaza(c, tine);
+    EXPECT_EQ(Lucreaza(c, QString()), QString());
+}
+
+// Left to the end of its wait with no session to ask through, the refusal
+// says that who holds the company could not be asked, and why; nobody is
+// asked to end anyone.
+TEST_F(Asteptari, ARefusalWithNoSessionToAskThroughSaysWhyNobodyIsNamed)
+{
+    AsteaptaCel(1500);
+    const Caz& c = kCazuri[0];
+    LimiteazaSesiunile(0);
+    auto tine = Tine(c);
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    const QString eroare = Lucreaza(c, QString());
+    EXPECT_EQ(eroare, QStringLiteral("Firma este folosita chiar acum pe alt calculator! Asteptati sa se termine si "
+                                     "incercati din nou.\nCine o foloseste nu a putut fi aflat: programul nu poate "
+                                     "deschide o sesiune prin care sa intrebe serverul.\n(serverul: Utilizatorul "
+                                     "functionar are deschise la serverul de baze de date 127.0.0.1 (portul %1) toate "
+                                     "sesiunile pe care serverul i le permite: nu i se mai poate deschide inca una.)")
+                          .arg(db->Port));
+    EXPECT_EQ(mesaje.Texts(), QStringList());
+    EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
+    EXPECT_EQ(tine->Valoare(QStringLiteral("select 1")), QStringLiteral("1"));
+    Elibereaza(c, tine);
+}
+
+// With room for it, the session that watches a statement's wait is the
+// program's own kind: the server lists it under a name of its own (not the
+// program's, as another workstation would be), and the login's sessions,
+// as the program lists them, say that it only watches a wait.
+TEST_F(Asteptari, TheSessionWatchingAWaitIsNamedAsTheProgramsWatch)
+{
+    AsteaptaCel(20000);
+    const Caz& c = kCazuri[0];
+    // The watch's and one more, to list them through.
+    LimiteazaSesiunile(2);
+    auto tine = Tine(c);
+    QString cine, numite, lista;
+    MessageScript mesaje;
+    const QString eroare = RenuntaLaPrima(c, [&] {
+        cine = fAsteptareBlocare->Cine->text();
+        numite = pg->scalar(
+            QStringLiteral("select string_agg(application_name, ', ' order by application_name) from pg_stat_activity "
+                           "where usename = 'functionar' and backend_type = 'client backend'"));
+        TZConnection alta;
+        alta.HostName = db->HostName;
+        alta.Port = db->Port;
+        alta.User = db->User;
+        alta.Password = db->Password;
+        alta.Database = db->Database;
+        alta.Connect();
+        lista = SesiunileUtilizatorului(alta);
+        alta.Disconnect();
+    });
+    EXPECT_EQ(eroare, QString::fromLatin1(kAsteptareAbandonata));
+    EXPECT_TRUE(cine.startsWith(QStringLiteral("Operatia asteapta un alt calculator care foloseste chiar acum firma:\n") +
+                                Numit(c)))
+        << cine.toStdString();
+    EXPECT_EQ(numite, QStringLiteral("kelbo, kelbo_asteptare_%1").arg(QCoreApplication::applicationPid()));
+    // The program's, the watch's and the one that lists them.
+    const QStringList linii = lista.split(u'\n');
+    EXPECT_EQ(linii.size(), 3) << lista.toStdString();
+    EXPECT_EQ(linii.filter(QStringLiteral(", baza de date %1 (sesiunea prin care programul urmareste o asteptare)")
+                               .arg(DatabaseName()))
+                  .size(),
+              1)
+        << lista.toStdString();
+    EXPECT_EQ(linii.filter(QStringLiteral(", baza de date %1 (kelbo)").arg(DatabaseName())).size(), 2)
+        << lista.toStdString();
+    EXPECT_EQ(mesaje.Texts(), QStringList());
+    NimicNuRamane();
     Elibereaza(c, tine);
 }
