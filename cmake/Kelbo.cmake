@@ -20,10 +20,12 @@ endfunction()
 # DATABASE: the program needs the template database the fixture builds.
 # ROLES: the program runs this release's public script, which changes the
 # roles of the whole server that the older releases share (and names, in its
-# warnings, what it took from them): its processes run one at a time with
-# every other program and bench that runs it (the lock kelbo_roles_server),
-# so that what an older release's script just gave those roles is still
-# there when a test reads it.
+# warnings, what it took from them) and the limit of sessions of the logins
+# it goes over, or its tests change such a role: its processes run one at a
+# time with every other program and bench that does (the lock
+# kelbo_roles_server), so that what an older release's script just gave
+# those roles is still there when a test reads it, and no two change one
+# role at once.
 function(kelbo_test name)
   cmake_parse_arguments(ARG "DATABASE;ROLES" "SHARDS" "DEPS;EACH" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
