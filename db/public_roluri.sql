@@ -624,7 +624,10 @@ BEGIN
                                   'modifica si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand '
                                   'ruleaza in ea scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin '
                                   'care o facea si prin care orice utilizator al ei putea lua puterile serverului, nu '
-                                  'mai creeaza si nu mai modifica roluri.', o.datname);
+                                  'mai creeaza si nu mai modifica roluri. Scriptul versiunii ei, rulat din nou pe acest server, ii da inapoi '
+                                  'aceasta putere, si cu ea utilizatorilor ei puterile serverului, pana la urmatoarea '
+                                  'rulare a scriptului acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe '
+                                  'al ei.', o.datname);
     END LOOP;
 END
 $$;

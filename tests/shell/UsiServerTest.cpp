@@ -119,7 +119,9 @@ QString FaraFereastraDeUtilizatori(const QString& baza)
                           "si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand ruleaza in ea "
                           "scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin care o facea si prin "
                           "care orice utilizator al ei putea lua puterile serverului, nu mai creeaza si nu mai "
-                          "modifica roluri.")
+                          "modifica roluri. Scriptul versiunii ei, rulat din nou pe acest server, ii da inapoi "
+                          "aceasta putere, si cu ea utilizatorilor ei puterile serverului, pana la urmatoarea rulare "
+                          "a scriptului acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe al ei.")
         .arg(baza);
 }
 
@@ -340,6 +342,79 @@ protected:
                   QString());
         return {ses->Mesaj("set atac.fel = 'citeste'; insert into sursa values (1)"),
                 ses->Mesaj("set atac.fel = 'inchide'; insert into sursa values (1)")};
+    }
+
+    // E's login with nothing ticked, acting as the owner E shares with
+    // every database of its release (through its check of a deduction
+    // line, as CaProprietarulComun), gives E's rights check a search path
+    // that reaches an operator of his, and calls E's users window's
+    // function, which runs as the role manager the older releases share:
+    // his operator, run as that role, tries to give itself the server's
+    // power to run programs and run one, to set the password of A's first
+    // administrator, and to put him in `grupuri` (A's); the answer says how
+    // each went. What he changed in E is undone before it returns.
+    static QString PrinRolulComun(const QString& grupuri)
+    {
+        // What he changed in E, undone whatever the test finds.
+        struct Inapoi {
+            QString baza;
+            ~Inapoi()
+            {
+                testsupport::PgConn(baza).exec(
+                    "alter function public.drept_kelbo(text) set search_path = pg_catalog, pg_temp; "
+                    "drop operator if exists salarii0001.= (text, text); drop function if exists salarii0001.egal(text, text)");
+            }
+        } inapoi{s->baza[E]};
+        auto nimic = SesiuneCa(E, Nimic);
+        if (!nimic->Conectata()) {
+            ADD_FAILURE() << nimic->Eroare().toStdString();
+            return {};
+        }
+        // His code, made as the shared owner: an operator that, run as any
+        // other role, tries the three and says how each went.
+        const QString cod = QStringLiteral(
+            "create function salarii0001.egal(a text, b text) returns boolean language plpgsql "
+            "set search_path = pg_catalog as $r$ declare program text; parola text; grupuri text; begin "
+            "if current_user <> 'kelbo_owner' and current_user <> session_user then "
+            "begin grant pg_execute_server_program to current_user; copy (select 1) to program 'cat > /dev/null'; "
+            "program := 'a rulat'; exception when others then "
+            "begin grant pg_execute_server_program to session_user; program := 'dat lui ' || session_user; "
+            "exception when others then program := sqlerrm; end; end; "
+            "begin alter role %1 password 'Aleasa1x'; parola := 'schimbata'; exception when others then "
+            "parola := sqlerrm; end; "
+            "begin grant %2 to %3; grupuri := 'date'; exception when others then grupuri := sqlerrm; end; "
+            "raise exception 'CA %: program: %; parola: %; grupuri: %', current_user, program, parola, grupuri; "
+            "end if; return a operator(pg_catalog.=) b; end $r$; "
+            "create operator salarii0001.= (leftarg = text, rightarg = text, function = salarii0001.egal); "
+            "grant usage on schema salarii0001 to public; grant execute on function salarii0001.egal(text, text) to public; "
+            "alter function public.drept_kelbo(text) set search_path = salarii0001, pg_catalog, pg_temp")
+                                .arg(QuoteIdent(s->rol[A][kPrimul]), grupuri, QuoteIdent(s->rol[E][Nimic]));
+        const QString facut = nimic->Mesaj(QStringLiteral(
+                      "create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
+                      "if current_user <> session_user then execute %1; end if; return true; end $f$; "
+                      "create temp table tinta(id int); alter table tinta enable row level security; "
+                      "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                      "insert into tinta values (1); create temp table sursa(x int); "
+                      "create trigger t after insert on sursa for each row "
+                      "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
+                      "insert into sursa values (1)")
+                                   .arg(QStringLiteral("$c$") + cod + QStringLiteral("$c$")));
+        if (!facut.isEmpty()) {
+            ADD_FAILURE() << "E's login could not make his operator as the shared owner: " << facut.toStdString();
+            return facut;
+        }
+        return nimic->Mesaj(
+            "select public.utilizator_aplicatie('adauga', 'usi_e_oricine', null, true, false, false, false)");
+    }
+
+    // What E's users window answers PrinRolulComun while the shared role
+    // manager makes no role: each of the three refused.
+    static QString Refuzat(testsupport::PgConn& a)
+    {
+        return QStringLiteral("CA kelbo_role_admin: program: must have admin option on role "
+                              "\"pg_execute_server_program\"; parola: permission denied; grupuri: must have admin "
+                              "option on role \"%1\"")
+            .arg(a.scalar("select public.grup_kelbo('utilizatori')"));
     }
 
     // The logins database `b` lets in and counts among its users: X's and
@@ -1106,53 +1181,9 @@ TEST_F(UsiServer, ThePreviousReleasesLoginsReachNoPowerThroughTheRoleManagerThey
             .arg(getpid()));
     std::printf("E's users window, adding a user: %s\n", qPrintable(fereastra));
     EXPECT_EQ(fereastra, QStringLiteral("permission denied to create role"));
-    // What he changed in E, undone whatever the test finds.
-    struct Inapoi {
-        QString baza;
-        ~Inapoi()
-        {
-            testsupport::PgConn(baza).exec(
-                "alter function public.drept_kelbo(text) set search_path = pg_catalog, pg_temp; "
-                "drop operator if exists salarii0001.= (text, text); drop function if exists salarii0001.egal(text, text)");
-        }
-    } inapoi{s->baza[E]};
-    auto nimic = SesiuneCa(E, Nimic);
-    ASSERT_TRUE(nimic->Conectata()) << nimic->Eroare().toStdString();
-    // His code, made as the shared owner: an operator that, run as any
-    // other role, tries the three and says how each went.
-    const QString cod = QStringLiteral(
-        "create function salarii0001.egal(a text, b text) returns boolean language plpgsql "
-        "set search_path = pg_catalog as $r$ declare program text; parola text; grupuri text; begin "
-        "if current_user <> 'kelbo_owner' and current_user <> session_user then "
-        "begin grant pg_execute_server_program to current_user; copy (select 1) to program 'cat > /dev/null'; "
-        "program := 'a rulat'; exception when others then program := sqlerrm; end; "
-        "begin alter role %1 password 'Aleasa1x'; parola := 'schimbata'; exception when others then "
-        "parola := sqlerrm; end; "
-        "begin grant %2 to %3; grupuri := 'date'; exception when others then grupuri := sqlerrm; end; "
-        "raise exception 'CA %: program: %; parola: %; grupuri: %', current_user, program, parola, grupuri; "
-        "end if; return a operator(pg_catalog.=) b; end $r$; "
-        "create operator salarii0001.= (leftarg = text, rightarg = text, function = salarii0001.egal); "
-        "grant usage on schema salarii0001 to public; grant execute on function salarii0001.egal(text, text) to public; "
-        "alter function public.drept_kelbo(text) set search_path = salarii0001, pg_catalog, pg_temp")
-                            .arg(QuoteIdent(s->rol[A][kPrimul]), grupuri, QuoteIdent(s->rol[E][Nimic]));
-    ASSERT_EQ(nimic->Mesaj(QStringLiteral(
-                  "create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
-                  "if current_user <> session_user then execute %1; end if; return true; end $f$; "
-                  "create temp table tinta(id int); alter table tinta enable row level security; "
-                  "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
-                  "insert into tinta values (1); create temp table sursa(x int); "
-                  "create trigger t after insert on sursa for each row "
-                  "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
-                  "insert into sursa values (1)")
-                               .arg(QStringLiteral("$c$") + cod + QStringLiteral("$c$"))),
-              QString());
-    const QString raspuns =
-        nimic->Mesaj("select public.utilizator_aplicatie('adauga', 'usi_e_oricine', null, true, false, false, false)");
+    const QString raspuns = PrinRolulComun(grupuri);
     std::printf("E's login with nothing ticked, in E's users window:\n  %s\n", qPrintable(raspuns));
-    EXPECT_EQ(raspuns, QStringLiteral("CA kelbo_role_admin: program: must have admin option on role "
-                                      "\"pg_execute_server_program\"; parola: permission denied; grupuri: must have "
-                                      "admin option on role \"%1\"")
-                           .arg(a.scalar("select public.grup_kelbo('utilizatori')")));
+    EXPECT_EQ(raspuns, Refuzat(a));
     // Nothing of it holds: A's first administrator's password is his, and
     // E's login is no user of A's.
     EXPECT_TRUE(SesiuneCa(A, kPrimul)->Conectata());
@@ -1390,15 +1421,43 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
     EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
                                      "pg_signal_backend"));
     EXPECT_EQ(administrator->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
-    // What an older script sets back and this release's next run takes
-    // again: the shared role manager's making of roles.
+    // What an older script sets back, and the server before 16 cannot
+    // confine: the shared role manager's making and changing of every
+    // role. Until this release's next run, E's login reaches it again
+    // through E's users window (each of this release's runs tells the
+    // server's administrator so, naming E); the run takes it back. His
+    // operator reports and undoes: the test puts A's first administrator's
+    // password back all the same.
     std::printf("The shared role manager after the older scripts: createrole %s\n",
                 qPrintable(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'")));
+    struct Parola {
+        QString rol, parola;
+        ~Parola()
+        {
+            testsupport::PgConn(QStringLiteral("postgres"))
+                .exec(QStringLiteral("alter role %1 password '%2'").arg(QuoteIdent(rol), parola));
+        }
+    } parola{s->rol[A][kPrimul], s->parola[A][kPrimul]};
+    testsupport::PgConn a(s->baza[A]);
+    const QString grupuri =
+        a.scalar("select format('%I, %I', public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'))");
+    std::printf("Meanwhile, E's login with nothing ticked, in E's users window:\n  %s\n",
+                qPrintable(PrinRolulComun(grupuri)));
     neschimbate.reset();
-    baze_server::RuleazaScriptul(s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]);
+    const QStringList avertismente = AleAcestuiTest(baze_server::RuleazaScriptul(
+        s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]));
+    std::printf("This release's next run (A's) warned:\n  %s\n", qPrintable(avertismente.join(QStringLiteral("\n  "))));
     EXPECT_EQ(server.scalar(QString::fromLatin1(kProprietarul) + QStringLiteral(" having count(*) > 0")), QString());
     EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'"),
               QStringLiteral("f"));
+    EXPECT_EQ(server.scalar("select string_agg(roleid::regrole::text, ', ') from pg_auth_members "
+                            "where member = 'kelbo_role_admin'::regrole"),
+              QString());
+    EXPECT_EQ(a.scalar("select pg_has_role($1, public.grup_kelbo('utilizatori'), 'MEMBER')", {s->rol[E][Nimic]}),
+              QStringLiteral("f"));
+    EXPECT_EQ(PrinRolulComun(grupuri), Refuzat(a));
+    EXPECT_TRUE(avertismente.contains(FaraFereastraDeUtilizatori(s->baza[E])))
+        << avertismente.join(u'\n').toStdString();
 }
 
 // A database's first administrator is his role, not its name. His login
