@@ -2,15 +2,29 @@
 -- limit of its own: 10 at once, enough for a login that works on a few
 -- workstations, so that no login, whatever client it uses, takes every
 -- connection the server allows and keeps the others out (the
--- administrators among them). A limit set on the server stays.
+-- administrators among them). A limit set on the server stays. Another
+-- database of the server may change the same login at the same moment (its
+-- script, or its users window): the server then refuses the second change
+-- of the login once the first is committed ("tuple concurrently updated"),
+-- and the login is looked at again as the first left it.
 CREATE OR REPLACE FUNCTION public.limita_sesiuni(p_rol text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
-    IF (SELECT r.rolconnlimit < 0 AND r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.rolname = p_rol) THEN
-        EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 10', p_rol);
-    END IF;
+    FOR incercare IN 1..5 LOOP
+        BEGIN
+            IF (SELECT r.rolconnlimit < 0 AND r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r
+                WHERE r.rolname = p_rol) THEN
+                EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 10', p_rol);
+            END IF;
+            RETURN;
+        EXCEPTION WHEN internal_error THEN
+            IF SQLERRM <> 'tuple concurrently updated' OR incercare = 5 THEN
+                RAISE;
+            END IF;
+        END;
+    END LOOP;
 END
 $f$;
 
@@ -63,14 +77,27 @@ BEGIN
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
         -- Not in the older versions' group, whose databases count a member
-        -- without a row there as their administrator.
-        FOR m IN
-            SELECT gr.rolname AS acordat_de
-            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-            WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
-        LOOP
-            EXECUTE format('REVOKE kelbo_clerks FROM %I', p_rol)
-                    || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+        -- without a row there as their administrator. The group is every
+        -- database's: another one may take him out at the same moment, and
+        -- the server then refuses the second removal once the first is
+        -- committed; what is left is looked at again.
+        FOR incercare IN 1..5 LOOP
+            BEGIN
+                FOR m IN
+                    SELECT gr.rolname AS acordat_de
+                    FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+                    WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
+                LOOP
+                    EXECUTE format('REVOKE kelbo_clerks FROM %I', p_rol)
+                            || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de)
+                                    ELSE '' END;
+                END LOOP;
+                EXIT;
+            EXCEPTION WHEN internal_error THEN
+                IF SQLERRM NOT IN ('tuple concurrently updated', 'tuple concurrently deleted') OR incercare = 5 THEN
+                    RAISE;
+                END IF;
+            END;
         END LOOP;
         IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
             EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);

@@ -177,19 +177,38 @@ BEGIN
     END IF;
     CASE p_actiune
     WHEN 'adauga' THEN
+        IF al_bazei THEN
+            RAISE EXCEPTION 'Utilizatorul % exista deja!', p_nume USING ERRCODE = 'unique_violation';
+        END IF;
         IF p_parola IS NULL AND al_aplicatiei THEN
             -- Another database's user: his password is his, not this
             -- database's to set.
-            IF al_bazei THEN
-                RAISE EXCEPTION 'Utilizatorul % exista deja!', p_nume USING ERRCODE = 'unique_violation';
-            END IF;
+            NULL;
         ELSE
             -- The clear password never reaches the server.
             IF coalesce(p_parola, '') !~ '^(SCRAM-SHA-256\$.+|md5[0-9a-f]{32})$' THEN
                 RAISE EXCEPTION 'Parola trebuie trimisa criptata' USING ERRCODE = 'invalid_password';
             END IF;
-            EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
-                           'PASSWORD %L', p_nume, p_parola);
+            IF al_aplicatiei THEN
+                RAISE EXCEPTION 'Utilizatorul % exista deja pe server, la alta baza de date a programului: se adauga '
+                                'fara parola, cu parola pe care o are.', p_nume
+                    USING ERRCODE = 'unique_violation';
+            ELSIF r.oid IS NOT NULL THEN
+                RAISE EXCEPTION 'Numele % este al unui rol al serverului, care nu este un utilizator al programului: '
+                                'alegeti alt nume!', p_nume
+                    USING ERRCODE = 'unique_violation';
+            END IF;
+            BEGIN
+                EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                               'PASSWORD %L', p_nume, p_parola);
+            EXCEPTION WHEN duplicate_object OR unique_violation THEN
+                -- Made at this very moment by somebody else (another
+                -- database's users window): the server held this one until
+                -- it was committed.
+                RAISE EXCEPTION 'Utilizatorul % a fost facut pe server chiar acum, de altcineva: adaugati-l din nou '
+                                'sau alegeti alt nume!', p_nume
+                    USING ERRCODE = 'unique_violation';
+            END;
         END IF;
         INSERT INTO public.utilizatori (nume, administrare, salarizare, personal, guest)
         VALUES (p_nume, coalesce(p_administrare, false), coalesce(p_salarizare AND NOT p_administrare, false),

@@ -21,7 +21,9 @@
 
 #include "platform/db/SqlText.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -1534,6 +1536,7 @@ TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHi
 // The users window makes no login under a name of the program's own roles
 // (a database's groups, owner or sessions role, the shared ones), which
 // would never be let in: its administrator is told so, and nothing is made.
+// Nor under a name the server already has, each told in its own words.
 TEST_F(UsiServer, TheUsersWindowRefusesANameOfTheProgramsOwnRoles)
 {
     ASSERT_NE(s, nullptr);
@@ -1550,6 +1553,137 @@ TEST_F(UsiServer, TheUsersWindowRefusesANameOfTheProgramsOwnRoles)
                       .arg(nume));
         if (nume != QLatin1String("kelbo_roluri")) {
             EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {nume}), QStringLiteral("0"));
+        }
+    }
+    // A name the server already has, given a password: B's own user, A's
+    // user (whom the window adds without one, as it is), a role of the
+    // server that is nobody's user.
+    const QString strain = QStringLiteral("usi_strain_%1").arg(getpid());
+    server.exec(QStringLiteral("create role %1 login").arg(strain));
+    struct Sterge {
+        testsupport::PgConn& server;
+        QString rol;
+        ~Sterge() { UtilizatoriFeluri::Sterge(server, QuoteIdent(rol)); }
+    } sterge{server, strain};
+    const std::pair<QString, QString> luate[] = {
+        {s->rol[B][Salarizare], QStringLiteral("Utilizatorul %1 exista deja!")},
+        {s->rol[A][Salarizare], QStringLiteral("Utilizatorul %1 exista deja pe server, la alta baza de date a "
+                                               "programului: se adauga fara parola, cu parola pe care o are.")},
+        {strain, QStringLiteral("Numele %1 este al unui rol al serverului, care nu este un utilizator al programului: "
+                                "alegeti alt nume!")},
+    };
+    for (const auto& [nume, mesaj] : luate) {
+        EXPECT_EQ(administrator->Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', "
+                                                      "'SCRAM-SHA-256$4096:c2FyZQ==$Y2hlaWU=:c2VydmVy', false, true, "
+                                                      "false, false)")
+                                           .arg(nume)),
+                  mesaj.arg(nume));
+        EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {nume}), QStringLiteral("1"));
+    }
+    // A's user still logs in with his own password.
+    EXPECT_TRUE(SesiuneCa(A, Salarizare)->Conectata());
+}
+
+// Two databases change one login at the same moment: each database's
+// script and each users window go over the logins the server shares (the
+// limit of a login's sessions, the older releases' group he leaves, a new
+// login's name). The second change waits for the first, and once the first
+// is committed it is made on what the first left, not refused with the
+// server's "tuple concurrently updated"; a name the first took at that
+// moment is refused in the users window's words, and the login it made is
+// added again as the window adds another database's user.
+TEST_F(UsiServer, TwoDatabasesChangingOneLoginAtOnceEachEndAsIfAlone)
+{
+    ASSERT_NE(s, nullptr);
+    const QString verificator = QStringLiteral("SCRAM-SHA-256$4096:c2FyZQ==$Y2hlaWU=:c2VydmVy");
+    struct Caz {
+        const char* ce;
+        // Run by the server's administrator before the two, %1 the login:
+        // on the server, then in A and in B, then on the server again.
+        const char* server;
+        const char* baze;
+        const char* dupa;
+        // The two changes, the first in A, the second in B, each as the
+        // database's administrator (or the server's, when negative).
+        int fel;
+        const char* schimbare;
+        // What the second answers, and what the server holds after.
+        const char* raspuns;
+        const char* verificare;
+        const char* rezultat;
+        // Whether B's window then adds him as another database's user.
+        bool adaugatDinNou;
+    };
+    const Caz cazuri[] = {
+        {"the limit of his sessions", "create role %1 login", "", "", -1, "select public.limita_sesiuni('%1')", "",
+         "select rolconnlimit from pg_roles where rolname = '%1'", "10", false},
+        {"leaving the older releases' group", "create role %1 login connection limit 5",
+         "insert into public.utilizatori (nume) values ('%1')", "grant kelbo_clerks to %1", -1,
+         "select public.grupuri_utilizator('%1')", "",
+         "select count(*) from pg_auth_members where member = '%1'::regrole and roleid = 'kelbo_clerks'::regrole", "0",
+         false},
+        {"a new user of one name in both users windows", "", "", "", Administrator,
+         "select public.utilizator_aplicatie('adauga', '%1', '%2', false, true, false, false)",
+         "Utilizatorul %1 a fost facut pe server chiar acum, de altcineva: adaugati-l din nou sau alegeti alt nume!",
+         "select count(*) from pg_roles where rolname = '%1'", "1", true},
+    };
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    int i = 0;
+    for (const Caz& c : cazuri) {
+        const QString rol = QStringLiteral("usi_doua_%1_%2").arg(++i).arg(getpid());
+        struct Sterge {
+            testsupport::PgConn& server;
+            QString rol, a, b;
+            ~Sterge()
+            {
+                for (const QString& baza : {a, b})
+                    testsupport::PgConn(baza).exec(QStringLiteral("delete from public.utilizatori where nume = '%1'").arg(rol));
+                UtilizatoriFeluri::Sterge(server, QuoteIdent(rol));
+            }
+        } sterge{server, rol, s->baza[A], s->baza[B]};
+        if (*c.server)
+            server.exec(QString::fromLatin1(c.server).arg(rol));
+        if (*c.baze)
+            for (int b : {A, B})
+                testsupport::PgConn(s->baza[b]).exec(QString::fromLatin1(c.baze).arg(rol));
+        if (*c.dupa)
+            server.exec(QString::fromLatin1(c.dupa).arg(rol));
+        auto sesiune = [&](int b) {
+            return c.fel < 0 ? std::make_unique<Sesiune>(s->baza[b], QStringLiteral("postgres"), QString())
+                             : SesiuneCa(b, c.fel);
+        };
+        auto prima = sesiune(A), aDoua = sesiune(B);
+        ASSERT_TRUE(prima->Conectata() && aDoua->Conectata()) << c.ce;
+        const QString schimbare = QString::fromLatin1(c.schimbare).arg(rol, verificator);
+        ASSERT_EQ(prima->Mesaj(QStringLiteral("begin; ") + schimbare), QString()) << c.ce;
+        ASSERT_TRUE(aDoua->Trimite(schimbare)) << c.ce;
+        // The second waits for the first's transaction, as the server
+        // makes it wait; then the first is committed.
+        QElapsedTimer timp;
+        timp.start();
+        bool asteapta = false;
+        while (!asteapta && timp.elapsed() < 30000) {
+            asteapta = server.scalar("select wait_event_type from pg_stat_activity where pid = $1",
+                                     {QString::number(aDoua->Pid())}) == QLatin1String("Lock");
+            if (!asteapta)
+                QThread::msleep(20);
+        }
+        EXPECT_TRUE(asteapta) << c.ce << ": the second change did not wait for the first";
+        EXPECT_EQ(prima->Mesaj(QStringLiteral("commit")), QString()) << c.ce;
+        const QString raspuns = aDoua->MesajTrimis();
+        std::printf("%s, changed in two databases at once: the second %s\n", c.ce,
+                    raspuns.isEmpty() ? "went through" : qPrintable(QStringLiteral("said: ") + raspuns));
+        EXPECT_EQ(raspuns, QString::fromLatin1(c.raspuns).arg(rol)) << c.ce;
+        EXPECT_EQ(server.scalar(QString::fromLatin1(c.verificare).arg(rol)), QString::fromLatin1(c.rezultat)) << c.ce;
+        if (c.adaugatDinNou) {
+            // Added again, as B's window adds another database's user.
+            EXPECT_EQ(aDoua->Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', null, false, true, "
+                                                  "false, false)")
+                                       .arg(rol)),
+                      QString());
+            EXPECT_EQ(testsupport::PgConn(s->baza[B]).scalar(
+                          "select pg_has_role($1, public.grup_kelbo('salarizare'), 'MEMBER')", {rol}),
+                      QStringLiteral("t"));
         }
     }
 }
