@@ -211,18 +211,33 @@ bool utilizatorAlBazei()
     }
 }
 
-// What the server's administrator is told when the database lets in logins
-// its users window did not make: a database of an older version or one
-// copied from another (CREATE DATABASE ... TEMPLATE), whose script has not
-// run in it yet, or one whose doors a hand opened. The program works in
-// none of them. Empty when only its own users (and the server's
-// superusers) may connect.
+// What the server's administrator is told when the database is not yet
+// this version's (an older version's database, or one that is not the
+// program's, whose users' function is not run by this version's role
+// manager), or lets in logins its users window did not make: one copied
+// from another (CREATE DATABASE ... TEMPLATE), whose script has not run in
+// it yet, or one whose doors a hand opened. The program works in none of
+// them. Empty when it is this version's and only its own users (and the
+// server's superusers) may connect.
 QString usiStraine()
 {
     const TPgResult b = dm->db->Execute(QStringLiteral(
         "select current_database(), case when to_regprocedure('public.usi_straine()') is null then false "
-        "else has_function_privilege(to_regprocedure('public.usi_straine()'), 'EXECUTE') end"));
+        "else has_function_privilege(to_regprocedure('public.usi_straine()'), 'EXECUTE') end, "
+        "coalesce((select r.rolname = 'kelbo_roluri' from pg_catalog.pg_proc p "
+        "join pg_catalog.pg_roles r on r.oid = p.proowner where p.oid = to_regprocedure("
+        "'public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)')), false)"));
     const QString baza = QString::fromUtf8(PQgetvalue(b.get(), 0, 0));
+    const QString script = QStringLiteral(
+        "Administratorul serverului trebuie sa ruleze in ea, ca superuser, scriptul public.sql al acestei versiuni a "
+        "programului (fisierul data/sql/public.sql de langa program, de exemplu: psql -d %1 -f public.sql); pana "
+        "atunci programul nu lucreaza in ea.")
+                               .arg(baza);
+    if (QByteArray(PQgetvalue(b.get(), 0, 2)) != "t")
+        return QStringLiteral("Baza de date %1 nu este inca a acestei versiuni a programului: scriptul public.sql al "
+                              "acestei versiuni nu a rulat in ea.\n")
+                   .arg(baza) +
+               script;
     QString straini = QStringLiteral("PUBLIC");
     if (QByteArray(PQgetvalue(b.get(), 0, 1)) == "t") {
         const TPgResult r = dm->db->Execute(QStringLiteral("select public.usi_straine()"));
@@ -234,11 +249,9 @@ QString usiStraine()
     const bool toti = roluri.removeAll(QStringLiteral("PUBLIC")) > 0;
     const QString cine = toti ? QStringLiteral("toti utilizatorii serverului")
                               : QStringLiteral("rolurile ") + roluri.join(QStringLiteral(", "));
-    return QStringLiteral("Baza de date %1 nu este inchisa doar pentru utilizatorii ei: in ea pot intra si %2.\n"
-                          "Administratorul serverului trebuie sa ruleze in ea, ca superuser, scriptul public.sql al "
-                          "acestei versiuni a programului (fisierul data/sql/public.sql de langa program, de exemplu: "
-                          "psql -d %1 -f public.sql); pana atunci programul nu lucreaza in ea.")
-        .arg(baza, cine);
+    return QStringLiteral("Baza de date %1 nu este inchisa doar pentru utilizatorii ei: in ea pot intra si %2.\n")
+               .arg(baza, cine) +
+           script;
 }
 
 void citesteDrepturile()

@@ -2,6 +2,7 @@
 #include "tests/support/ArataModal.h"
 #include "platform/files/IniFile.h"
 #include "shell/Ecrane.h"
+#include "tests/shell/BazeServer.h"
 #include "tests/shell/SesiuneRol.h"
 #include "shell/Pornire.h"
 #include "shell/Setari.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 using testsupport::WriteFile;
 
@@ -290,6 +292,78 @@ TEST_F(PornireCaRunSh, ADatabaseWhoseDoorsAreNotItsOwnIsRefusedSayingWhatTheServ
     EXPECT_EQ(aratate, QStringList{mesaj.arg(DatabaseName(), QStringLiteral("toti utilizatorii serverului"))});
     EXPECT_TRUE(fMain->PornireEsuata);
     EXPECT_FALSE(dm->Logat && dm->DreptAdministrare);
+}
+
+// A database of an older version, whose own script made it and whose own
+// users window made its administrator, on a server where this version's
+// script ran too (it closed the database to everybody but its own users):
+// the start-up works in none, for the administrator it made, and says that
+// the database is not yet this version's and what the server's
+// administrator must run in it. This version's script makes it so, and its
+// first administrator gets in.
+TEST_F(PornireCaRunSh, AnOlderVersionsDatabaseIsRefusedSayingItsScriptOfThisVersionMustRun)
+{
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+    const std::pair<const char*, QString> versiuni[] = {{"16b7868", baze_server::ScriptVechi()},
+                                                        {"e2f6340", baze_server::ScriptPrecedent()},
+                                                        {"9b52f28", baze_server::ScriptProprietarComun()}};
+    for (const auto& [versiune, script] : versiuni) {
+        const QString baza = QStringLiteral("t_pornire_%1_%2").arg(QLatin1String(versiune)).arg(getpid());
+        const QString administrator = QStringLiteral("pornire_%1_%2").arg(QLatin1String(versiune)).arg(getpid());
+        struct Sterge {
+            QString baza, rol;
+            QByteArray fisierServer;
+            ~Sterge()
+            {
+                const QByteArray program = qgetenv("PGPASSFILE");
+                qputenv("PGPASSFILE", fisierServer);
+                {
+                    testsupport::PgConn server(QStringLiteral("postgres"));
+                    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
+                    server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(rol));
+                }
+                qputenv("PGPASSFILE", program);
+            }
+        } sterge{baza, administrator, fisierServer};
+        const QByteArray program = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", fisierServer);
+        {
+            const baze_server::RoluriNeschimbate neschimbate;
+            baze_server::BazaDinScript(baza, script);
+            testsupport::PgConn db(baza);
+            AdaugaUtilizator(db, administrator, QStringLiteral("Veche1parola"), true, false, false, false);
+        }
+        // This version's script, in another database of the server.
+        baze_server::RuleazaScriptul(DatabaseName(), actual);
+        qputenv("PGPASSFILE", program);
+        WriteFile(work->file("pgpass"), QStringLiteral("*:*:*:%1:Veche1parola\n").arg(administrator).toUtf8());
+        Setari(qEnvironmentVariable("PGPORT"), baza);
+        EXPECT_FALSE(Porneste(administrator)) << versiune;
+        EXPECT_EQ(aratate,
+                  QStringList{QStringLiteral(
+                                  "Baza de date %1 nu este inca a acestei versiuni a programului: scriptul public.sql "
+                                  "al acestei versiuni nu a rulat in ea.\n"
+                                  "Administratorul serverului trebuie sa ruleze in ea, ca superuser, scriptul "
+                                  "public.sql al acestei versiuni a programului (fisierul data/sql/public.sql de langa "
+                                  "program, de exemplu: psql -d %1 -f public.sql); pana atunci programul nu lucreaza "
+                                  "in ea.")
+                                  .arg(baza)})
+            << versiune;
+        EXPECT_TRUE(fMain->PornireEsuata) << versiune;
+        EXPECT_FALSE(dm->Logat && dm->DreptAdministrare) << versiune;
+        dm->db->Disconnect();
+
+        // Converted, as ./run.sh converts it: its administrator gets in.
+        qputenv("PGPASSFILE", fisierServer);
+        baze_server::RuleazaScriptul(baza, actual, administrator);
+        testsupport::PgConn(baza).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {administrator});
+        qputenv("PGPASSFILE", program);
+        fMain->PornireEsuata = false;
+        EXPECT_TRUE(Porneste(administrator)) << versiune << ": " << aratate.join(u'|').toStdString();
+        EXPECT_EQ(dm->db->Database, baza) << versiune;
+        dm->db->Disconnect();
+        WriteFile(work->file("pgpass"), QStringLiteral("*:*:*:%1:Kept1parola\n").arg(rol).toUtf8());
+    }
 }
 
 // A login a hand let in by name is named; the public schema's script closes
