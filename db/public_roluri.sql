@@ -650,11 +650,11 @@ BEGIN
         RAISE WARNING '%', format('Baza de date %s, a unei versiuni anterioare a programului, nu mai adauga, nu mai '
                                   'modifica si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand '
                                   'ruleaza in ea scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin '
-                                  'care o facea si prin care orice utilizator al ei putea lua puterile serverului, nu '
-                                  'mai creeaza si nu mai modifica roluri. Scriptul versiunii ei, rulat din nou pe acest server, ii da inapoi '
-                                  'aceasta putere, si cu ea utilizatorilor ei puterile serverului, pana la urmatoarea '
-                                  'rulare a scriptului acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe '
-                                  'al ei.', o.datname);
+                                  'care o facea si prin care utilizatorii bazelor de date ale unei versiuni anterioare '
+                                  'puteau lua puterile serverului, nu mai creeaza si nu mai modifica roluri. Scriptul '
+                                  'versiunii ei, rulat din nou pe acest server, ii da inapoi aceasta putere, pana la '
+                                  'urmatoarea rulare a scriptului acestei versiuni: rulati in ea scriptul acestei '
+                                  'versiuni, nu pe al ei.', o.datname);
     END LOOP;
 END
 $$;
