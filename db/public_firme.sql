@@ -370,6 +370,7 @@ BEGIN
         ('public.drepturi_firma(text)', ':proprietar', '{}'),
         ('public.grupuri_utilizator(text)', 'kelbo_roluri', '{}'),
         ('public.limita_sesiuni(text)', 'kelbo_roluri', '{}'),
+        ('public.scoate_din_rol(text, text, text, boolean)', 'kelbo_roluri', '{}'),
         ('public.versiune_firma(text, text)', ':proprietar', '{:utilizatori}'),
         ('public.utilizatori_doar_administratorii()', current_user, '{}'),
         ('public.utilizatori_grupuri()', current_user, '{}'),

@@ -60,6 +60,7 @@ INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.pasi_firma()'), ('public.paza_catalog_firma()'), ('public.paza_cheie_firma()'),
     ('public.paza_date_firma(text)'), ('public.paza_firma(text)'), ('public.paza_luna_firma()'),
     ('public.paza_stare_firma()'), ('public.schema_firma(text)'), ('public.scheme_salarii_luna_prin_functii()'),
+    ('public.scoate_din_rol(text, text, text, boolean)'),
     ('public.scheme_salarii_stare_la_luna_noua()'), ('public.schimba_firma(text, integer, boolean)'),
     ('public.schimba_tabela(regclass[], text)'), ('public.scrie_fara_paza(text)'), ('public.script_firma_noua()'),
     ('public.script_functii_calcul()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),

@@ -1,3 +1,18 @@
+-- Takes `p_membru` out of the role `p_rol` as the grant of `p_acordat_de`
+-- put him there (since 16 each grantor's grant is a grant of its own), or
+-- takes only that grant's admin option (`p_doar_admin`).
+CREATE OR REPLACE FUNCTION public.scoate_din_rol(p_rol text, p_membru text, p_acordat_de text,
+                                                 p_doar_admin boolean DEFAULT false) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    EXECUTE format('REVOKE %s%I FROM %I', CASE WHEN p_doar_admin THEN 'ADMIN OPTION FOR ' ELSE '' END, p_rol, p_membru)
+            || CASE WHEN current_setting('server_version_num')::integer >= 160000 AND p_acordat_de IS NOT NULL
+                    THEN format(' GRANTED BY %I', p_acordat_de) ELSE '' END;
+END
+$f$;
+
 -- A login of the program whose sessions the server does not count gets a
 -- limit of its own: 10 at once, enough for a login that works on a few
 -- workstations, so that no login, whatever client it uses, takes every
@@ -51,7 +66,6 @@ DECLARE
     m record;
     rol CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = p_rol);
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
-    pg16 CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
 BEGIN
     IF rol IS NULL THEN
         RETURN;
@@ -88,9 +102,7 @@ BEGIN
                     FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
                     WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
                 LOOP
-                    EXECUTE format('REVOKE kelbo_clerks FROM %I', p_rol)
-                            || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de)
-                                    ELSE '' END;
+                    PERFORM public.scoate_din_rol('kelbo_clerks', p_rol, m.acordat_de);
                 END LOOP;
                 EXIT;
             EXCEPTION WHEN internal_error THEN
@@ -108,8 +120,7 @@ BEGIN
             FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
             WHERE a.roleid = rol AND a.member = sesiuni::regrole
         LOOP
-            EXECUTE format('REVOKE %I FROM %I', p_rol, sesiuni)
-                    || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+            PERFORM public.scoate_din_rol(p_rol, sesiuni, m.acordat_de);
         END LOOP;
     END IF;
     FOR g IN SELECT * FROM (VALUES (public.grup_kelbo('utilizatori'), true),
@@ -127,8 +138,7 @@ BEGIN
                 FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
                 WHERE a.roleid = g.grup::regrole AND a.member = rol
             LOOP
-                EXECUTE format('REVOKE %I FROM %I', g.grup, p_rol)
-                        || CASE WHEN pg16 AND m.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', m.acordat_de) ELSE '' END;
+                PERFORM public.scoate_din_rol(g.grup, p_rol, m.acordat_de);
             END LOOP;
         END IF;
     END LOOP;
@@ -444,8 +454,7 @@ BEGIN
           AND NOT (g.rolname = 'pg_use_reserved_connections' AND mb.rolname ~ '^kelbo_.+_administrare$')
         ORDER BY 1, 2
     LOOP
-        EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
-                || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
+        PERFORM public.scoate_din_rol(o.rol, o.membru, o.acordat_de);
     END LOOP;
     -- Since 16 the role manager adds a role to the groups only with their
     -- admin option, and drops only the roles it may administer; it takes
@@ -477,8 +486,7 @@ BEGIN
                              OR h.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal)$'))
         ORDER BY 1, 2
     LOOP
-        EXECUTE format('REVOKE %I FROM %I', o.rol, o.membru)
-                || CASE WHEN pg16 AND o.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', o.acordat_de) ELSE '' END;
+        PERFORM public.scoate_din_rol(o.rol, o.membru, o.acordat_de);
         puteri := puteri || format('%s (%s)', o.membru, o.rol);
     END LOOP;
     IF cardinality(puteri) > 0 THEN
@@ -538,11 +546,9 @@ BEGIN
             WHERE a.member = o.oid
         LOOP
             IF NOT apartenenta.ramane THEN
-                EXECUTE format('REVOKE %I FROM %I', apartenenta.rol, o.rolname)
-                        || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+                PERFORM public.scoate_din_rol(apartenenta.rol, o.rolname, apartenenta.acordat_de);
             ELSIF apartenenta.admin_option THEN
-                EXECUTE format('REVOKE ADMIN OPTION FOR %I FROM %I', apartenenta.rol, o.rolname)
-                        || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+                PERFORM public.scoate_din_rol(apartenenta.rol, o.rolname, apartenenta.acordat_de, true);
             END IF;
         END LOOP;
         -- Nobody is in him (and so acts with his rights) but the role
@@ -557,8 +563,7 @@ BEGIN
               AND NOT (mb.rolname ~ '^kelbo_.+_sesiuni$' AND NOT mb.rolcanlogin AND NOT mb.rolsuper
                        AND NOT EXISTS (SELECT 1 FROM pg_auth_members b WHERE b.roleid = mb.oid))
         LOOP
-            EXECUTE format('REVOKE %I FROM %I', o.rolname, apartenenta.membru)
-                    || CASE WHEN pg16 AND apartenenta.acordat_de IS NOT NULL THEN format(' GRANTED BY %I', apartenenta.acordat_de) ELSE '' END;
+            PERFORM public.scoate_din_rol(o.rolname, apartenenta.membru, apartenenta.acordat_de);
         END LOOP;
         -- His sessions start as himself, in every database of the server.
         FOR apartenenta IN
