@@ -1,15 +1,34 @@
 -- Takes `p_membru` out of the role `p_rol` as the grant of `p_acordat_de`
 -- put him there (since 16 each grantor's grant is a grant of its own), or
--- takes only that grant's admin option (`p_doar_admin`).
+-- takes only that grant's admin option (`p_doar_admin`). Roles are every
+-- database's: another one may take him out, or change the grant, at the
+-- same moment, and the server then refuses this change once that one is
+-- committed ("tuple concurrently deleted"); what is left is looked at
+-- again.
 CREATE OR REPLACE FUNCTION public.scoate_din_rol(p_rol text, p_membru text, p_acordat_de text,
                                                  p_doar_admin boolean DEFAULT false) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
-    EXECUTE format('REVOKE %s%I FROM %I', CASE WHEN p_doar_admin THEN 'ADMIN OPTION FOR ' ELSE '' END, p_rol, p_membru)
-            || CASE WHEN current_setting('server_version_num')::integer >= 160000 AND p_acordat_de IS NOT NULL
-                    THEN format(' GRANTED BY %I', p_acordat_de) ELSE '' END;
+    FOR incercare IN 1..5 LOOP
+        BEGIN
+            EXECUTE format('REVOKE %s%I FROM %I', CASE WHEN p_doar_admin THEN 'ADMIN OPTION FOR ' ELSE '' END, p_rol,
+                           p_membru)
+                    || CASE WHEN current_setting('server_version_num')::integer >= 160000 AND p_acordat_de IS NOT NULL
+                            THEN format(' GRANTED BY %I', p_acordat_de) ELSE '' END;
+            RETURN;
+        EXCEPTION WHEN internal_error THEN
+            IF SQLERRM NOT IN ('tuple concurrently updated', 'tuple concurrently deleted') OR incercare = 5 THEN
+                RAISE;
+            END IF;
+            IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                           JOIN pg_roles m ON m.oid = a.member
+                           WHERE g.rolname = p_rol AND m.rolname = p_membru AND (a.admin_option OR NOT p_doar_admin)) THEN
+                RETURN;
+            END IF;
+        END;
+    END LOOP;
 END
 $f$;
 
@@ -91,25 +110,13 @@ BEGIN
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
         -- Not in the older versions' group, whose databases count a member
-        -- without a row there as their administrator. The group is every
-        -- database's: another one may take him out at the same moment, and
-        -- the server then refuses the second removal once the first is
-        -- committed; what is left is looked at again.
-        FOR incercare IN 1..5 LOOP
-            BEGIN
-                FOR m IN
-                    SELECT gr.rolname AS acordat_de
-                    FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-                    WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
-                LOOP
-                    PERFORM public.scoate_din_rol('kelbo_clerks', p_rol, m.acordat_de);
-                END LOOP;
-                EXIT;
-            EXCEPTION WHEN internal_error THEN
-                IF SQLERRM NOT IN ('tuple concurrently updated', 'tuple concurrently deleted') OR incercare = 5 THEN
-                    RAISE;
-                END IF;
-            END;
+        -- without a row there as their administrator.
+        FOR m IN
+            SELECT gr.rolname AS acordat_de
+            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
+        LOOP
+            PERFORM public.scoate_din_rol('kelbo_clerks', p_rol, m.acordat_de);
         END LOOP;
         IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
             EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);
