@@ -39,6 +39,12 @@ inline QString ScriptPrecedent() { return ScriptDeLaVersiunea("e2f6340"); }
 // databases and reads and ends every session of the server.
 inline QString ScriptProprietarComun() { return ScriptDeLaVersiunea("9b52f28"); }
 
+// The release before this one (892facf): each database has an owner, a
+// sessions role and groups of its own, and the users windows of all its
+// databases share the role manager kelbo_role_admin, which makes and changes
+// roles.
+inline QString ScriptAnterior() { return ScriptDeLaVersiunea("892facf"); }
+
 // An older release's (16b7868): every database lets in kelbo_clerks and
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
