@@ -49,6 +49,25 @@ inline QString ScriptAnterior() { return ScriptDeLaVersiunea("892facf"); }
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 
+// The statements through which a login of a database of the previous
+// release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
+// databases of that release share: that release's check of a deduction
+// line, a trigger's function that runs with the owner's rights, reads a
+// table the trigger names, whose row policy calls a function of the
+// login's, which runs `cod` when it finds itself run as another role.
+inline QString PrinPazaReferintei(const QString& cod)
+{
+    return QStringLiteral("create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
+                          "if current_user <> session_user then %1 end if; return true; end $f$; "
+                          "create temp table tinta(id int); alter table tinta enable row level security; "
+                          "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                          "insert into tinta values (1); create temp table sursa(x int); "
+                          "create trigger t after insert on sursa for each row "
+                          "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
+                          "insert into sursa values (1)")
+        .arg(cod);
+}
+
 // The server's roles held still while it lives: this release's public
 // script takes the catalogues' lock at its start (the roles are the whole
 // server's), so no other test program's database, made or upgraded by it

@@ -113,6 +113,15 @@ QStringList AleAcestuiTest(const QStringList& avertismente)
     return ale;
 }
 
+// What a run of this release's script took away of what it did not make in
+// the database (its own warning), apart from the rest of its warnings.
+const QString kCuratata = QStringLiteral(", curatata de ce nu a facut aceasta versiune a programului: ");
+QStringList FaraCuratare(QStringList avertismente)
+{
+    avertismente.removeIf([](const QString& a) { return a.contains(kCuratata); });
+    return avertismente;
+}
+
 // The warning of this release's script for a database of an older release
 // whose users window ran as the role manager the older releases share.
 QString FaraFereastraDeUtilizatori(const QString& baza)
@@ -391,16 +400,8 @@ protected:
             "grant usage on schema salarii0001 to public; grant execute on function salarii0001.egal(text, text) to public; "
             "alter function public.drept_kelbo(text) set search_path = salarii0001, pg_catalog, pg_temp")
                                 .arg(QuoteIdent(s->rol[A][kPrimul]), grupuri, QuoteIdent(s->rol[E][Nimic]));
-        const QString facut = nimic->Mesaj(QStringLiteral(
-                      "create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
-                      "if current_user <> session_user then execute %1; end if; return true; end $f$; "
-                      "create temp table tinta(id int); alter table tinta enable row level security; "
-                      "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
-                      "insert into tinta values (1); create temp table sursa(x int); "
-                      "create trigger t after insert on sursa for each row "
-                      "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
-                      "insert into sursa values (1)")
-                                   .arg(QStringLiteral("$c$") + cod + QStringLiteral("$c$")));
+        const QString facut =
+            nimic->Mesaj(baze_server::PrinPazaReferintei(QStringLiteral("execute $c$") + cod + QStringLiteral("$c$;")));
         if (!facut.isEmpty()) {
             ADD_FAILURE() << "E's login could not make his operator as the shared owner: " << facut.toStdString();
             return facut;
@@ -978,11 +979,24 @@ TEST_F(UsiServer, TheConvertedDatabasesFirstAdministratorWithoutARowStillGetsIn)
         "scriptul public.sql al acestei versiuni: rolul kelbo_owner, prin care orice utilizator al ei putea citi "
         "instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are rolurile serverului "
         "pg_read_all_stats, pg_signal_backend.");
-    EXPECT_EQ(AleAcestuiTest(s->avertismente[C]),
+    EXPECT_EQ(FaraCuratare(AleAcestuiTest(s->avertismente[C])),
               (QStringList{LasatAfara(s->rol[X][kPrimul], s->baza[C]), LasatAfara(s->rol[Y][kPrimul], s->baza[C]),
                            pierdere.arg(s->baza[E]), pierdere.arg(s->baza[P]),
                            FaraFereastraDeUtilizatori(s->baza[E]), FaraFereastraDeUtilizatori(s->baza[P])}))
         << s->avertismente[C].join(u'\n').toStdString();
+    // What the logins had planted in C is named as it goes.
+    for (const QString& plantat :
+         {QStringLiteral("s-a sters functia public.plantata() (cu ce era facut pe ea: trigger plantat on table "
+                         "salarii0001.banci)"),
+          QStringLiteral("s-a sters functia public.upper(text)"),
+          QStringLiteral("s-a sters politica plantata a tabelei salarii0001.personal"),
+          QStringLiteral("s-a oprit securitatea pe randuri a tabelei salarii0001.personal"),
+          QStringLiteral("s-a sters regula plantata a tabelei salarii0001.sectii"),
+          QStringLiteral("s-a sters functia salarii0001.plantata()")})
+        EXPECT_TRUE(s->avertismente[C].contains(QStringLiteral("Baza de date %1").arg(s->baza[C]) + kCuratata + plantat +
+                                                u'.'))
+            << plantat.toStdString() << '\n'
+            << s->avertismente[C].join(u'\n').toStdString();
     std::printf("C's conversion warned:\n%s\n", qPrintable(AleAcestuiTest(s->avertismente[C]).join(u'\n')));
 }
 
@@ -1041,7 +1055,8 @@ TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
         // run as the role manager the older releases share.
         if (b == X)
             asteptate << FaraFereastraDeUtilizatori(s->baza[Y]);
-        EXPECT_EQ(AleAcestuiTest(s->avertismente[b]), asteptate) << s->avertismente[b].join(u'\n').toStdString();
+        EXPECT_EQ(FaraCuratare(AleAcestuiTest(s->avertismente[b])), asteptate)
+            << s->avertismente[b].join(u'\n').toStdString();
         std::printf("%s's conversion warned:\n%s\n", kNumeBaza[b],
                     qPrintable(AleAcestuiTest(s->avertismente[b]).join(u'\n')));
     }
@@ -1339,9 +1354,10 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
               QStringLiteral("nimeni true"));
     EXPECT_FALSE(Sesiune(copie, s->rol[A][Vizitator], s->parola[A][Vizitator]).Conectata());
     // After its first run it has the catalogue of a database made anew
-    // (its source, whose script made it): each function and table of the
-    // program as it runs, whose it is and who may use it, each role named
-    // by what it is to its own database.
+    // (its source, whose script made it): each function, table and schema
+    // of the program as it runs, whose it is and who may use it, and the
+    // rights each role gives what it makes, each role named by what it is
+    // to its own database.
     const char* const kCatalog =
         "with roluri as (select r.oid, coalesce((select ':' || k from unnest(array['utilizatori', 'administrare', "
         "'salarizare', 'personal', 'proprietar', 'sesiuni']) k where public.grup_kelbo(k) = r.rolname), "
@@ -1352,7 +1368,10 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
         "where p.pronamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) union all "
         "select c.oid::regclass::text, c.relowner, coalesce(c.relacl, acldefault('r', c.relowner)) from pg_class c "
         "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "
-        "and c.relkind in ('r', 'v', 'S')) "
+        "and c.relkind in ('r', 'v', 'S') union all "
+        "select 'schema ' || n.nspname, n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner)) "
+        "from pg_namespace n where n.nspname in ('public', 'salarii0001') union all "
+        "select 'what is made by default, ' || d.defaclobjtype::text, d.defaclrole, d.defaclacl from pg_default_acl d) "
         "select string_agg(o.nume || ' of ' || (select r.nume from roluri r where r.oid = o.posesor) || ' to ' || "
         "(select string_agg(distinct coalesce((select r.nume from roluri r where r.oid = x.grantee), 'PUBLIC') || ' ' "
         "|| x.privilege_type, ', ') from aclexplode(o.acl) x), E'\\n' order by o.nume) from obiecte o";
