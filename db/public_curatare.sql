@@ -308,6 +308,28 @@ BEGIN
         END LOOP;
     END LOOP;
 
+    -- The program's sequences, each of the column the program makes it
+    -- for (one given to another table would go with it).
+    FOR o IN
+        SELECT q.oid::regclass AS secventa,
+               (SELECT format('%s.%I', d.refobjid::regclass, a.attname) FROM pg_depend d
+                JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+                WHERE d.classid = 'pg_class'::regclass AND d.objid = q.oid AND d.refclassid = 'pg_class'::regclass
+                  AND d.deptype = 'a') AS coloana,
+               (SELECT replace(format('%s.%I', d.refobjid::regclass, a.attname), p_masura, p_schema) FROM pg_depend d
+                JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+                WHERE d.classid = 'pg_class'::regclass AND d.objid = m.oid AND d.refclassid = 'pg_class'::regclass
+                  AND d.deptype = 'a') AS a_programului
+        FROM pg_class q JOIN pg_class m ON m.relnamespace = mas AND m.relname = q.relname AND m.relkind = 'S'
+        WHERE q.relnamespace = sch AND q.relkind = 'S'
+    LOOP
+        IF o.coloana IS DISTINCT FROM o.a_programului THEN
+            PERFORM pg_temp.curata(format('secventa %s este din nou %s', o.secventa,
+                                          coalesce('a coloanei ' || o.a_programului, 'a nici unei coloane')),
+                                   format('ALTER SEQUENCE %s OWNED BY %s', o.secventa, coalesce(o.a_programului, 'NONE')));
+        END IF;
+    END LOOP;
+
     -- Tables, views and sequences that the program does not make.
     FOR o IN
         SELECT c.oid, c.oid::regclass::text AS nume, c.relkind

@@ -52,6 +52,10 @@ linii(linie) as (
            || case when c.relkind in ('v', 'm') then ' view ' || pg_get_viewdef(c.oid) else '' end
            || coalesce(' inherits ' || (select string_agg(i.inhparent::regclass::text, ',' order by i.inhseqno)
                                         from pg_inherits i where i.inhrelid = c.oid), '')
+           || coalesce(' owned by ' || (select d.refobjid::regclass::text || '.' || a.attname from pg_depend d
+                                        join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid
+                                        where d.classid = 'pg_class'::regclass and d.objid = c.oid
+                                          and d.refclassid = 'pg_class'::regclass and d.deptype = 'a'), '')
     from pg_class c where c.relnamespace in (select oid from ns) and c.relkind not in ('i', 'I', 't')
     union all
     select 'column ' || c.oid::regclass::text || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod)
@@ -313,6 +317,10 @@ const Planta kPlante[] = {
      "s-a sters schema plantata", "schema plantata"},
     {"inheritance", "create table salarii0001.copil () inherits (salarii0001.sectii)",
      "s-a desfacut mostenirea tabelei salarii0001.copil din salarii0001.sectii", "inherits salarii0001.sectii"},
+    {"a sequence of the program given to his table",
+     "alter sequence salarii0001.sectii_id_seq owned by salarii0001.copil.id",
+     "secventa salarii0001.sectii_id_seq este din nou a coloanei salarii0001.sectii.id",
+     "owned by salarii0001.copil.id"},
     {"rule", "create rule plantata as on insert to salarii0001.banci do also select salarii0001.canar()",
      "s-a sters regula plantata a tabelei salarii0001.banci", "rule CREATE RULE plantata"},
     {"trigger",
@@ -488,10 +496,21 @@ TEST_F(Conversie, EachPlantLeftInPlaceShowsInTheCatalogue)
     } sterge{k};
     const QStringList inainte = Catalogul(k);
     {
+        // As the owner of the copy's company (as the shared owner made them
+        // in E), or as the server's administrator what that owner may not.
         testsupport::PgConn db(k);
+        const QString proprietar = QuoteIdent(db.scalar("select public.grup_kelbo('proprietar')"));
+        db.exec(QStringLiteral("begin; set local role %1").arg(proprietar));
         db.exec(QString::fromLatin1(kCanar).arg(stare->rol[Nimic]));
-        for (const Planta& p : kPlante)
-            db.exec(QString::fromLatin1(p.sql));
+        for (const Planta& p : kPlante) {
+            try {
+                db.exec(QStringLiteral("savepoint plantare; ") + QString::fromLatin1(p.sql));
+            } catch (const std::runtime_error&) {
+                db.exec(QStringLiteral("rollback to savepoint plantare; reset role; ") + QString::fromLatin1(p.sql) +
+                        QStringLiteral("; set local role %1").arg(proprietar));
+            }
+        }
+        db.exec(QStringLiteral("commit"));
     }
     const QStringList adaugate = Deosebiri(inainte, Catalogul(k));
     for (const Planta& p : kPlante)
