@@ -105,7 +105,7 @@ BEGIN
     -- A login of the program: never a superuser, a group, the program's own.
     u.utilizator := u.utilizator
                     AND (SELECT r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.oid = rol)
-                    AND p_rol !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
+                    AND p_rol !~ '^kelbo_(owner|role_admin(_dezarmat_[0-9]+)?|roluri|clerks)$'
                     AND p_rol !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
@@ -331,7 +331,9 @@ $$;
 -- functions call is its own or the server's, so no database's owner
 -- changes what runs with its rights; the role manager the older releases
 -- share, kelbo_role_admin, runs their functions, which call their shared
--- owner's). No user may put a function of theirs in a
+-- owner's: disarmed, it takes a name of its own, so that an older script
+-- run again arms a new one, which runs no other database's users window).
+-- No user may put a function of theirs in a
 -- trigger of his own (a trigger runs its function without asking). No role
 -- of the program holds a power of the server's (the predefined roles that
 -- read or end every session, read every file or table): the sessions role
@@ -353,6 +355,9 @@ $$;
 -- member of the older versions' group that it does not name (whose
 -- database he is cannot be told). The script names each of them, and the
 -- statement that lets him in.
+-- The roles the older releases share, by their OIDs, as the block below
+-- finds them (the conversion's default privileges ask for them).
+CREATE TEMPORARY TABLE roluri_comune (rol oid PRIMARY KEY) ON COMMIT DROP;
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
@@ -360,9 +365,13 @@ DECLARE
     proprietar CONSTANT text := public.grup_kelbo('proprietar');
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
-    -- The roles the older releases' databases share: the owner and the role
-    -- manager of them all.
-    comune CONSTANT text[] := ARRAY['kelbo_owner', 'kelbo_role_admin'];
+    -- The roles the older releases' databases share, by their OIDs (read
+    -- below, once the catalogues are this script's alone): the owner of
+    -- them all, kelbo_owner, and their role manager, which their scripts
+    -- make and arm under the name kelbo_role_admin; one this release
+    -- disarmed bears a name of this release's own, made of its OID, which
+    -- no older script knows.
+    comune oid[];
     -- The work the program's rights give here: the administrators', the
     -- payroll clerks' and the personnel clerks'. A guest, or a user with no
     -- right ticked, is in none of them and only reads.
@@ -374,8 +383,9 @@ DECLARE
     afara text[] := '{}';
     -- The server's roles the shared owner of the previous release had.
     luate text[];
-    -- Whether the shared role manager could make and change roles.
-    creatorul boolean;
+    -- The shared role managers that could make and change roles as this
+    -- run began (an older script armed them).
+    creatori oid[];
     -- The program's logins taken out of the server's predefined roles.
     puteri text[] := '{}';
     o record;
@@ -411,23 +421,55 @@ BEGIN
     -- makes and changes no role (its functions in an older database run
     -- code that database's shared owner may change, and so any of its
     -- logins), and neither takes on what a role it is in may do (the
-    -- shared owner of the previous release was given the server's
-    -- predefined roles; an older release's script, run again, gives them
-    -- back, but sets neither role to inherit again).
-    creatorul := coalesce((SELECT r.rolcreaterole FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'), false);
+    -- shared owner of two older releases was given the server's
+    -- predefined roles; their scripts, run again, give them back, but set
+    -- no owner they find to inherit again).
+    comune := ARRAY(SELECT r.oid FROM pg_roles r
+                    WHERE r.rolname IN ('kelbo_owner', 'kelbo_role_admin')
+                       OR r.rolname = 'kelbo_role_admin_dezarmat_' || r.oid::text);
+    creatori := ARRAY(SELECT r.oid FROM pg_roles r WHERE r.oid = ANY (comune) AND r.rolcreaterole);
     FOR o IN
         SELECT r.rolname FROM pg_roles r
-        WHERE r.rolname = ANY (comune)
+        WHERE r.oid = ANY (comune)
           AND (r.rolcanlogin OR r.rolsuper OR r.rolcreatedb OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls
                OR r.rolinherit)
     LOOP
         EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT',
                        o.rolname);
     END LOOP;
+    -- Disarmed, the role manager is no longer the role an older script
+    -- arms: it takes a name of this release's own, made of its OID. An
+    -- older script run again then makes a role manager of that name anew,
+    -- which owns that database's users window and nothing of any other:
+    -- what another older database's users window runs as stays disarmed.
+    -- (The shared owner keeps its name: an older script gives an owner it
+    -- finds no attribute, and one it made anew would take on the server's
+    -- roles that script gives it, and every older database's objects that
+    -- script moves to it; nor would the older databases' functions that
+    -- ask for it by name know it.)
+    FOR o IN SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'
+    LOOP
+        BEGIN
+            EXECUTE format('ALTER ROLE kelbo_role_admin RENAME TO %I', 'kelbo_role_admin_dezarmat_' || o.oid::text);
+        EXCEPTION WHEN duplicate_object THEN
+            -- A role of that name that the program did not make (only one
+            -- that may make roles could): the role manager stays disarmed
+            -- under the older releases' name, and the server's
+            -- administrator is told.
+            RAISE WARNING '%', format('Rolul kelbo_role_admin, care nu mai creeaza si nu mai modifica roluri, nu a '
+                                      'putut primi numele %s: pe server exista deja un rol cu acest nume, pe care nu '
+                                      'l-a facut programul. Pana cand administratorul serverului il sterge, scriptul '
+                                      'unei versiuni anterioare a programului, rulat din nou, ii da inapoi aceasta '
+                                      'putere.', 'kelbo_role_admin_dezarmat_' || o.oid::text);
+        END;
+    END LOOP;
+    -- The conversion below finds them by these OIDs.
+    INSERT INTO pg_temp.roluri_comune (rol) SELECT unnest(comune);
 
     -- Nobody belongs to the owner, to the sessions role or to the role
-    -- manager (this release's, or the one the older releases share); the groups, the owner and the owner the older databases
-    -- shared belong to nothing, the sessions role to logins only (this
+    -- manager (this release's, or one the older releases share); the
+    -- groups, the owner and the owner the older databases shared belong
+    -- to nothing, the sessions role to logins only (this
     -- database's users: grupuri_utilizator), and only logins belong to this
     -- database's groups (the role manager aside, which administers them
     -- since 16). No role of the program, another database's too, holds a
@@ -451,8 +493,8 @@ BEGIN
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.rolname = ANY (comune)
-               OR mb.rolname IN (grup, proprietar, utilizatori) OR mb.rolname = ANY (comune)
+        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.oid = ANY (comune)
+               OR mb.rolname IN (grup, proprietar, utilizatori) OR mb.oid = ANY (comune)
                OR mb.rolname = ANY (lucru) OR (mb.rolname = sesiuni AND (NOT g.rolcanlogin OR g.rolsuper))
                OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri)
                OR (g.oid < 16384 AND g.rolname ~ '^pg_' AND NOT mb.rolcanlogin
@@ -648,25 +690,28 @@ BEGIN
                                   'instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are '
                                   'rolurile serverului %s.', o.datname, array_to_string(luate, ', '));
     END LOOP;
-    -- The databases of the older releases whose users window the shared
-    -- role manager ran: it adds, changes and removes no user any more.
+    -- The databases of the older releases whose users window a shared role
+    -- manager armed until now ran: it adds, changes and removes no user
+    -- any more, and bears its new name.
     FOR o IN
-        SELECT d.datname
+        SELECT d.datname, string_agg(DISTINCT r.rolname, ', ') AS rol
         FROM pg_database d
-        WHERE creatorul AND d.datname <> current_database()
-          AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
-                      AND s.deptype = 'o' AND s.classid = 'pg_proc'::regclass
-                      AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'))
+        JOIN pg_shdepend s ON s.dbid = d.oid AND s.refclassid = 'pg_authid'::regclass AND s.deptype = 'o'
+                              AND s.classid = 'pg_proc'::regclass
+        JOIN pg_roles r ON r.oid = s.refobjid
+        WHERE d.datname <> current_database() AND r.oid = ANY (creatori)
+        GROUP BY d.datname
         ORDER BY d.datname
     LOOP
         RAISE WARNING '%', format('Baza de date %s, a unei versiuni anterioare a programului, nu mai adauga, nu mai '
                                   'modifica si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand '
                                   'ruleaza in ea scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin '
                                   'care o facea si prin care utilizatorii bazelor de date ale unei versiuni anterioare '
-                                  'puteau lua puterile serverului, nu mai creeaza si nu mai modifica roluri. Scriptul '
-                                  'versiunii ei, rulat din nou pe acest server, ii da inapoi aceasta putere, pana la '
-                                  'urmatoarea rulare a scriptului acestei versiuni: rulati in ea scriptul acestei '
-                                  'versiuni, nu pe al ei.', o.datname);
+                                  'puteau lua puterile serverului, nu mai creeaza si nu mai modifica roluri si se '
+                                  'numeste de acum %s. Scriptul versiunii ei, rulat din nou in ea, ii face alt rol '
+                                  'kelbo_role_admin, care creeaza si modifica roluri pana la urmatoarea rulare a '
+                                  'scriptului acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe al ei.',
+                                  o.datname, o.rol);
     END LOOP;
 END
 $$;
