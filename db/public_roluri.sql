@@ -85,6 +85,13 @@ DECLARE
     m record;
     rol CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = p_rol);
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
+    -- This database is an older release's being converted: it still gives
+    -- the older versions' group something (the conversion takes it).
+    conversie CONSTANT boolean := EXISTS (SELECT 1 FROM pg_shdepend s
+                                          WHERE s.refclassid = 'pg_authid'::regclass
+                                            AND s.refobjid = 'kelbo_clerks'::regrole
+                                            AND s.dbid = (SELECT d.oid FROM pg_database d
+                                                          WHERE d.datname = current_database()));
 BEGIN
     IF rol IS NULL THEN
         RETURN;
@@ -109,14 +116,32 @@ BEGIN
                     AND p_rol !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
-        -- Not in the older versions' group, whose databases count a member
-        -- without a row there as their administrator.
+        -- The groups the older releases' databases share: kelbo_clerks (the
+        -- oldest ones let its members in and count one without a row there
+        -- as their administrator; the release after them opens its
+        -- companies to it) and the oldest ones' work groups. This release
+        -- gives nobody a place in them, and takes one from him only when no
+        -- other database uses it for him: none that lets him in gives the
+        -- group anything. This database's own conversion (while it still
+        -- gives the older group something) does not count a database that
+        -- lets in every member of that group: which of those he is a user
+        -- of, if any, cannot be told.
         FOR m IN
-            SELECT gr.rolname AS acordat_de
-            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-            WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
+            SELECT v.rolname AS grup, gr.rolname AS acordat_de
+            FROM pg_auth_members a JOIN pg_roles v ON v.oid = a.roleid LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.member = rol AND v.rolname IN ('kelbo_clerks', 'kelbo_administrare', 'kelbo_salarizare',
+                                                   'kelbo_personal')
+              AND NOT EXISTS (
+                  SELECT 1
+                  FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                  WHERE d.datname <> current_database() AND x.privilege_type = 'CONNECT' AND x.grantee <> 0
+                    AND x.grantee <> public.grup_kelbo('utilizatori')::regrole AND pg_has_role(rol, x.grantee, 'MEMBER')
+                    AND NOT (conversie AND x.grantee = 'kelbo_clerks'::regrole)
+                    AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass
+                                AND s.dbid = d.oid AND s.refobjid = v.oid))
+            ORDER BY v.rolname = 'kelbo_clerks'
         LOOP
-            PERFORM public.scoate_din_rol('kelbo_clerks', p_rol, m.acordat_de);
+            PERFORM public.scoate_din_rol(m.grup, p_rol, m.acordat_de);
         END LOOP;
         IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
             EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);
@@ -311,10 +336,14 @@ $$;
 -- read its data) and in its group of his work, which writes what the work
 -- writes there; he is in no other group and in no other login, and his
 -- sessions take on no other role; only the sessions roles of his databases
--- are in him. Above all he is not in kelbo_clerks, the group of all users
--- that the databases of the older versions let in (and count as their
--- administrators when they have no row there): no login of this version
--- gets into such a database.
+-- are in him. This release puts nobody in kelbo_clerks, the group of all
+-- users that the databases of the older versions let in (and count as their
+-- administrators when they have no row there), nor in their work groups:
+-- no login of this version gets into such a database. What an older
+-- release gave a login its databases still use is his as long as one of
+-- them uses it (grupuri_utilizator): a user of an older database that this
+-- one adds keeps getting into his own, where its rules hold for him until
+-- it is converted.
 -- The schemas, tables, sequences and functions of the public schema and of
 -- the companies belong to the database's own owner (grup_kelbo('proprietar')),
 -- a role that nobody logs in as or belongs to and that owns nothing in
@@ -343,8 +372,9 @@ $$;
 --
 -- A database of an older version is converted here, each time to the same
 -- end: its objects go to its owner, its users become plain logins of its
--- groups (no superuser, no CREATEROLE, no admin option, no older group, no
--- other login either way, no role their sessions take on), and what users
+-- groups (no superuser, no CREATEROLE, no admin option, no older group
+-- another older database does not use for them, no other login either way,
+-- no role their sessions take on), and what users
 -- could have planted while they owned the objects (triggers, rules,
 -- policies, functions running with their owner's rights or standing in for
 -- the server's own) is removed or disarmed. Only this database's users are
@@ -468,8 +498,9 @@ BEGIN
 
     -- Nobody belongs to the owner, to the sessions role or to the role
     -- manager (this release's, or one the older releases share); the
-    -- groups, the owner and the owner the older databases shared belong
-    -- to nothing, the sessions role to logins only (this
+    -- groups (this database's, and those the older databases share), the
+    -- owner and the owner the older databases shared belong to nothing,
+    -- the sessions role to logins only (this
     -- database's users: grupuri_utilizator), and only logins belong to this
     -- database's groups (the role manager aside, which administers them
     -- since 16). No role of the program, another database's too, holds a
@@ -494,7 +525,9 @@ BEGIN
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
         WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.oid = ANY (comune)
-               OR mb.rolname IN (grup, proprietar, utilizatori) OR mb.oid = ANY (comune)
+               OR mb.rolname IN (grup, proprietar, utilizatori, 'kelbo_administrare', 'kelbo_salarizare',
+                                 'kelbo_personal')
+               OR mb.oid = ANY (comune)
                OR mb.rolname = ANY (lucru) OR (mb.rolname = sesiuni AND (NOT g.rolcanlogin OR g.rolsuper))
                OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri)
                OR (g.oid < 16384 AND g.rolname ~ '^pg_' AND NOT mb.rolcanlogin
@@ -506,10 +539,13 @@ BEGIN
         PERFORM public.scoate_din_rol(o.rol, o.membru, o.acordat_de);
     END LOOP;
     -- Since 16 the role manager adds a role to the groups only with their
-    -- admin option, and drops only the roles it may administer; it takes
+    -- admin option (and takes one out of the older releases' groups only
+    -- with theirs), and drops only the roles it may administer; it takes
     -- none of their rights.
     IF pg16 THEN
         FOR o IN SELECT v.nume FROM unnest(ARRAY[grup, utilizatori] || lucru) AS v(nume)
+                 UNION ALL SELECT r.rolname FROM pg_roles r
+                           WHERE r.rolname IN ('kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal')
         LOOP
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.nume, roluri);
         END LOOP;
@@ -577,13 +613,16 @@ BEGIN
             EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
         END IF;
         -- In no role but this database's groups (grupuri_utilizator gives
-        -- those his rights give) and another database's groups, none with
-        -- its admin option: not in the older group, the server's predefined
-        -- roles (files, programs, all data), a login (whose rights, or the
-        -- superuser's, he would take) or a group a hand made.
+        -- those his rights give), another database's groups and the groups
+        -- the older releases' databases share (grupuri_utilizator keeps him
+        -- there while one of them uses them for him), none with its admin
+        -- option: not in the server's predefined roles (files, programs,
+        -- all data), a login (whose rights, or the superuser's, he would
+        -- take) or a group a hand made.
         FOR apartenenta IN
             SELECT g.rolname AS rol, a.admin_option,
                    (g.rolname = utilizatori OR g.rolname = ANY (lucru)
+                    OR g.rolname IN (grup, 'kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal')
                     OR (g.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal)$'
                         AND NOT g.rolcanlogin AND NOT g.rolsuper
                         AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles h ON h.oid = b.roleid

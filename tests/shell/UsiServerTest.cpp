@@ -1832,17 +1832,18 @@ TEST_F(UsiServer, TwoDatabasesChangingOneLoginAtOnceEachEndAsIfAlone)
 
 // A database of an older release left as it is (O), beside one of this
 // release (N) and one of the older release converted as ./run.sh converts
-// it (V): no login of this release, nor one its conversion made its own,
-// gets into O, which counted a login without a row there as its
-// administrator; O's own users still get in. A user that N's window
-// removes leaves the server: no other database lets him in.
+// it (V), and one of the previous release left as it is too (P): no login
+// of this release, nor one its conversion made its own, gets into O, which
+// counted a login without a row there as its administrator; O's own users
+// still get in. A user that N's window removes leaves the server: no other
+// database lets him in.
 class UsiServerVeche : public ::testing::Test {
 protected:
-    enum { O, N, V, kNumar };
+    enum { O, N, V, P, kNumar };
     void SetUp() override
     {
         const int pid = getpid();
-        const char* const nume[kNumar] = {"o", "n", "v"};
+        const char* const nume[kNumar] = {"o", "n", "v", "p"};
         for (int b = 0; b < kNumar; ++b) {
             baza[b] = QStringLiteral("t_usi_veche_%1_%2").arg(QLatin1String(nume[b])).arg(pid);
             for (int f = 0; f < kLoginuri; ++f) {
@@ -1854,17 +1855,17 @@ protected:
             }
         }
         const QString vechi = baze_server::ScriptVechi();
-        const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+        const QString script[kNumar] = {vechi, actual, vechi, baze_server::ScriptPrecedent()};
         for (int b = 0; b < kNumar; ++b) {
             std::optional<baze_server::RoluriNeschimbate> neschimbate;
             if (b != N)
                 neschimbate.emplace();
-            baze_server::BazaDinScript(baza[b], b == N ? actual : vechi, b == N ? rol[b][kPrimul] : QString());
+            baze_server::BazaDinScript(baza[b], script[b], b == N ? rol[b][kPrimul] : QString());
             testsupport::PgConn db(baza[b]);
             for (int f = 0; f < kFeluri; ++f)
                 AdaugaUtilizator(db, rol[b][f], parola[b][f], f == Administrator, f == Salarizare, f == Personal,
                                  f == Vizitator);
-            baze_server::PrimulAdministrator(db, rol[b][kPrimul], parola[b][kPrimul], b != N);
+            baze_server::PrimulAdministrator(db, rol[b][kPrimul], parola[b][kPrimul], b == O || b == V);
         }
         baze_server::RuleazaScriptul(baza[V], actual, rol[V][kPrimul]);
         testsupport::PgConn(baza[V]).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {rol[V][kPrimul]});
@@ -1873,7 +1874,7 @@ protected:
     {
         testsupport::PgConn server(QStringLiteral("postgres"));
         QStringList roluri;
-        for (int b : {N, V}) {
+        for (int b : {N, V, P}) {
             // A set-up that stopped half way leaves what it made, no more.
             try {
                 testsupport::PgConn db(baza[b]);
@@ -1893,6 +1894,7 @@ protected:
     QString baza[kNumar];
     QString rol[kNumar][kLoginuri];
     QString parola[kNumar][kLoginuri];
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
 };
 
 TEST_F(UsiServerVeche, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUserLeavesTheServer)
@@ -1934,4 +1936,64 @@ TEST_F(UsiServerVeche, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUs
                               .arg(plecat)),
               QString());
     EXPECT_EQ(n.scalar("select count(*) from pg_roles where rolname = $1", {plecat}), QStringLiteral("0"));
+}
+
+// A user of an older database (O's, of the oldest release: his own
+// database lets him in through the older versions' group and counts him
+// by it; P's, of the previous release, whose companies open to him
+// through that group), added by the users window of a database of this
+// release (N, made so; V, converted) and removed by it again: his own
+// database lets him in and he does his work there throughout, this
+// release's script run again between, as before he was added; removed,
+// he leaves only N or V, and his login stays on the server.
+TEST_F(UsiServerVeche, AnOlderDatabasesUserAddedHereAndRemovedKeepsHisOwnDatabase)
+{
+    struct Caz {
+        int baza, fel;
+        // Where he is added, and his work in his own database.
+        int aici;
+        const char* lucru;
+    };
+    const Caz cazuri[] = {
+        {O, Salarizare, N, "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012"},
+        {O, kPrimul, V, "update salarii0001.sectii set denumire = denumire where id = 1"},
+        {P, Salarizare, N, "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012"},
+        {P, Nimic, V, "select count(*) from salarii0001.personal"},
+    };
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const Caz& c : cazuri) {
+        const QString& cine = rol[c.baza][c.fel];
+        SCOPED_TRACE(cine.toStdString() + " in " + baza[c.aici].toStdString());
+        // What his own database answers his work: the connection's refusal,
+        // or the statement's (empty when it goes through).
+        const auto inBazaLui = [&] {
+            Sesiune ses(baza[c.baza], cine, parola[c.baza][c.fel]);
+            return ses.Conectata() ? ses.Mesaj(QStringLiteral("begin; %1; rollback").arg(QLatin1String(c.lucru)))
+                                   : ses.Eroare().trimmed();
+        };
+        QStringList raspunsuri{inBazaLui()};
+        Sesiune administrator(baza[c.aici], rol[c.aici][Administrator], parola[c.aici][Administrator]);
+        ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
+        EXPECT_EQ(administrator.Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', null, false, "
+                                                     "true, false, false)")
+                                          .arg(cine)),
+                  QString());
+        EXPECT_EQ(Sesiune(baza[c.aici], cine, parola[c.baza][c.fel]).Valoare("select public.drept_kelbo('salarizare')"),
+                  QStringLiteral("t"));
+        raspunsuri << inBazaLui();
+        baze_server::RuleazaScriptul(baza[c.aici], actual, rol[c.aici][kPrimul]);
+        raspunsuri << inBazaLui();
+        EXPECT_EQ(administrator.Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, "
+                                                     "null, null, null)")
+                                          .arg(cine)),
+                  QString());
+        EXPECT_FALSE(Sesiune(baza[c.aici], cine, parola[c.baza][c.fel]).Conectata());
+        EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {cine}), QStringLiteral("1"));
+        raspunsuri << inBazaLui();
+        std::printf("%s in his own database %s, before he is added to %s, once added, after its script, once "
+                    "removed:\n  [%s]\n",
+                    qPrintable(cine), qPrintable(baza[c.baza]), qPrintable(baza[c.aici]),
+                    qPrintable(raspunsuri.join(QStringLiteral("]\n  ["))));
+        EXPECT_EQ(raspunsuri, QStringList(4, QString()));
+    }
 }
