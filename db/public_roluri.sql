@@ -313,17 +313,33 @@ BEGIN
         ON CONFLICT (unic) DO UPDATE SET nume = excluded.nume, rol = excluded.rol;
     END IF;
     -- His role dropped, nobody is him: the server's administrator is told,
-    -- and what lets in a login made since under his name, if it is a user.
+    -- and what lets in a login made since under his name, if it is a user;
+    -- and, when a login of that name is another database's user now (its
+    -- users window made him), which databases let that one in: the
+    -- statement would make him an administrator here.
     FOR o IN
-        SELECT p.nume FROM public.primul_administrator p
+        SELECT p.nume,
+               (SELECT string_agg(DISTINCT d.datname, ', ' ORDER BY d.datname)
+                FROM pg_roles r CROSS JOIN pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                WHERE r.rolname = p.nume AND r.rolcanlogin AND NOT r.rolsuper AND d.datname <> current_database()
+                  AND x.privilege_type = 'CONNECT' AND x.grantee <> 0
+                  AND pg_has_role(r.oid, x.grantee, 'MEMBER')) AS alte
+        FROM public.primul_administrator p
         WHERE p.rol IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = p.rol)
           AND NOT EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p.nume)
     LOOP
         RAISE WARNING '%', format('Primul administrator al bazei de date %s, utilizatorul %s, nu mai exista: un '
                                   'utilizator facut dupa el cu acelasi nume nu este primul ei administrator si nu intra '
-                                  'in ea. Daca este un utilizator al ei, il lasa sa intre, ca administrator, '
-                                  'instructiunea: INSERT INTO public.utilizatori (nume, administrare) VALUES (%L, true); '
-                                  'rulata in ea de administratorul serverului.', current_database(), o.nume, o.nume);
+                                  'in ea.', current_database(), o.nume)
+                           || CASE WHEN o.alte IS NOT NULL
+                                   THEN format(' Pe server exista acum un utilizator %s, facut de fereastra de '
+                                               'utilizatori a altei baze de date a programului (il lasa sa intre: %s), '
+                                               'care nu este el: instructiunea de mai jos l-ar face pe acesta '
+                                               'administrator al bazei de date %s.', o.nume, o.alte, current_database())
+                                   ELSE '' END
+                           || format(' Daca este un utilizator al ei, il lasa sa intre, ca administrator, instructiunea: '
+                                     'INSERT INTO public.utilizatori (nume, administrare) VALUES (%L, true); rulata in '
+                                     'ea de administratorul serverului.', o.nume);
     END LOOP;
 END
 $$;

@@ -1610,8 +1610,9 @@ TEST_F(UsiServer, ARoleManagerWhoseNewNameIsTakenStaysDisarmedAndTheScriptSaysSo
 // choice; A's script runs at its next start as ./run.sh runs it, told that
 // name: the new login is neither let into A nor an administrator there,
 // while the renamed one still is. His login dropped, the same: the script
-// says that nobody is A's first administrator, and what lets in a user
-// made under his name.
+// says that nobody is A's first administrator, that the login of his name
+// now is B's user (B's users window made him, B lets him in), and what
+// lets in a user made under his name.
 TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHim)
 {
     ASSERT_NE(s, nullptr);
@@ -1666,11 +1667,13 @@ TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHi
     EXPECT_EQ(avertismente,
               (QStringList{QStringLiteral(
                               "Primul administrator al bazei de date %1, utilizatorul %2, nu mai exista: un utilizator "
-                              "facut dupa el cu acelasi nume nu este primul ei administrator si nu intra in ea. Daca "
-                              "este un utilizator al ei, il lasa sa intre, ca administrator, instructiunea: INSERT INTO "
-                              "public.utilizatori (nume, administrare) VALUES ('%2', true); rulata in ea de "
-                              "administratorul serverului.")
-                              .arg(s->baza[A], nume),
+                              "facut dupa el cu acelasi nume nu este primul ei administrator si nu intra in ea. Pe "
+                              "server exista acum un utilizator %2, facut de fereastra de utilizatori a altei baze de "
+                              "date a programului (il lasa sa intre: %3), care nu este el: instructiunea de mai jos "
+                              "l-ar face pe acesta administrator al bazei de date %1. Daca este un utilizator al ei, il "
+                              "lasa sa intre, ca administrator, instructiunea: INSERT INTO public.utilizatori (nume, "
+                              "administrare) VALUES ('%2', true); rulata in ea de administratorul serverului.")
+                              .arg(s->baza[A], nume, s->baza[B]),
                           LasatAfara(redenumit, s->baza[A])}));
     EXPECT_FALSE(Sesiune(s->baza[A], nume, QStringLiteral("Aleasa2x")).Conectata());
 }
