@@ -17,8 +17,9 @@ BEGIN
                CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END AS cui
         FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
         LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
-        WHERE (d.defaclrole IN (SELECT oid FROM pg_roles
-                                WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri', 'kelbo_clerks', current_user,
+        WHERE (d.defaclrole IN (SELECT rol FROM pg_temp.roluri_comune)
+               OR d.defaclrole IN (SELECT oid FROM pg_roles
+                                WHERE rolname IN ('kelbo_roluri', 'kelbo_clerks', current_user,
                                                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                   public.grup_kelbo('salarizare'), public.grup_kelbo('personal'),
                                                   public.grup_kelbo('sesiuni'))
@@ -42,7 +43,7 @@ BEGIN
     FOR o IN
         SELECT d.defaclrole::regrole AS rol, n.nspname, d.defaclobjtype
         FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
-        WHERE d.defaclrole IN (SELECT r.oid FROM pg_roles r WHERE NOT r.rolsuper
+        WHERE d.defaclrole IN (SELECT r.oid FROM pg_roles r WHERE NOT r.rolsuper AND NOT r.rolcanlogin
                                AND r.rolname <> public.grup_kelbo('proprietar'))
     LOOP
         IF o.nspname IS NOT NULL THEN

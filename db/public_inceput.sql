@@ -111,7 +111,7 @@ BEGIN
                         AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL
                         AND pg_has_role(a.rol, public.grup_kelbo('utilizatori'), 'MEMBER')
                         AND pg_has_role(a.rol, 'USAGE')
-                        AND a.rolname !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
+                        AND a.rolname !~ '^kelbo_(owner|role_admin(_dezarmat_[0-9]+)?|roluri|clerks)$'
                         AND a.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
 END
 $f$;
