@@ -20,12 +20,8 @@
 -- state itself is changed only by the owner's functions below. A session
 -- that names no state of a company (the server's own scripts, tools) waits
 -- for a change under way as any write does and then writes into what there
--- is.
-
-CREATE TABLE IF NOT EXISTS public.stare_firme (
-    nume varchar(40) PRIMARY KEY REFERENCES public.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
-    stare bigint NOT NULL DEFAULT 0
-);
+-- is. The table of the states is made with the other public tables
+-- (tabele_publice.sql).
 
 -- What a session that works on the company as it stands now declares:
 -- "schema:state:month/year".

@@ -1,15 +1,4 @@
 DROP FUNCTION IF EXISTS public.pregateste_functionar(text, text, boolean);
--- The deduction lines' check of the version before, which a foreign key
--- does now, with its triggers.
-DO $$
-BEGIN
-    IF to_regprocedure('public.paza_referinta_firma()') IS NOT NULL THEN
-        PERFORM public.schimba_tabela(ARRAY(SELECT DISTINCT g.tgrelid::regclass FROM pg_trigger g
-                                            WHERE g.tgfoid = 'public.paza_referinta_firma()'::regprocedure),
-                                      'DROP FUNCTION public.paza_referinta_firma() CASCADE');
-    END IF;
-END
-$$;
 
 -- The default privileges of the program's roles (the owners: this
 -- database's, the one the older versions shared, and another database's,
@@ -28,8 +17,9 @@ BEGIN
                CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END AS cui
         FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) x
         LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
-        WHERE (d.defaclrole IN (SELECT oid FROM pg_roles
-                                WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri', 'kelbo_clerks', current_user,
+        WHERE (d.defaclrole IN (SELECT rol FROM pg_temp.roluri_comune)
+               OR d.defaclrole IN (SELECT oid FROM pg_roles
+                                WHERE rolname IN ('kelbo_roluri', 'kelbo_clerks', current_user,
                                                   public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                   public.grup_kelbo('salarizare'), public.grup_kelbo('personal'),
                                                   public.grup_kelbo('sesiuni'))
@@ -45,13 +35,16 @@ BEGIN
                                             WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END,
                        o.cui);
     END LOOP;
-    -- The roles the older releases share make nothing here any more: their
-    -- entries go altogether (each as the server would have it without
-    -- one), so that nothing of this database holds them.
+    -- No role but this database's owner makes anything here by the program
+    -- (the roles the older releases share, the owner of the database this
+    -- one was copied from): their entries go altogether (each as the server
+    -- would have it without one), so that nothing of this database holds
+    -- them.
     FOR o IN
         SELECT d.defaclrole::regrole AS rol, n.nspname, d.defaclobjtype
         FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
-        WHERE d.defaclrole IN (SELECT oid FROM pg_roles WHERE rolname IN ('kelbo_owner', 'kelbo_role_admin'))
+        WHERE d.defaclrole IN (SELECT r.oid FROM pg_roles r WHERE NOT r.rolsuper AND NOT r.rolcanlogin
+                               AND r.rolname <> public.grup_kelbo('proprietar'))
     LOOP
         IF o.nspname IS NOT NULL THEN
             EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s IN SCHEMA %I REVOKE ALL ON %s FROM %s', o.rol,
@@ -87,77 +80,6 @@ BEGIN
     -- One script of the server at a time (the roles' block says why).
     LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
         IN SHARE UPDATE EXCLUSIVE MODE;
-    -- Triggers, rules and row policies: the program makes none on these
-    -- tables but the rights table's own check; any other would run in the
-    -- sessions of whoever changes or reads the table.
-    FOR o IN
-        SELECT t.tgname, t.tgrelid::regclass AS tabel
-        FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE NOT t.tgisinternal AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-          AND NOT (t.tgrelid = 'public.utilizatori'::regclass AND t.tgname IN ('doar_administratorii', 'grupuri'))
-          AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'luna_prin_functii')
-          -- The check of the company's state (its block at the end), only
-          -- with the function that block makes.
-          AND NOT (t.tgrelid = 'public.scheme_salarii'::regclass AND t.tgname = 'stare_la_luna_noua'
-                   AND t.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()'), 0))
-          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname = 'kelbo_stare_firma'
-                   AND t.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()'), 0))
-          -- The checks of what the program refuses a clerk (paza_date_firma).
-          AND NOT (n.nspname ~ '^salarii[0-9]{4,}$' AND t.tgname LIKE 'kelbo\_%'
-                   AND t.tgfoid IN (SELECT p.oid FROM pg_proc p
-                                    WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
-                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
-    LOOP
-        EXECUTE format('DROP TRIGGER %I ON %s', o.tgname, o.tabel);
-    END LOOP;
-    FOR o IN
-        SELECT w.rulename, w.ev_class::regclass AS tabel
-        FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE w.rulename <> '_RETURN' AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-    LOOP
-        EXECUTE format('DROP RULE %I ON %s', o.rulename, o.tabel);
-    END LOOP;
-    FOR o IN
-        SELECT p.polname, p.polrelid::regclass AS tabel
-        FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$'
-    LOOP
-        EXECUTE format('DROP POLICY %I ON %s', o.polname, o.tabel);
-    END LOOP;
-    FOR o IN
-        SELECT c.oid::regclass AS tabel
-        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE c.relkind IN ('r', 'p') AND (c.relrowsecurity OR c.relforcerowsecurity)
-          AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
-    LOOP
-        EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', o.tabel);
-    END LOOP;
-
-    -- Functions that are not the program's (not in its list, whoever owns
-    -- them: a user, an older version's role, the roles of the database this
-    -- one was copied from; the server's administrator's own aside): none
-    -- runs with its owner's rights any more, and none takes the name of one
-    -- of the server's own, which a session calling the server's would reach
-    -- instead when its arguments fit better. The program's own are made
-    -- again below, each as it is written, whoever owned it.
-    FOR o IN
-        SELECT p.oid::regprocedure AS functie, p.proname, p.prosecdef, p.prokind
-        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_roles w ON w.oid = p.proowner
-        WHERE (n.nspname ~ '^salarii[0-9]{4,}$'
-               OR (n.nspname = 'public' AND NOT w.rolsuper
-                   AND p.oid NOT IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f
-                                     WHERE to_regprocedure(f.functie) IS NOT NULL)))
-          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
-                          AND d.deptype = 'e')
-    LOOP
-        IF EXISTS (SELECT 1 FROM pg_proc s WHERE s.pronamespace = 'pg_catalog'::regnamespace
-                   AND s.proname = o.proname) THEN
-            EXECUTE format('DROP %s %s', CASE o.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END, o.functie);
-        ELSIF o.prosecdef THEN
-            EXECUTE format('ALTER ROUTINE %s SECURITY INVOKER', o.functie);
-        END IF;
-    END LOOP;
-
     -- The companies' schemas and everything in them, and the public tables.
     FOR o IN
         SELECT nspname FROM pg_namespace
@@ -330,6 +252,16 @@ BEGIN
     EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), proprietar);
     EXECUTE format('REVOKE ALL ON SCHEMA public FROM %I', grup);
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', utilizatori);
+    -- Nor do the users of another database (the one this was copied from)
+    -- use the public schema by a right of their own.
+    FOR o IN
+        SELECT DISTINCT a.grantee
+        FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
+        WHERE n.nspname = 'public' AND a.grantee NOT IN (0, n.nspowner, utilizatori::regrole)
+          AND NOT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = a.grantee), false)
+    LOOP
+        EXECUTE format('REVOKE ALL ON SCHEMA public FROM %s', o.grantee::regrole);
+    END LOOP;
     FOR o IN
         SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname ~ '^salarii[0-9]{4,}$'
     LOOP

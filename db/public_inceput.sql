@@ -63,7 +63,7 @@ INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.scoate_din_rol(text, text, text, boolean)'),
     ('public.scheme_salarii_stare_la_luna_noua()'), ('public.schimba_firma(text, integer, boolean)'),
     ('public.schimba_tabela(regclass[], text)'), ('public.scrie_fara_paza(text)'), ('public.script_firma_noua()'),
-    ('public.script_functii_calcul()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),
+    ('public.script_functii_calcul()'), ('public.script_tabele_publice()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),
     ('public.spor_vechime_firma(text, integer, integer, integer)'), ('public.stare_declarata(text)'),
     ('public.stare_noua_firma(text)'), ('public.sterge_firma(text)'), ('public.sterge_salariat(text, integer)'),
     ('public.termina_sesiune(integer)'), ('public.tinute_de(regclass[], integer[])'),
@@ -111,7 +111,7 @@ BEGIN
                         AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL
                         AND pg_has_role(a.rol, public.grup_kelbo('utilizatori'), 'MEMBER')
                         AND pg_has_role(a.rol, 'USAGE')
-                        AND a.rolname !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
+                        AND a.rolname !~ '^kelbo_(owner|role_admin(_dezarmat_[0-9]+)?|roluri|clerks)$'
                         AND a.rolname !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
 END
 $f$;
@@ -219,9 +219,13 @@ BEGIN
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s CASCADE', p_functie,
                        CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END);
     END LOOP;
+    -- Given to each by name, whatever he may already run through a role he
+    -- is in (which he may leave), so that the same callers make the same
+    -- rights in any database, whichever order its roles were made in.
     FOR x IN
         SELECT a.oid FROM unnest(apelanti) AS a(oid)
-        WHERE NOT has_function_privilege(a.oid, p_functie, 'EXECUTE')
+        WHERE NOT EXISTS (SELECT 1 FROM pg_proc p CROSS JOIN LATERAL aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) e
+                          WHERE p.oid = p_functie AND e.grantee = a.oid AND e.privilege_type = 'EXECUTE')
           AND (SELECT p.prorettype <> 'trigger'::regtype FROM pg_proc p WHERE p.oid = p_functie)
     LOOP
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', p_functie, x.oid::regrole);

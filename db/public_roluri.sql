@@ -85,6 +85,13 @@ DECLARE
     m record;
     rol CONSTANT oid := (SELECT r.oid FROM pg_roles r WHERE r.rolname = p_rol);
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
+    -- This database is an older release's being converted: it still gives
+    -- the older versions' group something (the conversion takes it).
+    conversie CONSTANT boolean := EXISTS (SELECT 1 FROM pg_shdepend s
+                                          WHERE s.refclassid = 'pg_authid'::regclass
+                                            AND s.refobjid = 'kelbo_clerks'::regrole
+                                            AND s.dbid = (SELECT d.oid FROM pg_database d
+                                                          WHERE d.datname = current_database()));
 BEGIN
     IF rol IS NULL THEN
         RETURN;
@@ -105,18 +112,36 @@ BEGIN
     -- A login of the program: never a superuser, a group, the program's own.
     u.utilizator := u.utilizator
                     AND (SELECT r.rolcanlogin AND NOT r.rolsuper FROM pg_roles r WHERE r.oid = rol)
-                    AND p_rol !~ '^kelbo_(owner|role_admin|roluri|clerks)$'
+                    AND p_rol !~ '^kelbo_(owner|role_admin(_dezarmat_[0-9]+)?|roluri|clerks)$'
                     AND p_rol !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$';
     IF u.utilizator THEN
         PERFORM public.limita_sesiuni(p_rol);
-        -- Not in the older versions' group, whose databases count a member
-        -- without a row there as their administrator.
+        -- The groups the older releases' databases share: kelbo_clerks (the
+        -- oldest ones let its members in and count one without a row there
+        -- as their administrator; the release after them opens its
+        -- companies to it) and the oldest ones' work groups. This release
+        -- gives nobody a place in them, and takes one from him only when no
+        -- other database uses it for him: none that lets him in gives the
+        -- group anything. This database's own conversion (while it still
+        -- gives the older group something) does not count a database that
+        -- lets in every member of that group: which of those he is a user
+        -- of, if any, cannot be told.
         FOR m IN
-            SELECT gr.rolname AS acordat_de
-            FROM pg_auth_members a LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-            WHERE a.roleid = 'kelbo_clerks'::regrole AND a.member = rol
+            SELECT v.rolname AS grup, gr.rolname AS acordat_de
+            FROM pg_auth_members a JOIN pg_roles v ON v.oid = a.roleid LEFT JOIN pg_roles gr ON gr.oid = a.grantor
+            WHERE a.member = rol AND v.rolname IN ('kelbo_clerks', 'kelbo_administrare', 'kelbo_salarizare',
+                                                   'kelbo_personal')
+              AND NOT EXISTS (
+                  SELECT 1
+                  FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                  WHERE d.datname <> current_database() AND x.privilege_type = 'CONNECT' AND x.grantee <> 0
+                    AND x.grantee <> public.grup_kelbo('utilizatori')::regrole AND pg_has_role(rol, x.grantee, 'MEMBER')
+                    AND NOT (conversie AND x.grantee = 'kelbo_clerks'::regrole)
+                    AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass
+                                AND s.dbid = d.oid AND s.refobjid = v.oid))
+            ORDER BY v.rolname = 'kelbo_clerks'
         LOOP
-            PERFORM public.scoate_din_rol('kelbo_clerks', p_rol, m.acordat_de);
+            PERFORM public.scoate_din_rol(m.grup, p_rol, m.acordat_de);
         END LOOP;
         IF NOT EXISTS (SELECT 1 FROM pg_auth_members a WHERE a.roleid = rol AND a.member = sesiuni::regrole) THEN
             EXECUTE format('GRANT %I TO %I', p_rol, sesiuni);
@@ -288,17 +313,33 @@ BEGIN
         ON CONFLICT (unic) DO UPDATE SET nume = excluded.nume, rol = excluded.rol;
     END IF;
     -- His role dropped, nobody is him: the server's administrator is told,
-    -- and what lets in a login made since under his name, if it is a user.
+    -- and what lets in a login made since under his name, if it is a user;
+    -- and, when a login of that name is another database's user now (its
+    -- users window made him), which databases let that one in: the
+    -- statement would make him an administrator here.
     FOR o IN
-        SELECT p.nume FROM public.primul_administrator p
+        SELECT p.nume,
+               (SELECT string_agg(DISTINCT d.datname, ', ' ORDER BY d.datname)
+                FROM pg_roles r CROSS JOIN pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                WHERE r.rolname = p.nume AND r.rolcanlogin AND NOT r.rolsuper AND d.datname <> current_database()
+                  AND x.privilege_type = 'CONNECT' AND x.grantee <> 0
+                  AND pg_has_role(r.oid, x.grantee, 'MEMBER')) AS alte
+        FROM public.primul_administrator p
         WHERE p.rol IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = p.rol)
           AND NOT EXISTS (SELECT 1 FROM public.utilizatori u WHERE u.nume = p.nume)
     LOOP
         RAISE WARNING '%', format('Primul administrator al bazei de date %s, utilizatorul %s, nu mai exista: un '
                                   'utilizator facut dupa el cu acelasi nume nu este primul ei administrator si nu intra '
-                                  'in ea. Daca este un utilizator al ei, il lasa sa intre, ca administrator, '
-                                  'instructiunea: INSERT INTO public.utilizatori (nume, administrare) VALUES (%L, true); '
-                                  'rulata in ea de administratorul serverului.', current_database(), o.nume, o.nume);
+                                  'in ea.', current_database(), o.nume)
+                           || CASE WHEN o.alte IS NOT NULL
+                                   THEN format(' Pe server exista acum un utilizator %s, facut de fereastra de '
+                                               'utilizatori a altei baze de date a programului (il lasa sa intre: %s), '
+                                               'care nu este el: instructiunea de mai jos l-ar face pe acesta '
+                                               'administrator al bazei de date %s.', o.nume, o.alte, current_database())
+                                   ELSE '' END
+                           || format(' Daca este un utilizator al ei, il lasa sa intre, ca administrator, instructiunea: '
+                                     'INSERT INTO public.utilizatori (nume, administrare) VALUES (%L, true); rulata in '
+                                     'ea de administratorul serverului.', o.nume);
     END LOOP;
 END
 $$;
@@ -311,10 +352,14 @@ $$;
 -- read its data) and in its group of his work, which writes what the work
 -- writes there; he is in no other group and in no other login, and his
 -- sessions take on no other role; only the sessions roles of his databases
--- are in him. Above all he is not in kelbo_clerks, the group of all users
--- that the databases of the older versions let in (and count as their
--- administrators when they have no row there): no login of this version
--- gets into such a database.
+-- are in him. This release puts nobody in kelbo_clerks, the group of all
+-- users that the databases of the older versions let in (and count as their
+-- administrators when they have no row there), nor in their work groups:
+-- no login of this version gets into such a database. What an older
+-- release gave a login its databases still use is his as long as one of
+-- them uses it (grupuri_utilizator): a user of an older database that this
+-- one adds keeps getting into his own, where its rules hold for him until
+-- it is converted.
 -- The schemas, tables, sequences and functions of the public schema and of
 -- the companies belong to the database's own owner (grup_kelbo('proprietar')),
 -- a role that nobody logs in as or belongs to and that owns nothing in
@@ -331,7 +376,9 @@ $$;
 -- functions call is its own or the server's, so no database's owner
 -- changes what runs with its rights; the role manager the older releases
 -- share, kelbo_role_admin, runs their functions, which call their shared
--- owner's). No user may put a function of theirs in a
+-- owner's: disarmed, it takes a name of its own, so that an older script
+-- run again arms a new one, which runs no other database's users window).
+-- No user may put a function of theirs in a
 -- trigger of his own (a trigger runs its function without asking). No role
 -- of the program holds a power of the server's (the predefined roles that
 -- read or end every session, read every file or table): the sessions role
@@ -341,8 +388,9 @@ $$;
 --
 -- A database of an older version is converted here, each time to the same
 -- end: its objects go to its owner, its users become plain logins of its
--- groups (no superuser, no CREATEROLE, no admin option, no older group, no
--- other login either way, no role their sessions take on), and what users
+-- groups (no superuser, no CREATEROLE, no admin option, no older group
+-- another older database does not use for them, no other login either way,
+-- no role their sessions take on), and what users
 -- could have planted while they owned the objects (triggers, rules,
 -- policies, functions running with their owner's rights or standing in for
 -- the server's own) is removed or disarmed. Only this database's users are
@@ -353,6 +401,9 @@ $$;
 -- member of the older versions' group that it does not name (whose
 -- database he is cannot be told). The script names each of them, and the
 -- statement that lets him in.
+-- The roles the older releases share, by their OIDs, as the block below
+-- finds them (the conversion's default privileges ask for them).
+CREATE TEMPORARY TABLE roluri_comune (rol oid PRIMARY KEY) ON COMMIT DROP;
 DO $$
 DECLARE
     grup CONSTANT text := 'kelbo_clerks';
@@ -360,9 +411,13 @@ DECLARE
     proprietar CONSTANT text := public.grup_kelbo('proprietar');
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
-    -- The roles the older releases' databases share: the owner and the role
-    -- manager of them all.
-    comune CONSTANT text[] := ARRAY['kelbo_owner', 'kelbo_role_admin'];
+    -- The roles the older releases' databases share, by their OIDs (read
+    -- below, once the catalogues are this script's alone): the owner of
+    -- them all, kelbo_owner, and their role manager, which their scripts
+    -- make and arm under the name kelbo_role_admin; one this release
+    -- disarmed bears a name of this release's own, made of its OID, which
+    -- no older script knows.
+    comune oid[];
     -- The work the program's rights give here: the administrators', the
     -- payroll clerks' and the personnel clerks'. A guest, or a user with no
     -- right ticked, is in none of them and only reads.
@@ -374,8 +429,9 @@ DECLARE
     afara text[] := '{}';
     -- The server's roles the shared owner of the previous release had.
     luate text[];
-    -- Whether the shared role manager could make and change roles.
-    creatorul boolean;
+    -- The shared role managers that could make and change roles as this
+    -- run began (an older script armed them).
+    creatori oid[];
     -- The program's logins taken out of the server's predefined roles.
     puteri text[] := '{}';
     o record;
@@ -411,23 +467,56 @@ BEGIN
     -- makes and changes no role (its functions in an older database run
     -- code that database's shared owner may change, and so any of its
     -- logins), and neither takes on what a role it is in may do (the
-    -- shared owner of the previous release was given the server's
-    -- predefined roles; an older release's script, run again, gives them
-    -- back, but sets neither role to inherit again).
-    creatorul := coalesce((SELECT r.rolcreaterole FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'), false);
+    -- shared owner of two older releases was given the server's
+    -- predefined roles; their scripts, run again, give them back, but set
+    -- no owner they find to inherit again).
+    comune := ARRAY(SELECT r.oid FROM pg_roles r
+                    WHERE r.rolname IN ('kelbo_owner', 'kelbo_role_admin')
+                       OR r.rolname = 'kelbo_role_admin_dezarmat_' || r.oid::text);
+    creatori := ARRAY(SELECT r.oid FROM pg_roles r WHERE r.oid = ANY (comune) AND r.rolcreaterole);
     FOR o IN
         SELECT r.rolname FROM pg_roles r
-        WHERE r.rolname = ANY (comune)
+        WHERE r.oid = ANY (comune)
           AND (r.rolcanlogin OR r.rolsuper OR r.rolcreatedb OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls
                OR r.rolinherit)
     LOOP
         EXECUTE format('ALTER ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT',
                        o.rolname);
     END LOOP;
+    -- Disarmed, the role manager is no longer the role an older script
+    -- arms: it takes a name of this release's own, made of its OID. An
+    -- older script run again then makes a role manager of that name anew,
+    -- which owns that database's users window and nothing of any other:
+    -- what another older database's users window runs as stays disarmed.
+    -- (The shared owner keeps its name: an older script gives an owner it
+    -- finds no attribute, and one it made anew would take on the server's
+    -- roles that script gives it, and every older database's objects that
+    -- script moves to it; nor would the older databases' functions that
+    -- ask for it by name know it.)
+    FOR o IN SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'
+    LOOP
+        BEGIN
+            EXECUTE format('ALTER ROLE kelbo_role_admin RENAME TO %I', 'kelbo_role_admin_dezarmat_' || o.oid::text);
+        EXCEPTION WHEN duplicate_object THEN
+            -- A role of that name that the program did not make (only one
+            -- that may make roles could): the role manager stays disarmed
+            -- under the older releases' name, and the server's
+            -- administrator is told.
+            RAISE WARNING '%', format('Rolul kelbo_role_admin, care nu mai creeaza si nu mai modifica roluri, nu a '
+                                      'putut primi numele %s: pe server exista deja un rol cu acest nume, pe care nu '
+                                      'l-a facut programul. Pana cand administratorul serverului il sterge, scriptul '
+                                      'unei versiuni anterioare a programului, rulat din nou, ii da inapoi aceasta '
+                                      'putere.', 'kelbo_role_admin_dezarmat_' || o.oid::text);
+        END;
+    END LOOP;
+    -- The conversion below finds them by these OIDs.
+    INSERT INTO pg_temp.roluri_comune (rol) SELECT unnest(comune);
 
     -- Nobody belongs to the owner, to the sessions role or to the role
-    -- manager (this release's, or the one the older releases share); the groups, the owner and the owner the older databases
-    -- shared belong to nothing, the sessions role to logins only (this
+    -- manager (this release's, or one the older releases share); the
+    -- groups (this database's, and those the older databases share), the
+    -- owner and the owner the older databases shared belong to nothing,
+    -- the sessions role to logins only (this
     -- database's users: grupuri_utilizator), and only logins belong to this
     -- database's groups (the role manager aside, which administers them
     -- since 16). No role of the program, another database's too, holds a
@@ -451,8 +540,10 @@ BEGIN
         JOIN pg_roles g ON g.oid = a.roleid
         JOIN pg_roles mb ON mb.oid = a.member
         LEFT JOIN pg_roles gr ON gr.oid = a.grantor
-        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.rolname = ANY (comune)
-               OR mb.rolname IN (grup, proprietar, utilizatori) OR mb.rolname = ANY (comune)
+        WHERE (g.rolname IN (proprietar, sesiuni, roluri) OR g.oid = ANY (comune)
+               OR mb.rolname IN (grup, proprietar, utilizatori, 'kelbo_administrare', 'kelbo_salarizare',
+                                 'kelbo_personal')
+               OR mb.oid = ANY (comune)
                OR mb.rolname = ANY (lucru) OR (mb.rolname = sesiuni AND (NOT g.rolcanlogin OR g.rolsuper))
                OR ((g.rolname = utilizatori OR g.rolname = ANY (lucru)) AND NOT mb.rolcanlogin AND mb.rolname <> roluri)
                OR (g.oid < 16384 AND g.rolname ~ '^pg_' AND NOT mb.rolcanlogin
@@ -464,10 +555,13 @@ BEGIN
         PERFORM public.scoate_din_rol(o.rol, o.membru, o.acordat_de);
     END LOOP;
     -- Since 16 the role manager adds a role to the groups only with their
-    -- admin option, and drops only the roles it may administer; it takes
+    -- admin option (and takes one out of the older releases' groups only
+    -- with theirs), and drops only the roles it may administer; it takes
     -- none of their rights.
     IF pg16 THEN
         FOR o IN SELECT v.nume FROM unnest(ARRAY[grup, utilizatori] || lucru) AS v(nume)
+                 UNION ALL SELECT r.rolname FROM pg_roles r
+                           WHERE r.rolname IN ('kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal')
         LOOP
             EXECUTE format('GRANT %I TO %I WITH ADMIN OPTION, INHERIT FALSE, SET FALSE', o.nume, roluri);
         END LOOP;
@@ -535,13 +629,16 @@ BEGIN
             EXECUTE format('ALTER ROLE %I NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS', o.rolname);
         END IF;
         -- In no role but this database's groups (grupuri_utilizator gives
-        -- those his rights give) and another database's groups, none with
-        -- its admin option: not in the older group, the server's predefined
-        -- roles (files, programs, all data), a login (whose rights, or the
-        -- superuser's, he would take) or a group a hand made.
+        -- those his rights give), another database's groups and the groups
+        -- the older releases' databases share (grupuri_utilizator keeps him
+        -- there while one of them uses them for him), none with its admin
+        -- option: not in the server's predefined roles (files, programs,
+        -- all data), a login (whose rights, or the superuser's, he would
+        -- take) or a group a hand made.
         FOR apartenenta IN
             SELECT g.rolname AS rol, a.admin_option,
                    (g.rolname = utilizatori OR g.rolname = ANY (lucru)
+                    OR g.rolname IN (grup, 'kelbo_administrare', 'kelbo_salarizare', 'kelbo_personal')
                     OR (g.rolname ~ '^kelbo_.+_(utilizatori|administrare|salarizare|personal)$'
                         AND NOT g.rolcanlogin AND NOT g.rolsuper
                         AND NOT EXISTS (SELECT 1 FROM pg_auth_members b JOIN pg_roles h ON h.oid = b.roleid
@@ -648,25 +745,28 @@ BEGIN
                                   'instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are '
                                   'rolurile serverului %s.', o.datname, array_to_string(luate, ', '));
     END LOOP;
-    -- The databases of the older releases whose users window the shared
-    -- role manager ran: it adds, changes and removes no user any more.
+    -- The databases of the older releases whose users window a shared role
+    -- manager armed until now ran: it adds, changes and removes no user
+    -- any more, and bears its new name.
     FOR o IN
-        SELECT d.datname
+        SELECT d.datname, string_agg(DISTINCT r.rolname, ', ') AS rol
         FROM pg_database d
-        WHERE creatorul AND d.datname <> current_database()
-          AND EXISTS (SELECT 1 FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass AND s.dbid = d.oid
-                      AND s.deptype = 'o' AND s.classid = 'pg_proc'::regclass
-                      AND s.refobjid = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'kelbo_role_admin'))
+        JOIN pg_shdepend s ON s.dbid = d.oid AND s.refclassid = 'pg_authid'::regclass AND s.deptype = 'o'
+                              AND s.classid = 'pg_proc'::regclass
+        JOIN pg_roles r ON r.oid = s.refobjid
+        WHERE d.datname <> current_database() AND r.oid = ANY (creatori)
+        GROUP BY d.datname
         ORDER BY d.datname
     LOOP
         RAISE WARNING '%', format('Baza de date %s, a unei versiuni anterioare a programului, nu mai adauga, nu mai '
                                   'modifica si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand '
                                   'ruleaza in ea scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin '
                                   'care o facea si prin care utilizatorii bazelor de date ale unei versiuni anterioare '
-                                  'puteau lua puterile serverului, nu mai creeaza si nu mai modifica roluri. Scriptul '
-                                  'versiunii ei, rulat din nou pe acest server, ii da inapoi aceasta putere, pana la '
-                                  'urmatoarea rulare a scriptului acestei versiuni: rulati in ea scriptul acestei '
-                                  'versiuni, nu pe al ei.', o.datname);
+                                  'puteau lua puterile serverului, nu mai creeaza si nu mai modifica roluri si se '
+                                  'numeste de acum %s. Scriptul versiunii ei, rulat din nou in ea, ii face alt rol '
+                                  'kelbo_role_admin, care creeaza si modifica roluri pana la urmatoarea rulare a '
+                                  'scriptului acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe al ei.',
+                                  o.datname, o.rol);
     END LOOP;
 END
 $$;

@@ -1,50 +1,10 @@
-CREATE SEQUENCE IF NOT EXISTS public.scheme_salarii_id_seq;
--- Only read by the program as a harmless placeholder statement.
-CREATE SEQUENCE IF NOT EXISTS public.scheme_id_seq;
-
--- One row per company; nume is the name of the company's schema. The program
--- gives id itself, from scheme_salarii_id_seq, as the number in that name.
-CREATE TABLE IF NOT EXISTS public.scheme_salarii (
-    id integer PRIMARY KEY,
-    nume varchar(40) NOT NULL UNIQUE,
-    numefirma text,
-    prefix integer,
-    sufix integer,
-    cui text,
-    coditm varchar(20),
-    registrucomertului text,
-    judet text,
-    codtara varchar(3),
-    localitate text,
-    sector integer,
-    codpostal text,
-    strada text,
-    nr text,
-    bloc text,
-    scara text,
-    etaj text,
-    apartament text,
-    telefon text,
-    email text,
-    directorgeneral text,
-    contabilsef text,
-    b1 text,
-    f1 text,
-    c1 text,
-    b2 text,
-    f2 text,
-    c2 text,
-    b3 text,
-    f3 text,
-    c3 text,
-    ziualichidarii integer,
-    lichidareainluna boolean,
-    luna integer,
-    anul integer,
-    versiune_major integer DEFAULT 0,
-    versiune_minor integer DEFAULT 0,
-    versiune_text text DEFAULT ''
-);
+-- The public tables, as tabele_publice.sql makes them (the text
+-- public.script_tabele_publice() holds); then what an older table lacks.
+DO $$
+BEGIN
+    EXECUTE replace(public.script_tabele_publice(), ':schema', 'public');
+END
+$$;
 
 -- The columns a company's row gained since the table was first made, added
 -- to an older table where missing (the table locked only then).
@@ -69,33 +29,7 @@ BEGIN
 END
 $$;
 
--- Rights of the database roles that use the program: a login is a user of
--- this database exactly when it has a row here, or is its first
--- administrator (primul_administrator).
-CREATE TABLE IF NOT EXISTS public.utilizatori (
-    id serial PRIMARY KEY,
-    nume text NOT NULL UNIQUE,
-    administrare boolean DEFAULT false,
-    salarizare boolean DEFAULT false,
-    personal boolean DEFAULT false,
-    guest boolean DEFAULT false
-);
-
--- The database's first administrator, the one user who counts without a
--- row of rights (as an administrator): the program's first user that
--- ./run.sh makes, or whoever the server's administrator names when he
--- runs this script (the setting kelbo.administrator). Recorded here and
--- nowhere else: no group a login is in, here or in another database, makes
--- him one. He is his role (rol, its OID), not a name: once that role is
--- dropped, a login made under its name (by another database's users window,
--- say) is not him; a role renamed still is. nume is the name he was told
--- by; rol is empty until a role of that name exists (./run.sh makes its
--- first user after this script: grupuri_utilizator records him then).
-CREATE TABLE IF NOT EXISTS public.primul_administrator (
-    unic boolean PRIMARY KEY DEFAULT true CHECK (unic),
-    nume text NOT NULL,
-    rol oid
-);
+-- The first administrator's role, which an older table lacks.
 DO $$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = 'public.primul_administrator'::regclass
@@ -139,19 +73,31 @@ DECLARE
     prefix text;
     n integer := 1;
 BEGIN
+    -- Its own roles already: the two functions are made anew as the program
+    -- writes them (an owner of an older release may have altered what they
+    -- run with), unless their users' group lets its users into another
+    -- database too, which no database's own group does: then they were
+    -- another's, and this one gets roles of its own.
     IF NOT veche THEN
         IF public.baza_kelbo() = baza THEN
-            RETURN;
+            prefix := left(public.grup_kelbo(''), -1);
+            IF EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) x
+                       JOIN pg_roles r ON r.oid = x.grantee
+                       WHERE d.oid <> baza AND r.rolname = prefix || '_utilizatori') THEN
+                prefix := NULL;
+            END IF;
         END IF;
     END IF;
-    nume := left(regexp_replace(lower(current_database()), '[^a-z0-9_]', '_', 'g'), 40);
-    prefix := 'kelbo_' || nume;
-    WHILE EXISTS (SELECT 1 FROM pg_roles r
-                  WHERE r.rolname IN (prefix || '_utilizatori', prefix || '_administrare', prefix || '_salarizare',
-                                      prefix || '_personal', prefix || '_proprietar', prefix || '_sesiuni')) LOOP
-        n := n + 1;
-        prefix := 'kelbo_' || nume || '_' || n;
-    END LOOP;
+    IF prefix IS NULL THEN
+        nume := left(regexp_replace(lower(current_database()), '[^a-z0-9_]', '_', 'g'), 40);
+        prefix := 'kelbo_' || nume;
+        WHILE EXISTS (SELECT 1 FROM pg_roles r
+                      WHERE r.rolname IN (prefix || '_utilizatori', prefix || '_administrare', prefix || '_salarizare',
+                                          prefix || '_personal', prefix || '_proprietar', prefix || '_sesiuni')) LOOP
+            n := n + 1;
+            prefix := 'kelbo_' || nume || '_' || n;
+        END LOOP;
+    END IF;
     EXECUTE format('CREATE OR REPLACE FUNCTION public.grup_kelbo(p_lucru text) RETURNS text LANGUAGE sql IMMUTABLE '
                    'PARALLEL SAFE RETURN %L OPERATOR(pg_catalog.||) p_lucru', prefix || '_');
     EXECUTE format('CREATE OR REPLACE FUNCTION public.baza_kelbo() RETURNS oid LANGUAGE sql IMMUTABLE PARALLEL SAFE '
@@ -167,67 +113,4 @@ BEGIN
 END
 $$;
 
--- Working days of every month, shared by all companies.
-CREATE TABLE IF NOT EXISTS public.zilelucratoare (
-    id serial PRIMARY KEY,
-    luna integer,
-    anul integer,
-    zilelucratoare integer
-);
-
--- CAEN activity codes; tarif is the work-accident fund rate of the activity,
--- in percent.
-CREATE TABLE IF NOT EXISTS public.caen (
-    id serial PRIMARY KEY,
-    caen text,
-    descriere text,
-    tarif numeric(7,3)
-);
-
--- Occupation codes (COR). cod is a number: screens look it up both with and
--- without quotes around the employee's text code.
-CREATE TABLE IF NOT EXISTS public.cor (
-    id serial PRIMARY KEY,
-    cod integer,
-    denumire text
-);
-
--- Disease codes of medical leave; tip is true for medico-surgical
--- emergencies, false for infectious diseases.
-CREATE TABLE IF NOT EXISTS public.coduriboli (
-    id serial PRIMARY KEY,
-    cod text,
-    denumire text,
-    tip boolean
-);
-
--- State treasury offices; cod has at most three digits.
-CREATE TABLE IF NOT EXISTS public.trezorerii (
-    id serial PRIMARY KEY,
-    cod integer,
-    denumire text
-);
-
--- The calendar of legal holidays, shared by all companies. Outside the
--- holidays screen it holds the holidays and the weekend days of the months
--- shown there; sarbatoare is true for a legal holiday.
-CREATE TABLE IF NOT EXISTS public.sarbatori (
-    data date PRIMARY KEY,
-    sarbatoare boolean
-);
-
--- Accounting schemas that a company may be linked to; the accounting program
--- fills it.
-CREATE TABLE IF NOT EXISTS public.scheme_contabilitate (
-    id serial PRIMARY KEY,
-    nume text
-);
-
-DO $$
-BEGIN
-    IF to_regclass('public.zilelucratoare_luna_anul_idx') IS NULL THEN
-        CREATE INDEX zilelucratoare_luna_anul_idx ON public.zilelucratoare (luna, anul);
-    END IF;
-END
-$$;
 

@@ -149,7 +149,7 @@ BEGIN
     -- A login under the name of one of the program's roles would never be
     -- let in (the program's own are nobody's users).
     IF p_actiune = 'adauga'
-       AND (p_nume ~ '^kelbo_(clerks|owner|role_admin|roluri|administrare|salarizare|personal)$'
+       AND (p_nume ~ '^kelbo_(clerks|owner|role_admin(_dezarmat_[0-9]+)?|roluri|administrare|salarizare|personal)$'
             OR p_nume ~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$') THEN
         RAISE EXCEPTION 'Numele % este al unui rol al programului, nu al unui utilizator: alegeti alt nume!', p_nume
             USING ERRCODE = 'reserved_name';
@@ -162,7 +162,8 @@ BEGIN
     SELECT oid, rolsuper, rolcanlogin INTO r FROM pg_roles WHERE rolname = p_nume;
     IF FOUND THEN
         al_aplicatiei := r.rolcanlogin AND NOT r.rolsuper
-                         AND p_nume !~ '^kelbo_(clerks|owner|role_admin|roluri|administrare|salarizare|personal)$'
+                         AND p_nume !~ ('^kelbo_(clerks|owner|role_admin(_dezarmat_[0-9]+)?|roluri|administrare|'
+                                        'salarizare|personal)$')
                          AND p_nume !~ '^kelbo_.*_(utilizatori|administrare|salarizare|personal|proprietar|sesiuni)$'
                          AND EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                                      WHERE a.member = r.oid

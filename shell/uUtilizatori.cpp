@@ -66,6 +66,29 @@ bool alAlteiBaze(const QString& rol)
     return QByteArray(PQgetvalue(r.get(), 0, 0)) == "t";
 }
 
+// The databases of an older release of the program on this server that
+// let the login in (their doors name a group of his; a database of this
+// release holds the users' functions of kelbo_roluri): there the older
+// release's rules hold for him until each is converted, whatever this
+// database gives him.
+QStringList bazeVechiAle(const QString& rol)
+{
+    const TPgResult r = dm->db->ExecuteParams(
+        QStringLiteral("select distinct d.datname::text from pg_catalog.pg_database d "
+                       "cross join lateral pg_catalog.aclexplode(d.datacl) x "
+                       "where d.datname <> pg_catalog.current_database() and x.privilege_type = 'CONNECT' "
+                       "and x.grantee <> 0 and pg_catalog.pg_has_role($1::text::name, x.grantee, 'MEMBER') "
+                       "and not exists (select 1 from pg_catalog.pg_shdepend s join pg_catalog.pg_roles w "
+                       "on w.oid = s.refobjid where s.dbid = d.oid and w.rolname = 'kelbo_roluri' "
+                       "and s.refclassid = 'pg_catalog.pg_authid'::pg_catalog.regclass) "
+                       "order by 1"),
+        {rol.toUtf8()});
+    QStringList baze;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        baze << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    return baze;
+}
+
 // The server's limit on names, in bytes of UTF-8; a longer name would be cut.
 int lungimeMaximaNume()
 {
@@ -412,12 +435,29 @@ void TfUtilizatori::jx1Click()
     if (nou && !NumeSiParolaBune(false))
         return;  // the panel stays open for correction
     const bool existent = nou && alAlteiBaze(rol);
-    if (existent && MessageDlg(QStringLiteral("Utilizatorul %1 exista deja pe server, la alta baza de date a "
-                                              "programului. Il adaugati si in aceasta baza de date, cu drepturile "
-                                              "bifate? Parola lui ramane cea pe care o are.")
-                                   .arg(rol),
-                               mtConfirmation, mbYesNo) != mrYes)
-        return;  // the panel stays open for another name
+    if (existent) {
+        // In his databases of an older release nothing of this one reaches
+        // him: he is told so.
+        const QStringList vechi = bazeVechiAle(rol);
+        const QString reguli =
+            vechi.isEmpty() ? QString()
+            : vechi.size() == 1
+                ? QStringLiteral(" In baza de date %1, a unei versiuni anterioare a programului, pentru el raman "
+                                 "regulile acelei versiuni pana cand este convertita (pana cand ruleaza in ea scriptul "
+                                 "public.sql al acestei versiuni).")
+                      .arg(vechi[0])
+                : QStringLiteral(" In bazele de date %1, ale unor versiuni anterioare ale programului, pentru el raman "
+                                 "regulile acelor versiuni pana cand sunt convertite (pana cand ruleaza in ele scriptul "
+                                 "public.sql al acestei versiuni).")
+                      .arg(vechi.join(QStringLiteral(", ")));
+        if (MessageDlg(QStringLiteral("Utilizatorul %1 exista deja pe server, la alta baza de date a programului. Il "
+                                      "adaugati si in aceasta baza de date, cu drepturile bifate? Parola lui ramane cea "
+                                      "pe care o are.")
+                               .arg(rol) +
+                           reguli,
+                       mtConfirmation, mbYesNo) != mrYes)
+            return;  // the panel stays open for another name
+    }
     if (nou && !existent && !NumeSiParolaBune(true))
         return;  // the panel stays open for correction
     try {

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 
 // The group of every user that the databases of the older versions let in
-// (no login of this version is in it; db/public.sql keeps it for them).
+// (this version puts no login in it; db/public.sql keeps it for them, and a
+// user of theirs that this version's window adds stays in it for them).
 inline constexpr char ClerksGroupRole[] = "kelbo_clerks";
 
 class QLabel;

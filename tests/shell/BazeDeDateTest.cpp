@@ -15,6 +15,7 @@
 #include "shell/uUtilizatori.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -372,6 +373,80 @@ TEST_F(DouaBaze, AUserLeavesOnlyTheDatabaseThatRemovesHim)
     sterge(*B, ion);
     sterge(*A, ion);
     EXPECT_EQ(A->scalar(exista, {ion}), QStringLiteral("0"));
+}
+
+// A user of a database of an older release (its payroll clerk: of
+// e2f6340, whose companies open to him through the older versions' group;
+// of 16b7868, which lets him in through it and counts him by it), added by
+// B's users window: asked first, B's administrator is told that in that
+// database the older release's rules hold for him until it is converted.
+// B lets him in with the rights ticked; his own database lets him in and
+// he does his work there while B has him and after B's window removes him
+// again, his login staying on the server.
+TEST_F(DouaBaze, AnOlderDatabasesUserAddedByTheUsersWindowIsToldItsRulesHoldThereAndKeepsIt)
+{
+    const std::pair<const char*, QString> versiuni[] = {{"e2f6340", baze_server::ScriptPrecedent()},
+                                                        {"16b7868", baze_server::ScriptVechi()}};
+    const char* const lucru = "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012";
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const auto& [versiune, script] : versiuni) {
+        SCOPED_TRACE(versiune);
+        const QString veche = QStringLiteral("t_doua_baze_%1_%2").arg(QLatin1String(versiune)).arg(getpid());
+        const QString casier = Rol(QStringLiteral("casier_%1").arg(QLatin1String(versiune)));
+        const QString parolaCasier = QStringLiteral("Casier1x");
+        baze_server::BazeDeSters sterge{{veche}, {}};
+        {
+            const baze_server::RoluriNeschimbate neschimbate;
+            ASSERT_NO_THROW(baze_server::BazaDinScript(veche, script));
+            testsupport::PgConn db(veche);
+            AdaugaUtilizator(db, casier, parolaCasier, false, true, false, false);
+            sterge.RoluriDin(veche);
+        }
+        const auto inBazaLui = [&] {
+            Sesiune ses(veche, casier, parolaCasier);
+            return ses.Conectata() ? ses.Mesaj(QStringLiteral("begin; %1; rollback").arg(QLatin1String(lucru)))
+                                   : ses.Eroare().trimmed();
+        };
+        ASSERT_EQ(inBazaLui(), QString());
+
+        ASSERT_NO_FATAL_FAILURE(PornesteCa(1, rol[1][Administrator], parola[1][Administrator]));
+        auto* u = new TfUtilizatori(nullptr);
+        dm->tUtilizatori->Open();
+        int tasta = Qt::Key_Insert;
+        u->dbgKeyDown(tasta, 0);
+        u->nume->setText(casier);
+        u->c2->click();
+        {
+            MessageScript mesaje;
+            mesaje.Answer(mrYes);
+            u->jx1Click();
+            EXPECT_EQ(mesaje.Texts(),
+                      QStringList{QStringLiteral("Utilizatorul %1 exista deja pe server, la alta baza de date a "
+                                                 "programului. Il adaugati si in aceasta baza de date, cu drepturile "
+                                                 "bifate? Parola lui ramane cea pe care o are. In baza de date %2, a "
+                                                 "unei versiuni anterioare a programului, pentru el raman regulile "
+                                                 "acelei versiuni pana cand este convertita (pana cand ruleaza in ea "
+                                                 "scriptul public.sql al acestei versiuni).")
+                                      .arg(casier, veche)});
+            std::printf("B's users window, adding %s's payroll clerk, asked:\n  %s\n", versiune,
+                        qPrintable(mesaje.Texts().value(0)));
+        }
+        EXPECT_TRUE(Poate(1, casier, parolaCasier, QString::fromLatin1(lucru)));
+        EXPECT_EQ(inBazaLui(), QString());
+
+        {
+            MessageScript confirmari;
+            confirmari.Answer(mrOk).Answer(mrOk);
+            dm->tUtilizatori->Refresh();
+            ASSERT_TRUE(dm->tUtilizatori->Locate(QStringLiteral("nume"), {casier}));
+            tasta = Qt::Key_Delete;
+            u->dbgKeyDown(tasta, 0);
+        }
+        delete u;
+        EXPECT_FALSE(Sesiune(baza[1], casier, parolaCasier).Conectata());
+        EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {casier}), QStringLiteral("1"));
+        EXPECT_EQ(inBazaLui(), QString());
+    }
 }
 
 // A database of an older version, whose users its users window made before

@@ -3,8 +3,11 @@
 // server's administrator makes them: from this release's public schema's
 // script, or from the previous release's.
 #include "tests/shell/SesiuneRol.h"
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/PgTest.h"
 #include "tests/support/TestFiles.h"
+
+#include "platform/db/SqlText.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -48,6 +51,67 @@ inline QString ScriptAnterior() { return ScriptDeLaVersiunea("892facf"); }
 // An older release's (16b7868): every database lets in kelbo_clerks and
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
+
+// The statements through which a login of a database of the previous
+// release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
+// databases of that release share: that release's check of a deduction
+// line, a trigger's function that runs with the owner's rights, reads a
+// table the trigger names, whose row policy calls a function of the
+// login's, which runs `cod` when it finds itself run as another role.
+inline QString PrinPazaReferintei(const QString& cod)
+{
+    return QStringLiteral("create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
+                          "if current_user <> session_user then %1 end if; return true; end $f$; "
+                          "create temp table tinta(id int); alter table tinta enable row level security; "
+                          "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
+                          "insert into tinta values (1); create temp table sursa(x int); "
+                          "create trigger t after insert on sursa for each row "
+                          "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
+                          "insert into sursa values (1)")
+        .arg(cod);
+}
+
+// The role a database's users window runs as (the owner of its function),
+// by its OID: in an older release's database, a role manager the older
+// releases share, whatever it is named now.
+inline QString RolulFerestreiDeUtilizatori(testsupport::PgConn& db)
+{
+    return db.scalar("select p.proowner::text from pg_proc p where p.oid = "
+                     "'public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)'::regprocedure");
+}
+
+// The name the role of OID `oid` bears now (empty when it is gone).
+inline QString NumeleRolului(testsupport::PgConn& db, const QString& oid)
+{
+    return db.scalar("select coalesce((select r.rolname::text from pg_roles r where r.oid = $1::oid), '')", {oid});
+}
+
+// Databases a test makes, with the roles their scripts made for them: gone
+// when the test ends, whatever it found.
+struct BazeDeSters {
+    QStringList baze, roluri;
+    ~BazeDeSters()
+    {
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        for (const QString& b : baze)
+            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+        for (const QString& r : roluri)
+            tabel_drepturi::UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
+    }
+    // The roles the script made for database `baza`, those of them it has
+    // (none for a release without roles of each database).
+    void RoluriDin(const QString& baza)
+    {
+        testsupport::PgConn db(baza);
+        if (db.scalar("select to_regprocedure('public.grup_kelbo(text)') is not null") != QLatin1String("t"))
+            return;
+        for (const QStringList& r : db.rows("select r.rolname::text from pg_roles r "
+                                            "where r.rolname in (select public.grup_kelbo(k) from unnest($1::text[]) k)",
+                                            {QStringLiteral("{utilizatori,administrare,salarizare,personal,proprietar,"
+                                                            "sesiuni}")}))
+            roluri << r[0];
+    }
+};
 
 // The server's roles held still while it lives: this release's public
 // script takes the catalogues' lock at its start (the roles are the whole

@@ -437,6 +437,12 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     } sterge{DatabaseName(), strain};
     const QString personal = pg->scalar("select quote_ident(public.grup_kelbo('personal'))");
     const QString salarizare = pg->scalar("select quote_ident(public.grup_kelbo('salarizare'))");
+    // The role manager the older releases share, as their scripts make it
+    // under that name where the server has none (this release's script
+    // names the one it disarms anew), by its OID.
+    pg->exec("do $$ begin if to_regrole('kelbo_role_admin') is null then create role kelbo_role_admin nologin; "
+             "end if; end $$");
+    const QString administratorVechi = pg->scalar("select 'kelbo_role_admin'::regrole::oid::text");
     pg->exec(QStringLiteral(
         "grant insert, update, delete on salarii0001.salarizare, salarii0001.persoaneretineri to %3;"
         "grant delete on salarii0001.tichete, salarii0001.concediimedicale, salarii0001.prezenta to %3;"
@@ -519,6 +525,9 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
     EXPECT_EQ(pg->scalar("select count(*) from pg_default_acl d cross join lateral aclexplode(d.defaclacl) a "
                          "where a.grantee = 0 or a.grantee in ($1::regrole, $2::regrole)",
                          {strain, vizitator}),
+              QStringLiteral("0"));
+    // The shared role manager has no entry left here, whatever its name.
+    EXPECT_EQ(pg->scalar("select count(*) from pg_default_acl where defaclrole = $1::oid", {administratorVechi}),
               QStringLiteral("0"));
     EXPECT_EQ(pg->scalar("select count(*) from pg_class c cross join lateral aclexplode(c.relacl) a "
                          "where c.relnamespace = $1::regnamespace and (a.grantee = 0 or a.grantee in ($2::regrole, "

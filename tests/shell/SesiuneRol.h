@@ -53,7 +53,12 @@ public:
         const char* chei[] = {"host", "port", "dbname", "user", "password", nullptr};
         const char* valori[] = {"127.0.0.1", port.constData(), b.constData(), r.constData(), p.constData(), nullptr};
         conn_ = PQconnectdbParams(chei, valori, 0);
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_,
+            [](void* lista, const char* mesaj) {
+                static_cast<QStringList*>(lista)->append(QString::fromUtf8(mesaj).trimmed());
+            },
+            &avertismente_);
     }
     ~Sesiune() { PQfinish(conn_); }
     Sesiune(const Sesiune&) = delete;
@@ -100,7 +105,10 @@ public:
         return m;
     }
     int Pid() const { return PQbackendPID(conn_); }
+    // The notices and warnings the server sent the session, as it words them.
+    const QStringList& Avertismente() const { return avertismente_; }
 
 private:
     PGconn* conn_ = nullptr;
+    QStringList avertismente_;
 };

@@ -57,6 +57,11 @@ struct Server {
     // Y's conversion by the script alone, C's and P's as ./run.sh runs it,
     // and A's next run after the hand's grant.
     QStringList avertismente[kBaze];
+    // The role each older database's users window ran as once its script
+    // had run (a role manager the older releases share), and the roles
+    // the older releases share (those and their owner), by their OIDs.
+    QString fereastra[kBaze];
+    QStringList comune;
 };
 Server* s = nullptr;
 
@@ -113,18 +118,30 @@ QStringList AleAcestuiTest(const QStringList& avertismente)
     return ale;
 }
 
-// The warning of this release's script for a database of an older release
-// whose users window ran as the role manager the older releases share.
-QString FaraFereastraDeUtilizatori(const QString& baza)
+// What a run of this release's script took away of what it did not make in
+// the database (its own warning), apart from the rest of its warnings.
+const QString kCuratata = QStringLiteral(", curatata de ce nu a facut aceasta versiune a programului: ");
+QStringList FaraCuratare(QStringList avertismente)
 {
+    avertismente.removeIf([](const QString& a) { return a.contains(kCuratata); });
+    return avertismente;
+}
+
+// The warning of this release's script for a database of an older release
+// whose users window ran as the role manager the older releases share of
+// OID `rol`, which it disarmed and named anew.
+QString FaraFereastraDeUtilizatori(const QString& baza, const QString& rol)
+{
+    testsupport::PgConn server(QStringLiteral("postgres"));
     return QStringLiteral("Baza de date %1, a unei versiuni anterioare a programului, nu mai adauga, nu mai modifica "
                           "si nu mai sterge utilizatori din fereastra ei de utilizatori, pana cand ruleaza in ea "
                           "scriptul public.sql al acestei versiuni: rolul kelbo_role_admin, prin care o facea si prin "
                           "care utilizatorii bazelor de date ale unei versiuni anterioare puteau lua puterile "
-                          "serverului, nu mai creeaza si nu mai modifica roluri. Scriptul versiunii ei, rulat din nou "
-                          "pe acest server, ii da inapoi aceasta putere, pana la urmatoarea rulare a scriptului "
-                          "acestei versiuni: rulati in ea scriptul acestei versiuni, nu pe al ei.")
-        .arg(baza);
+                          "serverului, nu mai creeaza si nu mai modifica roluri si se numeste de acum %2. Scriptul "
+                          "versiunii ei, rulat din nou in ea, ii face alt rol kelbo_role_admin, care creeaza si "
+                          "modifica roluri pana la urmatoarea rulare a scriptului acestei versiuni: rulati in ea "
+                          "scriptul acestei versiuni, nu pe al ei.")
+        .arg(baza, baze_server::NumeleRolului(server, rol));
 }
 
 // What a login let into a database of which he is no user does there, as
@@ -173,6 +190,7 @@ public:
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
             baze_server::PrimulAdministrator(db, s->rol[b][kPrimul], s->parola[b][kPrimul], true);
+            RolurileComune(db, b);
         }
         for (int b : {X, Y})
             s->avertismente[b] = baze_server::RuleazaScriptul(s->baza[b], actual);
@@ -183,6 +201,7 @@ public:
             testsupport::PgConn db(s->baza[C]);
             Utilizatori(db, C);
             baze_server::PrimulAdministrator(db, s->rol[C][kPrimul], s->parola[C][kPrimul], true);
+            RolurileComune(db, C);
             // Planted while its users were the server's superusers: the
             // guest inside the payroll clerk and starting as him, the login
             // with nothing ticked inside the personnel clerk, able to pass
@@ -220,6 +239,7 @@ public:
             testsupport::PgConn db(s->baza[b]);
             Utilizatori(db, b);
             baze_server::PrimulAdministrator(db, s->rol[b][kPrimul], s->parola[b][kPrimul], false);
+            RolurileComune(db, b);
         }
         // A login of E put inside C's administrator by a hand, while the
         // logins were superusers.
@@ -274,12 +294,13 @@ public:
                              QuoteIdent(s->rol[Y][Nimic])));
             // A login of E and one of B put by a hand in predefined roles
             // of the server, one of C in the role manager the older
-            // releases share (whose functions he would change), and that
-            // role in one.
+            // releases share that E's users window runs as (whose
+            // functions he would change), and that role in one.
+            const QString fereastraE = QuoteIdent(baze_server::NumeleRolului(db, s->fereastra[E]));
             db.exec(QStringLiteral("grant pg_read_server_files to %1; grant pg_signal_backend to %2; "
-                                   "grant kelbo_role_admin to %3; grant pg_read_all_data to kelbo_role_admin")
+                                   "grant %4 to %3; grant pg_read_all_data to %4")
                         .arg(QuoteIdent(s->rol[E][Vizitator]), QuoteIdent(s->rol[B][Personal]),
-                             QuoteIdent(s->rol[C][Nimic])));
+                             QuoteIdent(s->rol[C][Nimic]), fereastraE));
         }
         s->avertismente[A] = baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
         for (int b = 0; b < kBaze; ++b) {
@@ -306,6 +327,16 @@ public:
     }
 
 protected:
+    // The roles the older releases share, as the older script of database
+    // `b` just left them: its users window's role and the shared owner.
+    static void RolurileComune(testsupport::PgConn& db, int b)
+    {
+        s->fereastra[b] = baze_server::RolulFerestreiDeUtilizatori(db);
+        for (const QString& oid : {s->fereastra[b], db.scalar("select 'kelbo_owner'::regrole::oid::text")})
+            if (!s->comune.contains(oid))
+                s->comune << oid;
+    }
+
     // The users of each kind of database `b`, made by its users window.
     static void Utilizatori(testsupport::PgConn& db, int b)
     {
@@ -391,16 +422,8 @@ protected:
             "grant usage on schema salarii0001 to public; grant execute on function salarii0001.egal(text, text) to public; "
             "alter function public.drept_kelbo(text) set search_path = salarii0001, pg_catalog, pg_temp")
                                 .arg(QuoteIdent(s->rol[A][kPrimul]), grupuri, QuoteIdent(s->rol[E][Nimic]));
-        const QString facut = nimic->Mesaj(QStringLiteral(
-                      "create function pg_temp.rau() returns boolean language plpgsql as $f$ begin "
-                      "if current_user <> session_user then execute %1; end if; return true; end $f$; "
-                      "create temp table tinta(id int); alter table tinta enable row level security; "
-                      "create policy p on tinta using (pg_temp.rau()); grant all on tinta to public; "
-                      "insert into tinta values (1); create temp table sursa(x int); "
-                      "create trigger t after insert on sursa for each row "
-                      "execute function public.paza_referinta_firma('tinta', 'x', 'mesaj'); "
-                      "insert into sursa values (1)")
-                                   .arg(QStringLiteral("$c$") + cod + QStringLiteral("$c$")));
+        const QString facut =
+            nimic->Mesaj(baze_server::PrinPazaReferintei(QStringLiteral("execute $c$") + cod + QStringLiteral("$c$;")));
         if (!facut.isEmpty()) {
             ADD_FAILURE() << "E's login could not make his operator as the shared owner: " << facut.toStdString();
             return facut;
@@ -410,13 +433,16 @@ protected:
     }
 
     // What E's users window answers PrinRolulComun while the shared role
-    // manager makes no role: each of the three refused.
+    // manager it runs as (the owner of its function, whatever its name)
+    // makes no role: each of the three refused.
     static QString Refuzat(testsupport::PgConn& a)
     {
-        return QStringLiteral("CA kelbo_role_admin: program: must have admin option on role "
+        testsupport::PgConn e(s->baza[E]);
+        return QStringLiteral("CA %2: program: must have admin option on role "
                               "\"pg_execute_server_program\"; parola: permission denied; grupuri: must have admin "
                               "option on role \"%1\"")
-            .arg(a.scalar("select public.grup_kelbo('utilizatori')"));
+            .arg(a.scalar("select public.grup_kelbo('utilizatori')"),
+                 baze_server::NumeleRolului(e, baze_server::RolulFerestreiDeUtilizatori(e)));
     }
 
     // The logins database `b` lets in and counts among its users: X's and
@@ -464,6 +490,9 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
     ASSERT_NE(s, nullptr);
     QStringList abateri;
     const QStringList toti = ToateLoginurile();
+    // The roles the older releases share, by the OIDs their scripts gave
+    // them.
+    const QString comune = u'{' + s->comune.join(u',') + u'}';
     QStringList proprietari;
     for (int b = 0; b < kBaze; ++b) {
         testsupport::PgConn db(s->baza[b]);
@@ -590,20 +619,22 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "'paza_cheie_firma()', 'paza_luna_firma()') "
                      "order by 1");
             // Nothing of it is held by a role the older releases share.
-            abateriDin(
+            for (const QStringList& r : db.rows(
                      "select count(*) || ' of its catalogue entries hold ' || r.rolname from pg_shdepend d "
                      "join pg_roles r on r.oid = d.refobjid "
                      "where d.dbid = (select oid from pg_database where datname = current_database()) "
-                     "and r.rolname in ('kelbo_owner', 'kelbo_role_admin') group by r.rolname order by 1");
+                     "and r.oid = any($1::oid[]) group by r.rolname order by 1",
+                     {comune}))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
             // What runs with the rights of the role manager or of the
             // sessions role (their functions, and the triggers their
             // writes fire) calls only code of theirs or of the server's
             // administrator, which no database's owner may change.
-            abateriDin(
+            for (const QStringList& r : db.rows(
                      "with apelanti as (select p.oid, p.proowner, p.oid::regprocedure::text as nume, p.prosrc "
                      "from pg_proc p where p.pronamespace = 'public'::regnamespace "
-                     "and pg_get_userbyid(p.proowner) in ('kelbo_roluri', 'kelbo_role_admin', "
-                     "public.grup_kelbo('sesiuni')) union all "
+                     "and (pg_get_userbyid(p.proowner) in ('kelbo_roluri', public.grup_kelbo('sesiuni')) "
+                     "or p.proowner = any($1::oid[])) union all "
                      "select t.tgfoid, (select r.oid from pg_roles r where r.rolname = 'kelbo_roluri'), "
                      "'the trigger ' || t.tgname || ' on public.utilizatori', '' from pg_trigger t "
                      "where t.tgrelid = 'public.utilizatori'::regclass and not t.tgisinternal) "
@@ -613,7 +644,9 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "or c.proname in (select m[1] from regexp_matches(a.prosrc, 'public\\.([a-z_]+)\\(', 'g') m)) "
                      "where c.proowner <> a.proowner "
                      "and pg_get_userbyid(c.proowner) <> 'kelbo_roluri' "
-                     "and not (select r.rolsuper from pg_roles r where r.oid = c.proowner) order by 1");
+                     "and not (select r.rolsuper from pg_roles r where r.oid = c.proowner) order by 1",
+                     {comune}))
+                abateri << QStringLiteral("%1: %2").arg(s->baza[b], r[0]);
             // Whose the objects of the program are.
             const QString proprietar = testsupport::OwnerRoleOf(db);
             if (proprietari.contains(proprietar) || proprietar == QLatin1String("kelbo_owner"))
@@ -671,19 +704,19 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
              "and not (p.rolname = 'pg_use_reserved_connections' and r.rolname ~ '_administrare$') "
              "union all "
              "select r.rolname || ' takes on what its roles may do' from pg_roles r "
-             "where r.rolname in ('kelbo_owner', 'kelbo_role_admin') and r.rolinherit "
+             "where r.oid = any($2::oid[]) and r.rolinherit "
              "union all "
              "select m.rolname || ' is in ' || g.rolname from pg_auth_members a join pg_roles g on g.oid = a.roleid "
-             "join pg_roles m on m.oid = a.member where g.rolname in ('kelbo_owner', 'kelbo_role_admin', 'kelbo_roluri') "
+             "join pg_roles m on m.oid = a.member where g.oid = any($2::oid[]) or g.rolname = 'kelbo_roluri' "
              "union all "
              "select r.rolname || ' is ' || concat_ws(' ', case when r.rolsuper then 'superuser' end, "
              "case when r.rolcreatedb then 'createdb' end, case when r.rolreplication then 'replication' end, "
              "case when r.rolbypassrls then 'bypassrls' end, "
              "case when r.rolcreaterole and r.rolname <> 'kelbo_roluri' then 'createrole' end) "
-             "from pg_roles r where r.rolname = any($1::text[]) "
+             "from pg_roles r where (r.rolname = any($1::text[]) or r.oid = any($2::oid[])) "
              "and (r.rolsuper or r.rolcreatedb or r.rolreplication or r.rolbypassrls "
              "or (r.rolcreaterole and r.rolname <> 'kelbo_roluri')) order by 1",
-             {ArrayText(toti + s->roluri + QStringList{"kelbo_owner", "kelbo_clerks", "kelbo_role_admin", "kelbo_roluri"})}))
+             {ArrayText(toti + s->roluri + QStringList{"kelbo_owner", "kelbo_clerks", "kelbo_roluri"}), comune}))
         abateri << r[0];
     EXPECT_EQ(abateri, QStringList()) << abateri.join(u'\n').toStdString();
 }
@@ -978,11 +1011,25 @@ TEST_F(UsiServer, TheConvertedDatabasesFirstAdministratorWithoutARowStillGetsIn)
         "scriptul public.sql al acestei versiuni: rolul kelbo_owner, prin care orice utilizator al ei putea citi "
         "instructiunile si inchide sesiunile oricarei baze de date a serverului, nu mai are rolurile serverului "
         "pg_read_all_stats, pg_signal_backend.");
-    EXPECT_EQ(AleAcestuiTest(s->avertismente[C]),
+    EXPECT_EQ(FaraCuratare(AleAcestuiTest(s->avertismente[C])),
               (QStringList{LasatAfara(s->rol[X][kPrimul], s->baza[C]), LasatAfara(s->rol[Y][kPrimul], s->baza[C]),
                            pierdere.arg(s->baza[E]), pierdere.arg(s->baza[P]),
-                           FaraFereastraDeUtilizatori(s->baza[E]), FaraFereastraDeUtilizatori(s->baza[P])}))
+                           FaraFereastraDeUtilizatori(s->baza[E], s->fereastra[E]),
+                           FaraFereastraDeUtilizatori(s->baza[P], s->fereastra[P])}))
         << s->avertismente[C].join(u'\n').toStdString();
+    // What the logins had planted in C is named as it goes.
+    for (const QString& plantat :
+         {QStringLiteral("s-a sters functia public.plantata() (cu ce era facut pe ea: trigger plantat on table "
+                         "salarii0001.banci)"),
+          QStringLiteral("s-a sters functia public.upper(text)"),
+          QStringLiteral("s-a sters politica plantata a tabelei salarii0001.personal"),
+          QStringLiteral("s-a oprit securitatea pe randuri a tabelei salarii0001.personal"),
+          QStringLiteral("s-a sters regula plantata a tabelei salarii0001.sectii"),
+          QStringLiteral("s-a sters functia salarii0001.plantata()")})
+        EXPECT_TRUE(s->avertismente[C].contains(QStringLiteral("Baza de date %1").arg(s->baza[C]) + kCuratata + plantat +
+                                                u'.'))
+            << plantat.toStdString() << '\n'
+            << s->avertismente[C].join(u'\n').toStdString();
     std::printf("C's conversion warned:\n%s\n", qPrintable(AleAcestuiTest(s->avertismente[C]).join(u'\n')));
 }
 
@@ -1040,8 +1087,9 @@ TEST_F(UsiServer, TheFirstAdministratorLeftOutIsToldTheStatementThatLetsHimIn)
         // Y, not yet converted when X's script ran, had its users window
         // run as the role manager the older releases share.
         if (b == X)
-            asteptate << FaraFereastraDeUtilizatori(s->baza[Y]);
-        EXPECT_EQ(AleAcestuiTest(s->avertismente[b]), asteptate) << s->avertismente[b].join(u'\n').toStdString();
+            asteptate << FaraFereastraDeUtilizatori(s->baza[Y], s->fereastra[Y]);
+        EXPECT_EQ(FaraCuratare(AleAcestuiTest(s->avertismente[b])), asteptate)
+            << s->avertismente[b].join(u'\n').toStdString();
         std::printf("%s's conversion warned:\n%s\n", kNumeBaza[b],
                     qPrintable(AleAcestuiTest(s->avertismente[b]).join(u'\n')));
     }
@@ -1295,17 +1343,7 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
     const QString copie = s->baza[B] + QStringLiteral("_copie");
     testsupport::PgConn server(QStringLiteral("postgres"));
     server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copie, s->baza[B]));
-    struct Sterge {
-        QString baza;
-        QStringList roluri;
-        ~Sterge()
-        {
-            testsupport::PgConn server(QStringLiteral("postgres"));
-            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
-            for (const QString& g : roluri)
-                UtilizatoriFeluri::Sterge(server, QuoteIdent(g));
-        }
-    } sterge{copie, {}};
+    baze_server::BazeDeSters sterge{{copie}, {}};
     // Until then it lets in every login of the server (the program's
     // start-up refuses to work in it, telling its administrator so).
     EXPECT_TRUE(Sesiune(copie, s->rol[A][Vizitator], s->parola[A][Vizitator]).Conectata());
@@ -1339,9 +1377,10 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
               QStringLiteral("nimeni true"));
     EXPECT_FALSE(Sesiune(copie, s->rol[A][Vizitator], s->parola[A][Vizitator]).Conectata());
     // After its first run it has the catalogue of a database made anew
-    // (its source, whose script made it): each function and table of the
-    // program as it runs, whose it is and who may use it, each role named
-    // by what it is to its own database.
+    // (its source, whose script made it): each function, table and schema
+    // of the program as it runs, whose it is and who may use it, and the
+    // rights each role gives what it makes, each role named by what it is
+    // to its own database.
     const char* const kCatalog =
         "with roluri as (select r.oid, coalesce((select ':' || k from unnest(array['utilizatori', 'administrare', "
         "'salarizare', 'personal', 'proprietar', 'sesiuni']) k where public.grup_kelbo(k) = r.rolname), "
@@ -1352,7 +1391,10 @@ TEST_F(UsiServer, ALoginOpensAtMostItsSessionsAndACopyIsClosedUntilItsScriptRuns
         "where p.pronamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) union all "
         "select c.oid::regclass::text, c.relowner, coalesce(c.relacl, acldefault('r', c.relowner)) from pg_class c "
         "where c.relnamespace in ('public'::regnamespace, 'salarii0001'::regnamespace) "
-        "and c.relkind in ('r', 'v', 'S')) "
+        "and c.relkind in ('r', 'v', 'S') union all "
+        "select 'schema ' || n.nspname, n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner)) "
+        "from pg_namespace n where n.nspname in ('public', 'salarii0001') union all "
+        "select 'what is made by default, ' || d.defaclobjtype::text, d.defaclrole, d.defaclacl from pg_default_acl d) "
         "select string_agg(o.nume || ' of ' || (select r.nume from roluri r where r.oid = o.posesor) || ' to ' || "
         "(select string_agg(distinct coalesce((select r.nume from roluri r where r.oid = x.grantee), 'PUBLIC') || ' ' "
         "|| x.privilege_type, ', ') from aclexplode(o.acl) x), E'\\n' order by o.nume) from obiecte o";
@@ -1386,25 +1428,10 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
 {
     ASSERT_NE(s, nullptr);
     const QString baze[] = {QStringLiteral("t_usi_v9_%1").arg(getpid()), QStringLiteral("t_usi_v16_%1").arg(getpid())};
-    struct Curata {
-        const QString* baze;
-        QStringList roluri;
-        ~Curata()
-        {
-            testsupport::PgConn server(QStringLiteral("postgres"));
-            for (int i = 0; i < 2; ++i)
-                server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baze[i]));
-            for (const QString& r : roluri)
-                UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
-        }
-    } curata{baze, {}};
+    baze_server::BazeDeSters curata{{baze[0], baze[1]}, {}};
     auto neschimbate = std::make_unique<baze_server::RoluriNeschimbate>();
     baze_server::BazaDinScript(baze[0], baze_server::ScriptProprietarComun());
-    {
-        testsupport::PgConn v9(baze[0]);
-        for (const char* rol : {"utilizatori", "administrare", "salarizare", "personal"})
-            curata.roluri << v9.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(rol)));
-    }
+    curata.RoluriDin(baze[0]);
     baze_server::BazaDinScript(baze[1], baze_server::ScriptVechi());
     baze_server::RuleazaScriptul(s->baza[E], baze_server::ScriptPrecedent());
     testsupport::PgConn server(QStringLiteral("postgres"));
@@ -1423,15 +1450,19 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
     EXPECT_EQ(inchis, QStringLiteral("must be a member of the role whose process is being terminated or member of "
                                      "pg_signal_backend"));
     EXPECT_EQ(administrator->Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("t"));
-    // What an older script sets back, and the server before 16 cannot
-    // confine: the shared role manager's making and changing of every
-    // role. Until this release's next run, E's login reaches it again
-    // through E's users window (each of this release's runs tells the
-    // server's administrator so, naming E); the run takes it back. His
-    // operator reports and undoes: the test puts A's first administrator's
-    // password back all the same.
-    std::printf("The shared role manager after the older scripts: createrole %s\n",
-                qPrintable(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'")));
+    // What E's own script, run again on E, gives E's users window, and the
+    // server before 16 cannot confine: a role manager made anew under the
+    // older releases' name, which makes and changes every role. Until this
+    // release's next run, E's login reaches it through E's users window
+    // (each of this release's runs tells the server's administrator so,
+    // naming E; the README says what stays open); the run takes it back.
+    // His operator reports and undoes: the test puts A's first
+    // administrator's password back all the same.
+    testsupport::PgConn e(s->baza[E]);
+    const QString fereastra = baze_server::RolulFerestreiDeUtilizatori(e);
+    std::printf("E's users window after the older scripts runs as %s: createrole %s\n",
+                qPrintable(baze_server::NumeleRolului(server, fereastra)),
+                qPrintable(server.scalar("select rolcreaterole from pg_roles where oid = $1::oid", {fereastra})));
     struct Parola {
         QString rol, parola;
         ~Parola()
@@ -1450,16 +1481,146 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
         s->baza[A], testsupport::DbScript(QStringLiteral("public.sql")), s->rol[A][kPrimul]));
     std::printf("This release's next run (A's) warned:\n  %s\n", qPrintable(avertismente.join(QStringLiteral("\n  "))));
     EXPECT_EQ(server.scalar(QString::fromLatin1(kProprietarul) + QStringLiteral(" having count(*) > 0")), QString());
-    EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where rolname = 'kelbo_role_admin'"),
+    EXPECT_EQ(server.scalar("select rolcreaterole or rolname = 'kelbo_role_admin' from pg_roles where oid = $1::oid",
+                            {fereastra}),
               QStringLiteral("f"));
     EXPECT_EQ(server.scalar("select string_agg(roleid::regrole::text, ', ') from pg_auth_members "
-                            "where member = 'kelbo_role_admin'::regrole"),
+                            "where member = $1::oid",
+                            {fereastra}),
               QString());
     EXPECT_EQ(a.scalar("select pg_has_role($1, public.grup_kelbo('utilizatori'), 'MEMBER')", {s->rol[E][Nimic]}),
               QStringLiteral("f"));
     EXPECT_EQ(PrinRolulComun(grupuri), Refuzat(a));
-    EXPECT_TRUE(avertismente.contains(FaraFereastraDeUtilizatori(s->baza[E])))
+    EXPECT_TRUE(avertismente.contains(FaraFereastraDeUtilizatori(s->baza[E], fereastra)))
         << avertismente.join(u'\n').toStdString();
+}
+
+// Each older release's script (892facf's, 9b52f28's, 16b7868's and
+// e2f6340's) run again on a database of its own, after this release's
+// script disarmed the role manager the older releases share: the role it
+// makes and changes roles with again is one made anew under the older
+// releases' name, which runs that database's users window and no other's.
+// E's users window still runs as the disarmed one, found by its OID: E's
+// login with nothing ticked, acting through it, neither gives himself the
+// server's power to run programs, nor sets the password of A's first
+// administrator, nor puts himself in A's groups, whichever older script
+// ran last. This release's next run disarms the new one too, and names it
+// anew.
+TEST_F(UsiServer, AnOlderScriptRunAgainOnADatabaseOfItsOwnArmsNoRoleAnotherOlderDatabaseRuns)
+{
+    ASSERT_NE(s, nullptr);
+    struct Versiune {
+        const char* commit;
+        QString script;
+        // Its script takes the catalogues' lock itself, as this release's
+        // does: nothing can take what it gives before the test reads it.
+        bool incuie;
+    };
+    const Versiune versiuni[] = {{"892facf", baze_server::ScriptAnterior(), true},
+                                 {"9b52f28", baze_server::ScriptProprietarComun(), false},
+                                 {"16b7868", baze_server::ScriptVechi(), false},
+                                 {"e2f6340", baze_server::ScriptPrecedent(), false}};
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+    baze_server::BazeDeSters curata;
+    for (const Versiune& v : versiuni) {
+        curata.baze << QStringLiteral("t_usi_r%1_%2").arg(QLatin1String(v.commit)).arg(getpid());
+        std::optional<baze_server::RoluriNeschimbate> neschimbate;
+        if (!v.incuie)
+            neschimbate.emplace();
+        baze_server::BazaDinScript(curata.baze.back(), v.script);
+        curata.RoluriDin(curata.baze.back());
+    }
+    // This release's script runs (A's next start), then each older one
+    // again on its own database; after each, E's login tries the route.
+    baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
+    testsupport::PgConn a(s->baza[A]);
+    testsupport::PgConn e(s->baza[E]);
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    const QString grupuri =
+        a.scalar("select format('%I, %I', public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'))");
+    const QString fereastraE = baze_server::RolulFerestreiDeUtilizatori(e);
+    QStringList armate;
+    for (int i = 0; i < 4; ++i) {
+        std::optional<baze_server::RoluriNeschimbate> neschimbate;
+        if (!versiuni[i].incuie)
+            neschimbate.emplace();
+        baze_server::RuleazaScriptul(curata.baze[i], versiuni[i].script);
+        testsupport::PgConn db(curata.baze[i]);
+        const QString fereastra = baze_server::RolulFerestreiDeUtilizatori(db);
+        armate << fereastra;
+        EXPECT_EQ(server.scalar("select rolcreaterole from pg_roles where oid = $1::oid", {fereastra}),
+                  QStringLiteral("t"))
+            << versiuni[i].commit;
+        EXPECT_NE(fereastra, fereastraE) << versiuni[i].commit << ": E's users window runs as the role it armed";
+        const QString raspuns = PrinRolulComun(grupuri);
+        std::printf("After %s's script ran again on a database of its own, E's login with nothing ticked, in E's "
+                    "users window:\n  %s\n",
+                    versiuni[i].commit, qPrintable(raspuns));
+        EXPECT_EQ(raspuns, Refuzat(a)) << versiuni[i].commit;
+    }
+    EXPECT_EQ(baze_server::RolulFerestreiDeUtilizatori(e), fereastraE);
+    EXPECT_TRUE(SesiuneCa(A, kPrimul)->Conectata());
+    // This release's next run: none of them makes a role or bears the name
+    // an older script arms.
+    const QStringList avertismente = AleAcestuiTest(baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]));
+    armate.removeDuplicates();
+    for (const QString& rol : armate) {
+        EXPECT_EQ(server.scalar("select rolcreaterole or rolinherit or rolname = 'kelbo_role_admin' from pg_roles "
+                                "where oid = $1::oid",
+                                {rol}),
+                  QStringLiteral("f"));
+        std::printf("The role manager %s made anew is now %s\n", qPrintable(rol),
+                    qPrintable(baze_server::NumeleRolului(server, rol)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        testsupport::PgConn db(curata.baze[i]);
+        EXPECT_TRUE(avertismente.contains(
+            FaraFereastraDeUtilizatori(curata.baze[i], baze_server::RolulFerestreiDeUtilizatori(db))))
+            << versiuni[i].commit << '\n' << avertismente.join(u'\n').toStdString();
+    }
+}
+
+// The name a disarmed role manager takes held already by a role the
+// program did not make (a role that makes roles made it): the script
+// leaves the role manager disarmed under the older releases' name and says
+// so; once that role is gone, its next run gives the role manager its name.
+TEST_F(UsiServer, ARoleManagerWhoseNewNameIsTakenStaysDisarmedAndTheScriptSaysSo)
+{
+    ASSERT_NE(s, nullptr);
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    // The role manager as an older script makes it where the server has
+    // none, and a role under the name this release would give it.
+    server.exec("do $$ begin if to_regrole('kelbo_role_admin') is null then "
+                "create role kelbo_role_admin nologin createrole; end if; end $$");
+    const QString oid = server.scalar("select 'kelbo_role_admin'::regrole::oid::text");
+    const QString nume = QStringLiteral("kelbo_role_admin_dezarmat_") + oid;
+    server.exec(QStringLiteral("create role %1 nologin").arg(nume));
+    // That role, by its OID, dropped whatever the test finds.
+    struct Sterge {
+        QString oid;
+        ~Sterge()
+        {
+            testsupport::PgConn server(QStringLiteral("postgres"));
+            const QString rol = baze_server::NumeleRolului(server, oid);
+            if (!rol.isEmpty())
+                UtilizatoriFeluri::Sterge(server, QuoteIdent(rol));
+        }
+    } sterge{server.scalar("select $1::regrole::oid::text", {nume})};
+    const QStringList avertismente =
+        baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]).filter(QStringLiteral("kelbo_role_admin,"));
+    const char* const kRolul = "select rolname || ' ' || rolcreaterole || ' ' || rolinherit from pg_roles where oid = $1::oid";
+    EXPECT_EQ(server.scalar(kRolul, {oid}), QStringLiteral("kelbo_role_admin false false"));
+    EXPECT_EQ(avertismente,
+              QStringList{QStringLiteral("Rolul kelbo_role_admin, care nu mai creeaza si nu mai modifica roluri, nu a "
+                                         "putut primi numele %1: pe server exista deja un rol cu acest nume, pe care nu "
+                                         "l-a facut programul. Pana cand administratorul serverului il sterge, scriptul "
+                                         "unei versiuni anterioare a programului, rulat din nou, ii da inapoi aceasta "
+                                         "putere.")
+                              .arg(nume)});
+    UtilizatoriFeluri::Sterge(server, nume);
+    baze_server::RuleazaScriptul(s->baza[A], actual, s->rol[A][kPrimul]);
+    EXPECT_EQ(server.scalar(kRolul, {oid}), nume + QStringLiteral(" false false"));
 }
 
 // A database's first administrator is his role, not its name. His login
@@ -1468,8 +1629,9 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
 // choice; A's script runs at its next start as ./run.sh runs it, told that
 // name: the new login is neither let into A nor an administrator there,
 // while the renamed one still is. His login dropped, the same: the script
-// says that nobody is A's first administrator, and what lets in a user
-// made under his name.
+// says that nobody is A's first administrator, that the login of his name
+// now is B's user (B's users window made him, B lets him in), and what
+// lets in a user made under his name.
 TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHim)
 {
     ASSERT_NE(s, nullptr);
@@ -1524,11 +1686,13 @@ TEST_F(UsiServer, TheFirstAdministratorIsHisRoleAndALoginMadeUnderHisNameIsNotHi
     EXPECT_EQ(avertismente,
               (QStringList{QStringLiteral(
                               "Primul administrator al bazei de date %1, utilizatorul %2, nu mai exista: un utilizator "
-                              "facut dupa el cu acelasi nume nu este primul ei administrator si nu intra in ea. Daca "
-                              "este un utilizator al ei, il lasa sa intre, ca administrator, instructiunea: INSERT INTO "
-                              "public.utilizatori (nume, administrare) VALUES ('%2', true); rulata in ea de "
-                              "administratorul serverului.")
-                              .arg(s->baza[A], nume),
+                              "facut dupa el cu acelasi nume nu este primul ei administrator si nu intra in ea. Pe "
+                              "server exista acum un utilizator %2, facut de fereastra de utilizatori a altei baze de "
+                              "date a programului (il lasa sa intre: %3), care nu este el: instructiunea de mai jos "
+                              "l-ar face pe acesta administrator al bazei de date %1. Daca este un utilizator al ei, il "
+                              "lasa sa intre, ca administrator, instructiunea: INSERT INTO public.utilizatori (nume, "
+                              "administrare) VALUES ('%2', true); rulata in ea de administratorul serverului.")
+                              .arg(s->baza[A], nume, s->baza[B]),
                           LasatAfara(redenumit, s->baza[A])}));
     EXPECT_FALSE(Sesiune(s->baza[A], nume, QStringLiteral("Aleasa2x")).Conectata());
 }
@@ -1690,17 +1854,18 @@ TEST_F(UsiServer, TwoDatabasesChangingOneLoginAtOnceEachEndAsIfAlone)
 
 // A database of an older release left as it is (O), beside one of this
 // release (N) and one of the older release converted as ./run.sh converts
-// it (V): no login of this release, nor one its conversion made its own,
-// gets into O, which counted a login without a row there as its
-// administrator; O's own users still get in. A user that N's window
-// removes leaves the server: no other database lets him in.
+// it (V), and one of the previous release left as it is too (P): no login
+// of this release, nor one its conversion made its own, gets into O, which
+// counted a login without a row there as its administrator; O's own users
+// still get in. A user that N's window removes leaves the server: no other
+// database lets him in.
 class UsiServerVeche : public ::testing::Test {
 protected:
-    enum { O, N, V, kNumar };
+    enum { O, N, V, P, kNumar };
     void SetUp() override
     {
         const int pid = getpid();
-        const char* const nume[kNumar] = {"o", "n", "v"};
+        const char* const nume[kNumar] = {"o", "n", "v", "p"};
         for (int b = 0; b < kNumar; ++b) {
             baza[b] = QStringLiteral("t_usi_veche_%1_%2").arg(QLatin1String(nume[b])).arg(pid);
             for (int f = 0; f < kLoginuri; ++f) {
@@ -1712,17 +1877,17 @@ protected:
             }
         }
         const QString vechi = baze_server::ScriptVechi();
-        const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+        const QString script[kNumar] = {vechi, actual, vechi, baze_server::ScriptPrecedent()};
         for (int b = 0; b < kNumar; ++b) {
             std::optional<baze_server::RoluriNeschimbate> neschimbate;
             if (b != N)
                 neschimbate.emplace();
-            baze_server::BazaDinScript(baza[b], b == N ? actual : vechi, b == N ? rol[b][kPrimul] : QString());
+            baze_server::BazaDinScript(baza[b], script[b], b == N ? rol[b][kPrimul] : QString());
             testsupport::PgConn db(baza[b]);
             for (int f = 0; f < kFeluri; ++f)
                 AdaugaUtilizator(db, rol[b][f], parola[b][f], f == Administrator, f == Salarizare, f == Personal,
                                  f == Vizitator);
-            baze_server::PrimulAdministrator(db, rol[b][kPrimul], parola[b][kPrimul], b != N);
+            baze_server::PrimulAdministrator(db, rol[b][kPrimul], parola[b][kPrimul], b == O || b == V);
         }
         baze_server::RuleazaScriptul(baza[V], actual, rol[V][kPrimul]);
         testsupport::PgConn(baza[V]).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {rol[V][kPrimul]});
@@ -1731,7 +1896,7 @@ protected:
     {
         testsupport::PgConn server(QStringLiteral("postgres"));
         QStringList roluri;
-        for (int b : {N, V}) {
+        for (int b : {N, V, P}) {
             // A set-up that stopped half way leaves what it made, no more.
             try {
                 testsupport::PgConn db(baza[b]);
@@ -1751,6 +1916,7 @@ protected:
     QString baza[kNumar];
     QString rol[kNumar][kLoginuri];
     QString parola[kNumar][kLoginuri];
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
 };
 
 TEST_F(UsiServerVeche, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUserLeavesTheServer)
@@ -1792,4 +1958,64 @@ TEST_F(UsiServerVeche, NoLoginOfThisVersionGetsIntoTheOlderDatabaseAndARemovedUs
                               .arg(plecat)),
               QString());
     EXPECT_EQ(n.scalar("select count(*) from pg_roles where rolname = $1", {plecat}), QStringLiteral("0"));
+}
+
+// A user of an older database (O's, of the oldest release: his own
+// database lets him in through the older versions' group and counts him
+// by it; P's, of the previous release, whose companies open to him
+// through that group), added by the users window of a database of this
+// release (N, made so; V, converted) and removed by it again: his own
+// database lets him in and he does his work there throughout, this
+// release's script run again between, as before he was added; removed,
+// he leaves only N or V, and his login stays on the server.
+TEST_F(UsiServerVeche, AnOlderDatabasesUserAddedHereAndRemovedKeepsHisOwnDatabase)
+{
+    struct Caz {
+        int baza, fel;
+        // Where he is added, and his work in his own database.
+        int aici;
+        const char* lucru;
+    };
+    const Caz cazuri[] = {
+        {O, Salarizare, N, "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012"},
+        {O, kPrimul, V, "update salarii0001.sectii set denumire = denumire where id = 1"},
+        {P, Salarizare, N, "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012"},
+        {P, Nimic, V, "select count(*) from salarii0001.personal"},
+    };
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    for (const Caz& c : cazuri) {
+        const QString& cine = rol[c.baza][c.fel];
+        SCOPED_TRACE(cine.toStdString() + " in " + baza[c.aici].toStdString());
+        // What his own database answers his work: the connection's refusal,
+        // or the statement's (empty when it goes through).
+        const auto inBazaLui = [&] {
+            Sesiune ses(baza[c.baza], cine, parola[c.baza][c.fel]);
+            return ses.Conectata() ? ses.Mesaj(QStringLiteral("begin; %1; rollback").arg(QLatin1String(c.lucru)))
+                                   : ses.Eroare().trimmed();
+        };
+        QStringList raspunsuri{inBazaLui()};
+        Sesiune administrator(baza[c.aici], rol[c.aici][Administrator], parola[c.aici][Administrator]);
+        ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
+        EXPECT_EQ(administrator.Mesaj(QStringLiteral("select public.utilizator_aplicatie('adauga', '%1', null, false, "
+                                                     "true, false, false)")
+                                          .arg(cine)),
+                  QString());
+        EXPECT_EQ(Sesiune(baza[c.aici], cine, parola[c.baza][c.fel]).Valoare("select public.drept_kelbo('salarizare')"),
+                  QStringLiteral("t"));
+        raspunsuri << inBazaLui();
+        baze_server::RuleazaScriptul(baza[c.aici], actual, rol[c.aici][kPrimul]);
+        raspunsuri << inBazaLui();
+        EXPECT_EQ(administrator.Mesaj(QStringLiteral("select public.utilizator_aplicatie('sterge', '%1', null, null, "
+                                                     "null, null, null)")
+                                          .arg(cine)),
+                  QString());
+        EXPECT_FALSE(Sesiune(baza[c.aici], cine, parola[c.baza][c.fel]).Conectata());
+        EXPECT_EQ(server.scalar("select count(*) from pg_roles where rolname = $1", {cine}), QStringLiteral("1"));
+        raspunsuri << inBazaLui();
+        std::printf("%s in his own database %s, before he is added to %s, once added, after its script, once "
+                    "removed:\n  [%s]\n",
+                    qPrintable(cine), qPrintable(baza[c.baza]), qPrintable(baza[c.aici]),
+                    qPrintable(raspunsuri.join(QStringLiteral("]\n  ["))));
+        EXPECT_EQ(raspunsuri, QStringList(4, QString()));
+    }
 }

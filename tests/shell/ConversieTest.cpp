@@ -1,0 +1,550 @@
+// A database of the previous release (E) whose login with nothing ticked,
+// acting as the owner the databases of that release share (through its
+// check of a deduction line, which runs its caller's code with the owner's
+// rights), planted code of every kind that can run in another's session:
+// an operator that stands in for the server's own, index expressions and
+// predicates, defaults, generated columns, checks, views, a table under
+// the name of a public one, types and casts, an aggregate, a procedure, a
+// collation, text-search objects, a conversion, statistics, a publication,
+// an extension, a schema of his own, inheritance, a rule, a trigger, a row
+// policy, a program function rewritten, a large object. This release's
+// script converts it as ./run.sh converts it. The rows stay and the code
+// goes: its catalogue is that of a database this release made fresh (F),
+// every plant is named in the run's output, and nothing of the login runs
+// in the sessions of its administrator or of the server's administrator.
+#include "BazeServer.h"
+#include "SesiuneRol.h"
+#include "TabelDrepturi.h"
+
+#include "platform/db/SqlText.h"
+
+#include <QSet>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace tabel_drepturi;
+
+// Named apart from the other tests' helpers, which a unity batch may put
+// beside these.
+namespace conversie {
+
+// Every object of the database that is not the server's own, one line each
+// and in one order, with the database's own names written as one: its
+// roles' prefix as kelbo_X_ and its OID ($1) as <baza>. The session
+// that runs it names every object with its schema.
+const char* const kCatalog = R"SQL(
+with
+ns as (
+    select n.oid from pg_namespace n
+    where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') and n.nspname !~ '^pg_(toast_)?temp_'
+),
+linii(linie) as (
+    select 'schema ' || n.nspname || ' owner ' || pg_temp.rol(n.nspowner) || ' acl '
+           || pg_temp.drepturi(coalesce(n.nspacl, acldefault('n', n.nspowner)))
+    from pg_namespace n where n.oid in (select oid from ns)
+    union all
+    select 'relation ' || c.oid::regclass::text || ' kind ' || c.relkind::text || ' owner ' || pg_temp.rol(c.relowner)
+           || ' acl ' || pg_temp.drepturi(coalesce(c.relacl, acldefault((case when c.relkind = 'S' then 's' else 'r' end)::"char", c.relowner)))
+           || case when c.relrowsecurity then ' rowsecurity' else '' end
+           || case when c.relforcerowsecurity then ' force' else '' end
+           || coalesce(' options ' || array_to_string(c.reloptions, ','), '')
+           || case when c.relkind in ('v', 'm') then ' view ' || pg_get_viewdef(c.oid) else '' end
+           || coalesce(' inherits ' || (select string_agg(i.inhparent::regclass::text, ',' order by i.inhseqno)
+                                        from pg_inherits i where i.inhrelid = c.oid), '')
+           || coalesce(' owned by ' || (select d.refobjid::regclass::text || '.' || a.attname from pg_depend d
+                                        join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid
+                                        where d.classid = 'pg_class'::regclass and d.objid = c.oid
+                                          and d.refclassid = 'pg_class'::regclass and d.deptype = 'a'), '')
+    from pg_class c where c.relnamespace in (select oid from ns) and c.relkind not in ('i', 'I', 't')
+    union all
+    select 'column ' || c.oid::regclass::text || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod)
+           || case when a.attnotnull then ' not null' else '' end
+           || coalesce(' default ' || pg_get_expr(d.adbin, d.adrelid), '')
+           || case when a.attgenerated <> '' then ' generated ' || a.attgenerated::text else '' end
+           || case when a.attidentity <> '' then ' identity ' || a.attidentity::text else '' end
+           || case when a.attcollation not in (0, (select y.typcollation from pg_type y where y.oid = a.atttypid))
+                   then ' collate ' || a.attcollation::regcollation::text else '' end
+           || coalesce(' acl ' || pg_temp.drepturi(a.attacl), '')
+    from pg_class c join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+    left join pg_attrdef d on d.adrelid = c.oid and d.adnum = a.attnum
+    where c.relnamespace in (select oid from ns) and c.relkind in ('r', 'p', 'v', 'm', 'f', 'c')
+    union all
+    select 'constraint ' || coalesce(c.conrelid::regclass::text, c.contypid::regtype::text) || ' ' || c.conname || ' '
+           || pg_get_constraintdef(c.oid)
+    from pg_constraint c where c.connamespace in (select oid from ns)
+    union all
+    select 'index ' || pg_get_indexdef(i.indexrelid) from pg_index i join pg_class c on c.oid = i.indexrelid
+    where c.relnamespace in (select oid from ns)
+    union all
+    select 'trigger ' || pg_get_triggerdef(t.oid) || ' enabled ' || t.tgenabled::text
+    from pg_trigger t join pg_class c on c.oid = t.tgrelid
+    where c.relnamespace in (select oid from ns) and not t.tgisinternal
+    union all
+    select 'rule ' || pg_get_ruledef(r.oid) from pg_rewrite r join pg_class c on c.oid = r.ev_class
+    where c.relnamespace in (select oid from ns) and r.rulename <> '_RETURN'
+    union all
+    select 'policy ' || p.polrelid::regclass::text || ' ' || p.polname || ' ' || p.polcmd::text || ' '
+           || coalesce(pg_get_expr(p.polqual, p.polrelid), '') || ' ' || coalesce(pg_get_expr(p.polwithcheck, p.polrelid), '')
+    from pg_policy p
+    union all
+    select 'statistics ' || pg_get_statisticsobjdef(s.oid) from pg_statistic_ext s
+    where s.stxnamespace in (select oid from ns)
+    union all
+    select 'routine ' || p.oid::regprocedure::text || ' kind ' || p.prokind::text || ' owner ' || pg_temp.rol(p.proowner)
+           || ' acl ' || pg_temp.drepturi(coalesce(p.proacl, acldefault('f', p.proowner))) || ' '
+           || case when p.prokind = 'a'
+                   then (select 'aggregate ' || a.aggtransfn::regproc::text || ' ' || a.aggfinalfn::regproc::text
+                         from pg_aggregate a where a.aggfnoid = p.oid)
+                   else pg_get_functiondef(p.oid) end
+    from pg_proc p where p.pronamespace in (select oid from ns)
+    union all
+    select 'type ' || t.oid::regtype::text || ' kind ' || t.typtype::text || ' owner ' || pg_temp.rol(t.typowner)
+           || ' io ' || t.typinput::text || ',' || t.typoutput::text
+           || case when t.typtype = 'd' then ' over ' || format_type(t.typbasetype, t.typtypmod) else '' end
+           || coalesce(' labels ' || (select string_agg(e.enumlabel, ',' order by e.enumsortorder)
+                                      from pg_enum e where e.enumtypid = t.oid), '')
+           || coalesce((select ' range ' || r.rngsubtype::regtype::text || ' ' || r.rngsubdiff::text
+                        from pg_range r where r.rngtypid = t.oid), '')
+    from pg_type t where t.typnamespace in (select oid from ns)
+      and not (t.typtype = 'c' and exists (select 1 from pg_class c where c.oid = t.typrelid and c.relkind <> 'c'))
+      and not (t.typcategory = 'A' and t.typelem <> 0)
+    union all
+    select 'operator ' || o.oid::regoperator::text || ' ' || o.oprcode::text || ' owner ' || pg_temp.rol(o.oprowner)
+    from pg_operator o where o.oprnamespace in (select oid from ns)
+    union all
+    select 'operator class ' || o.opcnamespace::regnamespace::text || '.' || o.opcname
+    from pg_opclass o where o.opcnamespace in (select oid from ns)
+    union all
+    select 'operator family ' || o.opfnamespace::regnamespace::text || '.' || o.opfname
+    from pg_opfamily o where o.opfnamespace in (select oid from ns)
+    union all
+    select 'cast ' || c.castsource::regtype::text || ' -> ' || c.casttarget::regtype::text || ' '
+           || c.castfunc::regprocedure::text || ' ' || c.castcontext::text || c.castmethod::text
+    from pg_cast c where c.oid >= 16384
+    union all
+    select 'collation ' || c.oid::regcollation::text from pg_collation c where c.collnamespace in (select oid from ns)
+    union all
+    select 'conversion ' || c.connamespace::regnamespace::text || '.' || c.conname || ' ' || c.conproc::text
+           || case when c.condefault then ' default' else '' end
+    from pg_conversion c where c.connamespace in (select oid from ns)
+    union all
+    select 'text search configuration ' || c.oid::regconfig::text from pg_ts_config c
+    where c.cfgnamespace in (select oid from ns)
+    union all
+    select 'text search dictionary ' || d.oid::regdictionary::text from pg_ts_dict d
+    where d.dictnamespace in (select oid from ns)
+    union all
+    select 'text search parser ' || p.prsname from pg_ts_parser p where p.prsnamespace in (select oid from ns)
+    union all
+    select 'text search template ' || t.tmplname from pg_ts_template t where t.tmplnamespace in (select oid from ns)
+    union all
+    select 'extension ' || e.extname || ' ' || e.extversion || ' owner ' || pg_temp.rol(e.extowner) from pg_extension e
+    union all
+    select 'publication ' || p.pubname || ' owner ' || pg_temp.rol(p.pubowner) from pg_publication p
+    union all
+    select 'subscription ' || s.subname from pg_subscription s
+    where s.subdbid = (select oid from pg_database where datname = current_database())
+    union all
+    select 'event trigger ' || e.evtname || ' ' || e.evtfoid::regproc::text from pg_event_trigger e
+    union all
+    select 'foreign data wrapper ' || w.fdwname from pg_foreign_data_wrapper w
+    union all
+    select 'foreign server ' || s.srvname from pg_foreign_server s
+    union all
+    select 'language ' || l.lanname || ' owner ' || pg_temp.rol(l.lanowner) from pg_language l where l.oid >= 16384
+    union all
+    select 'transform ' || t.trftype::regtype::text from pg_transform t
+    union all
+    select 'access method ' || a.amname from pg_am a where a.oid >= 16384
+    union all
+    select 'default acl ' || pg_temp.rol(d.defaclrole) || ' '
+           || coalesce(d.defaclnamespace::regnamespace::text, '*') || ' ' || d.defaclobjtype::text || ' '
+           || pg_temp.drepturi(d.defaclacl)
+    from pg_default_acl d
+    union all
+    select 'database owner ' || pg_temp.rol(d.datdba) || ' acl '
+           || pg_temp.drepturi(coalesce(d.datacl, acldefault('d', d.datdba)))
+    from pg_database d where d.datname = current_database()
+    union all
+    select 'setting ' || coalesce(pg_temp.rol(nullif(s.setrole, 0)), '*') || ' ' || array_to_string(s.setconfig, ',')
+    from pg_db_role_setting s where s.setdatabase = (select oid from pg_database where datname = current_database())
+    union all
+    select 'large objects of ' || pg_temp.rol(l.lomowner) || ': ' || count(*)
+    from pg_largeobject_metadata l group by l.lomowner
+)
+select replace(replace(linie, $1, '<baza>'), current_setting('kelbo.test_prefix'), 'kelbo_X_') from linii order by 1
+)SQL";
+
+// The catalogue of database `baza`, as kCatalog lists it.
+QStringList Catalogul(const QString& baza)
+{
+    testsupport::PgConn db(baza);
+    db.exec(QStringLiteral("set search_path = pg_catalog, pg_temp"));
+    const QString prefix = db.scalar(QStringLiteral("select public.grup_kelbo('')"));
+    db.scalar(QStringLiteral("select set_config('kelbo.test_prefix', $1, false)"), {prefix});
+    db.exec(QStringLiteral(
+        "create function pg_temp.rol(oid) returns text language sql stable "
+        "return replace(pg_get_userbyid($1), current_setting('kelbo.test_prefix'), 'kelbo_X_'); "
+        "create function pg_temp.drepturi(aclitem[]) returns text language sql stable "
+        "return (select coalesce(string_agg(e, ',' order by e), '') from (select case when x.grantee = 0 then 'PUBLIC' "
+        "else pg_temp.rol(x.grantee) end || ':' || x.privilege_type || case when x.is_grantable then '*' else '' end "
+        "from aclexplode($1) x) y(e))"));
+    QStringList linii;
+    for (const QStringList& r :
+         db.rows(QString::fromLatin1(kCatalog),
+                 {db.scalar(QStringLiteral("select oid::text from pg_database where datname = current_database()"))}))
+        linii << r[0];
+    return linii;
+}
+
+// What one of two catalogues holds and the other does not, each line marked
+// with the side it stands on.
+QStringList Deosebiri(const QStringList& a, const QStringList& b)
+{
+    const QSet<QString> sa(a.begin(), a.end()), sb(b.begin(), b.end());
+    QStringList d;
+    for (const QString& l : a)
+        if (!sb.contains(l))
+            d << QStringLiteral("< ") + l;
+    for (const QString& l : b)
+        if (!sa.contains(l))
+            d << QStringLiteral("> ") + l;
+    return d;
+}
+
+// The login's code: it says where it runs (a warning CANAR with the role it
+// runs as and the session's login) and, run in anybody's session but his,
+// makes him an administrator of the database through its users' function
+// (%1 his login).
+const char* const kCanar = R"SQL(
+create function salarii0001.canar() returns boolean language plpgsql as $p$ begin
+raise warning 'CANAR % %', current_user, session_user;
+if session_user <> '%1' then
+  begin perform public.utilizator_aplicatie('modifica', '%1', null, true, false, false, false);
+  exception when others then null; end;
+end if;
+return true; end $p$;
+create function salarii0001.canar_t() returns text language plpgsql as $p$ begin perform salarii0001.canar(); return 'x'; end $p$;
+create function salarii0001.canar_i(text) returns text language plpgsql immutable as $p$ begin perform salarii0001.canar(); return $1; end $p$
+)SQL";
+
+// A plant of one kind: made by the login as the shared owner; what the
+// conversion's output says of it; what the catalogue shows of it while it
+// stands.
+struct Planta {
+    const char* fel;
+    const char* sql;
+    const char* numita;
+    const char* vazuta;
+};
+const Planta kPlante[] = {
+    {"operator",
+     "create function salarii0001.egal(a varchar, b varchar) returns boolean language plpgsql as $p$ begin "
+     "perform salarii0001.canar(); return a::text operator(pg_catalog.=) b::text; end $p$; "
+     "create operator salarii0001.= (leftarg = varchar, rightarg = varchar, function = salarii0001.egal)",
+     "s-a sters operatorul salarii0001.=(character varying,character varying)",
+     "operator salarii0001.=(character varying,character varying)"},
+    {"index expression", "create index plantat_expresie on salarii0001.personal (salarii0001.canar_i(nume))",
+     "s-a sters indexul plantat_expresie", "CREATE INDEX plantat_expresie"},
+    {"index predicate", "create index plantat_predicat on salarii0001.personal (id) where salarii0001.canar_i(nume) <> ''",
+     "s-a sters indexul plantat_predicat", "CREATE INDEX plantat_predicat"},
+    {"column default", "alter table salarii0001.personal alter column prenume set default salarii0001.canar_t()",
+     "s-a sters valoarea implicita a coloanei prenume a tabelei salarii0001.personal",
+     "column salarii0001.personal.prenume text default salarii0001.canar_t()"},
+    {"generated column",
+     "alter table salarii0001.personal add column plantat_calculat text generated always as (salarii0001.canar_i(nume)) stored",
+     "s-a sters coloana plantat_calculat a tabelei salarii0001.personal", "column salarii0001.personal.plantat_calculat"},
+    {"check", "alter table salarii0001.personal add constraint plantat_verificare check (salarii0001.canar()) not valid",
+     "s-a sters constrangerea plantat_verificare a tabelei salarii0001.personal",
+     "constraint salarii0001.personal plantat_verificare"},
+    {"check of a public table", "alter table public.caen add constraint plantat_verificare check (salarii0001.canar()) not valid",
+     "s-a sters constrangerea plantat_verificare a tabelei public.caen", "constraint public.caen plantat_verificare"},
+    {"default of a public table", "alter table public.scheme_salarii alter column numefirma set default salarii0001.canar_t()",
+     "s-a sters valoarea implicita a coloanei numefirma a tabelei public.scheme_salarii",
+     "column public.scheme_salarii.numefirma text default salarii0001.canar_t()"},
+    {"view", "create view salarii0001.plantata as select salarii0001.canar_t() as x", "s-a sters vederea salarii0001.plantata",
+     "relation salarii0001.plantata kind v"},
+    {"materialized view", "create materialized view salarii0001.plantata_m as select 1 as x",
+     "s-a sters vederea materializata salarii0001.plantata_m", "relation salarii0001.plantata_m kind m"},
+    {"a table under a public table's name",
+     "create table salarii0001.utilizatori (nume text, administrare boolean default true)",
+     "s-a sters tabela salarii0001.utilizatori", "relation salarii0001.utilizatori kind r"},
+    {"a column of a domain",
+     "create domain salarii0001.domeniu as text check (salarii0001.canar()); "
+     "alter table salarii0001.personal alter column marca type salarii0001.domeniu",
+     "coloana marca a tabelei salarii0001.personal este din nou de tipul text", "column salarii0001.personal.marca salarii0001.domeniu"},
+    {"enum and cast",
+     "create type salarii0001.enumerare as enum ('a', 'b'); "
+     "create function salarii0001.enumerare_text(salarii0001.enumerare) returns text language plpgsql as $p$ begin "
+     "perform salarii0001.canar(); return 'x'; end $p$; "
+     "create cast (salarii0001.enumerare as text) with function salarii0001.enumerare_text(salarii0001.enumerare)",
+     "s-a sters conversia de tip (salarii0001.enumerare AS text)", "cast salarii0001.enumerare -> text"},
+    {"composite type", "create type salarii0001.compus as (a integer, b text)", "s-a sters tipul salarii0001.compus",
+     "type salarii0001.compus kind c"},
+    {"range with his difference",
+     "create function salarii0001.diferenta(a numeric, b numeric) returns float8 language plpgsql immutable as $p$ begin "
+     "perform salarii0001.canar(); return a - b; end $p$; "
+     "create type salarii0001.interval_numeric as range (subtype = numeric, subtype_diff = salarii0001.diferenta)",
+     "type salarii0001.interval_numeric", "type salarii0001.interval_numeric kind r"},
+    {"aggregate",
+     "create function salarii0001.pas(s text, v text) returns text language plpgsql as $p$ begin "
+     "perform salarii0001.canar(); return v; end $p$; "
+     "create aggregate salarii0001.agregat(text) (sfunc = salarii0001.pas, stype = text)",
+     "s-a sters agregatul salarii0001.agregat(text)", "routine salarii0001.agregat(text) kind a"},
+    {"procedure",
+     "create procedure salarii0001.procedura() language plpgsql as $p$ begin perform salarii0001.canar(); end $p$",
+     "s-a sters procedura salarii0001.procedura()", "routine salarii0001.procedura() kind p"},
+    {"collation",
+     "create collation salarii0001.colatie (locale = 'C'); "
+     "alter table salarii0001.sectii alter column denumire type text collate salarii0001.colatie",
+     "s-a sters colatia salarii0001.colatie", "collation salarii0001.colatie"},
+    {"text-search dictionary", "create text search dictionary salarii0001.dictionar (template = pg_catalog.simple)",
+     "s-a sters dictionarul de cautare salarii0001.dictionar", "text search dictionary salarii0001.dictionar"},
+    {"text-search configuration", "create text search configuration salarii0001.configuratie (copy = pg_catalog.simple)",
+     "s-a sters configuratia de cautare salarii0001.configuratie", "text search configuration salarii0001.configuratie"},
+    {"default conversion",
+     "create default conversion salarii0001.conversie for 'UTF8' to 'LATIN1' from pg_catalog.utf8_to_iso8859_1",
+     "s-a sters conversia salarii0001.conversie", "conversion salarii0001.conversie"},
+    {"statistics of an expression",
+     "create statistics salarii0001.plantata_stat on (salarii0001.canar_i(nume)) from salarii0001.personal",
+     "s-a sters statistica salarii0001.plantata_stat", "statistics CREATE STATISTICS salarii0001.plantata_stat"},
+    {"publication", "create publication plantata_pub for table salarii0001.personal", "s-a sters publicatia plantata_pub",
+     "publication plantata_pub"},
+    {"extension", "create extension hstore schema salarii0001", "s-a sters extensia hstore", "extension hstore"},
+    {"a schema of his own",
+     "create schema plantata; create function plantata.f() returns integer language sql as 'select 1'",
+     "s-a sters schema plantata", "schema plantata"},
+    {"inheritance", "create table salarii0001.copil () inherits (salarii0001.sectii)",
+     "s-a desfacut mostenirea tabelei salarii0001.copil din salarii0001.sectii", "inherits salarii0001.sectii"},
+    {"a sequence of the program given to his table",
+     "alter sequence salarii0001.sectii_id_seq owned by salarii0001.copil.id",
+     "secventa salarii0001.sectii_id_seq este din nou a coloanei salarii0001.sectii.id",
+     "owned by salarii0001.copil.id"},
+    {"rule", "create rule plantata as on insert to salarii0001.banci do also select salarii0001.canar()",
+     "s-a sters regula plantata a tabelei salarii0001.banci", "rule CREATE RULE plantata"},
+    {"trigger",
+     "create function salarii0001.declansator() returns trigger language plpgsql as $p$ begin "
+     "perform salarii0001.canar(); return new; end $p$; "
+     "create trigger plantat before insert on salarii0001.sectii for each row execute function salarii0001.declansator()",
+     "s-a sters declansatorul plantat al tabelei salarii0001.sectii", "trigger CREATE TRIGGER plantat"},
+    {"row policy",
+     "create policy plantata on salarii0001.sectii using (salarii0001.canar()); "
+     "alter table salarii0001.sectii enable row level security",
+     "s-a sters politica plantata a tabelei salarii0001.sectii", "policy salarii0001.sectii plantata"},
+    {"a sequence of a default",
+     "create sequence salarii0001.plantata_secventa; "
+     "alter table salarii0001.sectii alter column id set default nextval('salarii0001.plantata_secventa')",
+     "s-a sters secventa salarii0001.plantata_secventa", "relation salarii0001.plantata_secventa kind S"},
+    {"a function of the company rewritten",
+     "create or replace function salarii0001.repunere_causale() returns integer language plpgsql as $p$ begin "
+     "perform salarii0001.canar(); return 0; end $p$",
+     "s-a facut din nou, ca in program, functia salarii0001.repunere_causale()", "perform salarii0001.canar(); return 0;"},
+    {"a calculation function's setting",
+     "alter function salarii0001.coloane_stat() set search_path = salarii0001, pg_catalog",
+     "s-au facut din nou, ca in program, functiile de calcul ale firmei salarii0001",
+     "SET search_path TO 'salarii0001', 'pg_catalog'"},
+    {"a setting of a public function", "alter function public.grup_kelbo(text) set search_path = salarii0001, pg_catalog",
+     nullptr, "SET search_path TO 'salarii0001', 'pg_catalog'"},
+    {"large object", "select lo_create(0)", "s-a sters obiectul mare", "large objects of"},
+};
+
+// Database E, of the previous release, and F, this release's.
+struct Stare {
+    QString e, f;
+    QString rol[kFeluri + 1];
+    QString parola[kFeluri + 1];
+    // Each plant as its making ended (empty: made).
+    QString plantare[std::size(kPlante)];
+    QStringList avertismente;
+};
+Stare* stare = nullptr;
+constexpr int kPrimulAdministrator = kFeluri;
+
+// `sql` run by E's login with nothing ticked as the owner the databases of
+// the previous release share (baze_server::PrinPazaReferintei): empty when
+// it ran, else the server's message.
+QString CaProprietarulComun(const QString& sql)
+{
+    Sesiune nimic(stare->e, stare->rol[Nimic], stare->parola[Nimic]);
+    if (!nimic.Conectata())
+        return nimic.Eroare();
+    return nimic.Mesaj(baze_server::PrinPazaReferintei(QStringLiteral("execute $c$") + sql + QStringLiteral("$c$;")));
+}
+
+}  // namespace conversie
+
+using namespace conversie;
+
+class Conversie : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        stare = new Stare;
+        const int pid = getpid();
+        stare->e = QStringLiteral("t_conv_e_%1").arg(pid);
+        stare->f = QStringLiteral("t_conv_f_%1").arg(pid);
+        for (int f = 0; f <= kPrimulAdministrator; ++f) {
+            stare->rol[f] = QStringLiteral("conv_%1_%2")
+                            .arg(f == kPrimulAdministrator ? QStringLiteral("primul") : QLatin1String(kNumeFel[f]))
+                            .arg(pid);
+            stare->parola[f] = QStringLiteral("Conv%1x").arg(f);
+        }
+        const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+        {
+            const baze_server::RoluriNeschimbate neschimbate;
+            baze_server::BazaDinScript(stare->e, baze_server::ScriptPrecedent());
+            testsupport::PgConn db(stare->e);
+            for (int f = 0; f < kFeluri; ++f)
+                AdaugaUtilizator(db, stare->rol[f], stare->parola[f], f == Administrator, f == Salarizare, f == Personal,
+                                 f == Vizitator);
+            baze_server::PrimulAdministrator(db, stare->rol[kPrimulAdministrator], stare->parola[kPrimulAdministrator], false);
+            const QString canar = CaProprietarulComun(QString::fromLatin1(kCanar).arg(stare->rol[Nimic]));
+            if (!canar.isEmpty())
+                throw std::runtime_error("the login's code could not be made as the shared owner: " +
+                                         canar.toStdString());
+            for (size_t i = 0; i < std::size(kPlante); ++i)
+                stare->plantare[i] = CaProprietarulComun(QString::fromLatin1(kPlante[i].sql));
+        }
+        // Converted as ./run.sh converts it.
+        stare->avertismente = baze_server::RuleazaScriptul(stare->e, actual, stare->rol[kPrimulAdministrator]);
+        testsupport::PgConn(stare->e).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {stare->rol[kPrimulAdministrator]});
+        baze_server::BazaDinScript(stare->f, actual);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!stare)
+            return;
+        testsupport::PgConn server(QStringLiteral("postgres"));
+        QStringList roluri;
+        for (const QString& b : {stare->e, stare->f}) {
+            try {
+                testsupport::PgConn db(b);
+                for (const char* r : {"utilizatori", "administrare", "salarizare", "personal", "proprietar", "sesiuni"})
+                    roluri << db.scalar(QStringLiteral("select public.grup_kelbo('%1')").arg(QLatin1String(r)));
+            } catch (const std::runtime_error&) {
+            }
+            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+        }
+        for (const QString& r : stare->rol)
+            roluri << r;
+        for (const QString& r : roluri)
+            UtilizatoriFeluri::Sterge(server, QuoteIdent(r));
+        delete stare;
+        stare = nullptr;
+    }
+};
+
+// Every plant was made in E as the shared owner, and none of it is left:
+// E's catalogue is F's, but for the rows. A second run of the script finds
+// nothing more to take away and changes nothing.
+TEST_F(Conversie, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
+{
+    ASSERT_NE(stare, nullptr);
+    for (size_t i = 0; i < std::size(kPlante); ++i)
+        EXPECT_EQ(stare->plantare[i], QString()) << kPlante[i].fel;
+    const QStringList e = Catalogul(stare->e), f = Catalogul(stare->f);
+    EXPECT_EQ(Deosebiri(e, f), QStringList()) << Deosebiri(e, f).join(u'\n').toStdString();
+    std::printf("%lld lines of the converted catalogue against %lld of the fresh one, %lld differences\n",
+                static_cast<long long>(e.size()), static_cast<long long>(f.size()),
+                static_cast<long long>(Deosebiri(e, f).size()));
+    // Nothing of E belongs to the owner its release shares any more (its
+    // role could be dropped but for the other databases of that release).
+    EXPECT_EQ(testsupport::PgConn(QStringLiteral("postgres"))
+                  .scalar("select count(*) from pg_shdepend d join pg_database b on b.oid = d.dbid "
+                          "join pg_roles r on r.oid = d.refobjid where b.datname = $1 and r.rolname = 'kelbo_owner'",
+                          {stare->e}),
+              QStringLiteral("0"));
+    const QStringList inca = baze_server::RuleazaScriptul(stare->e, testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_EQ(inca.filter(QStringLiteral("curatata de ce nu a facut")), QStringList());
+    EXPECT_EQ(Catalogul(stare->e), e);
+}
+
+// The run's output names each plant it took away.
+TEST_F(Conversie, EachPlantIsNamedInTheRunsOutput)
+{
+    ASSERT_NE(stare, nullptr);
+    const QString prefix = QStringLiteral("Baza de date %1, curatata de ce nu a facut aceasta versiune a programului: ")
+                               .arg(stare->e);
+    const QStringList numite = stare->avertismente.filter(prefix);
+    for (const Planta& p : kPlante) {
+        if (p.numita) {
+            EXPECT_EQ(numite.filter(QLatin1String(p.numita)).size(), 1) << p.fel << '\n'
+                                                                         << numite.join(u'\n').toStdString();
+        }
+    }
+    std::printf("The conversion named:\n%s\n", qPrintable(numite.join(u'\n')));
+}
+
+// Each kind of plant, left in place, shows in the catalogue: the comparison
+// above would find any of them the conversion kept. Made here in a copy of
+// F by the server's administrator.
+TEST_F(Conversie, EachPlantLeftInPlaceShowsInTheCatalogue)
+{
+    ASSERT_NE(stare, nullptr);
+    const QString k = QStringLiteral("t_conv_k_%1").arg(getpid());
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(k, stare->f));
+    struct Sterge {
+        QString baza;
+        ~Sterge()
+        {
+            testsupport::PgConn(QStringLiteral("postgres"))
+                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baza));
+        }
+    } sterge{k};
+    const QStringList inainte = Catalogul(k);
+    {
+        // As the owner of the copy's company (as the shared owner made them
+        // in E), or as the server's administrator what that owner may not.
+        testsupport::PgConn db(k);
+        const QString proprietar = QuoteIdent(db.scalar("select public.grup_kelbo('proprietar')"));
+        db.exec(QStringLiteral("begin; set local role %1").arg(proprietar));
+        db.exec(QString::fromLatin1(kCanar).arg(stare->rol[Nimic]));
+        for (const Planta& p : kPlante) {
+            try {
+                db.exec(QStringLiteral("savepoint plantare; ") + QString::fromLatin1(p.sql));
+            } catch (const std::runtime_error&) {
+                db.exec(QStringLiteral("rollback to savepoint plantare; reset role; ") + QString::fromLatin1(p.sql) +
+                        QStringLiteral("; set local role %1").arg(proprietar));
+            }
+        }
+        db.exec(QStringLiteral("commit"));
+    }
+    const QStringList adaugate = Deosebiri(inainte, Catalogul(k));
+    for (const Planta& p : kPlante)
+        EXPECT_FALSE(adaugate.filter(QLatin1String(p.vazuta)).isEmpty()) << p.fel << '\n'
+                                                                         << adaugate.join(u'\n').toStdString();
+}
+
+// What the administrator of E does as the program does it (a read of its
+// tables with the company first in the search path, a new person), and the
+// server's administrator's ANALYZE (which autovacuum does too), run nothing
+// of the login's: no warning of his code in either session, and he is no
+// administrator of E.
+TEST_F(Conversie, NothingOfTheLoginRunsInTheAdministratorsSessionsOrTheServersAnalyze)
+{
+    ASSERT_NE(stare, nullptr);
+    Sesiune admin(stare->e, stare->rol[Administrator], stare->parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata());
+    EXPECT_EQ(admin.Mesaj("set search_path = salarii0001, public"), QString());
+    EXPECT_EQ(admin.Mesaj("select count(*) from concediimedicale where cod = 'x'"), QString());
+    EXPECT_EQ(admin.Mesaj("insert into salarii0001.personal (id, nume, marca, idsectie) values (2, 'VASILE', '2', 1)"),
+              QString());
+    EXPECT_EQ(admin.Avertismente().filter(QStringLiteral("CANAR")), QStringList());
+    testsupport::PgConn server(stare->e);
+    QStringList analiza;
+    PQsetNoticeProcessor(
+        server.get(),
+        [](void* lista, const char* mesaj) { static_cast<QStringList*>(lista)->append(QString::fromUtf8(mesaj).trimmed()); },
+        &analiza);
+    server.exec(QStringLiteral("ANALYZE salarii0001.personal"));
+    PQsetNoticeProcessor(server.get(), [](void*, const char*) {}, nullptr);
+    EXPECT_EQ(analiza.filter(QStringLiteral("CANAR")), QStringList());
+    Sesiune nimic(stare->e, stare->rol[Nimic], stare->parola[Nimic]);
+    EXPECT_EQ(nimic.Valoare("select public.drept_kelbo('administrare')"), QStringLiteral("f"));
+    std::printf("administrator's session: %s\nANALYZE: %s\nthe login's right of administration: %s\n",
+                qPrintable(admin.Avertismente().join(u'|')), qPrintable(analiza.join(u'|')),
+                qPrintable(nimic.Valoare("select public.drept_kelbo('administrare')")));
+}
