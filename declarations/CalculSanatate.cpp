@@ -8,6 +8,7 @@
 #include "platform/db/ZTable.h"
 #include "rules/SumeExacte.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/Declaratii.h"
 #include "shell/udm.h"
 
 #include <QHash>
@@ -611,8 +612,19 @@ void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool r
     for (Rand& r : Randuri(F("select * from :s.coasigurati_sociali order by idpers, id")))
         coasiguratiSociali[r.value(F("idpers")).toInt()].push_back(std::move(r));
     QStringList sociiFaraCasa;
-    for (const Rand& r : Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
-                                 {{F("luna"), antet.luna}, {F("anul"), antet.anul}})) {
+    const std::vector<Rand> asistati =
+        Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
+                {{F("luna"), antet.luna}, {F("anul"), antet.anul}});
+    // By the name each is written under (an employee's is his identity's),
+    // then by his row.
+    std::vector<RandSubNume> subNume;
+    for (const Rand& r : asistati) {
+        const RandPersoana* angajat = cnpuri.Identitate(CnpInFisier(r.value(F("cnp"))));
+        subNume.push_back({0, angajat ? angajat->nume : r.value(F("nume"), QString()),
+                           angajat ? angajat->prenume : r.value(F("prenume"), QString()), r.value(F("id")).toLongLong()});
+    }
+    for (int i : OrdineaSubNume(*dm->db, subNume)) {
+        const Rand& r = asistati[size_t(i)];
         const QString cine = r.value(F("nume")) + u' ' + r.value(F("prenume"));
         const int idCasa = r.value(F("idcasaasigurari")).toInt();
         Casa* gasita = casele.Gaseste(idCasa);
