@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/ZConnection.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/Declaratii.h"
 
 #include <QFile>
 #include <QHash>
@@ -898,11 +899,11 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
 
 // The order a company's rows are declared in: the statement's (paying
 // unemployment first, then the leave fund, then by name), each row under
-// the name of his person, as the identity spells it, not as that row was
-// typed; rows of one name by card. A person's place and the order of his
-// rows so never hang on how his other cards spell him.
-std::vector<int> OrdineaRandurilor(TZConnection& db, const QString& prefix, const Rezultat& s, const PersoaneRulare& p,
-                                   int k)
+// the name of his person, as the identity spells it (in this company or
+// another of the run), not as that row was typed; rows of one name by
+// card. A person's place and the order of his rows so never hang on how his
+// other cards spell him.
+std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const PersoaneRulare& p, int k)
 {
     std::vector<int> ordine(size_t(s.Randuri()));
     std::iota(ordine.begin(), ordine.end(), 0);
@@ -910,46 +911,26 @@ std::vector<int> OrdineaRandurilor(TZConnection& db, const QString& prefix, cons
     // statement's order is already this one.
     if (!p.asamblate.CuMaiMulteRanduri())
         return ordine;
-    std::vector<int> identitate(size_t(s.Randuri()));  // the card whose name each row goes under
+    std::vector<RandSubNume> randuri(size_t(s.Randuri()));
     bool altfel = false;
     for (int i = 0; i < s.Randuri(); ++i) {
         const int idpers = int(s.Int(i, "idpers"));
-        identitate[size_t(i)] = idpers;
+        RandSubNume& r = randuri[size_t(i)];
+        r.bloc = (s.Bool(i, "platestesomaj") ? 0 : 2) + (s.Bool(i, "plateste_cci") ? 0 : 1);
+        r.nume = s.Text(i, "nume");
+        r.prenume = s.Text(i, "prenume");
+        r.cheie = idpers;
         const RandPersoana* al = p.asamblate.IdentitateaRandului(k, idpers);
-        if (!al || al->firma != k || al->id == idpers ||
-            (al->nume.compare(s.Text(i, "nume")) == 0 && al->prenume.compare(s.Text(i, "prenume")) == 0))
+        if (!al || (al->firma == k && al->id == idpers) ||
+            (al->nume.compare(r.nume) == 0 && al->prenume.compare(r.prenume) == 0))
             continue;
-        identitate[size_t(i)] = al->id;
+        r.nume = al->nume;
+        r.prenume = al->prenume;
         altfel = true;
     }
     if (!altfel)
         return ordine;
-    // The place of each card's name among the company's names, as the
-    // server orders names.
-    QHash<int, qint64> locNume;
-    const Rezultat r(db.Execute(
-        QStringLiteral("select id, dense_rank() over (order by nume, prenume) as loc from %1personal").arg(prefix)));
-    for (int i = 0; i < r.Randuri(); ++i)
-        locNume.insert(int(r.Int(i, "id")), r.Int(i, "loc"));
-    struct Cheie {
-        bool somaj, cci;
-        qint64 nume;
-        int idpers;
-    };
-    std::vector<Cheie> chei(size_t(s.Randuri()));
-    for (int i = 0; i < s.Randuri(); ++i)
-        chei[size_t(i)] = {s.Bool(i, "platestesomaj"), s.Bool(i, "plateste_cci"),
-                           locNume.value(identitate[size_t(i)]), int(s.Int(i, "idpers"))};
-    std::sort(ordine.begin(), ordine.end(), [&chei](int a, int b) {
-        const Cheie& x = chei[size_t(a)];
-        const Cheie& y = chei[size_t(b)];
-        if (x.somaj != y.somaj)
-            return x.somaj;
-        if (x.cci != y.cci)
-            return x.cci;
-        return x.nume != y.nume ? x.nume < y.nume : x.idpers < y.idpers;
-    });
-    return ordine;
+    return OrdineaSubNume(db, randuri);
 }
 
 // The payroll persons, company by company, row by row.
@@ -960,7 +941,7 @@ void PersoaneleStatului(TZConnection& db, ElementD112& radacina, PersoaneleLunii
     for (int k = 0; k < int(pl.date.size()); ++k) {
         DateFirma& f = pl.date[size_t(k)];
         const Rezultat& s = *f.stat;
-        for (int i : OrdineaRandurilor(db, f.prefix, s, pl.persoane, k)) {
+        for (int i : OrdineaRandurilor(db, s, pl.persoane, k)) {
             if (in.progres)
                 in.progres(++a.facut, pl.total);
             RandPlata r = CitesteRand(s, i);
@@ -984,15 +965,22 @@ void PersoaneleStatului(TZConnection& db, ElementD112& radacina, PersoaneleLunii
     }
 }
 
-// The agreement persons, each an insured person of his own.
-void PersoaneleConventiilor(ElementD112& radacina, const PersoaneleLunii& pl, const Luna& l, const IntrareD112& in,
-                            Asigurati& a, RezultatGenerare& rez)
+// The agreement persons, each an insured person of his own, by the name
+// each is written under, then by card.
+void PersoaneleConventiilor(TZConnection& db, ElementD112& radacina, const PersoaneleLunii& pl, const Luna& l,
+                            const IntrareD112& in, Asigurati& a, RezultatGenerare& rez)
 {
     const Rezultat& conventii = *pl.conventii;
     std::map<int, QString> caseFirma;
     for (auto it = pl.date[0].case_.constBegin(); it != pl.date[0].case_.constEnd(); ++it)
         caseFirma[it.key()] = it.value();
+    std::vector<RandSubNume> subNume;
     for (int i = 0; i < conventii.Randuri(); ++i) {
+        const RandPersoana* scris = pl.persoane.asamblate.NumeConventie(CnpInFisier(conventii.Text(i, "cnp")));
+        subNume.push_back({0, scris ? scris->nume : conventii.Text(i, "nume"),
+                           scris ? scris->prenume : conventii.Text(i, "prenume"), conventii.Int(i, "idpers")});
+    }
+    for (int i : OrdineaSubNume(db, subNume)) {
         if (in.progres)
             in.progres(++a.facut, pl.total);
         RandConventie r;
@@ -1157,7 +1145,7 @@ RezultatGenerare GenereazaD112(TZConnection& db, const IntrareD112& in)
 
     Asigurati asigurati;
     PersoaneleStatului(db, radacina, persoane, l, par, in, asigurati, rez);
-    PersoaneleConventiilor(radacina, persoane, l, in, asigurati, rez);
+    PersoaneleConventiilor(db, radacina, persoane, l, in, asigurati, rez);
 
     // The totals, the contributions and the obligations of the month.
     t.B_cnp = asigurati.cnpSomaj.size();

@@ -2075,16 +2075,17 @@ CREATE INDEX stat_social_idpers_luna_anul_idx ON :schema.stat_social (idpers, lu
 CREATE INDEX sdda_idpers_luna_anul_idx ON :schema.sdda (idpers, luna, anul);
 CREATE INDEX cumulsialtele_idpers_luna_anul_idx ON :schema.cumulsialtele (idpers, luna, anul);
 CREATE INDEX prezenta_idsect_luna_anul_idx ON :schema.prezenta (idsect, luna, anul);
--- One attendance row per person and month; a series once on a month row.
+-- One attendance row per person and month; a series once on a month row;
+-- one split per person and day of the sheet.
 CREATE UNIQUE INDEX prezenta_idpers_luna_anul_key ON :schema.prezenta (idpers, luna, anul);
 CREATE UNIQUE INDEX tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
+CREATE UNIQUE INDEX justificari_idpers_ziua_key ON :schema.justificari (idpers, ziua);
 CREATE INDEX bazacalcul_idpers_idx ON :schema.bazacalcul (idpers);
 CREATE INDEX coasigurati_idpers_idx ON :schema.coasigurati (idpers);
 CREATE INDEX studii_idpers_idx ON :schema.studii (idpers);
 CREATE INDEX repartizare_centre_idpers_idx ON :schema.repartizare_centre (idpers);
 CREATE INDEX personal_decizii_idpers_idx ON :schema.personal_decizii (idpers);
 CREATE INDEX personal_acte_aditionale_idpers_idx ON :schema.personal_acte_aditionale (idpers);
-CREATE INDEX justificari_idpers_idx ON :schema.justificari (idpers);
 CREATE INDEX personal_idsectie_idx ON :schema.personal (idsectie);
 CREATE INDEX parametri_luna_anul_idx ON :schema.parametri (luna, anul);
 

@@ -362,3 +362,24 @@ ALTER TABLE :schema.a3a ALTER COLUMN cnp TYPE text USING cnp::text;
 ALTER TABLE :schema.a3b ALTER COLUMN cnp TYPE text USING cnp::text;
 ALTER TABLE :schema.a3b ALTER COLUMN cnpc TYPE text USING cnpc::text;
 ALTER TABLE :schema.ff ALTER COLUMN cod TYPE text USING cod::text;
+
+--@pas 16
+-- One split per person and day of the attendance sheet: a day typed on one
+-- workstation after another (or the month's preparation) wrote it gave a
+-- second row beside the first.
+DO $$
+DECLARE
+    dubluri text;
+BEGIN
+    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' (ziua ' || d.ziua || ')',
+                      ', ' ORDER BY p.nume, p.prenume, d.idpers, d.ziua)
+      INTO dubluri
+      FROM (SELECT idpers, ziua FROM :schema.justificari GROUP BY idpers, ziua HAVING count(*) > 1) d
+      LEFT JOIN :schema.personal p ON p.id = d.idpers;
+    IF dubluri IS NOT NULL THEN
+        RAISE EXCEPTION 'Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta (initializati din '
+                        'nou foaia de prezenta a sectiei lor): %', dubluri;
+    END IF;
+    CREATE UNIQUE INDEX IF NOT EXISTS justificari_idpers_ziua_key ON :schema.justificari (idpers, ziua);
+    DROP INDEX IF EXISTS :schema.justificari_idpers_idx;
+END $$;

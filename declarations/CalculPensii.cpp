@@ -488,9 +488,12 @@ void CompletareDeclaratiePensii()
         coduriConventii << cnpuri.Conventie({q->FieldByName(F("cnp")).AsString(),
                                              q->FieldByName(F("nume")).AsString(),
                                              q->FieldByName(F("prenume")).AsString(), false, 0, Int(*q, "idpers")});
-    qsizetype rand = 0;
-    for (q->First(); !q->Eof(); q->Next(), ProceseazaMesaje()) {
-        const QString cod = coduriConventii[rand++];
+    // Listed by the name each is written under, then by card.
+    const std::vector<int> ordine = OrdineaConventiilor(*q, coduriConventii, cnpuri);
+    for (int rec : ordine) {
+        q->SetRecNo(rec);
+        ProceseazaMesaje();
+        const QString cod = coduriConventii[rec - 1];
         const QString nume = cod.isEmpty() ? QString() : cnpuri.NumeConventie(cod);
         const qint64 c = Lei(*q, "cas"), baza = Lei(*q, "baza");
         const int zile = Int(*q, "zile");

@@ -8,6 +8,7 @@
 #include "platform/db/ZTable.h"
 #include "rules/SumeExacte.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/Declaratii.h"
 #include "shell/udm.h"
 
 #include <QHash>
@@ -602,6 +603,25 @@ void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const s
     }
 }
 
+// The dependants annex 3B would hold that it leaves out because no
+// contract of their insured person pays the health contribution (declaration
+// 112 names them with him all the same): "BADEA ION, coasiguratul DUMA ANA",
+// the persons in the order given (`persoane`, each once).
+QStringList CoasiguratiFaraContributie(const QStringList& persoane, const Cnpuri& cnpuri,
+                                       const std::vector<Rand>& coasigurati)
+{
+    QStringList l;
+    for (const QString& cod : persoane) {
+        const QString parinte = NumeInMesaj(NumeleLui(cnpuri, cod));
+        for (int loc : cnpuri.Coasigurati(cod)) {
+            const Rand& d = coasigurati[size_t(loc)];
+            if (Adevarat(d.value(F("seraporteazalacass"))) && d.value(F("tip")).toInt() != 2)
+                l << QStringLiteral("%1, coasiguratul %2").arg(parinte, CineCoasigurat(cnpuri.CaInFisier(loc), parinte));
+        }
+    }
+    return l;
+}
+
 // The social-aid beneficiaries with a health contribution: their rows of
 // annexes 3A and 3B, and what they add to their house.
 void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool refresh, Anexe& anexe,
@@ -611,8 +631,19 @@ void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool r
     for (Rand& r : Randuri(F("select * from :s.coasigurati_sociali order by idpers, id")))
         coasiguratiSociali[r.value(F("idpers")).toInt()].push_back(std::move(r));
     QStringList sociiFaraCasa;
-    for (const Rand& r : Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
-                                 {{F("luna"), antet.luna}, {F("anul"), antet.anul}})) {
+    const std::vector<Rand> asistati =
+        Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
+                {{F("luna"), antet.luna}, {F("anul"), antet.anul}});
+    // By the name each is written under (an employee's is his identity's),
+    // then by his row.
+    std::vector<RandSubNume> subNume;
+    for (const Rand& r : asistati) {
+        const RandPersoana* angajat = cnpuri.Identitate(CnpInFisier(r.value(F("cnp"))));
+        subNume.push_back({0, angajat ? angajat->nume : r.value(F("nume"), QString()),
+                           angajat ? angajat->prenume : r.value(F("prenume"), QString()), r.value(F("id")).toLongLong()});
+    }
+    for (int i : OrdineaSubNume(*dm->db, subNume)) {
+        const Rand& r = asistati[size_t(i)];
         const QString cine = r.value(F("nume")) + u' ' + r.value(F("prenume"));
         const int idCasa = r.value(F("idcasaasigurari")).toInt();
         Casa* gasita = casele.Gaseste(idCasa);
@@ -835,16 +866,25 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     // Each row of a person with a house, whether it made a row of annex 3A:
     // his dependants go with one of them.
     std::vector<RandCuCasa> cuCasa;
+    // The persons none of whose rows pays the health contribution, in the
+    // file's order.
+    QStringList neplatitori;
+    QSet<QString> vazuti, platesc;
     for (int rec : OrdineaFisierului(*q, cnpuri, o.sortare)) {
         q->SetRecNo(rec);
         const int tipS = q->FieldByName(F("tip_sectiei")).AsInteger();
-        if (!q->FieldByName(F("platestecass")).AsBoolean())
-            continue;
         const int idpers = Int(*q, "idpers");
         // Rows are joined by personal code: one that is not cannot be.
         const QString cnp = cnpuri.CodulRandului(idpers);
         if (cnp.isEmpty())
             continue;
+        if (!vazuti.contains(cnp)) {
+            vazuti.insert(cnp);
+            neplatitori << cnp;
+        }
+        if (!q->FieldByName(F("platestecass")).AsBoolean())
+            continue;
+        platesc.insert(cnp);
         const RandAsigurat p = CitesteRandul(*q, *cnpuri.Identitate(cnp), cnp, idpers, tipS);
         const qint64 baza = AdunaLaTotaluri(*q, p, anul, rate.sanatateProfit, concedii);
 
@@ -876,6 +916,11 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
+    neplatitori.removeIf([&platesc](const QString& cod) { return platesc.contains(cod); });
+    if (const QStringList c = CoasiguratiFaraContributie(neplatitori, cnpuri, coasigurati); !c.isEmpty())
+        probleme << QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
+                                   "contributia de sanatate pe niciun contract: %1")
+                        .arg(c.join(F("; ")));
 
     AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, probleme);
 

@@ -206,8 +206,16 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
                                                  dda->FieldByName(F("nume")).AsString(),
                                                  dda->FieldByName(F("prenume")).AsString(), false, 0,
                                                  Int(*dda, "idpers")});
-    qsizetype rand = 0;
-    for (dda->First(); !dda->Eof(); dda->Next(), ProceseazaMesaje()) {
+    // Listed by the name each is written under, then by card.
+    std::vector<int> ordine;
+    if (o.rectificativa)
+        for (dda->First(); !dda->Eof(); dda->Next())
+            ordine.push_back(dda->RecNo());
+    else
+        ordine = OrdineaConventiilor(*dda, coduriConventii, cnpuri);
+    for (int rec : ordine) {
+        dda->SetRecNo(rec);
+        ProceseazaMesaje();
         const qint64 somaj = Lei(*dda, "somaj");
         t.tcidacc += somaj;
         ++t.ni;
@@ -215,7 +223,7 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
             continue;
         LinieCap1 l;
         l.conventie = true;
-        l.cnp = coduriConventii[rand++];
+        l.cnp = coduriConventii[rec - 1];
         l.nume = l.cnp.isEmpty() ? QString() : cnpuri.NumeConventie(l.cnp);
         l.tc = dda->FieldByName(F("tip")).AsInteger() == 1 ? F("99") : F("98");
         l.nol = l.noel = dda->FieldByName(F("zile")).AsInteger();

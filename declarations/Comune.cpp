@@ -5,6 +5,7 @@
 #include "platform/db/ZQuery.h"
 #include "platform/db/DbValue.h"
 #include "rules/SumeExacte.h"
+#include "shell/Declaratii.h"
 #include "shell/udm.h"
 
 #include <algorithm>
@@ -74,6 +75,27 @@ std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonar
             ordine.push_back(randuri[k].rec);
         i = j;
     }
+    return ordine;
+}
+
+std::vector<int> OrdineaConventiilor(TZQuery& q, const QStringList& coduri, const Cnpuri& cnpuri)
+{
+    std::vector<int> rec;
+    std::vector<RandSubNume> randuri;
+    qsizetype i = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++i) {
+        rec.push_back(q.RecNo());
+        const RandPersoana* scrisa = cnpuri.ScrisaSub(coduri.value(i));
+        const auto nume = [&](const char* c) {
+            const TField& f = q.FieldByName(F(c));
+            return f.IsNull() ? QString() : f.AsString();
+        };
+        randuri.push_back({0, scrisa ? scrisa->nume : nume("nume"), scrisa ? scrisa->prenume : nume("prenume"),
+                           q.FieldByName(F("idpers")).AsInteger()});
+    }
+    std::vector<int> ordine;
+    for (int k : OrdineaSubNume(*dm->db, randuri))
+        ordine.push_back(rec[size_t(k)]);
     return ordine;
 }
 

@@ -33,6 +33,12 @@ class Cnpuri;
 // by card. A person's rows so never move among the others of their section
 // (and staff order or number) because one of his cards is spelt otherwise.
 std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare);
+// The agreements of a calcul_stat_dda statement (their record numbers) in
+// the order a file lists them (OrdineaSubNume): each under the name it is
+// written by (that of its code, `coduri` holding each row's, empty when
+// refused: its own), then by card. An agreement retyped so never moves
+// while the name its code is written by stays.
+std::vector<int> OrdineaConventiilor(TZQuery& q, const QStringList& coduri, const Cnpuri& cnpuri);
 // The statement's text with the company's schema where it says ":s.".
 QString CuSchema(const QString& sql);
 
@@ -158,6 +164,9 @@ public:
         const RandPersoana* p = persoane_.NumeConventie(cod);
         return p ? p->nume + u' ' + p->prenume : QString();
     }
+    // The row whose names an agreement of the code is written under; null
+    // for a code no row has.
+    const RandPersoana* ScrisaSub(const QString& cod) const { return persoane_.NumeConventie(cod); }
     // A code that joins nothing (a dependant's): the code, empty when
     // refused.
     QString Cod(const QString& cnp, const QString& nume, const char* camp = "CNP");

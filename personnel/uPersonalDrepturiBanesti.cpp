@@ -482,11 +482,10 @@ void TfPersonalDrepturiBanesti::bn1Click()
 {
     if (idpers() == 0 || !fRepartizareNote)
         return;
+    // Nothing left of the 100 %: no share to add.
     const Currency ramas = TfRepartizareNote::RamasDin100(idpers(), 0);
-    if (ramas <= Currency(0)) {
-        ShowMessage(S("Defalcarea pe note contabile a salariatului insumeaza deja 100% !"));
+    if (ramas <= Currency(0))
         return;
-    }
     fRepartizareNote->SetMaxim(ramas);
     TZTable* t = dm->tPersoaneNote;
     t->Append();

@@ -7,15 +7,6 @@
 
 namespace banda_semnaturi {
 
-QString faraCR(QString s)
-{
-    // The old band printed the CR of a CR LF invisibly; here it would start a
-    // second line.
-    if (s.endsWith(u'\r'))
-        s.chop(1);
-    return s;
-}
-
 struct Bloc {
     QString functii, nume, linii;
 };
@@ -66,11 +57,11 @@ std::array<QString, 4> ImparteCertificare(const QString& text)
         const int lf = int(rest.indexOf(u'\n'));
         if (lf < 0)
             continue;  // no line here; the rest waits for the last line
-        linii[size_t(i)] = banda_semnaturi::faraCR(rest.left(lf));
+        linii[size_t(i)] = rest.left(lf);
         rest = rest.mid(lf + 1);
     }
     const int lf = int(rest.indexOf(u'\n'));
-    linii[3] = banda_semnaturi::faraCR(lf < 0 ? rest : rest.left(lf));
+    linii[3] = lf < 0 ? rest : rest.left(lf);
     return linii;
 }
 

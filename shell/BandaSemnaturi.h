@@ -24,9 +24,9 @@ void FillSignatureBand(TQRLabel* L1, TQRLabel* L2, TQRLabel* L3, TQRLabel* C, in
                        TestCertificare test);
 
 // The certification line and the three block lines of a text: its first
-// four lines (a carriage return before a line feed is not part of a line).
-// A text without a line feed is the third block line alone, as the band
-// has always cut it.
+// four lines, each cut at its line feed (the carriage return before it stays
+// at the end of the line; the report prints it as nothing). A text without
+// a line feed is the third block line alone, as the band has always cut it.
 std::array<QString, 4> ImparteCertificare(const QString& text);
 
 // The text cut to `latime` characters or followed by blanks up to it.

@@ -4,6 +4,10 @@
 #include "platform/db/ZConnection.h"
 #include "shell/StareFirma.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 // Makes the month's row of a per-month table unless it is there (0 when it
@@ -37,6 +41,8 @@ int RandLunii(TZConnection& db, const QString& prefixSchema, const QString& nume
     return id;
 }
 
+QJsonValue Text(const QString& s) { return s.isNull() ? QJsonValue() : QJsonValue(s); }
+
 using C = TDbfFieldDef;
 C N(const char* n, int w, int d = 0) { return {QString::fromLatin1(n), 'N', w, d}; }
 C T(const char* n, int w) { return {QString::fromLatin1(n), 'C', w, 0}; }
@@ -63,6 +69,31 @@ int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int an
     }
     return RandLunii(db, prefixSchema, QStringLiteral("a12"), QStringLiteral("ln"), QStringLiteral("an"), coloane,
                      valori, luna, anul);
+}
+
+std::vector<int> OrdineaSubNume(TZConnection& db, const std::vector<RandSubNume>& randuri)
+{
+    if (randuri.size() < 2)
+        return std::vector<int>(randuri.size(), 0);
+    // The names go to the server as they are (a JSON text escapes every
+    // character), so that they are compared in its order of names, the one
+    // the statements sort by.
+    QJsonArray a;
+    for (const RandSubNume& r : randuri)
+        a.append(QJsonObject{{QStringLiteral("b"), QString::number(r.bloc)},
+                             {QStringLiteral("n"), Text(r.nume)},
+                             {QStringLiteral("p"), Text(r.prenume)},
+                             {QStringLiteral("k"), QString::number(r.cheie)}});
+    const TPgResult r = db.ExecuteParams(
+        QStringLiteral("select (t.ordinality - 1)::integer from json_array_elements($1::json) with ordinality as t "
+                       "order by (t.value->>'b')::bigint, t.value->>'n', t.value->>'p', (t.value->>'k')::bigint, "
+                       "t.ordinality"),
+        {QJsonDocument(a).toJson(QJsonDocument::Compact)});
+    std::vector<int> ordine;
+    ordine.reserve(randuri.size());
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        ordine.push_back(QByteArray(PQgetvalue(r.get(), i, 0)).toInt());
+    return ordine;
 }
 
 const std::vector<TDbfFieldDef>& StructuraCap1()

@@ -21,6 +21,22 @@ class TZConnection;
 int RandCap2Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
 int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int anul);
 
+// A row of a file that names a person, with what the file orders its rows
+// by: the block (what comes before the name, 0 when nothing does), the name
+// the row is written under (his person's, which may be another card's than
+// the row's own) and the row's own key (its card).
+struct RandSubNume {
+    qint64 bloc = 0;
+    QString nume, prenume;
+    qint64 cheie = 0;
+};
+// The rows' places in the order a file lists them: by block, then by the
+// name each is written under as the server orders names (family name, then
+// first name, as the statements order their own), then by key. A row so
+// moves only when the name it is written under changes, never because its
+// own card is typed otherwise.
+std::vector<int> OrdineaSubNume(TZConnection& db, const std::vector<RandSubNume>& randuri);
+
 // The authorities' layouts, field by field in the files' order.
 const std::vector<TDbfFieldDef>& StructuraCap1();
 const std::vector<TDbfFieldDef>& StructuraCap2();

@@ -1,10 +1,12 @@
 #include "shell/uextra_dm.h"
 
+#include "platform/db/DbErrors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/udm.h"
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -32,6 +34,24 @@ public:
 private:
     bool& flag_;
 };
+
+// Runs `scrie`, which writes the day's split in the table: when the row
+// met is another workstation's (written or changed since the table was
+// read, as by the month's preparation), the table is read again and
+// `scrie` runs once more, on that row. A person's day keeps one split.
+void PeRandulZilei(TZTable* t, const std::function<void()>& scrie)
+{
+    try {
+        scrie();
+        return;
+    } catch (const EZSQLException& e) {
+        if (!EsteRandulAltuia(e))
+            throw;
+    }
+    t->Cancel();
+    t->Refresh();
+    scrie();
+}
 
 }  // namespace
 
@@ -114,55 +134,62 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
         const int valoare = extraInt(p, QStringLiteral("minute_%1").arg(zi));
         const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
         if (cod == QLatin1String("LUC")) {
-            if (justificari->Locate(cheieZi, {idpers, zi})) {
-                const int parti = extraInt(justificari, QStringLiteral("stp")) +
-                                  extraInt(justificari, QStringLiteral("lucr")) +
-                                  extraInt(justificari, QStringLiteral("suplim1")) +
-                                  extraInt(justificari, QStringLiteral("suplim2")) +
-                                  extraInt(justificari, QStringLiteral("noapte"));
-                // Without the person there is no daily norm to split by.
-                if (parti != valoare && persoanaGasita) {
-                    const int norma = int(std::lround(personal->FieldByName(QStringLiteral("orepezi")).AsFloat()));
-                    justificari->Edit();
-                    extraSeteaza(justificari, "suplim2", 0);
-                    extraSeteaza(justificari, "noapte", 0);
-                    extraSeteaza(justificari, "stp", 0);
-                    // Below the norm the whole value is normal time, so the
-                    // parts still add up to the day's value.
-                    const int lucr = valoare >= norma ? norma : valoare;
-                    extraSeteaza(justificari, "lucr", lucr);
-                    extraSeteaza(justificari, "suplim1", valoare - lucr);
-                    justificari->Post();
-                    defalcareModificata = true;
-                    if (!editarePeZi) {
-                        q->Close();
-                        q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) "
-                                                      "as suplim2, sum(noapte) as noapte, sum(stp) as stp, sum(nem) "
-                                                      "as nem, sum(ivr) as ivr     from %1justificari where idpers = "
-                                                      ":idpers")
-                                           .arg(dm->PrefixSchema));
-                        q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
-                        q->Open();
-                        p->Edit();
-                        extraSeteaza(p, "total_lucrate_norma", extraInt(q, QStringLiteral("lucr")));
-                        extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
-                        extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
-                        extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
-                        extraSeteaza(p, "stopproductie", extraInt(q, QStringLiteral("stp")));
-                        extraSeteaza(p, "invoire_neretribuita", extraInt(q, QStringLiteral("nem")));
-                        extraSeteaza(p, "invoire_retribuita", extraInt(q, QStringLiteral("ivr")));
-                        p->Post();
-                        q->Close();
+            bool despartita = false;
+            PeRandulZilei(justificari, [&] {
+                despartita = false;
+                if (justificari->Locate(cheieZi, {idpers, zi})) {
+                    const int parti = extraInt(justificari, QStringLiteral("stp")) +
+                                      extraInt(justificari, QStringLiteral("lucr")) +
+                                      extraInt(justificari, QStringLiteral("suplim1")) +
+                                      extraInt(justificari, QStringLiteral("suplim2")) +
+                                      extraInt(justificari, QStringLiteral("noapte"));
+                    // Without the person there is no daily norm to split by.
+                    if (parti != valoare && persoanaGasita) {
+                        const int norma = int(std::lround(personal->FieldByName(QStringLiteral("orepezi")).AsFloat()));
+                        justificari->Edit();
+                        extraSeteaza(justificari, "suplim2", 0);
+                        extraSeteaza(justificari, "noapte", 0);
+                        extraSeteaza(justificari, "stp", 0);
+                        // Below the norm the whole value is normal time, so
+                        // the parts still add up to the day's value.
+                        const int lucr = valoare >= norma ? norma : valoare;
+                        extraSeteaza(justificari, "lucr", lucr);
+                        extraSeteaza(justificari, "suplim1", valoare - lucr);
+                        justificari->Post();
+                        despartita = true;
                     }
+                } else {
+                    justificari->Append();
+                    extraSeteaza(justificari, "idpers", idpers);
+                    extraSeteaza(justificari, "ziua", zi);
+                    extraSeteaza(justificari, "lucr", valoare);
+                    for (const char* c : {"suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+                        extraSeteaza(justificari, c, 0);
+                    justificari->Post();
                 }
-            } else {
-                justificari->Append();
-                extraSeteaza(justificari, "idpers", idpers);
-                extraSeteaza(justificari, "ziua", zi);
-                extraSeteaza(justificari, "lucr", valoare);
-                for (const char* c : {"suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
-                    extraSeteaza(justificari, c, 0);
-                justificari->Post();
+            });
+            if (despartita) {
+                defalcareModificata = true;
+                if (!editarePeZi) {
+                    q->Close();
+                    q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) "
+                                                  "as suplim2, sum(noapte) as noapte, sum(stp) as stp, sum(nem) "
+                                                  "as nem, sum(ivr) as ivr     from %1justificari where idpers = "
+                                                  ":idpers")
+                                       .arg(dm->PrefixSchema));
+                    q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
+                    q->Open();
+                    p->Edit();
+                    extraSeteaza(p, "total_lucrate_norma", extraInt(q, QStringLiteral("lucr")));
+                    extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
+                    extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
+                    extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
+                    extraSeteaza(p, "stopproductie", extraInt(q, QStringLiteral("stp")));
+                    extraSeteaza(p, "invoire_neretribuita", extraInt(q, QStringLiteral("nem")));
+                    extraSeteaza(p, "invoire_retribuita", extraInt(q, QStringLiteral("ivr")));
+                    p->Post();
+                    q->Close();
+                }
             }
         }
     } else if (coloana % 2 == 0 && coloana >= 4 && coloana <= 64) {
@@ -170,16 +197,18 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
         const int zi = (coloana - 2) / 2;
         const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
         if (cod != QLatin1String("LUC")) {
-            if (justificari->Locate(cheieZi, {idpers, zi})) {
-                justificari->Edit();
-            } else {
-                justificari->Append();
-                extraSeteaza(justificari, "idpers", idpers);
-                extraSeteaza(justificari, "ziua", zi);
-            }
-            for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
-                extraSeteaza(justificari, c, 0);
-            justificari->Post();
+            PeRandulZilei(justificari, [&] {
+                if (justificari->Locate(cheieZi, {idpers, zi})) {
+                    justificari->Edit();
+                } else {
+                    justificari->Append();
+                    extraSeteaza(justificari, "idpers", idpers);
+                    extraSeteaza(justificari, "ziua", zi);
+                }
+                for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+                    extraSeteaza(justificari, c, 0);
+                justificari->Post();
+            });
         }
     }
 

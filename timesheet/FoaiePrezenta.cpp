@@ -147,10 +147,19 @@ void InitializeazaFoaie(int idsectie, bool necompletata)
             QStringLiteral(", n.norma * ") + nrZile + QStringLiteral(", false from ") + dm->PrefixSchema + QStringLiteral("personal p ") + norma +
             QStringLiteral("where p.idsectie = $1 order by p.nume, p.prenume, p.id"),
         parametri);
+    // A day another workstation split after the delete above (a row the
+    // delete did not see) keeps its one row, prepared all the same: the
+    // sheet starts again.
     dm->db->ExecuteParams(sql("insert into :schema.justificari (idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
                               "ivr, stp) select p.id, z, n.norma, 0, 0, 0, 0, 0, 0 from :schema.personal p ") +
                               norma + QString::fromUtf8("cross join unnest($2::integer[]) z where p.idsectie = $1 and n.norma <> 0 "
-                                        "order by p.id, z"),
+                                        "order by p.id, z on conflict do nothing"),
+                          {numar(idsectie), tablou(zileLucrate)});
+    dm->db->ExecuteParams(sql("update :schema.justificari j set lucr = n.norma, suplim1 = 0, suplim2 = 0, nem = 0, "
+                              "noapte = 0, ivr = 0, stp = 0, intarzieri = null from :schema.personal p ") +
+                              norma + QString::fromUtf8("where j.idpers = p.id and p.idsectie = $1 and n.norma <> 0 and "
+                                        "j.ziua = any($2::integer[]) and (j.lucr, j.suplim1, j.suplim2, j.nem, j.noapte, "
+                                        "j.ivr, j.stp, j.intarzieri) is distinct from (n.norma, 0, 0, 0, 0, 0, 0, null)"),
                           {numar(idsectie), tablou(zileLucrate)});
     tranzactie.Commit();
 }

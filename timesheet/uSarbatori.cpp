@@ -74,7 +74,7 @@ TfSarbatori::~TfSarbatori() = default;
 void TfSarbatori::FormShow()
 {
     TDialogKelbo::FormShow();
-    luniScrise_.clear();
+    luniAfisate_.clear();
     AfiseazaLuna(dm->LunaCurenta, dm->AnulCurent);
 }
 
@@ -90,6 +90,26 @@ void TfSarbatori::PrecedentaClick()
     AfiseazaLuna(d.month(), d.year());
 }
 
+namespace timesheet::sarbatori {
+
+// The server's sarbatori for the month that begins on `prima`: every day of
+// it the calendar lacks is added, marked when it is a legal holiday of its
+// year; the days there keep their mark. It takes the last day of the month
+// before ("2012-2-29") and the days of the month.
+void TineLuna(const QDate& prima)
+{
+    const QDate ultimaPrecedenta = prima.addDays(-1);
+    dm->db->ExecuteParams(QStringLiteral("select * from %1sarbatori($1::text, $2::integer)").arg(dm->PrefixSchema),
+                          {QStringLiteral("%1-%2-%3")
+                               .arg(ultimaPrecedenta.year())
+                               .arg(ultimaPrecedenta.month())
+                               .arg(ultimaPrecedenta.day())
+                               .toUtf8(),
+                           QByteArray::number(prima.daysInMonth())});
+}
+
+}  // namespace timesheet::sarbatori
+
 void TfSarbatori::AfiseazaLuna(int luna, int anul)
 {
     for (QCheckBox* zi : z)
@@ -97,17 +117,15 @@ void TfSarbatori::AfiseazaLuna(int luna, int anul)
     LunaAfisata = luna;
     AnulAfisat = anul;
     const QDate prima(anul, luna, 1);
-    // Every day of the month: as the calendar marks it, or, when it is not
-    // there yet, as the server's sarbatori would add it.
+    // The month shown is held whole by the calendar, then read from it.
+    TransactionGuard tr(*dm->db);
+    sarbatori::TineLuna(prima);
     const TPgResult r = dm->db->ExecuteParams(
-        QStringLiteral("select extract(day from g.zi)::integer, case when s.data is null "
-                       "then g.zi::date in (select l.data from %1sarbatori_legale($3::integer) as l) "
-                       "else coalesce(s.sarbatoare, false) end "
-                       "from generate_series($1::date, $2::date, interval '1 day') as g(zi) "
-                       "left join public.sarbatori s on s.data = g.zi::date order by g.zi")
-            .arg(dm->PrefixSchema),
-        {prima.toString(Qt::ISODate).toUtf8(), QDate(anul, luna, prima.daysInMonth()).toString(Qt::ISODate).toUtf8(),
-         QByteArray::number(anul)});
+        QStringLiteral("select extract(day from data)::integer, coalesce(sarbatoare, false) from public.sarbatori "
+                       "where data >= $1::date and data <= $2::date order by data"),
+        {prima.toString(Qt::ISODate).toUtf8(), QDate(anul, luna, prima.daysInMonth()).toString(Qt::ISODate).toUtf8()});
+    tr.Commit();
+    luniAfisate_.insert(prima);
     // Day 1 stands in the column of its weekday.
     const int primaCaseta = prima.dayOfWeek();
     for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -146,21 +164,15 @@ void TfSarbatori::ZiClick(QCheckBox* zi)
         return;
     const QDate prima(AnulAfisat, LunaAfisata, 1);
     const QDate data(AnulAfisat, LunaAfisata, zi->text().toInt());
-    // The last day of the month before, as the server's function takes it
-    // ("2012-2-29"), and the days of the month shown.
-    const QDate ultimaPrecedenta = prima.addDays(-1);
+    // The month held again first: another workstation's calendar, closing,
+    // may have taken its ordinary weekdays out since it was shown, and the
+    // mark must land on a day that is there.
     TransactionGuard tr(*dm->db);
-    dm->db->ExecuteParams(QStringLiteral("select * from %1sarbatori($1::text, $2::integer)").arg(dm->PrefixSchema),
-                          {QStringLiteral("%1-%2-%3")
-                               .arg(ultimaPrecedenta.year())
-                               .arg(ultimaPrecedenta.month())
-                               .arg(ultimaPrecedenta.day())
-                               .toUtf8(),
-                           QByteArray::number(prima.daysInMonth())});
+    sarbatori::TineLuna(prima);
     dm->db->ExecuteParams(QStringLiteral("update public.sarbatori set sarbatoare = $1::boolean where data = $2::date"),
                           {QByteArray(zi->isChecked() ? "t" : "f"), data.toString(Qt::ISODate).toUtf8()});
     tr.Commit();
-    luniScrise_.insert(prima);
+    luniAfisate_.insert(prima);
     coloreaza(zi);
 }
 
@@ -168,10 +180,10 @@ void TfSarbatori::FormKeyDown(int& key, int) { EscapeRenuntaSauInchide(*this, ke
 
 void TfSarbatori::FormClose(TCloseAction& action)
 {
-    // Only the months clicked here: another window's months stay as they are.
-    if (!luniScrise_.isEmpty()) {
+    // Only the months shown here: another window's months stay as they are.
+    if (!luniAfisate_.isEmpty()) {
         QStringList luni;
-        for (const QDate& d : luniScrise_)
+        for (const QDate& d : luniAfisate_)
             luni << d.toString(Qt::ISODate);
         TApplication::Guard([&] {
             dm->db->ExecuteParams(
@@ -180,7 +192,7 @@ void TfSarbatori::FormClose(TCloseAction& action)
                                "and date_trunc('month', data)::date = any($1::date[])"),
                 {(u'{' + luni.join(u',') + u'}').toUtf8()});
         });
-        luniScrise_.clear();
+        luniAfisate_.clear();
     }
     TDialogKelbo::FormClose(action);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The calendar of legal holidays ("Sarbatori legale"): one month at a time,
-// a Monday-first grid of day boxes; a ticked box is a legal holiday. Each
-// click is written at once. Showing a month writes nothing: a day the
-// calendar does not hold yet is shown as it would be added (ticked when a
-// legal holiday of its year). The first click in a month makes the
-// calendar hold every day of it (the server's sarbatori); closing removes
-// again the ordinary weekdays of the months clicked here, so that the
-// calendar holds only their holidays and weekend days. Escape closes.
+// a Monday-first grid of day boxes; a ticked box is a legal holiday. Showing
+// a month makes the calendar hold every day of it (the server's sarbatori:
+// a day added is marked when it is a legal holiday of its year, a day there
+// keeps its mark), and each click is written at once, on the month held
+// again (another workstation's closing may have taken its weekdays out).
+// Closing removes again the ordinary weekdays of the months shown here, so
+// that the calendar holds only their holidays and weekend days. Escape
+// closes.
 #include "platform/ui/Instanta.h"
 #include "shell/uAspect.h"
 
@@ -51,7 +52,7 @@ public:
 
 private:
     void coloreaza(QCheckBox* zi);
-    // The first day of every month clicked since the window opened.
-    QSet<QDate> luniScrise_;
+    // The first day of every month shown since the window opened.
+    QSet<QDate> luniAfisate_;
     Instanta<TForm> instanta_;
 };

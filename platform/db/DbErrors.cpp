@@ -9,6 +9,11 @@ ERecordChanged::ERecordChanged()
 {
 }
 
+bool EsteRandulAltuia(const EZSQLException& e)
+{
+    return e.SQLState == QLatin1String("23505") || dynamic_cast<const ERecordChanged*>(&e) != nullptr;
+}
+
 void DatabaseError(const QString& message, const TComponent* component)
 {
     if (component && !component->Name.isEmpty())

@@ -26,6 +26,12 @@ public:
     ERecordChanged();
 };
 
+// A save that met a row another workstation wrote since this one read its
+// table: a second row of one unique key, refused (SQLSTATE 23505), or the
+// row read changed or deleted meanwhile (ERecordChanged). Nothing was
+// written.
+bool EsteRandulAltuia(const EZSQLException& e);
+
 // The connection to the server broke under a statement; the statement's
 // work (and that of an open transaction) is lost.
 class EConnectionLost : public EZSQLException {

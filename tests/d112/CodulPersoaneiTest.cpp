@@ -98,3 +98,25 @@ TEST_F(D112Generator, ALeadingZeroIsWrittenAsTyped)
     EXPECT_EQ(coduri.count(QStringLiteral("0800101226709")), 1);
     EXPECT_EQ(coduri.count(QString::fromLatin1(CnpPop)), 0);
 }
+
+// A person whose base contract is the cumulated company's is written by that
+// card's name here too: his card of this company typed otherwise keeps his
+// place among this company's persons, and every number after him.
+TEST_F(D112Generator, ACardTypedOtherwiseThanItsPersonsBaseCardInTheCumulatedCompanyKeepsItsPlace)
+{
+    pg->exec("update personal set arefunctiedebaza = false where nume = 'POP';"
+             "update salarii0002.personal set arefunctiedebaza = true where nume = 'POP'");
+    const d112::RezultatRulare inainte = Ruleaza();
+    ASSERT_TRUE(inainte.rulat);
+    const QByteArray asteptat = testsupport::ReadFile(inainte.fisier);
+    // This company's persons paying unemployment by name (BOLNAV, ENE, POP,
+    // SCUTIT), then the pensioner VECHI; the cumulated company's DOAR; the
+    // agreement.
+    const QStringList coduri = Asigurati(CitesteXml(inainte.fisier));
+    EXPECT_EQ(coduri, (QStringList{CnpBolnav, CnpEne, CnpPop, CnpScutit, CnpPensionar, CnpDoar2, CnpConventie}));
+    pg->exec("update personal set nume = lower(nume), prenume = lower(prenume) where nume = 'POP'");
+    const d112::RezultatRulare dupa = Ruleaza();
+    ASSERT_TRUE(dupa.rulat);
+    EXPECT_EQ(Asigurati(CitesteXml(dupa.fisier)), coduri);
+    EXPECT_EQ(testsupport::ReadFile(dupa.fisier), asteptat);
+}

@@ -124,6 +124,53 @@ TEST_F(SanatateEcran, AnotherHousesFilesAreReplacedOnlyWhenTheClerkSaysSo)
     EXPECT_EQ(CitesteDbf(a).Valoare(0, QStringLiteral("NUME")), QStringLiteral("FILIP"));
 }
 
+// A person none of whose contracts pays the health contribution makes no row
+// of annex 3B for his dependants (declaration 112 names them with him all
+// the same): the save of the files says so, naming each with him. BADEA
+// (one contract, his dependant BADEA IOANA reported to the house) no
+// longer pays it; ENE pays it on his base contract only and gets a
+// dependant reported on the other: he is not named, his dependant is in
+// his house's 1b.
+TEST_F(SanatateEcran, ADependantLeftOutOf1bBecauseNoContractPaysHealthIsNamed)
+{
+    pg->exec("update salarii0001.personal set platestecass = false where id in (2, 6);"
+             "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(6, 'ENE', 'RODICA', '2830505123451', 1, true)");
+    Reciteste({dm->tPersonal});
+    QTemporaryDir b, ops;
+    for (const auto& [casa, dir] : {std::pair{1, &b}, {2, &ops}}) {
+        s()->AlegeFolder = [dir] { return dir->path(); };
+        Pe(s(), [&] {
+            s()->AlegeCasa(casa);
+            s()->j13Click();
+        });
+    }
+    EXPECT_EQ(mesaje->Texts().filter(QStringLiteral("Salvare incheiata cu succes!")).size(), 2)
+        << mesaje->Texts().join(u'\n').toStdString();
+    const QString spus = QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
+                                        "contributia de sanatate pe niciun contract: BADEA ION, coasiguratul BADEA "
+                                        "IOANA");
+    // Said on a line of its own at every computation: as the screen shows
+    // and before each save, twice each.
+    int spuse = 0;
+    for (const QString& m : mesaje->Texts())
+        spuse += int(m.split(u'\n').contains(spus));
+    EXPECT_EQ(spuse, 4) << mesaje->Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(mesaje->Texts().filter(QStringLiteral("ENE GEO")).isEmpty());
+    // The files as shapelib reads them: house B's 1b holds ALBU's husband and
+    // ENE's wife, house OPS's the social-aid spouse alone.
+    auto coasigurati = [](const QTemporaryDir& d) {
+        const CitireDbf f = CitesteDbf(d.filePath(QStringLiteral("1b_1012_1234567.dbf")));
+        QStringList l;
+        for (int i = 0; i < int(f.inregistrari.size()); ++i)
+            l << f.Valoare(i, QStringLiteral("NUMEC")) + u' ' + f.Valoare(i, QStringLiteral("PRENUMEC"));
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(coasigurati(b), R({"ALBU MIHAI", "ENE RODICA"}));
+    EXPECT_EQ(coasigurati(ops), R({"POP ION"}));
+}
+
 TEST_F(SanatateEcran, AMedicalLeaveFieldThatCannotBeCopiedStopsTheSave)
 {
     // Five thousand days of base do not fit the three digits of ZI_BZ_CALC.

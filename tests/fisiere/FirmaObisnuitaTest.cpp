@@ -301,8 +301,9 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
 // pension files of the employees and of the agreements, the unemployment
 // files, both houses' health files and contract annexes, the year file),
 // changes only an order (the letter case or the cedilla of the 40 second
-// contracts' names, which moves them in every statement) and writes them
-// again: the same bytes (a dBase file's header date aside), and every file
+// contracts' names, of an agreement written under another's name or of a
+// social-aid beneficiary written under an employee's, which moves them in
+// every statement) and writes them again: the same bytes (a dBase file's header date aside), and every file
 // says the same of every person in the same order, read back by independent
 // readers (shapelib for each dBase record, Qt's XML stream reader for each
 // element of declaration 112 with what it holds, the year file's lines as
@@ -383,28 +384,65 @@ protected:
 
 TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurileUneiPersoane)
 {
+    // The names of some rows of a table ("table where ...") retyped in small
+    // letters, or with the cedilla letters Ş Ţ.
+    const auto litereMici = [](const char* randuri) {
+        const QStringList r = QString::fromLatin1(randuri).split(QStringLiteral(" where "));
+        return QStringLiteral("update salarii0001.%1 set nume = lower(nume), prenume = lower(prenume) where %2")
+            .arg(r.value(0), r.value(1));
+    };
+    const auto sedila = [](const char* randuri) {
+        const QStringList r = QString::fromLatin1(randuri).split(QStringLiteral(" where "));
+        return QStringLiteral("update salarii0001.%1 set nume = translate(nume, 'ȘȚșț', 'ŞŢşţ'), "
+                              "prenume = translate(prenume, 'ȘȚșț', 'ŞŢşţ') where %2")
+            .arg(r.value(0), r.value(1));
+    };
     // The 40 persons with two contracts: 101 to 140 (base), 701 to 740.
-    const char* const litereMici =
-        "update salarii0001.personal set nume = lower(nume), prenume = lower(prenume) where id > 700";
-    const char* const sedila = "update salarii0001.personal set nume = translate(nume, 'ȘȚșț', 'ŞŢşţ'), "
-                               "prenume = translate(prenume, 'ȘȚșț', 'ŞŢşţ') where id > 700";
+    const char* const contracte = "personal where id > 700";
+    // Two more agreements: the second of agreement 3's code (MUREȘAN AUTOR),
+    // and one under employee 105's code (RĂDULESCU ION, two contracts);
+    // each is written under the name of its code, the agreement made first's
+    // or the employee's.
+    const char* const conventii =
+        "insert into salarii0001.dda(id, nume, prenume, cnp, tip, platestesomaj, platestepensie, platestesanatate, "
+        "deducere, procentimpozit, idcasaasigurari) values "
+        "(32, 'MUREȘAN', 'AUTOR', '1600000000003', 1, true, true, true, 0, 16, 1), "
+        "(33, 'RĂDULESCU', 'ION', '2800000000105', 2, false, true, true, 20, 16, 1);"
+        "insert into salarii0001.sdda(idpers, luna, anul, zile, venit) values (32, 10, 2012, 12, 900), "
+        "(33, 10, 2012, 15, 1100)";
+    // Two beneficiaries of social aid with a health contribution, of house
+    // 1: one under employee 150's code (POPESCU ELENA), written under his
+    // name, and ZAHARIA ION.
+    const char* const asistati =
+        "insert into salarii0001.ajutor_social(id, nume, prenume, cnp, suma, plateste_sanatate, procent_impozit, "
+        "idcasaasigurari) values (1, 'POPESCU', 'ELENA', '1800000000150', 500, true, 0, 1), "
+        "(2, 'ZAHARIA', 'ION', '1800000000999', 400, true, 0, 1);"
+        "insert into salarii0001.stat_social(idpers, luna, anul, suma_calc, incalzire, diferente) values "
+        "(1, 10, 2012, 500, 0, 0), (2, 10, 2012, 400, 0, 0)";
     const struct {
         const char* ce;
-        const char* firma;   // the company as the case sets it up
-        const char* schimb;  // what changes only an order
+        const char* firma;  // the company as the case sets it up
+        QString schimb;     // what changes only an order
     } cazuri[] = {
-        {"the second contracts in small letters", "", litereMici},
-        {"the second contracts with the cedilla", "", sedila},
+        {"the second contracts in small letters", "", litereMici(contracte)},
+        {"the second contracts with the cedilla", "", sedila(contracte)},
         // Equal daily hours, the second contract in work group 2 with a
         // pension: the pension files classify him by one of them.
         {"equal hours, the second contracts in small letters",
-         "update salarii0001.personal set orepezi = 8, grupamunca = 2, pensionar = true where id > 700", litereMici},
+         "update salarii0001.personal set orepezi = 8, grupamunca = 2, pensionar = true where id > 700",
+         litereMici(contracte)},
         {"only the second contracts pay unemployment, with the cedilla",
-         "update salarii0001.personal set platestesomaj = false where id between 101 and 140", sedila},
+         "update salarii0001.personal set platestesomaj = false where id between 101 and 140", sedila(contracte)},
         {"only the second contracts pay health, in small letters",
-         "update salarii0001.personal set platestecass = false where id between 101 and 140", litereMici},
+         "update salarii0001.personal set platestecass = false where id between 101 and 140", litereMici(contracte)},
         {"only the base contracts pay health, in small letters",
-         "update salarii0001.personal set platestecass = false where id > 700", litereMici},
+         "update salarii0001.personal set platestecass = false where id > 700", litereMici(contracte)},
+        {"an agreement of another's code and one of an employee's, in small letters", conventii,
+         litereMici("dda where id > 31")},
+        {"an agreement of another's code and one of an employee's, with the cedilla", conventii,
+         sedila("dda where id > 31")},
+        {"a beneficiary of social aid of an employee's code, in small letters", asistati,
+         litereMici("ajutor_social where id = 1")},
     };
     int k = 0;
     for (const auto& c : cazuri) {
@@ -415,7 +453,7 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         const QString inainte = QDir(dosar.path()).filePath(QStringLiteral("%1a").arg(k));
         const QString dupa = QDir(dosar.path()).filePath(QStringLiteral("%1b").arg(k++));
         ScriePersoanele(inainte);
-        pg->exec(QString::fromUtf8(c.schimb));
+        pg->exec(c.schimb);
         Reciteste({dm->tPersonal});
         ScriePersoanele(dupa);
         // The same bytes, file by file.
@@ -440,7 +478,9 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
                  "pensionar = false, platestesomaj = true, platestecass = true "
                  "from salarii0001.personal as q where p.id > 700 and q.id = p.id - 600;"
                  "update salarii0001.personal set platestesomaj = true, platestecass = true "
-                 "where id between 101 and 140");
+                 "where id between 101 and 140;"
+                 "delete from salarii0001.sdda where idpers > 31; delete from salarii0001.dda where id > 31;"
+                 "delete from salarii0001.stat_social; delete from salarii0001.ajutor_social");
         Reciteste({dm->tPersonal});
     }
 }

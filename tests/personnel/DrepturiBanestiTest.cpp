@@ -337,7 +337,7 @@ TEST_F(Drepturi, NoteSharesNeverTotalMoreThanAHundred)
             TfPersonalDrepturiBanesti* f = drepturi();
             Editeaza(f->dbg, 1);
             f->bn1Click();  // 40 are left
-            f->bn1Click();  // nothing is left
+            f->bn1Click();  // nothing is left: nothing happens, nothing is said
             dm->qPersoaneNote->Locate("id", {1});
             f->bn2Click();  // 60 may grow to 60 only
             mesaje->Answer(mrOk);
@@ -369,7 +369,6 @@ TEST_F(Drepturi, NoteSharesNeverTotalMoreThanAHundred)
     EXPECT_EQ(aratate, (QStringList{"fPersonalDrepturiBanesti", "fRepartizareNote", "fRepartizareNote"}));
     EXPECT_EQ(mesaje->Texts(),
               (QStringList{"Procentul trebuie sa fie intre 0 si 40 (totalul defalcarii nu poate depasi 100%) !",
-                           "Defalcarea pe note contabile a salariatului insumeaza deja 100% !",
                            "Procentul trebuie sa fie intre 0 si 60 (totalul defalcarii nu poate depasi 100%) !",
                            "Stergeti?"}));
     // VANZARI's share (id 3) deleted; ALBU's 60 and BALAN's 100 as they were.

@@ -86,9 +86,9 @@ struct Dala {
     bool fata = false;
     // The tables the window writes as it shows, for whoever may write them:
     // a declaration computed again, the month's row or the employee's row
-    // made the first time; or a work before its first question (the year's
-    // fiscal sheets made again before the folder is asked). The only writes
-    // an opening may do.
+    // made the first time, the holidays calendar's month held whole; or a
+    // work before its first question (the year's fiscal sheets made again
+    // before the folder is asked). The only writes an opening may do.
     const char* scrieLaAratare = nullptr;
     // The Escapes that close it where it opens: a window whose keys send the
     // first Escape from an employee's rows back to the employees takes two.
@@ -208,7 +208,7 @@ const Dala kDale[] = {
     {"fOperatiiSpeciale", "Restaurare banca date", Lucru, AD},
     {"fOperatiiSpeciale", "Initializare note contabile", Lucru, SA},
     {"fOperatiiSpeciale", "Indexare salarii", Lucru, AD},
-    {"fOperatiiSpeciale", "Sarbatori legale", Fereastra, SA},
+    {"fOperatiiSpeciale", "Sarbatori legale", Fereastra, SA, false, "public.sarbatori"},
     {"fOperatiiSpeciale", "Tipuri note contabile", Fereastra, T},
     {"fOperatiiSpeciale", "Salvare banca date", Lucru, T},
     // The modules.

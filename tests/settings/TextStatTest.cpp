@@ -96,9 +96,10 @@ TEST(BandaSemnaturi, CellsAndTheCutOfTheText)
     EXPECT_EQ(CelulaFixa("AB", 4), QStringLiteral("AB  "));
     EXPECT_EQ(CelulaFixa("AB", 0), QString());
     using L = std::array<QString, 4>;
-    EXPECT_EQ(ImparteCertificare("C\r\nL1\r\nL2\r\nL3\r\nL4\r\n"), (L{"C", "L1", "L2", "L3"}));
-    EXPECT_EQ(ImparteCertificare("C\r\nL1\r\n"), (L{"C", "L1", "", ""}));
-    EXPECT_EQ(ImparteCertificare("\r\n"), (L{"", "", "", ""}));
+    // A line keeps the carriage return before its line feed.
+    EXPECT_EQ(ImparteCertificare("C\r\nL1\r\nL2\r\nL3\r\nL4\r\n"), (L{"C\r", "L1\r", "L2\r", "L3\r"}));
+    EXPECT_EQ(ImparteCertificare("C\r\nL1\r\n"), (L{"C\r", "L1\r", "", ""}));
+    EXPECT_EQ(ImparteCertificare("\r\n"), (L{"\r", "", "", ""}));
     EXPECT_EQ(ImparteCertificare("C\nL1\nL2\nL3"), (L{"C", "L1", "L2", "L3"}));
     // Without a line feed the text waits for the last line, as it always did.
     EXPECT_EQ(ImparteCertificare("Doar un rand"), (L{"", "", "", "Doar un rand"}));
@@ -184,6 +185,23 @@ TEST_F(Semnaturi, TheFileTextReplacesTheSignatoriesByTheReportsTest)
     QFile::remove(fisier);  // a missing file counts as empty
     TqrSemnaturi r(90, SursaCertificare::FisierTextStat, TestCertificare::NeGol);
     EXPECT_TRUE(r.Tiparit("QRLabel12").startsWith("DIRECTOR GENERAL"));
+}
+
+// The captions keep the carriage return of the file's CR LF lines; the
+// report prints it as nothing, each line whole on its own.
+TEST_F(Semnaturi, TheTextsLinesKeepTheirCarriageReturnAndPrintWithoutIt)
+{
+    Semnatari("(1, 0)");
+    testsupport::WriteFile(work->file("text_stat.txt"), "Certific datele\r\nSEF\r\nA\r\nB\r\n");
+    TqrSemnaturi r(90, SursaCertificare::FisierTextStat, TestCertificare::NeGol);
+    EXPECT_EQ(r.Tiparit("certifica"), QStringLiteral("Certific datele"));
+    EXPECT_EQ(r.certifica->Caption, QStringLiteral("Certific datele\r"));
+    EXPECT_EQ(r.QRLabel12->Caption, QStringLiteral("SEF\r"));
+    EXPECT_EQ(r.QRLabel13->Caption, QStringLiteral("A\r"));
+    EXPECT_EQ(r.QRLabel14->Caption, QStringLiteral("B\r"));
+    EXPECT_EQ(r.Tiparit("QRLabel12"), QStringLiteral("SEF"));
+    EXPECT_EQ(r.Tiparit("QRLabel13"), QStringLiteral("A"));
+    EXPECT_EQ(r.Tiparit("QRLabel14"), QStringLiteral("B"));
 }
 
 TEST_F(Semnaturi, ThreeReportsTakeTheTextOfTheMonthsRow)

@@ -8,12 +8,14 @@
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
+#include "db/PasiFirma.h"
 #include "platform/db/DbErrors.h"
 #include "platform/sys/System.h"
 #include "shell/ActualizareTabele.h"
 #include "shell/Legare.h"
 #include "shell/StareFirma.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
@@ -957,7 +959,15 @@ INSTANTIATE_TEST_SUITE_P(Feluri, OcupareFirmaFel, ::testing::Range(0, int(kFelur
 // with who may end it, and nobody is asked to end what the program cannot.
 TEST_F(OcupareFirma, ATieThatIsNoLockNamesItsLoginAndTheAdministratorEndsIt)
 {
-    const QString pas = pg->scalar("select salarii0001.versiune_tabele()");
+    const QString ultimul = pg->scalar("select salarii0001.versiune_tabele()");
+    // The company before the step that changes the codes of a11 and cap1 to
+    // text (it and the steps after it to run).
+    const QList<PasFirma> pasi = PasiFirma();
+    const auto codText = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
+        return p.sql.contains(QStringLiteral("ALTER TABLE :schema.a11 ALTER COLUMN cnp TYPE text"));
+    });
+    ASSERT_NE(codText, pasi.end());
+    const QString pas = QString::number(codText->numar);
     const auto vechi = [&] {
         pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
                                 "language sql immutable return %1").arg(pas.toInt() - 1));
@@ -992,7 +1002,7 @@ TEST_F(OcupareFirma, ATieThatIsNoLockNamesItsLoginAndTheAdministratorEndsIt)
             if (raspuns == mrYes) {
                 EXPECT_TRUE(reusit);
                 EXPECT_EQ(mesaje.Log().size(), 1u) << mesaje.Texts().join(u'|').toStdString();
-                EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), pas);
+                EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), ultimul);
                 EXPECT_EQ(tine->Valoare("select 1"), QString()) << "his session goes on";
             } else {
                 EXPECT_FALSE(reusit);

@@ -3,14 +3,19 @@
 // take-over into the month rows, the meal tickets, the anomaly view, the
 // export to ore.dbf and the printed sheets.
 #include "PrezentaDb.h"
+#include "tests/support/AltaStatie.h"
 #include "tests/support/ArataModal.h"
 
+#include "db/PasiFirma.h"
 #include "platform/files/DbfTable.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/ActualizareTabele.h"
+#include "shell/Actualizari.h"
 #include "timesheet/FoaiePrezenta.h"
 #include "timesheet/uFisaPrezenta.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace timesheet;
 
@@ -318,4 +323,223 @@ TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompar
     EXPECT_EQ(nume, QStringList{QStringLiteral("ALBU ANA")});
     EXPECT_EQ(pagini.front().ItemNamed(QStringLiteral("zile"))->Text, QStringLiteral("2"));
     EXPECT_EQ(pagini.front().ItemNamed(QStringLiteral("zile_pontaj"))->Text, QStringLiteral("3"));
+}
+
+// One split per person and day, whichever workstation writes it. This
+// workstation read the splits (dm's table, read once) before another one
+// wrote the day's row: the other's row is the one split, never a second
+// row beside it; the other workstation is the program on a connection of
+// its own (the month's preparation), or the row its grid or per-day editor
+// writes.
+class DefalcareZilei : public Prezenta {
+protected:
+    // The day's rows: "count:lucr/suplim1/noapte,...".
+    QString Zi(int idpers, int zi)
+    {
+        return Valoare(QStringLiteral("select count(*) || ':' || coalesce(string_agg(lucr || '/' || suplim1 || '/' || "
+                                      "noapte, ',' order by id), '') from salarii0001.justificari where idpers = %1 "
+                                      "and ziua = %2")
+                           .arg(idpers)
+                           .arg(zi));
+    }
+    // What this workstation read of the splits, now.
+    static void CitesteDefalcarile()
+    {
+        TZTable* j = dm->tJustificari;
+        if (j->Active())
+            j->Refresh();
+        else
+            j->Open();
+    }
+    // The section's sheet prepared on another workstation (filled, or blank),
+    // saved.
+    void PregatitaPeAltaStatie(bool necompletata)
+    {
+        testsupport::AltaStatie alta(DatabaseName());
+        alta.Lucreaza([necompletata] { InitializeazaFoaie(1, necompletata); });
+        EXPECT_FALSE(alta.DupaCeAsteapta([] {}));
+    }
+};
+
+// The sheet prepared on another workstation after this one read the
+// splits; a clerk here types 10 hours on Tuesday the 2nd: the prepared row
+// (8 within the norm) is split into 8 and 2 overtime.
+TEST_F(DefalcareZilei, ADayTypedAfterAnotherWorkstationPreparedTheSheetSplitsThePreparedRow)
+{
+    CitesteDefalcarile();
+    PregatitaPeAltaStatie(false);
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/0/0"));
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Scrie(1, 5, QStringLiteral("10"));
+    });
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/2/0"));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("S-a modificat automat defalcarea pe zi!")));
+    // Worked by the codes: 22 prepared days (23 weekdays less the holiday of
+    // the 10th), 21 of 8 and the 2nd's 10 = 178; overtime the 2nd's 2.
+    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1", 1), QStringLiteral("178 2"));
+}
+
+// Another workstation's grid wrote Saturday the 6th (4 hours worked) after
+// this one read the splits; a clerk here makes the 6th a worked day of 5
+// hours: the other's row becomes 5 within the norm.
+TEST_F(DefalcareZilei, TwoWorkstationsTypingOneDayLeaveOneRowSplitAsTheLastTyped)
+{
+    InitializeazaFoaie(1, false);
+    CitesteDefalcarile();
+    pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+             "values (1, 6, 4, 0, 0, 0, 0, 0, 0)");
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Scrie(1, 14, QStringLiteral("LUC"));
+        Scrie(1, 13, QStringLiteral("5"));
+    });
+    EXPECT_EQ(Zi(1, 6), QStringLiteral("1:5/0/0"));
+    EXPECT_TRUE(mesaje->Shown(QStringLiteral("S-a modificat automat defalcarea pe zi!")));
+}
+
+// The per-day editor (F12) on a day another workstation split after this one
+// read the splits opens on that split; one written by another workstation
+// while the editor is open is told, and the clerk's values are shown over it
+// again, to save (De acord) or drop (Renunta).
+TEST_F(DefalcareZilei, ThePerDayEditorWorksOnTheOtherWorkstationsRow)
+{
+    InitializeazaFoaie(1, false);
+    CitesteDefalcarile();
+    pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+             "values (1, 6, 4, 0, 0, 0, 0, 0, 0)");
+    int aratari = 0;
+    PeGrila(1, [&] { Tasta(Qt::Key_F12, 1, 13); }, [&](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        ++aratari;
+        auto* j = Justificare();
+        EXPECT_EQ(j->Campuri[0]->text(), QStringLiteral("4"));
+        j->Campuri[0]->setText(QStringLiteral("6"));
+        j->DeAcord->click();
+    });
+    EXPECT_EQ(aratari, 1);
+    EXPECT_EQ(Zi(1, 6), QStringLiteral("1:6/0/0"));
+
+    // Sunday the 7th: nobody's split yet; the other workstation writes 3
+    // hours while this one's editor is open.
+    const QString spus = QStringLiteral("Defalcarea zilei 7 a fost schimbata intre timp de pe alt calculator. Valorile "
+                                        "tastate aici sunt puse peste ea: De acord le salveaza, Renunta o pastreaza.");
+    for (const bool salveaza : {true, false}) {
+        SCOPED_TRACE(salveaza ? "saved" : "dropped");
+        pg->exec("delete from salarii0001.justificari where ziua = 7");
+        CitesteDefalcarile();
+        aratari = 0;
+        PeGrila(1, [&] { Tasta(Qt::Key_F12, 1, 15); }, [&](TForm& f) {
+            ASSERT_EQ(&f, fJustificare);
+            auto* j = Justificare();
+            if (aratari++ == 0) {
+                pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, "
+                         "stp) values (1, 7, 3, 0, 0, 0, 0, 0, 0)");
+                j->Campuri[0]->setText(QStringLiteral("6"));
+                j->Campuri[4]->setText(QStringLiteral("2"));
+                j->DeAcord->click();
+                return;
+            }
+            EXPECT_TRUE(mesaje->Shown(spus)) << mesaje->Texts().join(u'\n').toStdString();
+            EXPECT_EQ(j->Campuri[0]->text(), QStringLiteral("6"));
+            EXPECT_EQ(j->Campuri[4]->text(), QStringLiteral("2"));
+            (salveaza ? j->DeAcord : j->Renunta)->click();
+        });
+        EXPECT_EQ(aratari, 2);
+        EXPECT_EQ(Zi(1, 7), salveaza ? QStringLiteral("1:6/0/2") : QStringLiteral("1:3/0/0"));
+    }
+}
+
+// A blank sheet prepared again, filled, on another workstation, not yet
+// saved, while a clerk here splits Tuesday the 2nd (8 hours, 1 of them at
+// night) in the per-day editor: this workstation waits for the preparation,
+// then is told and saves its values over the prepared row.
+TEST_F(DefalcareZilei, ASplitTypedWhileAnotherWorkstationPreparesTheSheetWaitsAndGoesOnItsRow)
+{
+    InitializeazaFoaie(1, true);
+    CitesteDefalcarile();
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([] { InitializeazaFoaie(1, false); });
+    int aratari = 0;
+    bool aAsteptat = false;
+    PeGrila(1, [&] {
+        aAsteptat = alta.DupaCeAsteapta([&] { Tasta(Qt::Key_F12, 1, 5); });
+    }, [&](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        auto* j = Justificare();
+        if (aratari++ == 0) {
+            j->Campuri[0]->setText(QStringLiteral("7"));
+            j->Campuri[4]->setText(QStringLiteral("1"));
+        }
+        j->DeAcord->click();
+    });
+    EXPECT_TRUE(aAsteptat);
+    EXPECT_EQ(aratari, 2);
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:7/0/1"));
+}
+
+// The month's preparation of the section here while another workstation
+// splits Tuesday the 2nd (5 hours), not yet saved, after the preparation's
+// delete: the preparation waits for it, then prepares that one row again.
+TEST_F(DefalcareZilei, ThePreparationWaitsForASplitBeingSavedAndPreparesItsRow)
+{
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([] {
+        dm->db->Exec(QStringLiteral("insert into %1justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, "
+                                    "stp) values (1, 2, 5, 0, 0, 0, 0, 0, 0)")
+                         .arg(dm->PrefixSchema),
+                     {});
+    });
+    EXPECT_TRUE(alta.DupaCeAsteapta([] { InitializeazaFoaie(1, false); }));
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/0/0"));
+    // 22 worked days of 8 hours each, a split each.
+    EXPECT_EQ(Valoare("select count(*) || ' ' || sum(lucr) from salarii0001.justificari where idpers = 1"),
+              QStringLiteral("22 176"));
+}
+
+// A company made before the key, with a day of ALBU's split twice: choosing
+// it names him and the day, and the company opens without the key; his
+// section's sheet prepared again, the next choice makes the key, and a
+// second split of one day is refused.
+TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyOnceNoDayIsSplitTwice)
+{
+    const QList<PasFirma> pasi = PasiFirma();
+    const auto pas = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
+        return p.sql.contains(QStringLiteral("justificari_idpers_ziua_key"));
+    });
+    ASSERT_NE(pas, pasi.end());
+    pg->exec(QStringLiteral("drop index salarii0001.justificari_idpers_ziua_key;"
+                            "create index justificari_idpers_idx on salarii0001.justificari (idpers);"
+                            "create or replace function salarii0001.versiune_tabele() returns integer language sql "
+                            "return %1;"
+                            "insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 8), (1, 2, 10), "
+                            "(2, 5, 8)")
+                 .arg(pas->numar - 1));
+    const auto indecsi = [this] {
+        return Valoare("select string_agg(indexname, ',' order by indexname) from pg_indexes where schemaname = "
+                       "'salarii0001' and tablename = 'justificari' and indexname <> 'justificari_pkey'");
+    };
+    Firma("salarii0001");
+    qsizetype spuse = mesaje->Texts().size();
+    ActualizeazaSchema();
+    ASSERT_EQ(mesaje->Texts().size(), spuse + 1);
+    const QString mesaj = mesaje->Texts().last();
+    EXPECT_TRUE(mesaj.startsWith(
+        QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n").arg(pas->numar)))
+        << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta "
+                                              "(initializati din nou foaia de prezenta a sectiei lor): ALBU ANA (ziua 2)")))
+        << mesaj.toStdString();
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pas->numar - 1);
+    EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_idx"));
+
+    InitializeazaFoaie(1, false);
+    spuse = mesaje->Texts().size();
+    ActualizeazaSchema();
+    EXPECT_EQ(mesaje->Texts().mid(spuse), QStringList());
+    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pasi.last().numar);
+    EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/0/0"));
+    EXPECT_THROW(pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 10)"),
+                 std::exception);
 }
