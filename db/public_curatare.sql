@@ -106,6 +106,8 @@ DECLARE
     t record;
     o record;
     pastrat boolean;
+    -- A calculation function that was not the program's went.
+    calcul_refacut boolean := false;
     -- What to make again, as the program makes it, once the table's
     -- columns are the program's: pairs of what and how.
     refaceri text[] := '{}';
@@ -202,17 +204,24 @@ BEGIN
                 END IF;
             END IF;
         END LOOP;
-        -- Indexes of no key: the program's as it makes them.
+        -- Indexes of no key: the program's as it makes them. One of plain
+        -- columns that the program no longer makes (an upgrade step drops
+        -- it, when the company makes that step) runs nothing and stays.
         FOR o IN
             SELECT i.relname, pg_get_indexdef(x.indexrelid) AS definitie,
                    (SELECT replace(pg_get_indexdef(mi.oid), p_masura, p_schema)
                     FROM pg_class mi JOIN pg_index mx ON mx.indexrelid = mi.oid
-                    WHERE mi.relnamespace = mas AND mi.relname = i.relname AND mx.indrelid = t.masura) AS a_programului
+                    WHERE mi.relnamespace = mas AND mi.relname = i.relname AND mx.indrelid = t.masura) AS a_programului,
+                   x.indexprs IS NULL AND x.indpred IS NULL
+                   AND NOT EXISTS (SELECT 1 FROM unnest(x.indclass) c JOIN pg_opclass k ON k.oid = c
+                                   WHERE k.opcnamespace <> 'pg_catalog'::regnamespace)
+                   AND NOT EXISTS (SELECT 1 FROM unnest(x.indcollation) c JOIN pg_collation k ON k.oid = c
+                                   WHERE k.collnamespace <> 'pg_catalog'::regnamespace) AS doar_coloane
             FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
             WHERE x.indrelid = t.tabel
               AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = t.tabel)
         LOOP
-            IF o.definitie IS DISTINCT FROM o.a_programului THEN
+            IF o.definitie IS DISTINCT FROM o.a_programului AND NOT (o.a_programului IS NULL AND o.doar_coloane) THEN
                 PERFORM pg_temp.curata(format('s-a sters indexul %s (%s)', o.relname, o.definitie),
                                        format('DROP INDEX %I.%I', p_schema, o.relname), t.tabel);
                 IF o.a_programului IS NOT NULL THEN
@@ -417,20 +426,22 @@ BEGIN
     -- the program's list (this script makes each anew) and the server's
     -- administrator's own; in a company, those the company scripts make,
     -- as they make them (the company's record of its step, a number, is its
-    -- own).
+    -- own). One of the company's tables' script that stood otherwise is
+    -- made again as that script makes it; one of the calculation functions
+    -- (pg_temp.functii_calcul names them) is made again with all of them.
     FOR o IN
         SELECT p.oid, p.oid::regprocedure::text AS nume, p.prokind,
                CASE WHEN publica THEN NULL
                     WHEN p.prokind = 'a' THEN NULL
                     ELSE pg_get_functiondef(p.oid) END AS definitie,
-               (SELECT CASE WHEN m.prokind = 'a' THEN NULL
-                            ELSE replace(pg_get_functiondef(m.oid), p_masura, p_schema) END
-                FROM pg_proc m WHERE m.pronamespace = mas
-                  AND m.oid::regprocedure::text = replace(p.oid::regprocedure::text, p_schema, p_masura))
+               m.oid AS masura, m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c) AS de_calcul,
+               CASE WHEN m.prokind <> 'a' THEN replace(pg_get_functiondef(m.oid), p_masura, p_schema) END
                    AS a_programului,
                (SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p.proowner) AS al_administratorului,
                p.oid IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f) AS in_lista
         FROM pg_proc p
+        LEFT JOIN pg_proc m ON NOT publica AND m.pronamespace = mas
+                               AND m.oid::regprocedure::text = replace(p.oid::regprocedure::text, p_schema, p_masura)
         WHERE p.pronamespace = sch
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                           AND d.deptype IN ('e', 'i'))
@@ -450,13 +461,17 @@ BEGIN
                                                                          ELSE 'functia' END, o.nume),
                                    format('DROP ROUTINE %s CASCADE', o.nume), NULL, 'pg_proc', o.oid);
         END IF;
-        -- The company's record of its upgrade steps, which no longer says
-        -- which it has: none, so that it makes them all again (each may run
-        -- again) when it is next chosen.
         IF o.nume = p_schema || '.versiune_tabele()' THEN
+            -- The company's record of its upgrade steps, which no longer
+            -- says which it has: none, so that it makes them all again (each
+            -- may run again) when it is next chosen.
             PERFORM pg_temp.curata(format('firma %s isi face din nou pasii de actualizare cand este aleasa', p_schema),
                                    format('CREATE FUNCTION %I.versiune_tabele() RETURNS integer LANGUAGE sql IMMUTABLE '
                                           'PARALLEL SAFE RETURN 0', p_schema));
+        ELSIF o.de_calcul THEN
+            calcul_refacut := true;
+        ELSIF o.a_programului IS NOT NULL THEN
+            PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, functia %s', o.nume), o.a_programului);
         END IF;
     END LOOP;
 
@@ -479,29 +494,31 @@ BEGIN
         END IF;
     END LOOP;
 
-    -- A company that has every upgrade step: the calculation functions and
-    -- types, and every other function of the company scripts, made anew
-    -- where they are missing now (one that has not made a step yet gets
-    -- them from the program, after its steps, when it is chosen).
-    IF NOT publica
-       AND (SELECT pg_get_functiondef(p.oid) FROM pg_proc p WHERE p.pronamespace = sch AND p.proname = 'versiune_tabele'
-            AND p.pronargs = 0)
-           = (SELECT replace(pg_get_functiondef(m.oid), p_masura, p_schema) FROM pg_proc m
-              WHERE m.pronamespace = mas AND m.proname = 'versiune_tabele' AND m.pronargs = 0)
-       AND (EXISTS (SELECT 1 FROM pg_proc m WHERE m.pronamespace = mas
-                    AND to_regprocedure(replace(m.oid::regprocedure::text, p_masura, p_schema)) IS NULL)
-            OR EXISTS (SELECT 1 FROM pg_type m WHERE m.typnamespace = mas AND m.typtype = 'c'
-                       AND (SELECT c.relkind FROM pg_class c WHERE c.oid = m.typrelid) = 'c'
-                       AND to_regtype(replace(m.oid::regtype::text, p_masura, p_schema)) IS NULL)) THEN
-        PERFORM pg_temp.curata(format('s-au facut din nou, ca in program, functiile de calcul ale firmei %s', p_schema),
-                               replace(public.script_functii_calcul(), ':schema', p_schema));
-        FOR o IN
-            SELECT m.oid, replace(m.oid::regprocedure::text, p_masura, p_schema) AS nume FROM pg_proc m
-            WHERE m.pronamespace = mas AND to_regprocedure(replace(m.oid::regprocedure::text, p_masura, p_schema)) IS NULL
-        LOOP
-            PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, functia %s', o.nume),
-                                   replace(pg_get_functiondef(o.oid), p_masura, p_schema));
-        END LOOP;
+    -- The calculation functions and types: in a company that has every
+    -- upgrade step, made anew with all of them where one was missing or
+    -- changed; in one that has not made a step yet, their version taken
+    -- away, so that the program makes them anew after the steps, when the
+    -- company is next chosen.
+    IF NOT publica THEN
+        calcul_refacut := calcul_refacut
+                          OR EXISTS (SELECT 1 FROM pg_proc m WHERE m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c)
+                                     AND m.pronamespace = mas
+                                     AND to_regprocedure(replace(m.oid::regprocedure::text, p_masura, p_schema)) IS NULL)
+                          OR EXISTS (SELECT 1 FROM pg_type m WHERE m.typnamespace = mas AND m.typtype = 'c'
+                                     AND (SELECT c.relkind FROM pg_class c WHERE c.oid = m.typrelid) = 'c'
+                                     AND to_regtype(replace(m.oid::regtype::text, p_masura, p_schema)) IS NULL);
+        IF calcul_refacut
+           AND (SELECT pg_get_functiondef(p.oid) FROM pg_proc p
+                WHERE p.pronamespace = sch AND p.proname = 'versiune_tabele' AND p.pronargs = 0)
+               = (SELECT replace(pg_get_functiondef(m.oid), p_masura, p_schema) FROM pg_proc m
+                  WHERE m.pronamespace = mas AND m.proname = 'versiune_tabele' AND m.pronargs = 0) THEN
+            PERFORM pg_temp.curata(format('s-au facut din nou, ca in program, functiile de calcul ale firmei %s',
+                                          p_schema),
+                                   replace(public.script_functii_calcul(), ':schema', p_schema));
+        ELSIF calcul_refacut AND to_regprocedure(quote_ident(p_schema) || '.versiune_calcul()') IS NOT NULL THEN
+            PERFORM pg_temp.curata(format('functiile de calcul ale firmei %s se fac din nou cand este aleasa', p_schema),
+                                   format('DROP FUNCTION %I.versiune_calcul()', p_schema));
+        END IF;
     END IF;
 
 END
@@ -537,9 +554,18 @@ BEGIN
     END LOOP;
     EXECUTE format('CREATE SCHEMA %I', masura_publica);
     EXECUTE replace(public.script_tabele_publice(), ':schema', masura_publica);
+    -- The calculation functions of the measure of a company, apart from
+    -- the functions its tables' script makes.
+    CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY) ON COMMIT DROP;
+    TRUNCATE pg_temp.functii_calcul;
     IF cardinality(firme) > 0 THEN
         EXECUTE replace(public.script_firma_noua(), ':schema', masura_firma);
+        CREATE TEMPORARY TABLE functii_tabele ON COMMIT DROP AS
+        SELECT p.oid FROM pg_proc p WHERE p.pronamespace = masura_firma::regnamespace;
         EXECUTE replace(public.script_functii_calcul(), ':schema', masura_firma);
+        INSERT INTO pg_temp.functii_calcul (functie)
+        SELECT p.oid FROM pg_proc p
+        WHERE p.pronamespace = masura_firma::regnamespace AND p.oid NOT IN (SELECT t.oid FROM pg_temp.functii_tabele t);
     END IF;
 
     -- Casts: the program makes none; one that a login made (from a type of

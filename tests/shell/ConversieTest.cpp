@@ -342,8 +342,7 @@ const Planta kPlante[] = {
      "s-a facut din nou, ca in program, functia salarii0001.repunere_causale()", "perform salarii0001.canar(); return 0;"},
     {"a calculation function's setting",
      "alter function salarii0001.coloane_stat() set search_path = salarii0001, pg_catalog",
-     "s-au facut din nou, ca in program, functiile de calcul ale firmei salarii0001",
-     "SET search_path TO 'salarii0001', 'pg_catalog'"},
+     "s-a sters functia salarii0001.coloane_stat()", "SET search_path TO 'salarii0001', 'pg_catalog'"},
     {"a setting of a public function", "alter function public.grup_kelbo(text) set search_path = salarii0001, pg_catalog",
      nullptr, "SET search_path TO 'salarii0001', 'pg_catalog'"},
     {"large object", "select lo_create(0)", "s-a sters obiectul mare", "large objects of"},
@@ -406,9 +405,21 @@ public:
             for (size_t i = 0; i < std::size(kPlante); ++i)
                 stare->plantare[i] = CaProprietarulComun(QString::fromLatin1(kPlante[i].sql));
         }
-        // Converted as ./run.sh converts it.
+        // Converted as ./run.sh converts it; then its company chosen by its
+        // administrator, as the program chooses it: the upgrade steps of
+        // this release it lacks, and the calculation functions.
         stare->avertismente = baze_server::RuleazaScriptul(stare->e, actual, stare->rol[kPrimulAdministrator]);
-        testsupport::PgConn(stare->e).scalar(QStringLiteral("select public.grupuri_utilizator($1)"), {stare->rol[kPrimulAdministrator]});
+        testsupport::PgConn(stare->e).scalar(QStringLiteral("select public.grupuri_utilizator($1)"),
+                                             {stare->rol[kPrimulAdministrator]});
+        {
+            Sesiune admin(stare->e, stare->rol[Administrator], stare->parola[Administrator]);
+            const QString pasi = admin.Mesaj(
+                "select public.pas_firma('salarii0001', p.numar) from public.pasi_firma() p "
+                "where p.numar > salarii0001.versiune_tabele() order by p.numar; "
+                "select public.actualizeaza_functii_calcul('salarii0001')");
+            if (!pasi.isEmpty())
+                throw std::runtime_error("the converted company could not be chosen: " + pasi.toStdString());
+        }
         baze_server::BazaDinScript(stare->f, actual);
     }
 
