@@ -325,13 +325,19 @@ void TPelornAutoCompletitionEdit::writeKey()
             return;
         TField& key = ds->FieldByName(DataField());
         if (text().isEmpty()) {
-            if (!key.IsNull())
+            if (!key.IsNull()) {
                 key.Clear();
+                dataLink_.MarkTyped();
+            }
             return;
         }
         if (keyField_.isEmpty() || ListField().isEmpty() || !listLink_.Active() || notInList_)
             return;
-        key.SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
+        const QVariant ales = listLink_.DataSet()->FieldByName(keyField_).Value();
+        const bool alta = key.Value() != ales;
+        key.SetValue(ales);
+        if (alta)
+            dataLink_.MarkTyped();
     });
 }
 
@@ -455,13 +461,17 @@ void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    const QString inainte = text();
     if (CharCase == ecUpperCase && e->text() != e->text().toUpper()) {
         QKeyEvent upper(e->type(), e->key(), e->modifiers(), e->text().toUpper(), e->isAutoRepeat(), e->count());
         QLineEdit::keyPressEvent(&upper);
         e->setAccepted(upper.isAccepted());
-        return;
+    } else {
+        QLineEdit::keyPressEvent(e);
     }
-    QLineEdit::keyPressEvent(e);
+    // What the clerk types here is his, until the record is saved.
+    if (text() != inainte)
+        dataLink_.MarkTyped();
 }
 
 void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)

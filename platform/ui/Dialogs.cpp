@@ -113,8 +113,8 @@ int indexOf(int buttons, int flag)
     return 0;
 }
 
-int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
-        const QMap<int, QString>& texts = {})
+int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
+            const QMap<int, QString>& texts)
 {
     if (MessageScript* script = currentScript())
         return script->Take({caption, text, buttons, buttonAt(buttons, defaultIndex)});
@@ -142,6 +142,17 @@ int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int
     if (auto* clicked = box.clickedButton())
         return clicked->property("modalResult").toInt();
     return escapeResult;
+}
+
+int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
+        const QMap<int, QString>& texts = {})
+{
+    const int answer = showBox(caption, text, icon, buttons, defaultIndex, texts);
+    // A question answered "Da" while the clerk leaves (his Escape): he has
+    // been asked, and what his leaving drops is dropped unasked.
+    if (buttons != mbOK && (answer == mrYes || answer == mrOk))
+        ClerkLeaving::Agree();
+    return answer;
 }
 
 int flagsToButtons(int flags)

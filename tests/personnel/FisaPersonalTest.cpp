@@ -428,6 +428,84 @@ TEST_F(Fisa, EscInAFieldCancelsTheEditAndClosingLeavesNothingInEdit)
     EXPECT_EQ(Valoare("select nume from salarii0001.personal where id = 2"), QStringLiteral("BALANESCU"));
 }
 
+// Hiring, the clerk types a house no house is called, says "Da" to adding
+// it and leaves the houses' window with "Renunta"; his next Escape, meant
+// for that window, lands in the card. It drops nothing unasked: in a field
+// (the edit cancelled) and on the navigator's bar (the window closed) the
+// card asks first, standing on "Nu"; "Nu" keeps the new employee as typed,
+// "Da" drops him. An Escape with nothing typed asks nothing.
+TEST_F(Fisa, AnEscapeWhileHiringDropsWhatWasTypedOnlyWhenTheClerkSaysSo)
+{
+    const QString renuntati = QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?");
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    int caseDeschise = 0;
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); }, 30000));
+            // Nothing typed: the Escape cancels at once.
+            {
+                MessageScript m;
+                Tasta(f->dbg, Qt::Key_Insert);
+                Tasta(f->DBEditNume, Qt::Key_Escape);
+                EXPECT_EQ(m.Texts(), QStringList());
+                EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+            }
+            Tasta(f->dbg, Qt::Key_Insert);
+            Scrie(f->DBEditNume, "POPESCU");
+            Scrie(Prenume(), "ION");
+            TPelornAutoCompletitionEdit* casa = f->CasaAsigurari;
+            QTest::mouseClick(casa, Qt::LeftButton);
+            {
+                MessageScript m;
+                m.Answer(mrYes);
+                QTest::keyClicks(casa, QStringLiteral("zz"));
+                QTest::keyClick(casa, Qt::Key_Return);
+                EXPECT_EQ(caseDeschise, 1);
+            }
+            struct Caz {
+                const char* ce;
+                QWidget* unde;
+                QString intrebare;
+            } cazuri[] = {
+                {"intr-un camp", f->DBEditNume, renuntati},
+                {"pe bara", f->navigator->Buton(4), inchideti},
+            };
+            for (const Caz& c : cazuri) {
+                SCOPED_TRACE(c.ce);
+                MessageScript m;
+                m.Answer(mrNo);
+                Tasta(c.unde, Qt::Key_Escape);
+                ASSERT_EQ(m.Log().size(), 1u);
+                EXPECT_EQ(m.Log().front().text, c.intrebare);
+                EXPECT_EQ(m.Log().front().defaultButton, int(mbNo));
+                EXPECT_EQ(dm->tPersonal->State(), dsInsert);
+                EXPECT_TRUE(f->Showing());
+                EXPECT_EQ(f->DBEditNume->text(), QStringLiteral("POPESCU"));
+                EXPECT_EQ(Prenume()->text(), QStringLiteral("ION"));
+                EXPECT_EQ(casa->text(), QStringLiteral("ZZ"));
+            }
+            MessageScript m;
+            m.Answer(mrYes);
+            Tasta(f->DBEditNume, Qt::Key_Escape);
+            EXPECT_EQ(m.Texts(), QStringList{renuntati});
+            EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+            EXPECT_FALSE(f->panel->isEnabled());
+            f->hide();
+        },
+        [&](TForm& n) {
+            // The houses' window, left with "Renunta".
+            if (&n == fCaseSanatate)
+                ++caseDeschise;
+            n.SetModalResult(mrCancel);
+        });
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal"), QStringLiteral("3"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.casesanatate"), QStringLiteral("0"));
+}
+
 TEST_F(Fisa, DeletingTakesEveryRowOfThePersonAndNothingOfAnother)
 {
     // BALAN (2) and, to show what stays, ALBU (1) have a row in every table

@@ -135,6 +135,9 @@ const Intrebare kIntrebari[] = {
     {"personnel/uRepartizare_CentruCost.cpp", "SIGUR ?", Cerut},
     {"personnel/uSchimbaSectia.cpp", "Exista persoane in intretinere. \\n Programul va completa automat data de ",
      Cerut},
+    // Anything the clerk typed in a window and did not save, after his
+    // Escape (or the window's close button).
+    {"platform/ui/Form.cpp", "Modificarile facute nu sunt salvate.\\n", Pierde},
     {"settings/Majorare2010.cpp",
      "Aceasta operatie are ca efect MAJORAREA salariului de baza.\\n Noul salariu va fi ", Cerut},
     {"settings/uParametrii.cpp", "Doriti incarcarea valorilor implicite?", Cerut},
