@@ -703,6 +703,64 @@ TEST_F(Fisa, AHouseTypedThatNamesNoHouseIsToldAndAskedBeforeTheHousesWindowOpens
     });
 }
 
+// The card's house is taken by its abbreviation as by its name, and a house
+// typed that no house is called is said at the save, never dropped for the
+// house the employee had: the card stays in edit with the text, and leaving
+// the field again asks again whether to add it.
+TEST_F(Fisa, AHouseIsTakenByItsAbbreviationAndOneTheSaveCannotTakeIsSaid)
+{
+    pg->exec("insert into salarii0001.casesanatate(id, denumire, abreviere) values (7, 'CAS ARAD', 'AR'),"
+             " (8, 'CASA BUCURESTI', 'B'); select setval('salarii0001.casesanatate_id_seq', 8);"
+             "update salarii0001.personal set idcasaasigurari = 7 where id = 1");
+    Reciteste({dm->tCaseAsigurari, dm->tPersonal});
+    const QString nuSeNumeste = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"ZZ\".");
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        TPelornAutoCompletitionEdit* casa = f->CasaAsigurari;
+        {
+            MessageScript m;
+            ASSERT_NO_FATAL_FAILURE(InCamp(f, casa));
+            QTest::keyClicks(casa, QStringLiteral("b"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            EXPECT_EQ(casa->text(), QStringLiteral("CASA BUCURESTI"));
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts(), QStringList());
+        }
+        EXPECT_EQ(Persoana("idcasaasigurari", 1), QStringLiteral("8"));
+        {
+            MessageScript m;
+            m.Answer(mrNo);
+            ASSERT_NO_FATAL_FAILURE(InCamp(f, casa));
+            QTest::keyClicks(casa, QStringLiteral("zz"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            // Left again: the answer stands.
+            QTest::mouseClick(Prenume(), Qt::LeftButton);
+            EXPECT_EQ(m.Texts(), QStringList{nuSeNumeste + QStringLiteral("\nAdaugati \"ZZ\" in lista?")});
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts().value(1),
+                      nuSeNumeste + QStringLiteral("\nAlegeti o valoare a listei (sau adaugati-o in lista), ori "
+                                                   "stergeti textul, apoi salvati din nou."));
+            EXPECT_EQ(dm->tPersonal->State(), dsEdit);
+            EXPECT_TRUE(f->panel->isEnabled());
+            EXPECT_EQ(casa->text(), QStringLiteral("ZZ"));
+            // Said at the save: the field asks again.
+            m.Answer(mrNo);
+            QTest::mouseClick(casa, Qt::LeftButton);
+            QTest::mouseClick(Prenume(), Qt::LeftButton);
+            EXPECT_EQ(m.Texts().size(), 3);
+            EXPECT_EQ(m.Texts().value(2), m.Texts().value(0));
+            QTest::mouseClick(casa, Qt::LeftButton);
+            casa->selectAll();
+            QTest::keyClicks(casa, QStringLiteral("ar"));
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts().size(), 3);
+            EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+        }
+        f->hide();
+    });
+    EXPECT_EQ(Persoana("idcasaasigurari", 1), QStringLiteral("7"));
+}
+
 // Opened from the catalogue hub for a school, the card lists the functions
 // with their studies and grade, and the function chosen is written with
 // that composed name.
