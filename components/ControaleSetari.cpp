@@ -83,6 +83,7 @@ void TDBRadioGroup::choose(int index)
             return;
         }
         link_.Field()->SetText(Values.isEmpty() ? QString::number(index) : Values.value(index));
+        link_.MarkTyped();
     });
 }
 

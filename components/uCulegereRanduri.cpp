@@ -154,9 +154,10 @@ bool TfCulegereRanduri::Save()
         saved_ = true;
         return true;
     } catch (const Exception& e) {
+        // After a save that failed: an Enter typed ahead drops nothing.
         return MessageDlg(QStringLiteral("Documentul ") + XMLDataFile + QStringLiteral(" nu poate fi salvat: ") +
                               e.Message + QStringLiteral("\nInchideti fara salvare?"),
-                          mtConfirmation, mbYesNo) == mrYes;
+                          mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
     }
 }
 

@@ -115,6 +115,8 @@ DbMaskEdit::DbMaskEdit(QWidget* parent, TComponent* owner, const QString& name)
     dataLink_.OnDataChange = [this] { DataChange(); };
     listLink_.OnDataChange = [this] { ListChange(); };
     connect(this, &QLineEdit::textChanged, this, Guarded([this] { Change(); }));
+    // What the clerk types is written on leaving (WriteKey).
+    connect(this, &QLineEdit::textEdited, this, [this] { dataLink_.SetModified(); });
 }
 
 DbMaskEdit::~DbMaskEdit() = default;

@@ -1,6 +1,7 @@
 #include "components/uPelornAutoCompletitionEdit.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -9,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -32,6 +34,9 @@ TPelornAutoCompletitionEdit::TPelornAutoCompletitionEdit(QWidget* parent, TCompo
 {
     setObjectName(name);
     dataLink_.OnDataChange = [this] { TApplication::Guard([this] { dataUpdate(); }); };
+    // The record's save asks for what the clerk typed here: a text that
+    // names no row of the list is refused, and stays.
+    dataLink_.OnUpdateData = [this] { takeTyped(); };
     listLink_.OnDataChange = [this] { TApplication::Guard([this] { listUpdate(); }); };
     connect(this, &QLineEdit::textChanged, this, Guarded([this] { Change(); }));
 }
@@ -80,6 +85,65 @@ bool TPelornAutoCompletitionEdit::locate(const QString& text, bool partial)
     return listLink_.DataSet()->Locate(ListField(), {text}, options);
 }
 
+// Moves the list to the row one of its other names (AlteNume) calls so,
+// letters compared without regard to case.
+bool TPelornAutoCompletitionEdit::locateOtherName(const QString& text)
+{
+    TDataSet* list = listLink_.DataSet();
+    for (const QString& field : AlteNume)
+        if (list->FindField(field) && list->Locate(field, {text}, loCaseInsensitive))
+            return true;
+    return false;
+}
+
+// The row the whole text names: by its name, or by another name of its.
+bool TPelornAutoCompletitionEdit::locateWhole(const QString& text)
+{
+    return locate(text, false) || locateOtherName(text);
+}
+
+// A row taken by another name of its (the text is that name) shows by its
+// name.
+void TPelornAutoCompletitionEdit::showRowName()
+{
+    if (notInList_ || !listHasRows() || ListField().isEmpty())
+        return;
+    const TDataSet* list = listLink_.DataSet();
+    const QString typed = text().trimmed();
+    const bool altNume = std::any_of(AlteNume.begin(), AlteNume.end(), [&](const QString& field) {
+        const TField* f = list->FindField(field);
+        return f && !typed.isEmpty() && f->AsString().compare(typed, Qt::CaseInsensitive) == 0;
+    });
+    if (!altNume)
+        return;
+    const QString name = list->FieldByName(ListField()).AsString();
+    FlagScope updating(updating_);
+    setText(name);
+    setCursorPosition(int(name.length()));
+}
+
+// The record is saved: what the clerk typed here names a row of the list,
+// whose key it takes, or nothing (the key emptied); a text that names no
+// row is refused, said and kept, never dropped for the key the record had.
+void TPelornAutoCompletitionEdit::takeTyped()
+{
+    const QString typed = text().trimmed();
+    if (!typed.isEmpty() && listLink_.Active() && !ListField().isEmpty()) {
+        notInList_ = !locateWhole(typed);
+        if (notInList_) {
+            // Leaving the field again asks again whether to add it.
+            declined_.clear();
+            const QString necunoscut =
+                Necunoscut.isEmpty() ? NecunoscutInLista(EtichetaControlului(this)) : Necunoscut;
+            throw Exception(QString(necunoscut).arg(typed) +
+                            QStringLiteral("\nAlegeti o valoare a listei (sau adaugati-o in lista), ori stergeti "
+                                           "textul, apoi salvati din nou."));
+        }
+        showRowName();
+    }
+    writeKey();
+}
+
 void TPelornAutoCompletitionEdit::Change()
 {
     if (updating_)
@@ -92,7 +156,11 @@ void TPelornAutoCompletitionEdit::Change()
             declined_.clear();
         const int typedLength = int(typed.length());
         if (typedLength > 0 && listLink_.Active() && !ListField().isEmpty()) {
-            if (locate(typed, true)) {
+            // Another name of a row, typed whole, takes it (its name shows
+            // once the field is left); a name is completed as it is typed.
+            if (!locate(typed, false) && locateOtherName(typed)) {
+                notInList_ = false;
+            } else if (locate(typed, true)) {
                 const QString value = listLink_.DataSet()->FieldByName(ListField()).AsString();
                 setText(value);
                 notInList_ = false;
@@ -282,7 +350,7 @@ void TPelornAutoCompletitionEdit::DoEnter()
             return;
         }
         if (!text().isEmpty() && listHasRows() && !ListField().isEmpty())
-            notInList_ = !locate(text(), false);
+            notInList_ = !locateWhole(text());
     });
     // Entering shows the list whatever the text, as long as it has rows.
     grid_->setVisible(listHasRows());
@@ -307,6 +375,7 @@ void TPelornAutoCompletitionEdit::DoExit()
     if (IsDirty)
         window()->update();
     AddUnknown();
+    showRowName();
     writeKey();
     if (OnExit)
         OnExit();
@@ -325,13 +394,19 @@ void TPelornAutoCompletitionEdit::writeKey()
             return;
         TField& key = ds->FieldByName(DataField());
         if (text().isEmpty()) {
-            if (!key.IsNull())
+            if (!key.IsNull()) {
                 key.Clear();
+                dataLink_.MarkTyped();
+            }
             return;
         }
         if (keyField_.isEmpty() || ListField().isEmpty() || !listLink_.Active() || notInList_)
             return;
-        key.SetValue(listLink_.DataSet()->FieldByName(keyField_).Value());
+        const QVariant ales = listLink_.DataSet()->FieldByName(keyField_).Value();
+        const bool alta = key.Value() != ales;
+        key.SetValue(ales);
+        if (alta)
+            dataLink_.MarkTyped();
     });
 }
 
@@ -384,7 +459,7 @@ void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
                 // key's release lifts this.
                 if (isActiveControl()) {
                     updating_ = true;
-                    notInList_ = !(listHasRows() && !ListField().isEmpty() && locate(text(), false));
+                    notInList_ = !(listHasRows() && !ListField().isEmpty() && locateWhole(text()));
                 }
                 break;
             case Qt::Key_Return:
@@ -393,6 +468,7 @@ void TPelornAutoCompletitionEdit::KeyDown(int& key, int shift)
                     setFocus(Qt::OtherFocusReason);
                 if (!gridVisit_) {
                     AddUnknown();
+                    showRowName();
                     writeKey();
                 }
                 if (NoValueNoExit && (text().isEmpty() || (notInList_ && ReadOnly))) {
@@ -455,13 +531,18 @@ void TPelornAutoCompletitionEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    const QString inainte = text();
     if (CharCase == ecUpperCase && e->text() != e->text().toUpper()) {
         QKeyEvent upper(e->type(), e->key(), e->modifiers(), e->text().toUpper(), e->isAutoRepeat(), e->count());
         QLineEdit::keyPressEvent(&upper);
         e->setAccepted(upper.isAccepted());
-        return;
+    } else {
+        QLineEdit::keyPressEvent(e);
     }
-    QLineEdit::keyPressEvent(e);
+    // What the clerk types here is his: the record's save takes it
+    // (takeTyped), or refuses.
+    if (text() != inainte)
+        dataLink_.SetModified();
 }
 
 void TPelornAutoCompletitionEdit::keyReleaseEvent(QKeyEvent* e)

@@ -46,6 +46,10 @@ public:
     static QString NecunoscutInLista(const QString& eticheta);
     // The whole question asked for `typed`; empty when none is asked.
     QString IntrebareAdaugare(const QString& typed) const;
+    // The list's fields that name its rows too (a health house's
+    // abbreviation, which the declarations write), where it has them: a
+    // row is taken by any of its names typed whole.
+    QStringList AlteNume{QStringLiteral("abreviere")};
     // On entering, empty the text and go to the first list row.
     bool OnEnterGotoFirst = false;
     // The edit cannot be left without a value (Esc lifts this for a visit).
@@ -113,6 +117,11 @@ private:
     bool isActiveControl() const;
     bool listHasRows() const;
     bool locate(const QString& text, bool partial);
+    bool locateOtherName(const QString& text);
+    bool locateWhole(const QString& text);
+    void showRowName();
+    // What the record's save takes of the text (dataLink_'s UpdateRecord).
+    void takeTyped();
     void setTextQuietly(const QString& text);
     void createGrid();
     // The drop-down's current row becomes the edit's value.

@@ -362,10 +362,11 @@ void TfQuenorPreview::exportuClick()
     if (filterIndex < 1 || filterIndex > 3)
         filterIndex = 1;
     const QString target = NumeFisierExport(chosen, filterIndex);
+    // Asked once the file is chosen: an Enter typed ahead writes over nothing.
     if (QFileInfo::exists(target) &&
         MessageDlg(QStringLiteral("Fisierul ") + target + QStringLiteral(" exista!") + u'\n' +
                        QStringLiteral("Doriti sa-l suprascrieti?"),
-                   mtWarning, mbYes | mbNo) != mrYes)
+                   mtWarning, mbYes | mbNo, 0, mbNo) != mrYes)
         return;
     if (filterIndex == 3) {
         if (!ExportaExcel(dataSet, target)) {

@@ -43,6 +43,8 @@ TEcranDeclaratie::TEcranDeclaratie(TComponent* owner, const QString& nume, const
     : TDialogKelbo(owner, nume)
 {
     SetCaption(caption);
+    // The declaration's row typed is saved as the window closes.
+    SavesTypingOnClose = true;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     QFont gros = font();
     gros.setBold(true);

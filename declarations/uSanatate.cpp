@@ -664,11 +664,12 @@ bool TfSanatate::IntreabaInlocuirea(const QString& folder, const QStringList& nu
             existente << n;
     if (existente.isEmpty())
         return true;
-    // The names carry no house: files of another house may be there.
+    // The names carry no house: files of another house may be there. An
+    // Enter typed ahead as the folder is chosen replaces none of them.
     return MessageDlg(QStringLiteral("In directorul ales exista deja fisierele %1 (pot fi ale altei case de "
                                      "asigurari). Le inlocuiti?")
                           .arg(existente.join(F(", "))),
-                      mtConfirmation, mbYesNo) == mrYes;
+                      mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
 }
 
 bool TfSanatate::SalveazaFisiere(const std::function<QStringList()>& nume,

@@ -160,9 +160,11 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
             return Renuntata;
     }
     cale = QFileInfo(cale).absoluteFilePath();
+    // An archive already there is kept unless the clerk says "Da" (the
+    // month change asks this unasked, in its run).
     if (QFileInfo::exists(cale) &&
         MessageDlg(QStringLiteral("SALVARE DATE\nFisierul ") + cale + QStringLiteral(" exista!\nDoriti sa-l suprascrieti?"),
-                   mtWarning, mbYes | mbNo) != mrYes)
+                   mtWarning, mbYes | mbNo, 0, mbNo) != mrYes)
         return Renuntata;
 
     QString eroare;

@@ -130,9 +130,11 @@ bool TfDescluna::Salvare()
     Label2->show();
     if (rezultat != SalvareAutomata::Esuata)
         return true;
+    // At the end of the backup's run: an Enter typed meanwhile does not
+    // close the month without its copy.
     return MessageDlg(QStringLiteral("Salvarea datelor nu a reusit.\nDaca deschideti luna fara salvare, nu veti avea o "
                                      "copie a datelor lunii care se inchide.\nContinuati deschiderea lunii?"),
-                      mtConfirmation, mbYes | mbNo) == mrYes;
+                      mtConfirmation, mbYes | mbNo, 0, mbNo) == mrYes;
 }
 
 void TfDescluna::j1Click()

@@ -42,6 +42,8 @@ Currency valoareTichet()
 TfTichete::TfTichete(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fTichete")), instanta_(fTichete, this)
 {
     SetCaption(QStringLiteral("Tichete de masa"));
+    // The month row typed is saved as the window closes.
+    SavesTypingOnClose = true;
     resize(780, 480);
     auto* h = new QHBoxLayout(this);
     Panel2 = new QWidget(this);

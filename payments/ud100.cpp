@@ -123,6 +123,8 @@ AntetDeclaratie AntetFirma()
 Tfd100::Tfd100(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fd100")), instanta_(fd100, this)
 {
     SetCaption(QStringLiteral("Declaratia la bugetul consolidat"));
+    // The rows typed are saved as the window closes.
+    SavesTypingOnClose = true;
     resize(1200, 720);
     auto* l = new QVBoxLayout(this);
     auto buton = [this](QWidget* parinte, const char* nume, const char* text, std::function<void()> h) {

@@ -414,11 +414,12 @@ bool TfPersonalDrepturiBanesti::RenuntaLaPersoana()
         return true;
     // What was typed for the person (the salary, the seniority...) is
     // dropped only when the clerk says so: an Esc meant for a line dialog
-    // must not take it away.
+    // must not take it away, nor an Enter typed after it (the question
+    // stands on "Nu").
     auto* tastat = dynamic_cast<QLineEdit*>(QApplication::focusWidget());
     const bool modificat = q->Modified() || (tastat && tastat->isModified() && panel->isAncestorOf(tastat));
     return !modificat ||
-           MessageDlg(S("Renuntati la modificarile facute salariatului?"), mtConfirmation, mbYes | mbNo) == mrYes;
+           MessageDlg(S("Renuntati la modificarile facute salariatului?"), mtConfirmation, mbYes | mbNo, 0, mbNo) == mrYes;
 }
 
 void TfPersonalDrepturiBanesti::j2Click()

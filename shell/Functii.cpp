@@ -231,9 +231,10 @@ bool SalveazaLaIesire(TDataSet* t)
         throw;
     } catch (...) {
         const QString motiv = ErrorMessage(std::current_exception());
+        // After a save that failed: an Enter typed ahead drops nothing.
         if (MessageDlg(QStringLiteral("Modificarile nu pot fi salvate: ") + motiv +
                            QStringLiteral("\nInchideti fara salvare?"),
-                       mtConfirmation, mbYesNo) != mrYes)
+                       mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
             return false;
         t->Cancel();
         return true;

@@ -168,11 +168,16 @@ Ocupanti OcupantiiSchimbarii(TZConnection& db, const QString& schema, bool golir
     return o;
 }
 
-QString IntrebareInchidere(const QString& ocupanti)
+// Whether the administrator ends the sessions of those who hold the
+// company. The question comes after a wait, unasked, and its "Da" loses
+// their unsaved work: it stands on "Nu", so that an Enter typed during the
+// wait ends nobody.
+bool InchideSesiunile(const QString& ocupanti)
 {
-    return QStringLiteral("Firma este folosita chiar acum de:\n%1\n\nInchideti sesiunile lor (lucrul nesalvat al lor "
-                          "se pierde) si continuati?")
-        .arg(ocupanti);
+    return MessageDlg(QStringLiteral("Firma este folosita chiar acum de:\n%1\n\nInchideti sesiunile lor (lucrul "
+                                     "nesalvat al lor se pierde) si continuati?")
+                          .arg(ocupanti),
+                      mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
 }
 
 // The waits a change of the whole company handles itself.
@@ -240,7 +245,7 @@ PerioadaFirmei IncepeSchimbareaFirmei(TZConnection& db, const QString& schema, i
             inchise = true;
             continue;
         }
-        if (inchise || !o.toti || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
+        if (inchise || !o.toti || !InchideSesiunile(o.descrieri))
             throw EFirmaOcupata(o.descrieri);
         db.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"), {schema.toUtf8(), o.pid});
         inchise = true;
@@ -402,7 +407,7 @@ bool LaBlocare(const TZConnection& db, QString& mesaj, bool propriu, bool dinNou
         mesaj += QStringLiteral("\nCine o foloseste nu a putut fi aflat: programul nu poate deschide o sesiune prin "
                                 "care sa intrebe serverul.\n(serverul: %1)")
                      .arg(faraSesiune);
-    if (!o.toti || !PeFirulFerestrelor() || MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) != mrYes)
+    if (!o.toti || !PeFirulFerestrelor() || !InchideSesiunile(o.descrieri))
         return false;
     try {
         intrebare.ExecuteParams(QStringLiteral("select public.inchide_sesiuni_firma($1, $2)"),
@@ -704,7 +709,7 @@ bool LegaturiFirma(TZConnection& db, const QString& schema, QString& mesaj)
     }
     if (o.descrieri.isEmpty())
         return false;
-    if (o.toti && PeFirulFerestrelor() && MessageDlg(IntrebareInchidere(o.descrieri), mtConfirmation, mbYesNo) == mrYes) {
+    if (o.toti && PeFirulFerestrelor() && InchideSesiunile(o.descrieri)) {
         db.ExecuteParams(QStringLiteral("select public.inchide_legaturi_firma($1, $2)"), {schema.toUtf8(), o.pid});
         return true;
     }

@@ -69,9 +69,10 @@ void TrateazaConflicte(TComponent* modul)
         ferestreRefuzuri[&ds] = TForm::ActiveForm();
         if (!dynamic_cast<const ERecordChanged*>(&e))
             return;
+        // After a save the server refused: an Enter typed ahead drops nothing.
         const QString intrebare =
             e.Message + QStringLiteral("!\nDoriti sa reincarcati inregistrarea? Modificarile nesalvate se vor pierde.");
-        if (MessageDlg(intrebare, mtConfirmation, mbYes | mbNo) == mrYes) {
+        if (MessageDlg(intrebare, mtConfirmation, mbYes | mbNo, 0, mbNo) == mrYes) {
             ds.Cancel();
             ds.Refresh();
         }

@@ -158,11 +158,13 @@ void TfModulPreluari::QuenorButton16Click()
         MessageBox(e.Mesaj(), kAtentie, MB_OK);
         return;
     }
+    // Asked once the files are read: an Enter typed meanwhile takes over
+    // nothing.
     if (!lipsa.isEmpty() &&
         MessageBox(QStringLiteral("Lipsesc arhivele:\n%1\nLunile lor vor primi doar datele din fisa fiscala. "
                                   "Continuati preluarea?")
                        .arg(lipsa.join(u'\n')),
-                   kAtentie, MB_OKCANCEL) != IDOK)
+                   kAtentie, MB_OKCANCEL | MB_DEFBUTTON2) != IDOK)
         return;
 
     const QString schema = dm->tMonitor->FieldByName(QStringLiteral("nume")).AsString();
@@ -238,14 +240,15 @@ void TfModulPreluari::RuleazaPreluareDos(ProgramDos program)
     for (const QString& m : optionale)
         MessageBox(m, kAtentie, MB_OK);
     // No employee goes without the clerk's word (the first twenty named
-    // here, every one in the summary at the end).
+    // here, every one in the summary at the end); an Enter typed while the
+    // files were read is none.
     if (const QStringList& n = preluare.Nepreluati(); !n.isEmpty()) {
         QStringList numiti = n.mid(0, 20);
         if (n.size() > 20)
             numiti << QStringLiteral("... si inca %1 salariati.").arg(n.size() - 20);
         if (MessageBox(QStringLiteral("Urmatorii salariati nu vor fi preluati:\n") + numiti.join(u'\n') +
                            QStringLiteral("\nContinuati preluarea?"),
-                       kAtentie, MB_OKCANCEL) != IDOK)
+                       kAtentie, MB_OKCANCEL | MB_DEFBUTTON2) != IDOK)
             return;
     }
     if (SalvareLaDeschidereLuna &&

@@ -52,6 +52,7 @@ void TDBDateEdit::write(const QDate& d)
         f->Clear();
     else
         f->SetAsDate(d);
+    link_.MarkTyped();
 }
 
 }  // namespace timesheet

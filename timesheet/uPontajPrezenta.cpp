@@ -271,6 +271,8 @@ TfPontajPrezenta::TfPontajPrezenta(TComponent* owner) : TDialogKelbo(owner, QStr
 {
     fPontajPrezenta = this;
     SetCaption(QStringLiteral("Pontaj prezenta"));
+    // The day typed is saved as the window closes.
+    SavesTypingOnClose = true;
     resize(1340, 720);
     setWindowState(Qt::WindowMaximized);
     KeyPreview = false;

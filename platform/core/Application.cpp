@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -94,6 +96,9 @@ TApplication::~TApplication()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    std::optional<ClerkLeaving> leaving;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        leaving.emplace();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -52,6 +52,35 @@ public:
     static bool Guard(const std::function<void()>& f);
 };
 
+// The clerk is leaving where he is: his Escape key, or a window's close
+// button, is being handled. What that would drop of what he typed is asked
+// first (platform/ui), once: a "Da" he gives to any question meanwhile is
+// his word for the rest of it.
+class ClerkLeaving {
+public:
+    ClerkLeaving() { ++depth_; }
+    ~ClerkLeaving()
+    {
+        if (--depth_ == 0)
+            agreed_ = false;
+    }
+    ClerkLeaving(const ClerkLeaving&) = delete;
+    ClerkLeaving& operator=(const ClerkLeaving&) = delete;
+
+    static bool Now() { return depth_ > 0; }
+    // He has said "Da" since the key (or the button) came.
+    static bool Agreed() { return agreed_; }
+    static void Agree()
+    {
+        if (depth_ > 0)
+            agreed_ = true;
+    }
+
+private:
+    static inline int depth_ = 0;
+    static inline bool agreed_ = false;
+};
+
 // A slot for Qt's signals, timers and queued calls that shows its error
 // where it happens (Guard) instead of letting it into Qt's code; it takes
 // the arguments f takes.

@@ -146,6 +146,17 @@ public:
     // and CheckBrowseMode do it first. Not while controls are disabled.
     void UpdateRecord();
     bool Modified() const { return modified_; }
+    // The record being edited holds what the clerk typed through a control
+    // (TDataControl::Typed): a Cancel would drop it.
+    bool Typed() const;
+    // Counts the edits begun (Edit, Insert, Append): what a control marks
+    // of one edit is not taken for the next one's.
+    quint64 EditNumber() const { return editNumber_; }
+    // Asked before Cancel drops a record that holds what the clerk typed;
+    // false keeps the record as it is, and Cancel stops with the silent
+    // EAbort. The windows' layer sets it: it asks the clerk when his own
+    // Escape, or a window's close button, is what drops it.
+    static std::function<bool(TDataSet&)>& OnDropTyped();
     // The record being edited met a save that failed (the server refused
     // it): what was typed is still there, for the window to mend or give
     // up. Cleared when the edit ends.
@@ -340,6 +351,7 @@ private:
     TZUpdateSQL* updateObject_ = nullptr;
     TDataSource* masterSource_ = nullptr;
     std::vector<TDataSource*> sources_;
+    quint64 editNumber_ = 0;
     int disableCount_ = 0;
     bool pendingChange_ = false;
     TDataSetState stateAtDisable_ = dsInactive;

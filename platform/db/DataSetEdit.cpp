@@ -139,6 +139,23 @@ void TDataSet::EndEdit()
     postRefused_ = false;
 }
 
+bool TDataSet::Typed() const
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        return false;
+    for (const TDataSource* source : sources_)
+        for (const TDataControl* control : source->controls_)
+            if (control->Typed())
+                return true;
+    return false;
+}
+
+std::function<bool(TDataSet&)>& TDataSet::OnDropTyped()
+{
+    static std::function<bool(TDataSet&)> hook;
+    return hook;
+}
+
 void TDataSet::Edit()
 {
     CheckActive();
@@ -155,6 +172,7 @@ void TDataSet::Edit()
     editRow_ = oldRow_;
     assigned_.assign(fields_.size(), 0);
     modified_ = false;
+    ++editNumber_;
     SetState(dsEdit);
     Fire(AfterEdit);
 }
@@ -176,6 +194,7 @@ void TDataSet::BeginInsert(bool append)
     oldRow_ = editRow_;
     assigned_.assign(fields_.size(), 0);
     FillDefaults();
+    ++editNumber_;
     SetState(dsInsert);
     eof_ = append;
     bof_ = false;
@@ -278,6 +297,8 @@ void TDataSet::Cancel()
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    if (const auto& ask = OnDropTyped(); ask && Typed() && !ask(*this))
+        Abort();
     Fire(BeforeCancel);
     const bool wasInsert = state_ == dsInsert;
     if (wasInsert)

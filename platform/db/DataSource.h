@@ -18,6 +18,9 @@ public:
     virtual ~TDataControl() = default;
     // Writes what was typed into the field; may raise (a text that is no number).
     virtual void UpdateRecord() = 0;
+    // The clerk changed the control's value in the record being edited
+    // (typed, ticked, chose), written into the field yet or not.
+    virtual bool Typed() const { return false; }
 };
 
 class TDataSource : public QObject, public TComponent {

@@ -94,9 +94,65 @@ bool leavesControl(QFocusEvent* e)
 
 // ---- TFieldDataLink ----
 
-TFieldDataLink::TFieldDataLink(QObject* parent) : QObject(parent) {}
+namespace {
 
-TFieldDataLink::~TFieldDataLink() { detach(); }
+// Every link alive, to find what the clerk typed in a window.
+QSet<TFieldDataLink*>& links()
+{
+    static QSet<TFieldDataLink*> all;
+    return all;
+}
+
+bool inEdit(const TDataSet* ds) { return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert); }
+
+}  // namespace
+
+TFieldDataLink::TFieldDataLink(QObject* parent) : QObject(parent) { links().insert(this); }
+
+TFieldDataLink::~TFieldDataLink()
+{
+    links().remove(this);
+    detach();
+}
+
+void TFieldDataLink::SetModified()
+{
+    modified_ = true;
+    markTypedIn(DataSet());
+}
+
+void TFieldDataLink::MarkTyped()
+{
+    TDataSet* ds = DataSet();
+    markTypedIn(ds);
+    if (inEdit(ds))
+        writtenEdit_ = ds->EditNumber();
+}
+
+// The window in front when the clerk began to change the value in this edit.
+void TFieldDataLink::markTypedIn(const TDataSet* ds)
+{
+    if (!inEdit(ds))
+        return;
+    if (typedEdit_ != ds->EditNumber() || !typedIn_)
+        typedIn_ = TForm::ActiveForm();
+    typedEdit_ = ds->EditNumber();
+}
+
+bool TFieldDataLink::Typed() const
+{
+    const TDataSet* ds = DataSet();
+    return inEdit(ds) && typedEdit_ == ds->EditNumber();
+}
+
+QList<TDataSet*> TypedRecordsIn(const QWidget* window)
+{
+    QList<TDataSet*> records;
+    for (const TFieldDataLink* link : links())
+        if (window && link->TypedIn() == window && link->Typed() && !records.contains(link->DataSet()))
+            records << link->DataSet();
+    return records;
+}
 
 void TFieldDataLink::SetDataSource(TDataSource* source)
 {
@@ -187,6 +243,9 @@ bool TFieldDataLink::Edit()
 void TFieldDataLink::Reset()
 {
     modified_ = false;
+    // A text typed and taken back before it was written is no typing.
+    if (const TDataSet* ds = DataSet(); !ds || writtenEdit_ != ds->EditNumber())
+        typedEdit_ = 0;
     if (OnDataChange)
         OnDataChange();
 }
@@ -205,6 +264,7 @@ void TFieldDataLink::UpdateRecord()
     }
     updating_ = false;
     modified_ = false;
+    MarkTyped();
 }
 
 void TFieldDataLink::dataChanged()
@@ -499,6 +559,7 @@ void TDBCheckBox::nextCheckState()
             f->SetAsBoolean(checked);
         else
             f->SetAsString(checked ? ValueChecked : ValueUnchecked);
+        link_.MarkTyped();
         showField();
         if (OnClick)
             OnClick();
@@ -581,6 +642,7 @@ void TDBComboBox::choose(int index)
         }
         const QStringList& stored = values_.isEmpty() ? items_ : values_;
         link_.Field()->SetText(index < stored.size() ? stored[index] : itemText(index));
+        link_.MarkTyped();
         if (OnChange)
             OnChange();
     });
@@ -670,6 +732,7 @@ void TDBLookupComboBox::choose(int index)
             return;
         }
         link_.Field()->SetValue(key);
+        link_.MarkTyped();
         if (OnChange)
             OnChange();
     });

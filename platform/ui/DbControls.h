@@ -59,10 +59,16 @@ public:
     // The control's value differs from the field's; cleared when the record
     // changes or the value is written.
     bool Modified() const { return modified_; }
-    void SetModified() { modified_ = true; }
+    void SetModified();
     void Reset();
     // Writes a modified value through OnUpdateData.
     void UpdateRecord() override;
+    // The clerk changed the control's value in the record being edited
+    // (typed, ticked, chose), written yet or not; a control marks it as he
+    // does, and the window in front then is where he did it.
+    bool Typed() const override;
+    void MarkTyped();
+    QWidget* TypedIn() const { return typedIn_; }
 
     // Show the field's value (the record moved, reopened, or this field changed).
     std::function<void()> OnDataChange;
@@ -72,6 +78,7 @@ public:
     std::function<void()> OnUpdateData;
 
 private:
+    void markTypedIn(const TDataSet* ds);
     void dataChanged();
     void fieldChanged(TField* field);
     void stateChanged();
@@ -82,6 +89,10 @@ private:
     QString fieldName_;
     bool modified_ = false;
     bool updating_ = false;
+    // The dataset's edit the clerk changed the value in, and the one he
+    // wrote it into the field in.
+    quint64 typedEdit_ = 0, writtenEdit_ = 0;
+    QPointer<QWidget> typedIn_;
     QList<QMetaObject::Connection> connections_;
 };
 
@@ -268,6 +279,10 @@ private:
     QString keyField_;
     bool loading_ = false;
 };
+
+// The records in edit that hold what the clerk typed in `window` through
+// its controls: what closing it unsaved would drop.
+QList<TDataSet*> TypedRecordsIn(const QWidget* window);
 
 // The caption the clerk sees for a control: the label whose buddy it is,
 // else its row's label in a form layout, else its accessible name; empty

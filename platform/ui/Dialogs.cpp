@@ -84,11 +84,40 @@ QMessageBox::Icon iconOf(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
-int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
-        const QMap<int, QString>& texts = {})
+// The flag of the button at `index` among those given (the first when there
+// is no such button).
+int buttonAt(int buttons, int index)
+{
+    int first = 0;
+    for (const ButtonDef& b : kButtons) {
+        if (!(buttons & b.flag))
+            continue;
+        if (!first)
+            first = b.flag;
+        if (index-- == 0)
+            return b.flag;
+    }
+    return first;
+}
+
+int indexOf(int buttons, int flag)
+{
+    int index = 0;
+    for (const ButtonDef& b : kButtons) {
+        if (!(buttons & b.flag))
+            continue;
+        if (b.flag == flag)
+            return index;
+        ++index;
+    }
+    return 0;
+}
+
+int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
+            const QMap<int, QString>& texts)
 {
     if (MessageScript* script = currentScript())
-        return script->Take({caption, text, buttons});
+        return script->Take({caption, text, buttons, buttonAt(buttons, defaultIndex)});
     const ActiveWindowKeeper inapoi;
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     int index = 0;
@@ -115,6 +144,17 @@ int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int
     return escapeResult;
 }
 
+int ask(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
+        const QMap<int, QString>& texts = {})
+{
+    const int answer = showBox(caption, text, icon, buttons, defaultIndex, texts);
+    // A question answered "Da" while the clerk leaves (his Escape): he has
+    // been asked, and what his leaving drops is dropped unasked.
+    if (buttons != mbOK && (answer == mrYes || answer == mrOk))
+        ClerkLeaving::Agree();
+    return answer;
+}
+
 int flagsToButtons(int flags)
 {
     switch (flags & 0xF) {
@@ -132,6 +172,11 @@ int flagsToButtons(int flags)
 int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int)
 {
     return ask(captionOf(type), message, iconOf(type), buttons, 0);
+}
+
+int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int, TMsgDlgBtn defaultButton)
+{
+    return ask(captionOf(type), message, iconOf(type), buttons, indexOf(buttons, defaultButton));
 }
 
 int MessageDlg(const QString& message, TMsgDlgType type, int buttons, const QMap<int, QString>& buttonTexts)

@@ -36,9 +36,15 @@ enum : int {
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 // Asks with the buttons given; the result is the mr... of the button pressed
-// (mrCancel when the box is closed otherwise).
+// (mrCancel when the box is closed otherwise). The box stands on the first
+// button given, or on `defaultButton` (an mb... of them): a question that
+// comes unasked (after a wait, at the end of a long run, on leaving a field)
+// and whose "Da" ends someone's session or throws away typed or stored work
+// stands on mbNo, so that an Enter typed ahead costs nothing.
 int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int helpContext = 0);
-// The captioned box; the result is the ID... of the button pressed.
+int MessageDlg(const QString& message, TMsgDlgType type, int buttons, int helpContext, TMsgDlgBtn defaultButton);
+// The captioned box; the result is the ID... of the button pressed. It
+// stands on its first button, or on the second (MB_DEFBUTTON2) or third.
 int MessageBox(const QString& text, const QString& caption, int flags);
 // Tells, with an OK button.
 void ShowMessage(const QString& message);
@@ -48,6 +54,7 @@ struct ShownMessage {
     QString caption;
     QString text;
     int buttons = 0;  // mb... flags
+    int defaultButton = 0;  // the mb... flag of the button the box stands on
 };
 
 class MessageScript {

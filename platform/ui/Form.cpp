@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/ui/ClicDupaLista.h"
+#include "platform/ui/DbControls.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -33,9 +34,26 @@ int shiftOf(Qt::KeyboardModifiers m)
 
 bool TForm::FadesEnabled = true;
 
+bool DropTypedWork(bool closing)
+{
+    if (!ClerkLeaving::Now() || ClerkLeaving::Agreed())
+        return true;
+    // A "Da" marks the clerk's word for the rest of his leaving.
+    return MessageDlg(QStringLiteral("Modificarile facute nu sunt salvate.\n") +
+                          (closing ? QStringLiteral("Inchideti fara salvare?") : QStringLiteral("Renuntati la ele?")),
+                      mtConfirmation, mbYesNo, 0, mbNo) == mrYes;
+}
+
 TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
     : QDialog(parent), TComponent(owner ? owner : static_cast<TComponent*>(Application), name)
 {
+    // A record that holds what the clerk typed is cancelled by his Escape
+    // only when he says so, whichever window's key handler cancels it.
+    static const bool intreaba = [] {
+        TDataSet::OnDropTyped() = [](TDataSet&) { return DropTypedWork(false); };
+        return true;
+    }();
+    (void)intreaba;
     setObjectName(name);
     // Reopened where it was and as large as it was, never below the screen.
     WindowPlacement::Keep(this);
@@ -197,12 +215,19 @@ void TForm::Close()
         return;
     bool canClose = true;
     FormCloseQuery(canClose);
+    // What the clerk typed here and did not save: the window goes with it
+    // by his Escape or its close button only when he says so.
+    if (canClose && !SavesTypingOnClose && (modalResult_ == mrNone || modalResult_ == mrCancel) &&
+        ClerkLeaving::Now() && !TypedRecordsIn(this).isEmpty())
+        canClose = DropTypedWork(true);
     if (!canClose) {
         if (modalResult_ != mrNone && inShowModal_)
             modalResult_ = mrNone;
         return;
     }
     closing_ = true;
+    // What the close handlers cancel goes with the window, asked or not.
+    ClerkLeaving::Agree();
     if (modalResult_ == mrNone && inShowModal_)
         modalResult_ = mrCancel;
     // A close step that fails (a save the server refuses) is shown where it
@@ -237,6 +262,8 @@ void TForm::done(int r)
 void TForm::closeEvent(QCloseEvent* e)
 {
     if (!closing_) {
+        // The window's close button: the clerk leaves, as by Escape.
+        const ClerkLeaving pleaca;
         TApplication::Guard([this] { Close(); });
         if (!closing_) {
             e->ignore();

@@ -60,6 +60,11 @@ public:
     // it) closes it as Cancel does; a window whose work must end before it
     // goes turns this off.
     bool EscapeCloses = true;
+    // What the clerk typed here and did not save is dropped by the clerk's
+    // Escape or the window's close button only when he says so
+    // (DropTypedWork); a window that saves it as it closes sets this, and
+    // its close asks nothing.
+    bool SavesTypingOnClose = false;
 
     // Looks: the background colour, and the opacity a fade-in rises to
     // (255 = opaque, no blending).
@@ -107,6 +112,13 @@ private:
     bool inShowModal_ = false;
     bool closing_ = false;
 };
+
+// Whether what the clerk typed in a record and did not save may be dropped
+// now: true unless his own Escape, or a window's close button, is what
+// drops it and he answers "Nu" to the question, which stands on "Nu" (the
+// Escape may be one typed ahead, meant for a window already gone).
+// `closing`: the window goes with it.
+bool DropTypedWork(bool closing);
 
 // Keeps a modal-show hook installed for its lifetime (tests).
 class ModalHookScope {

@@ -33,18 +33,25 @@ protected:
         staffSource.SetDataSet(&staff);
 
         before = new QLineEdit(&win.form);
-        edit = new TPelornAutoCompletitionEdit(&win.form);
-        edit->setGeometry(10, 40, 200, 24);
-        edit->CharCase = ecUpperCase;
-        edit->SetDataSource(&staffSource);
-        edit->SetDataField(QStringLiteral("idsectie"));
-        edit->SetListSource(&sectionsSource);
-        edit->SetListField(QStringLiteral("denumire"));
-        edit->SetKeyField(QStringLiteral("id"));
+        edit = Edit(QStringLiteral("idsectie"), &sectionsSource, 40);
         edit->OnChange = [this] { ++changes; };
         after = new QLineEdit(&win.form);
         after->move(10, 200);
         win.Show();
+    }
+
+    // An edit of the employee's `field` over the list's names, at `y`.
+    TPelornAutoCompletitionEdit* Edit(const QString& field, TDataSource* list, int y)
+    {
+        auto* e = new TPelornAutoCompletitionEdit(&win.form);
+        e->setGeometry(10, y, 200, 24);
+        e->CharCase = ecUpperCase;
+        e->SetDataSource(&staffSource);
+        e->SetDataField(field);
+        e->SetListSource(list);
+        e->SetListField(QStringLiteral("denumire"));
+        e->SetKeyField(QStringLiteral("id"));
+        return e;
     }
 
     void Open(TZTable& t, const QString& name, const QString& order)
@@ -418,4 +425,137 @@ TEST_F(AutoCompletionEditTest, AnEmptySuggestionListCloses)
     Focus(edit);
     EXPECT_FALSE(edit->Grid()->isVisible());
     Focus(after);
+}
+
+// A health house is known by its name and by its abbreviation (the code the
+// declaration 112 writes): a field over the houses takes a row by either,
+// typed whole, letters compared without regard to case. An abbreviation
+// typed whole is taken before the start of another house's name; the start
+// of a name is completed as before. Left, the field shows the house by its
+// name and the record holds its key; nothing is asked.
+TEST_F(AutoCompletionEditTest, ARowIsTakenByEveryNameTheCatalogueKnowsItBy)
+{
+    Sql(QStringLiteral("delete from salarii0001.casesanatate;"
+                       "insert into salarii0001.casesanatate(id, denumire, abreviere) values"
+                       " (1, 'CASA BUCURESTI', 'B'), (2, 'CAS BRASOV', 'BV'), (3, 'BACAU', 'BC'),"
+                       " (4, 'BV NORD', 'BN'), (5, 'BN', 'BS')"));
+    TZTable houses;
+    Open(houses, QStringLiteral("casesanatate"), QStringLiteral("denumire"));
+    TDataSource housesSource;
+    housesSource.SetDataSet(&houses);
+    TPelornAutoCompletitionEdit* house = Edit(QStringLiteral("idcasaasigurari"), &housesSource, 100);
+    house->show();
+    QStringList proposed;
+    house->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
+    house->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        return typed;
+    };
+    struct Caz {
+        const char* tastat;
+        const char* vazut;   // while typing
+        const char* ramas;   // once left
+        int casa;
+    } cazuri[] = {
+        {"b", "B", "CASA BUCURESTI", 1},       // the abbreviation, before BACAU's start
+        {"Bv", "BV", "CAS BRASOV", 2},         // before BV NORD's start
+        {"ba", "BACAU", "BACAU", 3},           // the start of a name, completed
+        {"bc", "BC", "BACAU", 3},
+        {"bn", "BN", "BN", 5},                 // a name typed whole, before BV NORD's abbreviation
+        {"bs", "BS", "BN", 5},
+        {"cas b", "CAS BRASOV", "CAS BRASOV", 2},
+        {"casa bucuresti", "CASA BUCURESTI", "CASA BUCURESTI", 1},
+    };
+    staff.Edit();
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.tastat);
+        MessageScript mesaje;
+        Focus(house);
+        house->clear();
+        Type(QString::fromLatin1(c.tastat));
+        EXPECT_EQ(house->text(), QString::fromLatin1(c.vazut));
+        EXPECT_TRUE(house->IsInListSource());
+        Focus(after);
+        EXPECT_EQ(house->text(), QString::fromLatin1(c.ramas));
+        EXPECT_EQ(staff.FieldByName(QStringLiteral("idcasaasigurari")).Value(), QVariant(c.casa));
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+    }
+    // A house rubbed out stays rubbed out: no house.
+    Focus(house);
+    house->selectAll();
+    Key(Qt::Key_Backspace);
+    Focus(after);
+    EXPECT_EQ(house->text(), QString());
+    EXPECT_TRUE(staff.FieldByName(QStringLiteral("idcasaasigurari")).IsNull());
+    // Enter takes it as leaving does.
+    Focus(house);
+    house->clear();
+    Type(QStringLiteral("b"));
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(house->text(), QStringLiteral("CASA BUCURESTI"));
+    EXPECT_EQ(proposed, QStringList());
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select idcasaasigurari from salarii0001.personal where id = 10")),
+              QStringLiteral("1"));
+    delete house;
+}
+
+// What the clerk typed that no row of the list is named by is not dropped
+// at the save for the key the record had: the save is refused, saying so,
+// the text stays in the field and the record in edit with its key as it
+// was, and leaving the field again asks again whether to add it. A name
+// typed whole and never left is taken by the save; an emptied field saves
+// no key.
+TEST_F(AutoCompletionEditTest, ATextTheSaveCannotTakeIsSaidAtTheSaveAndStays)
+{
+    QStringList proposed;
+    edit->Necunoscut = QStringLiteral("Nici o sectie nu se numeste \"%1\".");
+    edit->AdaugaNou = [&](const QString& typed) {
+        proposed << typed;
+        return typed;
+    };
+    staff.Edit();
+    MessageScript mesaje;
+    mesaje.Answer(mrNo);
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("zq"));
+    Focus(after);
+    EXPECT_EQ(mesaje.Texts(), QStringList{edit->IntrebareAdaugare(QStringLiteral("ZQ"))});
+    // Left again: the answer stands.
+    Focus(edit);
+    Focus(after);
+    EXPECT_EQ(mesaje.Texts().size(), 1);
+    QString refuz;
+    try {
+        staff.Post();
+    } catch (const Exception& e) {
+        refuz = e.Message;
+    }
+    EXPECT_EQ(refuz, QStringLiteral("Nici o sectie nu se numeste \"ZQ\".\nAlegeti o valoare a listei (sau adaugati-o in "
+                                    "lista), ori stergeti textul, apoi salvati din nou."));
+    EXPECT_EQ(staff.State(), dsEdit);
+    EXPECT_EQ(edit->text(), QStringLiteral("ZQ"));
+    EXPECT_EQ(StoredKey(), QVariant(3));
+    EXPECT_EQ(Scalar(QStringLiteral("select idsectie from salarii0001.personal where id = 10")), QStringLiteral("3"));
+    // Told at the save: leaving the field asks again.
+    mesaje.Answer(mrYes);
+    Focus(edit);
+    Focus(after);
+    EXPECT_EQ(mesaje.Texts().size(), 2);
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("ZQ")});
+    // A name typed whole, the focus still in the field: the save takes it.
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("arad"));
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select idsectie from salarii0001.personal where id = 10")), QStringLiteral("1"));
+    staff.Edit();
+    Focus(edit);
+    edit->clear();
+    Type(QStringLiteral("x"));
+    Key(Qt::Key_Backspace);
+    staff.Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idsectie::text, 'nimic') from salarii0001.personal where id = 10")),
+              QStringLiteral("nimic"));
 }

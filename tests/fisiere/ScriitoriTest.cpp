@@ -9,9 +9,8 @@
 // the program's own settings and backups, the documents the clerk opens in
 // a word processor, the pictures its printers print. The hand-off files of
 // the printers and the cash register's receipt file go through the layer.
-#include "tests/support/TestFiles.h"
+#include "tests/support/SurseProgram.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -78,65 +77,7 @@ const std::map<QString, const char*>& Coloane()
     return c;
 }
 
-// The text the compiler reads: comments and string literals left out.
-QString FaraComentarii(const QString& text)
-{
-    QString r;
-    r.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar n = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == u'/' && n == u'/') {
-            while (i < text.size() && text[i] != u'\n')
-                ++i;
-            r += u'\n';
-        } else if (c == u'/' && n == u'*') {
-            i += 2;
-            while (i + 1 < text.size() && !(text[i] == u'*' && text[i + 1] == u'/'))
-                ++i;
-            ++i;
-            r += u' ';
-        } else if (c == u'"' || c == u'\'') {
-            // A raw string R"(...)" ends at )".
-            if (c == u'"' && i > 0 && text[i - 1] == u'R') {
-                const qsizetype sfarsit = text.indexOf(QStringLiteral(")\""), i);
-                i = sfarsit < 0 ? text.size() : sfarsit + 1;
-            } else {
-                for (++i; i < text.size() && text[i] != c; ++i)
-                    if (text[i] == u'\\')
-                        ++i;
-            }
-            r += u' ';
-        } else {
-            r += c;
-        }
-    }
-    return r;
-}
-
-struct Sursa {
-    QString cale;  // relative to the tree
-    QString text;  // as the compiler reads it
-};
-
-std::vector<Sursa> SurseleProgramului()
-{
-    const QString radacina = testsupport::SourceDir();
-    static const std::set<QString> afara = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("docs"),
-                                            QStringLiteral("data"),  QStringLiteral("db"),    QStringLiteral("scripts"),
-                                            QStringLiteral("cmake")};
-    std::vector<Sursa> v;
-    QDirIterator it(radacina, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString cale = QDir(radacina).relativeFilePath(it.next());
-        const QString prima = cale.section(u'/', 0, 0);
-        if (afara.count(prima) || prima.startsWith(u'.') || prima.startsWith(QStringLiteral("build")) ||
-            !cale.contains(u'/'))
-            continue;
-        v.push_back({cale, FaraComentarii(QString::fromUtf8(testsupport::ReadFile(it.filePath())))});
-    }
-    return v;
-}
+using testsupport::Sursa;
 
 bool Apeleaza(const QString& text, const char* nume)
 {
@@ -147,7 +88,7 @@ bool Apeleaza(const QString& text, const char* nume)
 
 TEST(Scriitori, FiecareFisierPentruAltProgramTreceGPrinStratulComun)
 {
-    const std::vector<Sursa> surse = SurseleProgramului();
+    const std::vector<Sursa> surse = testsupport::SurseleProgramului(false);
     ASSERT_GT(surse.size(), 500u);
     std::set<QString> gasiti;
     QStringList ocolesc;

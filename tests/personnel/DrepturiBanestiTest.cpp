@@ -43,7 +43,10 @@ TEST_F(Drepturi, AnAllowanceLineIsAddedChangedAndDeletedWithItsMessages)
             f->b1Click();
             EXPECT_TRUE(f->b2->isEnabled());
             EXPECT_EQ(dm->qPersoaneSporuri->RecordCount(), 1);
-            f->b2Click();  // cancelled in the dialog
+            // Cancelled in the dialog, once the clerk says "Da" to dropping
+            // what he typed there.
+            mesaje->Answer(mrYes);
+            f->b2Click();
             f->b2Click();
             mesaje->Answer(mrOk);
             Tasta(f->DBGrid1, Qt::Key_Delete);
@@ -66,7 +69,7 @@ TEST_F(Drepturi, AnAllowanceLineIsAddedChangedAndDeletedWithItsMessages)
                 Linie("SPOR VECHIME", "15", "0", "01/10/2012");
                 break;
             case 1:
-                // Its own name shows; Esc drops what was typed.
+                // Its own name shows; Esc drops what was typed, asked first.
                 EXPECT_FALSE(d->LinieNoua);
                 EXPECT_FALSE(d->DBLookupComboBox1->isVisibleTo(d));
                 EXPECT_EQ(d->spor->text(), QStringLiteral("SPOR VECHIME"));
@@ -79,7 +82,8 @@ TEST_F(Drepturi, AnAllowanceLineIsAddedChangedAndDeletedWithItsMessages)
             }
         });
     EXPECT_EQ(aratate, (QStringList{"fPersonalDrepturiBanesti", "fProcentSpor", "fProcentSpor", "fProcentSpor"}));
-    EXPECT_EQ(mesaje->Texts(), QStringList{"Doriti stergerea sporului?"});
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Modificarile facute nu sunt salvate.\nInchideti fara salvare?",
+                                            "Doriti stergerea sporului?"}));
     EXPECT_EQ(Valoare("select count(*) from salarii0001.persoanesporuri"), QStringLiteral("0"));
 }
 
@@ -190,6 +194,8 @@ TEST_F(Drepturi, AnAccountIsAddedWithABankFromTheListOrANewOneChangedAndDeleted)
             EXPECT_TRUE(f->bc2->isEnabled());
             ASSERT_EQ(dm->qPersoaneConturi->RecordCount(), 2);  // by id: BRD, then ING
             dm->qPersoaneConturi->Last();
+            // Modified, and the change dropped by Esc once the clerk says "Da".
+            mesaje->Answer(mrYes);
             mesaje->Answer(mrYes);
             Tasta(f->DBGrid2, Qt::Key_Return);
             dm->qPersoaneConturi->First();
@@ -223,14 +229,16 @@ TEST_F(Drepturi, AnAccountIsAddedWithABankFromTheListOrANewOneChangedAndDeleted)
                 break;
             default:
                 Scrie(d->DBEdit2, "9999");
-                Tasta(d->DBEdit2, Qt::Key_Escape);  // the change is dropped
+                Tasta(d->DBEdit2, Qt::Key_Escape);  // the change is dropped, asked first
                 break;
             }
         });
     EXPECT_EQ(propuse, QStringList{"ING"});
     // The bank the catalogue lacks is named and asked for first (answered yes).
     EXPECT_EQ(mesaje->Texts(), (QStringList{"Alegeti banca !", "Nici o banca nu se numeste \"ING\".\nAdaugati \"ING\" in lista?",
-                                            "Doriti modificarea contului?", "Doriti stergerea contului?"}));
+                                            "Doriti modificarea contului?",
+                                            "Modificarile facute nu sunt salvate.\nInchideti fara salvare?",
+                                            "Doriti stergerea contului?"}));
     EXPECT_EQ(Randuri("idpers, luna, anul, idbanca, simbol, coalesce(nr_cont, '-')", "conturilabanci"),
               QStringLiteral("1 10 2012 3 RO66BACX0000001234567890 -"));
 }
@@ -339,6 +347,7 @@ TEST_F(Drepturi, NoteSharesNeverTotalMoreThanAHundred)
             f->bn1Click();  // 40 are left
             f->bn1Click();  // nothing is left: nothing happens, nothing is said
             dm->qPersoaneNote->Locate("id", {1});
+            mesaje->Answer(mrYes);  // the 70 refused is dropped by Esc
             f->bn2Click();  // 60 may grow to 60 only
             mesaje->Answer(mrOk);
             dm->qPersoaneNote->Locate("id", {3});
@@ -370,7 +379,7 @@ TEST_F(Drepturi, NoteSharesNeverTotalMoreThanAHundred)
     EXPECT_EQ(mesaje->Texts(),
               (QStringList{"Procentul trebuie sa fie intre 0 si 40 (totalul defalcarii nu poate depasi 100%) !",
                            "Procentul trebuie sa fie intre 0 si 60 (totalul defalcarii nu poate depasi 100%) !",
-                           "Stergeti?"}));
+                           "Modificarile facute nu sunt salvate.\nInchideti fara salvare?", "Stergeti?"}));
     // VANZARI's share (id 3) deleted; ALBU's 60 and BALAN's 100 as they were.
     EXPECT_EQ(Randuri("id, idpers, idnota, procent", "persoane_note"), QStringLiteral("1 1 1 60.000, 2 2 1 100.000"));
 }

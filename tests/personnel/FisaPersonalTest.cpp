@@ -428,6 +428,84 @@ TEST_F(Fisa, EscInAFieldCancelsTheEditAndClosingLeavesNothingInEdit)
     EXPECT_EQ(Valoare("select nume from salarii0001.personal where id = 2"), QStringLiteral("BALANESCU"));
 }
 
+// Hiring, the clerk types a house no house is called, says "Da" to adding
+// it and leaves the houses' window with "Renunta"; his next Escape, meant
+// for that window, lands in the card. It drops nothing unasked: in a field
+// (the edit cancelled) and on the navigator's bar (the window closed) the
+// card asks first, standing on "Nu"; "Nu" keeps the new employee as typed,
+// "Da" drops him. An Escape with nothing typed asks nothing.
+TEST_F(Fisa, AnEscapeWhileHiringDropsWhatWasTypedOnlyWhenTheClerkSaysSo)
+{
+    const QString renuntati = QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?");
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    int caseDeschise = 0;
+    PeSectie(
+        fPersonal, 1,
+        [&] {
+            TfPersonal* f = fisa();
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); }, 30000));
+            // Nothing typed: the Escape cancels at once.
+            {
+                MessageScript m;
+                Tasta(f->dbg, Qt::Key_Insert);
+                Tasta(f->DBEditNume, Qt::Key_Escape);
+                EXPECT_EQ(m.Texts(), QStringList());
+                EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+            }
+            Tasta(f->dbg, Qt::Key_Insert);
+            Scrie(f->DBEditNume, "POPESCU");
+            Scrie(Prenume(), "ION");
+            TPelornAutoCompletitionEdit* casa = f->CasaAsigurari;
+            QTest::mouseClick(casa, Qt::LeftButton);
+            {
+                MessageScript m;
+                m.Answer(mrYes);
+                QTest::keyClicks(casa, QStringLiteral("zz"));
+                QTest::keyClick(casa, Qt::Key_Return);
+                EXPECT_EQ(caseDeschise, 1);
+            }
+            struct Caz {
+                const char* ce;
+                QWidget* unde;
+                QString intrebare;
+            } cazuri[] = {
+                {"intr-un camp", f->DBEditNume, renuntati},
+                {"pe bara", f->navigator->Buton(4), inchideti},
+            };
+            for (const Caz& c : cazuri) {
+                SCOPED_TRACE(c.ce);
+                MessageScript m;
+                m.Answer(mrNo);
+                Tasta(c.unde, Qt::Key_Escape);
+                ASSERT_EQ(m.Log().size(), 1u);
+                EXPECT_EQ(m.Log().front().text, c.intrebare);
+                EXPECT_EQ(m.Log().front().defaultButton, int(mbNo));
+                EXPECT_EQ(dm->tPersonal->State(), dsInsert);
+                EXPECT_TRUE(f->Showing());
+                EXPECT_EQ(f->DBEditNume->text(), QStringLiteral("POPESCU"));
+                EXPECT_EQ(Prenume()->text(), QStringLiteral("ION"));
+                EXPECT_EQ(casa->text(), QStringLiteral("ZZ"));
+            }
+            MessageScript m;
+            m.Answer(mrYes);
+            Tasta(f->DBEditNume, Qt::Key_Escape);
+            EXPECT_EQ(m.Texts(), QStringList{renuntati});
+            EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+            EXPECT_FALSE(f->panel->isEnabled());
+            f->hide();
+        },
+        [&](TForm& n) {
+            // The houses' window, left with "Renunta".
+            if (&n == fCaseSanatate)
+                ++caseDeschise;
+            n.SetModalResult(mrCancel);
+        });
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal"), QStringLiteral("3"));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.casesanatate"), QStringLiteral("0"));
+}
+
 TEST_F(Fisa, DeletingTakesEveryRowOfThePersonAndNothingOfAnother)
 {
     // BALAN (2) and, to show what stays, ALBU (1) have a row in every table
@@ -623,6 +701,64 @@ TEST_F(Fisa, AHouseTypedThatNamesNoHouseIsToldAndAskedBeforeTheHousesWindowOpens
         f->navigator->Renunta();
         f->hide();
     });
+}
+
+// The card's house is taken by its abbreviation as by its name, and a house
+// typed that no house is called is said at the save, never dropped for the
+// house the employee had: the card stays in edit with the text, and leaving
+// the field again asks again whether to add it.
+TEST_F(Fisa, AHouseIsTakenByItsAbbreviationAndOneTheSaveCannotTakeIsSaid)
+{
+    pg->exec("insert into salarii0001.casesanatate(id, denumire, abreviere) values (7, 'CAS ARAD', 'AR'),"
+             " (8, 'CASA BUCURESTI', 'B'); select setval('salarii0001.casesanatate_id_seq', 8);"
+             "update salarii0001.personal set idcasaasigurari = 7 where id = 1");
+    Reciteste({dm->tCaseAsigurari, dm->tPersonal});
+    const QString nuSeNumeste = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"ZZ\".");
+    PeSectie(fPersonal, 1, [&] {
+        TfPersonal* f = fisa();
+        TPelornAutoCompletitionEdit* casa = f->CasaAsigurari;
+        {
+            MessageScript m;
+            ASSERT_NO_FATAL_FAILURE(InCamp(f, casa));
+            QTest::keyClicks(casa, QStringLiteral("b"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            EXPECT_EQ(casa->text(), QStringLiteral("CASA BUCURESTI"));
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts(), QStringList());
+        }
+        EXPECT_EQ(Persoana("idcasaasigurari", 1), QStringLiteral("8"));
+        {
+            MessageScript m;
+            m.Answer(mrNo);
+            ASSERT_NO_FATAL_FAILURE(InCamp(f, casa));
+            QTest::keyClicks(casa, QStringLiteral("zz"));
+            QTest::keyClick(casa, Qt::Key_Return);
+            // Left again: the answer stands.
+            QTest::mouseClick(Prenume(), Qt::LeftButton);
+            EXPECT_EQ(m.Texts(), QStringList{nuSeNumeste + QStringLiteral("\nAdaugati \"ZZ\" in lista?")});
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts().value(1),
+                      nuSeNumeste + QStringLiteral("\nAlegeti o valoare a listei (sau adaugati-o in lista), ori "
+                                                   "stergeti textul, apoi salvati din nou."));
+            EXPECT_EQ(dm->tPersonal->State(), dsEdit);
+            EXPECT_TRUE(f->panel->isEnabled());
+            EXPECT_EQ(casa->text(), QStringLiteral("ZZ"));
+            // Said at the save: the field asks again.
+            m.Answer(mrNo);
+            QTest::mouseClick(casa, Qt::LeftButton);
+            QTest::mouseClick(Prenume(), Qt::LeftButton);
+            EXPECT_EQ(m.Texts().size(), 3);
+            EXPECT_EQ(m.Texts().value(2), m.Texts().value(0));
+            QTest::mouseClick(casa, Qt::LeftButton);
+            casa->selectAll();
+            QTest::keyClicks(casa, QStringLiteral("ar"));
+            f->navigator->Salveaza();
+            EXPECT_EQ(m.Texts().size(), 3);
+            EXPECT_EQ(dm->tPersonal->State(), dsBrowse);
+        }
+        f->hide();
+    });
+    EXPECT_EQ(Persoana("idcasaasigurari", 1), QStringLiteral("7"));
 }
 
 // Opened from the catalogue hub for a school, the card lists the functions

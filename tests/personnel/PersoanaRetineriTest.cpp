@@ -73,6 +73,7 @@ TEST_F(Retineri, TheLineChangedIsTheOneShownAndATwinIsRefused)
             ASSERT_EQ(dm->qPersoaneRetineri->RecordCount(), 2);  // CHIRIE (22), PRIMA NETA (21)
             dm->qPersoaneRetineri->Last();
             f->JvXPButton2Click();
+            mesaje->Answer(mrYes);  // the twin refused is dropped by Esc
             f->JvXPButton1Click();
         },
         [&](TForm&) {
@@ -86,7 +87,8 @@ TEST_F(Retineri, TheLineChangedIsTheOneShownAndATwinIsRefused)
                 Tasta(d->DBEdit1, Qt::Key_Escape);
             }
         });
-    EXPECT_EQ(mesaje->Texts(), QStringList{"Salariatul are deja aceasta retinere in luna curenta !"});
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Salariatul are deja aceasta retinere in luna curenta !",
+                                            "Modificarile facute nu sunt salvate.\nInchideti fara salvare?"}));
     EXPECT_EQ(Randuri("id, idretinere, suma", "persoaneretineri"), QStringLiteral("21 2 75, 22 1 300"));
 }
 

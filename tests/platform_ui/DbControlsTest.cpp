@@ -416,3 +416,133 @@ TEST_F(DbControlsTest, AHandlerThatFailsIsShownWhereItFails)
     errors.shown.clear();
     EXPECT_EQ(table.State(), dsBrowse);
 }
+
+// What the clerk typed and did not save goes by his Escape only when he
+// says so: a window's key handler that cancels the record, an Escape that
+// reaches the window and closes it, and the window's close button ask
+// first, standing on "Nu", and "Nu" keeps the record in edit with what was
+// typed (written into the field or still in the box). What nobody typed is
+// cancelled without a word, and a close the program makes asks nothing.
+TEST_F(DbControlsTest, TheClerksEscapeDropsWhatHeTypedOnlyWhenHeSaysSo)
+{
+    const QString renuntati = QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?");
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    TDBEdit* nume = Bound<TDBEdit>(QStringLiteral("denumire"));
+    QLineEdit* altul = new QLineEdit(&win.form);
+    altul->move(10, 200);
+    // Esc cancels the record, as the windows' fields do.
+    bool anuleazaLaEsc = true;
+    nume->OnKeyDown = [&](int& key, int) {
+        if (key == Qt::Key_Escape && anuleazaLaEsc) {
+            key = 0;
+            table.Cancel();
+        }
+    };
+    win.form.EscapeCloses = true;
+    // Escape pressed where the focus is (its release may find no window).
+    const auto ApasaEsc = [] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Focused(), &esc);
+    };
+    struct Caz {
+        const char* ce;
+        bool tastat;    // the clerk typed
+        bool scris;     // ... and the box wrote it into the field (Enter)
+        bool inchide;   // the Escape reaches the window, which closes
+        QString intrebare;
+    } cazuri[] = {
+        {"nimic tastat", false, false, false, QString()},
+        {"tastat, nescris", true, false, false, renuntati},
+        {"tastat si scris", true, true, false, renuntati},
+        {"fereastra se inchide", true, true, true, inchideti},
+    };
+    for (const Caz& c : cazuri)
+        for (const int raspuns : {mrNo, mrYes}) {
+            SCOPED_TRACE(std::string(c.ce) + (raspuns == mrYes ? " / da" : " / nu"));
+            anuleazaLaEsc = !c.inchide;
+            win.Show();
+            Focus(nume);
+            table.Edit();
+            if (c.tastat) {
+                nume->selectAll();
+                Type(QStringLiteral("SECTIA 1"));
+                if (c.scris)
+                    Key(Qt::Key_Return);
+            }
+            MessageScript mesaje;
+            mesaje.Answer(raspuns);
+            ApasaEsc();
+            if (c.intrebare.isEmpty()) {
+                EXPECT_EQ(mesaje.Texts(), QStringList());
+                EXPECT_EQ(table.State(), dsBrowse);
+                EXPECT_EQ(mesaje.Pending(), 1);
+                break;
+            }
+            ASSERT_EQ(mesaje.Log().size(), 1u);
+            EXPECT_EQ(mesaje.Log().front().text, c.intrebare);
+            EXPECT_EQ(mesaje.Log().front().defaultButton, int(mbNo));
+            if (raspuns == mrNo) {
+                EXPECT_EQ(table.State(), dsEdit);
+                EXPECT_EQ(nume->text(), QStringLiteral("SECTIA 1"));
+                EXPECT_TRUE(win.form.isVisible());
+                table.Cancel();
+            } else if (c.inchide) {
+                // Closed: what it drops is the window's to cancel.
+                EXPECT_FALSE(win.form.isVisible());
+                table.Cancel();
+            } else {
+                EXPECT_EQ(table.State(), dsBrowse);
+                EXPECT_EQ(nume->text(), QStringLiteral("PRODUCTIE"));
+                EXPECT_TRUE(win.form.isVisible());
+            }
+            EXPECT_EQ(Stored(QStringLiteral("denumire"), 1), QStringLiteral("PRODUCTIE"));
+        }
+    // The window's close button asks as its Escape does; a close the
+    // program makes, or of a window that saves what was typed as it
+    // closes, asks nothing.
+    struct Inchidere {
+        const char* ce;
+        std::function<void()> inchide;
+        bool salveaza;
+        bool intreaba;
+    } inchideri[] = {
+        {"butonul ferestrei", [&] { win.form.close(); }, false, true},
+        {"programul", [&] { win.form.Close(); }, false, false},
+        {"fereastra care salveaza", [&] { ApasaEsc(); }, true, false},
+    };
+    anuleazaLaEsc = false;
+    for (const Inchidere& i : inchideri) {
+        SCOPED_TRACE(i.ce);
+        win.form.SavesTypingOnClose = i.salveaza;
+        win.Show();
+        Focus(nume);
+        table.Edit();
+        nume->selectAll();
+        Type(QStringLiteral("SECTIA 2"));
+        Key(Qt::Key_Return);
+        MessageScript mesaje;
+        mesaje.Answer(mrNo);
+        i.inchide();
+        EXPECT_EQ(mesaje.Texts(), i.intreaba ? QStringList{inchideti} : QStringList());
+        EXPECT_EQ(win.form.isVisible(), i.intreaba);
+        table.Cancel();
+        win.form.Close();
+    }
+    win.form.SavesTypingOnClose = false;
+    // On the real box an Enter typed after the Escape keeps it all.
+    anuleazaLaEsc = true;
+    win.Show();
+    Focus(nume);
+    table.Edit();
+    nume->selectAll();
+    Type(QStringLiteral("SECTIA 3"));
+    {
+        RaspunsCutii laEnter([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        ApasaEsc();
+        laEnter.Opreste();
+    }
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(nume->text(), QStringLiteral("SECTIA 3"));
+    table.Cancel();
+    (void)altul;
+}

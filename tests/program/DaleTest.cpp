@@ -1292,4 +1292,49 @@ TEST_F(TabelDale, EveryFieldThatOpensAWindowOnAValueItDoesNotKnowSaysSoFirst)
         EXPECT_TRUE(tabel.contains(camp)) << tabel.join(u'\n').toStdString();
 }
 
+// Every field of the program over a catalogue that knows its rows by more
+// than one name (a health house by its name and by its abbreviation, the
+// code the declaration 112 writes) takes a row by each, typed whole: the
+// employee card's house, the agreements' and the social aid's.
+TEST_F(TabelDale, EveryFieldOverACatalogueTakesARowByEachOfItsNames)
+{
+    pg->exec("update salarii0001.casesanatate set abreviere = 'B' where id = 1;"
+             "insert into salarii0001.casesanatate(id, denumire, abreviere) values (2, 'BACAU', 'BC')");
+    ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[Adm], parole[Adm]));
+    std::vector<TPelornAutoCompletitionEdit*> campuri;
+    Aduna(Application, campuri);
+    QStringList cuAlteNume, gresite;
+    for (TPelornAutoCompletitionEdit* e : campuri) {
+        TDataSet* lista = e->ListSource() ? e->ListSource()->DataSet() : nullptr;
+        if (!lista)
+            continue;
+        if (lista->Active())
+            lista->Refresh();
+        else
+            lista->Open();
+        QStringList alte;
+        for (const QString& camp : e->AlteNume)
+            if (lista->FindField(camp))
+                alte << camp;
+        if (alte.isEmpty())
+            continue;
+        auto* fereastra = dynamic_cast<TComponent*>(e->window());
+        const QString nume = (fereastra ? fereastra->Name : e->window()->objectName()) + u'.' + e->Name;
+        cuAlteNume << nume + QStringLiteral(": ") + alte.join(u',');
+        // Typed whole, by either name, in any case; the start of a name.
+        for (const auto& [tastat, id] : {std::pair{"B", 1}, std::pair{"b", 1}, std::pair{"CAS", 1},
+                                         std::pair{"bc", 2}, std::pair{"BA", 2}}) {
+            e->setText(QString::fromLatin1(tastat));
+            if (!e->IsInListSource() || lista->FieldByName(QStringLiteral("id")).AsInteger() != id)
+                gresite << nume + QStringLiteral(": \"") + QString::fromLatin1(tastat) + u'"';
+        }
+        e->clear();
+    }
+    std::sort(cuAlteNume.begin(), cuAlteNume.end());
+    EXPECT_EQ(cuAlteNume, (QStringList{QStringLiteral("fAjutorSocial.PelornAutoCompletitionEdit3: abreviere"),
+                                       QStringLiteral("fPersonal.PelornAutoCompletitionEdit2: abreviere"),
+                                       QStringLiteral("fdda.PelornAutoCompletitionEdit3: abreviere")}));
+    EXPECT_EQ(gresite, QStringList());
+}
+
 }  // namespace

@@ -79,13 +79,25 @@ TEST_F(Obligatorii, AFunctionSavedWithoutGradeStoresNone)
         uitest::Key(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(hook.Shown(), QStringList{"fTrepteIerarhice"});
     }
-    // Left unsaved: the text stays as typed, and no grade is taken for it.
+    // Left unsaved: the text stays as typed, and no grade is taken for it;
+    // the save says so rather than drop it, and nothing is written.
     EXPECT_EQ(treapta->text(), QStringLiteral("X"));
     uitest::Focus(f->DBEdit4);
     f->navigator->Salveaza();
     // Asked first whether to add it (answered yes: the editor opened).
-    EXPECT_EQ(mesaje->Texts(), QStringList{"Nici o valoare a listei \"Treapta ierarhica\" nu se numeste \"X\".\n"
-                                           "Adaugati \"X\" in lista?"});
+    EXPECT_EQ(mesaje->Texts(), (QStringList{"Nici o valoare a listei \"Treapta ierarhica\" nu se numeste \"X\".\n"
+                                            "Adaugati \"X\" in lista?",
+                                            "Nici o valoare a listei \"Treapta ierarhica\" nu se numeste \"X\".\n"
+                                            "Alegeti o valoare a listei (sau adaugati-o in lista), ori stergeti "
+                                            "textul, apoi salvati din nou."}));
+    EXPECT_EQ(treapta->text(), QStringLiteral("X"));
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.functii where denumire = 'PROFESOR'"), QStringLiteral("0"));
+    // The text rubbed out: saved without a grade.
+    uitest::Focus(treapta);
+    treapta->selectAll();
+    uitest::Key(Qt::Key_Backspace);
+    uitest::Focus(f->DBEdit4);
+    f->navigator->Salveaza();
     EXPECT_EQ(pg->scalar("select denumire || ' ' || coalesce(id_treapta::text, 'fara treapta') from salarii0001.functii"),
               QStringLiteral("PROFESOR fara treapta"));
     EXPECT_EQ(pg->scalar("select count(*) from salarii0001.trepte_ierarhice"), QStringLiteral("1"));
@@ -130,7 +142,7 @@ TEST_F(Obligatorii, TheGradeIsRequiredForThePublicSectorSalaryTypes)
         EXPECT_EQ(mesaje->Texts().mid(inainte),
                   QStringList{QStringLiteral("Atentie! Campul \"%1\" nu este completat!").arg(eticheta)});
     }
-    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.functii"), QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) from salarii0001.functii where denumire = 'PROFESOR'"), QStringLiteral("0"));
 }
 
 // Every catalogue refuses a row without its name, naming the field by its

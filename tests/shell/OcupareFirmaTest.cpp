@@ -7,6 +7,7 @@
 #include "FirmaCuFeluri.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
+#include "tests/platform_ui/UiTest.h"
 
 #include "db/PasiFirma.h"
 #include "platform/db/DbErrors.h"
@@ -15,6 +16,8 @@
 #include "shell/Legare.h"
 #include "shell/StareFirma.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -360,6 +363,92 @@ private:
 
 // A login as a message names him: "login (calculatorul 127.0.0.1, din ".
 QString Numit(const QString& rol) { return rol + QStringLiteral(" (calculatorul 127.0.0.1, din "); }
+
+// The step that changes the codes of a11 and cap1 to text: a company before
+// it has it (and the steps after it) to run, and a session's view over
+// those columns ties the company. 0 when no step does.
+int PasulCodurilorText()
+{
+    const QList<PasFirma> pasi = PasiFirma();
+    const auto codText = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
+        return p.sql.contains(QStringLiteral("ALTER TABLE :schema.a11 ALTER COLUMN cnp TYPE text"));
+    });
+    return codText == pasi.end() ? 0 : codText->numar;
+}
+
+// The question whether to end who holds the company comes after a wait the
+// administrator did not ask for, and its "Da" loses their unsaved work: the
+// box stands on "Nu", so that an Enter he typed during the wait ends nobody.
+// Tried with the real box and the Enter key, on each way the program waits
+// for the company: the start of a month change, of a restore, a
+// statement's wait (the choice of the company) and an upgrade step tied
+// by a session.
+TEST_F(OcupareFirma, AnEnterTypedDuringTheWaitEndsNobodyTheQuestionStandsOnNo)
+{
+    const int pas = PasulCodurilorText();
+    ASSERT_NE(pas, 0);
+    struct Caz {
+        const char* ce;
+        Fel cine;
+        const char* sql;  // how he holds it
+        bool alege;       // the company is chosen again
+        std::function<void()> asteapta;
+    } cazuri[] = {
+        {"deschiderea lunii", Salarizare, "begin; update salarii0001.salarizare set stimulente = 0 where false", false,
+         [] { IncepeSiAnuleaza(false); }},
+        {"restaurarea", Vizitator, "begin; select count(*) from salarii0001.personal", false,
+         [] { IncepeSiAnuleaza(true); }},
+        {"asteptarea unei instructiuni", Personal, "begin; lock table salarii0001.personal in access exclusive mode",
+         true, [] {
+             const Paznic paznic(PQbackendPID(dm->db->Handle()), 15000);
+             try {
+                 AlegeFirma();
+             } catch (const Exception&) {
+             }
+             EXPECT_FALSE(paznic.Depasit()) << "waited past the deadline";
+         }},
+        {"actualizarea tabelelor", Salarizare, "create temp view g as select cnp from salarii0001.a11", false,
+         [&] {
+             pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
+                                     "language sql immutable return %1").arg(pas - 1));
+             ActualizeazaTabeleFirma(kFirma);
+         }},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
+        auto tine = SesiuneCa(c.cine);
+        ASSERT_TRUE(tine->Conectata()) << tine->Eroare().toStdString();
+        ASSERT_EQ(tine->Mesaj(QString::fromLatin1(c.sql)), QString());
+        if (c.alege) {
+            // The company chosen again, its statements waiting 300 ms.
+            dm->db->LockWaitMs = 300;
+            ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Administrator],
+                                                          utilizatori->parola[Administrator]));
+            Firma(kFirma);
+        }
+        // Every box that comes is answered by Enter, as the clerk typed it.
+        QStringList intrebari;
+        bool peNu = false;
+        {
+            uitest::RaspunsCutii laEnter([&](QMessageBox* box) {
+                if (box->text().startsWith(QStringLiteral("Firma este folosita chiar acum de:\n"))) {
+                    intrebari << box->text();
+                    peNu = box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No);
+                }
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            c.asteapta();
+            laEnter.Opreste();
+        }
+        ASSERT_EQ(intrebari.size(), 1) << intrebari.join(u'|').toStdString();
+        EXPECT_TRUE(intrebari.front().startsWith(QStringLiteral("Firma este folosita chiar acum de:\n") +
+                                                 Numit(utilizatori->rol[c.cine])))
+            << intrebari.front().toStdString();
+        EXPECT_TRUE(peNu) << "the question stands on \"Da\"";
+        EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1")) << "an Enter ended his session";
+    }
+}
 
 // A clerk who locks a table he writes, through any client, and leaves his
 // transaction open: the choice of the company waits for him no longer than
@@ -962,12 +1051,8 @@ TEST_F(OcupareFirma, ATieThatIsNoLockNamesItsLoginAndTheAdministratorEndsIt)
     const QString ultimul = pg->scalar("select salarii0001.versiune_tabele()");
     // The company before the step that changes the codes of a11 and cap1 to
     // text (it and the steps after it to run).
-    const QList<PasFirma> pasi = PasiFirma();
-    const auto codText = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
-        return p.sql.contains(QStringLiteral("ALTER TABLE :schema.a11 ALTER COLUMN cnp TYPE text"));
-    });
-    ASSERT_NE(codText, pasi.end());
-    const QString pas = QString::number(codText->numar);
+    ASSERT_NE(PasulCodurilorText(), 0);
+    const QString pas = QString::number(PasulCodurilorText());
     const auto vechi = [&] {
         pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
                                 "language sql immutable return %1").arg(pas.toInt() - 1));
