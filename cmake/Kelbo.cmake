@@ -51,7 +51,8 @@ function(kelbo_test name)
     set(_rest_filter --gtest_filter=-${_toate})
   endif()
   # SHARDS: the rest (the whole program without EACH) as that many CTest
-  # tests, each running its part of the tests (Google Test's sharding), so
+  # tests, each running its part of the tests (whole suites: the test
+  # programs' main deals them out from Google Test's shard variables), so
   # that a long program runs beside the others in parts well inside its
   # limit, not alone near it at the end of the run.
   if(ARG_SHARDS)
