@@ -525,16 +525,18 @@ BEGIN
     LOOP
         PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
-    FOR f IN SELECT nspname FROM pg_namespace WHERE nspname ~ '^salarii[0-9]{4,}$'
+    FOR f IN SELECT x.schema FROM pg_temp.firme x ORDER BY x.schema
     LOOP
-        PERFORM public.paza_firma(f.nspname);
+        PERFORM public.paza_firma(f.schema);
     END LOOP;
     -- The trigger functions of the companies and of the public schema,
     -- those above and any other: none is run by a login.
     FOR f IN
         SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-        WHERE p.prorettype = 'trigger'::regtype AND (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+        WHERE p.prorettype = 'trigger'::regtype
+          AND (n.nspname = 'public' OR n.nspname IN (SELECT x.schema FROM pg_temp.firme x))
+          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
     LOOP
         PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');
     END LOOP;

@@ -83,7 +83,7 @@ BEGIN
     -- The companies' schemas and everything in them, and the public tables.
     FOR o IN
         SELECT nspname FROM pg_namespace
-        WHERE nspname ~ '^salarii[0-9]{4,}$' AND nspowner <> proprietar::regrole
+        WHERE nspname IN (SELECT f.schema FROM pg_temp.firme f) AND nspowner <> proprietar::regrole
     LOOP
         EXECUTE format('ALTER SCHEMA %I OWNER TO %I', o.nspname, proprietar);
     END LOOP;
@@ -92,10 +92,11 @@ BEGIN
     FOR o IN
         SELECT c.oid::regclass AS nume, c.relkind
         FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
           AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND c.relowner <> proprietar::regrole
           AND c.oid NOT IN ('public.utilizatori'::regclass, 'public.primul_administrator'::regclass)
+          AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d
                           WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                             AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i')
@@ -112,10 +113,11 @@ BEGIN
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-        WHERE (n.nspname ~ '^salarii[0-9]{4,}$'
+        WHERE (n.nspname IN (SELECT f.schema FROM pg_temp.firme f)
                OR (n.nspname = 'public' AND NOT (SELECT rolsuper OR rolname IN (roluri, sesiuni) FROM pg_roles
                                                  WHERE oid = p.proowner)))
           AND p.proowner <> proprietar::regrole AND p.prokind IN ('f', 'p', 'a')
+          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                           AND d.deptype = 'e')
     LOOP
@@ -125,7 +127,8 @@ BEGIN
     FOR o IN
         SELECT t.oid::regtype AS nume, t.typtype
         FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
-        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND t.typowner <> proprietar::regrole
+        WHERE n.nspname IN (SELECT f.schema FROM pg_temp.firme f) AND t.typowner <> proprietar::regrole
+          AND t.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND (t.typtype IN ('e', 'd', 'r')
                OR (t.typtype = 'c' AND (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c'))
     LOOP
@@ -138,7 +141,7 @@ BEGIN
     FOR o IN
         SELECT n.nspname, a.grantee
         FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
-        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$') AND a.privilege_type = 'CREATE'
+        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)) AND a.privilege_type = 'CREATE'
           AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
         EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', o.nspname,
@@ -157,8 +160,9 @@ BEGIN
     FOR o IN
         SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
         FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace CROSS JOIN LATERAL aclexplode(c.relacl) a
-        WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
           AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
+          AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
     LOOP
         EXECUTE format('REVOKE TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
                        CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
@@ -186,22 +190,25 @@ BEGIN
             SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
                    c.relowner AS posesor, c.relacl AS acl
             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$')
+            WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
               AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+              AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
             UNION ALL
             SELECT DISTINCT 'TABLE', c.oid::regclass::text, c.relowner, a.attacl
             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
             JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL
-            WHERE (n.nspname = 'public' OR n.nspname ~ '^salarii[0-9]{4,}$') AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+            WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)) AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+              AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
             UNION ALL
             SELECT 'SCHEMA', quote_ident(n.nspname), n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner))
-            FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$'
+            FROM pg_namespace n WHERE n.nspname IN (SELECT f.schema FROM pg_temp.firme f)
             UNION ALL
             SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
             FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE (n.nspname ~ '^salarii[0-9]{4,}$' OR n.nspname = 'public') AND p.prokind IN ('f', 'p')
+            WHERE (n.nspname IN (SELECT f.schema FROM pg_temp.firme f) OR n.nspname = 'public') AND p.prokind IN ('f', 'p')
               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                               AND d.deptype = 'e')
+              AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
         )
         SELECT DISTINCT b.fel, b.nume, x.grantee,
                x.grantee = 0 OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = x.grantee
@@ -221,10 +228,12 @@ BEGIN
     END LOOP;
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON ROUTINES FROM PUBLIC', proprietar);
     -- The groups' rights on the public tables are given afresh below.
-    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %I, %s', grup, utilizatori,
-                   (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
-    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %I, %s', grup, utilizatori,
-                   (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l));
+    PERFORM pg_temp.pe_toate('REVOKE ALL', 'TABLES', 'public',
+                             format('FROM %I, %I, %s', grup, utilizatori,
+                                    (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l)));
+    PERFORM pg_temp.pe_toate('REVOKE ALL', 'SEQUENCES', 'public',
+                             format('FROM %I, %I, %s', grup, utilizatori,
+                                    (SELECT string_agg(quote_ident(l), ', ') FROM unnest(lucru_conversie) AS l)));
 
     -- What the clerks' work needs, on what there is and on what the owner
     -- makes later (a new company).
@@ -263,16 +272,16 @@ BEGIN
         EXECUTE format('REVOKE ALL ON SCHEMA public FROM %s', o.grantee::regrole);
     END LOOP;
     FOR o IN
-        SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname ~ '^salarii[0-9]{4,}$'
+        SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname IN (SELECT f.schema FROM pg_temp.firme f)
     LOOP
         IF o.nspname <> 'public' THEN
             EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, utilizatori);
-            EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %I', o.nspname, utilizatori);
+            PERFORM pg_temp.pe_toate('GRANT EXECUTE', 'ROUTINES', o.nspname, format('TO %I', utilizatori));
         END IF;
         IF o.nspname = 'public' THEN
             -- Everybody reads; what changes rows is given by the work below.
-            EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', utilizatori);
-            EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', utilizatori);
+            PERFORM pg_temp.pe_toate('GRANT SELECT', 'TABLES', 'public', format('TO %I', utilizatori));
+            PERFORM pg_temp.pe_toate('GRANT SELECT', 'SEQUENCES', 'public', format('TO %I', utilizatori));
         ELSE
             PERFORM public.drepturi_firma(o.nspname);
         END IF;
@@ -283,8 +292,8 @@ BEGIN
                    'public.coduriboli, public.trezorerii, public.sarbatori, public.scheme_contabilitate TO %I',
                    lucru_conversie[1]);
     EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.sarbatori TO %I', lucru_conversie[2]);
-    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %I, %I', lucru_conversie[1],
-                   lucru_conversie[2]);
+    PERFORM pg_temp.pe_toate('GRANT USAGE, SELECT', 'SEQUENCES', 'public',
+                             format('TO %I, %I', lucru_conversie[1], lucru_conversie[2]));
     EXECUTE format('REVOKE ALL ON SEQUENCE public.scheme_salarii_id_seq, %s FROM %I, %I',
                    pg_get_serial_sequence('public.utilizatori', 'id'), lucru_conversie[1], lucru_conversie[2]);
     EXECUTE format('GRANT SELECT ON SEQUENCE public.scheme_salarii_id_seq TO %I', utilizatori);

@@ -8,39 +8,163 @@
 -- default or a check that calls a function of theirs, a view under the name
 -- of a public table, a type, a cast, an extension... Any of them would run
 -- in the session of whoever reads or writes those tables afterwards (an
--- administrator, this script, the server's ANALYZE). So before anything of
--- this script touches a table, the database is measured against what this
--- release makes: its public tables as tabele_publice.sql makes them, and a
--- company as the company scripts make it, each made once more in a schema
--- of their own for this run. The rows stay; of the code, only what the
--- program makes stays, and every other piece is removed and named in a
--- warning. What the server's administrator made himself (owned by a
--- superuser: a schema, an extension of his) is left to him.
+-- administrator, this script, the server's ANALYZE). They may also have
+-- changed the shape of the program's tables (a column narrowed, a key
+-- dropped, a table made unlogged), which the program's saves rely on. So
+-- before anything of this script touches a table, the database is measured
+-- against what this release makes: its public tables as tabele_publice.sql
+-- makes them, and a company as the company scripts make it, each made once
+-- more in a schema of their own for this run.
+--
+-- The script removes code, never a row:
+-- - every table of the program ends in exactly the shape this release
+--   makes it (columns with their types, lengths, NOT NULL and defaults,
+--   keys and indexes, persistence, storage options, its sequences), with
+--   its rows; where the rows cannot take that shape (two rows under one
+--   key, a value too long, an empty value NOT NULL refuses), they stay as
+--   they are and the run names the table, the rows and what the
+--   administrator does, and goes on;
+-- - what holds rows and is not the program's (a table, a column of a
+--   program's table, a schema's tables, a large object) stays where it is
+--   when the server's administrator made it, and is otherwise set aside
+--   with every row in the schema kelbo_deoparte, which only the server's
+--   superusers reach, each named with where it went and how to take it
+--   back; what runs code in it is removed first;
+-- - of the code, only what the program makes stays, as it makes it, and
+--   what the server's administrator made himself (owned by a superuser)
+--   unless it runs a login's code; every other piece is removed and named.
+-- A database that is this release's already was measured by its last run:
+-- a schema whose catalogue is still the one that run recorded
+-- (public.masuratori, written at the script's end by a superuser, the
+-- only one who can write it there) is not measured again; one that
+-- changed since (an upgrade step, a new company, an older release's script
+-- run in it, anybody's hand) is.
+
+-- What the rest of the script leaves as the server's administrator made
+-- it; the schemas where this run left something undone; the companies;
+-- this release's measure; the calculation functions of the measure of a
+-- company; the roles whose code is the program's (in a database of this
+-- release, its owner, its sessions role and the role manager, which no
+-- login acts as; none in a database of an older release, whose logins
+-- could act as the owner it shared). They last the session: the script's
+-- last transaction (functii_firma.sql.in) records what it measured.
+CREATE TEMPORARY TABLE IF NOT EXISTS ale_administratorului (obiect oid PRIMARY KEY);
+CREATE TEMPORARY TABLE IF NOT EXISTS nefacute (schema text PRIMARY KEY);
+CREATE TEMPORARY TABLE IF NOT EXISTS firme (schema text PRIMARY KEY);
+CREATE TEMPORARY TABLE IF NOT EXISTS curatare_versiune (versiune text);
+CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY);
+CREATE TEMPORARY TABLE IF NOT EXISTS posesori_program (rol oid PRIMARY KEY);
+TRUNCATE pg_temp.ale_administratorului, pg_temp.nefacute, pg_temp.firme, pg_temp.curatare_versiune,
+         pg_temp.functii_calcul, pg_temp.posesori_program;
+
+-- The schema that holds what is set aside.
+CREATE OR REPLACE FUNCTION pg_temp.deoparte() RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT 'kelbo_deoparte'::text
+$f$;
+
+-- Whether role `p_rol` is a superuser of the server.
+CREATE OR REPLACE FUNCTION pg_temp.super(p_rol oid) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p_rol), false)
+$f$;
+
+-- Whether the code object (`p_clasa`, `p_obiect`: a function, an operator,
+-- a type, a collation, ...) is the server's own, a superuser's, part of an
+-- extension a superuser installed, or the program's in a database of this
+-- release (pg_temp.posesori_program): code no login changes. Anything else
+-- (a login's, or an older release's owner's, which its logins could act
+-- as) is not taken on trust.
+CREATE OR REPLACE FUNCTION pg_temp.de_incredere(p_clasa oid, p_obiect oid) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT p_obiect < 16384
+           OR EXISTS (SELECT 1 FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
+                      WHERE d.classid = p_clasa AND d.objid = p_obiect AND d.refclassid = 'pg_extension'::regclass
+                        AND d.deptype = 'e' AND pg_temp.super(e.extowner))
+           OR (SELECT pg_temp.super(o.rol) OR o.rol IN (SELECT p.rol FROM pg_temp.posesori_program p)
+               FROM (SELECT CASE p_clasa
+                                WHEN 'pg_proc'::regclass THEN (SELECT x.proowner FROM pg_proc x WHERE x.oid = p_obiect)
+                                WHEN 'pg_operator'::regclass THEN (SELECT x.oprowner FROM pg_operator x WHERE x.oid = p_obiect)
+                                WHEN 'pg_type'::regclass THEN (SELECT x.typowner FROM pg_type x WHERE x.oid = p_obiect)
+                                WHEN 'pg_collation'::regclass THEN (SELECT x.collowner FROM pg_collation x WHERE x.oid = p_obiect)
+                                WHEN 'pg_opclass'::regclass THEN (SELECT x.opcowner FROM pg_opclass x WHERE x.oid = p_obiect)
+                                WHEN 'pg_opfamily'::regclass THEN (SELECT x.opfowner FROM pg_opfamily x WHERE x.oid = p_obiect)
+                                WHEN 'pg_ts_config'::regclass THEN (SELECT x.cfgowner FROM pg_ts_config x WHERE x.oid = p_obiect)
+                                WHEN 'pg_ts_dict'::regclass THEN (SELECT x.dictowner FROM pg_ts_dict x WHERE x.oid = p_obiect)
+                                WHEN 'pg_conversion'::regclass THEN (SELECT x.conowner FROM pg_conversion x WHERE x.oid = p_obiect)
+                                ELSE 10 END AS rol) o)
+$f$;
+
+-- Every object that goes with (`p_clasa`, `p_obiect`), or with its column
+-- `p_sub`, when it is dropped with CASCADE, as the server follows them.
+-- With `p_facute_pe`, only what was made over it (not its own parts, a
+-- table's indexes or defaults), as a message names them.
+CREATE OR REPLACE FUNCTION pg_temp.cu_el(p_clasa oid, p_obiect oid, p_sub integer DEFAULT 0,
+                                         p_facute_pe boolean DEFAULT false)
+    RETURNS TABLE (clasa oid, obiect oid, sub integer)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    WITH RECURSIVE d(clasa, obiect, sub) AS (
+        SELECT x.classid, x.objid, x.objsubid FROM pg_depend x
+        WHERE x.refclassid = p_clasa AND x.refobjid = p_obiect AND (p_sub = 0 OR x.refobjsubid = p_sub)
+          AND x.deptype IN ('n', 'a', 'i') AND (NOT p_facute_pe OR x.deptype = 'n')
+        UNION
+        SELECT x.classid, x.objid, x.objsubid FROM pg_depend x JOIN d ON x.refclassid = d.clasa AND x.refobjid = d.obiect
+        WHERE (d.sub = 0 OR x.refobjsubid = d.sub) AND x.deptype IN ('n', 'a', 'i')
+    )
+    SELECT d.clasa, d.obiect, d.sub FROM d
+$f$;
+
+-- The type of the server's own that a column of type `p_tip` (typmod
+-- `p_mod`) keeps its values as: the type itself when it is the server's,
+-- a domain's base when that is, else text.
+CREATE OR REPLACE FUNCTION pg_temp.tip_sigur(p_tip oid, p_mod integer) RETURNS text
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t record;
+BEGIN
+    FOR i IN 1 .. 20 LOOP
+        IF p_tip < 16384 THEN
+            RETURN format_type(p_tip, p_mod);
+        END IF;
+        SELECT y.typtype, y.typbasetype, y.typtypmod INTO t FROM pg_type y WHERE y.oid = p_tip;
+        EXIT WHEN NOT FOUND OR t.typtype <> 'd';
+        p_tip := t.typbasetype;
+        p_mod := t.typtypmod;
+    END LOOP;
+    RETURN 'text';
+END
+$f$;
+
 -- What this run changed of what this release did not make, each piece as
--- a warning; a change of a table waits for it as long as the script waits.
+-- a warning, with what went with it (`p_clasa`, `p_obiect`: the object it
+-- drops); a change of a table (`p_tabel`) waits for it as long as the
+-- script waits. Before an object is dropped, what holds rows is taken out
+-- of its way (pg_temp.elibereaza), so that only code goes with it.
 CREATE OR REPLACE FUNCTION pg_temp.curata(p_fapta text, p_sql text, p_tabel regclass DEFAULT NULL,
                                           p_clasa regclass DEFAULT NULL, p_obiect oid DEFAULT NULL) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-    -- What goes with the object (`p_clasa`, `p_obiect`) it removes: what
-    -- was made over it, as the server describes each.
     cu_el text;
 BEGIN
     IF p_clasa IS NOT NULL THEN
-        WITH RECURSIVE dependente(clasa, obiect) AS (
-            SELECT d.classid, d.objid FROM pg_depend d
-            WHERE d.refclassid = p_clasa AND d.refobjid = p_obiect AND d.deptype = 'n'
-            UNION
-            SELECT d.classid, d.objid FROM pg_depend d JOIN dependente x ON d.refclassid = x.clasa AND d.refobjid = x.obiect
-            WHERE d.deptype IN ('n', 'a')
-        )
-        SELECT string_agg(DISTINCT pg_describe_object(x.clasa, x.obiect, 0), ', ') INTO cu_el
-        FROM dependente x
-        WHERE pg_describe_object(x.clasa, x.obiect, 0) IS NOT NULL
+        PERFORM pg_temp.elibereaza(p_clasa, p_obiect);
+        SELECT string_agg(DISTINCT pg_describe_object(x.clasa, x.obiect, x.sub), ', ') INTO cu_el
+        FROM pg_temp.cu_el(p_clasa, p_obiect, 0, true) x
+        WHERE pg_describe_object(x.clasa, x.obiect, x.sub) IS NOT NULL
           -- Not the parts the server makes of an object (a view's rule, a
-          -- range's constructors), which go with it.
+          -- range's constructors, a type's array), which go with it.
           AND NOT EXISTS (SELECT 1 FROM pg_depend i WHERE i.classid = x.clasa AND i.objid = x.obiect AND i.deptype = 'i');
     END IF;
     IF p_tabel IS NULL THEN
@@ -52,6 +176,438 @@ BEGIN
         RAISE WARNING '%', format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: %s%s.',
                                   current_database(), p_fapta, coalesce(' (cu ce era facut pe ea: ' || cu_el || ')', ''));
     END IF;
+END
+$f$;
+
+-- The schema of what is set aside, made when first needed: a superuser's
+-- (the one who runs the script), which grants nothing to anybody.
+CREATE OR REPLACE FUNCTION pg_temp.schema_deoparte() RETURNS text
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF to_regnamespace(pg_temp.deoparte()) IS NULL THEN
+        EXECUTE format('CREATE SCHEMA %I', pg_temp.deoparte());
+        EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', pg_temp.deoparte());
+    END IF;
+    RETURN pg_temp.deoparte();
+END
+$f$;
+
+-- A name of `p_nume`'s kind that no relation of the schema of what is set
+-- aside bears yet.
+CREATE OR REPLACE FUNCTION pg_temp.nume_liber(p_nume text) RETURNS text
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    nume text := left(p_nume, 55);
+    n integer := 1;
+BEGIN
+    WHILE to_regclass(format('%I.%I', pg_temp.deoparte(), nume)) IS NOT NULL
+          OR EXISTS (SELECT 1 FROM pg_type t WHERE t.typnamespace = to_regnamespace(pg_temp.deoparte())
+                     AND t.typname IN (nume, '_' || nume)) LOOP
+        n := n + 1;
+        nume := left(p_nume, 55) || '_' || n;
+    END LOOP;
+    RETURN nume;
+END
+$f$;
+
+-- Every right anybody but the owner has on table `p_tabel` and its columns,
+-- taken away.
+CREATE OR REPLACE FUNCTION pg_temp.fara_drepturi(p_tabel regclass) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+BEGIN
+    FOR o IN
+        SELECT DISTINCT x.grantee
+        FROM pg_class c CROSS JOIN LATERAL (SELECT y.grantee FROM aclexplode(c.relacl) y
+                                            UNION SELECT y.grantee FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) y
+                                            WHERE a.attrelid = c.oid AND a.attnum > 0) x
+        WHERE c.oid = p_tabel AND x.grantee <> c.relowner
+    LOOP
+        EXECUTE format('REVOKE ALL ON TABLE %s FROM %s CASCADE', p_tabel,
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+    END LOOP;
+END
+$f$;
+
+-- The value of column `p_coloana` (of type `p_tip`) as the type of the
+-- server's own that keeps it (pg_temp.tip_sigur), in an expression that
+-- runs no function a login made: a domain's value as its base, any other
+-- type of a login's through its text (its output function is the
+-- server's), never through a cast a login could have made.
+CREATE OR REPLACE FUNCTION pg_temp.valoare_sigura(p_coloana text, p_tip oid, p_mod integer) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT CASE WHEN p_tip < 16384 THEN quote_ident(p_coloana)
+                WHEN (SELECT y.typtype = 'd' FROM pg_type y WHERE y.oid = p_tip)
+                     AND pg_temp.tip_sigur(p_tip, p_mod) <> 'text'
+                    THEN format('%I::%s', p_coloana, pg_temp.tip_sigur(p_tip, p_mod))
+                ELSE format('(CASE WHEN num_nonnulls(%1$I) = 0 THEN NULL ELSE format(''%%s'', %1$I) END)::%2$s',
+                            p_coloana, pg_temp.tip_sigur(p_tip, p_mod)) END
+$f$;
+
+-- Column `p_coloana` of `p_tabel`, whose type or collation is code that is
+-- not to be trusted (pg_temp.de_incredere), made of the server's type that
+-- keeps its values, with the default collation. What else of the table
+-- runs such code goes first: the change writes the table anew.
+CREATE OR REPLACE FUNCTION pg_temp.coloana_sigura(p_tabel regclass, p_coloana name) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    a record;
+    tip text;
+BEGIN
+    PERFORM pg_temp.fara_cod(p_tabel, false);
+    SELECT x.atttypid, x.atttypmod, x.attcollation INTO a FROM pg_attribute x
+    WHERE x.attrelid = p_tabel AND x.attname = p_coloana AND NOT x.attisdropped;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    tip := pg_temp.tip_sigur(a.atttypid, a.atttypmod);
+    PERFORM pg_temp.curata(format('coloana %I a tabelei %s este acum de tipul %s, nu %s', p_coloana, p_tabel, tip,
+                                  format_type(a.atttypid, a.atttypmod)
+                                  || CASE WHEN a.attcollation <> 0
+                                          THEN ' COLLATE ' || a.attcollation::regcollation::text ELSE '' END),
+                           format('ALTER TABLE %s ALTER COLUMN %I TYPE %s%s USING %s', p_tabel, p_coloana, tip,
+                                  CASE WHEN (SELECT y.typcollation <> 0 FROM pg_type y WHERE y.oid = to_regtype(tip))
+                                       THEN ' COLLATE pg_catalog."default"' ELSE '' END,
+                                  pg_temp.valoare_sigura(p_coloana, a.atttypid, a.atttypmod)),
+                           p_tabel);
+END
+$f$;
+
+-- What of table `p_tabel` runs code not to be trusted
+-- (pg_temp.de_incredere) when the table is written anew (a column's type
+-- changed, the table made logged again): checks, indexes of expressions or
+-- predicates, operator classes or collations, defaults and computed
+-- columns; each piece is named, the rows stay. With `p_coloane`, its
+-- columns of a type or a collation not to be trusted are then made of the
+-- server's (pg_temp.coloana_sigura).
+CREATE OR REPLACE FUNCTION pg_temp.fara_cod(p_tabel regclass, p_coloane boolean DEFAULT true)
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+BEGIN
+    FOR o IN
+        WITH bucati(clasa, obiect, ordine, fapta, sql) AS (
+            SELECT 'pg_constraint'::regclass::oid, k.oid, 1,
+                   format('s-a sters constrangerea %I a tabelei %s (%s)', k.conname, p_tabel, pg_get_constraintdef(k.oid)),
+                   format('ALTER TABLE %s DROP CONSTRAINT %I CASCADE', p_tabel, k.conname)
+            FROM pg_constraint k WHERE k.conrelid = p_tabel AND k.contype IN ('c', 'x')
+            UNION ALL
+            SELECT 'pg_class'::regclass::oid, x.indexrelid, 2,
+                   format('s-a sters indexul %s (%s)', (SELECT i.relname FROM pg_class i WHERE i.oid = x.indexrelid),
+                          pg_get_indexdef(x.indexrelid)),
+                   format('DROP INDEX %s', x.indexrelid::regclass)
+            FROM pg_index x
+            WHERE x.indrelid = p_tabel
+              AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = p_tabel)
+            UNION ALL
+            SELECT 'pg_attrdef'::regclass::oid, d.oid, 3,
+                   CASE WHEN a.attgenerated <> ''
+                        THEN format('coloana %I a tabelei %s nu se mai calculeaza (%s)', a.attname, p_tabel,
+                                    pg_get_expr(d.adbin, d.adrelid))
+                        ELSE format('s-a sters valoarea implicita a coloanei %I a tabelei %s (%s)', a.attname, p_tabel,
+                                    pg_get_expr(d.adbin, d.adrelid)) END,
+                   format('ALTER TABLE %s ALTER COLUMN %I %s', p_tabel, a.attname,
+                          CASE WHEN a.attgenerated <> '' THEN 'DROP EXPRESSION' ELSE 'DROP DEFAULT' END)
+            FROM pg_attrdef d JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum
+            WHERE d.adrelid = p_tabel
+        )
+        SELECT b.* FROM bucati b
+        WHERE EXISTS (SELECT 1 FROM pg_depend x
+                      WHERE x.classid = b.clasa AND x.objid = b.obiect
+                        AND x.refclassid IN ('pg_proc'::regclass, 'pg_operator'::regclass, 'pg_type'::regclass,
+                                             'pg_collation'::regclass, 'pg_opclass'::regclass, 'pg_opfamily'::regclass,
+                                             'pg_ts_config'::regclass, 'pg_ts_dict'::regclass)
+                        AND NOT pg_temp.de_incredere(x.refclassid, x.refobjid))
+        ORDER BY b.ordine, b.obiect
+    LOOP
+        -- A piece may have gone with one before it.
+        IF pg_describe_object(o.clasa, o.obiect, 0) IS NOT NULL THEN
+            PERFORM pg_temp.curata(o.fapta, o.sql, p_tabel);
+        END IF;
+    END LOOP;
+    IF p_coloane THEN
+        FOR o IN
+            SELECT a.attname FROM pg_attribute a
+            WHERE a.attrelid = p_tabel AND a.attnum > 0 AND NOT a.attisdropped
+              AND (NOT pg_temp.de_incredere('pg_type'::regclass, a.atttypid)
+                   OR (a.attcollation <> 0 AND NOT pg_temp.de_incredere('pg_collation'::regclass, a.attcollation)))
+            ORDER BY a.attnum
+        LOOP
+            PERFORM pg_temp.coloana_sigura(p_tabel, o.attname);
+        END LOOP;
+    END IF;
+END
+$f$;
+
+-- Table `p_tabel`, which holds rows and is not the program's, set aside
+-- with every row: copied into the schema of what is set aside (columns and
+-- rows, nothing that runs code), where only the server's superusers reach
+-- it, and dropped where it stood with whatever was made over it; named,
+-- with where it went and how to take it back. `p_de_ce`: why it was not
+-- left in place.
+CREATE OR REPLACE FUNCTION pg_temp.pune_deoparte(p_tabel regclass, p_de_ce text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    schema CONSTANT text := (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                              WHERE c.oid = p_tabel);
+    nume CONSTANT name := (SELECT c.relname FROM pg_class c WHERE c.oid = p_tabel);
+    copie text;
+    coloane text;
+    randuri bigint;
+BEGIN
+    -- What else holds rows and stands on it (a column of its row type, a
+    -- child table) stands on its own first.
+    PERFORM pg_temp.elibereaza('pg_class'::regclass, p_tabel);
+    PERFORM pg_temp.schema_deoparte();
+    copie := pg_temp.nume_liber(schema || '__' || nume);
+    SELECT string_agg(pg_temp.valoare_sigura(a.attname, a.atttypid, a.atttypmod) || ' AS ' || quote_ident(a.attname),
+                      ', ' ORDER BY a.attnum)
+    INTO coloane
+    FROM pg_attribute a WHERE a.attrelid = p_tabel AND a.attnum > 0 AND NOT a.attisdropped;
+    EXECUTE format('CREATE TABLE %I.%I AS SELECT %s FROM ONLY %s', pg_temp.deoparte(), copie,
+                   coalesce(coloane, ''), p_tabel);
+    GET DIAGNOSTICS randuri = ROW_COUNT;
+    PERFORM pg_temp.fara_drepturi(format('%I.%I', pg_temp.deoparte(), copie)::regclass);
+    PERFORM pg_temp.curata(format('s-a pus deoparte tabela %s (%s), cu toate randurile ei (%s): este acum tabela '
+                                  '%I.%I, pe care o citesc doar superuserii serverului; se ia inapoi cu CREATE TABLE '
+                                  '%s AS TABLE %I.%I', p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
+                                  format('%I.%I', schema, nume),
+                                  pg_temp.deoparte(), copie),
+                           format('DROP TABLE %s CASCADE', p_tabel), NULL, 'pg_class', p_tabel);
+END
+$f$;
+
+-- Column `p_coloana` of the program's table `p_tabel`, which the program
+-- does not make, set aside with its values: copied with the table's key
+-- (the columns `p_cheie`) into the schema of what is set aside, then
+-- dropped; named, with where it went and how to take it back.
+CREATE OR REPLACE FUNCTION pg_temp.pune_deoparte_coloana(p_tabel regclass, p_coloana name, p_cheie text[], p_de_ce text)
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    schema CONSTANT text := (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                              WHERE c.oid = p_tabel);
+    nume CONSTANT name := (SELECT c.relname FROM pg_class c WHERE c.oid = p_tabel);
+    a record;
+    copie text;
+    cheie text;
+    legatura text;
+    randuri bigint;
+BEGIN
+    SELECT x.attnum, x.atttypid, x.atttypmod INTO a FROM pg_attribute x
+    WHERE x.attrelid = p_tabel AND x.attname = p_coloana AND NOT x.attisdropped;
+    PERFORM pg_temp.elibereaza('pg_class'::regclass, p_tabel, a.attnum);
+    SELECT string_agg(quote_ident(k), ', ' ORDER BY o), string_agg(format('t.%1$I = d.%1$I', k), ' AND ' ORDER BY o)
+    INTO cheie, legatura
+    FROM unnest(p_cheie) WITH ORDINALITY AS x(k, o) WHERE k <> p_coloana;
+    PERFORM pg_temp.schema_deoparte();
+    copie := pg_temp.nume_liber(schema || '__' || nume || '__' || p_coloana);
+    EXECUTE format('CREATE TABLE %I.%I AS SELECT %s%s AS %I FROM ONLY %s', pg_temp.deoparte(), copie,
+                   coalesce(cheie || ', ', ''), pg_temp.valoare_sigura(p_coloana, a.atttypid, a.atttypmod), p_coloana,
+                   p_tabel);
+    GET DIAGNOSTICS randuri = ROW_COUNT;
+    PERFORM pg_temp.fara_drepturi(format('%I.%I', pg_temp.deoparte(), copie)::regclass);
+    PERFORM pg_temp.curata(format('s-a pus deoparte coloana %I a tabelei %s (%s), cu valorile ei din toate randurile (%s): '
+                                  'este acum tabela %I.%I, cu %s, pe care o citesc doar superuserii serverului; se ia '
+                                  'inapoi cu ALTER TABLE %s ADD COLUMN %I %s; UPDATE %s t SET %I = d.%I FROM %I.%I d '
+                                  'WHERE %s', p_coloana, p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
+                                  coalesce('cheia (' || cheie || ') a fiecarui rand', 'fiecare rand'), p_tabel, p_coloana,
+                                  pg_temp.tip_sigur(a.atttypid, a.atttypmod), p_tabel, p_coloana, p_coloana,
+                                  pg_temp.deoparte(), copie, coalesce(legatura, 'true')),
+                           format('ALTER TABLE %s DROP COLUMN %I CASCADE', p_tabel, p_coloana), p_tabel);
+END
+$f$;
+
+-- Before the object (`p_clasa`, `p_obiect`), or its column `p_sub`, is
+-- dropped with CASCADE: what holds rows and would go with it is taken out
+-- of its way, so that the drop takes only code. A default it gives goes
+-- and a column it computes keeps the values computed; a column of its type
+-- or collation (or of a type made of it) keeps its values as the server's
+-- own type; a table of its row type, or a child or a partition of a table
+-- that goes, stands on its own; any other table that would go with it (one
+-- of a schema that goes) is set aside.
+CREATE OR REPLACE FUNCTION pg_temp.elibereaza(p_clasa oid, p_obiect oid, p_sub integer DEFAULT 0) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+    gasit boolean;
+BEGIN
+    FOR runda IN 1 .. 100 LOOP
+        gasit := false;
+        FOR o IN
+            SELECT x.clasa, x.obiect, x.sub, c.oid::regclass AS tabel, c.relkind, c.reloftype, c.relispartition,
+                   a.attname, a.atttypid, a.attcollation, d.oid AS implicita, da.attname AS d_coloana,
+                   da.attgenerated AS d_generata
+            FROM pg_temp.cu_el(p_clasa, p_obiect, p_sub) x
+            LEFT JOIN pg_attrdef d ON x.clasa = 'pg_attrdef'::regclass AND d.oid = x.obiect
+            LEFT JOIN pg_attribute da ON da.attrelid = d.adrelid AND da.attnum = d.adnum
+            LEFT JOIN pg_class c ON c.oid = CASE WHEN x.clasa = 'pg_class'::regclass THEN x.obiect ELSE d.adrelid END
+            LEFT JOIN pg_attribute a ON x.clasa = 'pg_class'::regclass AND a.attrelid = x.obiect AND a.attnum = x.sub
+                                        AND x.sub > 0 AND NOT a.attisdropped
+            WHERE c.relkind IN ('r', 'p')
+              AND (x.clasa = 'pg_attrdef'::regclass OR x.clasa = 'pg_class'::regclass)
+              -- A table's own defaults go with it when it is dropped whole.
+              AND NOT (p_clasa = 'pg_class'::regclass AND p_sub = 0 AND c.oid = p_obiect)
+              AND NOT (x.clasa = 'pg_class'::regclass AND x.sub > 0 AND a.attname IS NULL)
+            ORDER BY x.clasa = 'pg_class'::regclass, x.sub > 0
+            LIMIT 1
+        LOOP
+            gasit := true;
+            IF o.implicita IS NOT NULL THEN
+                PERFORM pg_temp.curata(CASE WHEN o.d_generata <> ''
+                                            THEN format('coloana %I a tabelei %s nu se mai calculeaza', o.d_coloana, o.tabel)
+                                            ELSE format('s-a sters valoarea implicita a coloanei %I a tabelei %s',
+                                                        o.d_coloana, o.tabel) END,
+                                       format('ALTER TABLE %s ALTER COLUMN %I %s', o.tabel, o.d_coloana,
+                                              CASE WHEN o.d_generata <> '' THEN 'DROP EXPRESSION' ELSE 'DROP DEFAULT' END),
+                                       o.tabel);
+            ELSIF o.sub > 0 THEN
+                PERFORM pg_temp.coloana_sigura(o.tabel, o.attname);
+                -- One the server's type does not free (it stands on the
+                -- object otherwise) keeps its values as text.
+                IF EXISTS (SELECT 1 FROM pg_temp.cu_el(p_clasa, p_obiect, p_sub) y
+                           WHERE y.clasa = 'pg_class'::regclass AND y.obiect = o.tabel AND y.sub = o.sub) THEN
+                    PERFORM pg_temp.curata(format('coloana %I a tabelei %s este acum de tipul text', o.attname, o.tabel),
+                                           format('ALTER TABLE %s ALTER COLUMN %I TYPE text COLLATE pg_catalog."default" '
+                                                  'USING (CASE WHEN num_nonnulls(%2$I) = 0 THEN NULL '
+                                                  'ELSE format(''%%s'', %2$I) END)', o.tabel, o.attname),
+                                           o.tabel);
+                END IF;
+            ELSIF o.reloftype <> 0 AND EXISTS (SELECT 1 FROM pg_temp.cu_el(p_clasa, p_obiect, p_sub) y
+                                               WHERE y.clasa = 'pg_type'::regclass AND y.obiect = o.reloftype)
+                  OR o.reloftype = p_obiect THEN
+                PERFORM pg_temp.curata(format('tabela %s nu mai este de tipul %s', o.tabel, o.reloftype::regtype),
+                                       format('ALTER TABLE %s NOT OF', o.tabel), o.tabel);
+            ELSIF o.relispartition THEN
+                PERFORM pg_temp.curata(format('tabela %s nu mai este o parte a tabelei %s', o.tabel,
+                                              (SELECT i.inhparent::regclass FROM pg_inherits i WHERE i.inhrelid = o.tabel)),
+                                       format('ALTER TABLE %s DETACH PARTITION %s',
+                                              (SELECT i.inhparent::regclass FROM pg_inherits i WHERE i.inhrelid = o.tabel),
+                                              o.tabel),
+                                       o.tabel);
+            ELSIF EXISTS (SELECT 1 FROM pg_inherits i WHERE i.inhrelid = o.tabel) THEN
+                PERFORM pg_temp.curata(format('s-a desfacut mostenirea tabelei %s din %s', o.tabel, i.inhparent::regclass),
+                                       format('ALTER TABLE %s NO INHERIT %s', o.tabel, i.inhparent::regclass), o.tabel)
+                FROM pg_inherits i WHERE i.inhrelid = o.tabel;
+            ELSE
+                PERFORM pg_temp.pune_deoparte(o.tabel, 'ar fi plecat cu ' || pg_describe_object(p_clasa, p_obiect, p_sub));
+            END IF;
+        END LOOP;
+        IF NOT gasit THEN
+            RETURN;
+        END IF;
+    END LOOP;
+    RAISE EXCEPTION 'Baza de date %: nu s-a putut desprinde ce tine randuri de %', current_database(),
+                    pg_describe_object(p_clasa, p_obiect, p_sub);
+END
+$f$;
+
+-- Runs `p_sql`, which gives the program's table `p_tabel` a piece of the
+-- shape this release makes it (`p_ce`, for the message), as pg_temp.curata
+-- runs it (`p_fapta`). Where its rows cannot take it (two rows under one
+-- key, a value too long, an empty value NOT NULL refuses...), the table is
+-- left as it is with every row, and the run names the table, what it
+-- lacks, the rows (`p_randuri`, a query that names them, run only then)
+-- and what the administrator does; false then, and the schema is measured
+-- again at the next run.
+CREATE OR REPLACE FUNCTION pg_temp.incearca(p_fapta text, p_sql text, p_tabel regclass, p_ce text,
+                                            p_randuri text DEFAULT NULL) RETURNS boolean
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    randuri text;
+    eroare text;
+BEGIN
+    BEGIN
+        PERFORM pg_temp.curata(p_fapta, p_sql, p_tabel);
+        RETURN true;
+    EXCEPTION WHEN lock_not_available THEN
+        RAISE;
+    WHEN OTHERS THEN
+        eroare := SQLERRM;
+    END;
+    IF p_randuri IS NOT NULL THEN
+        BEGIN
+            EXECUTE p_randuri INTO randuri;
+        EXCEPTION WHEN lock_not_available THEN
+            RAISE;
+        WHEN OTHERS THEN
+            randuri := NULL;
+        END;
+    END IF;
+    INSERT INTO pg_temp.nefacute (schema)
+    SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = p_tabel
+    ON CONFLICT DO NOTHING;
+    RAISE WARNING '%', format('Baza de date %s: tabela %s nu a putut fi adusa la forma pe care i-o da aceasta versiune a '
+                              'programului: %s (%s). Randurile ei raman asa cum sunt%s. Administratorul corecteaza sau '
+                              'sterge ce impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare '
+                              'pornire).', current_database(), p_tabel, p_ce, eroare,
+                              coalesce('; randurile care impiedica: ' || randuri, ''));
+    RETURN false;
+END
+$f$;
+
+-- A query naming the rows of `p_tabel` that hold the same values of the
+-- columns `p_coloane` (those `p_predicat` selects), each value once with
+-- how many rows hold it.
+CREATE OR REPLACE FUNCTION pg_temp.dubluri(p_tabel regclass, p_coloane text[], p_predicat text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT format('SELECT string_agg(r, ''; '') FROM (SELECT ''(%s) = ('' || concat_ws('', '', %s) || '') de '' '
+                  '|| count(*) || '' ori'' AS r FROM %s %s GROUP BY %s HAVING count(*) > 1 ORDER BY 1 LIMIT 20) x',
+                  array_to_string(p_coloane, ', '),
+                  (SELECT string_agg(format('CASE WHEN num_nonnulls(%1$I) = 0 THEN ''NULL'' ELSE format(''%%s'', %1$I) END', c), ', ')
+                   FROM unnest(p_coloane) c),
+                  p_tabel, coalesce('WHERE ' || p_predicat, ''),
+                  (SELECT string_agg(quote_ident(c), ', ') FROM unnest(p_coloane) c))
+$f$;
+
+-- A query naming, by their key `p_cheie`, the rows of `p_tabel` that
+-- `p_conditie` selects (a column empty, a value that does not fit).
+CREATE OR REPLACE FUNCTION pg_temp.randuri(p_tabel regclass, p_cheie text[], p_conditie text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT format('SELECT string_agg(r, '', '') FROM (SELECT %s AS r FROM %s WHERE %s ORDER BY 1 LIMIT 20) x',
+                  coalesce((SELECT string_agg(format('%1$L || '' '' || CASE WHEN num_nonnulls(%1$I) = 0 THEN ''NULL'' '
+                                                   'ELSE format(''%%s'', %1$I) END', c), ' || '' '' || ')
+                            FROM unnest(p_cheie) c), '''rand'''),
+                  p_tabel, p_conditie)
+$f$;
+
+-- Whether the text `p_valoare` is a value of type `p_tip` (a row that
+-- would not take the program's type is named by it).
+CREATE OR REPLACE FUNCTION pg_temp.se_potriveste(p_valoare text, p_tip text) RETURNS boolean
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    EXECUTE format('SELECT $1::%s', p_tip) USING p_valoare;
+    RETURN true;
+EXCEPTION WHEN data_exception THEN
+    RETURN false;
 END
 $f$;
 
@@ -84,17 +640,51 @@ AS $f$
     FROM pg_type t WHERE t.oid = p_tip
 $f$;
 
+-- Table `p_tabel` as the measure below looks at it, with the schema
+-- `p_din` written as `p_in`: whether it is kept through a crash, its
+-- options, its row type, row security, inheritance, rules, row policies,
+-- statistics, checks and keys, indexes, and its columns (by name) with
+-- their types, lengths, collations, NOT NULL, computations, defaults and
+-- storage. A table whose description is its measure's needs nothing.
+CREATE OR REPLACE FUNCTION pg_temp.descriere_tabel(p_tabel oid, p_din text, p_in text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT replace(concat_ws(' | ',
+        concat_ws(' ', c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity, c.relforcerowsecurity),
+        (SELECT string_agg(i.inhrelid || '>' || i.inhparent, ',') FROM pg_inherits i
+         WHERE i.inhrelid = c.oid OR i.inhparent = c.oid),
+        (SELECT string_agg('rule ' || w.rulename, ',') FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.rulename <> '_RETURN'),
+        (SELECT string_agg('policy ' || p.polname, ',') FROM pg_policy p WHERE p.polrelid = c.oid),
+        (SELECT string_agg('statistics ' || x.stxname, ',') FROM pg_statistic_ext x WHERE x.stxrelid = c.oid),
+        (SELECT string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ',' ORDER BY k.conname)
+         FROM pg_constraint k WHERE k.conrelid = c.oid),
+        (SELECT string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ',' ORDER BY i.relname)
+         FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
+         WHERE x.indrelid = c.oid
+           AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = c.oid)),
+        (SELECT string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation, a.attnotnull,
+                                     a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid), a.attstorage,
+                                     a.attcompression, a.attoptions, a.attstattarget), ',' ORDER BY a.attname)
+         FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+         WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)), p_din, p_in)
+    FROM pg_class c WHERE c.oid = p_tabel
+$f$;
+
 -- Measures the program's schema `p_schema` (the public schema, or a
 -- company's) against `p_masura`, the same made afresh by this release's
--- scripts: of its tables, whatever runs code or changes what a statement
--- reads (inheritance, triggers, rules, row policies, statistics, checks and
--- keys, indexes, columns of types or collations a login made, generated
--- columns and defaults) becomes what the program makes; what else stands in
--- the schema (tables, views, sequences, functions, types, operators and
--- their classes, collations, conversions, text-search objects) stays only
--- when the program makes it as it is. `p_convertita`: the database is this
--- release's already, so the program's own triggers, which its functions
--- made, stay.
+-- scripts. Each of its tables ends in the shape this release makes it;
+-- what else stands in the schema stays only when the program makes it as
+-- it is, or when the server's administrator made it (it is recorded in
+-- pg_temp.ale_administratorului, which the rest of the script leaves as
+-- he made it): other tables are set aside with their rows, other code is
+-- removed. `p_convertita`: the database is this release's already, so
+-- what stands on the program's tables besides the program's own
+-- (columns, checks, keys, indexes, statistics, triggers of his functions)
+-- was made by the server's administrator, the only one who could, and
+-- stays; in a database of an older release, whose logins could act as its
+-- owner, it is not taken on trust: columns are set aside with their
+-- values, the rest is removed and named with what it was.
 CREATE OR REPLACE FUNCTION pg_temp.curata_schema(p_schema text, p_masura text, p_convertita boolean) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -105,19 +695,107 @@ DECLARE
     publica CONSTANT boolean := p_schema = 'public';
     t record;
     o record;
+    rec record;
     pastrat boolean;
     -- A calculation function that was not the program's went.
     calcul_refacut boolean := false;
-    -- What to make again, as the program makes it, once the table's
-    -- columns are the program's: pairs of what and how.
-    refaceri text[] := '{}';
+    -- The references between the program's tables, made once every
+    -- table has its keys: triples of what, the table, how.
+    referinte text[] := '{}';
 BEGIN
+    -- A company's tables and sequences that are missing, made empty as the
+    -- program makes them (what else bore the name goes first); the public
+    -- tables are made further on by the script itself.
+    FOR o IN
+        SELECT m.relname, m.relkind FROM pg_class m
+        WHERE NOT publica AND m.relnamespace = mas AND m.relkind IN ('r', 'p', 'S')
+          AND NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = sch AND c.relname = m.relname
+                          AND c.relkind = m.relkind)
+        ORDER BY m.relkind = 'S', m.relname
+    LOOP
+        FOR rec IN SELECT c.oid, c.relkind FROM pg_class c WHERE c.relnamespace = sch AND c.relname = o.relname LOOP
+            IF rec.relkind IN ('r', 'p') THEN
+                PERFORM pg_temp.pune_deoparte(rec.oid, 'ii statea in loc unei tabele a programului');
+            ELSE
+                PERFORM pg_temp.curata(format('s-a sters %s, care statea in locul unei %s a programului',
+                                              pg_describe_object('pg_class'::regclass, rec.oid, 0),
+                                              CASE o.relkind WHEN 'S' THEN 'secvente' ELSE 'tabele' END),
+                                       format('DROP %s %s CASCADE', CASE rec.relkind WHEN 'v' THEN 'VIEW'
+                                                                              WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                                                              WHEN 'f' THEN 'FOREIGN TABLE'
+                                                                              WHEN 'S' THEN 'SEQUENCE'
+                                                                              WHEN 'c' THEN 'TYPE'
+                                                                              ELSE 'INDEX' END, rec.oid::regclass),
+                                       NULL, 'pg_class', rec.oid);
+            END IF;
+        END LOOP;
+        FOR rec IN SELECT y.oid FROM pg_type y WHERE y.typnamespace = sch AND y.typname = o.relname AND y.typrelid = 0 LOOP
+            PERFORM pg_temp.curata(format('s-a sters tipul %s, care statea in locul unei tabele a programului', rec.oid::regtype),
+                                   format('DROP TYPE %s CASCADE', rec.oid::regtype), NULL, 'pg_type', rec.oid);
+        END LOOP;
+        PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, %s %I.%I (fara randuri)',
+                                      CASE o.relkind WHEN 'S' THEN 'secventa' ELSE 'tabela' END, p_schema, o.relname),
+                               CASE o.relkind WHEN 'S' THEN format('CREATE SEQUENCE %I.%I', p_schema, o.relname)
+                                    ELSE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING STORAGE INCLUDING COMPRESSION)',
+                                                p_schema, o.relname, p_masura, o.relname) END);
+    END LOOP;
+
+    -- The program's tables, each with its measure; those whose every piece
+    -- looked at below is as the measure's (pg_temp.descriere_tabel) are
+    -- passed by.
+    CREATE TEMPORARY TABLE tabele_program ON COMMIT DROP AS
+    SELECT c.oid AS tabel, c.oid::regclass AS nume, m.oid AS masura,
+           pg_temp.descriere_tabel(c.oid, p_schema, p_schema) = pg_temp.descriere_tabel(m.oid, p_masura, p_schema) AS egala
+    FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
+    WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p');
+    -- Triggers: in a database of an older release, none is taken on
+    -- trust (the program's are made anew further on); in one of this
+    -- release, the program's checks stay, and so do the server's
+    -- administrator's (of a function of a superuser's).
+    FOR o IN
+        SELECT g.tgname, tp.nume,
+               (g.tgrelid = to_regclass('public.utilizatori') AND g.tgname = 'doar_administratorii'
+                AND g.tgfoid = coalesce(to_regprocedure('public.utilizatori_doar_administratorii()')::oid, 0))
+               OR (g.tgrelid = to_regclass('public.utilizatori') AND g.tgname = 'grupuri'
+                   AND g.tgfoid = coalesce(to_regprocedure('public.utilizatori_grupuri()')::oid, 0))
+               OR (g.tgrelid = to_regclass('public.scheme_salarii') AND g.tgname = 'luna_prin_functii'
+                   AND g.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_luna_prin_functii()')::oid, 0))
+               OR (g.tgrelid = to_regclass('public.scheme_salarii') AND g.tgname = 'stare_la_luna_noua'
+                   AND g.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()')::oid, 0))
+               OR (NOT publica AND g.tgname = 'kelbo_stare_firma'
+                   AND g.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()')::oid, 0))
+               OR (NOT publica AND g.tgname LIKE 'kelbo\_%'
+                   AND g.tgfoid IN (SELECT p.oid FROM pg_proc p
+                                    WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
+               AS al_programului,
+               (SELECT pg_temp.super(p.proowner) AND NOT (p.pronamespace = 'public'::regnamespace
+                                                          AND p.oid IN (SELECT to_regprocedure(f.functie)
+                                                                        FROM pg_temp.functii_kelbo f))
+                FROM pg_proc p WHERE p.oid = g.tgfoid) AS al_administratorului
+        FROM pg_trigger g JOIN pg_temp.tabele_program tp ON tp.tabel = g.tgrelid
+        WHERE NOT g.tgisinternal
+    LOOP
+        IF NOT (p_convertita AND (o.al_programului OR o.al_administratorului)) THEN
+            PERFORM pg_temp.curata(CASE WHEN NOT o.al_programului
+                                        THEN format('s-a sters declansatorul %I al tabelei %s', o.tgname, o.nume) END,
+                                   format('DROP TRIGGER %I ON %s', o.tgname, o.nume), o.nume);
+        END IF;
+    END LOOP;
     FOR t IN
-        SELECT c.oid AS tabel, c.oid::regclass AS nume, m.oid AS masura
+        SELECT c.oid AS tabel, c.oid::regclass AS nume, m.oid AS masura, c.reloftype, c.relpersistence,
+               c.reloptions, m.relpersistence AS m_persistenta, m.reloptions AS m_optiuni,
+               ARRAY(SELECT a.attname::text FROM pg_constraint k CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY u(n, i)
+                     JOIN pg_attribute a ON a.attrelid = m.oid AND a.attnum = u.n
+                     WHERE k.conrelid = m.oid AND k.contype = 'p' ORDER BY u.i) AS cheie
         FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
         WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p')
+          AND c.oid IN (SELECT p.tabel FROM pg_temp.tabele_program p WHERE NOT p.egala)
         ORDER BY c.relname
     LOOP
+        -- Whatever of it runs code not to be trusted goes before anything
+        -- here writes the table anew (which runs its indexes and checks).
+        PERFORM pg_temp.fara_cod(t.tabel, false);
         -- Rows of another table read with it, or its rows read with another's.
         FOR o IN SELECT i.inhparent::regclass AS parinte FROM pg_inherits i WHERE i.inhrelid = t.tabel LOOP
             PERFORM pg_temp.curata(format('s-a desfacut mostenirea tabelei %s din %s', t.nume, o.parinte),
@@ -127,34 +805,10 @@ BEGIN
             PERFORM pg_temp.curata(format('s-a desfacut mostenirea tabelei %s din %s', o.copil, t.nume),
                                    format('ALTER TABLE %s NO INHERIT %s', o.copil, t.nume), o.copil);
         END LOOP;
-        -- Triggers: in a database of an older release, none is taken on
-        -- trust (the program's are made anew further on); in one of this
-        -- release, only the program's checks stay.
-        FOR o IN
-            SELECT g.tgname,
-                   (t.tabel = to_regclass('public.utilizatori') AND g.tgname = 'doar_administratorii'
-                    AND g.tgfoid = coalesce(to_regprocedure('public.utilizatori_doar_administratorii()')::oid, 0))
-                   OR (t.tabel = to_regclass('public.utilizatori') AND g.tgname = 'grupuri'
-                       AND g.tgfoid = coalesce(to_regprocedure('public.utilizatori_grupuri()')::oid, 0))
-                   OR (t.tabel = to_regclass('public.scheme_salarii') AND g.tgname = 'luna_prin_functii'
-                       AND g.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_luna_prin_functii()')::oid, 0))
-                   OR (t.tabel = to_regclass('public.scheme_salarii') AND g.tgname = 'stare_la_luna_noua'
-                       AND g.tgfoid = coalesce(to_regprocedure('public.scheme_salarii_stare_la_luna_noua()')::oid, 0))
-                   OR (NOT publica AND g.tgname = 'kelbo_stare_firma'
-                       AND g.tgfoid = coalesce(to_regprocedure('public.paza_stare_firma()')::oid, 0))
-                   OR (NOT publica AND g.tgname LIKE 'kelbo\_%'
-                       AND g.tgfoid IN (SELECT p.oid FROM pg_proc p
-                                        WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
-                                          AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
-                   AS al_programului
-            FROM pg_trigger g WHERE g.tgrelid = t.tabel AND NOT g.tgisinternal
-        LOOP
-            IF NOT (p_convertita AND o.al_programului) THEN
-                PERFORM pg_temp.curata(CASE WHEN NOT o.al_programului
-                                            THEN format('s-a sters declansatorul %I al tabelei %s', o.tgname, t.nume) END,
-                                       format('DROP TRIGGER %I ON %s', o.tgname, t.nume), t.tabel);
-            END IF;
-        END LOOP;
+        IF t.reloftype <> 0 THEN
+            PERFORM pg_temp.curata(format('tabela %s nu mai este de tipul %s', t.nume, t.reloftype::regtype),
+                                   format('ALTER TABLE %s NOT OF', t.nume), t.tabel);
+        END IF;
         FOR o IN SELECT w.rulename FROM pg_rewrite w WHERE w.ev_class = t.tabel AND w.rulename <> '_RETURN' LOOP
             PERFORM pg_temp.curata(format('s-a sters regula %I a tabelei %s', o.rulename, t.nume),
                                    format('DROP RULE %I ON %s', o.rulename, t.nume), t.tabel);
@@ -168,17 +822,21 @@ BEGIN
                                    format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', t.nume),
                                    t.tabel);
         END IF;
-        -- Statistics of expressions (ANALYZE computes them as the owner).
-        FOR o IN
-            SELECT format('%I.%I', x.stxnamespace::regnamespace, x.stxname) AS nume
-            FROM pg_statistic_ext x WHERE x.stxrelid = t.tabel
-        LOOP
-            PERFORM pg_temp.curata(format('s-a sters statistica %s a tabelei %s', o.nume, t.nume),
-                                   format('DROP STATISTICS %s', o.nume), t.tabel);
-        END LOOP;
+        -- Statistics (ANALYZE computes those of expressions as the owner):
+        -- the server's administrator's in a database of this release.
+        IF NOT p_convertita THEN
+            FOR o IN
+                SELECT format('%I.%I', x.stxnamespace::regnamespace, x.stxname) AS nume
+                FROM pg_statistic_ext x WHERE x.stxrelid = t.tabel
+            LOOP
+                PERFORM pg_temp.curata(format('s-a sters statistica %s a tabelei %s', o.nume, t.nume),
+                                       format('DROP STATISTICS %s', o.nume), t.tabel);
+            END LOOP;
+        END IF;
         -- Checks and keys: the program's as it makes them (the company
         -- scripts, and public.legaturi_firma the deduction lines' key,
-        -- checked whole or not yet).
+        -- checked whole or not yet); another one stays only in a database
+        -- of this release.
         FOR o IN
             SELECT k.conname, pg_get_constraintdef(k.oid) AS definitie,
                    coalesce((SELECT replace(pg_get_constraintdef(m.oid), p_masura, p_schema) FROM pg_constraint m
@@ -192,47 +850,45 @@ BEGIN
                                  THEN pg_get_constraintdef(k.oid) END) AS a_programului
             FROM pg_constraint k WHERE k.conrelid = t.tabel
         LOOP
-            IF o.definitie IS DISTINCT FROM o.a_programului
+            IF o.definitie IS DISTINCT FROM o.a_programului AND NOT (p_convertita AND o.a_programului IS NULL)
                AND EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = t.tabel AND k.conname = o.conname) THEN
                 PERFORM pg_temp.curata(format('s-a sters constrangerea %I a tabelei %s (%s)', o.conname, t.nume,
                                               o.definitie),
                                        format('ALTER TABLE %s DROP CONSTRAINT %I CASCADE', t.nume, o.conname), t.tabel);
-                IF o.a_programului IS NOT NULL THEN
-                    refaceri := refaceri || ARRAY[format('constrangerea %I a tabelei %s', o.conname, t.nume),
-                                                  format('ALTER TABLE %s ADD CONSTRAINT %I %s', t.nume, o.conname,
-                                                         o.a_programului)];
-                END IF;
             END IF;
         END LOOP;
-        -- Indexes of no key: the program's as it makes them. One of plain
-        -- columns that the program no longer makes (an upgrade step drops
-        -- it, when the company makes that step) runs nothing and stays.
+        -- Indexes of no key: the program's as it makes them. Another one
+        -- stays in a database of this release, and in one of an older
+        -- release when it refuses no row and runs nothing (plain columns,
+        -- the server's operators; an upgrade step drops one the program no
+        -- longer makes, when the company makes that step).
         FOR o IN
             SELECT i.relname, pg_get_indexdef(x.indexrelid) AS definitie,
                    (SELECT replace(pg_get_indexdef(mi.oid), p_masura, p_schema)
                     FROM pg_class mi JOIN pg_index mx ON mx.indexrelid = mi.oid
                     WHERE mi.relnamespace = mas AND mi.relname = i.relname AND mx.indrelid = t.masura) AS a_programului,
-                   x.indexprs IS NULL AND x.indpred IS NULL
+                   NOT x.indisunique AND NOT x.indisexclusion AND x.indexprs IS NULL AND x.indpred IS NULL
                    AND NOT EXISTS (SELECT 1 FROM unnest(x.indclass) c JOIN pg_opclass k ON k.oid = c
                                    WHERE k.opcnamespace <> 'pg_catalog'::regnamespace)
                    AND NOT EXISTS (SELECT 1 FROM unnest(x.indcollation) c JOIN pg_collation k ON k.oid = c
-                                   WHERE k.collnamespace <> 'pg_catalog'::regnamespace) AS doar_coloane
+                                   WHERE k.collnamespace <> 'pg_catalog'::regnamespace) AS nevinovat
             FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
             WHERE x.indrelid = t.tabel
               AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = t.tabel)
         LOOP
-            IF o.definitie IS DISTINCT FROM o.a_programului AND NOT (o.a_programului IS NULL AND o.doar_coloane) THEN
+            IF o.definitie IS DISTINCT FROM o.a_programului
+               AND NOT (o.a_programului IS NULL AND (p_convertita OR o.nevinovat)) THEN
                 PERFORM pg_temp.curata(format('s-a sters indexul %s (%s)', o.relname, o.definitie),
                                        format('DROP INDEX %I.%I', p_schema, o.relname), t.tabel);
-                IF o.a_programului IS NOT NULL THEN
-                    refaceri := refaceri || ARRAY[format('indexul %s', o.relname), o.a_programului];
-                END IF;
             END IF;
         END LOOP;
         -- Columns: first whatever computes a value (a column the program
         -- does not have, a generated column, a default), so that a change
         -- of a column's type below, which writes the table anew, runs
-        -- nothing but the program's.
+        -- nothing but the program's. A column the program does not have
+        -- stays in a database of this release (the server's
+        -- administrator's); in one of an older release it is set aside
+        -- with its values.
         FOR o IN
             SELECT a.attname, a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid) AS implicita,
                    m.attname IS NOT NULL AS are_coloana, m.attgenerated AS m_generata, m.attidentity AS m_identitate,
@@ -245,9 +901,12 @@ BEGIN
             WHERE a.attrelid = t.tabel AND a.attnum > 0 AND NOT a.attisdropped
             ORDER BY a.attnum
         LOOP
-            IF NOT o.are_coloana THEN
-                PERFORM pg_temp.curata(format('s-a sters coloana %I a tabelei %s', o.attname, t.nume),
-                                       format('ALTER TABLE %s DROP COLUMN %I CASCADE', t.nume, o.attname), t.tabel);
+            IF NOT o.are_coloana AND NOT p_convertita THEN
+                PERFORM pg_temp.pune_deoparte_coloana(t.tabel, o.attname, t.cheie,
+                                                      'nu este a programului; o baza de date a unei versiuni mai vechi '
+                                                      'nu spune cine a adaugat-o');
+                CONTINUE;
+            ELSIF NOT o.are_coloana THEN
                 CONTINUE;
             END IF;
             IF o.attgenerated <> '' AND o.m_generata = '' THEN
@@ -269,40 +928,168 @@ BEGIN
                                        t.tabel);
             END IF;
         END LOOP;
-        -- A column of a type or a collation a login made: the program's.
+        -- The program's columns of the type, length and collation it gives
+        -- them (one of a type or a collation a login made through its
+        -- text, which runs nothing of his).
         FOR o IN
-            SELECT a.attname,
+            SELECT a.attname, a.attnum, a.atttypid, a.atttypmod,
                    format_type(a.atttypid, a.atttypmod)
                    || CASE WHEN a.attcollation <> 0 THEN ' COLLATE ' || a.attcollation::regcollation::text ELSE '' END AS tip,
                    format_type(m.atttypid, m.atttypmod) AS m_tip,
                    CASE WHEN m.attcollation <> 0 THEN ' COLLATE ' || m.attcollation::regcollation::text ELSE '' END
-                       AS m_colatie
+                       AS m_colatie,
+                   NOT pg_temp.de_incredere('pg_type'::regclass, a.atttypid) AS tip_strain
             FROM pg_attribute a JOIN pg_attribute m ON m.attrelid = t.masura AND m.attname = a.attname
             WHERE a.attrelid = t.tabel AND a.attnum > 0 AND NOT a.attisdropped AND m.attnum > 0 AND NOT m.attisdropped
               AND (a.atttypid, a.atttypmod, a.attcollation) IS DISTINCT FROM (m.atttypid, m.atttypmod, m.attcollation)
-              AND ((SELECT y.typnamespace <> 'pg_catalog'::regnamespace FROM pg_type y WHERE y.oid = a.atttypid)
-                   OR (a.attcollation <> 0 AND (SELECT l.collnamespace <> 'pg_catalog'::regnamespace FROM pg_collation l
-                                                WHERE l.oid = a.attcollation)))
+            ORDER BY a.attnum
         LOOP
-            PERFORM pg_temp.curata(format('coloana %I a tabelei %s este din nou de tipul %s%s, nu %s', o.attname, t.nume,
-                                          o.m_tip, o.m_colatie, o.tip),
-                                   format('ALTER TABLE %1$s ALTER COLUMN %2$I TYPE %3$s%4$s USING %2$I::text::%3$s',
-                                          t.nume, o.attname, o.m_tip, o.m_colatie),
+            -- The program's triggers that name the column (made again
+            -- further on by the script) let its type be changed.
+            FOR rec IN
+                SELECT g.tgname FROM pg_trigger g
+                JOIN pg_depend d ON d.classid = 'pg_trigger'::regclass AND d.objid = g.oid
+                                    AND d.refclassid = 'pg_class'::regclass AND d.refobjid = t.tabel
+                                    AND d.refobjsubid = o.attnum
+                WHERE g.tgrelid = t.tabel AND NOT g.tgisinternal AND g.tgname LIKE 'kelbo\_%'
+                  AND (SELECT p.pronamespace = 'public'::regnamespace FROM pg_proc p WHERE p.oid = g.tgfoid)
+            LOOP
+                PERFORM pg_temp.curata(NULL, format('DROP TRIGGER %I ON %s', rec.tgname, t.nume), t.tabel);
+            END LOOP;
+            PERFORM pg_temp.incearca(format('coloana %I a tabelei %s este din nou de tipul %s%s, nu %s', o.attname, t.nume,
+                                            o.m_tip, o.m_colatie, o.tip),
+                                     format('ALTER TABLE %1$s ALTER COLUMN %2$I TYPE %3$s%4$s USING %5$s::%3$s', t.nume,
+                                            o.attname, o.m_tip, o.m_colatie,
+                                            CASE WHEN o.tip_strain
+                                                 THEN pg_temp.valoare_sigura(o.attname, o.atttypid, o.atttypmod)
+                                                 ELSE quote_ident(o.attname) END),
+                                     t.tabel, format('coloana %I de tipul %s%s', o.attname, o.m_tip, o.m_colatie),
+                                     pg_temp.randuri(t.tabel, t.cheie,
+                                                     format('NOT pg_temp.se_potriveste(%s::text, %L)',
+                                                            CASE WHEN o.tip_strain
+                                                                 THEN pg_temp.valoare_sigura(o.attname, o.atttypid,
+                                                                                             o.atttypmod)
+                                                                 ELSE quote_ident(o.attname) END, o.m_tip)));
+        END LOOP;
+        -- NOT NULL as the program says.
+        FOR o IN
+            SELECT a.attname, m.attnotnull AS m_nenul
+            FROM pg_attribute a JOIN pg_attribute m ON m.attrelid = t.masura AND m.attname = a.attname
+            WHERE a.attrelid = t.tabel AND a.attnum > 0 AND NOT a.attisdropped AND m.attnum > 0 AND NOT m.attisdropped
+              AND a.attnotnull <> m.attnotnull
+            ORDER BY a.attnum
+        LOOP
+            PERFORM pg_temp.incearca(format('coloana %I a tabelei %s %s', o.attname, t.nume,
+                                            CASE WHEN o.m_nenul THEN 'este din nou NOT NULL'
+                                                 ELSE 'primeste din nou valori goale' END),
+                                     format('ALTER TABLE %s ALTER COLUMN %I %s NOT NULL', t.nume, o.attname,
+                                            CASE WHEN o.m_nenul THEN 'SET' ELSE 'DROP' END),
+                                     t.tabel, format('coloana %I %s', o.attname,
+                                                     CASE WHEN o.m_nenul THEN 'NOT NULL' ELSE 'fara NOT NULL' END),
+                                     CASE WHEN o.m_nenul
+                                          THEN pg_temp.randuri(t.tabel, t.cheie, format('%I IS NULL', o.attname)) END);
+        END LOOP;
+        -- The program's columns that are missing, made again (empty, or
+        -- with the program's default).
+        FOR o IN
+            SELECT m.attname, format_type(m.atttypid, m.atttypmod) AS tip, m.attnotnull,
+                   CASE WHEN m.attcollation <> 0 AND m.attcollation <> (SELECT y.typcollation FROM pg_type y
+                                                                         WHERE y.oid = m.atttypid)
+                        THEN ' COLLATE ' || m.attcollation::regcollation::text ELSE '' END AS colatie,
+                   replace(pg_get_expr(md.adbin, md.adrelid), p_masura, p_schema) AS implicita
+            FROM pg_attribute m LEFT JOIN pg_attrdef md ON md.adrelid = m.attrelid AND md.adnum = m.attnum
+            WHERE m.attrelid = t.masura AND m.attnum > 0 AND NOT m.attisdropped
+              AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.tabel AND a.attname = m.attname
+                              AND NOT a.attisdropped)
+            ORDER BY m.attnum
+        LOOP
+            PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, coloana %I a tabelei %s', o.attname, t.nume),
+                                   format('ALTER TABLE %s ADD COLUMN %I %s%s%s', t.nume, o.attname, o.tip, o.colatie,
+                                          coalesce(' DEFAULT ' || o.implicita, '')),
+                                   t.tabel);
+            IF o.attnotnull THEN
+                PERFORM pg_temp.incearca(format('coloana %I a tabelei %s este din nou NOT NULL', o.attname, t.nume),
+                                         format('ALTER TABLE %s ALTER COLUMN %I SET NOT NULL', t.nume, o.attname),
+                                         t.tabel, format('coloana %I NOT NULL', o.attname),
+                                         pg_temp.randuri(t.tabel, t.cheie, format('%I IS NULL', o.attname)));
+            END IF;
+        END LOOP;
+        -- How the columns are stored, as the program makes them.
+        FOR o IN
+            SELECT a.attname, m.attstorage, m.attcompression, m.attoptions AS m_optiuni, a.attoptions,
+                   m.attstattarget, a.attstorage <> m.attstorage AS stocare,
+                   a.attcompression <> m.attcompression AS compresie, a.attoptions IS DISTINCT FROM m.attoptions AS optiuni,
+                   a.attstattarget <> m.attstattarget AS statistici
+            FROM pg_attribute a JOIN pg_attribute m ON m.attrelid = t.masura AND m.attname = a.attname
+            WHERE a.attrelid = t.tabel AND a.attnum > 0 AND NOT a.attisdropped AND m.attnum > 0 AND NOT m.attisdropped
+              AND (a.attstorage <> m.attstorage OR a.attcompression <> m.attcompression
+                   OR a.attoptions IS DISTINCT FROM m.attoptions OR a.attstattarget <> m.attstattarget)
+        LOOP
+            PERFORM pg_temp.curata(format('coloana %I a tabelei %s se pastreaza din nou ca in program', o.attname, t.nume),
+                                   format('ALTER TABLE %s ', t.nume)
+                                   || concat_ws(', ', CASE WHEN o.stocare
+                                                           THEN format('ALTER COLUMN %I SET STORAGE %s', o.attname,
+                                                                       CASE o.attstorage WHEN 'p' THEN 'PLAIN'
+                                                                                         WHEN 'e' THEN 'EXTERNAL'
+                                                                                         WHEN 'm' THEN 'MAIN'
+                                                                                         ELSE 'EXTENDED' END) END,
+                                             CASE WHEN o.compresie
+                                                  THEN format('ALTER COLUMN %I SET COMPRESSION %s', o.attname,
+                                                              CASE o.attcompression WHEN 'p' THEN 'pglz' WHEN 'l' THEN 'lz4'
+                                                                                    ELSE 'DEFAULT' END) END,
+                                             CASE WHEN o.optiuni AND o.attoptions IS NOT NULL
+                                                  THEN format('ALTER COLUMN %I RESET (%s)', o.attname,
+                                                              (SELECT string_agg(split_part(p, '=', 1), ', ')
+                                                               FROM unnest(o.attoptions) p)) END,
+                                             CASE WHEN o.optiuni AND o.m_optiuni IS NOT NULL
+                                                  THEN format('ALTER COLUMN %I SET (%s)', o.attname,
+                                                              array_to_string(o.m_optiuni, ', ')) END,
+                                             CASE WHEN o.statistici
+                                                  THEN format('ALTER COLUMN %I SET STATISTICS %s', o.attname,
+                                                              o.attstattarget) END),
                                    t.tabel);
         END LOOP;
-        -- The program's checks, keys and indexes where others stood under
-        -- their names; data that keeps one from being made is named.
-        FOR i IN 1 .. coalesce(array_length(refaceri, 1), 0) BY 2 LOOP
-            BEGIN
-                PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, %s', refaceri[i]),
-                                       refaceri[i + 1], t.tabel);
-            EXCEPTION WHEN integrity_constraint_violation OR check_violation OR unique_violation
-                           OR foreign_key_violation OR not_null_violation OR exclusion_violation THEN
-                RAISE WARNING '%', format('Baza de date %s: %s nu s-a putut face din nou, ca in program: %s',
-                                          current_database(), refaceri[i], SQLERRM);
-            END;
+        -- The program's checks, keys and indexes that are missing (or went
+        -- above), made as the program makes them; the references once
+        -- every table has its keys. Rows that keep one from being made are
+        -- named.
+        FOR o IN
+            SELECT m.conname, m.contype, replace(pg_get_constraintdef(m.oid), p_masura, p_schema) AS definitie,
+                   ARRAY(SELECT a.attname::text FROM unnest(m.conkey) WITH ORDINALITY u(n, i)
+                         JOIN pg_attribute a ON a.attrelid = m.conrelid AND a.attnum = u.n ORDER BY u.i) AS coloane
+            FROM pg_constraint m
+            WHERE m.conrelid = t.masura
+              AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = t.tabel AND k.conname = m.conname)
+            ORDER BY m.contype <> 'p', m.contype <> 'u', m.conname
+        LOOP
+            IF o.contype = 'f' THEN
+                referinte := referinte || ARRAY[format('constrangerea %I', o.conname), t.nume::text,
+                                                format('ALTER TABLE %s ADD CONSTRAINT %I %s', t.nume, o.conname,
+                                                       o.definitie)];
+                CONTINUE;
+            END IF;
+            PERFORM pg_temp.incearca(format('s-a facut din nou, ca in program, constrangerea %I a tabelei %s', o.conname,
+                                            t.nume),
+                                     format('ALTER TABLE %s ADD CONSTRAINT %I %s', t.nume, o.conname, o.definitie),
+                                     t.tabel, format('constrangerea %I (%s)', o.conname, o.definitie),
+                                     CASE WHEN o.contype IN ('p', 'u') THEN pg_temp.dubluri(t.tabel, o.coloane, NULL) END);
         END LOOP;
-        refaceri := '{}';
+        FOR o IN
+            SELECT mi.relname, replace(pg_get_indexdef(mi.oid), p_masura, p_schema) AS definitie, mx.indisunique,
+                   ARRAY(SELECT a.attname::text FROM unnest(mx.indkey) WITH ORDINALITY u(n, i)
+                         JOIN pg_attribute a ON a.attrelid = mx.indrelid AND a.attnum = u.n ORDER BY u.i) AS coloane,
+                   replace(pg_get_expr(mx.indpred, mx.indrelid), p_masura, p_schema) AS predicat
+            FROM pg_class mi JOIN pg_index mx ON mx.indexrelid = mi.oid
+            WHERE mx.indrelid = t.masura
+              AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = mi.oid AND k.conrelid = t.masura)
+              AND NOT EXISTS (SELECT 1 FROM pg_class ci JOIN pg_index cx ON cx.indexrelid = ci.oid
+                              WHERE ci.relnamespace = sch AND ci.relname = mi.relname AND cx.indrelid = t.tabel)
+            ORDER BY mi.relname
+        LOOP
+            PERFORM pg_temp.incearca(format('s-a facut din nou, ca in program, indexul %I.%I', p_schema, o.relname),
+                                     o.definitie, t.tabel, format('indexul %I (%s)', o.relname, o.definitie),
+                                     CASE WHEN o.indisunique THEN pg_temp.dubluri(t.tabel, o.coloane, o.predicat) END);
+        END LOOP;
         -- The program's defaults, where they are missing now.
         FOR o IN
             SELECT a.attname, replace(pg_get_expr(md.adbin, md.adrelid), p_masura, p_schema) AS m_implicita
@@ -312,15 +1099,54 @@ BEGIN
               AND a.attgenerated = '' AND m.attgenerated = ''
               AND NOT EXISTS (SELECT 1 FROM pg_attrdef d WHERE d.adrelid = a.attrelid AND d.adnum = a.attnum)
         LOOP
-            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s ALTER COLUMN %I SET DEFAULT %s', t.nume, o.attname,
-                                                o.m_implicita), t.tabel);
+            PERFORM pg_temp.incearca(NULL, format('ALTER TABLE %s ALTER COLUMN %I SET DEFAULT %s', t.nume, o.attname,
+                                                  o.m_implicita),
+                                     t.tabel, format('valoarea implicita a coloanei %I (%s)', o.attname, o.m_implicita));
         END LOOP;
+        -- Kept through a crash of the server, and stored as the program
+        -- stores it.
+        IF t.relpersistence <> t.m_persistenta THEN
+            PERFORM pg_temp.curata(format('tabela %s %s', t.nume,
+                                          CASE WHEN t.m_persistenta = 'p' THEN 'se pastreaza din nou si dupa o cadere a '
+                                                                               'serverului'
+                                               ELSE 'nu se mai pastreaza dupa o cadere a serverului' END),
+                                   format('ALTER TABLE %s SET %s', t.nume,
+                                          CASE WHEN t.m_persistenta = 'p' THEN 'LOGGED' ELSE 'UNLOGGED' END),
+                                   t.tabel);
+        END IF;
+        IF t.reloptions IS DISTINCT FROM t.m_optiuni THEN
+            PERFORM pg_temp.curata(format('tabela %s are din nou optiunile din program (nu %s)', t.nume,
+                                          array_to_string(t.reloptions, ', ')),
+                                   format('ALTER TABLE %s ', t.nume)
+                                   || concat_ws(', ', CASE WHEN t.reloptions IS NOT NULL
+                                                           THEN format('RESET (%s)',
+                                                                       (SELECT string_agg(split_part(p, '=', 1), ', ')
+                                                                        FROM unnest(t.reloptions) p)) END,
+                                             CASE WHEN t.m_optiuni IS NOT NULL
+                                                  THEN format('SET (%s)', array_to_string(t.m_optiuni, ', ')) END),
+                                   t.tabel);
+        END IF;
+    END LOOP;
+    DROP TABLE pg_temp.tabele_program;
+    FOR i IN 1 .. coalesce(array_length(referinte, 1), 0) BY 3 LOOP
+        PERFORM pg_temp.incearca(format('s-a facut din nou, ca in program, %s a tabelei %s', referinte[i],
+                                        referinte[i + 1]::regclass),
+                                 referinte[i + 2], referinte[i + 1]::regclass, referinte[i]);
     END LOOP;
 
-    -- The program's sequences, each of the column the program makes it
-    -- for (one given to another table would go with it).
+    -- The program's sequences: each of the column the program makes it
+    -- for (one given to another table would go with it), with the
+    -- program's parameters, kept through a crash, and never behind the
+    -- rows its column holds.
     FOR o IN
-        SELECT q.oid::regclass AS secventa,
+        SELECT q.oid::regclass AS secventa, q.relpersistence, m.relpersistence AS m_persistenta,
+               s.seqtypid, s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache, s.seqcycle,
+               (s.seqtypid, s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache, s.seqcycle)
+               IS DISTINCT FROM (ms.seqtypid, ms.seqincrement, ms.seqmin, ms.seqmax, ms.seqstart, ms.seqcache, ms.seqcycle)
+                   AS alti_parametri,
+               format('AS %s INCREMENT BY %s MINVALUE %s MAXVALUE %s START WITH %s CACHE %s %s', ms.seqtypid::regtype,
+                      ms.seqincrement, ms.seqmin, ms.seqmax, ms.seqstart, ms.seqcache,
+                      CASE WHEN ms.seqcycle THEN 'CYCLE' ELSE 'NO CYCLE' END) AS parametri,
                (SELECT format('%s.%I', d.refobjid::regclass, a.attname) FROM pg_depend d
                 JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
                 WHERE d.classid = 'pg_class'::regclass AND d.objid = q.oid AND d.refclassid = 'pg_class'::regclass
@@ -328,20 +1154,55 @@ BEGIN
                (SELECT replace(format('%s.%I', d.refobjid::regclass, a.attname), p_masura, p_schema) FROM pg_depend d
                 JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
                 WHERE d.classid = 'pg_class'::regclass AND d.objid = m.oid AND d.refclassid = 'pg_class'::regclass
-                  AND d.deptype = 'a') AS a_programului
-        FROM pg_class q JOIN pg_class m ON m.relnamespace = mas AND m.relname = q.relname AND m.relkind = 'S'
+                  AND d.deptype = 'a') AS a_programului,
+               (SELECT ARRAY[replace(d.refobjid::regclass::text, p_masura, p_schema), a.attname::text] FROM pg_depend d
+                JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+                WHERE d.classid = 'pg_class'::regclass AND d.objid = m.oid AND d.refclassid = 'pg_class'::regclass
+                  AND d.deptype = 'a') AS tabel_coloana
+        FROM pg_class q JOIN pg_sequence s ON s.seqrelid = q.oid
+        JOIN pg_class m ON m.relnamespace = mas AND m.relname = q.relname AND m.relkind = 'S'
+        JOIN pg_sequence ms ON ms.seqrelid = m.oid
         WHERE q.relnamespace = sch AND q.relkind = 'S'
     LOOP
         IF o.coloana IS DISTINCT FROM o.a_programului THEN
-            PERFORM pg_temp.curata(format('secventa %s este din nou %s', o.secventa,
-                                          coalesce('a coloanei ' || o.a_programului, 'a nici unei coloane')),
-                                   format('ALTER SEQUENCE %s OWNED BY %s', o.secventa, coalesce(o.a_programului, 'NONE')));
+            PERFORM pg_temp.incearca(format('secventa %s este din nou %s', o.secventa,
+                                            coalesce('a coloanei ' || o.a_programului, 'a nici unei coloane')),
+                                     format('ALTER SEQUENCE %s OWNED BY %s', o.secventa, coalesce(o.a_programului, 'NONE')),
+                                     o.secventa, 'coloana careia ii apartine');
+        END IF;
+        IF o.alti_parametri THEN
+            PERFORM pg_temp.incearca(format('secventa %s are din nou parametrii din program (%s), nu %s', o.secventa,
+                                            o.parametri,
+                                            format('AS %s INCREMENT BY %s MINVALUE %s MAXVALUE %s START WITH %s CACHE %s %s',
+                                                   o.seqtypid::regtype, o.seqincrement, o.seqmin, o.seqmax, o.seqstart,
+                                                   o.seqcache, CASE WHEN o.seqcycle THEN 'CYCLE' ELSE 'NO CYCLE' END)),
+                                     format('ALTER SEQUENCE %s %s', o.secventa, o.parametri), o.secventa,
+                                     'parametrii ' || o.parametri);
+        END IF;
+        IF o.relpersistence <> o.m_persistenta THEN
+            PERFORM pg_temp.curata(format('secventa %s se pastreaza din nou si dupa o cadere a serverului', o.secventa),
+                                   format('ALTER SEQUENCE %s SET LOGGED', o.secventa));
+        END IF;
+        IF o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
+            EXECUTE format('SELECT s.last_value, s.is_called, (SELECT max(%I)::text FROM %s) AS maxim FROM %s s',
+                           o.tabel_coloana[2], o.tabel_coloana[1], o.secventa) INTO rec;
+            IF rec.maxim IS NOT NULL
+               AND (rec.maxim::numeric > rec.last_value OR (rec.maxim::numeric = rec.last_value AND NOT rec.is_called))
+            THEN
+                PERFORM pg_temp.incearca(format('secventa %s continua de la %s, cea mai mare valoare a coloanei %s.%I '
+                                                '(era la %s)', o.secventa, rec.maxim, o.tabel_coloana[1], o.tabel_coloana[2],
+                                                rec.last_value),
+                                         format('SELECT pg_catalog.setval(%L, %s, true)', o.secventa, rec.maxim),
+                                         o.secventa, 'valoarea ei curenta');
+            END IF;
         END IF;
     END LOOP;
 
-    -- Tables, views and sequences that the program does not make.
+    -- Tables, views and sequences that the program does not make: the
+    -- server's administrator's stay; another's table is set aside with its
+    -- rows, the rest (code) goes.
     FOR o IN
-        SELECT c.oid, c.oid::regclass::text AS nume, c.relkind
+        SELECT c.oid, c.oid::regclass::text AS nume, c.relkind, pg_temp.super(c.relowner) AS al_administratorului
         FROM pg_class c
         WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname
@@ -350,24 +1211,29 @@ BEGIN
                           AND d.deptype = 'e')
         ORDER BY c.relkind IN ('v', 'm') DESC, c.relname
     LOOP
-        IF EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = o.oid) THEN
+        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = o.oid) THEN
+            CONTINUE;
+        ELSIF o.al_administratorului THEN
+            INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
+        ELSIF o.relkind IN ('r', 'p') THEN
+            PERFORM pg_temp.pune_deoparte(o.oid, 'nu este a programului si nu a facut-o administratorul serverului');
+        ELSE
             PERFORM pg_temp.curata(format('s-a sters %s %s', CASE o.relkind WHEN 'v' THEN 'vederea'
                                                                          WHEN 'm' THEN 'vederea materializata'
                                                                          WHEN 'f' THEN 'tabela straina'
-                                                                         WHEN 'S' THEN 'secventa' ELSE 'tabela' END,
+                                                                         WHEN 'S' THEN 'secventa' END,
                                           o.nume),
                                    format('DROP %s IF EXISTS %s CASCADE', CASE o.relkind WHEN 'v' THEN 'VIEW'
                                                                                    WHEN 'm' THEN 'MATERIALIZED VIEW'
                                                                                    WHEN 'f' THEN 'FOREIGN TABLE'
-                                                                                   WHEN 'S' THEN 'SEQUENCE'
-                                                                                   ELSE 'TABLE' END, o.nume),
+                                                                                   WHEN 'S' THEN 'SEQUENCE' END, o.nume),
                                    NULL, 'pg_class', o.oid);
         END IF;
     END LOOP;
 
     -- Operators, their classes and families, collations, conversions and
-    -- text-search objects: the program makes none (in the public schema,
-    -- those of the server's administrator stay).
+    -- text-search objects: the program makes none; the server's
+    -- administrator's stay.
     FOR o IN
         SELECT 'operatorul ' || x.oid::regoperator::text AS fapta, 'DROP OPERATOR IF EXISTS ' || x.oid::regoperator::text || ' CASCADE' AS sql,
                x.oprowner AS posesor, 'pg_operator'::regclass AS clasa, x.oid
@@ -417,7 +1283,9 @@ BEGIN
     LOOP
         IF pg_describe_object(o.clasa, o.oid, 0) IS NOT NULL
            AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = o.clasa AND d.objid = o.oid AND d.deptype IN ('e', 'i'))
-           AND NOT (publica AND coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = o.posesor), true)) THEN
+           AND NOT coalesce(pg_temp.super(o.posesor), true)
+           -- Statistics of the program's tables were seen with them.
+           AND NOT (o.clasa = 'pg_statistic_ext'::regclass AND p_convertita) THEN
             PERFORM pg_temp.curata('s-a sters ' || o.fapta, o.sql, NULL, o.clasa, o.oid);
         END IF;
     END LOOP;
@@ -426,9 +1294,11 @@ BEGIN
     -- the program's list (this script makes each anew) and the server's
     -- administrator's own; in a company, those the company scripts make,
     -- as they make them (the company's record of its step, a number, is its
-    -- own). One of the company's tables' script that stood otherwise is
-    -- made again as that script makes it; one of the calculation functions
-    -- (pg_temp.functii_calcul names them) is made again with all of them.
+    -- own), and the server's administrator's that bear no name of the
+    -- program's. One of the company's tables' script that stood otherwise
+    -- is made again as that script makes it; one of the calculation
+    -- functions (pg_temp.functii_calcul names them) is made again with all
+    -- of them.
     FOR o IN
         SELECT p.oid, p.oid::regprocedure::text AS nume, p.prokind,
                CASE WHEN publica THEN NULL
@@ -437,8 +1307,9 @@ BEGIN
                m.oid AS masura, m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c) AS de_calcul,
                CASE WHEN m.prokind <> 'a' THEN replace(pg_get_functiondef(m.oid), p_masura, p_schema) END
                    AS a_programului,
-               (SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p.proowner) AS al_administratorului,
-               p.oid IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f) AS in_lista
+               pg_temp.super(p.proowner) AS al_administratorului,
+               p.oid IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f) AS in_lista,
+               EXISTS (SELECT 1 FROM pg_proc n WHERE n.pronamespace = mas AND n.proname = p.proname) AS nume_al_programului
         FROM pg_proc p
         LEFT JOIN pg_proc m ON NOT publica AND m.pronamespace = mas
                                AND m.oid::regprocedure::text = replace(p.oid::regprocedure::text, p_schema, p_masura)
@@ -451,8 +1322,12 @@ BEGIN
                         ELSE o.definitie = o.a_programului
                              OR (o.nume = p_schema || '.versiune_tabele()'
                                  AND regexp_replace(o.definitie, 'RETURN [0-9]+\s*$', '')
-                                     = regexp_replace(o.a_programului, 'RETURN [0-9]+\s*$', '')) END;
+                                     = regexp_replace(o.a_programului, 'RETURN [0-9]+\s*$', ''))
+                             OR (o.al_administratorului AND NOT o.nume_al_programului) END;
         IF coalesce(pastrat, false) THEN
+            IF o.al_administratorului AND NOT o.in_lista AND o.masura IS NULL THEN
+                INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
+            END IF;
             CONTINUE;
         END IF;
         IF EXISTS (SELECT 1 FROM pg_proc p WHERE p.oid = o.oid) THEN
@@ -475,9 +1350,11 @@ BEGIN
         END IF;
     END LOOP;
 
-    -- Types the program does not make, or made otherwise.
+    -- Types the program does not make, or made otherwise; the server's
+    -- administrator's that bear no name of the program's stay.
     FOR o IN
-        SELECT y.oid, y.oid::regtype::text AS nume
+        SELECT y.oid, y.oid::regtype::text AS nume, pg_temp.super(y.typowner) AS al_administratorului,
+               EXISTS (SELECT 1 FROM pg_type m WHERE m.typnamespace = mas AND m.typname = y.typname) AS nume_al_programului
         FROM pg_type y
         WHERE y.typnamespace = sch AND y.typtype IN ('b', 'c', 'd', 'e', 'r', 'm', 'p')
           AND NOT (y.typtype = 'c' AND (SELECT c.relkind <> 'c' FROM pg_class c WHERE c.oid = y.typrelid))
@@ -488,7 +1365,9 @@ BEGIN
                           AND pg_temp.descriere_tip(m.oid, p_masura, p_schema)
                               = pg_temp.descriere_tip(y.oid, p_schema, p_schema))
     LOOP
-        IF EXISTS (SELECT 1 FROM pg_type y WHERE y.oid = o.oid) THEN
+        IF o.al_administratorului AND NOT o.nume_al_programului THEN
+            INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
+        ELSIF EXISTS (SELECT 1 FROM pg_type y WHERE y.oid = o.oid) THEN
             PERFORM pg_temp.curata(format('s-a sters tipul %s', o.nume), format('DROP TYPE IF EXISTS %s CASCADE', o.nume),
                                    NULL, 'pg_type', o.oid);
         END IF;
@@ -520,22 +1399,233 @@ BEGIN
                                    format('DROP FUNCTION %I.versiune_calcul()', p_schema));
         END IF;
     END IF;
+END
+$f$;
 
+-- In a schema measured by an earlier run and unchanged since: what the
+-- server's administrator made there is what a superuser owns, for every
+-- object of the program is its owner's after a run (but the rights table
+-- and the first administrator, and the public functions the program's list
+-- names); a sequence of a table's column follows its table.
+CREATE OR REPLACE FUNCTION pg_temp.ale_administratorului_neschimbate(p_schema text) RETURNS void
+    LANGUAGE sql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    INSERT INTO pg_temp.ale_administratorului (obiect)
+    SELECT c.oid FROM pg_class c
+    WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+      AND pg_temp.super(c.relowner)
+      AND c.oid NOT IN (coalesce(to_regclass('public.utilizatori'), 0), coalesce(to_regclass('public.primul_administrator'), 0))
+      AND NOT (c.relkind = 'S' AND EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
+                                           AND d.objid = c.oid AND d.refclassid = 'pg_class'::regclass
+                                           AND d.deptype IN ('a', 'i')))
+    UNION
+    SELECT p.oid FROM pg_proc p
+    WHERE p.pronamespace = p_schema::regnamespace AND pg_temp.super(p.proowner)
+      AND p.oid NOT IN (SELECT coalesce(to_regprocedure(f.functie), 0) FROM pg_temp.functii_kelbo f)
+    UNION
+    SELECT y.oid FROM pg_type y
+    WHERE y.typnamespace = p_schema::regnamespace AND pg_temp.super(y.typowner)
+      AND NOT (y.typtype = 'c' AND (SELECT c.relkind <> 'c' FROM pg_class c WHERE c.oid = y.typrelid))
+      AND NOT (y.typcategory = 'A' AND y.typelem <> 0)
+    ON CONFLICT DO NOTHING
+$f$;
+
+-- `p_actiune` (a GRANT or a REVOKE of privileges) on all `p_fel` (TABLES,
+-- SEQUENCES or ROUTINES) of schema `p_schema`, `p_cui` (TO or FROM whom):
+-- on all of the program's, those the server's administrator made there
+-- left as he made them.
+CREATE OR REPLACE FUNCTION pg_temp.pe_toate(p_actiune text, p_fel text, p_schema text, p_cui text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_temp.ale_administratorului a
+                   WHERE a.obiect IN (SELECT c.oid FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace
+                                      UNION ALL
+                                      SELECT p.oid FROM pg_proc p WHERE p.pronamespace = p_schema::regnamespace)) THEN
+        EXECUTE format('%s ON ALL %s IN SCHEMA %I %s', p_actiune, p_fel, p_schema, p_cui);
+        RETURN;
+    END IF;
+    FOR o IN
+        SELECT CASE WHEN p_fel = 'SEQUENCES' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume
+        FROM pg_class c
+        WHERE c.relnamespace = p_schema::regnamespace AND p_fel IN ('TABLES', 'SEQUENCES')
+          AND c.relkind = ANY (CASE WHEN p_fel = 'SEQUENCES' THEN '{S}'::"char"[] ELSE '{r,p,v,m,f}'::"char"[] END)
+          AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
+        UNION ALL
+        SELECT 'ROUTINE', p.oid::regprocedure::text FROM pg_proc p
+        WHERE p.pronamespace = p_schema::regnamespace AND p_fel = 'ROUTINES'
+          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
+    LOOP
+        EXECUTE format('%s ON %s %s %s', p_actiune, o.fel, o.nume, p_cui);
+    END LOOP;
+END
+$f$;
+
+-- Whether the database is this release's already: its users' function
+-- made by this release's role manager. Then what stands in it was made by
+-- this release (its triggers among them), or by the server's
+-- administrator; otherwise whatever an older release's logins could change
+-- is not taken on trust.
+CREATE OR REPLACE FUNCTION pg_temp.convertita() RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((SELECT r.rolname = 'kelbo_roluri' FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
+                     WHERE p.oid = to_regprocedure('public.utilizator_aplicatie(text, text, text, boolean, boolean, '
+                                                   'boolean, boolean)')),
+                    false)
+$f$;
+
+-- What each of the program's schemas (the public schema and the
+-- companies) is, in one digest of its catalogue: everything the measure
+-- above looks at (its relations with their columns, defaults, checks,
+-- keys, indexes, triggers, rules, policies, inheritance, statistics and
+-- sequences; its functions, types, operators and the rest; whose each is,
+-- and whether a superuser's), together with this release's scripts and
+-- measure and whether the database is this release's. ANALYZE and the
+-- rows change none of it.
+CREATE OR REPLACE FUNCTION pg_temp.amprente() RETURNS TABLE (schema text, amprenta text)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    WITH
+    s AS (SELECT n.oid, n.nspname FROM pg_namespace n
+          WHERE n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)),
+    su AS (SELECT r.oid FROM pg_roles r WHERE r.rolsuper),
+    r AS (SELECT c.oid, c.relnamespace AS ns FROM pg_class c WHERE c.relnamespace IN (SELECT s.oid FROM s)),
+    l(ns, t) AS (
+        SELECT c.relnamespace, concat_ws('|', 'c', c.oid, c.relname, c.relkind, c.relpersistence, c.reloptions, c.relowner,
+                                         c.relowner IN (SELECT su.oid FROM su), c.relrowsecurity, c.relforcerowsecurity,
+                                         c.reloftype, c.relispartition, c.relam)
+        FROM pg_class c WHERE c.relnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'a', a.attrelid, a.attnum, a.attname, a.atttypid, a.atttypmod, a.attcollation,
+                               a.attnotnull, a.attgenerated, a.attidentity, a.attisdropped, a.attstorage, a.attcompression,
+                               a.attoptions, a.attstattarget)
+        FROM pg_attribute a JOIN r ON r.oid = a.attrelid WHERE a.attnum > 0
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'd', d.oid, d.adrelid, d.adnum, md5(d.adbin::text))
+        FROM pg_attrdef d JOIN r ON r.oid = d.adrelid
+        UNION ALL
+        SELECT coalesce(r.ns, k.connamespace),
+               concat_ws('|', 'k', k.oid, k.conname, k.contype, k.conrelid, k.contypid, k.conkey, k.confkey, k.confrelid,
+                         k.convalidated, k.condeferrable, k.condeferred, k.confupdtype, k.confdeltype, k.confmatchtype,
+                         k.conindid, k.conexclop, md5(k.conbin::text))
+        FROM pg_constraint k LEFT JOIN r ON r.oid = k.conrelid
+        WHERE k.connamespace IN (SELECT s.oid FROM s) OR r.oid IS NOT NULL
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'i', x.indexrelid, x.indrelid, x.indisunique, x.indisprimary, x.indisexclusion,
+                               x.indkey, x.indclass, x.indcollation, x.indoption, md5(x.indexprs::text),
+                               md5(x.indpred::text))
+        FROM pg_index x JOIN r ON r.oid = x.indrelid
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 't', g.oid, g.tgrelid, g.tgname, g.tgfoid, g.tgtype, g.tgenabled, g.tgargs,
+                               md5(g.tgqual::text), (SELECT p.proowner IN (SELECT su.oid FROM su) FROM pg_proc p
+                                                     WHERE p.oid = g.tgfoid))
+        FROM pg_trigger g JOIN r ON r.oid = g.tgrelid
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'w', w.oid, w.ev_class, w.rulename, w.ev_type, w.ev_enabled, md5(w.ev_action::text),
+                               md5(w.ev_qual::text))
+        FROM pg_rewrite w JOIN r ON r.oid = w.ev_class
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'o', p.oid, p.polrelid, p.polname, p.polcmd, md5(p.polqual::text),
+                               md5(p.polwithcheck::text))
+        FROM pg_policy p JOIN r ON r.oid = p.polrelid
+        UNION ALL
+        SELECT coalesce(r.ns, r2.ns), concat_ws('|', 'h', i.inhrelid, i.inhparent, i.inhseqno)
+        FROM pg_inherits i LEFT JOIN r ON r.oid = i.inhrelid LEFT JOIN r r2 ON r2.oid = i.inhparent
+        WHERE r.oid IS NOT NULL OR r2.oid IS NOT NULL
+        UNION ALL
+        SELECT coalesce(r.ns, x.stxnamespace), concat_ws('|', 'x', x.oid, x.stxrelid, x.stxnamespace, x.stxname, x.stxkeys,
+                                                        x.stxkind, md5(x.stxexprs::text))
+        FROM pg_statistic_ext x LEFT JOIN r ON r.oid = x.stxrelid
+        WHERE x.stxnamespace IN (SELECT s.oid FROM s) OR r.oid IS NOT NULL
+        UNION ALL
+        SELECT p.pronamespace, concat_ws('|', 'p', p.oid, p.proname, p.proowner, p.proowner IN (SELECT su.oid FROM su),
+                                         p.prokind, p.prosecdef, p.proargtypes, p.proallargtypes, p.prorettype, p.prolang,
+                                         md5(p.prosrc), p.probin, p.proconfig, p.provolatile, p.proleakproof,
+                                         p.proisstrict, p.proretset, md5(p.prosqlbody::text))
+        FROM pg_proc p WHERE p.pronamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT t.typnamespace, concat_ws('|', 'y', t.oid, t.typname, t.typowner, t.typowner IN (SELECT su.oid FROM su),
+                                         t.typtype, t.typinput, t.typoutput, t.typbasetype, t.typtypmod, t.typrelid,
+                                         t.typdefault, (SELECT string_agg(e.enumlabel, ',' ORDER BY e.enumsortorder)
+                                                        FROM pg_enum e WHERE e.enumtypid = t.oid))
+        FROM pg_type t WHERE t.typnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.oprnamespace, concat_ws('|', 'op', x.oid, x.oprname, x.oprowner, x.oprcode) FROM pg_operator x
+        WHERE x.oprnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.opcnamespace, concat_ws('|', 'oc', x.oid, x.opcname, x.opcowner) FROM pg_opclass x
+        WHERE x.opcnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.opfnamespace, concat_ws('|', 'of', x.oid, x.opfname, x.opfowner) FROM pg_opfamily x
+        WHERE x.opfnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.collnamespace, concat_ws('|', 'co', x.oid, x.collname, x.collowner) FROM pg_collation x
+        WHERE x.collnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.connamespace, concat_ws('|', 'cv', x.oid, x.conname, x.conowner) FROM pg_conversion x
+        WHERE x.connamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.cfgnamespace, concat_ws('|', 'tc', x.oid, x.cfgname, x.cfgowner) FROM pg_ts_config x
+        WHERE x.cfgnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.dictnamespace, concat_ws('|', 'td', x.oid, x.dictname, x.dictowner) FROM pg_ts_dict x
+        WHERE x.dictnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.prsnamespace, concat_ws('|', 'tp', x.oid, x.prsname) FROM pg_ts_parser x
+        WHERE x.prsnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT x.tmplnamespace, concat_ws('|', 'tt', x.oid, x.tmplname) FROM pg_ts_template x
+        WHERE x.tmplnamespace IN (SELECT s.oid FROM s)
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'q', q.seqrelid, q.seqtypid, q.seqstart, q.seqincrement, q.seqmax, q.seqmin, q.seqcache,
+                               q.seqcycle)
+        FROM pg_sequence q JOIN r ON r.oid = q.seqrelid
+        UNION ALL
+        SELECT r.ns, concat_ws('|', 'e', e.classid, e.objid, e.objsubid, e.refclassid, e.refobjid, e.refobjsubid, e.deptype)
+        FROM pg_depend e JOIN r ON r.oid = e.objid AND e.classid = 'pg_class'::regclass
+    )
+    SELECT s.nspname::text,
+           md5((SELECT v.versiune FROM pg_temp.curatare_versiune v) || '|' || pg_temp.convertita()::text || '|'
+               || string_agg(l.t, ',' ORDER BY l.t COLLATE "C"))
+    FROM l JOIN s ON s.oid = l.ns
+    GROUP BY s.nspname
+$f$;
+
+-- The digests of the program's schemas now, recorded for the next run,
+-- which measures again only the schemas whose digest changed since. Not
+-- those where this run left something undone (a key the rows kept from
+-- being made...): they are measured again.
+CREATE OR REPLACE FUNCTION pg_temp.inregistreaza_masuratorile() RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    CREATE TEMPORARY TABLE acum ON COMMIT DROP AS
+    SELECT a.schema, a.amprenta FROM pg_temp.amprente() a
+    WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n);
+    DELETE FROM public.masuratori m WHERE m.schema NOT IN (SELECT a.schema FROM pg_temp.acum a);
+    INSERT INTO public.masuratori AS m (schema, amprenta)
+    SELECT a.schema, a.amprenta FROM pg_temp.acum a
+    ON CONFLICT (schema) DO UPDATE SET amprenta = excluded.amprenta WHERE m.amprenta <> excluded.amprenta;
+    DROP TABLE pg_temp.acum;
 END
 $f$;
 
 DO $$
 DECLARE
-    -- The database of this release already, its users' function made by
-    -- this release's role manager: what stands in it was made by this
-    -- release (its triggers among them). Otherwise, whatever an older
-    -- release's logins could change is not taken on trust.
-    convertita CONSTANT boolean := coalesce((SELECT r.rolname = 'kelbo_roluri' FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner
-                                             WHERE p.oid = to_regprocedure('public.utilizator_aplicatie(text, text, text, '
-                                                                           'boolean, boolean, boolean, boolean)')),
-                                            false);
-    firme CONSTANT text[] := ARRAY(SELECT n.nspname FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$'
-                                   ORDER BY n.nspname);
+    convertita CONSTANT boolean := pg_temp.convertita();
+    -- The digests the last run of this release recorded, when the
+    -- database is this release's and the record a superuser's or its
+    -- owner's.
+    inregistrate boolean;
+    de_masurat text[];
     masura_publica text;
     masura_firma text;
     n integer := 0;
@@ -545,27 +1635,28 @@ DECLARE
 BEGIN
     vechi := current_setting('client_min_messages');
     PERFORM set_config('client_min_messages', 'warning', true);
-    -- The measures, in schemas no one else has made.
-    LOOP
-        n := n + 1;
-        masura_publica := 'kelbo_masura_publica_' || n;
-        masura_firma := 'kelbo_masura_firma_' || n;
-        EXIT WHEN to_regnamespace(masura_publica) IS NULL AND to_regnamespace(masura_firma) IS NULL;
-    END LOOP;
-    EXECUTE format('CREATE SCHEMA %I', masura_publica);
-    EXECUTE replace(public.script_tabele_publice(), ':schema', masura_publica);
-    -- The calculation functions of the measure of a company, apart from
-    -- the functions its tables' script makes.
-    CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY) ON COMMIT DROP;
-    TRUNCATE pg_temp.functii_calcul;
-    IF cardinality(firme) > 0 THEN
-        EXECUTE replace(public.script_firma_noua(), ':schema', masura_firma);
-        CREATE TEMPORARY TABLE functii_tabele ON COMMIT DROP AS
-        SELECT p.oid FROM pg_proc p WHERE p.pronamespace = masura_firma::regnamespace;
-        EXECUTE replace(public.script_functii_calcul(), ':schema', masura_firma);
-        INSERT INTO pg_temp.functii_calcul (functie)
-        SELECT p.oid FROM pg_proc p
-        WHERE p.pronamespace = masura_firma::regnamespace AND p.oid NOT IN (SELECT t.oid FROM pg_temp.functii_tabele t);
+    -- This release's measure: its scripts and the functions above.
+    INSERT INTO pg_temp.curatare_versiune (versiune)
+    SELECT md5(concat_ws('|', public.script_firma_noua(), public.script_functii_calcul(), public.script_tabele_publice(),
+                         (SELECT string_agg(p.proname || ':' || p.prosrc, '|' ORDER BY p.proname, p.prosrc)
+                          FROM pg_proc p WHERE p.pronamespace = pg_my_temp_schema()),
+                         (SELECT d.oid::text FROM pg_database d WHERE d.datname = current_database())));
+
+    IF convertita AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL THEN
+        EXECUTE 'INSERT INTO pg_temp.posesori_program (rol)
+                 SELECT r.oid FROM pg_roles r
+                 WHERE r.rolname IN (public.grup_kelbo(''proprietar''), public.grup_kelbo(''sesiuni''), ''kelbo_roluri'')';
+    END IF;
+
+    -- The schema of what is set aside is a superuser's: one another role
+    -- made under its name is that role's schema like any other.
+    IF (SELECT NOT pg_temp.super(n.nspowner) FROM pg_namespace n WHERE n.nspname = pg_temp.deoparte()) THEN
+        LOOP
+            n := n + 1;
+            EXIT WHEN to_regnamespace(pg_temp.deoparte() || '_' || n) IS NULL;
+        END LOOP;
+        EXECUTE format('ALTER SCHEMA %I RENAME TO %I', pg_temp.deoparte(), pg_temp.deoparte() || '_' || n);
+        n := 0;
     END IF;
 
     -- Casts: the program makes none; one that a login made (from a type of
@@ -581,13 +1672,87 @@ BEGIN
                                'pg_cast', o.oid);
     END LOOP;
 
-    PERFORM pg_temp.curata_schema('public', masura_publica, convertita);
-    FOREACH s IN ARRAY firme LOOP
-        PERFORM pg_temp.curata_schema(s, masura_firma, convertita);
+    -- The companies: the schemas of a company's name, but one that no
+    -- company of the program owns (no row of public.scheme_salarii names
+    -- it). That one is not the program's: the server's administrator's
+    -- stays as he made it (the program passes it by), another's goes, its
+    -- tables set aside with their rows.
+    INSERT INTO pg_temp.firme (schema)
+    SELECT n.nspname FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$';
+    inregistrate := false;
+    IF convertita AND to_regclass('public.masuratori') IS NOT NULL
+       AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL THEN
+        EXECUTE 'SELECT c.relkind = ''r'' AND (pg_temp.super(c.relowner)
+                                              OR c.relowner = to_regrole(public.grup_kelbo(''proprietar'')))
+                 FROM pg_class c WHERE c.oid = ''public.masuratori''::regclass'
+        INTO inregistrate;
+    END IF;
+    IF coalesce(inregistrate, false) THEN
+        EXECUTE 'SELECT ARRAY(SELECT a.schema FROM pg_temp.amprente() a
+                              WHERE a.amprenta IS DISTINCT FROM (SELECT m.amprenta FROM public.masuratori m
+                                                                 WHERE m.schema = a.schema)
+                              ORDER BY a.schema)'
+        INTO de_masurat;
+    ELSE
+        de_masurat := ARRAY(SELECT a.schema FROM pg_temp.amprente() a ORDER BY a.schema);
+    END IF;
+    -- The public tables as tabele_publice.sql makes them, in a schema no
+    -- one else has made, first: what names the companies is read only
+    -- once it is the program's table.
+    LOOP
+        n := n + 1;
+        masura_publica := 'kelbo_masura_publica_' || n;
+        masura_firma := 'kelbo_masura_firma_' || n;
+        EXIT WHEN to_regnamespace(masura_publica) IS NULL AND to_regnamespace(masura_firma) IS NULL;
+    END LOOP;
+    IF 'public' = ANY (de_masurat) THEN
+        EXECUTE format('CREATE SCHEMA %I', masura_publica);
+        EXECUTE replace(public.script_tabele_publice(), ':schema', masura_publica);
+        PERFORM pg_temp.curata_schema('public', masura_publica, convertita);
+    ELSE
+        PERFORM pg_temp.ale_administratorului_neschimbate('public');
+    END IF;
+    IF to_regclass('public.scheme_salarii') IS NOT NULL THEN
+        FOR o IN
+            SELECT n.oid, n.nspname, pg_temp.super(n.nspowner) AS al_administratorului
+            FROM pg_namespace n
+            WHERE n.nspname IN (SELECT f.schema FROM pg_temp.firme f)
+              AND NOT EXISTS (SELECT 1 FROM public.scheme_salarii c WHERE c.nume = n.nspname)
+            ORDER BY n.nspname
+        LOOP
+            DELETE FROM pg_temp.firme f WHERE f.schema = o.nspname;
+            IF NOT o.al_administratorului THEN
+                PERFORM pg_temp.curata(format('s-a sters schema %I, care poarta numele unei firme pe care programul nu o '
+                                              'are (nici un rand din public.scheme_salarii)', o.nspname),
+                                       format('DROP SCHEMA %I CASCADE', o.nspname), NULL, 'pg_namespace', o.oid);
+            END IF;
+        END LOOP;
+    END IF;
+
+    -- A company as the company scripts make it; the calculation functions
+    -- of the measure, apart from the functions its tables' script makes.
+    IF EXISTS (SELECT 1 FROM pg_temp.firme f WHERE f.schema = ANY (de_masurat)) THEN
+        EXECUTE replace(public.script_firma_noua(), ':schema', masura_firma);
+        CREATE TEMPORARY TABLE functii_tabele ON COMMIT DROP AS
+        SELECT p.oid FROM pg_proc p WHERE p.pronamespace = masura_firma::regnamespace;
+        EXECUTE replace(public.script_functii_calcul(), ':schema', masura_firma);
+        INSERT INTO pg_temp.functii_calcul (functie)
+        SELECT p.oid FROM pg_proc p
+        WHERE p.pronamespace = masura_firma::regnamespace AND p.oid NOT IN (SELECT t.oid FROM pg_temp.functii_tabele t);
+        DROP TABLE pg_temp.functii_tabele;
+    END IF;
+    FOR s IN SELECT f.schema FROM pg_temp.firme f ORDER BY f.schema LOOP
+        IF s = ANY (de_masurat) THEN
+            PERFORM pg_temp.curata_schema(s, masura_firma, convertita);
+        ELSE
+            PERFORM pg_temp.ale_administratorului_neschimbate(s);
+        END IF;
     END LOOP;
 
-    -- Schemas, extensions, publications, subscriptions, foreign servers and
-    -- large objects that no superuser made: the program makes none of them.
+    -- Schemas, extensions, publications, subscriptions and foreign servers
+    -- that no superuser made: the program makes none of them (what holds
+    -- rows in such a schema is set aside first); large objects that no
+    -- superuser made are set aside.
     FOR o IN
         SELECT n.oid, n.nspname FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
         WHERE NOT r.rolsuper AND n.nspname <> 'public' AND n.nspname !~ '^salarii[0-9]{4,}$'
@@ -624,13 +1789,24 @@ BEGIN
                                       format('DROP SERVER %I CASCADE', o.srvname));
     END LOOP;
     FOR o IN
-        SELECT l.oid FROM pg_largeobject_metadata l JOIN pg_roles r ON r.oid = l.lomowner WHERE NOT r.rolsuper
+        SELECT l.oid, l.lomowner::regrole AS posesor FROM pg_largeobject_metadata l JOIN pg_roles r ON r.oid = l.lomowner
+        WHERE NOT r.rolsuper
     LOOP
-        PERFORM pg_temp.curata('s-a sters obiectul mare ' || o.oid, format('SELECT pg_catalog.lo_unlink(%s)', o.oid));
+        PERFORM pg_temp.curata(format('s-a pus deoparte obiectul mare %s al lui %s: acum il citesc doar superuserii '
+                                      'serverului; se da inapoi cu ALTER LARGE OBJECT %s OWNER TO %s', o.oid, o.posesor,
+                                      o.oid, o.posesor),
+                               format('ALTER LARGE OBJECT %s OWNER TO %I', o.oid, current_user));
+        FOR s IN SELECT DISTINCT CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END
+                 FROM pg_largeobject_metadata l CROSS JOIN LATERAL aclexplode(l.lomacl) x
+                 WHERE l.oid = o.oid AND x.grantee <> l.lomowner LOOP
+            EXECUTE format('REVOKE ALL ON LARGE OBJECT %s FROM %s', o.oid, s);
+        END LOOP;
     END LOOP;
 
-    EXECUTE format('DROP SCHEMA %I CASCADE', masura_publica);
-    IF cardinality(firme) > 0 THEN
+    IF to_regnamespace(masura_publica) IS NOT NULL THEN
+        EXECUTE format('DROP SCHEMA %I CASCADE', masura_publica);
+    END IF;
+    IF to_regnamespace(masura_firma) IS NOT NULL THEN
         EXECUTE format('DROP SCHEMA %I CASCADE', masura_firma);
     END IF;
     PERFORM set_config('client_min_messages', vechi, true);

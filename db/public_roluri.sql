@@ -213,6 +213,9 @@ DECLARE
     g_administrare CONSTANT text := quote_ident(public.grup_kelbo('administrare'));
     g_salarizare CONSTANT text := quote_ident(public.grup_kelbo('salarizare'));
     g_personal CONSTANT text := quote_ident(public.grup_kelbo('personal'));
+    -- The program's tables and sequences are its owner's; what else stands
+    -- in the schema the server's administrator made, and is his.
+    proprietar CONSTANT oid := public.grup_kelbo('proprietar')::regrole;
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
@@ -230,6 +233,7 @@ BEGIN
                             WHERE a.attrelid = c.oid AND a.attnum > 0) g
         LEFT JOIN pg_roles r ON r.oid = g.grantee
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
+          AND c.relowner = proprietar
           AND (g.grantee = 0 OR r.rolname NOT IN (public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                    public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
         GROUP BY c.oid, c.relkind
@@ -274,7 +278,7 @@ BEGIN
             ('punctelucru', tot, tot), ('responsabili', tot, tot), ('statii', tot, tot), ('conturi', tot, tot),
             -- Put back in place only by the administrators' repairs.
             ('causale', '', ''), ('corespondente', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
-        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p') AND c.relowner = proprietar
     LOOP
         -- Every right on the table and on its columns, then the work's own.
         EXECUTE format('REVOKE ALL ON %I.%I FROM %s, %s, %s, %s', p_schema, t.relname, g_utilizatori, g_administrare,
@@ -288,11 +292,26 @@ BEGIN
             EXECUTE format('GRANT %s ON %I.%I TO %s', t.salarizare, p_schema, t.relname, g_salarizare);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s, %s, %s, %s', p_schema, g_utilizatori,
-                   g_administrare, g_salarizare, g_personal);
-    EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_schema, g_utilizatori);
-    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
-                   g_salarizare, g_personal);
+    -- The sequences: all of the schema's, or, where the server's
+    -- administrator made some there, the program's.
+    IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind = 'S'
+                   AND c.relowner <> proprietar) THEN
+        EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s, %s, %s, %s', p_schema, g_utilizatori,
+                       g_administrare, g_salarizare, g_personal);
+        EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_schema, g_utilizatori);
+        EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
+                       g_salarizare, g_personal);
+    ELSE
+        FOR t IN SELECT c.oid::regclass AS nume FROM pg_class c
+                 WHERE c.relnamespace = p_schema::regnamespace AND c.relkind = 'S' AND c.relowner = proprietar
+        LOOP
+            EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %s, %s, %s, %s', t.nume, g_utilizatori, g_administrare,
+                           g_salarizare, g_personal);
+            EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %s', t.nume, g_utilizatori);
+            EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %s, %s, %s', t.nume, g_administrare, g_salarizare,
+                           g_personal);
+        END LOOP;
+    END IF;
 END
 $f$;
 

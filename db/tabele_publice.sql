@@ -151,3 +151,12 @@ CREATE TABLE IF NOT EXISTS :schema.stare_firme (
     nume varchar(40) PRIMARY KEY REFERENCES :schema.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
     stare bigint NOT NULL DEFAULT 0
 );
+
+-- What the public schema's script found each of the program's schemas to
+-- be at the end of its last run (a digest of its catalogue): a schema
+-- still so is not measured again at the next run (public_curatare.sql).
+-- Written by that script alone, which a superuser runs.
+CREATE TABLE IF NOT EXISTS :schema.masuratori (
+    schema text PRIMARY KEY,
+    amprenta text NOT NULL
+);

@@ -31,13 +31,17 @@ namespace conversie {
 
 // Every object of the database that is not the server's own, one line each
 // and in one order, with the database's own names written as one: its
-// roles' prefix as kelbo_X_ and its OID ($1) as <baza>. The session
-// that runs it names every object with its schema.
+// roles' prefix as kelbo_X_ and its OID ($1) as <baza>; but what the
+// public script set aside (the schema kelbo_deoparte, the large objects it
+// gave the server's superusers), which stands apart. The session that runs
+// it names every object with its schema.
 const char* const kCatalog = R"SQL(
 with
 ns as (
     select n.oid from pg_namespace n
-    where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') and n.nspname !~ '^pg_(toast_)?temp_'
+    where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast')
+      and n.nspname !~ '^pg_(toast_)?temp_'
+      and not (n.nspname = 'kelbo_deoparte' and (select r.rolsuper from pg_roles r where r.oid = n.nspowner))
 ),
 linii(linie) as (
     select 'schema ' || n.nspname || ' owner ' || pg_temp.rol(n.nspowner) || ' acl '
@@ -49,7 +53,12 @@ linii(linie) as (
            || case when c.relrowsecurity then ' rowsecurity' else '' end
            || case when c.relforcerowsecurity then ' force' else '' end
            || coalesce(' options ' || array_to_string(c.reloptions, ','), '')
+           || case when c.relpersistence <> 'p' then ' persistence ' || c.relpersistence::text else '' end
            || case when c.relkind in ('v', 'm') then ' view ' || pg_get_viewdef(c.oid) else '' end
+           || coalesce((select ' sequence ' || format_type(q.seqtypid, null) || ' start ' || q.seqstart || ' increment '
+                               || q.seqincrement || ' min ' || q.seqmin || ' max ' || q.seqmax || ' cache ' || q.seqcache
+                               || case when q.seqcycle then ' cycle' else '' end
+                        from pg_sequence q where q.seqrelid = c.oid), '')
            || coalesce(' inherits ' || (select string_agg(i.inhparent::regclass::text, ',' order by i.inhseqno)
                                         from pg_inherits i where i.inhrelid = c.oid), '')
            || coalesce(' owned by ' || (select d.refobjid::regclass::text || '.' || a.attname from pg_depend d
@@ -65,6 +74,11 @@ linii(linie) as (
            || case when a.attidentity <> '' then ' identity ' || a.attidentity::text else '' end
            || case when a.attcollation not in (0, (select y.typcollation from pg_type y where y.oid = a.atttypid))
                    then ' collate ' || a.attcollation::regcollation::text else '' end
+           || case when a.attstorage <> (select y.typstorage from pg_type y where y.oid = a.atttypid)
+                   then ' storage ' || a.attstorage::text else '' end
+           || case when a.attcompression <> '' then ' compression ' || a.attcompression::text else '' end
+           || coalesce(' options ' || array_to_string(a.attoptions, ','), '')
+           || case when a.attstattarget <> -1 then ' statistics ' || a.attstattarget else '' end
            || coalesce(' acl ' || pg_temp.drepturi(a.attacl), '')
     from pg_class c join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
     left join pg_attrdef d on d.adrelid = c.oid and d.adnum = a.attnum
@@ -171,7 +185,7 @@ linii(linie) as (
     from pg_db_role_setting s where s.setdatabase = (select oid from pg_database where datname = current_database())
     union all
     select 'large objects of ' || pg_temp.rol(l.lomowner) || ': ' || count(*)
-    from pg_largeobject_metadata l group by l.lomowner
+    from pg_largeobject_metadata l join pg_roles r on r.oid = l.lomowner where not r.rolsuper group by l.lomowner
 )
 select replace(replace(linie, $1, '<baza>'), current_setting('kelbo.test_prefix'), 'kelbo_X_') from linii order by 1
 )SQL";
@@ -254,7 +268,7 @@ const Planta kPlante[] = {
      "column salarii0001.personal.prenume text default salarii0001.canar_t()"},
     {"generated column",
      "alter table salarii0001.personal add column plantat_calculat text generated always as (salarii0001.canar_i(nume)) stored",
-     "s-a sters coloana plantat_calculat a tabelei salarii0001.personal", "column salarii0001.personal.plantat_calculat"},
+     "s-a pus deoparte coloana plantat_calculat a tabelei salarii0001.personal", "column salarii0001.personal.plantat_calculat"},
     {"check", "alter table salarii0001.personal add constraint plantat_verificare check (salarii0001.canar()) not valid",
      "s-a sters constrangerea plantat_verificare a tabelei salarii0001.personal",
      "constraint salarii0001.personal plantat_verificare"},
@@ -269,7 +283,7 @@ const Planta kPlante[] = {
      "s-a sters vederea materializata salarii0001.plantata_m", "relation salarii0001.plantata_m kind m"},
     {"a table under a public table's name",
      "create table salarii0001.utilizatori (nume text, administrare boolean default true)",
-     "s-a sters tabela salarii0001.utilizatori", "relation salarii0001.utilizatori kind r"},
+     "s-a pus deoparte tabela salarii0001.utilizatori", "relation salarii0001.utilizatori kind r"},
     {"a column of a domain",
      "create domain salarii0001.domeniu as text check (salarii0001.canar()); "
      "alter table salarii0001.personal alter column marca type salarii0001.domeniu",
@@ -345,7 +359,47 @@ const Planta kPlante[] = {
      "s-a sters functia salarii0001.coloane_stat()", "SET search_path TO 'salarii0001', 'pg_catalog'"},
     {"a setting of a public function", "alter function public.grup_kelbo(text) set search_path = salarii0001, pg_catalog",
      nullptr, "SET search_path TO 'salarii0001', 'pg_catalog'"},
-    {"large object", "select lo_create(0)", "s-a sters obiectul mare", "large objects of"},
+    {"large object", "select lo_create(0)", "s-a pus deoparte obiectul mare", "large objects of"},
+    // Shapes of the program's tables that its saves rely on.
+    {"a column narrowed",
+     "drop trigger if exists kelbo_luna on salarii0001.persoanesporuri; "
+     "alter table salarii0001.persoanesporuri alter column procent type numeric(7,0)",
+     "coloana procent a tabelei salarii0001.persoanesporuri este din nou de tipul numeric(7,3)",
+     "column salarii0001.persoanesporuri.procent numeric(7,0)"},
+    {"a column of a shorter length", "alter table salarii0001.personal alter column bloc type varchar(3)",
+     "coloana bloc a tabelei salarii0001.personal este din nou de tipul text",
+     "column salarii0001.personal.bloc character varying(3)"},
+    {"a unique key dropped", "drop index salarii0001.salarizare_idpers_luna_anul_key",
+     "s-a facut din nou, ca in program, indexul salarii0001.salarizare_idpers_luna_anul_key",
+     "CREATE UNIQUE INDEX salarizare_idpers_luna_anul_key"},
+    {"a primary key dropped", "alter table salarii0001.retineri drop constraint retineri_pkey cascade",
+     "s-a facut din nou, ca in program, constrangerea retineri_pkey", "constraint salarii0001.retineri retineri_pkey"},
+    {"a table made unlogged", "alter table salarii0001.salarizare set unlogged",
+     "tabela salarii0001.salarizare se pastreaza din nou si dupa o cadere a serverului", " persistence u"},
+    {"storage options", "alter table salarii0001.personal set (autovacuum_enabled = false, fillfactor = 10)",
+     "tabela salarii0001.personal are din nou optiunile din program", "options autovacuum_enabled=false,fillfactor=10"},
+    {"a column's storage", "alter table salarii0001.personal alter column strada set storage plain",
+     "coloana strada a tabelei salarii0001.personal se pastreaza din nou ca in program",
+     "column salarii0001.personal.strada text storage p"},
+    {"NOT NULL added", "alter table salarii0001.personal alter column nume set not null",
+     "coloana nume a tabelei salarii0001.personal primeste din nou valori goale",
+     "column salarii0001.personal.nume text not null"},
+    {"NOT NULL dropped", "alter table salarii0001.compartimente alter column denumire drop not null",
+     "coloana denumire a tabelei salarii0001.compartimente este din nou NOT NULL",
+     "column salarii0001.compartimente.denumire text not null"},
+    {"a unique index of plain columns", "create unique index plantat_unic on salarii0001.sectii (tip)",
+     "s-a sters indexul plantat_unic", "CREATE UNIQUE INDEX plantat_unic"},
+    {"a sequence's parameters", "alter sequence salarii0001.personal_id_seq maxvalue 12 cycle",
+     "secventa salarii0001.personal_id_seq are din nou parametrii din program", "max 12 cache 1 cycle"},
+    {"a program column dropped", "alter table salarii0001.personal drop column email",
+     "s-a facut din nou, ca in program, coloana email a tabelei salarii0001.personal",
+     "column salarii0001.personal.email text"},
+    {"a program column renamed", "alter table salarii0001.personal rename column cnp to cnp_vechi",
+     "s-a pus deoparte coloana cnp_vechi a tabelei salarii0001.personal", "column salarii0001.personal.cnp_vechi"},
+    {"a schema of a company's name that no company owns",
+     "create schema salarii0002; create table salarii0002.personal (id integer, nume text); "
+     "insert into salarii0002.personal values (1, 'X'), (2, 'Y')",
+     "s-a sters schema salarii0002, care poarta numele unei firme pe care programul nu o are", "schema salarii0002"},
 };
 
 // Database E, of the previous release, and F, this release's.
@@ -470,6 +524,72 @@ TEST_F(Conversie, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
     const QStringList inca = baze_server::RuleazaScriptul(stare->e, testsupport::DbScript(QStringLiteral("public.sql")));
     EXPECT_EQ(inca.filter(QStringLiteral("curatata de ce nu a facut")), QStringList());
     EXPECT_EQ(Catalogul(stare->e), e);
+    // Measured in full again (no record of the last run), it still finds
+    // nothing.
+    testsupport::PgConn(stare->e).exec(QStringLiteral("delete from public.masuratori"));
+    const QStringList in_intregime =
+        baze_server::RuleazaScriptul(stare->e, testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_EQ(in_intregime.filter(QStringLiteral("curatata de ce nu a facut")), QStringList());
+    EXPECT_EQ(in_intregime.filter(QStringLiteral("nu a putut fi adusa la forma")), QStringList());
+    EXPECT_EQ(Catalogul(stare->e), e);
+}
+
+// What the login set aside: his tables and columns, with every row, in the
+// schema of what is set aside; his large object given to the server's
+// superuser.
+TEST_F(Conversie, WhatHoldsRowsIsSetAsideWithEveryRow)
+{
+    ASSERT_NE(stare, nullptr);
+    testsupport::PgConn e(stare->e);
+    EXPECT_EQ(e.scalar("select string_agg(relname, ',' order by relname) from pg_class "
+                       "where relnamespace = 'kelbo_deoparte'::regnamespace and relkind = 'r'"),
+              QStringLiteral("salarii0001__copil,salarii0001__personal__cnp_vechi,"
+                             "salarii0001__personal__plantat_calculat,salarii0001__utilizatori,salarii0002__personal"));
+    EXPECT_EQ(e.scalar("select string_agg(id || ' ' || nume, ',' order by id) from kelbo_deoparte.salarii0002__personal"),
+              QStringLiteral("1 X,2 Y"));
+    // The computed column's values as they were computed.
+    EXPECT_EQ(e.scalar("select string_agg(id || ' ' || plantat_calculat, ',') "
+                       "from kelbo_deoparte.salarii0001__personal__plantat_calculat"),
+              QStringLiteral("1 ION"));
+    EXPECT_EQ(e.scalar("select count(*) from pg_largeobject_metadata l join pg_roles r on r.oid = l.lomowner "
+                       "where r.rolsuper"),
+              QStringLiteral("1"));
+}
+
+// The clerks' saves that the shapes the login gave the program's tables
+// refused or spoilt, on the converted company, as its administrator: a
+// 12.5 % allowance keeps its decimals, a second month row of a person is
+// refused, a block number longer than three letters, a second section of
+// one kind, new persons past the sequence's planted end, a department
+// without a name refused; and a new company takes the number whose schema
+// the login had taken.
+TEST_F(Conversie, TheClerksSavesWorkOnTheConvertedCompany)
+{
+    ASSERT_NE(stare, nullptr);
+    Sesiune admin(stare->e, stare->rol[Administrator], stare->parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata());
+    EXPECT_EQ(admin.Mesaj("begin"), QString());
+    EXPECT_EQ(admin.Mesaj("insert into salarii0001.persoanesporuri (idpers, luna, anul, procent) values (1, 1, 2012, 12.5)"),
+              QString());
+    EXPECT_EQ(admin.Valoare("select procent::text from salarii0001.persoanesporuri where idpers = 1 and procent > 0"),
+              QStringLiteral("12.500"));
+    EXPECT_TRUE(admin.Mesaj("insert into salarii0001.salarizare (idpers, luna, anul, salnet) values (1, 1, 2012, 1000)")
+                    .contains(QStringLiteral("salarizare_idpers_luna_anul_key")));
+    EXPECT_EQ(admin.Mesaj("rollback; begin"), QString());
+    EXPECT_EQ(admin.Mesaj("insert into salarii0001.sectii (id, denumire, tip) values (2, 'S2', 1)"), QString());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(admin.Mesaj("insert into salarii0001.personal (nume, bloc, idsectie) values ('POPESCU', 'B12A', 1)"),
+                  QString());
+    EXPECT_EQ(admin.Valoare("select string_agg(id::text, ',' order by id) from salarii0001.personal where nume = 'POPESCU'"),
+              QStringLiteral("11,12,13,14"));
+    EXPECT_TRUE(admin.Mesaj("insert into salarii0001.compartimente (idsectie, denumire) values (1, null)")
+                    .contains(QStringLiteral("not-null")));
+    EXPECT_EQ(admin.Mesaj("rollback; begin"), QString());
+    EXPECT_EQ(admin.Valoare("select public.firma_noua(1, 2012)"), QStringLiteral("salarii0002"));
+    EXPECT_EQ(admin.Mesaj("rollback"), QString());
+    EXPECT_EQ(testsupport::PgConn(stare->e).scalar(
+                  "select relpersistence from pg_class where oid = 'salarii0001.salarizare'::regclass"),
+              QStringLiteral("p"));
 }
 
 // The run's output names each plant it took away.

@@ -400,33 +400,43 @@ TEST_F(Monitor, DeletingTheBoundCompanyUnbindsItQuietly)
     EXPECT_EQ(dm->TableTexts.size() + dm->SqlTextQrys.size() + dm->SqlTextQryrs.size(), texte);
 }
 
-// A schema script that fails half way (the schema of the next number is
-// taken already), or a default of app.ini that is no number (read before
-// anything is written): no row, no schema.
+// A new company's making that fails half way (the company's checks of the
+// server missing once its row and schema are written), or a default of
+// app.ini that is no number (read before anything is written): no row, no
+// schema.
 TEST_F(Monitor, AFailureLeavesNeitherRowNorSchema)
 {
-    struct Caz { bool schemaLuata; QByteArray ini; } cazuri[] = {{true, ""}, {false, "[2008]\r\nCCI=0,85\r\n"}};
+    struct Caz { bool faraPaza; QByteArray ini; } cazuri[] = {{true, ""}, {false, "[2008]\r\nCCI=0,85\r\n"}};
     for (const Caz& c : cazuri) {
-        // The next number is 2: its schema stands in the way half way
-        // through the script, after the row was written.
-        if (c.schemaLuata)
-            pg->exec("create schema salarii0002; create table salarii0002.t(id int)");
+        if (c.faraPaza)
+            pg->exec("alter function public.paza_firma(text) rename to paza_firma_lipsa");
         testsupport::WriteFile(work->file("app.ini"), c.ini);
         MessageScript mesaje;
         mesaje.Answer(mrYes);
         ModalAsteptat hook([this](TForm&) { EXPECT_ANY_THROW(monitor->j1Click()); });
         monitor->ShowModal();
+        if (c.faraPaza)
+            pg->exec("alter function public.paza_firma_lipsa(text) rename to paza_firma");
         EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
-        EXPECT_EQ(SchemeServer(), c.schemaLuata ? QStringLiteral("salarii0001,salarii0002") : QStringLiteral("salarii0001"));
+        EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
         EXPECT_EQ(dm->tMonitor->RecordCount(), 1);
-        if (c.schemaLuata) {
-            // Only what was there: the script made nothing in it.
-            EXPECT_EQ(pg->scalar("select string_agg(relname, ',') from pg_class where relnamespace = "
-                                 "'salarii0002'::regnamespace"),
-                      QStringLiteral("t"));
-            pg->exec("drop schema salarii0002 cascade");
-        }
     }
+}
+
+// A schema under the next company's name that the server's administrator
+// made stays as he made it: the new company takes the next free number.
+TEST_F(Monitor, ANewCompanyPassesByASchemaThatBearsItsName)
+{
+    pg->exec("create schema salarii0002; create table salarii0002.t(id int); insert into salarii0002.t values (7)");
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalAsteptat hook([this](TForm&) { monitor->j1Click(); });
+    monitor->ShowModal();
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001,salarii0003"));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001,salarii0002,salarii0003"));
+    EXPECT_EQ(pg->scalar("select string_agg(relname || ':' || (select string_agg(id::text, ',') from salarii0002.t), ',') "
+                         "from pg_class where relnamespace = 'salarii0002'::regnamespace"),
+              QStringLiteral("t:7"));
 }
 
 TEST_F(Monitor, DeletingAskesByTheSchemaNameAndDropsTheSchema)
