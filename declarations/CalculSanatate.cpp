@@ -161,12 +161,25 @@ QString NumeleLui(const Cnpuri& cnpuri, const QString& cod)
     return p.nume + u' ' + p.prenume;
 }
 
-// A dependant as a message names him: by his name, else as his insured
+// A dependant as a refusal names him: by his name, else as his insured
 // person's dependant without a name.
 QString CineCoasigurat(const RandCoasigurat& d, const QString& parinte)
 {
     const QString n = NumeInMesaj(d.nume + u' ' + d.prenume);
     return n.isEmpty() ? QStringLiteral("coasiguratul fara nume al lui %1").arg(parinte) : n;
+}
+
+// A dependant named beside his insured person, as the files' refusals name
+// him: "coasiguratul DUMA ANA", else by his code ("coasiguratul CNP ..."),
+// else "coasiguratul fara nume si CNP".
+QString CoasiguratulLui(const RandCoasigurat& d)
+{
+    const QString n = NumeInMesaj(d.nume + u' ' + d.prenume);
+    if (!n.isEmpty())
+        return QStringLiteral("coasiguratul ") + n;
+    const QString cnp = d.cnp.trimmed();
+    return cnp.isEmpty() ? QStringLiteral("coasiguratul fara nume si CNP")
+                         : QStringLiteral("coasiguratul CNP ") + NumeInMesaj(cnp);
 }
 
 // The certificate codes that are never declared.
@@ -606,17 +619,21 @@ void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const s
 // The dependants annex 3B would hold that it leaves out because no
 // contract of their insured person pays the health contribution (declaration
 // 112 names them with him all the same): "BADEA ION, coasiguratul DUMA ANA",
-// the persons in the order given (`persoane`, each once).
+// the persons in the order given (`persoane`, each once). A dependant whose
+// code 3B holds all the same (another insured person's, who pays) is
+// declared: not named.
 QStringList CoasiguratiFaraContributie(const QStringList& persoane, const Cnpuri& cnpuri,
-                                       const std::vector<Rand>& coasigurati)
+                                       const std::vector<Rand>& coasigurati, const QSet<QString>& declarati)
 {
     QStringList l;
     for (const QString& cod : persoane) {
         const QString parinte = NumeInMesaj(NumeleLui(cnpuri, cod));
         for (int loc : cnpuri.Coasigurati(cod)) {
             const Rand& d = coasigurati[size_t(loc)];
-            if (Adevarat(d.value(F("seraporteazalacass"))) && d.value(F("tip")).toInt() != 2)
-                l << QStringLiteral("%1, coasiguratul %2").arg(parinte, CineCoasigurat(cnpuri.CaInFisier(loc), parinte));
+            const RandCoasigurat scris = cnpuri.CaInFisier(loc);
+            if (Adevarat(d.value(F("seraporteazalacass"))) && d.value(F("tip")).toInt() != 2 &&
+                !(MotivCnp(scris.cnp).isEmpty() && declarati.contains(scris.cnp)))
+                l << QStringLiteral("%1, %2").arg(parinte, CoasiguratulLui(scris));
         }
     }
     return l;
@@ -916,13 +933,20 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
+    QStringList sociale;
+    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, sociale);
+    // The dependants annex 3B holds, by code.
+    QSet<QString> declarati;
+    for (const Coloane& b : anexe.a3b)
+        for (const auto& [coloana, valoare] : b)
+            if (coloana == F("cnpc"))
+                declarati.insert(valoare.toString());
     neplatitori.removeIf([&platesc](const QString& cod) { return platesc.contains(cod); });
-    if (const QStringList c = CoasiguratiFaraContributie(neplatitori, cnpuri, coasigurati); !c.isEmpty())
+    if (const QStringList c = CoasiguratiFaraContributie(neplatitori, cnpuri, coasigurati, declarati); !c.isEmpty())
         probleme << QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
                                    "contributia de sanatate pe niciun contract: %1")
                         .arg(c.join(F("; ")));
-
-    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, probleme);
+    probleme << sociale;
 
     cnpuri.Ridica();
 

@@ -302,3 +302,33 @@ TEST(ReguliConcedii, SettlementDateAndGroups)
     for (const auto& [cod, grupa] : grupe)
         EXPECT_EQ(GrupaConcediu(cod), grupa) << cod;
 }
+
+// The dependants annex 3B leaves out because no contract of their insured
+// person pays the health contribution are named with him, each as the
+// files' refusals name a dependant: by his name, else by his code, else as
+// one without either; never "coasiguratul" twice. One of them who is in 3B
+// all the same, as the dependant of another insured person who pays it
+// (DUMA, house OPS), is declared: not named. BADEA no longer pays it; his
+// dependants: BADEA IOANA (of the fixture), one without a name (code
+// 6010101123450), one without a name or a code, and DUMA RADU, whom DUMA's
+// card names too. Listed by the names they are written under, the nameless
+// after, by their rows.
+TEST_F(Sanatate, TheDependantsLeftOutOf3BAreEachNamedOnceAndOnlyThoseLeftOut)
+{
+    pg->exec("update salarii0001.personal set platestecass = false where id = 2;"
+             "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, null, null, '6010101123450', 0, true), (2, null, null, null, 0, true), "
+             "(2, 'DUMA', 'RADU', '1900303123459', 0, true), (4, 'DUMA', 'RADU', '1900303123459', 0, true)");
+    Reciteste({dm->tPersonal});
+    const QStringList probleme = CalculDeclaratieSanatate(OptiuniSanatate{});
+    EXPECT_EQ(probleme.filter(QStringLiteral("Coasigurati nedeclarati")),
+              QStringList{QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
+                                         "contributia de sanatate pe niciun contract: BADEA ION, coasiguratul BADEA "
+                                         "IOANA; BADEA ION, coasiguratul CNP 6010101123450; BADEA ION, coasiguratul "
+                                         "fara nume si CNP")})
+        << probleme.join(u'\n').toStdString();
+    // DUMA RADU is in 3B, under DUMA, in house OPS.
+    EXPECT_EQ(Rows("select cnp, cnpc, numec, prenumec, idcasaasigurari from salarii0001.a3b where cnpc = "
+                   "'1900303123459'"),
+              (QList<QStringList>{R({"2850404123459", "1900303123459", "DUMA", "RADU", "2"})}));
+}
