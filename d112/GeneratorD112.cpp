@@ -150,7 +150,7 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
     }
     {
         Rezultat r(db.Execute(QStringLiteral("select idpers, tip, cnp, nume, prenume, seraporteazalacass "
-                                             "from %1coasigurati order by idpers, nume, id")
+                                             "from %1coasigurati order by idpers, id")
                                   .arg(p)));
         for (int i = 0; i < r.Randuri(); ++i)
             f.coasigurati.push_back({int(r.Int(i, "idpers")), int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
@@ -748,6 +748,13 @@ PersoaneleLunii CitestePersoanele(TZConnection& db, DocumentD112& doc, const QSt
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
     pl.persoane = AsambleazaPersoanele(pl.date, *pl.conventii);
+    // A person's dependants listed by the names they are written under.
+    std::vector<RandSubNume> coasigurati;
+    for (int loc = 0; loc < int(pl.persoane.coasigurati.size()); ++loc) {
+        const RandCoasigurat c = pl.persoane.asamblate.CaInFisier(loc);
+        coasigurati.push_back({0, c.nume, c.prenume, loc});
+    }
+    pl.persoane.asamblate.OrdoneazaCoasigurati(OrdineaSubNume(db, coasigurati, CodePage::Utf8));
     // A payroll row makes about five elements of some thirty-five attributes.
     doc.Rezerva(qsizetype(pl.total) * 5 + 64, qsizetype(pl.total) * 36 + 256, qsizetype(pl.total) * 128 + 4096);
     if (!faraOre.isEmpty())
@@ -900,17 +907,16 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
 // The order a company's rows are declared in: the statement's (paying
 // unemployment first, then the leave fund, then by name), each row under
 // the name of his person, as the identity spells it (in this company or
-// another of the run), not as that row was typed; rows of one name by
-// card. A person's place and the order of his rows so never hang on how his
-// other cards spell him.
+// another of the run), not as that row was typed, and as the file writes
+// it; rows of one name by card. A person's place and the order of his rows
+// so never hang on how his other cards spell him, nor on a spelling the
+// file writes alike (a letter typed decomposed, a blank at an end).
 std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const PersoaneRulare& p, int k)
 {
     std::vector<int> ordine(size_t(s.Randuri()));
     std::iota(ordine.begin(), ordine.end(), 0);
-    // Nearly every row is his person's identity or spelt as it: then the
-    // statement's order is already this one.
-    if (!p.asamblate.CuMaiMulteRanduri())
-        return ordine;
+    // Nearly every row is his person's identity or spelt as it, and as the
+    // file writes it: then the statement's order is already this one.
     std::vector<RandSubNume> randuri(size_t(s.Randuri()));
     bool altfel = false;
     for (int i = 0; i < s.Randuri(); ++i) {
@@ -920,6 +926,10 @@ std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const Pe
         r.nume = s.Text(i, "nume");
         r.prenume = s.Text(i, "prenume");
         r.cheie = idpers;
+        altfel = altfel || NumeInFisier(r.nume, CodePage::Utf8) != r.nume ||
+                 NumeInFisier(r.prenume, CodePage::Utf8) != r.prenume;
+        if (!p.asamblate.CuMaiMulteRanduri())
+            continue;
         const RandPersoana* al = p.asamblate.IdentitateaRandului(k, idpers);
         if (!al || (al->firma == k && al->id == idpers) ||
             (al->nume.compare(r.nume) == 0 && al->prenume.compare(r.prenume) == 0))
@@ -930,7 +940,7 @@ std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const Pe
     }
     if (!altfel)
         return ordine;
-    return OrdineaSubNume(db, randuri);
+    return OrdineaSubNume(db, randuri, CodePage::Utf8);
 }
 
 // The payroll persons, company by company, row by row.
@@ -980,7 +990,7 @@ void PersoaneleConventiilor(TZConnection& db, ElementD112& radacina, const Perso
         subNume.push_back({0, scris ? scris->nume : conventii.Text(i, "nume"),
                            scris ? scris->prenume : conventii.Text(i, "prenume"), conventii.Int(i, "idpers")});
     }
-    for (int i : OrdineaSubNume(db, subNume)) {
+    for (int i : OrdineaSubNume(db, subNume, CodePage::Utf8)) {
         if (in.progres)
             in.progres(++a.facut, pl.total);
         RandConventie r;
