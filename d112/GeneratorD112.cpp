@@ -734,12 +734,17 @@ PersoaneleLunii CitestePersoanele(TZConnection& db, DocumentD112& doc, const QSt
         pl.date[size_t(k)].prefix = Prefix(firme[k]);
         IncarcaFirma(db, pl.date[size_t(k)], l);
     }
+    // Every agreement of the month, so that a code's one name is that of
+    // its agreement made first whichever of them the declaration holds (as
+    // in every other file); those with a contribution or a tax are
+    // declared.
     pl.conventii = std::make_unique<Rezultat>(
-        db.ExecuteParams(QStringLiteral("select * from %1calcul_stat_dda($1, $2) "
-                                        "where (cas > 0 or cass > 0 or impozit > 0)")
+        db.ExecuteParams(QStringLiteral("select *, (cas > 0 or cass > 0 or impozit > 0) as declarata from "
+                                        "%1calcul_stat_dda($1, $2)")
                              .arg(p),
                          {Num(l.luna), Num(l.anul)}));
-    pl.total = pl.conventii->Randuri();
+    for (int i = 0; i < pl.conventii->Randuri(); ++i)
+        pl.total += pl.conventii->Bool(i, "declarata") ? 1 : 0;
     QStringList faraOre;
     for (const DateFirma& f : pl.date) {
         pl.total += f.stat->Randuri();
@@ -991,6 +996,8 @@ void PersoaneleConventiilor(TZConnection& db, ElementD112& radacina, const Perso
                            scris ? scris->prenume : conventii.Text(i, "prenume"), conventii.Int(i, "idpers")});
     }
     for (int i : OrdineaSubNume(db, subNume, CodePage::Utf8)) {
+        if (!conventii.Bool(i, "declarata"))
+            continue;
         if (in.progres)
             in.progres(++a.facut, pl.total);
         RandConventie r;

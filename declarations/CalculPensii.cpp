@@ -471,7 +471,11 @@ void CompletareDeclaratiePensii()
                                          salariati->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
                                          Int(*salariati, "idpers")});
     }
-    auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
+    // Every agreement of the month, so that a code's one name is that of
+    // its agreement made first whichever of them pays the pension (as in
+    // every other file); those that pay it are declared.
+    auto q = Deschide(F("select *, cas > 0 as declarata from :s.calcul_stat_dda(:luna, :anul) order by nume, prenume, "
+                        "idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     QStringList coduriConventii;  // each row's
     for (q->First(); !q->Eof(); q->Next())
@@ -483,6 +487,8 @@ void CompletareDeclaratiePensii()
     for (int rec : ordine) {
         q->SetRecNo(rec);
         ProceseazaMesaje();
+        if (!q->FieldByName(F("declarata")).AsBoolean())
+            continue;
         const QString cod = coduriConventii[rec - 1];
         const QString nume = cod.isEmpty() ? QString() : cnpuri.NumeConventie(cod);
         const qint64 c = Lei(*q, "cas"), baza = Lei(*q, "baza");

@@ -592,3 +592,23 @@ TEST_F(PersoanaAsamblata, UnAsistatSocialEsteUnNumeSiUnRand)
     EXPECT_EQ(A11Conventii().filter(ionescu), QStringList{ionescu + QStringLiteral(" IONESCU VLAD")});
 }
 
+// Two agreements of one code, POP ION (made first, paying no pension, so in
+// declaration 112 by its health contribution and tax alone) and Pop Ion
+// (paying it): every file writes the code under the name of the one made
+// first, the pension's a11 and the unemployment's cap1, which hold only
+// the second, as declaration 112, which holds both (shapelib, iconv, Qt's
+// XML stream reader).
+TEST_F(PersoanaAsamblata, UnCodDeConventiiEsteScrisInFiecareFisierSubNumeleCeleiFacutePrima)
+{
+    const QString cod = QStringLiteral("1600000000777");
+    pg->exec("insert into salarii0001.dda(id, nume, prenume, cnp, tip, platestesomaj, platestepensie, "
+             "platestesanatate, deducere, procentimpozit) values "
+             "(3, 'POP', 'ION', '1600000000777', 1, false, false, true, 0, 16), "
+             "(4, 'Pop', 'Ion', '1600000000777', 1, true, true, true, 0, 16);"
+             "insert into salarii0001.sdda(idpers, luna, anul, zile, venit) values (3, 10, 2012, 5, 500), "
+             "(4, 10, 2012, 6, 600)");
+    const QString pop = cod + QStringLiteral(" POP ION");
+    EXPECT_EQ(AsiguratiiD112().filter(cod), (QStringList{pop, pop}));
+    EXPECT_EQ(A11Conventii().filter(cod), QStringList{pop});
+    EXPECT_EQ(Cap1().filter(cod), QStringList{pop});
+}
