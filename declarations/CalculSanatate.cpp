@@ -358,7 +358,7 @@ Casele CitesteCasele(bool refresh)
 // The rows the computation writes, gathered before its one transaction.
 struct Anexe {
     std::vector<RandA3a> a3a;
-    QHash<QString, size_t> randS;  // "S" rows by code and house
+    QHash<QString, size_t> randuri;  // rows by code, house and category
     std::vector<Coloane> a3b, an1, an2, cm2;
     // The bases summed per house (the employer's contribution comes from
     // them at the end); kept apart from the amounts read.
@@ -436,7 +436,8 @@ QVariant DataCamp(TZQuery& q, const char* c)
 }
 
 // The row's category rows of annex 3A; true when it made (or added to)
-// one.
+// one. A person's rows of one category and house are one row, their amounts
+// summed: his second contract adds to the row of his first.
 bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet& antet, const Rate& rate,
                 bool punePlecatiInZero, Anexe& anexe)
 {
@@ -444,6 +445,16 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
     bool areA3a = false;
     const bool virat = casa.virat;
     auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
+        areA3a = true;
+        const QString cheie = p.cnp + u'|' + QString::number(p.idCasa) + u'|' + QLatin1String(cat);
+        const auto gasit = anexe.randuri.constFind(cheie);
+        if (gasit != anexe.randuri.cend()) {
+            RandA3a& r = anexe.a3a[*gasit];
+            r.sdl += sdl;
+            r.svl += svl;
+            return;
+        }
+        anexe.randuri.insert(cheie, anexe.a3a.size());
         RandA3a r;
         antet.Comune(r.coloane);
         r.coloane.push_back({F("nume"), p.nume});
@@ -456,7 +467,6 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
         r.svl = svl;
         r.casa = p.idCasa;
         anexe.a3a.push_back(std::move(r));
-        areA3a = true;
     };
     const int tipS = p.tipS, tipcadru = Int(q, "tipcadru");
     if (tipS == 2 || tipS == 3 || tipS == 4 || (rate.tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
@@ -482,19 +492,8 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
          (p.cassAnt > 0 ||
           (plecare.isValid() && plecare.month() == luna && plecare.year() == anul && punePlecatiInZero) ||
           (casa.abreviere.toUpper() == F("OT") && zileCmu > 0)));
-    if (datorat) {
-        const QString cheie = p.cnp + u'|' + QString::number(p.idCasa);
-        const auto gasit = anexe.randS.constFind(cheie);
-        if (gasit != anexe.randS.cend()) {
-            RandA3a& r = anexe.a3a[*gasit];
-            r.sdl += p.cass;
-            r.svl = virat ? r.svl + p.cass + p.cassAnt : 0;
-            areA3a = true;
-        } else {
-            rand("S", p.cass, virat ? p.cass + p.cassAnt : 0);
-            anexe.randS.insert(cheie, anexe.a3a.size() - 1);
-        }
-    }
+    if (datorat)
+        rand("S", p.cass, virat ? p.cass + p.cassAnt : 0);
     return areA3a;
 }
 

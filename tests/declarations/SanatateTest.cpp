@@ -332,3 +332,21 @@ TEST_F(Sanatate, TheDependantsLeftOutOf3BAreEachNamedOnceAndOnlyThoseLeftOut)
                    "'1900303123459'"),
               (QList<QStringList>{R({"2850404123459", "1900303123459", "DUMA", "RADU", "2"})}));
 }
+
+// A person's rows of one category and house are one row of annex 3A, as
+// his "S" rows are: ENE's two contracts (both of house B), each with sick
+// days the employer pays, make one "CM" row, not one a contract.
+TEST_F(Sanatate, APersonsContractsMakeOneRowOfACategoryAndHouse)
+{
+    pg->exec("insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar, cod, dela, panala, nrzile, "
+             "zilecmu, zilecma, sumacmu, sumacma, loc_pres, data_acord, baza_calc, zi_bz_calc, medie, dinaltaluna, "
+             "rectificare) values "
+             "(5, 10, 2012, 'CCMEE', '551', '01', '2012-10-01', '2012-10-02', 2, 2, 0, 100, 0, 1, null, 0, 0, 0, "
+             "false, false), "
+             "(6, 10, 2012, 'CCMEE', '661', '01', '2012-10-03', '2012-10-04', 2, 2, 0, 50, 0, 1, null, 0, 0, 0, "
+             "false, false)");
+    CalculDeclaratieSanatate(OptiuniSanatate{});
+    EXPECT_EQ(Rows("select cat, idcasaasigurari, count(*) from salarii0001.a3a where cnp = '1820505123450' "
+                   "group by cat, idcasaasigurari order by cat"),
+              (QList<QStringList>{R({"CM", "1", "1"}), R({"S", "1", "1"})}));
+}
