@@ -150,7 +150,7 @@ void IncarcaFirma(TZConnection& db, DateFirma& f, const Luna& l)
     }
     {
         Rezultat r(db.Execute(QStringLiteral("select idpers, tip, cnp, nume, prenume, seraporteazalacass "
-                                             "from %1coasigurati order by idpers, nume, id")
+                                             "from %1coasigurati order by idpers, id")
                                   .arg(p)));
         for (int i = 0; i < r.Randuri(); ++i)
             f.coasigurati.push_back({int(r.Int(i, "idpers")), int(r.Int(i, "tip")), r.Bool(i, "seraporteazalacass"),
@@ -734,12 +734,17 @@ PersoaneleLunii CitestePersoanele(TZConnection& db, DocumentD112& doc, const QSt
         pl.date[size_t(k)].prefix = Prefix(firme[k]);
         IncarcaFirma(db, pl.date[size_t(k)], l);
     }
+    // Every agreement of the month, so that a code's one name is that of
+    // its agreement made first whichever of them the declaration holds (as
+    // in every other file); those with a contribution or a tax are
+    // declared.
     pl.conventii = std::make_unique<Rezultat>(
-        db.ExecuteParams(QStringLiteral("select * from %1calcul_stat_dda($1, $2) "
-                                        "where (cas > 0 or cass > 0 or impozit > 0)")
+        db.ExecuteParams(QStringLiteral("select *, (cas > 0 or cass > 0 or impozit > 0) as declarata from "
+                                        "%1calcul_stat_dda($1, $2)")
                              .arg(p),
                          {Num(l.luna), Num(l.anul)}));
-    pl.total = pl.conventii->Randuri();
+    for (int i = 0; i < pl.conventii->Randuri(); ++i)
+        pl.total += pl.conventii->Bool(i, "declarata") ? 1 : 0;
     QStringList faraOre;
     for (const DateFirma& f : pl.date) {
         pl.total += f.stat->Randuri();
@@ -748,6 +753,13 @@ PersoaneleLunii CitestePersoanele(TZConnection& db, DocumentD112& doc, const QSt
                 faraOre << NumePersoana(CitesteRand(*f.stat, i));
     }
     pl.persoane = AsambleazaPersoanele(pl.date, *pl.conventii);
+    // A person's dependants listed by the names they are written under.
+    std::vector<RandSubNume> coasigurati;
+    for (int loc = 0; loc < int(pl.persoane.coasigurati.size()); ++loc) {
+        const RandCoasigurat c = pl.persoane.asamblate.CaInFisier(loc);
+        coasigurati.push_back({0, c.nume, c.prenume, loc});
+    }
+    pl.persoane.asamblate.OrdoneazaCoasigurati(OrdineaSubNume(db, coasigurati, CodePage::Utf8));
     // A payroll row makes about five elements of some thirty-five attributes.
     doc.Rezerva(qsizetype(pl.total) * 5 + 64, qsizetype(pl.total) * 36 + 256, qsizetype(pl.total) * 128 + 4096);
     if (!faraOre.isEmpty())
@@ -900,17 +912,16 @@ void ScrieSectiunileRandului(ElementD112& asigurat, const RandPlata& r, const Co
 // The order a company's rows are declared in: the statement's (paying
 // unemployment first, then the leave fund, then by name), each row under
 // the name of his person, as the identity spells it (in this company or
-// another of the run), not as that row was typed; rows of one name by
-// card. A person's place and the order of his rows so never hang on how his
-// other cards spell him.
+// another of the run), not as that row was typed, and as the file writes
+// it; rows of one name by card. A person's place and the order of his rows
+// so never hang on how his other cards spell him, nor on a spelling the
+// file writes alike (a letter typed decomposed, a blank at an end).
 std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const PersoaneRulare& p, int k)
 {
     std::vector<int> ordine(size_t(s.Randuri()));
     std::iota(ordine.begin(), ordine.end(), 0);
-    // Nearly every row is his person's identity or spelt as it: then the
-    // statement's order is already this one.
-    if (!p.asamblate.CuMaiMulteRanduri())
-        return ordine;
+    // Nearly every row is his person's identity or spelt as it, and as the
+    // file writes it: then the statement's order is already this one.
     std::vector<RandSubNume> randuri(size_t(s.Randuri()));
     bool altfel = false;
     for (int i = 0; i < s.Randuri(); ++i) {
@@ -920,6 +931,10 @@ std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const Pe
         r.nume = s.Text(i, "nume");
         r.prenume = s.Text(i, "prenume");
         r.cheie = idpers;
+        altfel = altfel || NumeInFisier(r.nume, CodePage::Utf8) != r.nume ||
+                 NumeInFisier(r.prenume, CodePage::Utf8) != r.prenume;
+        if (!p.asamblate.CuMaiMulteRanduri())
+            continue;
         const RandPersoana* al = p.asamblate.IdentitateaRandului(k, idpers);
         if (!al || (al->firma == k && al->id == idpers) ||
             (al->nume.compare(r.nume) == 0 && al->prenume.compare(r.prenume) == 0))
@@ -930,7 +945,7 @@ std::vector<int> OrdineaRandurilor(TZConnection& db, const Rezultat& s, const Pe
     }
     if (!altfel)
         return ordine;
-    return OrdineaSubNume(db, randuri);
+    return OrdineaSubNume(db, randuri, CodePage::Utf8);
 }
 
 // The payroll persons, company by company, row by row.
@@ -980,7 +995,9 @@ void PersoaneleConventiilor(TZConnection& db, ElementD112& radacina, const Perso
         subNume.push_back({0, scris ? scris->nume : conventii.Text(i, "nume"),
                            scris ? scris->prenume : conventii.Text(i, "prenume"), conventii.Int(i, "idpers")});
     }
-    for (int i : OrdineaSubNume(db, subNume)) {
+    for (int i : OrdineaSubNume(db, subNume, CodePage::Utf8)) {
+        if (!conventii.Bool(i, "declarata"))
+            continue;
         if (in.progres)
             in.progres(++a.facut, pl.total);
         RandConventie r;

@@ -12,7 +12,6 @@
 #include "shell/uextra_dm.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace declarations {
 
@@ -146,9 +145,6 @@ struct CheiPensii {
     // Each person assembled from all his rows, paying or not: his name,
     // his rectification, as every other file says them.
     Cnpuri persoane;
-    // The place of each card's name among the month's names (cards of one
-    // name share it), by card.
-    QHash<int, int> locNume;
 };
 
 CheiPensii CitesteCheile(int luna, int anul)
@@ -157,15 +153,8 @@ CheiPensii CitesteCheile(int luna, int anul)
     auto q = Deschide(F("select idpers, nume, prenume, cnp, arefunctiedebaza from :s.calcul_stat(0, :luna, :anul, "
                         "0, 0, 0) order by nume, prenume, idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
-    int loc = 0;
-    QString numeInainte, prenumeInainte;
     for (q->First(); !q->Eof(); q->Next()) {
         const QString nume = q->FieldByName(F("nume")).AsString(), prenume = q->FieldByName(F("prenume")).AsString();
-        if (loc == 0 || nume != numeInainte || prenume != prenumeInainte)
-            ++loc;
-        numeInainte = nume;
-        prenumeInainte = prenume;
-        k.locNume.insert(Int(*q, "idpers"), loc);
         const QString cod = k.persoane.Persoana({q->FieldByName(F("cnp")).AsString(), nume, prenume,
                                                  q->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0, Int(*q, "idpers")});
         if (cod.isEmpty())
@@ -226,9 +215,11 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
     qint64 zileAsigurate = 0, cas = 0, decese = 0, sumaDecese = 0, cassCm = 0, prestatiiFambp = 0;
     std::vector<Instructiune> s;
     s.push_back({F("delete from :s.a11"), {}});
-    // The persons' rows, listed by the name their identity spells (then by
-    // code), whichever card gives the row's other columns.
-    std::vector<std::tuple<int, QString, Instructiune>> randuriA11;
+    // The persons' rows, listed by the name their identity spells as the
+    // file writes it (then by code), whichever card gives the row's other
+    // columns.
+    std::vector<RandSubNume> subNume;
+    std::vector<Instructiune> randuriA11;
 
     const CheiPensii chei = CitesteCheile(luna, anul);
     TZQuery* q = extra_dm->qCalculCumulat;
@@ -389,14 +380,13 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
             a.push_back({F("numeant"), Taiat(rect.numevechi, 29)});
             a.push_back({F("cnpant"), CnpVechi(rect.cnpvechi, nume)});
         }
-        randuriA11.emplace_back(chei.locNume.value(persoana.id), cod, Inserare(F("a11"), a));
+        // 13 digits: a number.
+        subNume.push_back({0, persoana.nume, persoana.prenume, cod.toLongLong()});
+        randuriA11.push_back(Inserare(F("a11"), a));
     }
     q->Close();
-    std::stable_sort(randuriA11.begin(), randuriA11.end(), [](const auto& x, const auto& y) {
-        return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
-    });
-    for (auto& r : randuriA11)
-        s.push_back(std::move(std::get<2>(r)));
+    for (int i : OrdineaSubNume(*dm->db, subNume, CodePage::Windows1250))
+        s.push_back(std::move(randuriA11[size_t(i)]));
 
     // The employer's row.
     const Currency rata[3] = {p.normal, p.grupa1, p.grupa2};
@@ -481,7 +471,11 @@ void CompletareDeclaratiePensii()
                                          salariati->FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
                                          Int(*salariati, "idpers")});
     }
-    auto q = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
+    // Every agreement of the month, so that a code's one name is that of
+    // its agreement made first whichever of them pays the pension (as in
+    // every other file); those that pay it are declared.
+    auto q = Deschide(F("select *, cas > 0 as declarata from :s.calcul_stat_dda(:luna, :anul) order by nume, prenume, "
+                        "idpers"),
                       {{F("luna"), luna}, {F("anul"), anul}});
     QStringList coduriConventii;  // each row's
     for (q->First(); !q->Eof(); q->Next())
@@ -493,6 +487,8 @@ void CompletareDeclaratiePensii()
     for (int rec : ordine) {
         q->SetRecNo(rec);
         ProceseazaMesaje();
+        if (!q->FieldByName(F("declarata")).AsBoolean())
+            continue;
         const QString cod = coduriConventii[rec - 1];
         const QString nume = cod.isEmpty() ? QString() : cnpuri.NumeConventie(cod);
         const qint64 c = Lei(*q, "cas"), baza = Lei(*q, "baza");

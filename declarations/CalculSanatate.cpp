@@ -110,16 +110,25 @@ struct RandCuCasa {
 // Every insured person's rows joined into him, and the dependants of his
 // contracts, before any row is declared: all his rows, paying or not, so
 // that his name is his base contract's and a dependant typed on a contract
-// that pays nothing is his all the same, as declaration 112 says them.
-void AsambleazaAsigurati(TZQuery& q, const std::vector<Rand>& coasigurati, Cnpuri& cnpuri)
+// that pays nothing is his all the same, as declaration 112 says them. The
+// month's agreements are known too, so that a code of theirs is written
+// under its one name (a dependant's, a beneficiary's); the dependants are
+// listed by the names they are written under.
+void AsambleazaAsigurati(TZQuery& q, const std::vector<Rand>& coasigurati, int luna, int anul, Cnpuri& cnpuri)
 {
     for (q.First(); !q.Eof(); q.Next())
         cnpuri.Persoana({q.FieldByName(F("cnp")).AsString(), q.FieldByName(F("nume")).AsString(),
                          q.FieldByName(F("prenume")).AsString(), q.FieldByName(F("arefunctiedebaza")).AsBoolean(), 0,
                          Int(q, "idpers")});
+    for (const Rand& c : Randuri(F("select idpers, nume, prenume, cnp from :s.calcul_stat_dda(:luna, :anul) order by "
+                                   "idpers"),
+                                 {{F("luna"), luna}, {F("anul"), anul}}))
+        cnpuri.ConventieCunoscuta({c.value(F("cnp")), c.value(F("nume")), c.value(F("prenume")), false, 0,
+                                   c.value(F("idpers")).toInt()});
     for (const Rand& d : coasigurati)
         cnpuri.Coasigurat({0, d.value(F("idpers")).toInt(), d.value(F("cnp")), d.value(F("nume")),
                            d.value(F("prenume"))});
+    cnpuri.OrdoneazaCoasigurati();
 }
 
 // The rows a person's dependants are declared with, in the rows' order:
@@ -161,12 +170,25 @@ QString NumeleLui(const Cnpuri& cnpuri, const QString& cod)
     return p.nume + u' ' + p.prenume;
 }
 
-// A dependant as a message names him: by his name, else as his insured
+// A dependant as a refusal names him: by his name, else as his insured
 // person's dependant without a name.
 QString CineCoasigurat(const RandCoasigurat& d, const QString& parinte)
 {
     const QString n = NumeInMesaj(d.nume + u' ' + d.prenume);
     return n.isEmpty() ? QStringLiteral("coasiguratul fara nume al lui %1").arg(parinte) : n;
+}
+
+// A dependant named beside his insured person, as the files' refusals name
+// him: "coasiguratul DUMA ANA", else by his code ("coasiguratul CNP ..."),
+// else "coasiguratul fara nume si CNP".
+QString CoasiguratulLui(const RandCoasigurat& d)
+{
+    const QString n = NumeInMesaj(d.nume + u' ' + d.prenume);
+    if (!n.isEmpty())
+        return QStringLiteral("coasiguratul ") + n;
+    const QString cnp = d.cnp.trimmed();
+    return cnp.isEmpty() ? QStringLiteral("coasiguratul fara nume si CNP")
+                         : QStringLiteral("coasiguratul CNP ") + NumeInMesaj(cnp);
 }
 
 // The certificate codes that are never declared.
@@ -336,7 +358,7 @@ Casele CitesteCasele(bool refresh)
 // The rows the computation writes, gathered before its one transaction.
 struct Anexe {
     std::vector<RandA3a> a3a;
-    QHash<QString, size_t> randS;  // "S" rows by code and house
+    QHash<QString, size_t> randuri;  // rows by code, house and category
     std::vector<Coloane> a3b, an1, an2, cm2;
     // The bases summed per house (the employer's contribution comes from
     // them at the end); kept apart from the amounts read.
@@ -414,7 +436,8 @@ QVariant DataCamp(TZQuery& q, const char* c)
 }
 
 // The row's category rows of annex 3A; true when it made (or added to)
-// one.
+// one. A person's rows of one category and house are one row, their amounts
+// summed: his second contract adds to the row of his first.
 bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet& antet, const Rate& rate,
                 bool punePlecatiInZero, Anexe& anexe)
 {
@@ -422,6 +445,16 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
     bool areA3a = false;
     const bool virat = casa.virat;
     auto rand = [&](const char* cat, qint64 sdl, qint64 svl) {
+        areA3a = true;
+        const QString cheie = p.cnp + u'|' + QString::number(p.idCasa) + u'|' + QLatin1String(cat);
+        const auto gasit = anexe.randuri.constFind(cheie);
+        if (gasit != anexe.randuri.cend()) {
+            RandA3a& r = anexe.a3a[*gasit];
+            r.sdl += sdl;
+            r.svl += svl;
+            return;
+        }
+        anexe.randuri.insert(cheie, anexe.a3a.size());
         RandA3a r;
         antet.Comune(r.coloane);
         r.coloane.push_back({F("nume"), p.nume});
@@ -434,7 +467,6 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
         r.svl = svl;
         r.casa = p.idCasa;
         anexe.a3a.push_back(std::move(r));
-        areA3a = true;
     };
     const int tipS = p.tipS, tipcadru = Int(q, "tipcadru");
     if (tipS == 2 || tipS == 3 || tipS == 4 || (rate.tipSalarizare == 3 && (tipcadru == 3 || tipcadru == 4))) {
@@ -460,19 +492,8 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
          (p.cassAnt > 0 ||
           (plecare.isValid() && plecare.month() == luna && plecare.year() == anul && punePlecatiInZero) ||
           (casa.abreviere.toUpper() == F("OT") && zileCmu > 0)));
-    if (datorat) {
-        const QString cheie = p.cnp + u'|' + QString::number(p.idCasa);
-        const auto gasit = anexe.randS.constFind(cheie);
-        if (gasit != anexe.randS.cend()) {
-            RandA3a& r = anexe.a3a[*gasit];
-            r.sdl += p.cass;
-            r.svl = virat ? r.svl + p.cass + p.cassAnt : 0;
-            areA3a = true;
-        } else {
-            rand("S", p.cass, virat ? p.cass + p.cassAnt : 0);
-            anexe.randS.insert(cheie, anexe.a3a.size() - 1);
-        }
-    }
+    if (datorat)
+        rand("S", p.cass, virat ? p.cass + p.cassAnt : 0);
     return areA3a;
 }
 
@@ -606,44 +627,71 @@ void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const s
 // The dependants annex 3B would hold that it leaves out because no
 // contract of their insured person pays the health contribution (declaration
 // 112 names them with him all the same): "BADEA ION, coasiguratul DUMA ANA",
-// the persons in the order given (`persoane`, each once).
+// the persons in the order given (`persoane`, each once). A dependant whose
+// code 3B holds all the same (another insured person's, who pays) is
+// declared: not named.
 QStringList CoasiguratiFaraContributie(const QStringList& persoane, const Cnpuri& cnpuri,
-                                       const std::vector<Rand>& coasigurati)
+                                       const std::vector<Rand>& coasigurati, const QSet<QString>& declarati)
 {
     QStringList l;
     for (const QString& cod : persoane) {
         const QString parinte = NumeInMesaj(NumeleLui(cnpuri, cod));
         for (int loc : cnpuri.Coasigurati(cod)) {
             const Rand& d = coasigurati[size_t(loc)];
-            if (Adevarat(d.value(F("seraporteazalacass"))) && d.value(F("tip")).toInt() != 2)
-                l << QStringLiteral("%1, coasiguratul %2").arg(parinte, CineCoasigurat(cnpuri.CaInFisier(loc), parinte));
+            const RandCoasigurat scris = cnpuri.CaInFisier(loc);
+            if (Adevarat(d.value(F("seraporteazalacass"))) && d.value(F("tip")).toInt() != 2 &&
+                !(MotivCnp(scris.cnp).isEmpty() && declarati.contains(scris.cnp)))
+                l << QStringLiteral("%1, %2").arg(parinte, CoasiguratulLui(scris));
         }
     }
     return l;
 }
 
 // The social-aid beneficiaries with a health contribution: their rows of
-// annexes 3A and 3B, and what they add to their house.
+// annexes 3A and 3B, and what they add to their house. A beneficiary is a
+// person of the file too: the rows of one code are one person, one row of
+// 3A a house (his amounts summed), written and listed under the name his
+// code is written under in every file (the employee's, the agreement's or
+// the dependant's of that code, else his row made first's), his
+// dependants once each, each under his own code's one name.
 void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool refresh, Anexe& anexe,
                       QStringList& probleme)
 {
     QHash<int, std::vector<Rand>> coasiguratiSociali;
     for (Rand& r : Randuri(F("select * from :s.coasigurati_sociali order by idpers, id")))
         coasiguratiSociali[r.value(F("idpers")).toInt()].push_back(std::move(r));
-    QStringList sociiFaraCasa;
     const std::vector<Rand> asistati =
-        Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0"),
+        Randuri(F("select * from :s.calcul_stat_ajutor_social(:luna, :anul) where sanatate > 0 order by id"),
                 {{F("luna"), antet.luna}, {F("anul"), antet.anul}});
-    // By the name each is written under (an employee's is his identity's),
-    // then by his row.
-    std::vector<RandSubNume> subNume;
-    for (const Rand& r : asistati) {
-        const RandPersoana* angajat = cnpuri.Identitate(CnpInFisier(r.value(F("cnp"))));
-        subNume.push_back({0, angajat ? angajat->nume : r.value(F("nume"), QString()),
-                           angajat ? angajat->prenume : r.value(F("prenume"), QString()), r.value(F("id")).toLongLong()});
-    }
-    for (int i : OrdineaSubNume(*dm->db, subNume)) {
-        const Rand& r = asistati[size_t(i)];
+    // The name of a code no person of the declaration has: its
+    // beneficiary made first's, else its social-aid dependant's first row
+    // that names him.
+    QHash<QString, std::pair<QString, QString>> alBeneficiarului;
+    const auto numele = [&](const QString& cod, const QString& nume, const QString& prenume) {
+        if (cod.isEmpty())
+            return std::pair{nume, prenume};
+        if (const auto n = cnpuri.NumeleCodului(cod))
+            return *n;
+        const auto n = alBeneficiarului.constFind(cod);
+        if (n != alBeneficiarului.cend())
+            return *n;
+        if (!Gol(nume) || !Gol(prenume))
+            alBeneficiarului.insert(cod, {nume, prenume});
+        return std::pair{nume, prenume};
+    };
+    // Each beneficiary's code (empty when refused), his rows of one house
+    // joined.
+    struct Grup {
+        QString cod;
+        int casa = 0;
+        std::vector<size_t> randuri;  // by id
+        qint64 sanatate = 0;
+    };
+    std::vector<Grup> grupuri;
+    QHash<QString, size_t> dupaCod;  // code and house -> group
+    QStringList sociiFaraCasa;
+    for (size_t i = 0; i < asistati.size(); ++i) {
+        const Rand& r = asistati[i];
         const QString cine = r.value(F("nume")) + u' ' + r.value(F("prenume"));
         const int idCasa = r.value(F("idcasaasigurari")).toInt();
         Casa* gasita = casele.Gaseste(idCasa);
@@ -659,33 +707,71 @@ void AsistatiiSociali(Casele& casele, Cnpuri& cnpuri, const Antet& antet, bool r
             if (casa.virat)
                 casa.svtAsig += sanatate;
         }
-        // An employee too: his one spelling in the file.
-        const QString cnp = cnpuri.Cheie(r.value(F("cnp")), cine);
-        const RandPersoana* angajat = cnp.isEmpty() ? nullptr : cnpuri.Identitate(cnp);
+        const QString cod = cnpuri.Cheie(r.value(F("cnp")), cine);
+        numele(cod, r.value(F("nume")), r.value(F("prenume")));
+        const QString cheie = cod + u'|' + QString::number(idCasa);
+        size_t loc = grupuri.size();
+        if (!cod.isEmpty())
+            loc = dupaCod.value(cheie, loc);
+        if (loc == grupuri.size()) {
+            if (!cod.isEmpty())
+                dupaCod.insert(cheie, loc);
+            grupuri.push_back({cod, idCasa, {}, 0});
+        }
+        Grup& grup = grupuri[loc];
+        grup.randuri.push_back(i);
+        grup.sanatate += sanatate;
+    }
+    // The dependants' names, each code's first row that names him.
+    for (const Grup& g : grupuri)
+        for (size_t i : g.randuri)
+            for (const Rand& d : coasiguratiSociali.value(asistati[i].value(F("id")).toInt()))
+                numele(MotivCnp(d.value(F("cnp"))).isEmpty() ? CnpInFisier(d.value(F("cnp"))) : QString(),
+                       d.value(F("nume")), d.value(F("prenume")));
+    // Listed by the name each is written under, as the file writes it, then
+    // by his row made first.
+    std::vector<RandSubNume> subNume;
+    for (const Grup& g : grupuri) {
+        const Rand& r = asistati[g.randuri.front()];
+        const auto [nume, prenume] = numele(g.cod, r.value(F("nume")), r.value(F("prenume")));
+        subNume.push_back({0, nume, prenume, r.value(F("id")).toLongLong()});
+    }
+    for (int k : OrdineaSubNume(*dm->db, subNume, CodePage::Windows1250)) {
+        const Grup& g = grupuri[size_t(k)];
+        const Rand& r = asistati[g.randuri.front()];
+        const Casa& casa = *casele.Gaseste(g.casa);
         RandA3a a;
         antet.Comune(a.coloane);
-        a.coloane.insert(a.coloane.end(), {{F("nume"), angajat ? angajat->nume : r.value(F("nume"))},
-                                           {F("prenume"), angajat ? angajat->prenume : r.value(F("prenume"))},
-                                           {F("cnp"), cnp},
+        a.coloane.insert(a.coloane.end(), {{F("nume"), subNume[size_t(k)].nume},
+                                           {F("prenume"), subNume[size_t(k)].prenume},
+                                           {F("cnp"), g.cod},
                                            {F("cat"), F("TAS")},
                                            {F("ang"), DataRand(r, "date_angajarii")}});
-        a.sdl = sanatate;
-        a.svl = casa.virat ? sanatate : 0;
-        a.casa = idCasa;
+        a.sdl = g.sanatate;
+        a.svl = casa.virat ? g.sanatate : 0;
+        a.casa = g.casa;
         anexe.a3a.push_back(std::move(a));
-        for (const Rand& d : coasiguratiSociali.value(r.value(F("id")).toInt())) {
-            Coloane b;
-            antet.Comune(b);
-            const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
-            b.insert(b.end(), {{F("cnp"), CnpInFisier(r.value(F("cnp")))},
-                               {F("cnpc"), cnpuri.Cheie(d.value(F("cnp")), cineD, "CNPC")},
-                               {F("numec"), d.value(F("nume"))},
-                               {F("prenumec"), d.value(F("prenume"))},
-                               {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});
-            AdaugaReprezentant(b, antet.rep);
-            b.push_back({F("idcasaasigurari"), idCasa});
-            anexe.a3b.push_back(std::move(b));
-        }
+        // His dependants, each code once.
+        QSet<QString> scrisi;
+        for (size_t i : g.randuri)
+            for (const Rand& d : coasiguratiSociali.value(asistati[i].value(F("id")).toInt())) {
+                const QString cineD = d.value(F("nume")) + u' ' + d.value(F("prenume"));
+                const QString cnpc = cnpuri.Cheie(d.value(F("cnp")), cineD, "CNPC");
+                if (!cnpc.isEmpty() && scrisi.contains(cnpc))
+                    continue;
+                scrisi.insert(cnpc);
+                const auto [numec, prenumec] = numele(cnpc, d.value(F("nume")), d.value(F("prenume")));
+                Coloane b;
+                antet.Comune(b);
+                b.insert(b.end(), {{F("cnp"), g.cod.isEmpty() ? CnpInFisier(r.value(F("cnp"))) : g.cod},
+                                   {F("cnpc"), cnpc},
+                                   {F("numec"), numec},
+                                   {F("prenumec"), prenumec},
+                                   {F("tipc"), d.value(F("tip")).toInt() == 1 ? F("S") : F("P")}});
+                AdaugaReprezentant(b, antet.rep);
+                b.push_back({F("idcasaasigurari"), g.casa});
+                anexe.a3b.push_back(std::move(b));
+            }
     }
     if (!sociiFaraCasa.isEmpty())
         probleme << QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): %1")
@@ -852,7 +938,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
                              "dinaltaluna = false order by idpers, id"),
                            {{F("luna"), luna}, {F("anul"), anul}}))
         certificate[r.value(F("idpers")).toInt()].push_back(std::move(r));
-    const std::vector<Rand> coasigurati = Randuri(F("select * from :s.coasigurati order by idpers, nume, id"));
+    const std::vector<Rand> coasigurati = Randuri(F("select * from :s.coasigurati order by idpers, id"));
 
     Anexe anexe;
     Concedii concedii;
@@ -862,7 +948,7 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     auto q = StatulSectiilorActive(luna, anul, o.sortare);
     // Every insured person assembled from all his rows before any is
     // declared: his name, his dependants once.
-    AsambleazaAsigurati(*q, coasigurati, cnpuri);
+    AsambleazaAsigurati(*q, coasigurati, luna, anul, cnpuri);
     // Each row of a person with a house, whether it made a row of annex 3A:
     // his dependants go with one of them.
     std::vector<RandCuCasa> cuCasa;
@@ -916,13 +1002,20 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
+    QStringList sociale;
+    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, sociale);
+    // The dependants annex 3B holds, by code.
+    QSet<QString> declarati;
+    for (const Coloane& b : anexe.a3b)
+        for (const auto& [coloana, valoare] : b)
+            if (coloana == F("cnpc"))
+                declarati.insert(valoare.toString());
     neplatitori.removeIf([&platesc](const QString& cod) { return platesc.contains(cod); });
-    if (const QStringList c = CoasiguratiFaraContributie(neplatitori, cnpuri, coasigurati); !c.isEmpty())
+    if (const QStringList c = CoasiguratiFaraContributie(neplatitori, cnpuri, coasigurati, declarati); !c.isEmpty())
         probleme << QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
                                    "contributia de sanatate pe niciun contract: %1")
                         .arg(c.join(F("; ")));
-
-    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, probleme);
+    probleme << sociale;
 
     cnpuri.Ridica();
 

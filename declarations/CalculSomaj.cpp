@@ -193,7 +193,11 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     }
 
     // The agreements: in every total, listed only in an initial declaration.
-    auto dda = Deschide(F("select * from :s.calcul_stat_dda(:luna, :anul) where cas > 0 order by nume, prenume, idpers"),
+    // Every agreement of the month is read, so that a code's one name is
+    // that of its agreement made first whichever of them pays (as in every
+    // other file); those with a pension contribution are declared.
+    auto dda = Deschide(F("select *, cas > 0 as declarata from :s.calcul_stat_dda(:luna, :anul) order by nume, "
+                          "prenume, idpers"),
                         {{F("luna"), luna}, {F("anul"), anul}});
     // An agreement is a person of its own, told apart from the employees
     // and the other agreements by the one rule, and written under its
@@ -216,6 +220,8 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
     for (int rec : ordine) {
         dda->SetRecNo(rec);
         ProceseazaMesaje();
+        if (!dda->FieldByName(F("declarata")).AsBoolean())
+            continue;
         const qint64 somaj = Lei(*dda, "somaj");
         t.tcidacc += somaj;
         ++t.ni;

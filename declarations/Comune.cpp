@@ -27,54 +27,39 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
 
 std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare)
 {
-    // o_nume: the place of the row's name among the month's names;
     // o_ordine: its card's staff order (OrdineaFisierului).
-    return Deschide(F("select c.*, coalesce(s.tip, 0) as tip_sectiei, dense_rank() over (order by c.nume, c.prenume) "
-                      "as o_nume, p.ordine as o_ordine from :s.calcul_stat_sectii(array(select id from "
-                      ":s.sectii where coalesce(tip, 0) <> 0 order by denumire, id), :luna, :anul, :ordonare, 0) "
-                      "with ordinality c join :s.sectii s on s.id = c.idsectie left join :s.personal p "
-                      "on p.id = c.idpers order by c.ordinality"),
+    return Deschide(F("select c.*, coalesce(s.tip, 0) as tip_sectiei, p.ordine as o_ordine from "
+                      ":s.calcul_stat_sectii(array(select id from :s.sectii where coalesce(tip, 0) <> 0 order by "
+                      "denumire, id), :luna, :anul, :ordonare, 0) with ordinality c join :s.sectii s on s.id = "
+                      "c.idsectie left join :s.personal p on p.id = c.idpers order by c.ordinality"),
                     {{F("luna"), luna}, {F("anul"), anul}, {F("ordonare"), ordonare}});
 }
 
 std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare)
 {
-    struct Rand {
-        int rec = 0, idpers = 0;
-        qint64 nume = 0;
-        QString bloc;  // what the statement orders by before the name
-    };
-    std::vector<Rand> randuri;
-    QHash<int, qint64> locNume;  // card -> the place of its name
+    std::vector<int> rec;
+    std::vector<RandStat> randuri;
     for (q.First(); !q.Eof(); q.Next()) {
-        Rand r;
-        r.rec = q.RecNo();
-        r.idpers = q.FieldByName(F("idpers")).AsInteger();
-        r.nume = q.FieldByName(F("o_nume")).AsInteger();
-        r.bloc = q.FieldByName(F("idsectie")).AsString() + u'|' +
-                 (ordonare == 1   ? q.FieldByName(F("o_ordine")).AsString()
-                  : ordonare == 2 ? q.FieldByName(F("marca")).AsString()
-                                  : QString());
-        locNume.insert(r.idpers, r.nume);
-        randuri.push_back(r);
+        rec.push_back(q.RecNo());
+        RandStat r;
+        const int idpers = q.FieldByName(F("idpers")).AsInteger();
+        r.serie = q.FieldByName(F("idsectie")).AsString() + u'|' +
+                  (ordonare == 1   ? q.FieldByName(F("o_ordine")).AsString()
+                   : ordonare == 2 ? q.FieldByName(F("marca")).AsString()
+                                   : QString());
+        r.cheie = idpers;
+        if (const RandPersoana* al = cnpuri.Identitate(cnpuri.CodulRandului(idpers))) {
+            r.nume = al->nume;
+            r.prenume = al->prenume;
+        } else {
+            r.nume = q.FieldByName(F("nume")).AsString();
+            r.prenume = q.FieldByName(F("prenume")).AsString();
+        }
+        randuri.push_back(std::move(r));
     }
-    for (Rand& r : randuri)
-        if (const RandPersoana* al = cnpuri.Identitate(cnpuri.CodulRandului(r.idpers)))
-            r.nume = locNume.value(al->id, r.nume);
-    // Within each run of rows the statement orders alike but for the name.
     std::vector<int> ordine;
-    for (size_t i = 0; i < randuri.size();) {
-        size_t j = i;
-        while (j < randuri.size() && randuri[j].bloc == randuri[i].bloc)
-            ++j;
-        std::stable_sort(randuri.begin() + qsizetype(i), randuri.begin() + qsizetype(j),
-                         [](const Rand& a, const Rand& b) {
-                             return a.nume != b.nume ? a.nume < b.nume : a.idpers < b.idpers;
-                         });
-        for (size_t k = i; k < j; ++k)
-            ordine.push_back(randuri[k].rec);
-        i = j;
-    }
+    for (int k : OrdineaStatului(*dm->db, randuri, CodePage::Windows1250))
+        ordine.push_back(rec[size_t(k)]);
     return ordine;
 }
 
@@ -94,7 +79,7 @@ std::vector<int> OrdineaConventiilor(TZQuery& q, const QStringList& coduri, cons
                            q.FieldByName(F("idpers")).AsInteger()});
     }
     std::vector<int> ordine;
-    for (int k : OrdineaSubNume(*dm->db, randuri))
+    for (int k : OrdineaSubNume(*dm->db, randuri, CodePage::Windows1250))
         ordine.push_back(rec[size_t(k)]);
     return ordine;
 }
@@ -314,6 +299,7 @@ QString Cnpuri::Cod(const QString& cnp, const QString& nume, const char* camp)
 bool Cnpuri::Coasigurat(const RandCoasigurat& rand, const char* camp)
 {
     QString motiv;
+    ++coasigurati_;
     if (persoane_.AdaugaCoasigurat(rand, motiv))
         return true;
     Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
@@ -324,6 +310,22 @@ void Cnpuri::Cunoscut(const RandPersoana& rand)
 {
     QString motiv;
     persoane_.Adauga(rand, motiv);
+}
+
+void Cnpuri::ConventieCunoscuta(const RandPersoana& rand)
+{
+    QString motiv;
+    persoane_.AdaugaConventie(rand, motiv);
+}
+
+void Cnpuri::OrdoneazaCoasigurati()
+{
+    std::vector<RandSubNume> randuri;
+    for (int loc = 0; loc < coasigurati_; ++loc) {
+        const RandCoasigurat c = persoane_.CaInFisier(loc);
+        randuri.push_back({0, c.nume, c.prenume, loc});
+    }
+    persoane_.OrdoneazaCoasigurati(OrdineaSubNume(*dm->db, randuri, CodePage::Windows1250));
 }
 
 void Cnpuri::Ridica() const

@@ -28,16 +28,18 @@ std::unique_ptr<TZQuery> Deschide(const QString& sql, const QVariantHash& valori
 std::unique_ptr<TZQuery> StatulSectiilorActive(int luna, int anul, int ordonare);
 class Cnpuri;
 // The rows of StatulSectiilorActive (their record numbers) in the order a
-// file lists them: the statement's, each row under the name of his person
-// as his identity spells it, not as that row was typed; rows of one name
-// by card. A person's rows so never move among the others of their section
-// (and staff order or number) because one of his cards is spelt otherwise.
+// Windows-1250 file lists them (OrdineaStatului): the statement's, each row
+// under the name of his person as his identity spells it, not as that row
+// was typed, and as the file writes it; rows of one name by card. A
+// person's rows so never move among the others of their section (and staff
+// order or number) because one of his cards is spelt otherwise, nor for a
+// spelling the file writes alike.
 std::vector<int> OrdineaFisierului(TZQuery& q, const Cnpuri& cnpuri, int ordonare);
 // The agreements of a calcul_stat_dda statement (their record numbers) in
-// the order a file lists them (OrdineaSubNume): each under the name it is
-// written by (that of its code, `coduri` holding each row's, empty when
-// refused: its own), then by card. An agreement retyped so never moves
-// while the name its code is written by stays.
+// the order a Windows-1250 file lists them (OrdineaSubNume): each under the
+// name it is written by (that of its code, `coduri` holding each row's,
+// empty when refused: its own), then by card. An agreement retyped so never
+// moves while the name its code is written by stays.
 std::vector<int> OrdineaConventiilor(TZQuery& q, const QStringList& coduri, const Cnpuri& cnpuri);
 // The statement's text with the company's schema where it says ":s.".
 QString CuSchema(const QString& sql);
@@ -177,6 +179,18 @@ public:
     // given to Coasigurat, and each as the file writes him.
     std::vector<int> Coasigurati(const QString& cod) const { return persoane_.Coasigurati(cod); }
     RandCoasigurat CaInFisier(int loc) const { return persoane_.CaInFisier(loc); }
+    // After every dependant: the order a Windows-1250 file lists them in,
+    // by the name each is written under, then by row (OrdineaSubNume).
+    void OrdoneazaCoasigurati();
+    // The name a code is written under in every file (the employee's, the
+    // agreement's, the dependant's); nothing for a code none of them has.
+    std::optional<std::pair<QString, QString>> NumeleCodului(const QString& cod) const
+    {
+        return persoane_.NumeleCodului(cod);
+    }
+    // An agreement of the month, known so that a code of his is written
+    // under its one name; refused nowhere here.
+    void ConventieCunoscuta(const RandPersoana& rand);
     // A row of a person of the month's other declaration, assembled with
     // his other rows so that this one tells its persons apart from him and
     // an agreement of his code takes his name; refused nowhere here.
@@ -184,6 +198,7 @@ public:
     void Ridica() const;
 
 private:
+    int coasigurati_ = 0;  // the dependant rows noted
     void Refuza(const char* camp, const QString& nume, const QString& motiv);
     // The row's code, its refusal noted when it is empty.
     QString Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv);

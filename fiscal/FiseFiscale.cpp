@@ -5,6 +5,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/Declaratii.h"
 
 #include <QDir>
 #include <QHash>
@@ -205,20 +206,12 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
     PersoaneAsamblate persoane;
     // The employees' dates, for the months of their dependants.
     QHash<int, std::pair<QDate, QDate>> perioade;
-    // The place of each card's name in the statement's order (cards of one
-    // name share it).
-    QHash<int, int> locNume;
-    QString numeInainte, prenumeInainte;
+    // Each card's names as typed.
+    QHash<int, std::pair<QString, QString>> numele;
     for (int i = 0; i < PQntuples(pers.get()); ++i) {
         RandDec210 r;
         r.idpers = int(intreg(pers, i, 0));
         const QString nume = text(pers, i, 1), prenume = text(pers, i, 2);
-        if (i == 0 || nume != numeInainte || prenume != prenumeInainte)
-            locNume.insert(r.idpers, int(locNume.size()) + 1);
-        else
-            locNume.insert(r.idpers, locNume.value(int(intreg(pers, i - 1, 0))));
-        numeInainte = nume;
-        prenumeInainte = prenume;
         r.persoana = ComposedText(nume + u' ' + prenume);
         r.areFunctieDeBaza = text(pers, i, 3) == u't';
         r.tip = r.areFunctieDeBaza ? 1 : 2;
@@ -245,6 +238,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         }
         QString motiv;
         persoane.Adauga({text(pers, i, 4), nume, prenume, r.areFunctieDeBaza, 0, r.idpers}, motiv);
+        numele.insert(r.idpers, {nume, prenume});
         r.adresa = (text(pers, i, 5) + QStringLiteral(", ") + text(pers, i, 6) + QStringLiteral(", str ") +
                     text(pers, i, 7) + QStringLiteral(", nr ") + text(pers, i, 8) + QStringLiteral(", bl ") +
                     text(pers, i, 9) + QStringLiteral(", sc ") + text(pers, i, 10) + QStringLiteral(", et ") +
@@ -270,28 +264,26 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         loc.insert(r.idpers, f.randuri.size());
         f.randuri.push_back(std::move(r));
     }
-    std::vector<std::pair<int, size_t>> ordine;  // (the place of the name he is written by, row)
-    for (size_t k = 0; k < f.randuri.size(); ++k) {
-        RandDec210& r = f.randuri[k];
-        int locul = locNume.value(r.idpers);
+    // The sheets in the order of the names they are written by, as the
+    // file writes them, then by card: a card spelt otherwise than its
+    // person, or in a spelling the file writes alike, never moves his sheet.
+    std::vector<RandSubNume> subNume;
+    for (RandDec210& r : f.randuri) {
+        RandSubNume x{0, numele.value(r.idpers).first, numele.value(r.idpers).second, r.idpers};
         if (const RandPersoana* al = persoane.Identitate(persoane.CodulRandului(0, r.idpers))) {
             r.persoana = ComposedText(al->nume + u' ' + al->prenume);
-            locul = locNume.value(al->id, locul);
+            x.nume = al->nume;
+            x.prenume = al->prenume;
         }
         r.denumire = r.persoana.left(70);
-        ordine.push_back({locul, k});
+        subNume.push_back(std::move(x));
     }
-    // The sheets in the order of the names they are written by, then by
-    // card: a card spelt otherwise than its person never moves his sheet.
-    std::stable_sort(ordine.begin(), ordine.end(), [&f](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : f.randuri[a.second].idpers < f.randuri[b.second].idpers;
-    });
     {
         std::vector<RandDec210> randuri;
         randuri.reserve(f.randuri.size());
-        for (const auto& [locul, k] : ordine) {
-            loc.insert(f.randuri[k].idpers, randuri.size());
-            randuri.push_back(std::move(f.randuri[k]));
+        for (int k : OrdineaSubNume(db, subNume, CodePage::Windows1250)) {
+            loc.insert(f.randuri[size_t(k)].idpers, randuri.size());
+            randuri.push_back(std::move(f.randuri[size_t(k)]));
         }
         f.randuri = std::move(randuri);
     }

@@ -7,6 +7,8 @@
 #include "shell/udm.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 namespace modules {
 
@@ -27,7 +29,7 @@ FisierText FisierCar(int idRetinere)
     TZQuery q(nullptr, QStringLiteral("qCar"));
     q.Connection = dm->db;
     // The amount withheld, rounded to whole lei, half up.
-    q.SQL.SetText(QStringLiteral("select marca, nume, prenume, round(sumastat)::text as suma from "
+    q.SQL.SetText(QStringLiteral("select marca, nume, prenume, round(sumastat)::text as suma, idpers from "
                                  "%1calcul_borderou_retinere(:luna, :anul, :idretinere, false, false)")
                       .arg(dm->PrefixSchema));
     q.ParamByName(QStringLiteral("luna")).SetValue(dm->LunaCurenta);
@@ -40,14 +42,31 @@ FisierText FisierCar(int idRetinere)
     const RegulaCamp suma{FelCamp::Suma, 8, {}, true};
     FisierText f;
     f.nume = QStringLiteral("wok.ret");
+    // The lines by what they write, the marca's number, then by card: a
+    // name the file does not hold moves none of them.
+    struct Linie {
+        QString marca, scrisa;
+        int idpers = 0;
+        LinieText text;
+    };
+    std::vector<Linie> linii;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString cine = NumeInMesaj(QStringLiteral("%1 %2").arg(q.FieldByName(QStringLiteral("nume")).AsString(),
                                                                      q.FieldByName(QStringLiteral("prenume")).AsString()));
-        LinieText l(cine);
-        l.Camp(QStringLiteral("marca"), marca, q.FieldByName(QStringLiteral("marca")).AsString(), {6, true})
+        Linie x{q.FieldByName(QStringLiteral("marca")).AsString(), {},
+                q.FieldByName(QStringLiteral("idpers")).AsInteger(), LinieText(cine)};
+        x.scrisa = MarcaInFisier(x.marca);
+        x.text.Camp(QStringLiteral("marca"), marca, x.marca, {6, true})
             .Camp(QStringLiteral("suma"), suma, q.FieldByName(QStringLiteral("suma")).AsString(), {8, true});
-        f.linii.push_back(std::move(l));
+        linii.push_back(std::move(x));
     }
+    std::stable_sort(linii.begin(), linii.end(), [](const Linie& a, const Linie& b) {
+        if (a.scrisa.size() != b.scrisa.size())
+            return a.scrisa.size() < b.scrisa.size();
+        return a.scrisa != b.scrisa ? a.scrisa < b.scrisa : a.idpers < b.idpers;
+    });
+    for (Linie& x : linii)
+        f.linii.push_back(std::move(x.text));
     return f;
 }
 

@@ -18,7 +18,8 @@ namespace modules {
 // fields of the text writer: the marca (the person's number, at most 6
 // digits; two persons whose marcas are one number are refused) and the
 // amount (digits, not below zero, at most 8 characters), each refused by
-// person and field when it does not fit.
+// person and field when it does not fit. The lines by what they write, the
+// marca's number, then by card.
 FisierText FisierCar(int idRetinere);
 
 struct LinieCar {

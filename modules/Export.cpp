@@ -7,6 +7,7 @@
 #include "platform/files/IniFile.h"
 #include "platform/sys/System.h"
 #include "rules/ValoriFisiere.h"
+#include "shell/Declaratii.h"
 #include "shell/LunaDeLucru.h"
 #include "shell/udm.h"
 
@@ -232,6 +233,9 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
         QStringList alese;
         int idpers = 0;
         QStringList sporuri, retineri;  // the arguments of their calculations
+        // What the statement orders it by before the name (a passive
+        // section's row: its place), and its names.
+        QString serie, nume, prenume;
     };
     std::vector<Rand> randuri;
     const auto argumente = [](const char* id, const char* st, const char* orepezi, const char* tarifar) {
@@ -245,7 +249,8 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
     // narrowed to the sections `sectii`, in the statement's order.
     const auto stat = [&](const QString& sectie, const QString& filtru) {
         return QStringLiteral("select ") + argumente("ca.idpers", "ca", "ca.orepezi", "tarifarut")
-            + QStringLiteral("p.idsectie as x_idsectie, ca.sumaoresuplim as sumaoresuplimentare, "
+            + QStringLiteral("p.idsectie as x_idsectie, p.nume as x_nume, p.prenume as x_prenume, "
+                             "p.ordine::text as x_ordine, p.marca as x_marca, ca.sumaoresuplim as sumaoresuplimentare, "
                              "ca.pensieocupationala as pensiiocupationale, %1 as luna, %2 as anul, "
                              "(ca.sporuri1+ca.sporuri2) as sporuri, ca.*, p.*, ca.sporuri1 as spor1, ca.sporuri2 as spor2 "
                              "from %3calcul_stat(%4, :luna, :anul, 0, :ordonare, 1) with ordinality as ca "
@@ -281,6 +286,12 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
             TField& f = s.q.FieldByName(QString::fromLatin1(c));
             return f.IsNull() ? QString() : f.AsString();
         };
+        r.nume = text("x_nume");
+        r.prenume = text("x_prenume");
+        r.serie = text("x_idsectie") + u'|' +
+                  (dm->SortareListe == 1   ? text("x_ordine")
+                   : dm->SortareListe == 2 ? text("x_marca")
+                                           : QString());
         r.sporuri = {text("x_orelucrate"), text("x_orepezi"), text("x_tarifar")};
         r.retineri = {text("x_salnet"), text("x_tarifar"), text("x_salbaza"), text("x_salbrut"), text("x_salnet")};
         return r;
@@ -338,7 +349,9 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
             sql = stat(QStringLiteral(":sectie"), QString());
         else if (alegere.plecati)
             sql = QStringLiteral("select ") + argumente("p.id", "s", "p.orepezi", "tarifar")
-                + QStringLiteral("(s.spor1+s.spor2) as sporuri, s.tarifar as tarifarut, p.*, s.* "
+                + QStringLiteral("p.idsectie as x_idsectie, p.nume as x_nume, p.prenume as x_prenume, "
+                                 "p.ordine::text as x_ordine, p.marca as x_marca, "
+                                 "(s.spor1+s.spor2) as sporuri, s.tarifar as tarifarut, p.*, s.* "
                                  "from %1personal as p join %1salarizare as s on s.idpers = p.id "
                                  "where s.luna = :luna and s.anul = :anul and p.idsectie = :sectie order by p.id");
         else
@@ -349,8 +362,25 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
             s(QStringLiteral("ordonare"), dm->SortareListe);
         TZQuery& q = s.Deschide();
         const std::vector<TField*> campuri = alese(q, sec);
-        for (; !q.Eof(); q.Next())
+        for (; !q.Eof(); q.Next()) {
             randuri.push_back(rand(s, campuri, sec.denumire));
+            // A passive section's rows by card: each a run of its own.
+            if (sec.tip == 0)
+                randuri.back().serie = QStringLiteral("#%1").arg(randuri.size());
+        }
+    }
+    // A section's statement rows by the names as the file writes them
+    // (OrdineaStatului), so a spelling it writes alike moves no row.
+    {
+        std::vector<RandStat> stat;
+        stat.reserve(randuri.size());
+        for (const Rand& r : randuri)
+            stat.push_back({r.sectie + u'|' + r.serie, r.nume, r.prenume, r.idpers});
+        std::vector<Rand> ordonate;
+        ordonate.reserve(randuri.size());
+        for (int i : OrdineaStatului(*dm->db, stat, CodePage::Windows1250))
+            ordonate.push_back(std::move(randuri[size_t(i)]));
+        randuri = std::move(ordonate);
     }
 
     std::vector<Argumente> argSporuri, argRetineri;

@@ -35,7 +35,9 @@ AlegereExport CitesteAlegerea();
 // value the file cannot take (a ";", a control character, a letter
 // Windows-1250 lacks, a personal code that is not 13 digits). The code is
 // written as every file writes it (CnpInFisier); a person without one has
-// the field empty.
+// the field empty. An active section's rows in its statement's order with
+// each card's name as the file writes it (OrdineaStatului), a passive
+// section's by card.
 FisierText LiniiSalarizare(const AlegereExport& alegere);
 // "salarizare_cumulat.txt" for the open year up to the open month (the
 // header first); its values are judged as above, an empty code, marca or

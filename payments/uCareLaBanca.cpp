@@ -12,6 +12,7 @@
 #include "rules/FormateBanca.h"
 #include "rules/ValoriFisiere.h"
 #include "shell/BenziRaport.h"
+#include "shell/Declaratii.h"
 #include "shell/Drepturi.h"
 #include "shell/Ecrane.h"
 #include "shell/udm.h"
@@ -224,7 +225,8 @@ void TfCareLaBanca::PregatesteRaportarea()
     // left out, not the whole name.
     QString lista;
     if (k == 6) {
-        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, ' ' as marca, p.cnp as cnp, 0 as idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.id as idcard, "
+                               "' ' as marca, p.cnp as cnp, 0 as idsectie, "
                                "b.cont_banca as conventie, s.suma_card as suma, %1 as comision, p.cont as cont, "
                                "p.idbanca, ' ' as nr_cont from %2dda as p, %2banci as b, %2sdda as s "
                                "where s.idpers = p.id and s.luna = :luna and s.anul = :anul and p.idbanca = :id and "
@@ -232,7 +234,8 @@ void TfCareLaBanca::PregatesteRaportarea()
                     .arg(com, s);
     } else {
         const bool plora = payments::TipSalarizare() == 3;
-        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.cnp as cnp, p.marca, p.idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.id as idcard, "
+                               "p.cnp as cnp, p.marca, p.idsectie, "
                                "b.cont_banca as conventie, %1 as suma, %2 as comision, c.simbol as cont, c.idbanca, "
                                "c.nr_cont from %3personal as p, %3conturilabanci as c, %3sectii as sect, %3banci as b "
                                "where sect.id = p.idsectie and c.idpers = p.id and c.luna = :luna and c.anul = :anul "
@@ -250,9 +253,17 @@ void TfCareLaBanca::PregatesteRaportarea()
 std::vector<RandBanca> TfCareLaBanca::Randuri()
 {
     std::vector<RandBanca> r;
+    // The list's order (the section, when it goes by sections, the family
+    // name, the card) with the name as the file writes it.
+    std::vector<RandSubNume> ordine;
+    const bool peSectii = Suma() != 6 && payments::TipSalarizare() != 3;
     TZQuery* q = extra_dm->qTransferaLaBanca;
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
+        TField& familie = q->FieldByName(Lit("nume_familie"));
+        ordine.push_back({peSectii ? q->FieldByName(Lit("idsectie")).AsInteger() : 0,
+                          familie.IsNull() ? QString() : familie.AsString(), QString(),
+                          q->FieldByName(Lit("idcard")).AsInteger()});
         RandBanca x;
         x.nume = q->FieldByName(Lit("nume")).AsString();
         x.cnp = q->FieldByName(Lit("cnp")).AsString();
@@ -265,7 +276,11 @@ std::vector<RandBanca> TfCareLaBanca::Randuri()
         r.push_back(x);
     }
     q->Close();
-    return r;
+    std::vector<RandBanca> scrise;
+    scrise.reserve(r.size());
+    for (int i : OrdineaSubNume(*dm->db, ordine, CodePage::Windows1250))
+        scrise.push_back(std::move(r[size_t(i)]));
+    return scrise;
 }
 
 long long TfCareLaBanca::TotalLista()

@@ -46,7 +46,9 @@ public:
 
     // The bank chosen (its banci.id), 0 when the catalogue is empty.
     int IdBanca() const;
-    // The rows of the list and the total, for the bank chosen.
+    // The rows of the list and the total, for the bank chosen, in the
+    // list's order with the family name as the file writes it
+    // (OrdineaSubNume).
     std::vector<payments::RandBanca> Randuri();
     long long TotalLista();
     payments::ContextBanca Context();

@@ -280,6 +280,17 @@ QString FormaNume(const QString& nume)
     return r.toUpper();
 }
 
+QString NumeInFisier(const QString& nume, CodePage cp)
+{
+    const QString scris = ComposedText(nume).trimmed();
+    bool ascii = true;
+    for (QChar c : scris)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii || cp == CodePage::Utf8)
+        return scris;
+    return DecodeText(EncodeText(scris, cp), cp);
+}
+
 QString PersoaneDupaCnp::Cheie(const QString& cnp, const QString& nume, QString& motiv)
 {
     const bool simplu = TreisprezeceCifre(cnp);
@@ -540,12 +551,36 @@ std::vector<int> PersoaneAsamblate::Coasigurati(const QString& cod) const
     }
     for (const std::pair<int, int>& ales : std::as_const(alesi))
         v.push_back(ales);
-    std::sort(v.begin(), v.end());
+    const auto loc = [this](int l) { return size_t(l) < locCoasigurat_.size() ? locCoasigurat_[size_t(l)] : l; };
+    std::sort(v.begin(), v.end(), [&loc](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return loc(a.second) != loc(b.second) ? loc(a.second) < loc(b.second) : a.second < b.second;
+    });
     std::vector<int> locuri;
     locuri.reserve(v.size());
-    for (const auto& [rang, loc] : v)
-        locuri.push_back(loc);
+    for (const auto& [rang, l] : v)
+        locuri.push_back(l);
     return locuri;
+}
+
+void PersoaneAsamblate::OrdoneazaCoasigurati(const std::vector<int>& locuri)
+{
+    locCoasigurat_.assign(coasigurati_.size(), int(coasigurati_.size()));
+    for (size_t i = 0; i < locuri.size(); ++i)
+        if (size_t(locuri[i]) < locCoasigurat_.size())
+            locCoasigurat_[size_t(locuri[i])] = int(i);
+}
+
+std::optional<std::pair<QString, QString>> PersoaneAsamblate::NumeleCodului(const QString& cod) const
+{
+    if (const RandPersoana* p = NumeConventie(cod))
+        return std::pair{p->nume, p->prenume};
+    const auto primul = primulCoasigurat_.constFind(cod);
+    if (primul == primulCoasigurat_.cend())
+        return std::nullopt;
+    const RandCoasigurat& c = coasigurati_[size_t(*primul)];
+    return std::pair{c.nume, c.prenume};
 }
 
 RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
@@ -554,9 +589,9 @@ RandCoasigurat PersoaneAsamblate::CaInFisier(int loc) const
     if (!MotivCnp(r.cnp).isEmpty())
         return r;
     r.cnp = CnpInFisier(r.cnp);
-    const RandCoasigurat& primul = coasigurati_[size_t(primulCoasigurat_.value(r.cnp, loc))];
-    r.nume = primul.nume;
-    r.prenume = primul.prenume;
+    if (const auto nume = NumeleCodului(r.cnp)) {
+        r.nume = nume->first;
+        r.prenume = nume->second;
+    }
     return r;
 }
-

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The kind of value a field holds, and so the characters it takes.
 enum class FelCamp {
@@ -77,6 +80,15 @@ QString MotivCnp(const QString& cnp);
 QString FormaNume(const QString& nume);
 // Two names a reader cannot tell apart.
 inline bool AcelasiNume(const QString& a, const QString& b) { return FormaNume(a) == FormaNume(b); }
+
+// A name as a file of the code page writes it, the form a file orders its
+// rows by: composed, the blanks at its ends off (a dBase field pads them,
+// declaration 112 trims them), and in a code page of one byte a letter it
+// lacks as the one it writes instead (Ș ș Ț ț as Ş ş Ţ ţ, the same byte),
+// as the file reads back. Two spellings a file writes alike are one here:
+// retyping one for the other moves no row of it, and its rows stand in
+// the order of its own letters.
+QString NumeInFisier(const QString& nume, CodePage codePage);
 
 // The persons of a file by their personal code. The rows of one code are
 // one person (his contracts, his companies) and the file writes him once;
@@ -227,14 +239,26 @@ public:
     // a code (missing, not 13 digits) is a dependant of his own, for the
     // file to judge by its field.
     bool AdaugaCoasigurat(const RandCoasigurat& rand, QString& motiv);
+    // The order the file lists the dependant rows noted in: their places
+    // (AdaugaCoasigurat's calls counted from 0), each once, by the name
+    // each is written under (CaInFisier) as the file writes it, then by
+    // row. Given after every dependant row; without it they are listed in
+    // the order they were noted in.
+    void OrdoneazaCoasigurati(const std::vector<int>& locuri);
     // The person's dependants, one row each: their places among the rows
-    // noted (AdaugaCoasigurat's calls counted from 0), his rows' order
-    // first, then the order they were noted in.
+    // noted, his rows' order first, then the order of OrdoneazaCoasigurati
+    // (else the order they were noted in).
     std::vector<int> Coasigurati(const QString& cod) const;
+    // The name a code is written under in the file: the identity of the
+    // employee of that code, else its agreement made first, else the
+    // dependant of that code as his first row noted that names him spells
+    // him (a row without a name names nobody); nothing for a code none of
+    // them has.
+    std::optional<std::pair<QString, QString>> NumeleCodului(const QString& cod) const;
     // The dependant of the row at `loc` as the file writes him: his code's
-    // file form and his name as his first row noted that names him spells
-    // it (a row without a name names nobody), whoever's
-    // dependant it is (one person, one spelling in the file).
+    // file form and the name his code is written under (NumeleCodului),
+    // whoever's dependant he is and whoever else he is (one person, one
+    // spelling in the file).
     RandCoasigurat CaInFisier(int loc) const;
 
 private:
@@ -261,4 +285,5 @@ private:
     std::vector<RandCoasigurat> coasigurati_;
     std::vector<int> urmatorulCoasigurat_;  // the person's next dependant row, of those joined
     QHash<QString, int> primulCoasigurat_;  // code -> place of his first row
+    std::vector<int> locCoasigurat_;  // dependant row -> its place in the file's order (OrdoneazaCoasigurati)
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ZConnection.h"
+#include "rules/ValoriFisiere.h"
 #include "shell/StareFirma.h"
 
 #include <QJsonArray>
@@ -71,18 +72,19 @@ int RandA12Lunii(TZConnection& db, const QString& prefixSchema, int luna, int an
                      valori, luna, anul);
 }
 
-std::vector<int> OrdineaSubNume(TZConnection& db, const std::vector<RandSubNume>& randuri)
+std::vector<int> OrdineaSubNume(TZConnection& db, const std::vector<RandSubNume>& randuri, CodePage codePage)
 {
     if (randuri.size() < 2)
         return std::vector<int>(randuri.size(), 0);
-    // The names go to the server as they are (a JSON text escapes every
-    // character), so that they are compared in its order of names, the one
-    // the statements sort by.
+    // The names go to the server as the file writes them (a JSON text
+    // escapes every character), so that they are compared in its order of
+    // names, the one the statements sort by.
     QJsonArray a;
     for (const RandSubNume& r : randuri)
         a.append(QJsonObject{{QStringLiteral("b"), QString::number(r.bloc)},
-                             {QStringLiteral("n"), Text(r.nume)},
-                             {QStringLiteral("p"), Text(r.prenume)},
+                             {QStringLiteral("n"), Text(r.nume.isNull() ? r.nume : NumeInFisier(r.nume, codePage))},
+                             {QStringLiteral("p"),
+                              Text(r.prenume.isNull() ? r.prenume : NumeInFisier(r.prenume, codePage))},
                              {QStringLiteral("k"), QString::number(r.cheie)}});
     const TPgResult r = db.ExecuteParams(
         QStringLiteral("select (t.ordinality - 1)::integer from json_array_elements($1::json) with ordinality as t "
@@ -94,6 +96,20 @@ std::vector<int> OrdineaSubNume(TZConnection& db, const std::vector<RandSubNume>
     for (int i = 0; i < PQntuples(r.get()); ++i)
         ordine.push_back(QByteArray(PQgetvalue(r.get(), i, 0)).toInt());
     return ordine;
+}
+
+std::vector<int> OrdineaStatului(TZConnection& db, const std::vector<RandStat>& randuri, CodePage codePage)
+{
+    std::vector<RandSubNume> s;
+    s.reserve(randuri.size());
+    qint64 bloc = 0;
+    for (size_t i = 0; i < randuri.size(); ++i) {
+        const RandStat& r = randuri[i];
+        if (i > 0 && r.serie != randuri[i - 1].serie)
+            ++bloc;
+        s.push_back({bloc, r.nume, r.prenume, r.cheie});
+    }
+    return OrdineaSubNume(db, s, codePage);
 }
 
 const std::vector<TDbfFieldDef>& StructuraCap1()

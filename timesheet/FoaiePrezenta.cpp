@@ -5,6 +5,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/PgText.h"
 #include "rules/FisiereIesire.h"
+#include "shell/Declaratii.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
 
@@ -314,9 +315,14 @@ QString CaleOreDbf() { return QDir::current().filePath(QStringLiteral("Data/ore.
 int ExportaOre(const QString& cale)
 {
     const TPgResult r = dm->db->ExecuteParams(
-        sql("select marca, coalesce(total_lucrate, 0), suplimneplatite_, nume, prenume from :schema.prezenta "
+        sql("select marca, coalesce(total_lucrate, 0), suplimneplatite_, nume, prenume, id from :schema.prezenta "
             "where luna = $1 and anul = $2 order by nume, prenume, id"),
         {numar(dm->LunaCurenta), numar(dm->AnulCurent)});
+    // By the names as the file writes them, then by row.
+    std::vector<RandSubNume> ordine;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        ordine.push_back({0, PQgetisnull(r.get(), i, 3) ? QString() : text(r, i, 3),
+                          PQgetisnull(r.get(), i, 4) ? QString() : text(r, i, 4), intreg(r, i, 5)});
     // The outside program's own file keeps its fields and widths; a missing
     // one gets the usual fields. The marca is the person's number, the
     // hours an amount no row has below zero.
@@ -334,7 +340,7 @@ int ExportaOre(const QString& cale)
     f.reguli.insert(QStringLiteral("NUME"), nume);
     f.reguli.insert(QStringLiteral("PRENUME"), nume);
     f.persoaneDupaCnp = false;
-    for (int i = 0; i < PQntuples(r.get()); ++i)
+    for (int i : OrdineaSubNume(*dm->db, ordine, CodePage::Windows1250))
         f.inregistrari.push_back({{QStringLiteral("marca"), text(r, i, 0)},
                                   {QStringLiteral("t31"), (Currency(intreg(r, i, 1)) + bani(r, i, 2)).ToString(2)},
                                   {QStringLiteral("nume"), text(r, i, 3)},

@@ -59,7 +59,8 @@ QList<int> RanduriAfisate(TDataSet* ds);
 // person's number ("007" beside "7"), a name holding what the file cannot
 // (an invisible character, a tab, a letter Windows-1250 lacks), hours below
 // zero or too wide stop the writing naming person and field, and the old
-// file stays whole. The number of records written.
+// file stays whole. The rows by the names as the file writes them, then by
+// row (OrdineaSubNume). The number of records written.
 int ExportaOre(const QString& cale);
 // ".\Data\ore.dbf" under the working folder.
 QString CaleOreDbf();

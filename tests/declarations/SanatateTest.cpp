@@ -302,3 +302,51 @@ TEST(ReguliConcedii, SettlementDateAndGroups)
     for (const auto& [cod, grupa] : grupe)
         EXPECT_EQ(GrupaConcediu(cod), grupa) << cod;
 }
+
+// The dependants annex 3B leaves out because no contract of their insured
+// person pays the health contribution are named with him, each as the
+// files' refusals name a dependant: by his name, else by his code, else as
+// one without either; never "coasiguratul" twice. One of them who is in 3B
+// all the same, as the dependant of another insured person who pays it
+// (DUMA, house OPS), is declared: not named. BADEA no longer pays it; his
+// dependants: BADEA IOANA (of the fixture), one without a name (code
+// 6010101123450), one without a name or a code, and DUMA RADU, whom DUMA's
+// card names too. Listed by the names they are written under, the nameless
+// after, by their rows.
+TEST_F(Sanatate, TheDependantsLeftOutOf3BAreEachNamedOnceAndOnlyThoseLeftOut)
+{
+    pg->exec("update salarii0001.personal set platestecass = false where id = 2;"
+             "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, null, null, '6010101123450', 0, true), (2, null, null, null, 0, true), "
+             "(2, 'DUMA', 'RADU', '1900303123459', 0, true), (4, 'DUMA', 'RADU', '1900303123459', 0, true)");
+    Reciteste({dm->tPersonal});
+    const QStringList probleme = CalculDeclaratieSanatate(OptiuniSanatate{});
+    EXPECT_EQ(probleme.filter(QStringLiteral("Coasigurati nedeclarati")),
+              QStringList{QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
+                                         "contributia de sanatate pe niciun contract: BADEA ION, coasiguratul BADEA "
+                                         "IOANA; BADEA ION, coasiguratul CNP 6010101123450; BADEA ION, coasiguratul "
+                                         "fara nume si CNP")})
+        << probleme.join(u'\n').toStdString();
+    // DUMA RADU is in 3B, under DUMA, in house OPS.
+    EXPECT_EQ(Rows("select cnp, cnpc, numec, prenumec, idcasaasigurari from salarii0001.a3b where cnpc = "
+                   "'1900303123459'"),
+              (QList<QStringList>{R({"2850404123459", "1900303123459", "DUMA", "RADU", "2"})}));
+}
+
+// A person's rows of one category and house are one row of annex 3A, as
+// his "S" rows are: ENE's two contracts (both of house B), each with sick
+// days the employer pays, make one "CM" row, not one a contract.
+TEST_F(Sanatate, APersonsContractsMakeOneRowOfACategoryAndHouse)
+{
+    pg->exec("insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar, cod, dela, panala, nrzile, "
+             "zilecmu, zilecma, sumacmu, sumacma, loc_pres, data_acord, baza_calc, zi_bz_calc, medie, dinaltaluna, "
+             "rectificare) values "
+             "(5, 10, 2012, 'CCMEE', '551', '01', '2012-10-01', '2012-10-02', 2, 2, 0, 100, 0, 1, null, 0, 0, 0, "
+             "false, false), "
+             "(6, 10, 2012, 'CCMEE', '661', '01', '2012-10-03', '2012-10-04', 2, 2, 0, 50, 0, 1, null, 0, 0, 0, "
+             "false, false)");
+    CalculDeclaratieSanatate(OptiuniSanatate{});
+    EXPECT_EQ(Rows("select cat, idcasaasigurari, count(*) from salarii0001.a3a where cnp = '1820505123450' "
+                   "group by cat, idcasaasigurari order by cat"),
+              (QList<QStringList>{R({"CM", "1", "1"}), R({"S", "1", "1"})}));
+}

@@ -13,9 +13,10 @@
 // Each file's SHA-256 is kept in date/firma_obisnuita.sha256, as the
 // release before the shared writers judged each field wrote it (but for
 // a11.dbf, whose persons of one name now come by their code, where that
-// release left them in whatever order the server sorted them); a dBase
-// file's header date (its bytes 1 to 3, the day it was written) is left
-// out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
+// release left them in whatever order the server sorted them, and wok.ret,
+// whose lines now come by what they write, the marca, where they came by
+// section and by a name the file does not hold); a dBase file's header
+// date (its bytes 1 to 3, the day it was written) is left out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
 // code under test, for a release whose files are meant to change.
 #include "Cititori.h"
 #include "FisiereDb.h"
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -132,7 +134,9 @@ protected:
     }
 
     // The files that say who the persons are, each through the functions
-    // its window calls, into a folder of their own.
+    // its window calls, into a folder of their own: the declarations, the
+    // year file, both payroll exports, the fund's wok.ret, ore.dbf and the
+    // file of every bank format.
     void ScriePersoanele(const QString& folder)
     {
         auto sub = [&](const char* nume) {
@@ -162,25 +166,41 @@ protected:
             *dm->db, dm->PrefixSchema, 2012,
             fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
         fiscal::ScrieFisierAnual(sub("fisa"), an);
-    }
-
-    // Every file, each through the functions its window calls.
-    void ScrieToate()
-    {
-        ScriePersoanele(iesire.path());
         {
             modules::AlegereExport a;
             a.coloane = QStringList{QStringLiteral("marca"), QStringLiteral("nume"), QStringLiteral("prenume"),
                                     QStringLiteral("cnp"), QStringLiteral("functia")};
             a.capete = a.coloane;
             a.cont = true;
-            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare.txt")),
+            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("salarizare.txt")),
                                  modules::LiniiSalarizare(a));
-            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
+            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
                                  modules::LiniiSalarizareCumulat());
-            modules::ScrieExport(QDir(Sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
+            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
         }
-        EXPECT_EQ(timesheet::ExportaOre(QDir(Sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
+        EXPECT_EQ(timesheet::ExportaOre(QDir(sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
+        for (const FormatBanca& format : FormateBanca()) {
+            if (format.fel == FelFisier::Niciunul)
+                continue;
+            const int tip = format.cod;
+            pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
+            auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
+            const QString d = sub(qPrintable(QStringLiteral("banca%1").arg(tip)));
+            w->AlegeFolder = [d] { return d; };
+            mesaje = std::make_unique<MessageScript>();
+            Pe(w, [&] {
+                w->data->setDate(QDate(2012, 11, 9));
+                w->b2Click();
+            });
+            EXPECT_TRUE(mesaje->Texts().value(0).contains(QStringLiteral("cu succes")))
+                << tip << " " << mesaje->Texts().join(u'\n').toStdString();
+        }
+    }
+
+    // Every file, each through the functions its window calls.
+    void ScrieToate()
+    {
+        ScriePersoanele(iesire.path());
         {
             const QString d = Sub("itm");
             auto* w = fDecItm;
@@ -196,22 +216,6 @@ protected:
                 payments::LiniiDecl100(payments::DeclaratieD100, payments::CitesteObligatii(payments::DeclaratieD100),
                                        dd, payments::AntetFirma()),
                 QStringLiteral("firma"))});
-        }
-        for (const FormatBanca& format : FormateBanca()) {
-            if (format.fel == FelFisier::Niciunul)
-                continue;
-            const int tip = format.cod;
-            pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
-            auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
-            const QString d = Sub(qPrintable(QStringLiteral("banca%1").arg(tip)));
-            w->AlegeFolder = [d] { return d; };
-            mesaje = std::make_unique<MessageScript>();
-            Pe(w, [&] {
-                w->data->setDate(QDate(2012, 11, 9));
-                w->b2Click();
-            });
-            EXPECT_TRUE(mesaje->Texts().value(0).contains(QStringLiteral("cu succes")))
-                << tip << " " << mesaje->Texts().join(u'\n').toStdString();
         }
     }
 
@@ -229,6 +233,17 @@ TEST_F(FirmaObisnuita, FiecareFisierEsteOctetCuOctetCelDinainte)
     QStringList reper = QString::fromUtf8(testsupport::ReadFile(Reper())).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(reper.isEmpty());
     EXPECT_EQ(amprente, reper);
+    // wok.ret, read back as its lines' bytes: the fund's deductions of
+    // persons 101 to 400 (marcas 101 to 400), by marca.
+    QList<int> marci;
+    for (const QByteArray& l : testsupport::ReadFile(QDir(iesire.path()).filePath(QStringLiteral("module/wok.ret")))
+                                   .split('\n'))
+        if (!l.trimmed().isEmpty())
+            marci << l.left(6).trimmed().toInt();
+    QList<int> asteptat;
+    for (int m = 101; m <= 400; ++m)
+        asteptat << m;
+    EXPECT_EQ(marci, asteptat);
     std::printf("fisiere: %lld\n", static_cast<long long>(amprente.size()));
 }
 
@@ -296,18 +311,27 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
 }
 
 // What the files say of a person does not hang on which of his rows a
-// statement meets first. Over the company above, each case sets its
-// company up, writes every file that names persons (declaration 112, the
-// pension files of the employees and of the agreements, the unemployment
-// files, both houses' health files and contract annexes, the year file),
-// changes only an order (the letter case or the cedilla of the 40 second
-// contracts' names, of an agreement written under another's name or of a
-// social-aid beneficiary written under an employee's, which moves them in
-// every statement) and writes them again: the same bytes (a dBase file's header date aside), and every file
-// says the same of every person in the same order, read back by independent
-// readers (shapelib for each dBase record, Qt's XML stream reader for each
-// element of declaration 112 with what it holds, the year file's lines as
-// their bytes).
+// statement meets first, nor on a spelling the file writes alike. Over the
+// company above, each case sets its company up, writes every file that
+// names persons (declaration 112, the pension files of the employees and of
+// the agreements, the unemployment files, both houses' health files and
+// contract annexes, the year file, both payroll exports, wok.ret, ore.dbf
+// and every bank format's file), changes only an order or a spelling the
+// files write alike and writes them again: the same bytes (a dBase file's
+// header date aside), and every file says the same of every person in the
+// same order, read back by independent readers (shapelib for each dBase
+// record, Qt's XML stream reader for each element of declaration 112 with
+// what it holds, a text file's lines as their bytes). The changes: the
+// letter case or the cedilla of the 40 second contracts' names, of an
+// agreement written under another's name or of a social-aid beneficiary
+// written under an employee's, which moves them in every statement; and
+// rows written under their own names retyped in a form a file writes
+// alike: with the cedilla letters Ş Ţ, which a Windows-1250 file writes as
+// the same byte as the comma ones Ș Ț (every file but declaration 112,
+// whose UTF-8 writes them otherwise), or decomposed (a letter and its
+// combining mark), which every file writes composed. The statements order
+// such names otherwise (Ţ before Ș, a decomposed Ș among the S's), and a
+// file that followed them was not in the order of its own letters.
 class OrdineaRandurilor : public FirmaObisnuita {
 protected:
     // Declaration 112's elements under its root, each with every element
@@ -387,12 +411,12 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
     // The names of some rows of a table ("table where ...") retyped in small
     // letters, or with the cedilla letters Ş Ţ.
     const auto litereMici = [](const char* randuri) {
-        const QStringList r = QString::fromLatin1(randuri).split(QStringLiteral(" where "));
+        const QStringList r = QString::fromUtf8(randuri).split(QStringLiteral(" where "));
         return QStringLiteral("update salarii0001.%1 set nume = lower(nume), prenume = lower(prenume) where %2")
             .arg(r.value(0), r.value(1));
     };
     const auto sedila = [](const char* randuri) {
-        const QStringList r = QString::fromLatin1(randuri).split(QStringLiteral(" where "));
+        const QStringList r = QString::fromUtf8(randuri).split(QStringLiteral(" where "));
         return QStringLiteral("update salarii0001.%1 set nume = translate(nume, 'ȘȚșț', 'ŞŢşţ'), "
                               "prenume = translate(prenume, 'ȘȚșț', 'ŞŢşţ') where %2")
             .arg(r.value(0), r.value(1));
@@ -419,30 +443,74 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         "(2, 'ZAHARIA', 'ION', '1800000000999', 400, true, 0, 1);"
         "insert into salarii0001.stat_social(idpers, luna, anul, suma_calc, incalzire, diferente) values "
         "(1, 10, 2012, 500, 0, 0), (2, 10, 2012, 400, 0, 0)";
+    // Two beneficiaries of their own, ȘERBU ANA and ȚIRON DAN (Ţ comes
+    // before Ș in the statements, after it in a Windows-1250 file).
+    const char* const asistatiProprii =
+        "insert into salarii0001.ajutor_social(id, nume, prenume, cnp, suma, plateste_sanatate, procent_impozit, "
+        "idcasaasigurari) values (3, 'ȘERBU', 'ANA', '2800000000991', 300, true, 0, 1), "
+        "(4, 'ȚIRON', 'DAN', '1800000000992', 350, true, 0, 1);"
+        "insert into salarii0001.stat_social(idpers, luna, anul, suma_calc, incalzire, diferente) values "
+        "(3, 10, 2012, 300, 0, 0), (4, 10, 2012, 350, 0, 0)";
+    // Two more dependants of employee 102 (besides his COPIL ANA), ȘERB and
+    // ȚAPU, both reported.
+    const char* const coasigurati =
+        "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+        "(102, 'ȘERB', 'ANA', '6000000000981', 1, true), (102, 'ȚAPU', 'DAN', '5000000000982', 1, true)";
+    // The persons ȚÂRU of ids 203, 403 and 603 (ȚÂRU ION of them 203 and
+    // 603, besides 103, 303 and 503 and 103's second contract 703).
+    const char* const unNume = "personal where nume = 'ȚÂRU' and id % 200 = 3";
+    // The files a case compares: those that write each person under his one
+    // name (the declarations and the year file: the bank files, the exports
+    // and ore.dbf write each card as typed, so a card retyped in small
+    // letters is written otherwise there), every file written in
+    // Windows-1250 (all but declaration 112), every file, or the file that
+    // writes no name (wok.ret).
+    enum class Fisiere { Unite, Windows1250, Toate, FaraNume };
     const struct {
         const char* ce;
         const char* firma;  // the company as the case sets it up
-        QString schimb;     // what changes only an order
+        QString schimb;     // what changes only an order or a spelling written alike
+        Fisiere fisiere;
     } cazuri[] = {
-        {"the second contracts in small letters", "", litereMici(contracte)},
-        {"the second contracts with the cedilla", "", sedila(contracte)},
+        {"the second contracts in small letters", "", litereMici(contracte), Fisiere::Unite},
+        {"the second contracts with the cedilla", "", sedila(contracte), Fisiere::Toate},
         // Equal daily hours, the second contract in work group 2 with a
         // pension: the pension files classify him by one of them.
         {"equal hours, the second contracts in small letters",
          "update salarii0001.personal set orepezi = 8, grupamunca = 2, pensionar = true where id > 700",
-         litereMici(contracte)},
+         litereMici(contracte), Fisiere::Unite},
         {"only the second contracts pay unemployment, with the cedilla",
-         "update salarii0001.personal set platestesomaj = false where id between 101 and 140", sedila(contracte)},
+         "update salarii0001.personal set platestesomaj = false where id between 101 and 140", sedila(contracte),
+         Fisiere::Toate},
         {"only the second contracts pay health, in small letters",
-         "update salarii0001.personal set platestecass = false where id between 101 and 140", litereMici(contracte)},
+         "update salarii0001.personal set platestecass = false where id between 101 and 140", litereMici(contracte),
+         Fisiere::Unite},
         {"only the base contracts pay health, in small letters",
-         "update salarii0001.personal set platestecass = false where id > 700", litereMici(contracte)},
+         "update salarii0001.personal set platestecass = false where id > 700", litereMici(contracte), Fisiere::Unite},
         {"an agreement of another's code and one of an employee's, in small letters", conventii,
-         litereMici("dda where id > 31")},
+         litereMici("dda where id > 31"), Fisiere::Unite},
         {"an agreement of another's code and one of an employee's, with the cedilla", conventii,
-         sedila("dda where id > 31")},
+         sedila("dda where id > 31"), Fisiere::Toate},
         {"a beneficiary of social aid of an employee's code, in small letters", asistati,
-         litereMici("ajutor_social where id = 1")},
+         litereMici("ajutor_social where id = 1"), Fisiere::Unite},
+        {"persons of one name, some of them with the cedilla", "",
+         sedila(unNume) + u';' + sedila("prezenta where nume = 'ȚÂRU' and idpers % 200 = 3"), Fisiere::Windows1250},
+        {"an agreement under its own name (ȚEPEȘ AUTOR, 8 of 5, 8 ... 29), with the cedilla", "",
+         sedila("dda where id = 8"), Fisiere::Windows1250},
+        {"a beneficiary of social aid under his own name, with the cedilla", asistatiProprii,
+         sedila("ajutor_social where id = 4"), Fisiere::Windows1250},
+        {"a dependant of a person of three, with the cedilla", coasigurati, sedila("coasigurati where nume = 'ȚAPU'"),
+         Fisiere::Windows1250},
+        {"persons with a deduction of the fund, some in small letters", "",
+         litereMici("personal where id between 101 and 400 and id % 3 = 0"), Fisiere::FaraNume},
+        {"names typed decomposed, of employees, agreements, beneficiaries and dependants", asistatiProprii,
+         QStringLiteral("update salarii0001.personal set nume = normalize(nume, NFD), prenume = normalize(prenume, NFD) "
+                        "where id % 7 = 0 or id = 603;"
+                        "update salarii0001.prezenta set nume = normalize(nume, NFD) where idpers % 7 = 0;"
+                        "update salarii0001.dda set nume = normalize(nume, NFD) where id % 3 = 2;"
+                        "update salarii0001.ajutor_social set nume = normalize(nume, NFD);"
+                        "update salarii0001.coasigurati set prenume = normalize(prenume, NFD)"),
+         Fisiere::Toate},
     };
     int k = 0;
     for (const auto& c : cazuri) {
@@ -457,14 +525,30 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         Reciteste({dm->tPersonal});
         ScriePersoanele(dupa);
         // The same bytes, file by file.
+        const auto scris = [&c](const QString& x) {
+            static const QStringList unite = {QStringLiteral("d112/"),      QStringLiteral("pensii/"),
+                                              QStringLiteral("conventii/"), QStringLiteral("somaj/"),
+                                              QStringLiteral("sanatate1/"), QStringLiteral("sanatate2/"),
+                                              QStringLiteral("fisa/")};
+            const auto in = [&x](const QString& d) { return x.startsWith(d); };
+            switch (c.fisiere) {
+            case Fisiere::Unite: return std::any_of(unite.begin(), unite.end(), in);
+            case Fisiere::Windows1250: return !x.startsWith(QStringLiteral("d112/"));
+            case Fisiere::FaraNume: return x.startsWith(QStringLiteral("module/wok.ret"));
+            case Fisiere::Toate: break;
+            }
+            return true;
+        };
         QStringList diferite;
         const QStringList octetiInainte = Amprente(inainte);
         for (const QString& x : Amprente(dupa))
-            if (!octetiInainte.contains(x))
+            if (scris(x) && !octetiInainte.contains(x))
                 diferite << x.section(u' ', 0, 0);
         EXPECT_EQ(diferite, QStringList());
-        const QStringList a = Continut(inainte), b = Continut(dupa);
-        ASSERT_GT(a.size(), 2000);
+        QStringList a = Continut(inainte), b = Continut(dupa);
+        a.removeIf([&](const QString& x) { return !scris(x); });
+        b.removeIf([&](const QString& x) { return !scris(x); });
+        ASSERT_GT(a.size(), c.fisiere == Fisiere::FaraNume ? 250 : 2000);
         if (b != a) {
             qsizetype r = 0;
             while (r < a.size() && r < b.size() && a[r] == b[r])
@@ -473,12 +557,20 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
                           << a.value(r).toStdString() << "\nafter:\n"
                           << b.value(r).toStdString();
         }
-        // The company as it was, for the next case.
+        // The company as it was, for the next case: its names composed, in
+        // the comma letters.
         pg->exec("update salarii0001.personal as p set nume = q.nume, prenume = q.prenume, orepezi = 4, grupamunca = 3, "
                  "pensionar = false, platestesomaj = true, platestecass = true "
                  "from salarii0001.personal as q where p.id > 700 and q.id = p.id - 600;"
                  "update salarii0001.personal set platestesomaj = true, platestecass = true "
                  "where id between 101 and 140;"
+                 "update salarii0001.personal set nume = upper(normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC)), "
+                 "prenume = upper(normalize(translate(prenume, 'ŞŢşţ', 'ȘȚșț'), NFC)) where id <= 700;"
+                 "update salarii0001.prezenta set nume = normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC), "
+                 "prenume = normalize(translate(prenume, 'ŞŢşţ', 'ȘȚșț'), NFC);"
+                 "update salarii0001.dda set nume = normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC);"
+                 "update salarii0001.coasigurati set prenume = normalize(prenume, NFC);"
+                 "delete from salarii0001.coasigurati where nume in ('ȘERB', 'ȚAPU', 'ŢAPU');"
                  "delete from salarii0001.sdda where idpers > 31; delete from salarii0001.dda where id > 31;"
                  "delete from salarii0001.stat_social; delete from salarii0001.ajutor_social");
         Reciteste({dm->tPersonal});

@@ -87,6 +87,53 @@ protected:
         return r;
     }
 
+    // Declaration 112's insured persons, "code name first-name" each, read
+    // with Qt's XML stream reader.
+    QStringList AsiguratiiD112()
+    {
+        QStringList l;
+        QFile f(D112());
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no file")};
+        QXmlStreamReader x(&f);
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"asigurat") {
+                const QXmlStreamAttributes a = x.attributes();
+                l << a.value(QLatin1String("cnpAsig")).toString() + u' ' + a.value(QLatin1String("numeAsig")).toString() +
+                         u' ' + a.value(QLatin1String("prenAsig")).toString();
+            }
+        return x.hasError() ? QStringList{x.errorString()} : l;
+    }
+
+    // The "CNP NUME" of every record of a dBase file (shapelib, iconv).
+    static QStringList NumeDbf(const QString& cale)
+    {
+        QStringList l;
+        const CitireDbf f = CitesteDbf(cale);
+        for (int i = 0; i < int(f.inregistrari.size()); ++i)
+            l << f.Valoare(i, QStringLiteral("CNP")) + u' ' + Din1250(f.Valoare(i, QStringLiteral("NUME")));
+        return l;
+    }
+
+    // The agreements' a11 and the unemployment's cap1, each through its
+    // window's two steps: their records as NumeDbf reads them.
+    QStringList A11Conventii()
+    {
+        declarations::OptiuniPensii o;
+        o.fel = declarations::FelPensii::Conventii;
+        declarations::CalculeazaPensii(o);
+        const QString d = Dosar();
+        declarations::ScrieFisierePensii(d);
+        return NumeDbf(QDir(d).filePath(QStringLiteral("a11.dbf")));
+    }
+    QStringList Cap1()
+    {
+        declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
+        const QString d = Dosar();
+        declarations::ScrieFisiereSomaj(d);
+        return NumeDbf(QDir(d).filePath(QStringLiteral("cap1.dbf")));
+    }
+
     std::vector<std::unique_ptr<QTemporaryDir>> dosare_;
 };
 
@@ -455,43 +502,12 @@ TEST_F(PersoanaAsamblata, OConventieEsteAsamblataCaUnAngajat)
     const QStringList asteptat{ionescu + QStringLiteral(" IONESCU VLAD"), ionescu + QStringLiteral(" IONESCU VLAD"),
                                badea + QStringLiteral(" BADEA ION"), badea + QStringLiteral(" BADEA ION")};
 
-    QStringList d112;
-    {
-        QFile f(D112());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QXmlStreamReader x(&f);
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"asigurat") {
-                const QXmlStreamAttributes a = x.attributes();
-                d112 << a.value(QLatin1String("cnpAsig")).toString() + u' ' +
-                            a.value(QLatin1String("numeAsig")).toString() + u' ' +
-                            a.value(QLatin1String("prenAsig")).toString();
-            }
-        ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
-    }
-    EXPECT_EQ(alCodurilor(d112), asteptat);
-
-    auto dbf = [&](const QString& cale) {
-        QStringList l;
-        const CitireDbf f = CitesteDbf(cale);
-        for (int i = 0; i < int(f.inregistrari.size()); ++i)
-            l << f.Valoare(i, QStringLiteral("CNP")) + u' ' + Din1250(f.Valoare(i, QStringLiteral("NUME")));
-        return l;
-    };
-    declarations::OptiuniPensii o;
-    o.fel = declarations::FelPensii::Conventii;
-    declarations::CalculeazaPensii(o);
-    const QString pensii = Dosar();
-    declarations::ScrieFisierePensii(pensii);
+    EXPECT_EQ(alCodurilor(AsiguratiiD112()), asteptat);
     // The agreements' file: the agreements alone.
-    QStringList a11 = alCodurilor(dbf(QDir(pensii).filePath(QStringLiteral("a11.dbf"))));
-    EXPECT_EQ(a11, (QStringList{ionescu + QStringLiteral(" IONESCU VLAD"), ionescu + QStringLiteral(" IONESCU VLAD"),
-                                badea + QStringLiteral(" BADEA ION")}));
-
-    declarations::CalculDeclaratieSomaj(declarations::OptiuniSomaj{});
-    const QString somaj = Dosar();
-    declarations::ScrieFisiereSomaj(somaj);
-    EXPECT_EQ(alCodurilor(dbf(QDir(somaj).filePath(QStringLiteral("cap1.dbf")))), asteptat);
+    EXPECT_EQ(alCodurilor(A11Conventii()),
+              (QStringList{ionescu + QStringLiteral(" IONESCU VLAD"), ionescu + QStringLiteral(" IONESCU VLAD"),
+                           badea + QStringLiteral(" BADEA ION")}));
+    EXPECT_EQ(alCodurilor(Cap1()), asteptat);
 }
 
 // A letter of another alphabet that looks Latin (a Cyrillic А in DUMA's
@@ -517,4 +533,82 @@ TEST_F(PersoanaAsamblata, OLiteraCareSeamanaCuUnaLatinaEsteAratataPrinCodulEiSiI
     }
     EXPECT_TRUE(linii.join(u'\n').contains(QStringLiteral("contine \"[U+0410]\", pe care fisierul nu il poate scrie")))
         << linii.join(u'\n').toStdString();
+}
+
+// A social-aid beneficiary is a person of the health files too: his code is
+// one name and one row. Two beneficiaries typed with one code, ZAHARIA ION
+// and zaharia ion, are one row of 1a under the spelling of the one made
+// first, their contributions summed (5.5 % of 400 lei is 22, of 300 lei
+// 16.5, 17 by the rule's rounding: 39), and the dependant both name, typed
+// two ways, is one row of 1b. A beneficiary under an agreement's code
+// (IONESCU VLAD's, typed Ionescu Vlad) or under an employee's dependant's
+// (ENE MARA's, typed Ene Mara), and a beneficiary's dependant under an
+// employee's code (BADEA ION's, typed badea ion), are written as every
+// other file writes that code: declaration 112, the agreements' a11, 1b.
+// The beneficiaries' rows of 1a come after the employees', by the names
+// they are written under: ENE MARA (100 lei: 5.5, 6), IONESCU VLAD (200 lei:
+// 11), ZAHARIA ION. Read back by shapelib, iconv and Qt's XML stream reader.
+TEST_F(PersoanaAsamblata, UnAsistatSocialEsteUnNumeSiUnRand)
+{
+    const QString zaharia = QStringLiteral("1800000000999"), ionescu = QStringLiteral("1600101123453"),
+                  mara = QStringLiteral("2850101123451");
+    pg->exec("insert into salarii0001.ajutor_social(id, nume, prenume, cnp, suma, plateste_sanatate, procent_impozit, "
+             "idcasaasigurari) values (1, 'ZAHARIA', 'ION', '1800000000999', 400, true, 0, 1), "
+             "(2, 'zaharia', 'ion', '1800000000999', 300, true, 0, 1), "
+             "(3, 'Ionescu', 'Vlad', '1600101123453', 200, true, 0, 1), "
+             "(4, 'Ene', 'Mara', '2850101123451', 100, true, 0, 1);"
+             "insert into salarii0001.stat_social(idpers, luna, anul, suma_calc, incalzire, diferente) values "
+             "(1, 10, 2012, 400, 0, 0), (2, 10, 2012, 300, 0, 0), (3, 10, 2012, 200, 0, 0), (4, 10, 2012, 100, 0, 0);"
+             "insert into salarii0001.coasigurati_sociali(idpers, nume, prenume, cnp, tip) values "
+             "(1, 'POP', 'ANA', '6000000000101', 1), (1, 'badea', 'ion', '1790202123457', 1), "
+             "(2, 'Pop', 'Ana', '6000000000101', 1)");
+
+    const QHash<QString, QStringList> b = Sanatate1b(1);
+    EXPECT_EQ(b.value(zaharia), (QStringList{QStringLiteral("6000000000101 POP ANA S"),
+                                             QStringLiteral("1790202123457 BADEA ION S")}));
+    // 1a's rows of the beneficiaries, in the file's order: code, name, the
+    // contribution declared.
+    QStringList tas;
+    {
+        const QString d = Dosar();
+        declarations::ScrieFisiereSanatate(d, 1);
+        const CitireDbf f = CitesteDbf(QDir(d).filePath(QStringLiteral("1a_1012_1234567.dbf")));
+        for (int i = 0; i < int(f.inregistrari.size()); ++i)
+            if (f.Valoare(i, QStringLiteral("CAT")) == u"TAS")
+                tas << QStringList{f.Valoare(i, QStringLiteral("CNP")), Din1250(f.Valoare(i, QStringLiteral("NUME"))),
+                                   Din1250(f.Valoare(i, QStringLiteral("PRENUME"))), f.Valoare(i, QStringLiteral("SDL"))}
+                           .join(u' ');
+    }
+    EXPECT_EQ(tas, (QStringList{mara + QStringLiteral(" ENE MARA 6"), ionescu + QStringLiteral(" IONESCU VLAD 11"),
+                                zaharia + QStringLiteral(" ZAHARIA ION 39")}));
+
+    // Declaration 112: the agreement IONESCU VLAD, and ENE MARA among ENE's
+    // dependants.
+    const QHash<QString, Asigurat> d112 = AsiguratiD112(D112());
+    EXPECT_EQ(d112.value(ionescu).nume + u' ' + d112.value(ionescu).prenume, QStringLiteral("IONESCU VLAD"));
+    EXPECT_TRUE(d112.value(kCodEne).coasigurati.contains(mara + QStringLiteral(" ENE MARA S")))
+        << d112.value(kCodEne).coasigurati.join(u'|').toStdString();
+    // The agreements' a11.
+    EXPECT_EQ(A11Conventii().filter(ionescu), QStringList{ionescu + QStringLiteral(" IONESCU VLAD")});
+}
+
+// Two agreements of one code, POP ION (made first, paying no pension, so in
+// declaration 112 by its health contribution and tax alone) and Pop Ion
+// (paying it): every file writes the code under the name of the one made
+// first, the pension's a11 and the unemployment's cap1, which hold only
+// the second, as declaration 112, which holds both (shapelib, iconv, Qt's
+// XML stream reader).
+TEST_F(PersoanaAsamblata, UnCodDeConventiiEsteScrisInFiecareFisierSubNumeleCeleiFacutePrima)
+{
+    const QString cod = QStringLiteral("1600000000777");
+    pg->exec("insert into salarii0001.dda(id, nume, prenume, cnp, tip, platestesomaj, platestepensie, "
+             "platestesanatate, deducere, procentimpozit) values "
+             "(3, 'POP', 'ION', '1600000000777', 1, false, false, true, 0, 16), "
+             "(4, 'Pop', 'Ion', '1600000000777', 1, true, true, true, 0, 16);"
+             "insert into salarii0001.sdda(idpers, luna, anul, zile, venit) values (3, 10, 2012, 5, 500), "
+             "(4, 10, 2012, 6, 600)");
+    const QString pop = cod + QStringLiteral(" POP ION");
+    EXPECT_EQ(AsiguratiiD112().filter(cod), (QStringList{pop, pop}));
+    EXPECT_EQ(A11Conventii().filter(cod), QStringList{pop});
+    EXPECT_EQ(Cap1().filter(cod), QStringList{pop});
 }

@@ -72,3 +72,32 @@ TEST(ValoriFisiere, MarcileCeSeScriuCaUnSingurNumarSuntRefuzate)
     EXPECT_EQ(motiv, QStringLiteral("marca \" 7\" se scrie 7, ca marca \"7\" a lui ALBU ANA"));
     EXPECT_EQ(p.Cheie(QStringLiteral("8"), QStringLiteral("CODRU DAN"), motiv), QStringLiteral("8"));
 }
+
+// A name as a file writes it, the form its rows are ordered by: two
+// spellings the file writes alike are one (Ș with a comma and Ş with a
+// cedilla are one byte of Windows-1250, a letter typed decomposed is
+// written composed, the blanks at its ends are a dBase field's padding);
+// what the file writes otherwise stays apart (UTF-8 keeps the comma,
+// letter case is another byte).
+TEST(ValoriFisiere, UnNumeSeOrdoneazaCumIlScrieFisierul)
+{
+    const CodePage w = CodePage::Windows1250, u = CodePage::Utf8;
+    const struct {
+        const char* ce;
+        QString nume;
+        CodePage cp;
+        QString scris;
+    } cazuri[] = {
+        {"virgula, Windows-1250", QStringLiteral("ȚEPEȘ ION"), w, QStringLiteral("ŢEPEŞ ION")},
+        {"sedila, Windows-1250", QStringLiteral("ŢEPEŞ ION"), w, QStringLiteral("ŢEPEŞ ION")},
+        {"virgula, UTF-8", QStringLiteral("ȚEPEȘ ION"), u, QStringLiteral("ȚEPEȘ ION")},
+        {"sedila, UTF-8", QStringLiteral("ŢEPEŞ ION"), u, QStringLiteral("ŢEPEŞ ION")},
+        {"descompus, UTF-8", QStringLiteral("S\u0326TEFA\u0306NESCU"), u, QStringLiteral("ȘTEFĂNESCU")},
+        {"descompus, Windows-1250", QStringLiteral("S\u0326TEFA\u0306NESCU"), w, QStringLiteral("ŞTEFĂNESCU")},
+        {"blancuri la capete", QStringLiteral(" POP\u00A0"), w, QStringLiteral("POP")},
+        {"o litera pe care Windows-1250 o scrie fara accent", QStringLiteral("MUÑOZ"), w, QStringLiteral("MUNOZ")},
+        {"litere mici", QStringLiteral("pop ion"), w, QStringLiteral("pop ion")},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(NumeInFisier(c.nume, c.cp), c.scris) << c.ce;
+}
