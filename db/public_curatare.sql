@@ -1136,8 +1136,7 @@ BEGIN
 
     -- The program's sequences: each of the column the program makes it
     -- for (one given to another table would go with it), with the
-    -- program's parameters, kept through a crash, and never behind the
-    -- rows its column holds.
+    -- program's parameters, kept through a crash.
     FOR o IN
         SELECT q.oid::regclass AS secventa, q.relpersistence, m.relpersistence AS m_persistenta,
                s.seqtypid, s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache, s.seqcycle,
@@ -1183,7 +1182,10 @@ BEGIN
             PERFORM pg_temp.curata(format('secventa %s se pastreaza din nou si dupa o cadere a serverului', o.secventa),
                                    format('ALTER SEQUENCE %s SET LOGGED', o.secventa));
         END IF;
-        IF o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
+        -- One that ran on other parameters (one that cycled, say) may stand
+        -- behind its column's rows: it moves on past them. (The others are
+        -- not read: a start takes no lock on every table of every company.)
+        IF o.alti_parametri AND o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
             EXECUTE format('SELECT s.last_value, s.is_called, (SELECT max(%I)::text FROM %s) AS maxim FROM %s s',
                            o.tabel_coloana[2], o.tabel_coloana[1], o.secventa) INTO rec;
             IF rec.maxim IS NOT NULL
