@@ -106,7 +106,8 @@ void TfAsteptareBlocare::Deschide(const QString& titlu, const QString& text, qin
     Titlu->setText(titlu);
     Cine->setText(text);
     ArataTimpul(scursMs);
-    if (isVisible())
+    // Shown already, on screen or stepped aside for a question over it.
+    if (cursor_)
         return;
     renuntat_ = false;
     taste_ = std::make_unique<ActiveWindowKeeper>();
@@ -139,12 +140,10 @@ void TfAsteptareBlocare::ArataTimpul(qint64 scursMs)
 
 void TfAsteptareBlocare::Ascunde()
 {
-    if (!isVisible())
+    if (!cursor_)
         return;
-    if (cursor_) {
-        QApplication::restoreOverrideCursor();
-        cursor_ = false;
-    }
+    QApplication::restoreOverrideCursor();
+    cursor_ = false;
     hide();
     if (asteptatiAscuns_ && fAsteptati)
         fAsteptati->show();

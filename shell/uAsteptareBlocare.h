@@ -50,6 +50,9 @@ private:
 
     bool renuntat_ = false;
     int maximMs_ = 0;
+    // Shown by Deschide and not yet hidden by Ascunde (the arrow cursor is
+    // the program's meanwhile), whether on screen or stepped aside for a
+    // question over it.
     bool cursor_ = false;
     bool asteptatiAscuns_ = false;
     std::unique_ptr<ActiveWindowKeeper> taste_;

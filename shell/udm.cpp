@@ -61,13 +61,26 @@ namespace {
 // The window in front when a row's save was refused, by dataset.
 std::map<const TDataSet*, QPointer<TForm>> ferestreRefuzuri;
 
+// The datasets whose saves say another workstation's row themselves, with
+// the number of scopes that say so.
+std::map<const TDataSet*, int> spuseInFereastra;
+
 }  // namespace
+
+RandulAltuiaInFereastra::RandulAltuiaInFereastra(const TDataSet* ds) : ds_(ds) { ++spuseInFereastra[ds_]; }
+
+RandulAltuiaInFereastra::~RandulAltuiaInFereastra()
+{
+    if (--spuseInFereastra[ds_] == 0)
+        spuseInFereastra.erase(ds_);
+}
 
 void TrateazaConflicte(TComponent* modul)
 {
     auto intreaba = [](TDataSet& ds, const EDatabaseError& e, TDataAction& actiune) {
         ferestreRefuzuri[&ds] = TForm::ActiveForm();
-        if (!dynamic_cast<const ERecordChanged*>(&e))
+        // The window that saves says it, and the refusal reaches its catch.
+        if (!dynamic_cast<const ERecordChanged*>(&e) || spuseInFereastra.contains(&ds))
             return;
         // After a save the server refused: an Enter typed ahead drops nothing.
         const QString intrebare =

@@ -239,6 +239,22 @@ extern Tdm* dm;
 // A refused save is also noted with the window in front.
 void TrateazaConflicte(TComponent* modul);
 
+// While it lives, a save of `ds` that another workstation's row refuses
+// (EsteRandulAltuia) asks nothing on the way: the window that saves meets
+// the refusal in its own catch and says it in its own words, with a way
+// on that keeps what was typed (the per-day editor, the grid's split of a
+// day). Only `ds`: what its save sets off in other datasets asks as ever.
+class RandulAltuiaInFereastra {
+public:
+    explicit RandulAltuiaInFereastra(const TDataSet* ds);
+    ~RandulAltuiaInFereastra();
+    RandulAltuiaInFereastra(const RandulAltuiaInFereastra&) = delete;
+    RandulAltuiaInFereastra& operator=(const RandulAltuiaInFereastra&) = delete;
+
+private:
+    const TDataSet* ds_;
+};
+
 // A save the server refused leaves its row in edit, for the clerk to mend
 // in the window he typed it in; it does not outlive that window. Run where
 // a window has gone: the data modules' rows whose save was refused in a

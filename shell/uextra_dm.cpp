@@ -42,6 +42,7 @@ private:
 void PeRandulZilei(TZTable* t, const std::function<void()>& scrie)
 {
     try {
+        const RandulAltuiaInFereastra spusAici(t);
         scrie();
         return;
     } catch (const EZSQLException& e) {

@@ -471,6 +471,7 @@ void TfPontajPrezenta::EditarePeZi()
     }
     for (;;) {
         try {
+            const RandulAltuiaInFereastra spusAici(j);
             j->Post();
             break;
         } catch (const EZSQLException& e) {

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/ClicDupaLista.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/FerestreDeasupra.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
     // Reopened where it was and as large as it was, never below the screen.
     WindowPlacement::Keep(this);
     ClicDupaListaInchisa();
+    FerestreDeasupraSubIntrebari();
 }
 
 TForm::~TForm()
@@ -271,6 +273,14 @@ void TForm::closeEvent(QCloseEvent* e)
         }
     }
     QDialog::closeEvent(e);
+}
+
+void TForm::setVisible(bool visible)
+{
+    // Its own show or hide: a window that stays on top and stepped aside
+    // for a question no longer waits to come back.
+    FereastraDeasupraMutata(this);
+    QDialog::setVisible(visible);
 }
 
 void TForm::showEvent(QShowEvent* e)

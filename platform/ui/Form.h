@@ -86,6 +86,9 @@ public:
     virtual void FormKeyDown(int& key, int shift) {}
     virtual void FormKeyPress(QChar& key) {}
 
+    // Shown or hidden by the window's own code (see FerestreDeasupra.h).
+    void setVisible(bool visible) override;
+
     // The test seam: see the comment at the top.
     using ModalHook = std::function<void(TForm&)>;
     static void SetModalHook(ModalHook hook);

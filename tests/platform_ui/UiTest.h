@@ -61,6 +61,16 @@ inline void Focus(QWidget* w)
 
 inline QWidget* Focused() { return QApplication::focusWidget(); }
 
+// The windows of the program that stay on top and are on screen, by name.
+inline QStringList FerestreDeasupra()
+{
+    QStringList nume;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            nume << w->objectName();
+    return nume;
+}
+
 inline int KeyOfChar(QChar c)
 {
     const QChar u = c.toUpper();

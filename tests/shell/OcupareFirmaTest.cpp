@@ -49,6 +49,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             AlegeFirmaCa(utilizatori->rol[Administrator], utilizatori->parola[Administrator]));
     }
+
+    // The program as the administrator, and `cine` holding the company in
+    // a session of his own through `sql`.
+    void AdministratorulSiCineTine(Fel cine, const char* sql, std::unique_ptr<Sesiune>& tine)
+    {
+        ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
+        tine = SesiuneCa(cine);
+        ASSERT_TRUE(tine->Conectata()) << tine->Eroare().toStdString();
+        ASSERT_EQ(tine->Mesaj(QString::fromLatin1(sql)), QString());
+    }
 };
 
 // The start of the change in a transaction of the program's, undone after.
@@ -416,10 +426,8 @@ TEST_F(OcupareFirma, AnEnterTypedDuringTheWaitEndsNobodyTheQuestionStandsOnNo)
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
-        ASSERT_NO_FATAL_FAILURE(ProgramulCaAdministrator());
-        auto tine = SesiuneCa(c.cine);
-        ASSERT_TRUE(tine->Conectata()) << tine->Eroare().toStdString();
-        ASSERT_EQ(tine->Mesaj(QString::fromLatin1(c.sql)), QString());
+        std::unique_ptr<Sesiune> tine;
+        ASSERT_NO_FATAL_FAILURE(AdministratorulSiCineTine(c.cine, c.sql, tine));
         if (c.alege) {
             // The company chosen again, its statements waiting 300 ms.
             dm->db->LockWaitMs = 300;
@@ -447,6 +455,82 @@ TEST_F(OcupareFirma, AnEnterTypedDuringTheWaitEndsNobodyTheQuestionStandsOnNo)
             << intrebari.front().toStdString();
         EXPECT_TRUE(peNu) << "the question stands on \"Da\"";
         EXPECT_EQ(tine->Valoare("select 1"), QStringLiteral("1")) << "an Enter ended his session";
+    }
+}
+
+// What an upgrade step that failed tells, first.
+const QString kPasEsuat = QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n");
+
+// What the administrator sees when the choice of the company asks or tells
+// him something after a wait, under the please-wait window of the choice:
+// the question, or the message, is in front and nothing of the program
+// stays on top of it (the please-wait window said "Asteptati!" while the
+// program waited for him, and hid his "Da" under a window manager); once
+// he has answered (Enter), the please-wait window is back while the choice
+// ends. The company held by a session (a statement's wait), an upgrade
+// step tied by another session, an upgrade step that fails.
+TEST_F(OcupareFirma, WhatTheChoiceAsksAfterAWaitIsNeverUnderThePleaseWaitWindow)
+{
+    const int pas = PasulCodurilorText();
+    ASSERT_NE(pas, 0);
+    const auto laPas = [&] {
+        pg->exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer "
+                                "language sql immutable return %1")
+                     .arg(pas - 1));
+    };
+    struct Caz {
+        const char* ce;
+        Fel cine;
+        const char* sql;  // how he holds it
+        std::function<void()> pregateste;
+        QStringList inceput;  // what each box says first
+    } cazuri[] = {
+        {"asteptarea unei instructiuni", Personal,
+         "begin; lock table salarii0001.personal in access exclusive mode", [&] {
+             // Its statements waiting 300 ms.
+             dm->db->LockWaitMs = 300;
+             ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori->rol[Administrator],
+                                                           utilizatori->parola[Administrator]));
+         },
+         {kIntrebare}},
+        // Answered "Nu", the step is refused naming him.
+        {"actualizarea legata de o sesiune", Salarizare, "create temp view g as select cnp from salarii0001.a11",
+         laPas, {kIntrebare, kPasEsuat.arg(pas)}},
+        {"actualizarea care esueaza", Vizitator, "select 1", [&] {
+             laPas();
+             pg->exec("create view salarii0001.coduri_a11 as select cnp from salarii0001.a11");
+         },
+         {kPasEsuat.arg(pas)}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        std::unique_ptr<Sesiune> tine;
+        ASSERT_NO_FATAL_FAILURE(AdministratorulSiCineTine(c.cine, c.sql, tine));
+        ASSERT_NO_FATAL_FAILURE(c.pregateste());
+        Firma(kFirma);
+        QStringList spuse, peste, dupa;
+        {
+            uitest::RaspunsCutii administratorul([&](QMessageBox* box) {
+                spuse << box->text();
+                peste << uitest::FerestreDeasupra().join(u',') +
+                             (QApplication::activeModalWidget() == box ? "" : " (in spate)");
+                QTest::keyClick(box, Qt::Key_Return);
+                dupa << uitest::FerestreDeasupra().join(u',');
+            });
+            try {
+                AlegeFirma();
+            } catch (const Exception&) {
+            }
+            administratorul.Opreste();
+        }
+        ASSERT_EQ(spuse.size(), c.inceput.size()) << spuse.join(u'|').toStdString();
+        for (qsizetype i = 0; i < spuse.size(); ++i)
+            EXPECT_TRUE(spuse[i].startsWith(c.inceput[i])) << spuse[i].toStdString();
+        EXPECT_EQ(peste, QStringList(spuse.size(), QString())) << "on top of the box";
+        EXPECT_EQ(dupa, QStringList(spuse.size(), QStringLiteral("fAsteptati")))
+            << "the choice went on without its wait window";
+        EXPECT_EQ(uitest::FerestreDeasupra(), QStringList());
+        pg->exec("drop view if exists salarii0001.coduri_a11");
     }
 }
 

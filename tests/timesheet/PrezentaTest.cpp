@@ -450,6 +450,108 @@ TEST_F(DefalcareZilei, ThePerDayEditorWorksOnTheOtherWorkstationsRow)
     }
 }
 
+// A day this workstation read split as prepared (Tuesday the 2nd, 8 within
+// the norm) is changed by another workstation (5 within the norm and 3 at
+// night) while the clerk here splits it again: in the per-day editor (F12,
+// 6 and 2 at night, De acord) or by typing the day's hours in the grid (10,
+// Enter). The window he stands in says it in its own words, asks nothing
+// of reloading the row, keeps what he typed (the editor shows it over the
+// other's split, to save or drop; the grid splits the other's row as its
+// own), and leaves no row in edit: the day's F12 afterwards opens the
+// editor on the split saved, asking nothing.
+TEST_F(DefalcareZilei, ADaySplitMeanwhileOnAnotherWorkstationIsSaidByTheWindowAndNeverAskedAgain)
+{
+    const QString generica = QStringLiteral("Inregistrarea a fost modificata de alt utilizator!\nDoriti sa reincarcati "
+                                            "inregistrarea? Modificarile nesalvate se vor pierde.");
+    const QString editorul = QStringLiteral("Defalcarea zilei 2 a fost schimbata intre timp de pe alt calculator. "
+                                            "Valorile tastate aici sunt puse peste ea: De acord le salveaza, Renunta o "
+                                            "pastreaza.");
+    const QString grilaSpune = QStringLiteral("S-a modificat automat defalcarea pe zi!");
+    const char* const schimbare = "update salarii0001.justificari set lucr = 5, noapte = 3 where idpers = 1 and ziua = 2";
+    struct Caz {
+        const char* ce;
+        std::function<void()> tasteaza;     // on the grid
+        std::function<void(TForm&)> fereastra;  // the windows it opens
+        QString spus;                       // the window's own words
+        QString zi;                         // the day's split then
+        QString foaie;                      // the row's norm, overtime, night and total then
+    };
+    // The editor: shown once with the split read, then again after the
+    // other's save with what was typed over it.
+    auto editor = [&](bool salveaza) {
+        return [&, salveaza, aratari = std::make_shared<int>(0)](TForm& f) {
+            ASSERT_EQ(&f, fJustificare);
+            auto* j = Justificare();
+            if ((*aratari)++ == 0) {
+                EXPECT_EQ(j->Campuri[0]->text(), QStringLiteral("8"));
+                pg->exec(schimbare);
+                j->Campuri[0]->setText(QStringLiteral("6"));
+                j->Campuri[4]->setText(QStringLiteral("2"));
+                j->DeAcord->click();
+                return;
+            }
+            EXPECT_EQ(j->Campuri[0]->text(), QStringLiteral("6"));
+            EXPECT_EQ(j->Campuri[4]->text(), QStringLiteral("2"));
+            (salveaza ? j->DeAcord : j->Renunta)->click();
+        };
+    };
+    // 22 prepared days (23 weekdays less the holiday of the 10th) of 8:
+    // 176 within the norm, and the total adds night and overtime to it.
+    // Saved in the editor, the norm is the justified hours, 21 x 8 and the
+    // 2nd's 6 = 174, with 2 at night: 176; dropped, the row stays as
+    // prepared. Typed 10 in the grid: 21 x 8 and the 2nd's 10 = 178 by the
+    // codes, the split 8 and 2 overtime: 180.
+    const Caz cazuri[] = {
+        {"editorul zilei, De acord", [] { Tasta(Qt::Key_F12, 1, 5); }, editor(true), editorul,
+         QStringLiteral("1:6/0/2"), QStringLiteral("174 0 2 176")},
+        {"editorul zilei, Renunta", [] { Tasta(Qt::Key_F12, 1, 5); }, editor(false), editorul,
+         QStringLiteral("1:5/0/3"), QStringLiteral("176 0 0 176")},
+        {"grila, orele zilei", [&] {
+             pg->exec(schimbare);
+             Scrie(1, 5, QStringLiteral("10"));
+         }, {}, grilaSpune, QStringLiteral("1:8/2/0"), QStringLiteral("178 2 0 180")},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        InitializeazaFoaie(1, false);
+        extra_dm->tPrezenta->Close();
+        CitesteDefalcarile();
+        // A question whether to read the row again is answered as it
+        // stands, "Nu", each time it comes.
+        MessageScript raspunsuri;
+        for (int i = 0; i < 4; ++i)
+            raspunsuri.Answer(mrNo);
+        PeGrila(1, [&] {
+            grila()->RecalculeazaTotaluri->setChecked(true);
+            // As the grid's key handler runs it: an error is shown.
+            TApplication::Guard(c.tasteaza);
+        }, c.fereastra);
+        const QStringList spuse = raspunsuri.Texts();
+        EXPECT_FALSE(spuse.contains(generica)) << spuse.join(u'|').toStdString();
+        EXPECT_TRUE(spuse.contains(c.spus)) << spuse.join(u'|').toStdString();
+        EXPECT_EQ(Zi(1, 2), c.zi);
+        EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || noapte || ' ' || total_lucrate", 1), c.foaie);
+        EXPECT_EQ(dm->tJustificari->State(), dsBrowse);
+        EXPECT_EQ(extra_dm->tPrezenta->State(), dsBrowse);
+
+        // The day's F12 afterwards: the editor on the split as saved, and
+        // not a word.
+        const qsizetype dupa = raspunsuri.Texts().size();
+        int aratari = 0;
+        PeGrila(1, [&] { TApplication::Guard([] { Tasta(Qt::Key_F12, 1, 5); }); }, [&](TForm& f) {
+            ASSERT_EQ(&f, fJustificare);
+            ++aratari;
+            const QStringList parti = Zi(1, 2).section(u':', 1).split(u'/');
+            EXPECT_EQ(Justificare()->Campuri[0]->text(), parti.value(0));
+            EXPECT_EQ(Justificare()->Campuri[4]->text(), parti.value(2));
+            Justificare()->Renunta->click();
+        });
+        EXPECT_EQ(aratari, 1);
+        EXPECT_EQ(raspunsuri.Texts().mid(dupa), QStringList());
+        EXPECT_EQ(Zi(1, 2), c.zi);
+    }
+}
+
 // A blank sheet prepared again, filled, on another workstation, not yet
 // saved, while a clerk here splits Tuesday the 2nd (8 hours, 1 of them at
 // night) in the per-day editor: this workstation waits for the preparation,
