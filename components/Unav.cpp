@@ -55,6 +55,9 @@ TNav::TNav(TComponent* owner, int height, TAlign align, TDataSet* dataSet, QWidg
         } else {
             b->setGeometry(0, inaltime, panel_->width(), inaltime);
             connect(b, &QPushButton::clicked, this, Guarded([this, b] { Inchide(b); }));
+            // "Inapoi [ESC]" takes the clerk out of the window, as Escape does.
+            if (forma_)
+                forma_->WayOut(b);
         }
         butoane_[size_t(i)] = b;
     }

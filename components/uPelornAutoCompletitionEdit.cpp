@@ -27,6 +27,14 @@ struct FlagScope {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+int blanksBefore(const QString& s)
+{
+    int n = 0;
+    while (n < s.size() && s.at(n).isSpace())
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 TPelornAutoCompletitionEdit::TPelornAutoCompletitionEdit(QWidget* parent, TComponent* owner, const QString& name)
@@ -76,22 +84,24 @@ bool TPelornAutoCompletitionEdit::listHasRows() const
 }
 
 // Moves the list to the first row whose list field begins with (partial) or
-// equals the text, letters compared without regard to case.
+// equals the text, letters compared without regard to case and the blanks
+// at the ends of both left aside: a name the catalogue holds with a blank
+// at one end is the one the clerk types without it.
 bool TPelornAutoCompletitionEdit::locate(const QString& text, bool partial)
 {
-    TLocateOptions options = loCaseInsensitive;
+    TLocateOptions options = loCaseInsensitive | loBlanksAside;
     if (partial)
         options |= loPartialKey;
     return listLink_.DataSet()->Locate(ListField(), {text}, options);
 }
 
 // Moves the list to the row one of its other names (AlteNume) calls so,
-// letters compared without regard to case.
+// compared as names are.
 bool TPelornAutoCompletitionEdit::locateOtherName(const QString& text)
 {
     TDataSet* list = listLink_.DataSet();
     for (const QString& field : AlteNume)
-        if (list->FindField(field) && list->Locate(field, {text}, loCaseInsensitive))
+        if (list->FindField(field) && list->Locate(field, {text}, loCaseInsensitive | loBlanksAside))
             return true;
     return false;
 }
@@ -112,7 +122,7 @@ void TPelornAutoCompletitionEdit::showRowName()
     const QString typed = text().trimmed();
     const bool altNume = std::any_of(AlteNume.begin(), AlteNume.end(), [&](const QString& field) {
         const TField* f = list->FindField(field);
-        return f && !typed.isEmpty() && f->AsString().compare(typed, Qt::CaseInsensitive) == 0;
+        return f && !typed.isEmpty() && f->AsString().trimmed().compare(typed, Qt::CaseInsensitive) == 0;
     });
     if (!altNume)
         return;
@@ -164,9 +174,11 @@ void TPelornAutoCompletitionEdit::Change()
                 const QString value = listLink_.DataSet()->FieldByName(ListField()).AsString();
                 setText(value);
                 notInList_ = false;
-                // The completed part is selected, the caret after what was typed.
+                // The completed part is selected, the caret after what was
+                // typed (past the blanks the name begins with, not those
+                // typed first).
                 setCursorPosition(int(value.length()));
-                cursorBackward(true, int(value.length()) - typedLength);
+                cursorBackward(true, int(value.length()) - (blanksBefore(value) + typedLength - blanksBefore(typed)));
             } else if (ReadOnly) {
                 setText(typed.left(typedLength - 1));
             }

@@ -186,6 +186,7 @@ TfQuenorPreview::TfQuenorPreview(TComponent* owner, const QString& name) : TForm
                           previewThemedIcon("document-print", QStringLiteral("P")), &TfQuenorPreview::TiparesteClick);
     iesi = AddButton(QStringLiteral("iesi"), QStringLiteral("Inchide"), s->standardIcon(QStyle::SP_DialogCloseButton),
                      &TfQuenorPreview::GataExecute);
+    WayOut(iesi);
 
     // Page buttons at the left edge, zoom near the middle, the rest at the right.
     auto* bar = new QHBoxLayout(Panel1);

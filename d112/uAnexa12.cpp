@@ -55,6 +55,7 @@ TfAnexa12::TfAnexa12(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fA
     j2 = ButonSetari(this, QStringLiteral("j2"), QString());
     j2->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     j2->setToolTip(QStringLiteral("Iesire"));
+    WayOut(j2);
     v->addWidget(j2, 0, Qt::AlignRight);
     connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
     connect(JvXPButton2, &QPushButton::clicked, this, Guarded([this] { JvXPButton2Click(); }));

@@ -187,6 +187,7 @@ TfDeclUnica::TfDeclUnica(TComponent* owner)
     j4 = ButonSetari(this, QStringLiteral("j4"), QString());
     j4->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     j4->setToolTip(QStringLiteral("Iesire"));
+    WayOut(j4);
     j4->setMinimumHeight(30);
     jos->addWidget(j4);
 

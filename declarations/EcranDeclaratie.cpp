@@ -72,6 +72,7 @@ TEcranDeclaratie::TEcranDeclaratie(TComponent* owner, const QString& nume, const
     jos->addStretch();
     JvgButton1 = new QPushButton(QStringLiteral("Iesire"), panou);
     JvgButton1->setObjectName(QStringLiteral("JvgButton1"));
+    WayOut(JvgButton1);
     JvgButton1->setAutoDefault(false);
     JvgButton1->setFocusPolicy(Qt::NoFocus);
     connect(JvgButton1, &QPushButton::clicked, this, Guarded([this] { Close(); }));

@@ -58,6 +58,7 @@ TfPersRec::TfPersRec(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fP
     mijloc->addStretch();
     g->addLayout(mijloc, 1, 1);
     JvgButton1 = new QPushButton(QStringLiteral("Iesire"), this);
+    WayOut(JvgButton1);
     g->addWidget(JvgButton1, 2, 2, Qt::AlignRight);
     for (QPushButton* b : {JvXPButton1, JvXPButton2, JvgButton1})
         b->setAutoDefault(false);

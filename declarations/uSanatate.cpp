@@ -224,6 +224,8 @@ TfSanatate::TfSanatate(TComponent* owner)
     }));
     connect(sCase_, &TDataSource::recordChanged, this, Guarded([this] { UmplePanouSume(); }));
 
+    // The house's amounts and the order are the clerk's typing until saved.
+    HoldsTyping({PanouSume, PanouOP});
     new NavigareCampuri(this, {Esdta, Esdla, Esvta, Esvla, Virat, SalveazaSume}, [] {}, [this] { RenuntaSume(); });
     new NavigareCampuri(this, {Enrop, Edataop, Evalop, Tippl, SalveazaOP}, [] {}, [this] { RenuntaOP(); });
     // The grids' keys: the houses' Enter corrects the amounts; the orders'
@@ -432,6 +434,8 @@ void TfSanatate::ModificaSumeClick()
 
 void TfSanatate::RenuntaSume()
 {
+    if (!DropTyping())
+        return;
     SeteazaStare(Stare::Rasfoire);
     UmplePanouSume();
     dbgCase->setFocus();
@@ -480,6 +484,7 @@ void TfSanatate::SalveazaSumeClick()
         ShowMessage(e.Message);
         return;
     }
+    TypingSaved();
     SeteazaStare(Stare::Rasfoire);
     // The declaration follows: the totals of 3C and, when the tick changed,
     // what the insured persons paid to the house.
@@ -524,7 +529,7 @@ void TfSanatate::ModificaOPClick()
 
 void TfSanatate::RenuntaOP()
 {
-    if (stare_ != Stare::EditareOP)
+    if (stare_ != Stare::EditareOP || !DropTyping())
         return;
     SeteazaStare(Stare::Rasfoire);
     dbgOP->setFocus();
@@ -589,6 +594,7 @@ void TfSanatate::SalveazaOPClick()
         ShowMessage(e.Message);
         return;
     }
+    TypingSaved();
     SeteazaStare(Stare::Rasfoire);
     CitesteOrdine(id);
     dbgOP->setFocus();

@@ -66,6 +66,7 @@ TfAdeverinte::TfAdeverinte(TComponent* owner) : TForm(owner, QStringLiteral("fAd
     b1 = new QPushButton(QStringLiteral("&Listeaza"), panel);
     JvgButton1 = new QPushButton(QStringLiteral("&Iesire"), panel);
     JvgButton1->setObjectName(QStringLiteral("JvgButton1"));
+    WayOut(JvgButton1);
     for (QPushButton* b : {b1, JvgButton1}) {
         b->setAutoDefault(false);
         h->addWidget(b);

@@ -28,6 +28,7 @@ TfZileCM::TfZileCM(TComponent* owner) : TForm(owner, QStringLiteral("fZileCM")),
     f->addRow(Label1, co);
     f->addRow(Label2, data);
     b = new QPushButton(QStringLiteral("&Inchide"), this);
+    WayOut(b);
     b->setAutoDefault(false);
     v->addWidget(b, 0, Qt::AlignRight);
     connect(b, &QPushButton::clicked, this, Guarded([this] { bClick(); }));

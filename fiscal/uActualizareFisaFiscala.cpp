@@ -76,8 +76,11 @@ void FereastraFisa::Incheie(QVBoxLayout* layout, std::initializer_list<QWidget*>
     layout->addLayout(jos);
     for (auto& luna : edituri_)
         for (QLineEdit* e : luna)
-            if (e)
+            if (e) {
                 LegaTaste(e, [this](int& k, int s) { DBEdit1KeyDown(k, s); });
+                // The figures are the clerk's typing until "De acord".
+                HoldsTyping({e});
+            }
 }
 
 void FereastraFisa::FormShow()
@@ -288,6 +291,7 @@ TfActualizareFisaFiscala2::TfActualizareFisaFiscala2(TComponent* owner)
         LegaTaste(r, [this](int& k, int s) { DBEdit1KeyDown(k, s); });
     }
     layout->addWidget(grup);
+    HoldsTyping({grup});
     calcimp->setText(QStringLiteral("culaculeaza automat impozitul"));
     Incheie(layout, {calcimp});
 }

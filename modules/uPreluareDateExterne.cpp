@@ -140,6 +140,7 @@ TfPreluareDateExterne::TfPreluareDateExterne(TComponent* owner)
 
     j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("Inchide"), 490, 686, 100);
     j4->OnClick = [this] { Close(); };
+    WayOut(j4);
     pb1 = new QProgressBar(this);
     pb1->setGeometry(0, 714, 600, 16);
     pb1->hide();

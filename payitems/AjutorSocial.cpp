@@ -127,6 +127,8 @@ TfCoasigurati_sociali::TfCoasigurati_sociali(TComponent* owner) : TDialogKelbo(o
     Tip->addItem(QStringLiteral("Copii"), 2);
     Tip->addItem(QStringLiteral("Alti intretinuti"), 0);
     f->addRow(QStringLiteral("Tip coasigurat"), Tip);
+    // Written into the row by "OK".
+    HoldsTyping({Tip});
     RandButoaneDialog(this, f, BitBtn1, BitBtn2, QStringLiteral("A&nuleaza"), [this] { BitBtn1Click(); });
 }
 
@@ -225,9 +227,16 @@ TfAjutorSocial::TfAjutorSocial(TComponent* owner) : TDialogKelbo(owner, QStringL
     Impozit->addItem(QStringLiteral("Impozit 16%"), 16);
     Impozit->addItem(QStringLiteral("Nu plateste impozit"), 0);
     f->addRow(QString(), Impozit);
-    connect(Impozit, &QComboBox::activated, this, Guarded([this] {
-        if (dm->tAjutor->State() == dsEdit || dm->tAjutor->State() == dsInsert)
+    // The tax chosen goes into the beneficiary's row as the clerk's typing,
+    // as a field over the row would write it.
+    auto* impozitInRand = new TFieldDataLink(Impozit);
+    impozitInRand->SetDataSource(dm->sAjutor);
+    impozitInRand->SetFieldName(QStringLiteral("procent_impozit"));
+    connect(Impozit, &QComboBox::activated, this, Guarded([this, impozitInRand] {
+        if (dm->tAjutor->State() == dsEdit || dm->tAjutor->State() == dsInsert) {
             dm->tAjutor->FieldByName(QStringLiteral("procent_impozit")).SetAsInteger(Impozit->currentData().toInt());
+            impozitInRand->MarkTyped();
+        }
     }));
     QuenorGrid1 = new QuenorGrid(panel, this, QStringLiteral("QuenorGrid1"));
     QuenorGrid1->SetDataSource(dm->sqManevra);
@@ -434,6 +443,7 @@ TfStatSocial::TfStatSocial(TComponent* owner) : TDialogKelbo(owner, QStringLiter
     h->addWidget(panel, 1);
     v->addLayout(h, 1);
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     v->addWidget(j4);
     connect(rec, &QPushButton::clicked, this, Guarded([this] { recClick(); }));
     connect(j1, &QPushButton::clicked, this, Guarded([this] { j1Click(); }));

@@ -205,6 +205,7 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
     JvXPButton1 = buton(Panel4, h4, "&Listeaza stat");
     JvXPButton3 = buton(Panel4, h4, "&Listeaza fluturas");
     JvXPButton2 = buton(Panel4, h4, "Inchide");
+    WayOut(JvXPButton2);
     v2->addWidget(Panel4);
     v->addWidget(Panel2, 1);
 
@@ -266,10 +267,17 @@ Tfdda::Tfdda(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fdda")), i
                               {{"fara imp.", 0}, {"2%", 2}, {"3%", 3}, {"10%", 10}, {"16%", 16}}, 5);
     f1->addRow(DBRadioGroup1);
     f1->addRow(DBRadioGroup2);
+    // A choice goes into the person's row as the clerk's typing, as a field
+    // over the row would write it.
     auto scrieGrup = [](QButtonGroup* g, const char* camp) {
-        QObject::connect(g, &QButtonGroup::idClicked, g, Guarded([camp](int valoare) {
-            if (esteEditat(dm->tdda))
+        auto* inRand = new TFieldDataLink(g);
+        inRand->SetDataSource(dm->sdda);
+        inRand->SetFieldName(QString::fromLatin1(camp));
+        QObject::connect(g, &QButtonGroup::idClicked, g, Guarded([camp, inRand](int valoare) {
+            if (esteEditat(dm->tdda)) {
                 dm->tdda->FieldByName(QString::fromLatin1(camp)).SetAsInteger(valoare);
+                inRand->MarkTyped();
+            }
         }));
     };
     scrieGrup(deducere_, "deducere");

@@ -234,6 +234,8 @@ TfSal13::TfSal13(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSal13
     b->addWidget(j2);
     vp->addLayout(b);
     h->addWidget(panel);
+    // The months' amounts are the clerk's typing until "De acord" saves them.
+    HoldsTyping({grup});
     LegaTaste(an, [this](int& key, int shift) { anKeyDown(key, shift); });
     connect(an, &QLineEdit::editingFinished, this, Guarded([this] { anExit(); }));
     dbg->OnKeyDown = [this](int& key, int shift) { dbgKeyDown(key, shift); };
@@ -383,13 +385,18 @@ void TfSal13::j1Click()
         }
         tranzactie.Commit();
     }
+    TypingSaved();
     navigare();
     tSal13->Close();
     tSal13->Open();
     tSal13->Locate(QStringLiteral("idpers"), {idpers});
 }
 
-void TfSal13::j2Click() { navigare(); }
+void TfSal13::j2Click()
+{
+    if (DropTyping())
+        navigare();
+}
 
 // ---- the percent and year ----
 

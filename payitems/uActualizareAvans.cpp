@@ -77,6 +77,7 @@ TfActualizareAvans::TfActualizareAvans(TComponent* owner)
     j3 = buton("j3", "Fluturas / sectie");
     JvXPButton1 = buton("JvXPButton1", "Ore avans");
     j4 = buton("j4", "Inchide");
+    WayOut(j4);
     stanga->addWidget(butoane);
     h->addLayout(stanga, 1);
     panel = new QWidget(this);

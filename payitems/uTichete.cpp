@@ -240,10 +240,10 @@ void TfTichete::gridKeyDown(int& key, int)
             IncepeSerieInGrila();
     } else if (key == Qt::Key_Escape) {
         key = 0;
-        if (EditeazaInGrila())
-            RenuntaLaSerieDinGrila();
-        else
+        if (!EditeazaInGrila())
             Close();
+        else if (DropTyping())
+            RenuntaLaSerieDinGrila();
     }
 }
 
@@ -265,6 +265,8 @@ void TfTichete::IncepeSerieInGrila()
         serieInGrila->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), serieInGrila));
         LegaTaste(serieInGrila, [this](int& key, int shift) { gridKeyDown(key, shift); });
+        // The series typed in the list is the clerk's until Enter saves it.
+        HoldsTyping({serieInGrila});
     }
     q->Edit();
     const QModelIndex rand = grid->currentIndex();
@@ -287,12 +289,14 @@ void TfTichete::SalveazaSerieDinGrila()
     TZQuery* q = dm->qTichete;
     q->FieldByName(QStringLiteral("serie")).SetAsString(serie);
     q->Post();
+    TypingSaved();
     serieInGrila->hide();
     grid->setFocus();
 }
 
 void TfTichete::RenuntaLaSerieDinGrila()
 {
+    TypingSaved();
     dm->qTichete->Cancel();
     serieInGrila->hide();
     grid->setFocus();

@@ -80,8 +80,10 @@ TfCeTransfera::TfCeTransfera(TComponent* owner) : TForm(owner, QStringLiteral("f
     auto* h = new QHBoxLayout;
     b1 = new QPushButton(QStringLiteral("Transfer(F12)"), this);
     b2 = new QPushButton(QStringLiteral("Terminare"), this);
+    WayOut(b2);
     JvXPButton1 = new QPushButton(QStringLiteral("Anulare sume"), this);
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     for (QPushButton* b : {b1, b2, JvXPButton1, j4}) {
         b->setAutoDefault(false);
         h->addWidget(b);

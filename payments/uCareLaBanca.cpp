@@ -163,6 +163,7 @@ TfCareLaBanca::TfCareLaBanca(TComponent* owner) : TForm(owner, QStringLiteral("f
     but = new QPushButton(QStringLiteral("Borderou"), this);
     b2 = new QPushButton(QStringLiteral("Discheta"), this);
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     for (QPushButton* b : {but, b2, j4}) {
         b->setAutoDefault(false);
         h->addWidget(b);

@@ -47,6 +47,7 @@ TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNote
     jx2 = buton("Modifica");
     jx3 = buton("Sterge");
     j4 = buton("Inchide");
+    WayOut(j4);
     for (QPushButton* b : {jx1, jx2, jx3, j4})
         h->addWidget(b);
     l->addLayout(h);
@@ -55,6 +56,7 @@ TfNoteVetan::TfNoteVetan(TComponent* owner) : TForm(owner, QStringLiteral("fNote
     DBEdit2 = new QLineEdit(this);
     f->addRow(QStringLiteral("Cod"), DBEdit1);
     f->addRow(QStringLiteral("Denumire"), DBEdit2);
+    HoldsTyping({DBEdit1, DBEdit2});
     l->addLayout(f);
     auto* h2 = new QHBoxLayout;
     j1 = buton("De acord");
@@ -168,6 +170,7 @@ bool TfNoteVetan::j1Click()
     else
         dm->db->Exec(CuSchema(QStringLiteral("update :s.note set cod = $1, denumire = $2 where id = $3")),
                      {cod, denumire, idEditat_});
+    TypingSaved();
     Citeste();
     ModEditare(false);
     return true;

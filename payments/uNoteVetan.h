@@ -30,7 +30,11 @@ public:
     void jx3Click();
     // "De acord": the kind saved (a new one, or the one being changed).
     bool j1Click();
-    void j2Click() { ModEditare(false); }
+    void j2Click()
+    {
+        if (DropTyping())
+            ModEditare(false);
+    }
 
 private:
     void Citeste();

@@ -46,6 +46,7 @@ TfCeTransferaAlteSume::TfCeTransferaAlteSume(TComponent* owner) : TForm(owner, Q
         l->addRow(QString::fromLatin1(etichete[i]), Sume[size_t(i)]);
     }
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     l->addRow(j4);
     connect(j4, &QPushButton::clicked, this, Guarded([this] { Close(); }));
 }
@@ -93,6 +94,7 @@ TfTransferPeCard::TfTransferPeCard(TComponent* owner) : TForm(owner, QStringLite
     // The way out, with an account chosen or none at all.
     h->addStretch();
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     j4->setAutoDefault(false);
     h->addWidget(j4);
     l->addLayout(h);
@@ -113,6 +115,10 @@ TfTransferPeCard::TfTransferPeCard(TComponent* owner) : TForm(owner, QStringLite
     }));
     if (!fCeTransferaAlteSume)
         new TfCeTransferaAlteSume(nullptr);
+    // The account's amounts, the other ones included, are the clerk's
+    // typing until "De acord".
+    for (QLineEdit* e : Sume())
+        HoldsTyping({e});
 }
 
 TfTransferPeCard::~TfTransferPeCard()
@@ -200,6 +206,7 @@ void TfTransferPeCard::EditeazaContul()
         if (QLineEdit* e = sume[size_t(i)])
             e->setText(QString::number(vechi_[size_t(i)]));
     }
+    TypingSaved();
 }
 
 std::array<QLineEdit*, 13> TfTransferPeCard::Sume() const
@@ -259,7 +266,12 @@ bool TfTransferPeCard::j1Click()
         if (sume[size_t(i)])
             sume[size_t(i)]->setModified(false);
     }
+    TypingSaved();
     return true;
 }
 
-void TfTransferPeCard::j2Click() { EditeazaContul(); }
+void TfTransferPeCard::j2Click()
+{
+    if (DropTyping())
+        EditeazaContul();
+}

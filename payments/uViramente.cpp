@@ -181,6 +181,7 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     JvXPButton2 = buton("Salveaza pentru cumulare");
     dreapta->addStretch();
     j2 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j2);
     j2->setAutoDefault(false);
     dreapta->addWidget(j2, 0, Qt::AlignRight);
     grila->addLayout(dreapta, 0, 1);
@@ -195,6 +196,8 @@ TfViramente::TfViramente(TComponent* owner) : TForm(owner, QStringLiteral("fVira
     connect(j4, &QPushButton::clicked, this, Guarded([this] { j4Click(); }));
     connect(JvXPButton3, &QPushButton::clicked, this, Guarded([this] { JvXPButton3Click(); }));
     connect(nr_mediu, &QLineEdit::editingFinished, this, Guarded([this] { nr_mediuExit(); }));
+    // Kept when the field is left; until then the clerk's typing.
+    HoldsTyping({nr_mediu});
     AlegeFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Alegeti directorul")); };
     if (!qrViramente)
         new TqrViramente();
@@ -287,6 +290,8 @@ void TfViramente::jclbKeyDown(int& key, int)
 void TfViramente::FormKeyDown(int& key, int)
 {
     EscapeRenuntaSauInchide(*this, key, focusWidget() == nr_mediu && nr_mediu->isModified(), [this] {
+        if (!DropTyping())
+            return;
         const bool gasit = LaParametriiLunii();
         nr_mediu->setText(gasit ? dm->tParametrii->FieldByName(F("nr_mediu")).AsCurrency().ToString()
                                 : QStringLiteral("0"));
@@ -808,6 +813,7 @@ void TfViramente::nr_mediuExit()
     if (!numar.match(text).hasMatch()) {
         ShowMessage(QStringLiteral("Introduceti o valoare numerica!!!"));
         nr_mediu->setText(vechi.ToString());
+        TypingSaved();
         return;
     }
     const Currency nou = Currency::FromString(text);
@@ -818,4 +824,5 @@ void TfViramente::nr_mediuExit()
     }
     // Kept: an Escape now closes the screen.
     nr_mediu->setModified(false);
+    TypingSaved();
 }

@@ -253,6 +253,7 @@ Tfd100::Tfd100(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fd100"))
         dreapta->addWidget(b);
     dreapta->addStretch(1);
     j4 = buton(this, "j4", "&Inchide", [this] { Close(); });
+    WayOut(j4);
     dreapta->addWidget(j4);
     bffd1 = new TBrowseForFolderDialog(this, QStringLiteral("bffd1"));
     bffd1->Title = QStringLiteral("Alegeti folderul declaratiei");

@@ -175,6 +175,7 @@ TfArataPersoana::TfArataPersoana(TComponent* owner)
     corp->addLayout(dreapta, 3);
     layout->addLayout(corp, 1);
     j4 = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(j4);
     j4->setAutoDefault(false);
     layout->addWidget(j4, 0, Qt::AlignLeft);
     connect(Prima, &QPushButton::clicked, this, Guarded([this] { PrimaClick(); }));

@@ -101,6 +101,7 @@ TfMeniuPersonal::TfMeniuPersonal(TComponent* owner)
     sus->addStretch();
     Inchide = new QPushButton(QStringLiteral("X"), this);
     Inchide->setObjectName(QStringLiteral("Inchide"));
+    WayOut(Inchide);
     Inchide->setFixedSize(24, 24);
     Inchide->setAutoDefault(false);
     Inchide->setFocusPolicy(Qt::NoFocus);

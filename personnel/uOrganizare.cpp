@@ -87,6 +87,7 @@ TfOrganizare::TfOrganizare(TComponent* owner)
     b7 = buton("&Transfera indice K in pontaj!");
     dreapta->addSpacing(12);
     b6 = buton("&Inchide");
+    WayOut(b6);
     b2->setEnabled(false);
     pb = new QProgressBar(this);
     pb->setValue(0);

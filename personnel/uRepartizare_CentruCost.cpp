@@ -130,6 +130,7 @@ TfRepartizare_CentruCost::TfRepartizare_CentruCost(TComponent* owner)
     // A copy to the work team is not offered.
     JvXPButton3->setEnabled(false);
     j4 = buton(this, copii, "&Inchide");
+    WayOut(j4);
 
     connect(JvXPButton1, &QPushButton::clicked, this, Guarded([this] { JvXPButton1Click(); }));
     connect(b1, &QPushButton::clicked, this, Guarded([this] { b1Click(); }));

@@ -232,6 +232,8 @@ TfConfigurari::TfConfigurari(TComponent* owner)
         butoane->addWidget(b);
     exterior->addLayout(butoane);
     zonaOptiuni->setWidget(optiuni);
+    // What the clerk ticks and chooses is kept only by "De acord".
+    HoldsTyping({optiuni});
     const QSize continut = optiuni->sizeHint();
     zonaOptiuni->setMinimumWidth(continut.width() + zonaOptiuni->verticalScrollBar()->sizeHint().width());
     resize(continut.width() + 40, qMin(continut.height() + 60, configurari::kInaltimeMaxima));
@@ -354,11 +356,7 @@ void TfConfigurari::JvXPButton1Click()
     SetModalResult(mrOk);
 }
 
-void TfConfigurari::JvXPButton2Click()
-{
-    configurari::parametri()->Cancel();
-    Close();
-}
+void TfConfigurari::JvXPButton2Click() { Close(); }
 
 void TfConfigurari::JvXPButton3Click()
 {
@@ -371,6 +369,11 @@ void TfConfigurari::JvXPButton3Click()
 void TfConfigurari::FormClose(TCloseAction& action)
 {
     TDialogKelbo::FormClose(action);
+    // However the window is left, the month's parameters not saved go back
+    // to what is stored: a row left in edit would be written by the next
+    // window that posts it.
+    if (TZTable* p = configurari::parametri(); p->Active())
+        p->Cancel();
     if (listaDeschisa_) {
         try {
             dm->qManevra->Close();

@@ -107,6 +107,7 @@ TfInstalareAplicatie::TfInstalareAplicatie(TComponent* owner)
     SetCaption(QStringLiteral("Instalare Aplicatie"));
     auto* exterior = new QVBoxLayout(this);
     j4 = ButonSetari(this, QStringLiteral("j4"), QStringLiteral("X"));
+    WayOut(j4);
     j4->setFixedWidth(28);
     exterior->addWidget(j4, 0, Qt::AlignRight);
     grila_ = new QGridLayout;

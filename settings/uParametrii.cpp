@@ -104,6 +104,7 @@ TfParametrii::TfParametrii(TComponent* owner)
     KeyPreview = true;
     auto* exterior = new QVBoxLayout(this);
     inchide = ButonSetari(this, QStringLiteral("inchide"), QStringLiteral("X"));
+    WayOut(inchide);
     inchide->setFixedWidth(28);
     exterior->addWidget(inchide, 0, Qt::AlignRight);
     auto* g = new QGridLayout;

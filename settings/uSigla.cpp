@@ -53,6 +53,7 @@ TfSigla::TfSigla(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fSigla
     SetCaption(QStringLiteral("Sigla"));
     auto* g = new QGridLayout(this);
     j4 = ButonSetari(this, QStringLiteral("j4"), QStringLiteral("X"));
+    WayOut(j4);
     j4->setFixedWidth(28);
     g->addWidget(j4, 0, 1, Qt::AlignRight);
     auto imagine = [this](const char* nume) {

@@ -30,6 +30,7 @@ TfTextStat::TfTextStat(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     titlu->setObjectName(QStringLiteral("titlu"));
     g->addWidget(titlu, 0, 0, 1, 2);
     inchide = ButonSetari(this, QStringLiteral("inchide"), QStringLiteral("X"));
+    WayOut(inchide);
     inchide->setFixedWidth(28);
     g->addWidget(inchide, 0, 2, Qt::AlignRight);
 

@@ -88,6 +88,7 @@ TfTranseVechime::TfTranseVechime(TComponent* owner)
     faraStabilitate = ButonSetari(panelSporuri, QStringLiteral("faraStabilitate"), QStringLiteral("..."));
     g->addWidget(faraStabilitate, 1, 2);
     Close1 = ButonSetari(panelSporuri, QStringLiteral("Close1"), QStringLiteral("&Inchide"));
+    WayOut(Close1);
     g->addWidget(Close1, 2, 1);
     static_cast<QVBoxLayout*>(layout())->addWidget(panelSporuri);
     connect(faraStabilitate, &QPushButton::clicked, this, Guarded([this] { faraStabilitateClick(); }));

@@ -50,6 +50,7 @@ TfZile::TfZile(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fZile"))
 
     auto* g = new QGridLayout(this);
     inchide = ButonSetari(this, QStringLiteral("inchide"), QStringLiteral("X"));
+    WayOut(inchide);
     inchide->setFixedWidth(28);
     g->addWidget(inchide, 0, 3, Qt::AlignRight);
     grid = new QuenorGrid(this, this, QStringLiteral("grid"));
@@ -94,6 +95,8 @@ TfZile::TfZile(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fZile"))
     apasa(DeAcord, &TfZile::DeAcordClick);
     apasa(Renunta, &TfZile::RenuntaClick);
     connect(inchide, &QPushButton::clicked, this, Guarded([this] { Close(); }));
+    // The row's values are the clerk's typing until "De acord".
+    HoldsTyping({anul, luna, zile});
     auto* taste = new RutareTaste(this, [this](int& key, int shift) { editKeyDown(key, shift); });
     for (QWidget* e : {anul, luna, zile})
         taste->Adauga(e);
@@ -182,6 +185,7 @@ void TfZile::DeAcordClick()
     t->FieldByName(QStringLiteral("luna")).SetAsInteger(l);
     t->FieldByName(QStringLiteral("zilelucratoare")).SetAsInteger(z);
     t->Post();
+    TypingSaved();
     const int rand = qry->RecNo();
     modEditare(false);
     qry->Close();
@@ -194,6 +198,8 @@ void TfZile::DeAcordClick()
 
 void TfZile::RenuntaClick()
 {
+    if (!DropTyping())
+        return;
     dm->tzilelucratoare->Cancel();
     modEditare(false);
     arataRandul();

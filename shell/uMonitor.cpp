@@ -91,6 +91,7 @@ TfMonitor::TfMonitor(TComponent* owner)
     j2 = ButonDialog(this, QStringLiteral("j2"), QStringLiteral("Salarizare pentru firma selectata (ENTER)"), 0, 0, 290);
     j3 = ButonDialog(this, QStringLiteral("j3"), QStringLiteral("Sterge firma (DEL)"), 0, 0, 150);
     j4 = ButonDialog(this, QStringLiteral("j4"), QStringLiteral("X"), 0, 0, 32);
+    WayOut(j4);
     auto* butoane = new QHBoxLayout;
     for (TQuenorButton* b : {j1, j2, j3, j4}) {
         b->setFixedHeight(32);

@@ -58,6 +58,8 @@ TfRetea::TfRetea(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fRetea
     bazadedate = CampCuEticheta(this, QStringLiteral("bazadedate"), QStringLiteral("Baza de date"), 10, 116, 212);
     QuenorButton2 = ButonDialog(this, QStringLiteral("QuenorButton2"), QStringLiteral("Accepta"), 10, 154, 100);
     QuenorButton1 = ButonDialog(this, QStringLiteral("QuenorButton1"), QStringLiteral("Renunta"), 122, 154, 100);
+    // Only "Accepta" keeps what was typed.
+    HoldsTyping({gazda, port, utilizator, bazadedate});
     QuenorButton2->OnClick = [this] { QuenorButton2Click(); };
     QuenorButton1->OnClick = [this] { QuenorButton1Click(); };
     new NavigareCampuri(this, {gazda, port, utilizator, bazadedate}, [this] { QuenorButton2Click(); },

@@ -174,6 +174,7 @@ TfUtilizatori::TfUtilizatori(TComponent* owner) : TDialogKelbo(owner, QStringLit
     reparola->setObjectName(QStringLiteral("reparola"));
     reparola->setEchoMode(QLineEdit::Password);
     camp(QStringLiteral("Repeta parola"), reparola);
+    HoldsTyping({parola, reparola});
     auto* drepturi = new QGroupBox(QStringLiteral("Drepturi"), panel);
     auto* d = new QVBoxLayout(drepturi);
     auto bifa = [&](const QString& numeBifa, const QString& text, const QString& camp) {
@@ -479,6 +480,8 @@ void TfUtilizatori::jx1Click()
 
 void TfUtilizatori::JvXPButton1Click()
 {
+    if (!DropTyping())
+        return;
     dm->tUtilizatori->Cancel();
     AscundePanoul();
 }
@@ -493,6 +496,7 @@ void TfUtilizatori::AscundePanoul()
 {
     // A password stays nowhere once its user is done with.
     GolesteParolele();
+    TypingSaved();
     panel->hide();
     dbg->setEnabled(true);
     nume->setEnabled(true);

@@ -41,6 +41,7 @@ TfAcord::TfAcord(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("fAcord
     Fisa = new QPushButton(QStringLiteral("Listeaza fisa individuala"), this);
     Procent = new QPushButton(QStringLiteral("Initializeaza procent realizari"), this);
     Inchide = new QPushButton(QStringLiteral("Inchide"), this);
+    WayOut(Inchide);
     sus->addWidget(Fisa);
     sus->addWidget(Procent);
     sus->addStretch();

@@ -161,6 +161,7 @@ TfBazaCm::TfBazaCm(TComponent* owner)
     Listeaza->setObjectName(QStringLiteral("Listeaza"));
     Inchide = new QPushButton(QStringLiteral("Inchide"), this);
     Inchide->setObjectName(QStringLiteral("Inchide"));
+    WayOut(Inchide);
     jos->addWidget(Listeaza);
     jos->addStretch();
     jos->addWidget(Inchide);

@@ -210,6 +210,8 @@ TfConcediiMedicale::TfConcediiMedicale(TComponent* owner)
         Locuri->addButton(r, i);
         locuri->addWidget(r);
     }
+    // Written into the certificate by "De acord".
+    HoldsTyping({LocPrescriere});
     jos->addWidget(LocPrescriere);
     auto* acord = new QGridLayout;
     DataAcord = data(panel, "DataAcord", "data_acord");

@@ -43,6 +43,7 @@ TfEsalonareCo::TfEsalonareCo(TComponent* owner) : TDialogKelbo(owner, Utf8("fEsa
     camp(ZileCo, "ZileCo", "Zile CO");
     camp(SumaBruta, "SumaBruta", "Suma bruta");
     camp(Avans, "Avans", "Avans");
+    HoldsTyping({ZileCo, SumaBruta, Avans});
     auto* butoane = new QHBoxLayout;
     layout->addLayout(butoane);
     DeAcord = new QPushButton(Utf8("De &acord"), this);

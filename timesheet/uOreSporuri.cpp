@@ -82,6 +82,7 @@ TfOreSporuri::TfOreSporuri(TComponent* owner)
     BitBtn1 = new QPushButton(QStringLiteral("&De acord"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Re&nunta"), this);
     BitBtn3 = new QPushButton(QStringLiteral("&Inchide"), this);
+    WayOut(BitBtn3);
     butoane->addStretch();
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
         b->setAutoDefault(false);

@@ -70,6 +70,7 @@ TfSelAcord::TfSelAcord(TComponent* owner) : TDialogKelbo(owner, QStringLiteral("
     auto* butoane = new QHBoxLayout;
     Afiseaza = new QPushButton(QStringLiteral("Afiseaza"), this);
     Terminare = new QPushButton(QStringLiteral("Terminare"), this);
+    WayOut(Terminare);
     connect(Afiseaza, &QPushButton::clicked, this, Guarded([this] { AfiseazaClick(); }));
     connect(Terminare, &QPushButton::clicked, this, Guarded([this] { SetModalResult(mrCancel); }));
     butoane->addWidget(Afiseaza);

@@ -94,10 +94,41 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
+namespace {
+const char* const kWayOut = "kelboWayOut";
+}
+
+void ClerkLeaving::MarkWayOut(QObject* button)
+{
+    if (button)
+        button->setProperty(kWayOut, true);
+}
+
+bool ClerkLeaving::IsWayOut(const QObject* object) { return object && object->property(kWayOut).toBool(); }
+
+bool ClerkLeaving::Leaves(const QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        [[fallthrough]];
+    // What presses a button: the mouse let go on it, Space let go or Enter
+    // on it, its accelerator and the timer of the press that follows.
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Timer:
+        return receiver->isWidgetType() && IsWayOut(receiver);
+    default:
+        return false;
+    }
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     std::optional<ClerkLeaving> leaving;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (ClerkLeaving::Leaves(receiver, event))
         leaving.emplace();
     try {
         return QApplication::notify(receiver, event);

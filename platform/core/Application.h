@@ -52,12 +52,20 @@ public:
     static bool Guard(const std::function<void()>& f);
 };
 
-// The clerk is leaving where he is: his Escape key, or a window's close
-// button, is being handled. What that would drop of what he typed is asked
-// first (platform/ui), once: a "Da" he gives to any question meanwhile is
-// his word for the rest of it.
+// The clerk is leaving where he is: his Escape key, a window's close
+// button, or a button of a window that takes him out of it (its own "X",
+// "Inchide", "Iesire": MarkWayOut) is being handled. What that would drop of
+// what he typed is asked first (platform/ui), once: a "Da" he gives to any
+// question meanwhile is his word for the rest of it.
 class ClerkLeaving {
 public:
+    // A button whose press (a click, its keys, its accelerator) is the
+    // clerk leaving, as his Escape is.
+    static void MarkWayOut(QObject* button);
+    static bool IsWayOut(const QObject* object);
+    // The clerk's event that leaves: Escape pressed, or a way out pressed.
+    static bool Leaves(const QObject* receiver, const QEvent* event);
+
     ClerkLeaving() { ++depth_; }
     ~ClerkLeaving()
     {

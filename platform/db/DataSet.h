@@ -30,7 +30,9 @@ enum TUpdateKind { ukModify, ukInsert, ukDelete };
 // error, or stop quietly (the handler has told the user).
 enum TDataAction { daFail, daAbort };
 
-enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+// loBlanksAside: texts compared with the blanks at their ends left aside
+// (for a partial key, the blanks they begin with).
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2, loBlanksAside = 4 };
 using TLocateOptions = unsigned;
 enum TFilterOption : unsigned { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 using TFilterOptions = unsigned;

@@ -231,6 +231,16 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
     const bool caseInsensitive = options & loCaseInsensitive;
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options & loPartialKey;
+    const auto fara = [partial, blanks = bool(options & loBlanksAside)](const QString& s) {
+        if (!blanks)
+            return s;
+        if (!partial)
+            return s.trimmed();
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i).isSpace())
+            ++i;
+        return s.mid(i);
+    };
     // The values searched for, read as the fields' types once.
     std::vector<TDbValue> keys;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -239,6 +249,8 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
         if (!typed)
             return -1;  // a text that is no number cannot equal a number
         keys.push_back(*typed);
+        if (keys.back().kind == TDbValue::String)
+            keys.back().s = fara(keys.back().s);
     }
     for (size_t p = 0; p < view_.size(); ++p) {
         const int record = view_[p];
@@ -250,7 +262,7 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
             if (key.IsNull() || cell.null) {
                 match = key.IsNull() && cell.null;
             } else if (key.kind == TDbValue::String) {
-                const QString s = f.StringOf(cell);
+                const QString s = fara(f.StringOf(cell));
                 match = partial ? s.startsWith(key.s, cs) : s.compare(key.s, cs) == 0;
             } else {
                 match = CompareDbValues(TDbValue::FromCell(f, cell), key, caseInsensitive) == 0;

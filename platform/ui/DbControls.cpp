@@ -332,13 +332,18 @@ void TDBEdit::SetColor(const QColor& color)
 void TDBEdit::Reset() { link_.Reset(); }
 
 // The edit text while the user may change it, the display text otherwise.
-void TDBEdit::showField()
+QString TDBEdit::fieldText() const
 {
     const TField* f = link_.Field();
-    const QString text = !f                                  ? QString()
-                         : isDate(*f)                        ? WindowText(*f)
-                         : hasFocus() && link_.CanModify() ? f->Text()
-                                                             : f->DisplayText();
+    return !f                                  ? QString()
+           : isDate(*f)                        ? WindowText(*f)
+           : hasFocus() && link_.CanModify() ? f->Text()
+                                               : f->DisplayText();
+}
+
+void TDBEdit::showField()
+{
+    const QString text = fieldText();
     if (text == this->text())
         return;  // keeps the caret and the selection
     loading_ = true;
@@ -380,6 +385,15 @@ void TDBEdit::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_Escape:
         if (link_.Modified()) {
+            // The field's value back, and what was typed gone, only when
+            // the clerk says so; "Nu" keeps it all in the box.
+            bool renunta = true;
+            if (text() != fieldText())
+                TApplication::Guard([&] { renunta = DropTypedWork(false); });
+            if (!renunta) {
+                e->accept();
+                return;
+            }
             Reset();
             selectAll();
             e->accept();

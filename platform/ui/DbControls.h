@@ -138,6 +138,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    QString fieldText() const;
     void showField();
     void editingChanged();
     // The look of a box the clerk may change, or of one he may not.

@@ -6,12 +6,17 @@
 #include "platform/ui/FerestreDeasupra.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QThread>
 #include <algorithm>
 
@@ -69,6 +74,60 @@ TForm::~TForm()
         g_modalStack.erase(it);
 }
 
+void TForm::HoldsTyping(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* camp : fields) {
+        if (!camp)
+            continue;
+        typingFields_ << camp;
+        // Only the clerk's own changes: a text the window writes, a tick or
+        // a choice it sets, is no typing.
+        QList<QWidget*> controale = camp->findChildren<QWidget*>();
+        controale.prepend(camp);
+        for (QWidget* c : controale) {
+            if (auto* e = qobject_cast<QLineEdit*>(c))
+                connect(e, &QLineEdit::textEdited, this, [this] { holdTyping(); });
+            else if (auto* t = qobject_cast<QPlainTextEdit*>(c))
+                connect(t->document(), &QTextDocument::undoCommandAdded, this, [this] { holdTyping(); });
+            else if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable())
+                connect(b, &QAbstractButton::clicked, this, [this] { holdTyping(); });
+            else if (auto* l = qobject_cast<QComboBox*>(c))
+                connect(l, &QComboBox::activated, this, [this] { holdTyping(); });
+        }
+    }
+}
+
+bool TForm::DropTyping()
+{
+    if (typingHeld_ && !DropTypedWork(false))
+        return false;
+    typingHeld_ = false;
+    return true;
+}
+
+void TForm::WayOut(QWidget* button)
+{
+    if (!button)
+        return;
+    ClerkLeaving::MarkWayOut(button);
+    waysOut_ << button;
+}
+
+namespace {
+QList<QWidget*> alive(const QList<QPointer<QWidget>>& widgets)
+{
+    QList<QWidget*> r;
+    for (const QPointer<QWidget>& w : widgets)
+        if (w)
+            r << w;
+    return r;
+}
+}  // namespace
+
+QList<QWidget*> TForm::TypingFields() const { return alive(typingFields_); }
+
+QList<QWidget*> TForm::WaysOut() const { return alive(waysOut_); }
+
 void TForm::SetModalHook(ModalHook hook) { g_hook = std::move(hook); }
 bool TForm::HookInstalled() { return bool(g_hook); }
 
@@ -92,6 +151,7 @@ void TForm::SetColor(const QColor& c)
 void TForm::runShowHandlers()
 {
     showing_ = true;
+    typingHeld_ = false;
     FormShow();
     FormActivate();
 }
@@ -173,6 +233,7 @@ void TForm::runModalLoop()
     // activate handlers once it is, so that a form that closes from either
     // never leaves a modal window behind; one that closed needs no loop.
     showing_ = true;
+    typingHeld_ = false;
     FormShow();
     // A maximised window takes the screen's free area before it is first
     // shown: without a window manager the size it had when hidden would
@@ -218,9 +279,11 @@ void TForm::Close()
     bool canClose = true;
     FormCloseQuery(canClose);
     // What the clerk typed here and did not save: the window goes with it
-    // by his Escape or its close button only when he says so.
-    if (canClose && !SavesTypingOnClose && (modalResult_ == mrNone || modalResult_ == mrCancel) &&
-        ClerkLeaving::Now() && !TypedRecordsIn(this).isEmpty())
+    // by his Escape, its close button or a way out only when he says so. A
+    // window that saves its records as it closes still drops its plain
+    // fields' typing.
+    if (canClose && (modalResult_ == mrNone || modalResult_ == mrCancel) && ClerkLeaving::Now() &&
+        (typingHeld_ || (!SavesTypingOnClose && !TypedRecordsIn(this).isEmpty())))
         canClose = DropTypedWork(true);
     if (!canClose) {
         if (modalResult_ != mrNone && inShowModal_)
@@ -228,6 +291,7 @@ void TForm::Close()
         return;
     }
     closing_ = true;
+    typingHeld_ = false;
     // What the close handlers cancel goes with the window, asked or not.
     ClerkLeaving::Agree();
     if (modalResult_ == mrNone && inShowModal_)

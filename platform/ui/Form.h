@@ -18,7 +18,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QEventLoop;
@@ -66,6 +68,28 @@ public:
     // its close asks nothing.
     bool SavesTypingOnClose = false;
 
+    // Plain fields (no dataset behind them) whose values this window saves
+    // by a button or a key of its own, each given alone or as a box of them
+    // (the fields inside it then): what the clerk types, ticks or chooses in
+    // them is his typing, held until the window saves it or puts the fields
+    // back, and his Escape, the close button or a way out drops it only when
+    // he says so, as a record's. Every showing starts with nothing held.
+    void HoldsTyping(std::initializer_list<QWidget*> fields);
+    bool TypingHeld() const { return typingHeld_; }
+    // What was typed in them is saved (or shown again as it is stored).
+    void TypingSaved() { typingHeld_ = false; }
+    // The window's own step back that puts those fields back (its Escape out
+    // of editing them, its "Renunta"): true when what was typed may go, asked
+    // as a record's cancel asks (DropTypedWork); nothing is held afterwards.
+    bool DropTyping();
+    // A button of the window that takes the clerk out of it, as the close
+    // button does (its own "X", "Inchide", "Iesire"): its press is his
+    // leaving, and asks before dropping what he typed as his Escape does.
+    void WayOut(QWidget* button);
+    // The fields and the ways out given (tests).
+    QList<QWidget*> TypingFields() const;
+    QList<QWidget*> WaysOut() const;
+
     // Looks: the background colour, and the opacity a fade-in rises to
     // (255 = opaque, no blending).
     void SetColor(const QColor& c);
@@ -109,7 +133,11 @@ private:
     void runShowHandlers();
     void runCloseHandlers();
 
+    void holdTyping() { typingHeld_ = true; }
+
     int modalResult_ = 0;
+    bool typingHeld_ = false;
+    QList<QPointer<QWidget>> typingFields_, waysOut_;
     QEventLoop* loop_ = nullptr;  // the modal show's own loop, while it runs
     bool showing_ = false;
     bool inShowModal_ = false;

@@ -14,6 +14,15 @@ using namespace uitest;
 
 namespace {
 const QString kNeedsValue = QStringLiteral("Pentru a continua trebuie sa selectati/adaugati o valoare");
+
+// A house typed: what the field shows while typing and once left, and the
+// house it names.
+struct CazCasa {
+    const char* tastat;
+    const char* vazut;
+    const char* ramas;
+    int casa;
+};
 }
 
 class AutoCompletionEditTest : public DbFixture {
@@ -64,8 +73,41 @@ protected:
 
     QVariant StoredKey() { return staff.FieldByName(QStringLiteral("idsectie")).Value(); }
 
+    // The employee's health house over the houses `rows` gives (id, name,
+    // abbreviation), listed in the `order` given: a name it would add is
+    // kept in `proposedHouses`, never added.
+    TPelornAutoCompletitionEdit* HouseEdit(const QString& rows, const QString& order)
+    {
+        Sql(QStringLiteral("delete from salarii0001.casesanatate;"
+                           "insert into salarii0001.casesanatate(id, denumire, abreviere) values ") +
+            rows);
+        Open(houses, QStringLiteral("casesanatate"), order);
+        housesSource.SetDataSet(&houses);
+        TPelornAutoCompletitionEdit* e = Edit(QStringLiteral("idcasaasigurari"), &housesSource, 100);
+        e->show();
+        e->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
+        e->AdaugaNou = [this](const QString& typed) {
+            proposedHouses << typed;
+            return typed;
+        };
+        return e;
+    }
+
+    // The house typed into the emptied field, as the field shows it then.
+    void TypeHouse(TPelornAutoCompletitionEdit* house, const CazCasa& c)
+    {
+        Focus(house);
+        house->clear();
+        Type(QString::fromLatin1(c.tastat));
+        EXPECT_EQ(house->text(), QString::fromLatin1(c.vazut));
+        EXPECT_TRUE(house->IsInListSource());
+    }
+
     TZTable sections;
     TZTable staff;
+    TZTable houses;
+    TDataSource housesSource;
+    QStringList proposedHouses;
     TDataSource sectionsSource;
     TDataSource staffSource;
     ActiveWindow win;
@@ -435,28 +477,10 @@ TEST_F(AutoCompletionEditTest, AnEmptySuggestionListCloses)
 // name and the record holds its key; nothing is asked.
 TEST_F(AutoCompletionEditTest, ARowIsTakenByEveryNameTheCatalogueKnowsItBy)
 {
-    Sql(QStringLiteral("delete from salarii0001.casesanatate;"
-                       "insert into salarii0001.casesanatate(id, denumire, abreviere) values"
-                       " (1, 'CASA BUCURESTI', 'B'), (2, 'CAS BRASOV', 'BV'), (3, 'BACAU', 'BC'),"
-                       " (4, 'BV NORD', 'BN'), (5, 'BN', 'BS')"));
-    TZTable houses;
-    Open(houses, QStringLiteral("casesanatate"), QStringLiteral("denumire"));
-    TDataSource housesSource;
-    housesSource.SetDataSet(&houses);
-    TPelornAutoCompletitionEdit* house = Edit(QStringLiteral("idcasaasigurari"), &housesSource, 100);
-    house->show();
-    QStringList proposed;
-    house->Necunoscut = QStringLiteral("Nici o casa de asigurari de sanatate nu se numeste \"%1\".");
-    house->AdaugaNou = [&](const QString& typed) {
-        proposed << typed;
-        return typed;
-    };
-    struct Caz {
-        const char* tastat;
-        const char* vazut;   // while typing
-        const char* ramas;   // once left
-        int casa;
-    } cazuri[] = {
+    TPelornAutoCompletitionEdit* house = HouseEdit(QStringLiteral("(1, 'CASA BUCURESTI', 'B'), (2, 'CAS BRASOV', 'BV'), "
+                                                                  "(3, 'BACAU', 'BC'), (4, 'BV NORD', 'BN'), (5, 'BN', 'BS')"),
+                                                   QStringLiteral("denumire"));
+    const CazCasa cazuri[] = {
         {"b", "B", "CASA BUCURESTI", 1},       // the abbreviation, before BACAU's start
         {"Bv", "BV", "CAS BRASOV", 2},         // before BV NORD's start
         {"ba", "BACAU", "BACAU", 3},           // the start of a name, completed
@@ -467,14 +491,10 @@ TEST_F(AutoCompletionEditTest, ARowIsTakenByEveryNameTheCatalogueKnowsItBy)
         {"casa bucuresti", "CASA BUCURESTI", "CASA BUCURESTI", 1},
     };
     staff.Edit();
-    for (const Caz& c : cazuri) {
+    for (const CazCasa& c : cazuri) {
         SCOPED_TRACE(c.tastat);
         MessageScript mesaje;
-        Focus(house);
-        house->clear();
-        Type(QString::fromLatin1(c.tastat));
-        EXPECT_EQ(house->text(), QString::fromLatin1(c.vazut));
-        EXPECT_TRUE(house->IsInListSource());
+        TypeHouse(house, c);
         Focus(after);
         EXPECT_EQ(house->text(), QString::fromLatin1(c.ramas));
         EXPECT_EQ(staff.FieldByName(QStringLiteral("idcasaasigurari")).Value(), QVariant(c.casa));
@@ -493,7 +513,7 @@ TEST_F(AutoCompletionEditTest, ARowIsTakenByEveryNameTheCatalogueKnowsItBy)
     Type(QStringLiteral("b"));
     Key(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(house->text(), QStringLiteral("CASA BUCURESTI"));
-    EXPECT_EQ(proposed, QStringList());
+    EXPECT_EQ(proposedHouses, QStringList());
     staff.Post();
     EXPECT_EQ(Scalar(QStringLiteral("select idcasaasigurari from salarii0001.personal where id = 10")),
               QStringLiteral("1"));
@@ -558,4 +578,51 @@ TEST_F(AutoCompletionEditTest, ATextTheSaveCannotTakeIsSaidAtTheSaveAndStays)
     staff.Post();
     EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idsectie::text, 'nimic') from salarii0001.personal where id = 10")),
               QStringLiteral("nimic"));
+}
+
+// A catalogue row whose name (or abbreviation) has a blank at one end is
+// the row the clerk means when he types the name without it: completed
+// into the field and saved with the focus still in it, typed whole, or by
+// its abbreviation, the save takes the row's key, says nothing, and
+// leaving the field offers to add nothing. The completion goes on as the
+// clerk types, the row's name shown as the catalogue holds it.
+TEST_F(AutoCompletionEditTest, ANameWithABlankAtOneEndIsTakenAsTyped)
+{
+    TPelornAutoCompletitionEdit* house =
+        HouseEdit(QStringLiteral("(1, 'CASA BUCURESTI ', 'B'), (2, ' CAS BRASOV', 'BV '), (3, 'BACAU', 'BC')"),
+                  QStringLiteral("id"));
+    const CazCasa cazuri[] = {
+        {"casa b", "CASA BUCURESTI ", "CASA BUCURESTI ", 1},
+        {"casa bucuresti", "CASA BUCURESTI ", "CASA BUCURESTI ", 1},
+        {"cas b", " CAS BRASOV", " CAS BRASOV", 2},
+        {"cas brasov", " CAS BRASOV", " CAS BRASOV", 2},
+        {"bv", "BV", " CAS BRASOV", 2},
+        {"ba", "BACAU", "BACAU", 3},
+    };
+    for (const CazCasa& c : cazuri) {
+        SCOPED_TRACE(c.tastat);
+        staff.Edit();
+        staff.FieldByName(QStringLiteral("idcasaasigurari")).Clear();
+        MessageScript mesaje;
+        TypeHouse(house, c);
+        // Saved from the field.
+        QString refuz;
+        try {
+            staff.Post();
+        } catch (const Exception& e) {
+            refuz = e.Message;
+        }
+        EXPECT_EQ(refuz, QString());
+        EXPECT_EQ(Scalar(QStringLiteral("select coalesce(idcasaasigurari::text, 'nimic') from salarii0001.personal "
+                                        "where id = 10")),
+                  QString::number(c.casa));
+        Focus(after);
+        EXPECT_EQ(house->text(), QString::fromLatin1(c.ramas));
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+    }
+    EXPECT_EQ(proposedHouses, QStringList());
+    EXPECT_EQ(Scalar(QStringLiteral("select string_agg(quote_literal(denumire), ',' order by id) from "
+                                    "salarii0001.casesanatate")),
+              QStringLiteral("'CASA BUCURESTI ',' CAS BRASOV','BACAU'"));
+    delete house;
 }

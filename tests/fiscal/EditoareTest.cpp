@@ -2,6 +2,7 @@
 // each month's own rate, the write-back of the open months only, the type
 // of income of FF2, and the way through the hub, the section and the list.
 #include "FiscalDb.h"
+#include "tests/support/Taste.h"
 
 #include "components/uQuenorGrid.h"
 #include "fiscal/EditorFisa.h"
@@ -251,8 +252,14 @@ TEST_F(Editoare, FF2AcceptedStoresTheTypeAndTheCardReadsIt)
     EXPECT_EQ(pg->scalar("select tipvenitff2 from salarii0001.personal where id = 4"), QStringLiteral("1"));
 }
 
-TEST_F(Editoare, FF2CancelKeepsTheTypeAndEscCloses)
+// FF2 with a figure typed and another type of income ticked: Escape asks
+// before dropping them, standing on "Nu"; "Nu" keeps the window with what
+// was typed, "Da" closes it with nothing saved, and "Renunta" drops them
+// unasked. The month and the type stay as they were.
+TEST_F(Editoare, FF2EscapeAsksBeforeDroppingWhatWasTypedAndCancelKeepsTheTypeAndTheMonth)
 {
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    int aratari = 0;
     ModalAsteptat hook([&](TForm& f) {
         if (&f == fSelSectie) {
             dm->tSectii->Locate(QStringLiteral("denumire"), {QStringLiteral("BIROU")});
@@ -264,20 +271,45 @@ TEST_F(Editoare, FF2CancelKeepsTheTypeAndEscCloses)
             f.SetModalResult(mrCancel);
         } else if (&f == fActualizareFisaFiscala2) {
             auto* e = fActualizareFisaFiscala2;
+            ++aratari;
             EXPECT_TRUE(e->tipvenit[2]->isChecked());
             EXPECT_EQ(e->Edit(0, cVenitNet)->objectName(), QStringLiteral("DBEdit1"));
             EXPECT_EQ(e->Edit(0, cVenitNet)->text(), QStringLiteral("560"));
-            e->tipvenit[0]->setChecked(true);
-            e->Edit(0, cVenitNet)->setText(QStringLiteral("1000"));
+            // Typed as the clerk types, and the type ticked.
+            QLineEdit* baza = e->Edit(0, cVenitNet);
+            baza->selectAll();
+            testsupport::ScrieTaste(baza, QStringLiteral("1000"));
+            e->tipvenit[0]->click();
             e->DBEdit1Exit();
             EXPECT_EQ(e->Edit(0, cImpozit)->text(), QStringLiteral("100"));
-            int esc = Qt::Key_Escape;
-            e->FormKeyDown(esc, 0);
+            if (aratari == 2) {
+                MessageScript mesaje;
+                e->j2->click();
+                EXPECT_EQ(mesaje.Texts(), QStringList());
+                EXPECT_FALSE(e->Showing());
+                return;
+            }
+            for (const int raspuns : {mrNo, mrYes}) {
+                SCOPED_TRACE(raspuns == mrYes ? "da" : "nu");
+                MessageScript mesaje;
+                mesaje.Answer(raspuns);
+                testsupport::ApasaTasta(*e, Qt::Key_Escape);
+                ASSERT_EQ(mesaje.Log().size(), 1u);
+                EXPECT_EQ(mesaje.Log().front().text, inchideti);
+                EXPECT_EQ(mesaje.Log().front().defaultButton, int(mbNo));
+                EXPECT_EQ(e->Showing(), raspuns == mrNo);
+                if (raspuns == mrNo) {
+                    EXPECT_EQ(baza->text(), QStringLiteral("1000"));
+                    EXPECT_TRUE(e->tipvenit[0]->isChecked());
+                }
+            }
         } else {
             f.SetModalResult(mrCancel);
         }
     });
     hub()->QuenorButtonClick(1);
+    hub()->QuenorButtonClick(1);
+    EXPECT_EQ(aratari, 2);
     EXPECT_EQ(pg->scalar("select tipvenitff2 from salarii0001.personal where id = 4"), QStringLiteral("3"));
     EXPECT_EQ(Luna(4, 1, 2012), QStringLiteral("600 600 0 40 560 90"));
 }

@@ -733,8 +733,9 @@ TEST_F(Carduri, EveryWindowOfTheCardsClosesOnEscape)
 }
 
 // Amounts typed by hand and not saved: the first Escape gives them up (as
-// "Anuleaza (Esc)" does) and the window stays; the next closes it; nothing
-// is written.
+// "Anuleaza (Esc)" does) only when the clerk says so to a question standing
+// on "Nu", and the window stays; "Nu" keeps them; the next Escape closes
+// it; nothing is written.
 TEST_F(Carduri, TheFirstEscapeGivesUpTheAmountsTypedTheNextCloses)
 {
     auto* e = static_cast<TfTransferPeCard*>(fTransferPeCard);
@@ -748,12 +749,17 @@ TEST_F(Carduri, TheFirstEscapeGivesUpTheAmountsTypedTheNextCloses)
         e->DBEdit[1]->selectAll();
         testsupport::ScrieTaste(e->DBEdit[1], QStringLiteral("999"));
         ASSERT_EQ(e->DBEdit[1]->text(), QStringLiteral("999"));
-        testsupport::ApasaTasta(*e, Qt::Key_Escape);
-        EXPECT_TRUE(e->Showing());
-        EXPECT_EQ(e->DBEdit[1]->text(), QStringLiteral("33"));
+        for (const int raspuns : {mrNo, mrYes}) {
+            mesaje->Answer(raspuns);
+            testsupport::ApasaTasta(*e, Qt::Key_Escape);
+            ASSERT_FALSE(mesaje->Log().empty());
+            EXPECT_EQ(mesaje->Log().back().defaultButton, int(mbNo));
+            EXPECT_TRUE(e->Showing());
+            EXPECT_EQ(e->DBEdit[1]->text(), raspuns == mrNo ? QStringLiteral("999") : QStringLiteral("33"));
+        }
         testsupport::ApasaTasta(*e, Qt::Key_Escape);
         EXPECT_FALSE(e->Showing());
     });
     EXPECT_EQ(Conturi(), inainte);
-    EXPECT_EQ(mesaje->Texts(), QStringList());
+    EXPECT_EQ(mesaje->Texts(), QStringList(2, QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?")));
 }

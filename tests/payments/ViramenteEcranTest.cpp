@@ -176,7 +176,9 @@ TEST_F(ViramenteEcran, EscapeClosesFromEveryControlAndFirstPutsBackAHeadcountNot
         EXPECT_TRUE(inchis);
     }
     // A headcount typed and not yet kept: the first Escape puts the kept
-    // one back and the screen stays; the second closes it; nothing written.
+    // one back, and the screen stays, only when the clerk says so to a
+    // question standing on "Nu" ("Nu" keeps what he typed); the next
+    // Escape closes it; nothing written.
     const QString inainte = pg->scalar("select nr_mediu from salarii0001.parametri where luna = 10 and anul = 2012");
     Ruleaza([&] {
         const QString pastrat = v()->nr_mediu->text();
@@ -184,14 +186,19 @@ TEST_F(ViramenteEcran, EscapeClosesFromEveryControlAndFirstPutsBackAHeadcountNot
         v()->nr_mediu->selectAll();
         testsupport::ScrieTaste(v()->nr_mediu, QStringLiteral("12"));
         ASSERT_EQ(v()->nr_mediu->text(), QStringLiteral("12"));
-        testsupport::ApasaTasta(*v(), Qt::Key_Escape);
-        EXPECT_TRUE(v()->Showing());
-        EXPECT_EQ(v()->nr_mediu->text(), pastrat);
+        for (const int raspuns : {mrNo, mrYes}) {
+            mesaje->Answer(raspuns);
+            testsupport::ApasaTasta(*v(), Qt::Key_Escape);
+            ASSERT_FALSE(mesaje->Log().empty());
+            EXPECT_EQ(mesaje->Log().back().defaultButton, int(mbNo));
+            EXPECT_TRUE(v()->Showing());
+            EXPECT_EQ(v()->nr_mediu->text(), raspuns == mrNo ? QStringLiteral("12") : pastrat);
+        }
         testsupport::ApasaTasta(*v(), Qt::Key_Escape);
         EXPECT_FALSE(v()->Showing());
     });
     EXPECT_EQ(pg->scalar("select nr_mediu from salarii0001.parametri where luna = 10 and anul = 2012"), inainte);
-    EXPECT_TRUE(mesaje->Texts().isEmpty()) << mesaje->Texts().join(u'|').toStdString();
+    EXPECT_EQ(mesaje->Texts(), QStringList(2, QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?")));
 }
 
 // The headcount is kept in the month's parameters as the field is left:

@@ -217,6 +217,10 @@ TEST_F(FilterSortTest, LocateComparesByTypeWithTheOptionsGiven)
         {"ordine", {QVariant()}, 0, 3},
         {"activ", {QStringLiteral("false")}, 0, 2},
         {"nume", {QStringLiteral("ȘTEFAN")}, loCaseInsensitive, 5},
+        {"nume", {QStringLiteral(" pop ")}, loCaseInsensitive, 0},
+        {"nume", {QStringLiteral(" pop ")}, loCaseInsensitive | loBlanksAside, 4},
+        {"nume", {QStringLiteral("  Pop")}, loPartialKey | loBlanksAside, 1},
+        {"nume", {QStringLiteral("Pop ")}, loPartialKey | loBlanksAside, 0},
     };
     for (const Case& c : cases) {
         table.SetRecNo(6);

@@ -134,6 +134,9 @@ TEST_F(DbControlsTest, TextTheFieldCannotTakeIsReportedAndKept)
     EXPECT_EQ(Stored(QStringLiteral("tip"), 1), QStringLiteral("7"));
 }
 
+// Escape in a box puts the field's value back only when the clerk says so
+// to a question standing on "Nu": "Nu" keeps what he typed in the box, "Da"
+// puts the value back. A box whose text is the field's asks nothing.
 TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
 {
     TDBEdit* name = Bound<TDBEdit>(QStringLiteral("denumire"));
@@ -151,8 +154,26 @@ TEST_F(DbControlsTest, EditFollowsTheRecordEscDropsTypingAndReadOnlyNeverEdits)
     Focus(name);
     Type(QStringLiteral("Z"));
     EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIEZ"));
-    Key(Qt::Key_Escape);
-    EXPECT_EQ(name->text(), QStringLiteral("ADMINISTRATIE"));
+    for (const int raspuns : {mrNo, mrYes}) {
+        SCOPED_TRACE(raspuns == mrYes ? "da" : "nu");
+        MessageScript mesaje;
+        mesaje.Answer(raspuns);
+        Key(Qt::Key_Escape);
+        ASSERT_EQ(mesaje.Log().size(), 1u);
+        EXPECT_EQ(mesaje.Log().front().text, QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?"));
+        EXPECT_EQ(mesaje.Log().front().defaultButton, int(mbNo));
+        EXPECT_EQ(name->text(), raspuns == mrYes ? QStringLiteral("ADMINISTRATIE") : QStringLiteral("ADMINISTRATIEZ"));
+        EXPECT_EQ(table.State(), dsEdit);
+    }
+    {
+        // Typed and rubbed out again: nothing to drop, nothing asked.
+        MessageScript mesaje;
+        Key(Qt::Key_End);
+        Type(QStringLiteral("Q"));
+        Key(Qt::Key_Backspace);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(mesaje.Texts(), QStringList());
+    }
     table.Post();  // nothing typed any more: the row stays as it was
     EXPECT_EQ(Stored(QStringLiteral("denumire"), 2), QStringLiteral("ADMINISTRATIE"));
 }

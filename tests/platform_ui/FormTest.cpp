@@ -12,6 +12,7 @@
 #include "platform/ui/QtTexts.h"
 
 #include <QDeadlineTimer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -519,6 +520,127 @@ TEST(FormularModal, AWindowWhoseCloseStepFailsStillCloses)
     Application->ExceptionDisplay = afisare;
     EXPECT_EQ(f.inchideri, 2);
     EXPECT_EQ(aratate, QStringList{QStringLiteral("Nu aveti drepturi")});
+}
+
+// The plain fields a window saves by a button of its own hold the clerk's
+// typing as a record's fields do: a text typed or a box ticked in them is
+// dropped by his Escape (the window's step back out of editing, or the
+// window closing), by the close button or by the window's own "X" (pressed
+// with the mouse or with its keys) only when he says so to a question
+// standing on "Nu"; "Nu" leaves the window open with everything typed. His
+// "Renunta", and a close the program makes, ask nothing; nor does a window
+// whose fields hold nothing typed: a text the window wrote, typing in a
+// field it does not save (a search), typing it saved.
+TEST(FormularModal, PlainFieldsAWindowSavesAskBeforeTheirTypingIsDropped)
+{
+    const QString renuntati = QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?");
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    TForm f(nullptr, QStringLiteral("campuriSimple"));
+    f.resize(320, 240);
+    auto* l = new QVBoxLayout(&f);
+    auto* iesire = new QPushButton(QStringLiteral("X"), &f);
+    auto* suma = new QLineEdit(&f);
+    auto* bifa = new QCheckBox(QStringLiteral("Virat"), &f);
+    auto* cauta = new QLineEdit(&f);
+    auto* renunta = new QPushButton(QStringLiteral("Renunta"), &f);
+    for (QWidget* w : std::initializer_list<QWidget*>{iesire, suma, bifa, cauta, renunta}) {
+        l->addWidget(w);
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            b->setAutoDefault(false);
+    }
+    f.HoldsTyping({suma, bifa});
+    f.WayOut(iesire);
+    // What is stored, shown again by the window's step back.
+    const auto inapoi = [&] {
+        if (!f.DropTyping())
+            return;
+        suma->setText(QStringLiteral("100"));
+        bifa->setChecked(false);
+    };
+    QObject::connect(iesire, &QPushButton::clicked, &f, [&] { f.Close(); });
+    QObject::connect(renunta, &QPushButton::clicked, &f, inapoi);
+    // Escape in the amount steps back out of it, as the windows' panels do.
+    struct PasInapoi : QObject {
+        std::function<void()> inapoi;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+                return false;
+            inapoi();
+            return true;
+        }
+    } pas;
+    pas.inapoi = inapoi;
+    suma->installEventFilter(&pas);
+    const auto esc = [] { QTest::keyClick(Focused(), Qt::Key_Escape); };
+    struct Iesire {
+        const char* ce;
+        std::function<void()> iese;
+        QString intrebare;   // empty: nothing asked, the typing dropped
+        bool inchide;        // the way out closes the window
+    };
+    const Iesire iesiri[] = {
+        {"Escape in camp", [&] { Focus(suma); esc(); }, renuntati, false},
+        {"Escape in fereastra", [&] { Focus(cauta); esc(); }, inchideti, true},
+        {"butonul de inchidere", [&] { f.close(); }, inchideti, true},
+        {"X cu mouse-ul", [&] { QTest::mouseClick(iesire, Qt::LeftButton); }, inchideti, true},
+        {"X cu tasta", [&] { Focus(iesire); QTest::keyClick(iesire, Qt::Key_Space); }, inchideti, true},
+        {"Renunta", [&] { QTest::mouseClick(renunta, Qt::LeftButton); }, QString(), false},
+        {"inchisa de program", [&] { f.Close(); }, QString(), true},
+    };
+    struct Tastare {
+        const char* ce;
+        std::function<void()> tasteaza;
+        bool tinuta;  // the window holds typing afterwards
+    } tastari[] = {
+        {"suma tastata", [&] { Focus(suma); suma->selectAll(); QTest::keyClicks(suma, QStringLiteral("250")); }, true},
+        {"bifa", [&] { QTest::mouseClick(bifa, Qt::LeftButton, {}, QPoint(6, bifa->height() / 2)); }, true},
+        {"scrisa de fereastra", [&] { suma->setText(QStringLiteral("300")); bifa->setChecked(true); }, false},
+        {"cautare", [&] { Focus(cauta); QTest::keyClicks(cauta, QStringLiteral("POP")); }, false},
+        {"salvata", [&] { Focus(suma); QTest::keyClicks(suma, QStringLiteral("7")); f.TypingSaved(); }, false},
+    };
+    for (const Tastare& t : tastari)
+        for (const Iesire& i : iesiri)
+            for (const int raspuns : {mrNo, mrYes}) {
+                SCOPED_TRACE(std::string(t.ce) + " / " + i.ce + (raspuns == mrYes ? " / da" : " / nu"));
+                ShowActive(&f);
+                suma->setText(QStringLiteral("100"));
+                bifa->setChecked(false);
+                cauta->clear();
+                t.tasteaza();
+                const QString tastat = suma->text();
+                const bool bifat = bifa->isChecked();
+                EXPECT_EQ(f.TypingHeld(), t.tinuta);
+                MessageScript mesaje;
+                mesaje.Answer(raspuns);
+                i.iese();
+                if (!t.tinuta || i.intrebare.isEmpty()) {
+                    EXPECT_EQ(mesaje.Texts(), QStringList());
+                    EXPECT_EQ(f.isVisible(), !i.inchide);
+                    EXPECT_FALSE(f.TypingHeld());
+                    f.Close();
+                    break;
+                }
+                ASSERT_EQ(mesaje.Log().size(), 1u);
+                EXPECT_EQ(mesaje.Log().front().text, i.intrebare);
+                EXPECT_EQ(mesaje.Log().front().defaultButton, int(mbNo));
+                if (raspuns == mrNo) {
+                    // Nothing lost: the window open, the typing as it was.
+                    EXPECT_TRUE(f.isVisible());
+                    EXPECT_EQ(suma->text(), tastat);
+                    EXPECT_EQ(bifa->isChecked(), bifat);
+                    EXPECT_TRUE(f.TypingHeld());
+                } else {
+                    EXPECT_EQ(f.isVisible(), !i.inchide);
+                    if (!i.inchide) {
+                        EXPECT_EQ(suma->text(), QStringLiteral("100"));
+                        EXPECT_FALSE(f.TypingHeld());
+                    }
+                }
+                f.Close();
+            }
+    EXPECT_EQ(f.WaysOut(), QList<QWidget*>{iesire});
+    EXPECT_EQ(f.TypingFields(), (QList<QWidget*>{suma, bifa}));
 }
 
 namespace asezare {

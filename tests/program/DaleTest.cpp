@@ -19,6 +19,7 @@
 #include "components/uDbMaskEdit.h"
 #include "components/uPelornAutoCompletitionEdit.h"
 #include "components/uQuenorButton.h"
+#include "components/uQuenorGrid.h"
 #include "monthchange/DeschidereLuna.h"
 #include "personnel/uMeniuPersonal.h"
 #include "platform/core/Application.h"
@@ -41,6 +42,10 @@
 #include "shell/uSelLunaPrecedenta.h"
 #include "shell/uUtilizatori.h"
 #include "settings/uInstalareAplicatie.h"
+#include "declarations/uSanatate.h"
+#include "payitems/Sal13.h"
+#include "payitems/uTichete.h"
+#include "timesheet/uOreSporuri.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -52,9 +57,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -357,6 +364,125 @@ struct Apasare {
     QStringList laIesire;  // what the Escape asked or said
 };
 
+// The fields of a window a clerk can type into: its text boxes (not those
+// inside a list or a spin box) and the data-aware ticks and lists, enabled
+// and shown in the window itself.
+bool CampDeTastat(const TForm& w, QWidget* c)
+{
+    if (!c->isEnabled() || !c->isVisibleTo(&w) || w.window() != c->window())
+        return false;
+    if (auto* e = qobject_cast<QLineEdit*>(c))
+        return !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget());
+    if (qobject_cast<QPlainTextEdit*>(c))
+        return true;
+    return dynamic_cast<TDBCheckBox*>(c) || dynamic_cast<TDBComboBox*>(c) || dynamic_cast<TDBLookupComboBox*>(c) ||
+           dynamic_cast<TDBRadioGroup*>(c);
+}
+
+QList<QWidget*> CampuriDeTastat(const TForm& w)
+{
+    QList<QWidget*> r;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (CampDeTastat(w, c))
+            r << c;
+    return r;
+}
+
+// The field as the clerk knows it: its column, or the label beside it
+// (a form's row, the group it stands in, the label before it).
+QString NumeCamp(QWidget* c)
+{
+    if (auto* f = dynamic_cast<const TFieldControl*>(c); f && !f->DataField().isEmpty())
+        return f->DataField();
+    if (!c->objectName().isEmpty())
+        return c->objectName();
+    for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* fl = qobject_cast<QFormLayout*>(p->layout()))
+            if (auto* l = qobject_cast<QLabel*>(fl->labelForField(c)))
+                return l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->title().isEmpty())
+            return g->title();
+    }
+    QLabel* inainte = nullptr;
+    for (QObject* o : c->parentWidget()->children()) {
+        if (o == c)
+            break;
+        if (auto* l = qobject_cast<QLabel*>(o))
+            inainte = l;
+    }
+    return inainte ? inainte->text() : QString::fromLatin1(c->metaObject()->className());
+}
+
+void TastaIn(QWidget* c, int key, const QString& text = QString(), Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QKeyEvent apasa(QEvent::KeyPress, key, m, text);
+    QApplication::sendEvent(c, &apasa);
+    QKeyEvent lasa(QEvent::KeyRelease, key, m, text);
+    QApplication::sendEvent(c, &lasa);
+}
+
+// Another value of the field's kind, as long as the one there: a number
+// one more, a date a day later, a text with its last letter changed, a "1"
+// in an empty field.
+QString AltaValoare(const QString& text, const TField* camp)
+{
+    const QString t = text.trimmed();
+    // An empty date of the field: the company's month's first day, as the
+    // windows write dates.
+    if (t.isEmpty() && camp && (camp->DataType() == ftDate || camp->DataType() == ftDateTime))
+        return QDate(dm->AnulCurent, dm->LunaCurenta, 1).toString(QStringLiteral("dd.MM.yyyy"));
+    bool numar = false;
+    const long long n = t.toLongLong(&numar);
+    if (numar)
+        return QString::number(n + 1);
+    static const QRegularExpression zecimal(QStringLiteral("^(-?[0-9]+)([.,])([0-9]+)$"));
+    if (const auto z = zecimal.match(t); z.hasMatch())
+        return QString::number(z.captured(1).toLongLong() + 1) + z.captured(2) + z.captured(3);
+    for (const QString& format : {QStringLiteral("d/M/yyyy"), QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd/MM/yyyy")})
+        if (const QDate d = QDate::fromString(t, format); d.isValid())
+            return d.addDays(1).toString(format);
+    if (t.isEmpty())
+        return QStringLiteral("1");
+    return t.left(t.size() - 1) + (t.back() == u'A' ? u'B' : u'A');
+}
+
+// Types another value in as keys; false when the field took nothing.
+bool ScrieInCamp(QWidget* c)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        const QString inainte = e->text();
+        const auto* legat = dynamic_cast<const TFieldControl*>(c);
+        const QString nou = AltaValoare(inainte, legat ? legat->Field() : nullptr);
+        TastaIn(e, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (const QChar ch : nou)
+            TastaIn(e, ch.toUpper().unicode(), QString(ch));
+        return e->text() != inainte;
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+        const QString inainte = m->toPlainText();
+        TastaIn(m, Qt::Key_End, QString(), Qt::ControlModifier);
+        TastaIn(m, Qt::Key_A, QStringLiteral("A"));
+        return m->toPlainText() != inainte;
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(c)) {
+        const bool inainte = b->isChecked();
+        b->click();
+        return b->isChecked() != inainte;
+    }
+    if (auto* cb = qobject_cast<QComboBox*>(c)) {
+        const int inainte = cb->currentIndex();
+        TastaIn(cb, inainte + 1 < cb->count() ? Qt::Key_Down : Qt::Key_Up);
+        return cb->currentIndex() != inainte;
+    }
+    if (auto* g = dynamic_cast<TDBRadioGroup*>(c)) {
+        const int inainte = g->ItemIndex();
+        if (QRadioButton* r = g->Buton(inainte + 1 < int(g->Butoane().size()) ? inainte + 1 : 0))
+            r->click();
+        return g->ItemIndex() != inainte;
+    }
+    return false;
+}
+
 // A clerk at a window: every field he can type into gets another value of
 // its kind, left with Enter, then the window's own save is pressed; a
 // "Modifica" button is pressed as he would, and the fields it opens get the
@@ -371,8 +497,8 @@ public:
     {
         // The list he starts from: Enter on it opens its row where a
         // window works so.
-        if (auto* lista = qobject_cast<QAbstractItemView*>(w_.focusWidget()); lista && Campuri().isEmpty())
-            Tasta(lista, Qt::Key_Return);
+        if (auto* lista = qobject_cast<QAbstractItemView*>(w_.focusWidget()); lista && CampuriDeTastat(w_).isEmpty())
+            TastaIn(lista, Qt::Key_Return);
         Runda();
         for (QPushButton* b : Butoane(u"modifica", false)) {
             if (!w_.Showing())
@@ -395,122 +521,6 @@ private:
             if (exact ? Text(b) == inceput : Text(b).startsWith(inceput))
                 r << b;
         return r;
-    }
-
-    bool Camp(QWidget* c) const
-    {
-        if (!c->isEnabled() || !c->isVisibleTo(&w_) || w_.window() != c->window())
-            return false;
-        if (auto* e = qobject_cast<QLineEdit*>(c))
-            return !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget());
-        if (qobject_cast<QPlainTextEdit*>(c))
-            return true;
-        return dynamic_cast<TDBCheckBox*>(c) || dynamic_cast<TDBComboBox*>(c) ||
-               dynamic_cast<TDBLookupComboBox*>(c) || dynamic_cast<TDBRadioGroup*>(c);
-    }
-
-    QList<QWidget*> Campuri() const
-    {
-        QList<QWidget*> r;
-        for (QWidget* c : w_.findChildren<QWidget*>())
-            if (Camp(c))
-                r << c;
-        return r;
-    }
-
-    // The field as the clerk knows it: its column, or the label beside it
-    // (a form's row, the group it stands in, the label before it).
-    static QString Nume(QWidget* c)
-    {
-        if (auto* f = dynamic_cast<const TFieldControl*>(c); f && !f->DataField().isEmpty())
-            return f->DataField();
-        if (!c->objectName().isEmpty())
-            return c->objectName();
-        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
-            if (auto* fl = qobject_cast<QFormLayout*>(p->layout()))
-                if (auto* l = qobject_cast<QLabel*>(fl->labelForField(c)))
-                    return l->text();
-            if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->title().isEmpty())
-                return g->title();
-        }
-        QLabel* inainte = nullptr;
-        for (QObject* o : c->parentWidget()->children()) {
-            if (o == c)
-                break;
-            if (auto* l = qobject_cast<QLabel*>(o))
-                inainte = l;
-        }
-        return inainte ? inainte->text() : QString::fromLatin1(c->metaObject()->className());
-    }
-
-    void Tasta(QWidget* c, int key, const QString& text = QString(), Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QKeyEvent apasa(QEvent::KeyPress, key, m, text);
-        QApplication::sendEvent(c, &apasa);
-        QKeyEvent lasa(QEvent::KeyRelease, key, m, text);
-        QApplication::sendEvent(c, &lasa);
-    }
-
-    // Another value of the field's kind, as long as the one there: a
-    // number one more, a date a day later, a text with its last letter
-    // changed, a "1" in an empty field.
-    static QString AltaValoare(const QString& text, const TField* camp)
-    {
-        const QString t = text.trimmed();
-        // An empty date of the field: the company's month's first day, as
-        // the windows write dates.
-        if (t.isEmpty() && camp && (camp->DataType() == ftDate || camp->DataType() == ftDateTime))
-            return QDate(dm->AnulCurent, dm->LunaCurenta, 1).toString(QStringLiteral("dd.MM.yyyy"));
-        bool numar = false;
-        const long long n = t.toLongLong(&numar);
-        if (numar)
-            return QString::number(n + 1);
-        static const QRegularExpression zecimal(QStringLiteral("^(-?[0-9]+)([.,])([0-9]+)$"));
-        if (const auto z = zecimal.match(t); z.hasMatch())
-            return QString::number(z.captured(1).toLongLong() + 1) + z.captured(2) + z.captured(3);
-        for (const QString& format : {QStringLiteral("d/M/yyyy"), QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd/MM/yyyy")})
-            if (const QDate d = QDate::fromString(t, format); d.isValid())
-                return d.addDays(1).toString(format);
-        if (t.isEmpty())
-            return QStringLiteral("1");
-        return t.left(t.size() - 1) + (t.back() == u'A' ? u'B' : u'A');
-    }
-
-    // Types the value in as keys; false when the field took nothing.
-    bool Scrie(QWidget* c)
-    {
-        if (auto* e = qobject_cast<QLineEdit*>(c)) {
-            const QString inainte = e->text();
-            const auto* legat = dynamic_cast<const TFieldControl*>(c);
-            const QString nou = AltaValoare(inainte, legat ? legat->Field() : nullptr);
-            Tasta(e, Qt::Key_A, QString(), Qt::ControlModifier);
-            for (const QChar ch : nou)
-                Tasta(e, ch.toUpper().unicode(), QString(ch));
-            return e->text() != inainte;
-        }
-        if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
-            const QString inainte = m->toPlainText();
-            Tasta(m, Qt::Key_End, QString(), Qt::ControlModifier);
-            Tasta(m, Qt::Key_A, QStringLiteral("A"));
-            return m->toPlainText() != inainte;
-        }
-        if (auto* b = qobject_cast<QCheckBox*>(c)) {
-            const bool inainte = b->isChecked();
-            b->click();
-            return b->isChecked() != inainte;
-        }
-        if (auto* cb = qobject_cast<QComboBox*>(c)) {
-            const int inainte = cb->currentIndex();
-            Tasta(cb, inainte + 1 < cb->count() ? Qt::Key_Down : Qt::Key_Up);
-            return cb->currentIndex() != inainte;
-        }
-        if (auto* g = dynamic_cast<TDBRadioGroup*>(c)) {
-            const int inainte = g->ItemIndex();
-            if (QRadioButton* r = g->Buton(inainte + 1 < int(g->Butoane().size()) ? inainte + 1 : 0))
-                r->click();
-            return g->ItemIndex() != inainte;
-        }
-        return false;
     }
 
     // A save the server refused: for lack of rights (the program's words or
@@ -538,12 +548,12 @@ private:
     void Runda()
     {
         bool tastat = false;
-        for (QWidget* c : Campuri()) {
-            if (!w_.Showing() || !Camp(c))
+        for (QWidget* c : CampuriDeTastat(w_)) {
+            if (!w_.Showing() || !CampDeTastat(w_, c))
                 continue;
             bool luat = false;
             const int inainte = int(mesaje_.Log().size());
-            TApplication::Guard([&] { luat = Scrie(c); });
+            TApplication::Guard([&] { luat = ScrieInCamp(c); });
             const QStringList toate = mesaje_.Texts();
             bool refuzatInainte = false;
             for (int i = inainte; i < toate.size(); ++i)
@@ -554,12 +564,12 @@ private:
             }
             // Taken, and refused on the way in: written at once and refused.
             if (refuzatInainte)
-                a_.refuzuriDupaTastare << Nume(c) + QStringLiteral(": ") + toate.mid(inainte).join(u'|');
+                a_.refuzuriDupaTastare << NumeCamp(c) + QStringLiteral(": ") + toate.mid(inainte).join(u'|');
             tastat = true;
-            a_.tastate << Nume(c);
+            a_.tastate << NumeCamp(c);
             // Enter leaves a text field as the clerk does.
             if (qobject_cast<QLineEdit*>(c) && w_.Showing())
-                Urmareste([this, c] { Tasta(c, Qt::Key_Return); }, true);
+                Urmareste([c] { TastaIn(c, Qt::Key_Return); }, true);
         }
         if (!tastat || !w_.Showing())
             return;
@@ -1335,6 +1345,393 @@ TEST_F(TabelDale, EveryFieldOverACatalogueTakesARowByEachOfItsNames)
                                        QStringLiteral("fPersonal.PelornAutoCompletitionEdit2: abreviere"),
                                        QStringLiteral("fdda.PelornAutoCompletitionEdit3: abreviere")}));
     EXPECT_EQ(gresite, QStringList());
+}
+
+// What a field holds, as the clerk sees it.
+QString Valoare(QWidget* c)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(c))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c))
+        return m->toPlainText();
+    if (auto* b = qobject_cast<QCheckBox*>(c))
+        return b->isChecked() ? QStringLiteral("bifat") : QStringLiteral("nebifat");
+    if (auto* cb = qobject_cast<QComboBox*>(c))
+        return cb->currentText();
+    if (auto* g = dynamic_cast<TDBRadioGroup*>(c))
+        return QString::number(g->ItemIndex());
+    return QString();
+}
+
+// The buttons of a window that take the clerk out of it, as he reads them:
+// "X", "Inchide", "Iesire", "Inapoi [ESC]", "Terminare", on the button or
+// in its tip.
+QList<QWidget*> IesiriDinFereastra(const TForm& w)
+{
+    static const QStringList texte = {QStringLiteral("x"), QStringLiteral("inchide"), QStringLiteral("iesire"),
+                                      QStringLiteral("inapoi [esc]"), QStringLiteral("terminare")};
+    const auto iese = [](QString text) { return texte.contains(text.remove(u'&').trimmed().toLower()); };
+    QList<QWidget*> r;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->window() != w.window() || !c->isVisibleTo(&w))
+            continue;
+        auto* b = qobject_cast<QAbstractButton*>(c);
+        if (b && (iese(b->text()) || (b->text().isEmpty() && iese(b->toolTip()))))
+            r << c;
+        else if (auto* q = dynamic_cast<TQuenorButton*>(c); q && iese(q->Caption()))
+            r << c;
+    }
+    return r;
+}
+
+QString TextIesire(QWidget* b)
+{
+    if (auto* q = dynamic_cast<TQuenorButton*>(b))
+        return q->Caption();
+    auto* a = qobject_cast<QAbstractButton*>(b);
+    return a->text().isEmpty() ? a->toolTip() : a->text().remove(u'&');
+}
+
+// A click of the mouse, as the clerk clicks.
+void Clic(QWidget* w)
+{
+    const QPointF loc(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent apasa(QEvent::MouseButtonPress, loc, w->mapToGlobal(loc), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &apasa);
+    QMouseEvent lasa(QEvent::MouseButtonRelease, loc, w->mapToGlobal(loc), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &lasa);
+}
+
+// Every window of the program that holds what the clerk types, shown alone
+// to the administrator: the clerk types into every field he can (first
+// pressing "Modifica" or "Adauga", or Enter on the window's list, where its
+// fields open only so; the steps below where they open otherwise), saves
+// nothing, and tries each way out: Escape, the close button, and each
+// button of the window that takes him out of it ("X", "Inchide",
+// "Iesire", "Inapoi [ESC]", "Terminare"). Each asks before dropping what he
+// typed, standing on "Nu", and "Nu" leaves the window open with every field
+// as he typed it; a way out that saves what was typed as the window closes
+// asks nothing. A window whose fields only say what a work or a print is to
+// do, or that keeps what was typed for the next time, closes at once (the
+// list below says why, window by window). The table holds every such
+// window and what each way out did.
+TEST_F(TabelDale, EveryWayOutOfAWindowAsksBeforeDroppingWhatWasTyped)
+{
+    // A series of meal tickets, a card account and an allowance line of the
+    // employee, for the windows that edit them.
+    pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) select s.id, a.serie, a.deavans "
+             "from salarii0001.salarizare s, (values ('1000', true), ('2000', false)) as a(serie, deavans) "
+             "where s.idpers = 1;"
+             "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul, procent) values (1, 1, 1, 2012, 5);"
+             "insert into salarii0001.conturilabanci(idpers, luna, anul, idbanca, simbol, nr_cont, sumalichidare) "
+             "values (1, 1, 2012, 1, 'CARD', 'RO49AAAA1B31007593840000', 100)");
+    ASSERT_NO_FATAL_FAILURE(AlegeFirmaCa(roluri[Adm], parole[Adm]));
+    dm->tPersonal->Refresh();
+    ASSERT_TRUE(dm->tPersonal->Locate(QStringLiteral("id"), {1}));
+    const QString renuntati = QStringLiteral("Modificarile facute nu sunt salvate.\nRenuntati la ele?");
+    const QString inchideti = QStringLiteral("Modificarile facute nu sunt salvate.\nInchideti fara salvare?");
+    // The windows whose fields open by a step of their own, each step a
+    // row of the table.
+    using Pas = std::function<void(TForm&)>;
+    const std::multimap<QString, std::pair<QString, Pas>> pasi = {
+        {QStringLiteral("fSal13"), {QStringLiteral("sumele lunilor"), [](TForm& w) {
+             auto& f = static_cast<TfSal13&>(w);
+             f.Leaga(dm->AnulCurent, payitems::CitesteSal13(), 1);
+             TastaIn(f.an, Qt::Key_Return);
+             TastaIn(f.dbg, Qt::Key_Return);
+         }}},
+        {QStringLiteral("fSanatate"), {QStringLiteral("sumele casei"), [](TForm& w) {
+             static_cast<TfSanatate&>(w).ModificaSume->click();
+         }}},
+        {QStringLiteral("fSanatate"), {QStringLiteral("ordinul de plata"), [](TForm& w) {
+             static_cast<TfSanatate&>(w).AdaugaOP->click();
+         }}},
+        {QStringLiteral("fOreSporuri"), {QStringLiteral("linia sporului"), [](TForm& w) {
+             // The timesheet's person, on his seniority allowance's line.
+             auto& f = static_cast<TfOreSporuri&>(w);
+             dm->qSalarizare->Close();
+             dm->qSalarizare->ParamByName(QStringLiteral("idsectie")).SetValue(1);
+             dm->qSalarizare->Open();
+             dm->qSalarizare->Locate(QStringLiteral("idpers"), {1});
+             if (!dm->tSporuri->Active())
+                 dm->tSporuri->Open();
+             dm->tSporuri->Locate(QStringLiteral("id"), {1});
+             dm->tPersoaneSporuri->Refresh();
+             f.ArataSporul(dm->LocalizeazaSporulPersoanei());
+             TastaIn(f.DBGrid1, Qt::Key_Return);
+         }}},
+        {QStringLiteral("fSanatate"), {QString(), Pas()}},
+        {QStringLiteral("fTichete"), {QString(), Pas()}},
+        {QStringLiteral("fTichete"), {QStringLiteral("seria in lista"), [](TForm& w) {
+             auto& f = static_cast<TfTichete&>(w);
+             TastaIn(f.dbg, Qt::Key_Return);
+             TastaIn(f.grid, Qt::Key_Return);
+         }}},
+        {QStringLiteral("fUtilizatori"), {QStringLiteral("utilizator nou"), [](TForm& w) {
+             TastaIn(static_cast<TfUtilizatori&>(w).dbg, Qt::Key_Insert);
+         }}},
+    };
+    // The windows whose fields keep nothing to save, and why.
+    const std::map<QString, const char*> faraSalvare = {
+        {QStringLiteral("fAcord"), "the day whose piece-work the window shows"},
+        {QStringLiteral("fCeTransferaAlteSume"), "its amounts stay in it for the card window's \"De acord\""},
+        {QStringLiteral("fCereDenumire"), "the name a work asks for"},
+        {QStringLiteral("fCerePerioada"), "the months and the percent a work asks for"},
+        {QStringLiteral("fCereValoare"), "the number a work asks for"},
+        {QStringLiteral("fDecItm"), "the figures of the print and the file, worked out again at each showing"},
+        {QStringLiteral("fMeniuPersonal"), "the employee number to look for"},
+        {QStringLiteral("fOreAvans"), "the hours and the percent the advance asks for"},
+        {QStringLiteral("fPersoanaContact"), "kept in app.ini as the window closes"},
+        {QStringLiteral("fProcentAn"), "the percent and the year the list asks for"},
+        {QStringLiteral("fProcentIndexare"), "the percent the indexation asks for"},
+        {QStringLiteral("fProcentPenalizari"), "the values kept for the run's next use"},
+        {QStringLiteral("fSerii"), "the range of series a work asks for"},
+        {QStringLiteral("fTextStat"), "the text is written into its file as the window closes"},
+        {QStringLiteral("fZileCM"), "the days and the date kept for the next request"},
+    };
+    std::vector<TForm*> ferestre;
+    Aduna(Application, ferestre);
+    QStringList tabel, campuriTastate, gresite, fara;
+    for (TForm* f : ferestre) {
+        if (f == fMain || !f->EscapeCloses)
+            continue;
+        std::vector<std::pair<QString, Pas>> variante;
+        for (auto [it, sfarsit] = pasi.equal_range(f->Name); it != sfarsit; ++it)
+            variante.push_back(it->second);
+        if (variante.empty())
+            variante.emplace_back(QString(), Pas());
+        for (const auto& [eticheta, pas] : variante) {
+            const QString nume = f->Name + (eticheta.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(eticheta));
+            QString rand;
+            // Each way out on a showing of its own: Escape, the close
+            // button, then the window's buttons that take the clerk out.
+            for (int k = 0, iesiri = 1; k < iesiri; ++k) {
+                MessageScript laArata;
+                for (int i = 0; i < 50; ++i)
+                    laArata.Answer(mrCancel);
+                ModalHookScope hook([&](TForm& w) {
+                    if (&w != f) {
+                        w.SetModalResult(mrCancel);
+                        return;
+                    }
+                    // Shown, so that its buttons take a click.
+                    w.show();
+                    std::vector<std::pair<QPointer<QWidget>, QString>> tastate;
+                    const auto tasteaza = [&] {
+                        QList<QWidget*> luate;
+                        for (QWidget* c : CampuriDeTastat(w)) {
+                            bool luat = false;
+                            TApplication::Guard([&] { luat = ScrieInCamp(c); });
+                            if (luat)
+                                luate << c;
+                        }
+                        // As they stand once all are typed (two fields may
+                        // show one value).
+                        for (QWidget* c : luate)
+                            tastate.emplace_back(c, Valoare(c));
+                        return !tastate.empty();
+                    };
+                    if (pas) {
+                        TApplication::Guard([&] { pas(w); });
+                        tasteaza();
+                    } else if (!tasteaza()) {
+                        if (auto* lista = qobject_cast<QAbstractItemView*>(w.focusWidget()))
+                            TastaIn(lista, Qt::Key_Return);
+                        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+                            if (tasteaza() || !w.Showing())
+                                break;
+                            const QString t = b->text().remove(u'&').trimmed().toLower();
+                            if ((t.startsWith(u"modifica") || t.startsWith(u"adauga")) && b->isEnabled() &&
+                                b->isVisibleTo(&w))
+                                TApplication::Guard([b] { b->click(); });
+                        }
+                        if (tastate.empty() && w.Showing())
+                            tasteaza();
+                    }
+                    const QList<QWidget*> butoane = IesiriDinFereastra(w);
+                    iesiri = 2 + int(butoane.size());
+                    if (tastate.empty() || !w.Showing()) {
+                        fara << nume;
+                        iesiri = 0;
+                    } else {
+                        if (k == 0) {
+                            QStringList campuri;
+                            for (const auto& t : tastate)
+                                campuri << NumeCamp(t.first);
+                            campuriTastate << nume + QStringLiteral(": ") + campuri.join(u',');
+                            rand = nume;
+                        }
+                        const auto pastreaza = [&] {
+                            return std::all_of(tastate.begin(), tastate.end(),
+                                               [](const auto& t) { return t.first && Valoare(t.first) == t.second; });
+                        };
+                        const QString cum = k == 0 ? QStringLiteral("Esc")
+                                            : k == 1 ? QStringLiteral("inchidere")
+                                                     : TextIesire(butoane[k - 2]);
+                        const auto inainte = Amprenta();
+                        MessageScript mesaje;
+                        for (int i = 0; i < 10; ++i)
+                            mesaje.Answer(mrNo);
+                        if (k == 0) {
+                            // Up to three: a field may step back first, as
+                            // long as it loses nothing.
+                            for (int i = 0; i < 3 && w.Showing() && mesaje.Log().empty() && pastreaza(); ++i) {
+                                QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                QApplication::sendEvent(tinta, &esc);
+                            }
+                        } else if (k == 1) {
+                            w.close();
+                        } else if (butoane[k - 2]->isEnabled()) {
+                            Clic(butoane[k - 2]);
+                        }
+                        // What it did, answered "Nu".
+                        QString r;
+                        if (k > 1 && !butoane[k - 2]->isEnabled()) {
+                            r = QStringLiteral("inactiv");
+                        } else if (!mesaje.Log().empty()) {
+                            const ShownMessage& m = mesaje.Log().front();
+                            if (m.defaultButton != int(mbNo))
+                                r = QStringLiteral("intreaba stand pe Da (%1)").arg(m.text);
+                            else if (!w.Showing() || !pastreaza())
+                                r = QStringLiteral("intreaba, dar pierde");
+                            else if (m.text != renuntati && m.text != inchideti)
+                                r = QStringLiteral("intreaba \"%1\"").arg(m.text);
+                            else
+                                r = QStringLiteral("intreaba");
+                        } else if (!w.Showing()) {
+                            r = Amprenta() != inainte ? QStringLiteral("inchide si salveaza")
+                                                      : QStringLiteral("inchide neintrebat");
+                        } else {
+                            r = pastreaza() ? QStringLiteral("nimic") : QStringLiteral("pierde neintrebat");
+                        }
+                        rand += QStringLiteral(" | %1: %2").arg(cum, r);
+                        // Closed unasked only where nothing is kept; asked
+                        // standing on "Nu", and nothing lost after it.
+                        bool bine = r != QStringLiteral("pierde neintrebat");
+                        if (r == QStringLiteral("inchide neintrebat"))
+                            bine = faraSalvare.count(w.Name) > 0;
+                        else if (r.startsWith(QStringLiteral("intreaba")))
+                            bine = !r.contains(QStringLiteral("pierde")) && !r.contains(QStringLiteral("pe Da"));
+                        if (!bine)
+                            gresite << nume + QStringLiteral(", ") + cum + QStringLiteral(": ") + r;
+                    }
+                    // Left for good, saying "Da".
+                    MessageScript da;
+                    for (int i = 0; i < 10; ++i)
+                        da.Answer(mrYes);
+                    for (int i = 0; i < 3 && w.Showing(); ++i) {
+                        QWidget* tinta = w.focusWidget() ? w.focusWidget() : &w;
+                        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(tinta, &esc);
+                    }
+                    if (w.Showing())
+                        w.SetModalResult(mrCancel);
+                    w.hide();
+                });
+                TApplication::Guard([f] { f->ShowModal(); });
+                RenuntaLaEditari();
+            }
+            if (!rand.isEmpty())
+                tabel << rand;
+        }
+    }
+    std::sort(tabel.begin(), tabel.end());
+    if (qEnvironmentVariableIsSet("KELBO_TEST_TASTARE"))
+        std::printf("%s\n-- campuri:\n%s\n-- fara campuri de tastat: %s\n", tabel.join(u'\n').toUtf8().constData(),
+                    campuriTastate.join(u'\n').toUtf8().constData(),
+                    fara.join(QStringLiteral(", ")).toUtf8().constData());
+    EXPECT_EQ(gresite, QStringList()) << gresite.join(u'\n').toStdString();
+    // The windows, what was typed in them opened as the table of steps says,
+    // and what each way out did.
+    const QStringList asteptat = {
+        QStringLiteral("fAcord | Esc: inchide neintrebat | inchidere: inchide neintrebat | Inchide: inchide neintrebat"),
+        QStringLiteral("fActe_aditionale | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fActualizareAvans | Esc: intreaba | inchidere: intreaba | Inchide: inactiv"),
+        QStringLiteral("fActualizareBanciForm | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizareFisaFiscala | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fActualizareFisaFiscala2 | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fActualizareLocalitati | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizareOperatii | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizarePuncteLucru | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizareRetineriForm | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizareSectii | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizareSporuri | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fActualizare_CentreCost | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fAjutorSocial | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fAlteDrepturi | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fBazaCm | Esc: intreaba | inchidere: intreaba | Inchide: intreaba"),
+        QStringLiteral("fBazaCo | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fBazeCalcul | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fCV | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fCaseSanatate | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fCeTransferaAlteSume | Esc: inchide neintrebat | inchidere: inchide neintrebat | Inchide: inchide neintrebat"),
+        QStringLiteral("fCereDenumire | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fCerePerioada | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fCereValoare | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fCertificatInitial | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fCoasigurati | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fCoasigurati_sociali | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fConcediiMedicale | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fConfigurari | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fContBancar | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fContracteCercetare | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fDecItm | Esc: inchide neintrebat | inchidere: inchide neintrebat | Iesire: inchide neintrebat"),
+        QStringLiteral("fDeclUnica | Esc: inchide si salveaza | inchidere: inchide si salveaza | Iesire: inchide si salveaza"),
+        QStringLiteral("fDirectoareCumul | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fEsalonareCo | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fFunctii | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fGrila | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fInstalareAplicatie | Esc: intreaba | inchidere: intreaba | X: intreaba"),
+        QStringLiteral("fJustificare | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fMeniuPersonal | Esc: inchide neintrebat | inchidere: inchide neintrebat | X: inchide neintrebat"),
+        QStringLiteral("fNote | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fNoteVetan | Esc: intreaba | inchidere: intreaba | Inchide: inactiv"),
+        QStringLiteral("fOpeuri | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fOreAvans | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fOreSporuri (linia sporului) | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fParametrii | Esc: intreaba | inchidere: intreaba | X: intreaba"),
+        QStringLiteral("fPensii | Esc: inchide si salveaza | inchidere: inchide si salveaza | Iesire: inchide si salveaza"),
+        QStringLiteral("fPersoanaContact | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fPersonal | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fPersonalDecizii | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fPersonalDrepturiBanesti | Esc: intreaba \"Renuntati la modificarile facute salariatului?\" | inchidere: intreaba \"Renuntati la modificarile facute salariatului?\""),
+        QStringLiteral("fPontajSalarizare | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fPrime | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fProcentAn | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fProcentIndexare | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fProcentPenalizari | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fProcentSpor | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fRectificativa | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fRepartizareNote | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fRepartizare_CentruCost | Esc: intreaba | inchidere: intreaba | Inchide: intreaba"),
+        QStringLiteral("fSal13 (sumele lunilor) | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fSanatate (ordinul de plata) | Esc: intreaba | inchidere: intreaba | Iesire: intreaba"),
+        QStringLiteral("fSanatate (sumele casei) | Esc: intreaba | inchidere: intreaba | Iesire: intreaba"),
+        QStringLiteral("fSanatate | Esc: inchide si salveaza | inchidere: inchide si salveaza | Iesire: inchide si salveaza"),
+        QStringLiteral("fSectiiConventii | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fSelOperatie | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fSerii | Esc: inchide neintrebat | inchidere: inchide neintrebat"),
+        QStringLiteral("fSomaj | Esc: inchide si salveaza | inchidere: inchide si salveaza | Iesire: inchide si salveaza"),
+        QStringLiteral("fStatSocial | Esc: intreaba | inchidere: intreaba | Inchide: intreaba"),
+        QStringLiteral("fStimulente | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fStudii | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fTextStat | Esc: inchide neintrebat | inchidere: inchide neintrebat | X: inchide neintrebat"),
+        QStringLiteral("fTichete (seria in lista) | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fTichete | Esc: intreaba | inchidere: inchide si salveaza"),
+        QStringLiteral("fTranseVechime | Esc: inchide si salveaza | inchidere: intreaba | Inchide: inactiv | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fTransferPeCard | Esc: intreaba | inchidere: intreaba | Inchide: intreaba"),
+        QStringLiteral("fTrepteIerarhice | Esc: intreaba | inchidere: intreaba | Inapoi [ESC]: inactiv"),
+        QStringLiteral("fUtilizatori (utilizator nou) | Esc: intreaba | inchidere: intreaba"),
+        QStringLiteral("fViramente | Esc: intreaba | inchidere: intreaba | Inchide: intreaba"),
+        QStringLiteral("fZile | Esc: intreaba | inchidere: intreaba | X: intreaba"),
+        QStringLiteral("fZileCM | Esc: inchide neintrebat | inchidere: inchide neintrebat | Inchide: inchide neintrebat"),
+        QStringLiteral("fd100 | Esc: inchide si salveaza | inchidere: inchide si salveaza | Inchide: inchide si salveaza"),
+        QStringLiteral("fdda | Esc: intreaba | inchidere: intreaba | Inchide: inactiv"),
+    };
+    EXPECT_EQ(tabel, asteptat) << tabel.join(u'\n').toStdString();
 }
 
 }  // namespace
