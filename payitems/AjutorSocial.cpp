@@ -346,12 +346,10 @@ void TfAjutorSocial::QuenorGrid1KeyDown(int& key, int)
 
 void TfAjutorSocial::editeazaCoasigurat()
 {
-    TZTable* c = dm->tCoasigurati_sociali;
-    if (fCoasigurati_sociali && fCoasigurati_sociali->ShowModal() == mrOk) {
-        c->Post();
+    if (SalveazaDinDialog(dm->tCoasigurati_sociali,
+                          [] { return fCoasigurati_sociali ? fCoasigurati_sociali->ShowModal() : mrCancel; },
+                          {QStringLiteral("Coasiguratul"), false}))
         ArataCoasigurati();
-    } else
-        c->Cancel();
     Suma->setFocus();
 }
 

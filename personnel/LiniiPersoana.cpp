@@ -2,7 +2,6 @@
 
 #include "components/uQuenorGrid.h"
 #include "personnel/Campuri.h"
-#include "platform/db/DbErrors.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
 #include "platform/ui/Dialogs.h"
@@ -29,31 +28,6 @@ void TasteListaSalariati(TForm& fereastra, int& key, const std::function<void()>
         if (q->Active() && !q->IsEmpty())
             editeaza();
     }
-}
-
-bool SalveazaDupaDialog(TZTable* t, int rezultat, const QString& mesajDublura)
-{
-    if (rezultat != mrOk) {
-        t->Cancel();
-        return false;
-    }
-    try {
-        t->Post();
-    } catch (const EZSQLException& e) {
-        if (InEditare(t))
-            t->Cancel();
-        if (mesajDublura.isEmpty() || e.SQLState != QLatin1String("23505"))
-            throw;
-        // Another workstation wrote the same line meanwhile.
-        ShowMessage(mesajDublura);
-        return false;
-    } catch (...) {
-        // What was typed is not left for another window to post.
-        if (InEditare(t))
-            t->Cancel();
-        throw;
-    }
-    return true;
 }
 
 bool LiniiPersoana::AreLinii() const { return lista->Active() && !lista->IsEmpty(); }

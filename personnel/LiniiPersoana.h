@@ -30,12 +30,6 @@ QuenorGrid* ListaSalariati(QWidget* fereastra, TComponent* owner, TTastaApasata 
 // `editeaza`.
 void TasteListaSalariati(TForm& fereastra, int& key, const std::function<void()>& editeaza);
 
-// Posts the row of `t` after a dialog closed with `rezultat` mrOk, cancels
-// it otherwise. A row the server refuses is cancelled: one that repeats a
-// unique key with `mesajDublura` shown (when given), any other refusal
-// raised again. True when the row was saved.
-bool SalveazaDupaDialog(TZTable* t, int rezultat, const QString& mesajDublura = QString());
-
 // The lines of one kind of a person: the whole-table dataset, the person's
 // list (a query whose `id` is the line's id), the dialog that edits the
 // current row of the table and saves or drops it (true: saved), and the

@@ -385,16 +385,19 @@ void TfCV::dupaStudii()
     StergeStudii->setEnabled(editare_ && are);
 }
 
+void TfCV::editeazaStudiu()
+{
+    SalveazaDinDialog(dm->tStudii, [] { return fStudii ? fStudii->ShowModal() : mrCancel; },
+                      {QStringLiteral("Randul de studii"), false});
+    dupaStudii();
+}
+
 void TfCV::AdaugaStudiiClick()
 {
     TZTable* s = dm->tStudii;
     s->Append();
     s->FieldByName(QStringLiteral("idpers")).SetAsInteger(dm->tPersonal->FieldByName(QStringLiteral("id")).AsInteger());
-    if (fStudii && fStudii->ShowModal() == mrOk)
-        s->Post();
-    else
-        s->Cancel();
-    dupaStudii();
+    editeazaStudiu();
 }
 
 void TfCV::ModificaStudiiClick()
@@ -402,11 +405,7 @@ void TfCV::ModificaStudiiClick()
     if (!locateStudiu())
         return;
     dm->tStudii->Edit();
-    if (fStudii && fStudii->ShowModal() == mrOk)
-        dm->tStudii->Post();
-    else
-        dm->tStudii->Cancel();
-    dupaStudii();
+    editeazaStudiu();
 }
 
 void TfCV::StergeStudiiClick()

@@ -77,6 +77,9 @@ public:
 private:
     // The studies row selected in the list, in tStudii; false when none.
     bool locateStudiu();
+    // The studies row appended or put into modify, edited in its dialog and
+    // saved (SalveazaDinDialog), then the list shown again.
+    void editeazaStudiu();
     void dupaStudii();
 
     std::unique_ptr<personnel::PanouCampuri> campuri_;

@@ -611,9 +611,12 @@ void TfPersonal::AdaugaCoasiguratClick()
     if (!persoanaNoua)
         c->FieldByName(QStringLiteral("idpers")).SetAsInteger(p->FieldByName(QStringLiteral("id")).AsInteger());
     c->FieldByName(QStringLiteral("esteinintretinere")).SetAsBoolean(true);
-    if (!fCoasigurati || fCoasigurati->ShowModal() != mrOk) {
+    if (!persoanaNoua) {
+        // The person is written already: the dependant is saved on its own.
+        salveazaCoasigurat();
+    } else if (!fCoasigurati || fCoasigurati->ShowModal() != mrOk) {
         c->Cancel();
-    } else if (persoanaNoua) {
+    } else {
         p->UpdateRecord();
         bool salvat = false;
         TApplication::Guard([&] {
@@ -627,8 +630,6 @@ void TfPersonal::AdaugaCoasiguratClick()
         // acord" saves them both.
         if (!salvat)
             return;
-    } else {
-        c->Post();
     }
     filtreazaCoasiguratii();
     c->Refresh();
@@ -641,10 +642,13 @@ void TfPersonal::ModificaCoasiguratClick()
     if (!areCoasigurati())
         return;
     c->Edit();
-    if (fCoasigurati && fCoasigurati->ShowModal() == mrOk)
-        c->Post();
-    else
-        c->Cancel();
+    salveazaCoasigurat();
+}
+
+void TfPersonal::salveazaCoasigurat()
+{
+    SalveazaDinDialog(dm->tCoasigurati, [] { return fCoasigurati ? fCoasigurati->ShowModal() : mrCancel; },
+                      {QStringLiteral("Persoana in intretinere"), true});
 }
 
 void TfPersonal::StergeCoasiguratClick()

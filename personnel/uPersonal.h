@@ -95,6 +95,9 @@ private:
     void pregatesteTipSalarizare();
     // A dependant appended but not saved is dropped with the edit.
     void renuntaLaCoasiguratNou();
+    // The dependant appended or put into modify, edited in its dialog and
+    // saved on its own (SalveazaDinDialog).
+    void salveazaCoasigurat();
     void functieNouaInLista(TPelornAutoCompletitionEdit& functie);
 
     std::unique_ptr<personnel::PanouCampuri> campuri_;

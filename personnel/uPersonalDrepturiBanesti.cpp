@@ -31,6 +31,9 @@ namespace {
 
 const auto S = [](const char* t) { return QString::fromUtf8(t); };
 
+// A share of the person's pay on an accounting note, as its dialog says it.
+const RandInDialog CotaNotei{S("Cota pe nota contabila"), true};
+
 void redeschide(TZQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametri)
 {
     q->Close();
@@ -85,7 +88,9 @@ TfPersonalDrepturiBanesti::TfPersonalDrepturiBanesti(TComponent* owner)
                 [this](bool nou) { return EditeazaLinie(false, nou, DBGrid1); }, [this] { DeschideSporuriSiNote(); }};
     conturi_ = {dm->tConturiLaBanci, dm->qPersoaneConturi,
                 [](bool) {
-                    return SalveazaDupaDialog(dm->tConturiLaBanci, fContBancar ? fContBancar->ShowModal() : mrCancel);
+                    return SalveazaDinDialog(dm->tConturiLaBanci,
+                                             [] { return fContBancar ? fContBancar->ShowModal() : mrCancel; },
+                                             {S("Contul bancar"), false});
                 },
                 [this] { DeschideConturi(); }};
 
@@ -493,7 +498,7 @@ void TfPersonalDrepturiBanesti::bn1Click()
     t->FieldByName(S("idpers")).SetAsInteger(idpers());
     t->FieldByName(S("procent")).SetAsInteger(100);
     fRepartizareNote->ModificareCota = false;
-    if (SalveazaDupaDialog(t, fRepartizareNote->ShowModal()))
+    if (SalveazaDinDialog(t, [] { return fRepartizareNote->ShowModal(); }, CotaNotei))
         DeschideSporuriSiNote();
 }
 
@@ -508,7 +513,7 @@ void TfPersonalDrepturiBanesti::bn2Click()
         return;
     t->Edit();
     fRepartizareNote->ModificareCota = true;
-    if (SalveazaDupaDialog(t, fRepartizareNote->ShowModal()))
+    if (SalveazaDinDialog(t, [] { return fRepartizareNote->ShowModal(); }, CotaNotei))
         DeschideSporuriSiNote();
 }
 

@@ -220,5 +220,8 @@ bool EditeazaLinie(bool pentruRetineri, bool linieNoua, QWidget* langa)
     fProcentSpor->PentruRetineri = pentruRetineri;
     fProcentSpor->LinieNoua = linieNoua;
     fProcentSpor->Langa = langa;
-    return SalveazaDupaDialog(t, fProcentSpor->ShowModal(), fProcentSpor->MesajDublura());
+    const RandInDialog linie = pentruRetineri ? RandInDialog{QStringLiteral("Retinerea"), true}
+                                              : RandInDialog{QStringLiteral("Sporul"), false};
+    return SalveazaDinDialog(t, [] { return fProcentSpor->ShowModal(); }, linie, QStringLiteral("id"),
+                             fProcentSpor->MesajDublura());
 }

@@ -69,7 +69,9 @@ extern TfProcentSpor* fProcentSpor;
 // Shows the dialog over the current line of the deductions (pentruRetineri)
 // or of the allowances, appended or put into modify by the caller, over
 // the caller's list of them (`langa`), and
-// posts the line after OK, cancels it otherwise. A line the server refuses
-// is dropped: a second line of the same item with a message, any other
-// refusal as the error it is. True when the line was saved.
+// posts the line after OK, cancels it otherwise (SalveazaDinDialog): a line
+// another workstation changed meanwhile is said and shown again with what
+// was typed over it; a second line of the same item that another
+// workstation wrote meanwhile is dropped with a message. True when the line
+// was saved.
 bool EditeazaLinie(bool pentruRetineri, bool linieNoua, QWidget* langa = nullptr);

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/DbErrors.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -14,6 +15,7 @@
 #include "shell/uextra_dm.h"
 
 #include <QPointer>
+#include <exception>
 #include <map>
 
 
@@ -73,6 +75,108 @@ RandulAltuiaInFereastra::~RandulAltuiaInFereastra()
 {
     if (--spuseInFereastra[ds_] == 0)
         spuseInFereastra.erase(ds_);
+}
+
+namespace {
+
+// What the clerk typed into the record of `t` being saved: every field's
+// value, and whether it differs from the row as it was read (in a new
+// record: whether it holds anything).
+struct Tastat {
+    QString camp;
+    QVariant valoare;
+    bool schimbat;
+};
+
+std::vector<Tastat> tastat(const TDataSet& t)
+{
+    std::vector<Tastat> valori;
+    for (int i = 0; i < t.FieldCount(); ++i) {
+        const TField& f = t.Fields(i);
+        if (f.ReadOnly)
+            continue;
+        // A number of decimals as its text, which is exact.
+        const QVariant valoare = f.IsNull() || f.DataType() != ftBCD ? f.Value() : QVariant(f.AsString());
+        valori.push_back({f.FieldName(), valoare, f.Value() != f.OldValue()});
+    }
+    return valori;
+}
+
+QString spusInFereastra(const RandInDialog& rand, bool sters)
+{
+    const bool f = rand.feminin;
+    if (!sters)
+        return QStringLiteral("%1 a fost %2 intre timp de pe alt calculator. Valorile tastate aici sunt puse peste %3: "
+                              "%4 le salveaza, %5 %6 pastreaza.")
+            .arg(rand.ce, f ? QStringLiteral("schimbata") : QStringLiteral("schimbat"),
+                 f ? QStringLiteral("ea") : QStringLiteral("el"), rand.salveaza, rand.renunta,
+                 f ? QStringLiteral("o") : QStringLiteral("il"));
+    return QStringLiteral("%1 a fost %2 intre timp de pe alt calculator. Valorile tastate aici sunt puse %3: "
+                          "%4 le salveaza, %5 %6.")
+        .arg(rand.ce, f ? QStringLiteral("stearsa") : QStringLiteral("sters"),
+             f ? QStringLiteral("intr-una noua") : QStringLiteral("intr-unul nou"), rand.salveaza, rand.renunta,
+             f ? QStringLiteral("o lasa stearsa") : QStringLiteral("il lasa sters"));
+}
+
+}  // namespace
+
+bool SalveazaDinDialog(TZTable* t, const std::function<int()>& arata, const RandInDialog& rand, const QString& cheie,
+                       const QString& dublura)
+{
+    const auto renunta = [t] {
+        if (t->State() == dsEdit || t->State() == dsInsert)
+            t->Cancel();
+    };
+    for (int rezultat = arata();; rezultat = arata()) {
+        if (rezultat != mrOk) {
+            renunta();
+            return false;
+        }
+        std::exception_ptr refuz;
+        bool cheieLuata = false;
+        try {
+            const RandulAltuiaInFereastra spusAici(t);
+            t->Post();
+            return true;
+        } catch (const EZSQLException& e) {
+            cheieLuata = e.SQLState == QLatin1String("23505");
+            if (cheieLuata && !dublura.isEmpty()) {
+                renunta();
+                ShowMessage(dublura);
+                return false;
+            }
+            if (!EsteRandulAltuia(e)) {
+                renunta();
+                throw;
+            }
+            refuz = std::current_exception();
+        } catch (...) {
+            // What was typed is not left for another window to post.
+            renunta();
+            throw;
+        }
+        // The row as another workstation left it, and what was typed here
+        // over it: the fields typed, over the row that is there; every one,
+        // into a new row, when it is gone.
+        const std::vector<Tastat> valori = tastat(*t);
+        QVariantList valoriCheie;
+        for (const QString& c : cheie.split(u';'))
+            valoriCheie << t->FieldByName(c).Value();
+        t->Cancel();
+        t->Refresh();
+        const bool sters = !t->Locate(cheie, valoriCheie);
+        // A key taken under no row of this one's `cheie` is another row's.
+        if (sters && cheieLuata)
+            std::rethrow_exception(refuz);
+        if (sters)
+            t->Append();
+        else
+            t->Edit();
+        for (const Tastat& v : valori)
+            if (sters ? !v.valoare.isNull() : v.schimbat)
+                t->FieldByName(v.camp).SetValue(v.valoare);
+        ShowMessage(spusInFereastra(rand, sters));
+    }
 }
 
 void TrateazaConflicte(TComponent* modul)

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <functional>
 #include <vector>
 
 class ConstructorModul;
@@ -254,6 +255,31 @@ public:
 private:
     const TDataSet* ds_;
 };
+
+// How a window names, in the clerk's words, the row its dialog edits: what
+// it is ("Defalcarea zilei 7"), whether that word is feminine, and the
+// dialog's own ways to save and to drop ("De acord", "Renunta").
+struct RandInDialog {
+    QString ce;
+    bool feminin = false;
+    QString salveaza = QStringLiteral("De acord");
+    QString renunta = QStringLiteral("Anuleaza");
+};
+
+// The save of a row of `t` that a dialog edits and leaves to its caller to
+// post: `arata` shows the dialog and gives its result; mrOk posts the row,
+// anything else cancels it. A row another workstation changed or deleted
+// since it was read, or wrote under the same `cheie` while a new one was
+// typed here, is said in the window's words (`rand`), and the dialog shows
+// again with the fields typed (those that differ from the row as read)
+// over the row as it now stands, or with all it held in a new row when
+// that row was deleted, to save or to drop as the clerk closes it; nothing
+// asks whether to read the row again. A unique key that another workstation
+// took meanwhile is said in `dublura`, when given, and the row dropped. Any
+// other refusal is raised. No way out leaves the row in edit. True when the
+// row was saved.
+bool SalveazaDinDialog(TZTable* t, const std::function<int()>& arata, const RandInDialog& rand,
+                       const QString& cheie = QStringLiteral("id"), const QString& dublura = QString());
 
 // A save the server refused leaves its row in edit, for the clerk to mend
 // in the window he typed it in; it does not outlive that window. Run where

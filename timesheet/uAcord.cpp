@@ -199,6 +199,13 @@ void TfAcord::ListaKeyDown(int& key, int)
     }
 }
 
+void TfAcord::editeazaOperatia()
+{
+    // The picker saves with Enter on the pieces and drops with Escape.
+    SalveazaDinDialog(dm->tAcord, [] { return SelOperatie()->ShowModal(); },
+                      {QStringLiteral("Operatia de acord"), true, QStringLiteral("Enter"), QStringLiteral("Escape")});
+}
+
 void TfAcord::AdaugaClick()
 {
     TZTable* a = dm->tAcord;
@@ -207,10 +214,7 @@ void TfAcord::AdaugaClick()
     a->FieldByName(QStringLiteral("luna")).SetAsInteger(dm->LunaCurenta);
     a->FieldByName(QStringLiteral("anul")).SetAsInteger(dm->AnulCurent);
     a->FieldByName(QStringLiteral("ziua")).SetAsInteger(ziua_);
-    if (SelOperatie()->ShowModal() == mrOk)
-        a->Post();
-    else
-        a->Cancel();
+    editeazaOperatia();
     a->Refresh();
     AfiseazaOperatii(ziua_);
     Modifica->setEnabled(true);
@@ -227,10 +231,7 @@ void TfAcord::ModificaClick()
             cheie << q->FieldByName(QString::fromUtf8(c)).Value();
         if (a->Locate(QStringLiteral("idpers;idoperatie;luna;anul;ziua;bucati"), cheie)) {
             a->Edit();
-            if (SelOperatie()->ShowModal() == mrOk)
-                a->Post();
-            else
-                a->Cancel();
+            editeazaOperatia();
         }
     }
     a->Refresh();

@@ -43,6 +43,10 @@ public:
     int Ziua() const { return ziua_; }
 
 private:
+    // The operation appended or put into modify, edited in the picker and
+    // saved (SalveazaDinDialog).
+    void editeazaOperatia();
+
     int ziua_ = 0;
     Instanta<TForm> instanta_;
 };

@@ -2,10 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DbErrors.h"
 #include "platform/db/ZQuery.h"
 #include "platform/db/ZTable.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/Setari.h"
 #include "shell/udm.h"
 #include "shell/uextra_dm.h"
@@ -450,57 +448,25 @@ void TfPontajPrezenta::EditarePeZi()
     // preparation, may have written it since the table was read.
     if (!j->Locate(cheie, {idpers, zi}))
         j->Refresh();
-    const auto deschide = [&] {
-        if (j->Locate(cheie, {idpers, zi})) {
-            j->Edit();
-        } else {
-            j->Append();
-            j->FieldByName(QStringLiteral("idpers")).SetAsInteger(idpers);
-            j->FieldByName(QStringLiteral("ziua")).SetAsInteger(zi);
-            for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
-                j->FieldByName(QString::fromUtf8(c)).SetAsInteger(0);
-        }
-    };
-    deschide();
+    if (j->Locate(cheie, {idpers, zi})) {
+        j->Edit();
+    } else {
+        j->Append();
+        j->FieldByName(QStringLiteral("idpers")).SetAsInteger(idpers);
+        j->FieldByName(QStringLiteral("ziua")).SetAsInteger(zi);
+        for (const char* c : {"lucr", "suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+            j->FieldByName(QString::fromUtf8(c)).SetAsInteger(0);
+    }
     TfJustificare* dialog = Justificare();
     dialog->NumeAngajat = personal->FieldByName(QStringLiteral("nume")).AsString() + u' ' + personal->FieldByName(QStringLiteral("prenume")).AsString();
     dialog->ZiuaCurenta = zi;
-    if (dialog->ShowModal() != mrOk) {
-        j->Cancel();
+    // Another workstation's split written meanwhile is said, with the
+    // clerk's values over it.
+    if (!SalveazaDinDialog(j, [dialog] { return dialog->ShowModal(); },
+                           {QStringLiteral("Defalcarea zilei %1").arg(zi), true, QStringLiteral("De acord"),
+                            QStringLiteral("Renunta")},
+                           cheie))
         return;
-    }
-    for (;;) {
-        try {
-            const RandulAltuiaInFereastra spusAici(j);
-            j->Post();
-            break;
-        } catch (const EZSQLException& e) {
-            if (!EsteRandulAltuia(e)) {
-                j->Cancel();
-                throw;
-            }
-        }
-        // Another workstation wrote the day's split while this one's was
-        // typed: the clerk's values go over it, for him to save or drop.
-        const QStringList parti = {QStringLiteral("lucr"),   QStringLiteral("suplim1"), QStringLiteral("suplim2"),
-                                   QStringLiteral("nem"),    QStringLiteral("noapte"),  QStringLiteral("ivr"),
-                                   QStringLiteral("stp"),    QStringLiteral("intarzieri")};
-        QVariantList tastate;
-        for (const QString& c : parti)
-            tastate << j->FieldByName(c).Value();
-        j->Cancel();
-        j->Refresh();
-        deschide();
-        for (qsizetype i = 0; i < parti.size(); ++i)
-            j->FieldByName(parti[i]).SetValue(tastate[i]);
-        ShowMessage(QStringLiteral("Defalcarea zilei %1 a fost schimbata intre timp de pe alt calculator. Valorile "
-                                   "tastate aici sunt puse peste ea: De acord le salveaza, Renunta o pastreaza.")
-                        .arg(zi));
-        if (dialog->ShowModal() != mrOk) {
-            j->Cancel();
-            return;
-        }
-    }
     if (!RecalculeazaTotaluri->isChecked())
         return;
     TZQuery* q = dm->qManevra;

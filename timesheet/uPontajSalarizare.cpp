@@ -953,6 +953,16 @@ void TfPontajSalarizare::activeazaCertificate(bool panouDeschis)
     StergeCertificat->setEnabled(panouDeschis && areCertificate());
 }
 
+void TfPontajSalarizare::salveazaCertificat()
+{
+    TZTable* t = dm->tConcediiMedicale;
+    if (!SalveazaDinDialog(t, [] { return fConcediiMedicale->ShowModal(); }, {S("Certificatul medical"), false}))
+        return;
+    t->Close();
+    t->Open();
+    AfiseazaConcediiMedicale();
+}
+
 void TfPontajSalarizare::AdaugaCertificatClick()
 {
     TZQuery* q = dm->qSalarizare;
@@ -972,14 +982,7 @@ void TfPontajSalarizare::AdaugaCertificatClick()
         t->FieldByName(S("cod")).SetAsString(S("01"));
         scrie(t, "loc_pres", 1);
         // The dialog refuses a series too short; what it accepts is saved.
-        if (fConcediiMedicale->ShowModal() == mrOk) {
-            t->Post();
-            t->Close();
-            t->Open();
-            AfiseazaConcediiMedicale();
-        } else if (inEditare(t)) {
-            t->Cancel();
-        }
+        salveazaCertificat();
     });
     activeazaCertificate(true);
     ListaCertificate->setFocus();
@@ -992,14 +995,7 @@ void TfPontajSalarizare::ModificaCertificatClick()
         return;
     TApplication::Guard([&] {
         t->Edit();
-        if (fConcediiMedicale->ShowModal() == mrOk) {
-            t->Post();
-            t->Close();
-            t->Open();
-            AfiseazaConcediiMedicale();
-        } else if (inEditare(t)) {
-            t->Cancel();
-        }
+        salveazaCertificat();
     });
     ListaCertificate->setFocus();
 }

@@ -110,6 +110,9 @@ private:
     void arataAvertizare();
     void activeazaCertificate(bool panouDeschis);
     bool areCertificate() const;
+    // The certificate appended or put into modify, edited in its screen and
+    // saved (SalveazaDinDialog), then the list shown again.
+    void salveazaCertificat();
     // Saves what was typed (so that the server's calculation sees it), reads
     // the employee's calculation and puts the row back into edit.
     RandCalcul calculDupaSalvare();
