@@ -525,7 +525,7 @@ BEGIN
     LOOP
         PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
-    FOR f IN SELECT x.schema FROM pg_temp.firme x ORDER BY x.schema
+    FOR f IN SELECT x.schema FROM pg_temp.firme_de_refacut() x(schema) ORDER BY x.schema
     LOOP
         PERFORM public.paza_firma(f.schema);
     END LOOP;
@@ -535,7 +535,7 @@ BEGIN
         SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
         FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
         WHERE p.prorettype = 'trigger'::regtype
-          AND (n.nspname = 'public' OR n.nspname IN (SELECT x.schema FROM pg_temp.firme x))
+          AND (n.nspname = 'public' OR n.nspname IN (SELECT x.schema FROM pg_temp.firme_de_refacut() x(schema)))
           AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
     LOOP
         PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');

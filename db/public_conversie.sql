@@ -272,7 +272,8 @@ BEGIN
         EXECUTE format('REVOKE ALL ON SCHEMA public FROM %s', o.grantee::regrole);
     END LOOP;
     FOR o IN
-        SELECT nspname FROM pg_namespace WHERE nspname = 'public' OR nspname IN (SELECT f.schema FROM pg_temp.firme f)
+        SELECT nspname FROM pg_namespace
+        WHERE nspname = 'public' OR nspname IN (SELECT f.schema FROM pg_temp.firme_de_refacut() f(schema))
     LOOP
         IF o.nspname <> 'public' THEN
             EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, utilizatori);

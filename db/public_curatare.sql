@@ -51,11 +51,20 @@
 CREATE TEMPORARY TABLE IF NOT EXISTS ale_administratorului (obiect oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS nefacute (schema text PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS firme (schema text PRIMARY KEY);
-CREATE TEMPORARY TABLE IF NOT EXISTS curatare_versiune (versiune text);
+-- The companies the last run left as they are now (pg_temp.amprente):
+-- the rest of the script has nothing to give them again.
+CREATE TEMPORARY TABLE IF NOT EXISTS firme_neschimbate (schema text PRIMARY KEY);
+-- The digests of the program's schemas when the script began.
+CREATE TEMPORARY TABLE IF NOT EXISTS amprente_inceput (schema text PRIMARY KEY, amprenta text);
+CREATE TEMPORARY TABLE IF NOT EXISTS curatare_versiune (versiune text, roluri text);
 CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS posesori_program (rol oid PRIMARY KEY);
-TRUNCATE pg_temp.ale_administratorului, pg_temp.nefacute, pg_temp.firme, pg_temp.curatare_versiune,
-         pg_temp.functii_calcul, pg_temp.posesori_program;
+TRUNCATE pg_temp.ale_administratorului, pg_temp.nefacute, pg_temp.firme, pg_temp.firme_neschimbate,
+         pg_temp.amprente_inceput, pg_temp.curatare_versiune, pg_temp.functii_calcul, pg_temp.posesori_program;
+
+-- The functions below are the script's own, checked by its tests: their
+-- bodies are compiled when first called, as most runs call few of them.
+SET LOCAL check_function_bodies = off;
 
 -- The schema that holds what is set aside.
 CREATE OR REPLACE FUNCTION pg_temp.deoparte() RETURNS text
@@ -1413,21 +1422,23 @@ CREATE OR REPLACE FUNCTION pg_temp.ale_administratorului_neschimbate(p_schema te
     LANGUAGE sql
     SET search_path = pg_catalog, pg_temp
 AS $f$
+    WITH su AS (SELECT r.oid FROM pg_roles r WHERE r.rolsuper)
     INSERT INTO pg_temp.ale_administratorului (obiect)
     SELECT c.oid FROM pg_class c
     WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-      AND pg_temp.super(c.relowner)
+      AND c.relowner IN (SELECT su.oid FROM su)
       AND c.oid NOT IN (coalesce(to_regclass('public.utilizatori'), 0), coalesce(to_regclass('public.primul_administrator'), 0))
       AND NOT (c.relkind = 'S' AND EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
                                            AND d.objid = c.oid AND d.refclassid = 'pg_class'::regclass
                                            AND d.deptype IN ('a', 'i')))
     UNION
     SELECT p.oid FROM pg_proc p
-    WHERE p.pronamespace = p_schema::regnamespace AND pg_temp.super(p.proowner)
-      AND p.oid NOT IN (SELECT coalesce(to_regprocedure(f.functie), 0) FROM pg_temp.functii_kelbo f)
+    WHERE p.pronamespace = p_schema::regnamespace AND p.proowner IN (SELECT su.oid FROM su)
+      AND (p_schema <> 'public'
+           OR p.oid NOT IN (SELECT coalesce(to_regprocedure(f.functie), 0) FROM pg_temp.functii_kelbo f))
     UNION
     SELECT y.oid FROM pg_type y
-    WHERE y.typnamespace = p_schema::regnamespace AND pg_temp.super(y.typowner)
+    WHERE y.typnamespace = p_schema::regnamespace AND y.typowner IN (SELECT su.oid FROM su)
       AND NOT (y.typtype = 'c' AND (SELECT c.relkind <> 'c' FROM pg_class c WHERE c.oid = y.typrelid))
       AND NOT (y.typcategory = 'A' AND y.typelem <> 0)
     ON CONFLICT DO NOTHING
@@ -1467,6 +1478,44 @@ BEGIN
 END
 $f$;
 
+-- This database's own roles as they are now (their OIDs), which every
+-- right on its companies is given to.
+CREATE OR REPLACE FUNCTION pg_temp.roluri_bazei() RETURNS text
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    r text;
+BEGIN
+    IF to_regprocedure('public.grup_kelbo(text)') IS NULL THEN
+        RETURN NULL;
+    END IF;
+    EXECUTE 'SELECT string_agg(coalesce(to_regrole(public.grup_kelbo(x))::oid::text, ''-''), '','' ORDER BY x)
+             FROM unnest(ARRAY[''utilizatori'', ''administrare'', ''salarizare'', ''personal'', ''proprietar'',
+                               ''sesiuni'']) x'
+    INTO r;
+    RETURN r || ',' || coalesce(to_regrole('kelbo_roluri')::oid::text, '-');
+END
+$f$;
+
+-- The companies to which the rest of the script gives their rights and
+-- checks again: every one, once this database's roles are not those it
+-- had when the script began (a database copied from another gets roles of
+-- its own); otherwise those the last run did not leave as they are, and
+-- those whose deduction lines' key waits to be checked whole (once no line
+-- names a deduction that is gone).
+CREATE OR REPLACE FUNCTION pg_temp.firme_de_refacut() RETURNS SETOF text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT f.schema FROM pg_temp.firme f
+    WHERE f.schema NOT IN (SELECT n.schema FROM pg_temp.firme_neschimbate n)
+       OR (SELECT v.roluri FROM pg_temp.curatare_versiune v) IS DISTINCT FROM pg_temp.roluri_bazei()
+       OR EXISTS (SELECT 1 FROM pg_constraint k
+                  WHERE k.conrelid = to_regclass(quote_ident(f.schema) || '.persoaneretineri')
+                    AND k.conname = 'persoaneretineri_idretinere_fkey' AND NOT k.convalidated)
+$f$;
+
 -- Whether the database is this release's already: its users' function
 -- made by this release's role manager. Then what stands in it was made by
 -- this release (its triggers among them), or by the server's
@@ -1487,27 +1536,32 @@ $f$;
 -- above looks at (its relations with their columns, defaults, checks,
 -- keys, indexes, triggers, rules, policies, inheritance, statistics and
 -- sequences; its functions, types, operators and the rest; whose each is,
--- and whether a superuser's), together with this release's scripts and
--- measure and whether the database is this release's. ANALYZE and the
--- rows change none of it.
-CREATE OR REPLACE FUNCTION pg_temp.amprente() RETURNS TABLE (schema text, amprenta text)
+-- and whether a superuser's) and every right given on it, together with
+-- this release's scripts and measure and whether the database is this
+-- release's. ANALYZE and the rows change none of it. `p_doar`: those
+-- schemas only.
+CREATE OR REPLACE FUNCTION pg_temp.amprente(p_doar text[] DEFAULT NULL) RETURNS TABLE (schema text, amprenta text)
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
     WITH
     s AS (SELECT n.oid, n.nspname FROM pg_namespace n
-          WHERE n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)),
+          WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
+            AND (p_doar IS NULL OR n.nspname = ANY (p_doar))),
     su AS (SELECT r.oid FROM pg_roles r WHERE r.rolsuper),
     r AS (SELECT c.oid, c.relnamespace AS ns FROM pg_class c WHERE c.relnamespace IN (SELECT s.oid FROM s)),
     l(ns, t) AS (
+        SELECT n.oid, concat_ws('|', 'n', n.oid, n.nspname, n.nspowner, n.nspacl) FROM pg_namespace n
+        WHERE n.oid IN (SELECT s.oid FROM s)
+        UNION ALL
         SELECT c.relnamespace, concat_ws('|', 'c', c.oid, c.relname, c.relkind, c.relpersistence, c.reloptions, c.relowner,
                                          c.relowner IN (SELECT su.oid FROM su), c.relrowsecurity, c.relforcerowsecurity,
-                                         c.reloftype, c.relispartition, c.relam)
+                                         c.reloftype, c.relispartition, c.relam, c.relacl)
         FROM pg_class c WHERE c.relnamespace IN (SELECT s.oid FROM s)
         UNION ALL
         SELECT r.ns, concat_ws('|', 'a', a.attrelid, a.attnum, a.attname, a.atttypid, a.atttypmod, a.attcollation,
                                a.attnotnull, a.attgenerated, a.attidentity, a.attisdropped, a.attstorage, a.attcompression,
-                               a.attoptions, a.attstattarget)
+                               a.attoptions, a.attstattarget, a.attacl)
         FROM pg_attribute a JOIN r ON r.oid = a.attrelid WHERE a.attnum > 0
         UNION ALL
         SELECT r.ns, concat_ws('|', 'd', d.oid, d.adrelid, d.adnum, md5(d.adbin::text))
@@ -1550,7 +1604,7 @@ AS $f$
         SELECT p.pronamespace, concat_ws('|', 'p', p.oid, p.proname, p.proowner, p.proowner IN (SELECT su.oid FROM su),
                                          p.prokind, p.prosecdef, p.proargtypes, p.proallargtypes, p.prorettype, p.prolang,
                                          md5(p.prosrc), p.probin, p.proconfig, p.provolatile, p.proleakproof,
-                                         p.proisstrict, p.proretset, md5(p.prosqlbody::text))
+                                         p.proisstrict, p.proretset, md5(p.prosqlbody::text), p.proacl)
         FROM pg_proc p WHERE p.pronamespace IN (SELECT s.oid FROM s)
         UNION ALL
         SELECT t.typnamespace, concat_ws('|', 'y', t.oid, t.typname, t.typowner, t.typowner IN (SELECT su.oid FROM su),
@@ -1603,15 +1657,28 @@ $f$;
 -- The digests of the program's schemas now, recorded for the next run,
 -- which measures again only the schemas whose digest changed since. Not
 -- those where this run left something undone (a key the rows kept from
--- being made...): they are measured again.
+-- being made...): they are measured again. A company this run found as
+-- the last one left it, and gave nothing again, is still what it was
+-- when the script began: its digest then is its digest now (were it not,
+-- the next run would only measure it again).
 CREATE OR REPLACE FUNCTION pg_temp.inregistreaza_masuratorile() RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
+    CREATE TEMPORARY TABLE neschimbate ON COMMIT DROP AS
+    SELECT n.schema FROM pg_temp.firme_neschimbate n
+    WHERE n.schema NOT IN (SELECT r.schema FROM pg_temp.firme_de_refacut() r(schema));
     CREATE TEMPORARY TABLE acum ON COMMIT DROP AS
-    SELECT a.schema, a.amprenta FROM pg_temp.amprente() a
-    WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n);
+    SELECT a.schema, a.amprenta
+    FROM pg_temp.amprente(ARRAY(SELECT f.schema FROM pg_temp.firme f
+                                WHERE f.schema NOT IN (SELECT n.schema FROM pg_temp.neschimbate n))
+                          || 'public'::text) a
+    WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n)
+    UNION ALL
+    SELECT i.schema, i.amprenta FROM pg_temp.amprente_inceput i
+    WHERE i.schema IN (SELECT n.schema FROM pg_temp.neschimbate n);
+    DROP TABLE pg_temp.neschimbate;
     DELETE FROM public.masuratori m WHERE m.schema NOT IN (SELECT a.schema FROM pg_temp.acum a);
     INSERT INTO public.masuratori AS m (schema, amprenta)
     SELECT a.schema, a.amprenta FROM pg_temp.acum a
@@ -1619,6 +1686,8 @@ BEGIN
     DROP TABLE pg_temp.acum;
 END
 $f$;
+
+RESET check_function_bodies;
 
 DO $$
 DECLARE
@@ -1637,12 +1706,12 @@ DECLARE
 BEGIN
     vechi := current_setting('client_min_messages');
     PERFORM set_config('client_min_messages', 'warning', true);
-    -- This release's measure: its scripts and the functions above.
-    INSERT INTO pg_temp.curatare_versiune (versiune)
-    SELECT md5(concat_ws('|', public.script_firma_noua(), public.script_functii_calcul(), public.script_tabele_publice(),
-                         (SELECT string_agg(p.proname || ':' || p.prosrc, '|' ORDER BY p.proname, p.prosrc)
-                          FROM pg_proc p WHERE p.pronamespace = pg_my_temp_schema()),
-                         (SELECT d.oid::text FROM pg_database d WHERE d.datname = current_database())));
+    -- This release's script (a digest of its whole text, which the build
+    -- writes in), in this database; and this database's roles now.
+    INSERT INTO pg_temp.curatare_versiune (versiune, roluri)
+    SELECT md5(concat_ws('|', '@KELBO_VERSIUNE_SCRIPT@',
+                         (SELECT d.oid::text FROM pg_database d WHERE d.datname = current_database()))),
+           pg_temp.roluri_bazei();
 
     IF convertita AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL THEN
         EXECUTE 'INSERT INTO pg_temp.posesori_program (rol)
@@ -1689,14 +1758,15 @@ BEGIN
                  FROM pg_class c WHERE c.oid = ''public.masuratori''::regclass'
         INTO inregistrate;
     END IF;
+    INSERT INTO pg_temp.amprente_inceput (schema, amprenta) SELECT a.schema, a.amprenta FROM pg_temp.amprente() a;
     IF coalesce(inregistrate, false) THEN
-        EXECUTE 'SELECT ARRAY(SELECT a.schema FROM pg_temp.amprente() a
+        EXECUTE 'SELECT ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a
                               WHERE a.amprenta IS DISTINCT FROM (SELECT m.amprenta FROM public.masuratori m
                                                                  WHERE m.schema = a.schema)
                               ORDER BY a.schema)'
         INTO de_masurat;
     ELSE
-        de_masurat := ARRAY(SELECT a.schema FROM pg_temp.amprente() a ORDER BY a.schema);
+        de_masurat := ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a ORDER BY a.schema);
     END IF;
     -- The public tables as tabele_publice.sql makes them, in a schema no
     -- one else has made, first: what names the companies is read only
@@ -1748,6 +1818,7 @@ BEGIN
             PERFORM pg_temp.curata_schema(s, masura_firma, convertita);
         ELSE
             PERFORM pg_temp.ale_administratorului_neschimbate(s);
+            INSERT INTO pg_temp.firme_neschimbate (schema) VALUES (s);
         END IF;
     END LOOP;
 
