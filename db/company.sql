@@ -1545,7 +1545,7 @@ CREATE TABLE :schema.prezenta (
 CREATE TABLE :schema.compartimente (
     id serial PRIMARY KEY,
     idsectie integer,
-    denumire text NOT NULL CONSTRAINT compartimente_denumire_check CHECK (btrim(denumire) <> ''),
+    denumire text,
     ore_manopera numeric(12,2),
     valoare_manopera numeric(15,2),
     klei numeric(12,3),
@@ -1556,7 +1556,7 @@ CREATE TABLE :schema.compartimente (
 CREATE TABLE :schema.formatii (
     id serial PRIMARY KEY,
     idcompartiment integer,
-    denumire text NOT NULL CONSTRAINT formatii_denumire_check CHECK (btrim(denumire) <> ''),
+    denumire text,
     ore_manopera numeric(12,2),
     valoare_manopera numeric(15,2),
     klei numeric(12,3),
@@ -2053,20 +2053,16 @@ CREATE TABLE :schema.temeiuri_legale (
     denumire text
 );
 
--- A person has one month row per month: a second one is refused.
-CREATE UNIQUE INDEX salarizare_idpers_luna_anul_key ON :schema.salarizare (idpers, luna, anul);
--- An employee number names one employee; an empty one names none.
-CREATE UNIQUE INDEX personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
--- A department's name is one of a kind in its section, a work team's in its
--- department.
-CREATE UNIQUE INDEX compartimente_idsectie_denumire_key ON :schema.compartimente (idsectie, denumire);
-CREATE UNIQUE INDEX formatii_idcompartiment_denumire_key ON :schema.formatii (idcompartiment, denumire);
-
--- A person has one allowance line and one deduction line of a kind a month;
--- screens and the month change locate the lines by person and month.
-CREATE UNIQUE INDEX persoanesporuri_idpers_luna_anul_idspor_key ON :schema.persoanesporuri (idpers, luna, anul, idspor);
-CREATE UNIQUE INDEX persoaneretineri_idpers_luna_anul_idretinere_key
-    ON :schema.persoaneretineri (idpers, luna, anul, idretinere);
+-- The unique keys (a person's one month row a month; an employee number
+-- naming one employee, an empty one none; a department's name one of a kind
+-- in its section, never empty, and a work team's in its department; one
+-- allowance line and one deduction line of a kind a person and month, by
+-- which screens and the month change locate them; one attendance row a
+-- person and month; a meal-ticket series once on a month row; one split a
+-- person and day of the sheet) are made by the upgrade steps that brought
+-- them (db/pasi_firma.sql), which a new company runs with this script, from
+-- the one list of them (chei_firma, db/chei_firma.sql, which makes
+-- randuri_deoparte too, where the rows a key refused are set aside).
 -- Screens and the month change locate these rows by person and month.
 CREATE INDEX conturilabanci_idpers_luna_anul_idx ON :schema.conturilabanci (idpers, luna, anul);
 CREATE INDEX concediimedicale_idpers_luna_anul_idx ON :schema.concediimedicale (idpers, luna, anul);
@@ -2075,11 +2071,6 @@ CREATE INDEX stat_social_idpers_luna_anul_idx ON :schema.stat_social (idpers, lu
 CREATE INDEX sdda_idpers_luna_anul_idx ON :schema.sdda (idpers, luna, anul);
 CREATE INDEX cumulsialtele_idpers_luna_anul_idx ON :schema.cumulsialtele (idpers, luna, anul);
 CREATE INDEX prezenta_idsect_luna_anul_idx ON :schema.prezenta (idsect, luna, anul);
--- One attendance row per person and month; a series once on a month row;
--- one split per person and day of the sheet.
-CREATE UNIQUE INDEX prezenta_idpers_luna_anul_key ON :schema.prezenta (idpers, luna, anul);
-CREATE UNIQUE INDEX tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
-CREATE UNIQUE INDEX justificari_idpers_ziua_key ON :schema.justificari (idpers, ziua);
 CREATE INDEX bazacalcul_idpers_idx ON :schema.bazacalcul (idpers);
 CREATE INDEX coasigurati_idpers_idx ON :schema.coasigurati (idpers);
 CREATE INDEX studii_idpers_idx ON :schema.studii (idpers);

@@ -1,5 +1,7 @@
 -- The upgrades of a company's tables, in order: constraints and columns that
--- company.sql has and a company made before them lacks.
+-- company.sql has and a company made before them lacks, and the unique keys
+-- that came after its first ones (chei_firma, db/chei_firma.sql, the one
+-- place that makes them).
 --
 -- Each step begins with a line "--@pas <n>" (n rising by one) and must be
 -- safe to run again. A company records the last step it has in
@@ -7,41 +9,20 @@
 -- steps, each in one transaction with that record, and stops at a step that
 -- fails (its message is shown and the company opens without it; the step
 -- runs again at the next choice). A new company runs them all with its
--- script. Data that keeps a step from being made is named in its message,
--- for the clerk to correct.
+-- script. A step that makes a key takes the rows the key refuses by one
+-- rule (cheie_firma): the row written last stays, the others are set
+-- aside in the company's randuri_deoparte (or, a person or a department,
+-- keep their place without the value the key refuses), and the step's
+-- message names them for the administrator; the step is made all the same.
 
 --@pas 1
 -- One month row per person and month.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' (' || d.luna || '/' || d.anul || ')',
-                      ', ')
-      INTO dubluri
-      FROM (SELECT idpers, luna, anul FROM :schema.salarizare GROUP BY idpers, luna, anul HAVING count(*) > 1) d
-      LEFT JOIN :schema.personal p ON p.id = d.idpers;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Salariati cu mai multe randuri de salarizare in aceeasi luna: %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS salarizare_idpers_luna_anul_key ON :schema.salarizare (idpers, luna, anul);
-    DROP INDEX IF EXISTS :schema.salarizare_idpers_luna_anul_idx;
-END $$;
+SELECT :schema.cheie_firma('salarizare_idpers_luna_anul_key');
+DROP INDEX IF EXISTS :schema.salarizare_idpers_luna_anul_idx;
 
 --@pas 2
 -- An employee number names one employee.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(marca, ', ' ORDER BY marca)
-      INTO dubluri
-      FROM (SELECT marca FROM :schema.personal WHERE marca <> '' GROUP BY marca HAVING count(*) > 1) d;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Marci folosite la mai multi salariati: %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS personal_marca_key ON :schema.personal (marca) WHERE marca <> '';
-END $$;
+SELECT :schema.cheie_firma('personal_marca_key');
 
 --@pas 3
 -- The counties, Bucharest and its six sectors, for the company data and the
@@ -70,74 +51,16 @@ ALTER TABLE :schema.salarizare ADD COLUMN IF NOT EXISTS ore_suplimentare_neplati
 --@pas 5
 -- A department's name is one of a kind in its section and a work team's in
 -- its department; neither is empty.
-DO $$
-DECLARE
-    gresite text;
-BEGIN
-    SELECT string_agg(coalesce(s.denumire, 'sectia ' || c.idsectie) || ': ' ||
-                      coalesce(nullif(btrim(c.denumire), ''), '(fara denumire)'), ', ' ORDER BY s.denumire, c.denumire)
-      INTO gresite
-      FROM (SELECT idsectie, denumire FROM :schema.compartimente
-             GROUP BY idsectie, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') c
-      LEFT JOIN :schema.sectii s ON s.id = c.idsectie;
-    IF gresite IS NOT NULL THEN
-        RAISE EXCEPTION 'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: %', gresite;
-    END IF;
-    SELECT string_agg(coalesce(c.denumire, 'compartimentul ' || f.idcompartiment) || ': ' ||
-                      coalesce(nullif(btrim(f.denumire), ''), '(fara denumire)'), ', ' ORDER BY c.denumire, f.denumire)
-      INTO gresite
-      FROM (SELECT idcompartiment, denumire FROM :schema.formatii
-             GROUP BY idcompartiment, denumire HAVING count(*) > 1 OR coalesce(btrim(denumire), '') = '') f
-      LEFT JOIN :schema.compartimente c ON c.id = f.idcompartiment;
-    IF gresite IS NOT NULL THEN
-        RAISE EXCEPTION 'Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment: %', gresite;
-    END IF;
-    ALTER TABLE :schema.compartimente ALTER COLUMN denumire SET NOT NULL;
-    ALTER TABLE :schema.formatii ALTER COLUMN denumire SET NOT NULL;
-    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'compartimente_denumire_check'
-                   AND conrelid = ':schema.compartimente'::regclass) THEN
-        ALTER TABLE :schema.compartimente ADD CONSTRAINT compartimente_denumire_check CHECK (btrim(denumire) <> '');
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'formatii_denumire_check'
-                   AND conrelid = ':schema.formatii'::regclass) THEN
-        ALTER TABLE :schema.formatii ADD CONSTRAINT formatii_denumire_check CHECK (btrim(denumire) <> '');
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS compartimente_idsectie_denumire_key ON :schema.compartimente (idsectie, denumire);
-    CREATE UNIQUE INDEX IF NOT EXISTS formatii_idcompartiment_denumire_key
-        ON :schema.formatii (idcompartiment, denumire);
-END $$;
+SELECT :schema.cheie_firma('compartimente_idsectie_denumire_key');
+SELECT :schema.cheie_firma('formatii_idcompartiment_denumire_key');
 
 --@pas 6
 -- One allowance line and one deduction line of a kind per person and month:
 -- a screen changes or deletes the line it shows, never a twin of it.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' - ' || d.fel || ' ' ||
-                      coalesce(d.denumire, 'id ' || d.idfel) || ' (' || d.luna || '/' || d.anul || ')',
-                      ', ' ORDER BY d.fel, p.nume, p.prenume, d.anul, d.luna)
-      INTO dubluri
-      FROM (SELECT 'spor' AS fel, l.idpers, l.idspor AS idfel, s.denumire, l.luna, l.anul
-              FROM :schema.persoanesporuri l LEFT JOIN :schema.sporuri s ON s.id = l.idspor
-             WHERE l.idspor IS NOT NULL
-             GROUP BY l.idpers, l.idspor, s.denumire, l.luna, l.anul HAVING count(*) > 1
-            UNION ALL
-            SELECT 'retinere', l.idpers, l.idretinere, r.denumire, l.luna, l.anul
-              FROM :schema.persoaneretineri l LEFT JOIN :schema.retineri r ON r.id = l.idretinere
-             WHERE l.idretinere IS NOT NULL
-             GROUP BY l.idpers, l.idretinere, r.denumire, l.luna, l.anul HAVING count(*) > 1) d
-      LEFT JOIN :schema.personal p ON p.id = d.idpers;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Linii de sporuri sau retineri repetate in aceeasi luna: %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS persoanesporuri_idpers_luna_anul_idspor_key
-        ON :schema.persoanesporuri (idpers, luna, anul, idspor);
-    CREATE UNIQUE INDEX IF NOT EXISTS persoaneretineri_idpers_luna_anul_idretinere_key
-        ON :schema.persoaneretineri (idpers, luna, anul, idretinere);
-    DROP INDEX IF EXISTS :schema.persoanesporuri_idpers_luna_anul_idx;
-    DROP INDEX IF EXISTS :schema.persoaneretineri_idpers_luna_anul_idx;
-END $$;
+SELECT :schema.cheie_firma('persoanesporuri_idpers_luna_anul_idspor_key');
+SELECT :schema.cheie_firma('persoaneretineri_idpers_luna_anul_idretinere_key');
+DROP INDEX IF EXISTS :schema.persoanesporuri_idpers_luna_anul_idx;
+DROP INDEX IF EXISTS :schema.persoaneretineri_idpers_luna_anul_idx;
 
 --@pas 7
 -- The rows of a month are read by their month: the calculation and the
@@ -231,42 +154,13 @@ END $$;
 --@pas 9
 -- One attendance row per person and month: two month preparations at once
 -- gave some people two.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' (' || d.luna || '/' || d.anul || ')',
-                      ', ' ORDER BY d.anul, d.luna, p.nume, p.prenume)
-      INTO dubluri
-      FROM (SELECT idpers, luna, anul FROM :schema.prezenta GROUP BY idpers, luna, anul HAVING count(*) > 1) d
-      LEFT JOIN :schema.personal p ON p.id = d.idpers;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Salariati cu mai multe randuri de prezenta in aceeasi luna (initializati din nou foaia '
-                        'de prezenta a sectiei lor): %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS prezenta_idpers_luna_anul_key ON :schema.prezenta (idpers, luna, anul);
-END $$;
+SELECT :schema.cheie_firma('prezenta_idpers_luna_anul_key');
 
 --@pas 10
 -- A meal-ticket series once on a month row: two generations at once gave
 -- every series twice.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || s.idpers) || ' (' || s.luna || '/' || s.anul ||
-                      ') seria ' || d.serie, ', ' ORDER BY s.anul, s.luna, p.nume, p.prenume, d.serie)
-      INTO dubluri
-      FROM (SELECT idsalarizare, serie FROM :schema.tichete GROUP BY idsalarizare, serie HAVING count(*) > 1) d
-      LEFT JOIN :schema.salarizare s ON s.id = d.idsalarizare
-      LEFT JOIN :schema.personal p ON p.id = s.idpers;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna '
-                        '(stergeti-le pe cele in plus): %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS tichete_idsalarizare_serie_key ON :schema.tichete (idsalarizare, serie);
-    DROP INDEX IF EXISTS :schema.tichete_idsalarizare_idx;
-END $$;
+SELECT :schema.cheie_firma('tichete_idsalarizare_serie_key');
+DROP INDEX IF EXISTS :schema.tichete_idsalarizare_idx;
 
 --@pas 11
 -- The counties carry the code the declarations write (its first two
@@ -367,19 +261,13 @@ ALTER TABLE :schema.ff ALTER COLUMN cod TYPE text USING cod::text;
 -- One split per person and day of the attendance sheet: a day typed on one
 -- workstation after another (or the month's preparation) wrote it gave a
 -- second row beside the first.
-DO $$
-DECLARE
-    dubluri text;
-BEGIN
-    SELECT string_agg(coalesce(p.nume || ' ' || p.prenume, 'id ' || d.idpers) || ' (ziua ' || d.ziua || ')',
-                      ', ' ORDER BY p.nume, p.prenume, d.idpers, d.ziua)
-      INTO dubluri
-      FROM (SELECT idpers, ziua FROM :schema.justificari GROUP BY idpers, ziua HAVING count(*) > 1) d
-      LEFT JOIN :schema.personal p ON p.id = d.idpers;
-    IF dubluri IS NOT NULL THEN
-        RAISE EXCEPTION 'Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta (initializati din '
-                        'nou foaia de prezenta a sectiei lor): %', dubluri;
-    END IF;
-    CREATE UNIQUE INDEX IF NOT EXISTS justificari_idpers_ziua_key ON :schema.justificari (idpers, ziua);
-    DROP INDEX IF EXISTS :schema.justificari_idpers_idx;
-END $$;
+SELECT :schema.cheie_firma('justificari_idpers_ziua_key');
+DROP INDEX IF EXISTS :schema.justificari_idpers_idx;
+
+--@pas 17
+-- The rows a key refused are set aside rather than refused with the step:
+-- their table randuri_deoparte comes, with the functions that make the
+-- keys, with the tools of the steps (db/chei_firma.sql), which the server
+-- makes anew in a company before each step it runs on it. This step brings
+-- them to a company that had every step before.
+SELECT count(*) FROM :schema.randuri_deoparte;

@@ -351,18 +351,28 @@ BEGIN
 END
 $f$;
 
--- The references of the company of `p_schema` made again after a restore
--- has put its rows back (goleste_firma let go of them for the load), in
--- the caller's transaction; what the restore's administrator is told of
--- the archive's lines that name a deduction it does not hold (null when
--- none does). An administrator only.
+-- The keys and references of the company of `p_schema` made again after a
+-- restore has put its rows back (goleste_firma let go of them for the
+-- load), in the caller's transaction: each key as its upgrade step makes it,
+-- the rows it refuses taken by the same rule (the company's cheie_firma,
+-- db/chei_firma.sql). What the
+-- restore's administrator is told: those rows, and the archive's lines that
+-- name a deduction it does not hold (null when there is nothing to tell).
+-- An administrator only.
 CREATE OR REPLACE FUNCTION public.leaga_firma(p_schema text) RETURNS text
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    c text;
 BEGIN
     PERFORM public.cere_drept_kelbo('administrare');
-    RETURN public.legaturi_firma(public.schema_firma(p_schema));
+    PERFORM public.schema_firma(p_schema);
+    PERFORM set_config('kelbo.deoparte', '', true);
+    FOR c IN EXECUTE format('SELECT k.cheie FROM %I.chei_firma() k', p_schema) LOOP
+        EXECUTE format('SELECT %I.cheie_firma($1)', p_schema) USING c;
+    END LOOP;
+    RETURN nullif(concat_ws(E'\n', nullif(current_setting('kelbo.deoparte'), ''), public.legaturi_firma(p_schema)), '');
 END
 $f$;
 

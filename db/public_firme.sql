@@ -32,14 +32,16 @@ $f$;
 -- Empties every table of a company, in the caller's transaction: the
 -- restore, before it puts the archive's rows back as they were written
 -- (leaga_firma makes the references between them again afterwards, as
--- legaturi_firma makes them for what the archive holds). An administrator
--- only.
+-- legaturi_firma makes them for what the archive holds, and the unique keys
+-- the upgrade steps add, as the steps make them: an archive of a release
+-- before a key may hold rows it refuses). An administrator only.
 CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
     tabele text;
+    k record;
 BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
@@ -55,6 +57,16 @@ BEGIN
         EXECUTE format('ALTER TABLE %I.persoaneretineri DROP CONSTRAINT IF EXISTS persoaneretineri_idretinere_fkey',
                        p_schema);
     END IF;
+    -- The keys and the checks of names, as the company's list of them has
+    -- them (its tools made anew first).
+    EXECUTE replace(public.script_chei_firma(), ':schema', p_schema);
+    FOR k IN EXECUTE format('SELECT c.cheie, c.tabela, c.fel FROM %I.chei_firma() c', p_schema) LOOP
+        EXECUTE format('DROP INDEX IF EXISTS %I.%I', p_schema, k.cheie);
+        IF k.fel = 'denumire' THEN
+            EXECUTE format('ALTER TABLE %I.%I DROP CONSTRAINT IF EXISTS %I, ALTER COLUMN denumire DROP NOT NULL',
+                           p_schema, k.tabela, k.tabela || '_denumire_check');
+        END IF;
+    END LOOP;
 END
 $f$;
 

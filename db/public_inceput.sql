@@ -63,7 +63,7 @@ INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.scoate_din_rol(text, text, text, boolean)'),
     ('public.scheme_salarii_stare_la_luna_noua()'), ('public.schimba_firma(text, integer, boolean)'),
     ('public.schimba_tabela(regclass[], text)'), ('public.scrie_fara_paza(text)'), ('public.script_firma_noua()'),
-    ('public.script_functii_calcul()'), ('public.script_tabele_publice()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),
+    ('public.script_chei_firma()'), ('public.script_functii_calcul()'), ('public.script_tabele_publice()'), ('public.sesiune_de_inchis(integer)'), ('public.sesiunea(integer)'),
     ('public.spor_vechime_firma(text, integer, integer, integer)'), ('public.stare_declarata(text)'),
     ('public.stare_noua_firma(text)'), ('public.sterge_firma(text)'), ('public.sterge_salariat(text, integer)'),
     ('public.termina_sesiune(integer)'), ('public.tinute_de(regclass[], integer[])'),

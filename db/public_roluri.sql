@@ -277,7 +277,11 @@ BEGIN
             ('localitati', tot, tot), ('tari', tot, tot), ('banci', tot, tot), ('casesanatate', tot, tot),
             ('punctelucru', tot, tot), ('responsabili', tot, tot), ('statii', tot, tot), ('conturi', tot, tot),
             -- Put back in place only by the administrators' repairs.
-            ('causale', '', ''), ('corespondente', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
+            ('causale', '', ''), ('corespondente', '', ''),
+            -- The rows a key refused, set aside (db/chei_firma.sql): the
+            -- administrators take them back; every user reads them, as every
+            -- table, so that anyone's backup holds them.
+            ('randuri_deoparte', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
         WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p') AND c.relowner = proprietar
     LOOP
         -- Every right on the table and on its columns, then the work's own.

@@ -787,19 +787,34 @@ QHash<QString, ValoareFirma> CitesteRandFirma(const QByteArray& linie)
     return valori;
 }
 
+// What the company has that the archives of the releases before it lack:
+// the rows set aside by a key (the table and its sequence), which such an
+// archive gives back empty.
+bool DupaArhiveleVechi(const QByteArray& nume)
+{
+    return nume == "randuri_deoparte" || nume == "randuri_deoparte_id_seq";
+}
+
 struct Catalog {
     QHash<QByteArray, QSet<QByteArray>> tabele;  // table -> columns
     QSet<QByteArray> secvente;
 
+    // The tables and sequences every archive holds.
     QList<QByteArray> Tabele() const
     {
-        QList<QByteArray> t = tabele.keys();
+        QList<QByteArray> t;
+        for (auto it = tabele.cbegin(); it != tabele.cend(); ++it)
+            if (!DupaArhiveleVechi(it.key()))
+                t << it.key();
         std::sort(t.begin(), t.end());
         return t;
     }
     QList<QByteArray> Secvente() const
     {
-        QList<QByteArray> s = secvente.values();
+        QList<QByteArray> s;
+        for (const QByteArray& x : secvente)
+            if (!DupaArhiveleVechi(x))
+                s << x;
         std::sort(s.begin(), s.end());
         return s;
     }
@@ -1821,11 +1836,12 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                 throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
             progres(2 * n, 2 * n);
-        // The references again, over the rows as the archive holds them;
-        // lines of a deduction the archive does not hold stay, and the
-        // server says so.
+        // The keys and references again, over the rows as the archive
+        // holds them: rows a key refuses are set aside as the upgrade step
+        // that made the key sets them aside, lines of a deduction the
+        // archive does not hold stay; the server says so.
         const TPgResult legaturi = db.ExecuteParams(QStringLiteral("select public.leaga_firma($1)"), {schema.toUtf8()});
-        const QString faraRetinere =
+        const QString spusDeServer =
             PQgetisnull(legaturi.get(), 0, 0) ? QString() : QString::fromUtf8(PQgetvalue(legaturi.get(), 0, 0));
 
         ScrieRandulFirmei(db, idFirma, firma);
@@ -1846,8 +1862,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
             rez.avertisment = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului: s-au "
                                              "verificat tabelele ei, dar nu si randul firmei si valorile "
                                              "secventelor, pe care lista ei nu le numeste.");
-        if (!faraRetinere.isEmpty())
-            rez.avertisment += (rez.avertisment.isEmpty() ? QString() : QStringLiteral("\n")) + faraRetinere;
+        if (!spusDeServer.isEmpty())
+            rez.avertisment += (rez.avertisment.isEmpty() ? QString() : QStringLiteral("\n")) + spusDeServer;
         return rez;
     } catch (const Refuz& r) {
         rez.refuzata = true;

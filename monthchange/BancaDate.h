@@ -65,8 +65,10 @@ struct RezultatRestaurare {
     QString mesaj;
     int luna = 0, anul = 0;  // the period of the restored company row
     // For the clerk after a restore that went well: an archive of an earlier
-    // version, which could not be checked whole; deduction lines of the
-    // archive whose deduction it does not hold (kept, the server's word).
+    // version, which could not be checked whole; rows of the archive that a
+    // key of the company refuses, set aside as the upgrade steps set them
+    // aside, and deduction lines of the archive whose deduction it does not
+    // hold (kept), in the server's words.
     QString avertisment;
 };
 

@@ -50,9 +50,13 @@ bool ActualizeazaTabeleFirma(const QString& schema)
         for (bool reluat = false;; reluat = true) {
             try {
                 TransactionGuard tranzactie(*dm->db);
-                dm->db->ExecuteParams(QStringLiteral("select public.pas_firma($1, $2)"),
-                                      {schema.toUtf8(), QByteArray::number(pas)});
+                const TPgResult r = dm->db->ExecuteParams(QStringLiteral("select public.pas_firma($1, $2)"),
+                                                          {schema.toUtf8(), QByteArray::number(pas)});
+                // What the step did of the rows its key refused.
+                const QString spus = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
                 tranzactie.Commit();
+                if (!spus.isEmpty())
+                    ShowMessage(QStringLiteral("Actualizarea tabelelor firmei (pasul %1):\n%2").arg(pas).arg(spus));
                 break;
             } catch (const EConnectionLost&) {
                 // Nothing more can be done without the server; the choice ends.

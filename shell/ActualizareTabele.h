@@ -6,7 +6,9 @@
 
 // Runs the company's missing steps in order. A step that fails is rolled
 // back, its message shown, and the steps after it wait for the next choice;
-// the company opens either way. False when a step failed.
+// the company opens either way. What a step did of the rows its key
+// refused (set aside, db/chei_firma.sql) is shown once it is made.
+// False when a step failed.
 bool ActualizeazaTabeleFirma(const QString& schema);
 
 // The last step the schema records (0 when it records none).

@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/PgText.h"
 #include "rules/FisiereIesire.h"
 #include "shell/Declaratii.h"
@@ -148,20 +149,33 @@ void InitializeazaFoaie(int idsectie, bool necompletata)
             QStringLiteral(", n.norma * ") + nrZile + QStringLiteral(", false from ") + dm->PrefixSchema + QStringLiteral("personal p ") + norma +
             QStringLiteral("where p.idsectie = $1 order by p.nume, p.prenume, p.id"),
         parametri);
-    // A day another workstation split after the delete above (a row the
-    // delete did not see) keeps its one row, prepared all the same: the
-    // sheet starts again.
-    dm->db->ExecuteParams(sql("insert into :schema.justificari (idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
-                              "ivr, stp) select p.id, z, n.norma, 0, 0, 0, 0, 0, 0 from :schema.personal p ") +
-                              norma + QString::fromUtf8("cross join unnest($2::integer[]) z where p.idsectie = $1 and n.norma <> 0 "
-                                        "order by p.id, z on conflict do nothing"),
-                          {numar(idsectie), tablou(zileLucrate)});
-    dm->db->ExecuteParams(sql("update :schema.justificari j set lucr = n.norma, suplim1 = 0, suplim2 = 0, nem = 0, "
-                              "noapte = 0, ivr = 0, stp = 0, intarzieri = null from :schema.personal p ") +
-                              norma + QString::fromUtf8("where j.idpers = p.id and p.idsectie = $1 and n.norma <> 0 and "
-                                        "j.ziua = any($2::integer[]) and (j.lucr, j.suplim1, j.suplim2, j.nem, j.noapte, "
-                                        "j.ivr, j.stp, j.intarzieri) is distinct from (n.norma, 0, 0, 0, 0, 0, 0, null)"),
-                          {numar(idsectie), tablou(zileLucrate)});
+    // The section's splits, a day worked a row at its norm, as one plain
+    // insert. A day another workstation split after the delete above (a
+    // row the delete did not see) meets the key, and the insert waits for
+    // a split being saved: the insert is then taken back and the splits are
+    // written around that row, which is prepared all the same, so that the
+    // sheet starts again. That way costs twice the plain insert, for the
+    // rare sheet that needs it (bench/bench_foaie_prezenta).
+    const QString defalcari = sql("insert into :schema.justificari (idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
+                                  "ivr, stp) select p.id, z, n.norma, 0, 0, 0, 0, 0, 0 from :schema.personal p ") +
+                              norma + QStringLiteral("cross join unnest($2::integer[]) z where p.idsectie = $1 and "
+                                                     "n.norma <> 0 order by p.id, z");
+    const TPgParams sectiaSiZilele{numar(idsectie), tablou(zileLucrate)};
+    try {
+        TransactionGuard doarAle(*dm->db);
+        dm->db->ExecuteParams(defalcari, sectiaSiZilele);
+        doarAle.Commit();
+    } catch (const EZSQLException& e) {
+        if (e.SQLState != QLatin1String("23505"))
+            throw;
+        dm->db->ExecuteParams(defalcari + QStringLiteral(" on conflict do nothing"), sectiaSiZilele);
+        dm->db->ExecuteParams(sql("update :schema.justificari j set lucr = n.norma, suplim1 = 0, suplim2 = 0, nem = 0, "
+                                  "noapte = 0, ivr = 0, stp = 0, intarzieri = null from :schema.personal p ") +
+                                  norma + QString::fromUtf8("where j.idpers = p.id and p.idsectie = $1 and n.norma <> 0 and "
+                                            "j.ziua = any($2::integer[]) and (j.lucr, j.suplim1, j.suplim2, j.nem, j.noapte, "
+                                            "j.ivr, j.stp, j.intarzieri) is distinct from (n.norma, 0, 0, 0, 0, 0, 0, null)"),
+                              sectiaSiZilele);
+    }
     tranzactie.Commit();
 }
 

@@ -153,7 +153,7 @@ TEST_F(CompanySchema, ScriptMakesASecondCompanyAndDropSchemaRemovesItWhole)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pg_namespace where nspname = 'salarii0002'")),
               QStringLiteral("0"));
     EXPECT_EQ(NumarObiecte(db), inainte);
-    EXPECT_EQ(TabeleSchema(db, QStringLiteral("salarii0001")).size(), TabeleFirma.size() + 6);
+    EXPECT_EQ(TabeleSchema(db, QStringLiteral("salarii0001")).size(), TabeleFirma.size() + 7);
 }
 
 TEST_F(CompanySchema, ScriptNeedsNothingOfThePublicSchema)
@@ -162,7 +162,7 @@ TEST_F(CompanySchema, ScriptNeedsNothingOfThePublicSchema)
     PgConn db(goala.nume());
     const QString inainte = NumarObiecte(db);
     db.exec(ScriptFirma(QStringLiteral("salarii0002")));
-    EXPECT_EQ(TabeleSchema(db, QStringLiteral("salarii0002")).size(), TabeleFirma.size() + 6);
+    EXPECT_EQ(TabeleSchema(db, QStringLiteral("salarii0002")).size(), TabeleFirma.size() + 7);
     db.exec(QStringLiteral("DROP SCHEMA salarii0002 CASCADE"));
     EXPECT_EQ(NumarObiecte(db), inainte);
 }

@@ -72,6 +72,8 @@ BEGIN
                     v := '''{1,-2,NULL}''';
                 ELSIF c.tip = 'bytea' THEN
                     v := '''\x00ff5c27''';
+                ELSIF c.tip = 'jsonb' THEN
+                    v := quote_literal(jsonb_build_object('id', r, 'text', txt)::text);
                 ELSE
                     v := 'DEFAULT';
                 END IF;

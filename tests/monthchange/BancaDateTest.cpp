@@ -5,6 +5,7 @@
 #include "monthchange/ListaArhiva.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/Asteapta.h"
+#include "tests/support/DubluriChei.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -400,6 +401,44 @@ TEST_F(BancaDateDb, AnArchivesLinesOfAGoneDeductionAreKeptAndTheAdministratorIsT
     } catch (const std::runtime_error& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("persoaneretineri_idretinere_fkey")))
             << e.what();
+    }
+}
+
+// An archive written by a release before the company's unique keys (its
+// company without them, and without the table of the rows set aside),
+// holding rows each key refuses (tests/support/DubluriChei.h), as the
+// backups wrote it with its list and as they wrote it before the list
+// (rows as INSERTs): restored through the archive's path as an
+// administrator's login, into a company made now, it comes back whole. The
+// rows a key refuses meet the rule of the upgrade step that made the key
+// (the row written last stays, the others set aside, a person without his
+// employee number, a department or work team under a name of its own),
+// named in the restore's outcome as the steps name them; the keys are
+// those of a company made now.
+TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsTheyRefuse)
+{
+    pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
+             dubluri_chei::Randuri(QStringLiteral("salarii0001")));
+    const QString fara = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara lista "
+                                        "continutului ei: s-a verificat doar ca are datele fiecarei tabele a firmei si "
+                                        "ca fiecare bloc de date este incheiat. Nu s-a putut verifica ca arhiva este "
+                                        "intreaga.\n");
+    testsupport::TempWorkDir dir;
+    for (const bool cuLista : {true, false}) {
+        SCOPED_TRACE(cuLista);
+        const QString arhiva = dir.file(cuLista ? QStringLiteral("cu_lista.kelbo") : QStringLiteral("fara_lista.kelbo"));
+        if (cuLista)
+            ASSERT_EQ(Salveaza(arhiva), QString());
+        else
+            ArhivaVeche(arhiva);
+        EXPECT_FALSE(Decomprima(arhiva).contains("randuri_deoparte"));
+        const QString s2 = Schema2(*pg);
+        const QString chei = dubluri_chei::Chei(*pg, s2);
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva, s2);
+        ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+        EXPECT_EQ(r.avertisment, (cuLista ? QString() : fara) + dubluri_chei::SpusLaRestaurare().join(u'\n'));
+        EXPECT_EQ(dubluri_chei::Stare(*pg, s2), dubluri_chei::StareDupaChei());
+        EXPECT_EQ(dubluri_chei::Chei(*pg, s2), chei);
     }
 }
 

@@ -1,10 +1,11 @@
 // The upgrades of a company's tables: a company made before the unique
-// keys gets them when chosen, unless its data keeps them from being made.
+// keys gets them when chosen, the rows a key refuses taken by one rule.
 #include "tests/shell/ShellDb.h"
 
 #include "db/PasiFirma.h"
 #include "shell/ActualizareTabele.h"
 #include "shell/Actualizari.h"
+#include "tests/support/DubluriChei.h"
 
 class ActualizareTabele : public ShellDb {
 protected:
@@ -65,47 +66,82 @@ TEST_F(ActualizareTabele, TheServersStepsAreTheProgramsOwn)
     }
 }
 
-TEST_F(ActualizareTabele, DataThatKeepsAStepFromBeingMadeIsNamedAndTheCompanyStillOpens)
+// A company of a release before the unique keys, holding rows that each
+// key refuses (tests/support/DubluriChei.h), chosen: every step that makes
+// a key is made, the rows the key refuses taken by the one rule (the row
+// written last stays, the others set aside, a person kept without his
+// employee number, a department or work team under a name of its own),
+// and each step names them for the administrator; the company is then up
+// to date, its keys those of a company made now, and they hold from then
+// on. Every row set aside comes back whole through the statement the table
+// is made for; a second choice runs and says nothing.
+class CheiNoiPeFirmaVeche : public ShellDb {
+protected:
+    void SetUp() override
+    {
+        ShellDb::SetUp();
+        pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
+                 dubluri_chei::Randuri(QStringLiteral("salarii0001")) + "drop function salarii0001.versiune_tabele();");
+        Firma("salarii0001");
+    }
+};
 
+TEST_F(CheiNoiPeFirmaVeche, EachStepMakesItsKeySettingAsideTheRowsItRefusesAndNamesThem)
 {
-    Firma("salarii0001");
+    FirmaNoua(QStringLiteral("salarii0002"), 1, 2012);
+    QStringList spuse;
+    for (const auto& [pas, linii] : dubluri_chei::SpusDePasi())
+        spuse << QStringLiteral("Actualizarea tabelelor firmei (pasul %1):\n").arg(pas) + linii.join(u'\n');
     {
         MessageScript mesaje;
         EXPECT_NO_THROW(ActualizeazaSchema());
-        ASSERT_EQ(mesaje.Texts().size(), 1);
-        EXPECT_TRUE(mesaje.Texts()[0].startsWith(
-            QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul 1):\n")));
-        EXPECT_TRUE(mesaje.Texts()[0].contains(
-            QStringLiteral("Salariati cu mai multe randuri de salarizare in aceeasi luna: ALBU ANA (9/2012)")));
-    }
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), 0);
-    EXPECT_EQ(Indecsi(), QStringLiteral("salarizare_idpers_luna_anul_idx"));  // the second step waits too
-
-    // The month row corrected, the marca is next.
-    pg->exec("delete from salarii0001.salarizare where ctid = (select max(ctid) from salarii0001.salarizare "
-             "where idpers = 1)");
-    {
-        MessageScript mesaje;
-        ActualizeazaSchema();
-        ASSERT_EQ(mesaje.Texts().size(), 1);
-        EXPECT_TRUE(mesaje.Texts()[0].contains(QStringLiteral("(pasul 2)")));
-        EXPECT_TRUE(mesaje.Texts()[0].contains(QStringLiteral("Marci folosite la mai multi salariati: 7")));
-    }
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), 1);
-    EXPECT_EQ(Indecsi(), QStringLiteral("salarizare_idpers_luna_anul_key"));
-
-    // Every marca its own (an empty one is none): both keys are there.
-    pg->exec("update salarii0001.personal set marca = '8', cnp = '' where id = 2;"
-             "insert into salarii0001.personal(id, nume, marca) values (4, 'DINU', '')");
-    {
-        MessageScript mesaje;
-        ActualizeazaSchema();
-        EXPECT_EQ(mesaje.Texts(), QStringList());
+        EXPECT_EQ(mesaje.Texts(), spuse);
     }
     EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), PasiFirma().last().numar);
-    EXPECT_EQ(Indecsi(), QStringLiteral("personal_marca_key,salarizare_idpers_luna_anul_key"));
-    EXPECT_THROW(pg->exec("insert into salarii0001.personal(id, nume, marca) values (5, 'ENE', '8')"), std::exception);
-    // A second choice runs nothing more.
+    EXPECT_EQ(dubluri_chei::Stare(*pg, QStringLiteral("salarii0001")), dubluri_chei::StareDupaChei());
+    EXPECT_EQ(dubluri_chei::Chei(*pg, QStringLiteral("salarii0001")), dubluri_chei::Chei(*pg, QStringLiteral("salarii0002")));
+
+    // The keys hold from now on, for the owner too.
+    for (const char* sql : {"insert into salarii0001.salarizare(idpers, luna, anul) values (1, 9, 2012)",
+                            "update salarii0001.personal set marca = '7' where id = 1",
+                            "insert into salarii0001.compartimente(idsectie, denumire) values (1, 'MONTAJ')",
+                            "insert into salarii0001.compartimente(idsectie, denumire) values (1, ' ')",
+                            "insert into salarii0001.formatii(idcompartiment, denumire) values (1, null)",
+                            "insert into salarii0001.persoanesporuri(idpers, idspor, luna, anul) values (1, 1, 9, 2012)",
+                            "insert into salarii0001.persoaneretineri(idpers, idretinere, luna, anul) values (1, 1, 9, 2012)",
+                            "insert into salarii0001.prezenta(idpers, luna, anul) values (1, 9, 2012)",
+                            "insert into salarii0001.tichete(idsalarizare, serie) values (11, 'A')",
+                            "insert into salarii0001.justificari(idpers, ziua) values (99, 6)"})
+        EXPECT_THROW(pg->exec(QStringLiteral("set role %1; %2").arg(testsupport::OwnerRoleOf(*pg), QLatin1String(sql))),
+                     std::exception)
+            << sql;
+    pg->exec("reset role");
+
+    // Each row set aside comes back whole in place of the one that stayed.
+    const struct {
+        const char* tabela;
+        int id, ramas;
+    } deoparte[] = {{"salarizare", 10, 11},  {"persoanesporuri", 20, 21}, {"persoaneretineri", 30, 31},
+                    {"prezenta", 40, 41},    {"tichete", 50, 51},         {"justificari", 60, 61},
+                    {"justificari", 62, 63}};
+    for (const auto& d : deoparte) {
+        pg->exec(QStringLiteral("delete from salarii0001.%1 where id = %2;"
+                                "insert into salarii0001.%1 select * from jsonb_populate_record(null::salarii0001.%1, "
+                                "(select rand from salarii0001.randuri_deoparte where tabela = '%1' and "
+                                "(rand ->> 'id')::integer = %3))")
+                     .arg(QLatin1String(d.tabela))
+                     .arg(d.ramas)
+                     .arg(d.id));
+        EXPECT_EQ(pg->scalar(QStringLiteral("select to_jsonb(r) = (select rand from salarii0001.randuri_deoparte where "
+                                            "tabela = '%1' and (rand ->> 'id')::integer = %2) from salarii0001.%1 r "
+                                            "where id = %2")
+                                 .arg(QLatin1String(d.tabela))
+                                 .arg(d.id)),
+                  QStringLiteral("t"))
+            << d.tabela << ' ' << d.id;
+    }
+    EXPECT_EQ(pg->scalar("select salnet from salarii0001.salarizare where idpers = 1 and luna = 9"), QStringLiteral("100"));
+
     MessageScript mesaje;
     ActualizeazaSchema();
     EXPECT_EQ(mesaje.Texts(), QStringList());

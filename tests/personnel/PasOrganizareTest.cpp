@@ -1,6 +1,8 @@
 // The upgrade that makes department and work-team names unique in their
-// parent and never empty: names that keep it from being made are named,
-// and once corrected the tables refuse such names.
+// parent and never empty: an empty name and a name repeated in its parent
+// each get a name of their own (the one added last keeps the name), the
+// administrator is told which, and from then on the tables refuse such
+// names.
 #include "tests/shell/ShellDb.h"
 
 #include "db/PasiFirma.h"
@@ -37,25 +39,21 @@ protected:
     }
 };
 
-TEST_F(PasOrganizare, NamesThatKeepTheStepFromBeingMadeAreNamedUntilCorrected)
+TEST_F(PasOrganizare, EmptyAndRepeatedNamesGetNamesOfTheirOwnAndAreNamed)
 {
-    const QString antet = QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul 5):\n");
-    QString raspuns = Alege();
-    EXPECT_TRUE(raspuns.startsWith(antet)) << raspuns.toStdString();
-    EXPECT_TRUE(raspuns.contains(QStringLiteral(
-        "Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: BIROU: (fara denumire), PRODUCTIE: MONTAJ")))
-        << raspuns.toStdString();
-    EXPECT_TRUE(raspuns.endsWith(QStringLiteral(" @4")));
-
-    pg->exec("update salarii0001.compartimente set denumire = 'MONTAJ 2' where id = 2;"
-             "update salarii0001.compartimente set denumire = 'BIROU' where id = 4");
-    raspuns = Alege();
-    EXPECT_TRUE(raspuns.contains(QStringLiteral(
-        "Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment: MONTAJ: (fara denumire)")))
-        << raspuns.toStdString();
-
-    pg->exec("update salarii0001.formatii set denumire = 'E2' where id = 2");
-    EXPECT_EQ(Alege(), QStringLiteral(" @") + QString::number(PasiFirma().last().numar));
+    const QString denumiri =
+        QStringLiteral("Fiecare are acum o denumire a lui; o denumire repetata a ramas la cel adaugat ultimul.");
+    EXPECT_EQ(Alege(), QStringLiteral("Actualizarea tabelelor firmei (pasul 5):\n"
+                                      "Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: BIROU: "
+                                      "(fara denumire) -> (fara denumire 4), PRODUCTIE: MONTAJ -> MONTAJ (1). ") +
+                           denumiri +
+                           QStringLiteral("\nFormatii fara denumire sau cu aceeasi denumire in acelasi compartiment: "
+                                          "MONTAJ (1): (fara denumire) -> (fara denumire 2). ") +
+                           denumiri + QStringLiteral(" @") + QString::number(PasiFirma().last().numar));
+    EXPECT_EQ(pg->scalar("select string_agg(id || ':' || denumire, ', ' order by id) from salarii0001.compartimente"),
+              QStringLiteral("1:MONTAJ (1), 2:MONTAJ, 3:MONTAJ, 4:(fara denumire 4)"));
+    EXPECT_EQ(pg->scalar("select string_agg(id || ':' || denumire, ', ' order by id) from salarii0001.formatii"),
+              QStringLiteral("1:E1, 2:(fara denumire 2), 3:E1"));
     // The same name under another parent is still allowed; in the same one,
     // or empty, it is refused.
     EXPECT_NO_THROW(pg->exec("insert into salarii0001.formatii(id, idcompartiment, denumire) values (4, 2, 'E1')"));
@@ -64,4 +62,6 @@ TEST_F(PasOrganizare, NamesThatKeepTheStepFromBeingMadeAreNamedUntilCorrected)
                             "insert into salarii0001.formatii(id, idcompartiment, denumire) values (5, 1, null)",
                             "update salarii0001.formatii set denumire = 'E1' where id = 2"})
         EXPECT_THROW(pg->exec(QString::fromLatin1(sql)), std::exception) << sql;
+    // Chosen again, nothing more is done or said.
+    EXPECT_EQ(Alege(), QStringLiteral(" @") + QString::number(PasiFirma().last().numar));
 }

@@ -52,6 +52,11 @@ inline QString ScriptAnterior() { return ScriptDeLaVersiunea("892facf"); }
 // counts a member without a row as its administrator.
 inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 
+// The release whose companies' attendance sheets had no key on a person's
+// day (4e31bf7): a day typed on a workstation that had not read its split
+// got a second split beside the first. Its companies record step 15.
+inline QString ScriptFaraCheiaZilei() { return ScriptDeLaVersiunea("4e31bf7"); }
+
 // The statements through which a login of a database of the previous
 // release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
 // databases of that release share: that release's check of a deduction

@@ -284,7 +284,7 @@ TEST_F(DrepturiRoluri, EachWriteOperationIsAllowedOnTheServerExactlyWhereTheProg
 // What no kind does by hand, whatever its work: empty a table, move a
 // company's month or rename it, delete an employee or his rows but through
 // the server's function (an administrator deletes rows as the program's
-// repairs do).
+// repairs do); touch the rows a key set aside but an administrator.
 TEST_F(DrepturiRoluri, NobodyEmptiesATableOrMovesAMonthByHand)
 {
     struct Caz {
@@ -315,6 +315,13 @@ TEST_F(DrepturiRoluri, NobodyEmptiesATableOrMovesAMonthByHand)
                                        "values (1, 2, 2012, false)",
          "A-S--"},
         {"utilizatori direct", "update public.utilizatori set administrare = true", "-----"},
+        // The rows a key refused, set aside: read by all (anyone's backup
+        // holds them), taken back or written by the administrators alone.
+        {"citirea randurilor puse deoparte", "select count(*) from salarii0001.randuri_deoparte", "APSVN"},
+        {"luarea inapoi a unui rand pus deoparte", "delete from salarii0001.randuri_deoparte", "A----"},
+        {"un rand pus deoparte de mana", "insert into salarii0001.randuri_deoparte(tabela, motiv, rand) "
+                                         "values ('personal', 'x', '{}')",
+         "A----"},
     };
     for (const Caz& c : cazuri) {
         const QString cine = Cine([&](Fel f) {

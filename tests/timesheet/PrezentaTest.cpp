@@ -599,11 +599,12 @@ TEST_F(DefalcareZilei, ThePreparationWaitsForASplitBeingSavedAndPreparesItsRow)
               QStringLiteral("22 176"));
 }
 
-// A company made before the key, with a day of ALBU's split twice: choosing
-// it names him and the day, and the company opens without the key; his
-// section's sheet prepared again, the next choice makes the key, and a
-// second split of one day is refused.
-TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyOnceNoDayIsSplitTwice)
+// A company made before the key, with a day of ALBU's split twice (8
+// hours by the month's preparation, then 10 typed on another workstation):
+// choosing it makes the key at once, the split typed last staying and the
+// other set aside, and names him and the day; the sheet keeps what was
+// typed, and a second split of one day is refused.
+TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitTypedLast)
 {
     const QList<PasFirma> pasi = PasiFirma();
     const auto pas = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
@@ -614,34 +615,28 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyOnceNoDayIsSplitTwice)
                             "create index justificari_idpers_idx on salarii0001.justificari (idpers);"
                             "create or replace function salarii0001.versiune_tabele() returns integer language sql "
                             "return %1;"
-                            "insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 8), (1, 2, 10), "
-                            "(2, 5, 8)")
+                            "insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, noapte) values "
+                            "(1, 2, 8, 0, 0), (1, 2, 10, 2, 0), (2, 5, 8, 0, 0)")
                  .arg(pas->numar - 1));
     const auto indecsi = [this] {
         return Valoare("select string_agg(indexname, ',' order by indexname) from pg_indexes where schemaname = "
                        "'salarii0001' and tablename = 'justificari' and indexname <> 'justificari_pkey'");
     };
     Firma("salarii0001");
-    qsizetype spuse = mesaje->Texts().size();
+    const qsizetype spuse = mesaje->Texts().size();
     ActualizeazaSchema();
-    ASSERT_EQ(mesaje->Texts().size(), spuse + 1);
-    const QString mesaj = mesaje->Texts().last();
-    EXPECT_TRUE(mesaj.startsWith(
-        QStringLiteral("A intervenit o eroare la actualizarea tabelelor firmei (pasul %1):\n").arg(pas->numar)))
-        << mesaj.toStdString();
-    EXPECT_TRUE(mesaj.contains(QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta "
-                                              "(initializati din nou foaia de prezenta a sectiei lor): ALBU ANA (ziua 2)")))
-        << mesaj.toStdString();
-    EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pas->numar - 1);
-    EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_idx"));
-
-    InitializeazaFoaie(1, false);
-    spuse = mesaje->Texts().size();
-    ActualizeazaSchema();
-    EXPECT_EQ(mesaje->Texts().mid(spuse), QStringList());
+    EXPECT_EQ(mesaje->Texts().mid(spuse),
+              QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul %1):\nSalariati cu mai multe defalcari ale "
+                                         "aceleiasi zile in foaia de prezenta: ALBU ANA (ziua 2). A ramas de fiecare data "
+                                         "randul scris ultimul; 1 rand a fost pus deoparte in tabela randuri_deoparte a "
+                                         "firmei.")
+                              .arg(pas->numar)});
     EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pasi.last().numar);
     EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
-    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/0/0"));
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:10/2/0"));
+    EXPECT_EQ(Zi(2, 5), QStringLiteral("1:8/0/0"));
+    EXPECT_EQ(Valoare("select tabela || ' ' || (rand ->> 'lucr') from salarii0001.randuri_deoparte"),
+              QStringLiteral("justificari 8"));
     EXPECT_THROW(pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 10)"),
                  std::exception);
 }

@@ -1,0 +1,170 @@
+#pragma once
+// A company as the releases before its unique keys left it, holding rows
+// that each key refuses (and rows each key lets by: empty employee numbers,
+// months and parents left empty, which a key never compares), and what the
+// one rule makes of them, worked out by hand: of the rows a key holds to
+// one, the highest id stays; the others are set aside whole in
+// randuri_deoparte, a person keeps his row without the employee number, a
+// department or work team keeps its row under a name of its own. The
+// upgrade steps on a live company and the restore of an archive written
+// before the keys meet the same rows and must leave the same company.
+#include "tests/support/PgTest.h"
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace dubluri_chei {
+
+// The keys the upgrade steps add, with the checks of names and the table
+// of the rows set aside that came with them, dropped from the company
+// `schema`: a company of a release before them.
+inline QString FaraChei(const QString& schema)
+{
+    QString sql;
+    for (const char* cheie :
+         {"salarizare_idpers_luna_anul_key", "personal_marca_key", "compartimente_idsectie_denumire_key",
+          "formatii_idcompartiment_denumire_key", "persoanesporuri_idpers_luna_anul_idspor_key",
+          "persoaneretineri_idpers_luna_anul_idretinere_key", "prezenta_idpers_luna_anul_key",
+          "tichete_idsalarizare_serie_key", "justificari_idpers_ziua_key"})
+        sql += QStringLiteral("drop index %1.%2;").arg(schema, QLatin1String(cheie));
+    for (const char* tabela : {"compartimente", "formatii"})
+        sql += QStringLiteral("alter table %1.%2 drop constraint %2_denumire_check, alter column denumire drop not null;")
+                   .arg(schema, QLatin1String(tabela));
+    return sql + QStringLiteral("drop table if exists %1.randuri_deoparte;").arg(schema);
+}
+
+// The rows, in the company `schema` (%1). ALBU ANA (1) and BALAN ION (2)
+// share the employee number 7; CODRU DAN (3) and DINU EMIL (4) have none.
+// Each key meets one pair it refuses (the second row of each, by id, the
+// one written last), and rows it lets by: month rows and allowance lines
+// without a month or an allowance, departments without a section, the
+// same name in another parent. The justificari of id 99 are a person's
+// who is no more: two splits of his day 5, one of his day 6.
+inline QString Randuri(const QString& schema)
+{
+    return QStringLiteral(R"SQL(
+insert into %1.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1), (2, 'BIROU', 1);
+insert into %1.sporuri(id, denumire) values (1, 'SPOR VECHIME');
+insert into %1.retineri(id, denumire) values (1, 'CHIRIE');
+insert into %1.personal(id, nume, prenume, marca, idsectie) values (1, 'ALBU', 'ANA', '7', 1),
+    (2, 'BALAN', 'ION', '7', 1), (3, 'CODRU', 'DAN', '', 1), (4, 'DINU', 'EMIL', '', 2), (5, 'ENE', 'IOANA', '9', 2);
+insert into %1.salarizare(id, idpers, luna, anul, salnet) values (10, 1, 9, 2012, 100), (11, 1, 9, 2012, 200),
+    (12, 2, 9, 2012, 300), (13, 3, null, 2012, 0), (14, 3, null, 2012, 0);
+insert into %1.compartimente(id, idsectie, denumire) values (1, 1, 'MONTAJ'), (2, 1, 'MONTAJ'), (3, 2, 'MONTAJ'),
+    (4, 2, ' '), (5, null, 'X'), (6, null, 'X');
+insert into %1.formatii(id, idcompartiment, denumire) values (1, 1, 'E1'), (2, 1, null), (3, 3, 'E1'), (4, 1, 'E1');
+insert into %1.persoanesporuri(id, idpers, idspor, luna, anul, procent) values (20, 1, 1, 9, 2012, 10),
+    (21, 1, 1, 9, 2012, 15), (22, 1, null, 9, 2012, 0), (23, 1, null, 9, 2012, 0);
+insert into %1.persoaneretineri(id, idpers, idretinere, luna, anul, suma) values (30, 1, 1, 9, 2012, 50),
+    (31, 1, 1, 9, 2012, 60);
+insert into %1.prezenta(id, idpers, idsect, luna, anul) values (40, 1, 1, 9, 2012), (41, 1, 1, 9, 2012);
+insert into %1.tichete(id, idsalarizare, serie) values (50, 11, 'A'), (51, 11, 'A'), (52, 10, 'B');
+insert into %1.justificari(id, idpers, ziua, lucr) values (60, 1, 2, 8), (61, 1, 2, 10), (62, 99, 5, 8), (63, 99, 5, 8),
+    (64, 99, 6, 8), (65, 1, 3, 8);
+)SQL")
+        .arg(schema);
+}
+
+// What each upgrade step that makes a key says of these rows, by step:
+// a line a key, in the order of the keys.
+inline std::vector<std::pair<int, QStringList>> SpusDePasi()
+{
+    const QString deoparte1 = QStringLiteral(
+        "A ramas de fiecare data randul scris ultimul; 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei.");
+    const QString denumiri =
+        QStringLiteral("Fiecare are acum o denumire a lui; o denumire repetata a ramas la cel adaugat ultimul.");
+    return {
+        {1, {QStringLiteral("Salariati cu mai multe randuri de salarizare in aceeasi luna: ALBU ANA (9/2012). ") + deoparte1}},
+        {2, {QStringLiteral("Marci folosite la mai multi salariati: 7 (ALBU ANA). Marca a ramas la salariatul adaugat "
+                            "ultimul; ceilalti au ramas fara marca.")}},
+        {5, {QStringLiteral("Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: BIROU: (fara "
+                            "denumire) -> (fara denumire 4), PRODUCTIE: MONTAJ -> MONTAJ (1). ") + denumiri,
+             QStringLiteral("Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment: MONTAJ (1): (fara "
+                            "denumire) -> (fara denumire 2), MONTAJ (1): E1 -> E1 (1). ") + denumiri}},
+        {6, {QStringLiteral("Linii de sporuri repetate in aceeasi luna: ALBU ANA - spor SPOR VECHIME (9/2012). ") + deoparte1,
+             QStringLiteral("Linii de retineri repetate in aceeasi luna: ALBU ANA - retinere CHIRIE (9/2012). ") + deoparte1}},
+        {9, {QStringLiteral("Salariati cu mai multe randuri de prezenta in aceeasi luna: ALBU ANA (9/2012). ") + deoparte1}},
+        {10, {QStringLiteral("Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna: "
+                             "ALBU ANA (9/2012) seria A. ") + deoparte1}},
+        {16, {QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta: ALBU ANA (ziua 2), "
+                             "id 99 (ziua 5). A ramas de fiecare data randul scris ultimul; 2 randuri au fost puse "
+                             "deoparte in tabela randuri_deoparte a firmei.")}},
+    };
+}
+
+// Every line of SpusDePasi, in order: what the restore says of them.
+inline QStringList SpusLaRestaurare()
+{
+    QStringList l;
+    for (const auto& [pas, linii] : SpusDePasi())
+        l << linii;
+    return l;
+}
+
+// The rows of the company the keys cover, a line a table, and the rows set
+// aside (their number, table, why, and the id of the row that came), as
+// the server holds them.
+inline QString Stare(testsupport::PgConn& pg, const QString& schema)
+{
+    const char* const tabele[][2] = {
+        {"personal", "id || ':' || marca"},
+        {"salarizare", "id || ':' || idpers || ':' || coalesce(luna::text, '-') || ':' || salnet"},
+        {"compartimente", "id || ':' || coalesce(idsectie::text, '-') || ':' || denumire"},
+        {"formatii", "id || ':' || idcompartiment || ':' || denumire"},
+        {"persoanesporuri", "id || ':' || coalesce(idspor::text, '-') || ':' || procent"},
+        {"persoaneretineri", "id || ':' || idretinere || ':' || suma"},
+        {"prezenta", "id || ':' || idpers"},
+        {"tichete", "id || ':' || idsalarizare || ':' || serie"},
+        {"justificari", "id || ':' || idpers || ':' || ziua || ':' || lucr"},
+        {"randuri_deoparte", "id || ':' || tabela || ':' || (rand ->> 'id') || ':' || motiv"},
+    };
+    QStringList s;
+    for (const auto& t : tabele)
+        s << QLatin1String(t[0]) + QStringLiteral(" ") +
+                 pg.scalar(QStringLiteral("select string_agg(%3, ' ' order by id) from %1.%2")
+                               .arg(schema, QLatin1String(t[0]), QLatin1String(t[1])));
+    return s.join(u'\n');
+}
+
+// Stare as it must be after the keys are made, worked out from the rule.
+inline QString StareDupaChei()
+{
+    return QStringLiteral(
+        "personal 1: 2:7 3: 4: 5:9\n"
+        "salarizare 11:1:9:200 12:2:9:300 13:3:-:0 14:3:-:0\n"
+        "compartimente 1:1:MONTAJ (1) 2:1:MONTAJ 3:2:MONTAJ 4:2:(fara denumire 4) 5:-:X 6:-:X\n"
+        "formatii 1:1:E1 (1) 2:1:(fara denumire 2) 3:3:E1 4:1:E1\n"
+        "persoanesporuri 21:1:15.000 22:-:0.000 23:-:0.000\n"
+        "persoaneretineri 31:1:60\n"
+        "prezenta 41:1\n"
+        "tichete 51:11:A 52:10:B\n"
+        "justificari 61:1:2:10 63:99:5:8 64:99:6:8 65:1:3:8\n"
+        "randuri_deoparte 1:salarizare:10:cheia salarizare_idpers_luna_anul_key: a ramas randul cu id 11 "
+        "2:persoanesporuri:20:cheia persoanesporuri_idpers_luna_anul_idspor_key: a ramas randul cu id 21 "
+        "3:persoaneretineri:30:cheia persoaneretineri_idpers_luna_anul_idretinere_key: a ramas randul cu id 31 "
+        "4:prezenta:40:cheia prezenta_idpers_luna_anul_key: a ramas randul cu id 41 "
+        "5:tichete:50:cheia tichete_idsalarizare_serie_key: a ramas randul cu id 51 "
+        "6:justificari:60:cheia justificari_idpers_ziua_key: a ramas randul cu id 61 "
+        "7:justificari:62:cheia justificari_idpers_ziua_key: a ramas randul cu id 63");
+}
+
+// The keys and checks of names of the company `schema` as the server
+// writes them (the schema's name as "S"): equal to a company's made now.
+inline QString Chei(testsupport::PgConn& pg, const QString& schema)
+{
+    return pg.scalar(
+        "select string_agg(d, E'\\n' order by d) from ("
+        "select replace(pg_get_indexdef(i.indexrelid), $1 || '.', 'S.') as d from pg_index i "
+        "join pg_class c on c.oid = i.indrelid where c.relnamespace = $1::regnamespace and i.indisunique "
+        "and not i.indisprimary "
+        "union all select c.relname || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid) from pg_constraint k "
+        "join pg_class c on c.oid = k.conrelid where c.relnamespace = $1::regnamespace and k.contype = 'c' "
+        "union all select c.relname || '.' || a.attname || ' not null' from pg_attribute a "
+        "join pg_class c on c.oid = a.attrelid where c.relnamespace = $1::regnamespace and c.relkind = 'r' "
+        "and a.attnotnull and a.attname = 'denumire') x",
+        {schema});
+}
+
+}  // namespace dubluri_chei
