@@ -1658,9 +1658,11 @@ $f$;
 -- which measures again only the schemas whose digest changed since. Not
 -- those where this run left something undone (a key the rows kept from
 -- being made...): they are measured again. A company this run found as
--- the last one left it, and gave nothing again, is still what it was
--- when the script began: its digest then is its digest now (were it not,
--- the next run would only measure it again).
+-- the last one left it, and measured nor gave nothing again, is what this
+-- release's script leaves it: its digest when the script began stands for
+-- it (were it not what it is now, the next run would only measure it
+-- again). The public schema, whose rights the script gives at every run
+-- (in the order it gives them), is taken as it is now.
 CREATE OR REPLACE FUNCTION pg_temp.inregistreaza_masuratorile() RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -1669,15 +1671,19 @@ BEGIN
     CREATE TEMPORARY TABLE neschimbate ON COMMIT DROP AS
     SELECT n.schema FROM pg_temp.firme_neschimbate n
     WHERE n.schema NOT IN (SELECT r.schema FROM pg_temp.firme_de_refacut() r(schema));
-    CREATE TEMPORARY TABLE acum ON COMMIT DROP AS
-    SELECT a.schema, a.amprenta
-    FROM pg_temp.amprente(ARRAY(SELECT f.schema FROM pg_temp.firme f
-                                WHERE f.schema NOT IN (SELECT n.schema FROM pg_temp.neschimbate n))
-                          || 'public'::text) a
-    WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n)
+    CREATE TEMPORARY TABLE de_masurat ON COMMIT DROP AS
+    SELECT f.schema FROM pg_temp.firme f WHERE f.schema NOT IN (SELECT n.schema FROM pg_temp.neschimbate n)
     UNION ALL
+    SELECT 'public';
+    CREATE TEMPORARY TABLE acum ON COMMIT DROP AS
     SELECT i.schema, i.amprenta FROM pg_temp.amprente_inceput i
     WHERE i.schema IN (SELECT n.schema FROM pg_temp.neschimbate n);
+    IF EXISTS (SELECT 1 FROM pg_temp.de_masurat) THEN
+        INSERT INTO pg_temp.acum (schema, amprenta)
+        SELECT a.schema, a.amprenta FROM pg_temp.amprente(ARRAY(SELECT d.schema FROM pg_temp.de_masurat d)) a
+        WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n);
+    END IF;
+    DROP TABLE pg_temp.de_masurat;
     DROP TABLE pg_temp.neschimbate;
     DELETE FROM public.masuratori m WHERE m.schema NOT IN (SELECT a.schema FROM pg_temp.acum a);
     INSERT INTO public.masuratori AS m (schema, amprenta)
