@@ -1648,8 +1648,9 @@ AS $f$
         FROM pg_depend e JOIN r ON r.oid = e.objid AND e.classid = 'pg_class'::regclass
     )
     SELECT s.nspname::text,
-           md5((SELECT v.versiune FROM pg_temp.curatare_versiune v) || '|' || pg_temp.convertita()::text || '|'
-               || string_agg(l.t, ',' ORDER BY l.t COLLATE "C"))
+           encode(sha256(convert_to((SELECT v.versiune FROM pg_temp.curatare_versiune v) || '|'
+                                    || pg_temp.convertita()::text || '|' || string_agg(l.t, ',' ORDER BY l.t COLLATE "C"),
+                                    'UTF8')), 'hex')
     FROM l JOIN s ON s.oid = l.ns
     GROUP BY s.nspname
 $f$;
