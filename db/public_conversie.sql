@@ -104,11 +104,8 @@ BEGIN
         ORDER BY c.relkind = 'S'
     LOOP
         PERFORM public.schimba_tabela(ARRAY[o.nume],
-                                      format('ALTER %s %s OWNER TO %I',
-                                             CASE o.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
-                                                            WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'f' THEN 'FOREIGN TABLE'
-                                                            ELSE 'TABLE' END,
-                                             o.nume, proprietar));
+                                      format('ALTER %s %s OWNER TO %I', pg_temp.fel_relatie(o.relkind), o.nume,
+                                             proprietar));
     END LOOP;
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind

@@ -74,6 +74,28 @@ AS $f$
     SELECT 'kelbo_deoparte'::text
 $f$;
 
+-- The word SQL names a relation of kind `p_fel` by (DROP VIEW, ALTER
+-- SEQUENCE ...).
+CREATE OR REPLACE FUNCTION pg_temp.fel_relatie(p_fel "char") RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT CASE p_fel WHEN 'r' THEN 'TABLE' WHEN 'p' THEN 'TABLE' WHEN 'v' THEN 'VIEW'
+                      WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'S' THEN 'SEQUENCE'
+                      WHEN 'c' THEN 'TYPE' ELSE 'INDEX' END
+$f$;
+
+-- The parameters of sequence `p_secventa` as ALTER SEQUENCE takes them.
+CREATE OR REPLACE FUNCTION pg_temp.parametri_secventa(p_secventa oid) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT format('AS %s INCREMENT BY %s MINVALUE %s MAXVALUE %s START WITH %s CACHE %s %s', s.seqtypid::regtype,
+                  s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache,
+                  CASE WHEN s.seqcycle THEN 'CYCLE' ELSE 'NO CYCLE' END)
+    FROM pg_sequence s WHERE s.seqrelid = p_secventa
+$f$;
+
 -- Whether role `p_rol` is a superuser of the server.
 CREATE OR REPLACE FUNCTION pg_temp.super(p_rol oid) RETURNS boolean
     LANGUAGE sql STABLE
@@ -478,7 +500,7 @@ BEGIN
               -- A table's own defaults go with it when it is dropped whole.
               AND NOT (p_clasa = 'pg_class'::regclass AND p_sub = 0 AND c.oid = p_obiect)
               AND NOT (x.clasa = 'pg_class'::regclass AND x.sub > 0 AND a.attname IS NULL)
-            ORDER BY x.clasa = 'pg_class'::regclass, x.sub > 0
+            ORDER BY x.clasa = 'pg_class'::regclass, x.sub > 0, x.clasa, x.obiect, x.sub
             LIMIT 1
         LOOP
             gasit := true;
@@ -729,12 +751,7 @@ BEGIN
                 PERFORM pg_temp.curata(format('s-a sters %s, care statea in locul unei %s a programului',
                                               pg_describe_object('pg_class'::regclass, rec.oid, 0),
                                               CASE o.relkind WHEN 'S' THEN 'secvente' ELSE 'tabele' END),
-                                       format('DROP %s %s CASCADE', CASE rec.relkind WHEN 'v' THEN 'VIEW'
-                                                                              WHEN 'm' THEN 'MATERIALIZED VIEW'
-                                                                              WHEN 'f' THEN 'FOREIGN TABLE'
-                                                                              WHEN 'S' THEN 'SEQUENCE'
-                                                                              WHEN 'c' THEN 'TYPE'
-                                                                              ELSE 'INDEX' END, rec.oid::regclass),
+                                       format('DROP %s %s CASCADE', pg_temp.fel_relatie(rec.relkind), rec.oid::regclass),
                                        NULL, 'pg_class', rec.oid);
             END IF;
         END LOOP;
@@ -1148,13 +1165,10 @@ BEGIN
     -- program's parameters, kept through a crash.
     FOR o IN
         SELECT q.oid::regclass AS secventa, q.relpersistence, m.relpersistence AS m_persistenta,
-               s.seqtypid, s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache, s.seqcycle,
                (s.seqtypid, s.seqincrement, s.seqmin, s.seqmax, s.seqstart, s.seqcache, s.seqcycle)
                IS DISTINCT FROM (ms.seqtypid, ms.seqincrement, ms.seqmin, ms.seqmax, ms.seqstart, ms.seqcache, ms.seqcycle)
                    AS alti_parametri,
-               format('AS %s INCREMENT BY %s MINVALUE %s MAXVALUE %s START WITH %s CACHE %s %s', ms.seqtypid::regtype,
-                      ms.seqincrement, ms.seqmin, ms.seqmax, ms.seqstart, ms.seqcache,
-                      CASE WHEN ms.seqcycle THEN 'CYCLE' ELSE 'NO CYCLE' END) AS parametri,
+               pg_temp.parametri_secventa(q.oid) AS alti, pg_temp.parametri_secventa(m.oid) AS parametri,
                (SELECT format('%s.%I', d.refobjid::regclass, a.attname) FROM pg_depend d
                 JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
                 WHERE d.classid = 'pg_class'::regclass AND d.objid = q.oid AND d.refclassid = 'pg_class'::regclass
@@ -1180,10 +1194,7 @@ BEGIN
         END IF;
         IF o.alti_parametri THEN
             PERFORM pg_temp.incearca(format('secventa %s are din nou parametrii din program (%s), nu %s', o.secventa,
-                                            o.parametri,
-                                            format('AS %s INCREMENT BY %s MINVALUE %s MAXVALUE %s START WITH %s CACHE %s %s',
-                                                   o.seqtypid::regtype, o.seqincrement, o.seqmin, o.seqmax, o.seqstart,
-                                                   o.seqcache, CASE WHEN o.seqcycle THEN 'CYCLE' ELSE 'NO CYCLE' END)),
+                                            o.parametri, o.alti),
                                      format('ALTER SEQUENCE %s %s', o.secventa, o.parametri), o.secventa,
                                      'parametrii ' || o.parametri);
         END IF;
@@ -1234,10 +1245,7 @@ BEGIN
                                                                          WHEN 'f' THEN 'tabela straina'
                                                                          WHEN 'S' THEN 'secventa' END,
                                           o.nume),
-                                   format('DROP %s IF EXISTS %s CASCADE', CASE o.relkind WHEN 'v' THEN 'VIEW'
-                                                                                   WHEN 'm' THEN 'MATERIALIZED VIEW'
-                                                                                   WHEN 'f' THEN 'FOREIGN TABLE'
-                                                                                   WHEN 'S' THEN 'SEQUENCE' END, o.nume),
+                                   format('DROP %s IF EXISTS %s CASCADE', pg_temp.fel_relatie(o.relkind), o.nume),
                                    NULL, 'pg_class', o.oid);
         END IF;
     END LOOP;

@@ -299,7 +299,6 @@ QString Cnpuri::Cod(const QString& cnp, const QString& nume, const char* camp)
 bool Cnpuri::Coasigurat(const RandCoasigurat& rand, const char* camp)
 {
     QString motiv;
-    ++coasigurati_;
     if (persoane_.AdaugaCoasigurat(rand, motiv))
         return true;
     Refuza(camp, rand.nume + u' ' + rand.prenume, motiv);
@@ -321,7 +320,7 @@ void Cnpuri::ConventieCunoscuta(const RandPersoana& rand)
 void Cnpuri::OrdoneazaCoasigurati()
 {
     std::vector<RandSubNume> randuri;
-    for (int loc = 0; loc < coasigurati_; ++loc) {
+    for (int loc = 0; loc < persoane_.NumarCoasigurati(); ++loc) {
         const RandCoasigurat c = persoane_.CaInFisier(loc);
         randuri.push_back({0, c.nume, c.prenume, loc});
     }

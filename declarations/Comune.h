@@ -198,7 +198,6 @@ public:
     void Ridica() const;
 
 private:
-    int coasigurati_ = 0;  // the dependant rows noted
     void Refuza(const char* camp, const QString& nume, const QString& motiv);
     // The row's code, its refusal noted when it is empty.
     QString Alaturat(const QString& cod, const RandPersoana& rand, const char* camp, const QString& motiv);

@@ -245,6 +245,8 @@ public:
     // row. Given after every dependant row; without it they are listed in
     // the order they were noted in.
     void OrdoneazaCoasigurati(const std::vector<int>& locuri);
+    // The dependant rows noted so far.
+    int NumarCoasigurati() const { return int(coasigurati_.size()); }
     // The person's dependants, one row each: their places among the rows
     // noted, his rows' order first, then the order of OrdoneazaCoasigurati
     // (else the order they were noted in).
