@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -120,6 +121,7 @@ void TfAsteptareBlocare::Deschide(const QString& titlu, const QString& text, qin
         QRect r = geometry();
         r.moveCenter(ecran->availableGeometry().center());
         move(r.topLeft());
+        centrata_ = true;
     }
     // The program's hour-glass stands for the work; here the clerk may click.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -127,6 +129,23 @@ void TfAsteptareBlocare::Deschide(const QString& titlu, const QString& text, qin
     show();
     raise();
     activateWindow();
+}
+
+// A window manager may place a window mapped just as another one goes (the
+// please-wait window it stands for) where it likes, a corner of the screen:
+// its first move is taken back to the middle of the screen.
+void TfAsteptareBlocare::moveEvent(QMoveEvent* e)
+{
+    TForm::moveEvent(e);
+    if (!e->spontaneous() || !centrata_)
+        return;
+    centrata_ = false;
+    if (QScreen* ecran = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(ecran->availableGeometry().center());
+        if (r.topLeft() != pos())
+            move(r.topLeft());
+    }
 }
 
 void TfAsteptareBlocare::ArataTimpul(qint64 scursMs)

@@ -44,11 +44,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void Deschide(const QString& titlu, const QString& text, qint64 scursMs, int maximMs);
 
     bool renuntat_ = false;
+    // Put in the middle of the screen by Deschide and not yet framed by the
+    // window manager: once framed (its first move) it is put there again,
+    // frame and all.
+    bool centrata_ = false;
     int maximMs_ = 0;
     // Shown by Deschide and not yet hidden by Ascunde (the arrow cursor is
     // the program's meanwhile), whether on screen or stepped aside for a

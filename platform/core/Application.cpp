@@ -106,11 +106,16 @@ void ClerkLeaving::MarkWayOut(QObject* button)
 
 bool ClerkLeaving::IsWayOut(const QObject* object) { return object && object->property(kWayOut).toBool(); }
 
+bool ClerkLeaving::IsEscape(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
 bool ClerkLeaving::Leaves(const QObject* receiver, const QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (IsEscape(event))
             return true;
         [[fallthrough]];
     // What presses a button: the mouse let go on it, Space let go or Enter
@@ -129,7 +134,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     std::optional<ClerkLeaving> leaving;
     if (ClerkLeaving::Leaves(receiver, event))
-        leaving.emplace();
+        leaving.emplace(!ClerkLeaving::IsEscape(event));
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

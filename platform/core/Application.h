@@ -63,12 +63,23 @@ public:
     // clerk leaving, as his Escape is.
     static void MarkWayOut(QObject* button);
     static bool IsWayOut(const QObject* object);
-    // The clerk's event that leaves: Escape pressed, or a way out pressed.
+    // The clerk's event that leaves: Escape pressed, or a way out pressed
+    // (which closes its window).
     static bool Leaves(const QObject* receiver, const QEvent* event);
+    static bool IsEscape(const QEvent* event);
 
-    ClerkLeaving() { ++depth_; }
+    // `closes`: he leaves the window itself (its close button, a way out),
+    // not only what he typed (his Escape, which a field or a row may take).
+    explicit ClerkLeaving(bool closes = false) : closes_(closes)
+    {
+        ++depth_;
+        if (closes_)
+            ++closing_;
+    }
     ~ClerkLeaving()
     {
+        if (closes_)
+            --closing_;
         if (--depth_ == 0)
             agreed_ = false;
     }
@@ -76,6 +87,8 @@ public:
     ClerkLeaving& operator=(const ClerkLeaving&) = delete;
 
     static bool Now() { return depth_ > 0; }
+    // He is leaving the window: what he typed goes with it.
+    static bool Closing() { return closing_ > 0; }
     // He has said "Da" since the key (or the button) came.
     static bool Agreed() { return agreed_; }
     static void Agree()
@@ -85,7 +98,9 @@ public:
     }
 
 private:
+    bool closes_;
     static inline int depth_ = 0;
+    static inline int closing_ = 0;
     static inline bool agreed_ = false;
 };
 

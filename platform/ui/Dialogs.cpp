@@ -48,11 +48,15 @@ int firstButtonResult(int buttons)
     return mrOk;
 }
 
+// A window that stays on top (a wait) steps aside for a box
+// (FerestreDeasupra.h): a box never speaks for it nor stands over it.
+bool staysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
 // A box that names no caption of its own carries the title of the window it
 // speaks for, so that the clerk sees which window or operation it is about.
 QString windowCaption()
 {
-    if (TForm* f = TForm::ActiveForm()) {
+    if (TForm* f = TForm::ActiveForm(); f && !staysOnTop(f)) {
         const QString t = f->Caption().trimmed();
         if (!t.isEmpty())
             return t;
@@ -119,7 +123,8 @@ int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
     if (MessageScript* script = currentScript())
         return script->Take({caption, text, buttons, buttonAt(buttons, defaultIndex)});
     const ActiveWindowKeeper inapoi;
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QWidget* peste = QApplication::activeWindow();
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, staysOnTop(peste) ? nullptr : peste);
     int index = 0;
     int escapeResult = mrCancel;
     for (const ButtonDef& b : kButtons) {
@@ -137,6 +142,13 @@ int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
         if (b.result == mrCancel || (b.result == mrNo && !(buttons & mbCancel)) || buttons == mbOK)
             box.setEscapeButton(pb), escapeResult = b.result;
         ++index;
+    }
+    // A text that would push the buttons below the screen (a long list of
+    // names): its start in the box, the whole of it under "Detalii...".
+    constexpr qsizetype kInCutie = 1200;
+    if (text.size() > kInCutie) {
+        box.setText(text.left(kInCutie).section(u' ', 0, -2) + QStringLiteral(" ..."));
+        box.setDetailedText(text);
     }
     box.exec();
     if (auto* clicked = box.clickedButton())

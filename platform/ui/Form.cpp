@@ -56,7 +56,7 @@ TForm::TForm(TComponent* owner, const QString& name, QWidget* parent)
     // A record that holds what the clerk typed is cancelled by his Escape
     // only when he says so, whichever window's key handler cancels it.
     static const bool intreaba = [] {
-        TDataSet::OnDropTyped() = [](TDataSet&) { return DropTypedWork(false); };
+        TDataSet::OnDropTyped() = [](TDataSet&) { return DropTypedWork(ClerkLeaving::Closing()); };
         return true;
     }();
     (void)intreaba;
@@ -328,8 +328,8 @@ void TForm::done(int r)
 void TForm::closeEvent(QCloseEvent* e)
 {
     if (!closing_) {
-        // The window's close button: the clerk leaves, as by Escape.
-        const ClerkLeaving pleaca;
+        // The window's close button: the clerk leaves the window.
+        const ClerkLeaving pleaca(true);
         TApplication::Guard([this] { Close(); });
         if (!closing_) {
             e->ignore();

@@ -336,6 +336,70 @@ TEST(Mesaje, TitledByTheWindowAndButtonsNamedAsTheQuestionSays)
     EXPECT_EQ(script.Log()[0].caption, QStringLiteral("Operatii speciale"));
 }
 
+// A box over a window that stays on top (a wait, which steps aside for it)
+// speaks for the program, not for the wait: neither its title nor the
+// window it stands over is the wait's.
+TEST(Mesaje, ABoxOverAWaitIsNeitherTitledByItNorItsChild)
+{
+    InstallRomanianQtTexts();
+    TForm asteptare(nullptr, QStringLiteral("fAsteptare"));
+    asteptare.setWindowFlag(Qt::WindowStaysOnTopHint);
+    asteptare.SetCaption(QStringLiteral("Asteptare"));
+    asteptare.resize(300, 100);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(&asteptare));
+    ASSERT_EQ(TForm::ActiveForm(), &asteptare);
+    QStringList titluri;
+    QList<QWidget*> parinti;
+    RaspunsCutii raspuns([&](QMessageBox* box) {
+        titluri << box->windowTitle();
+        parinti << box->parentWidget();
+        box->buttons().front()->click();
+    });
+    ShowMessage(QStringLiteral("Operatia s-a incheiat."));
+    raspuns.Opreste();
+    const QString program = Application ? Application->Title : QString();
+    EXPECT_EQ(titluri, QStringList{program});
+    EXPECT_EQ(parinti, QList<QWidget*>{nullptr});
+    asteptare.hide();
+}
+
+// A message of a long list (the names a declaration left out) keeps its
+// button on the screen: its start in the box, the whole under "Detalii...".
+TEST(Mesaje, ALongMessageKeepsItsButtonOnTheScreenAndTheWholeTextInItsDetails)
+{
+    InstallRomanianQtTexts();
+    ActiveWindow fereastra;
+    fereastra.Show();
+    QStringList nume;
+    for (int i = 0; i < 150; ++i)
+        nume << QStringLiteral("ALBU ANA, coasiguratul ALBU COPIL%1").arg(i);
+    const QString text = QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b): ") + nume.join(QStringLiteral("; "));
+    QString inCutie, detalii;
+    int inaltime = 0;
+    RaspunsCutii raspuns([&](QMessageBox* box) {
+        inCutie = box->text();
+        detalii = box->detailedText();
+        inaltime = box->frameGeometry().height();
+        box->buttons().front()->click();
+    });
+    ShowMessage(text);
+    raspuns.Opreste();
+    EXPECT_EQ(detalii, text);
+    EXPECT_TRUE(inCutie.endsWith(QStringLiteral(" ...")));
+    EXPECT_TRUE(text.startsWith(inCutie.chopped(4))) << inCutie.toStdString();
+    EXPECT_LT(inaltime, 768);
+    // A short one stands whole, with no details.
+    RaspunsCutii scurt([&](QMessageBox* box) {
+        inCutie = box->text();
+        detalii = box->detailedText();
+        box->buttons().front()->click();
+    });
+    ShowMessage(QStringLiteral("Gata."));
+    scurt.Opreste();
+    EXPECT_EQ(inCutie, QStringLiteral("Gata."));
+    EXPECT_EQ(detalii, QString());
+}
+
 TEST(Mesaje, TheFileDialogSpeaksRomanian)
 {
     InstallRomanianQtTexts();

@@ -1597,6 +1597,8 @@ TEST_F(TabelDale, EveryWayOutOfAWindowAsksBeforeDroppingWhatWasTyped)
                                 r = QStringLiteral("intreaba stand pe Da (%1)").arg(m.text);
                             else if (!w.Showing() || !pastreaza())
                                 r = QStringLiteral("intreaba, dar pierde");
+                            else if (k > 0 && m.text == renuntati)
+                                r = QStringLiteral("intreaba de renuntare, nu de inchidere");
                             else if (m.text != renuntati && m.text != inchideti)
                                 r = QStringLiteral("intreaba \"%1\"").arg(m.text);
                             else
@@ -1614,7 +1616,8 @@ TEST_F(TabelDale, EveryWayOutOfAWindowAsksBeforeDroppingWhatWasTyped)
                         if (r == QStringLiteral("inchide neintrebat"))
                             bine = faraSalvare.count(w.Name) > 0;
                         else if (r.startsWith(QStringLiteral("intreaba")))
-                            bine = !r.contains(QStringLiteral("pierde")) && !r.contains(QStringLiteral("pe Da"));
+                            bine = !r.contains(QStringLiteral("pierde")) && !r.contains(QStringLiteral("pe Da")) &&
+                                   !r.contains(QStringLiteral("nu de inchidere"));
                         if (!bine)
                             gresite << nume + QStringLiteral(", ") + cum + QStringLiteral(": ") + r;
                     }
