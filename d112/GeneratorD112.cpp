@@ -695,8 +695,8 @@ void ScrieCoasigurati(ElementD112& asigurat, const PersoaneRulare& p, const QStr
         ElementD112 e = asigurat.adaugaCopil(QStringLiteral("coAsigurati"));
         e.setAttribute(QStringLiteral("tip"), co.tip == 1 ? QStringLiteral("S") : QStringLiteral("P"));
         e.setAttribute(QStringLiteral("cnp"), scris.cnp);
-        e.setAttribute(QStringLiteral("nume"), scris.nume);
-        e.setAttribute(QStringLiteral("prenume"), scris.prenume);
+        e.setAttribute(QStringLiteral("nume"), NumeScris(scris.nume));
+        e.setAttribute(QStringLiteral("prenume"), NumeScris(scris.prenume));
     }
 }
 
@@ -782,8 +782,8 @@ void ScrieRadacina(TZConnection& db, const QString& p, ElementD112& radacina, co
                                          "limit 1")
                               .arg(p)));
     if (r.Randuri() > 0) {
-        radacina.setAttribute(QStringLiteral("nume_declar"), r.Text(0, "nume"));
-        radacina.setAttribute(QStringLiteral("prenume_declar"), r.Text(0, "prenume"));
+        radacina.setAttribute(QStringLiteral("nume_declar"), NumeScris(r.Text(0, "nume")));
+        radacina.setAttribute(QStringLiteral("prenume_declar"), NumeScris(r.Text(0, "prenume")));
         radacina.setAttribute(QStringLiteral("functie_declar"), r.Text(0, "functia"));
     }
 }
@@ -1019,8 +1019,8 @@ void PersoaneleConventiilor(TZConnection& db, ElementD112& radacina, const Perso
         // An employee's code: his one spelling in the file; another
         // agreement's: that of the agreement made first.
         if (const RandPersoana* al = pl.persoane.asamblate.Identitate(r.cnp)) {
-            r.nume = al->nume.trimmed();
-            r.prenume = al->prenume.trimmed();
+            r.nume = al->nume;
+            r.prenume = al->prenume;
         } else if (const RandPersoana* c = pl.persoane.asamblate.NumeConventie(r.cnp)) {
             r.nume = c->nume;
             r.prenume = c->prenume;

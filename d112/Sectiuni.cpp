@@ -1,6 +1,7 @@
 #include "d112/Sectiuni.h"
 
 #include "d112/ObligatiiD100.h"
+#include "rules/ValoriFisiere.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -247,14 +248,14 @@ void ScrieIdentitate(E a, const RandPlata& r, const Luna& l, const Identitate& i
 {
     a.setAttribute(QStringLiteral("cnpAsig"), r.cnp.trimmed());
     SetI(a, QStringLiteral("idAsig"), id.idAsig);
-    a.setAttribute(QStringLiteral("numeAsig"), id.nume.trimmed());
-    a.setAttribute(QStringLiteral("prenAsig"), id.prenume.trimmed());
+    a.setAttribute(QStringLiteral("numeAsig"), NumeScris(id.nume));
+    a.setAttribute(QStringLiteral("prenAsig"), NumeScris(id.prenume));
     if (!id.cnpAnt.trimmed().isEmpty())
         a.setAttribute(QStringLiteral("cnpAnt"), id.cnpAnt.trimmed());
-    if (!id.numeAnt.trimmed().isEmpty())
-        a.setAttribute(QStringLiteral("numeAnt"), id.numeAnt.trimmed());
-    if (!id.prenAnt.trimmed().isEmpty())
-        a.setAttribute(QStringLiteral("prenAnt"), id.prenAnt.trimmed());
+    if (const QString n = NumeScris(id.numeAnt); !n.isEmpty())
+        a.setAttribute(QStringLiteral("numeAnt"), n);
+    if (const QString n = NumeScris(id.prenAnt); !n.isEmpty())
+        a.setAttribute(QStringLiteral("prenAnt"), n);
     if (r.dataangajarii.isValid())
         a.setAttribute(QStringLiteral("dataAng"), Data(r.dataangajarii));
     if (r.dataplecarii.isValid())
@@ -653,8 +654,8 @@ void ScrieConventie(E a, const RandConventie& r, const Luna& l, int idAsig, cons
 {
     a.setAttribute(QStringLiteral("cnpAsig"), r.cnp);
     SetI(a, QStringLiteral("idAsig"), idAsig);
-    a.setAttribute(QStringLiteral("numeAsig"), r.nume);
-    a.setAttribute(QStringLiteral("prenAsig"), r.prenume);
+    a.setAttribute(QStringLiteral("numeAsig"), NumeScris(r.nume));
+    a.setAttribute(QStringLiteral("prenAsig"), NumeScris(r.prenume));
     if (r.dataangajarii.isValid())
         a.setAttribute(QStringLiteral("dataAng"), Data(r.dataangajarii));
     a.setAttribute(QStringLiteral("asigCI"), QStringLiteral("2"));

@@ -240,7 +240,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
         const int idpers = Int(*q, "idpers");
         const QString cod = q->FieldByName(F("cnp_suma")).AsString();
         const RandPersoana& persoana = *chei.persoane.Identitate(cod);
-        const QString nume = persoana.nume + u' ' + persoana.prenume;
+        const QString nume = NumeScris(persoana.nume, persoana.prenume);
         if (Lei(*q, "ajutordeces") != 0) {
             ++decese;
             sumaDecese += Lei(*q, "ajutordeces");
@@ -377,7 +377,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
         if (o.rectificativa) {
             a.push_back({F("tipd"), F("R")});
             a.push_back({F("tipr"), rect.tipm});
-            a.push_back({F("numeant"), Taiat(rect.numevechi, 29)});
+            a.push_back({F("numeant"), Taiat(NumeScris(rect.numevechi), 29)});
             a.push_back({F("cnpant"), CnpVechi(rect.cnpvechi, nume)});
         }
         // 13 digits: a number.

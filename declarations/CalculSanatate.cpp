@@ -1,7 +1,6 @@
 #include "declarations/CalculSanatate.h"
 
 #include "declarations/Comune.h"
-#include "platform/core/ComposedText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/ZQuery.h"
@@ -389,7 +388,7 @@ RandAsigurat CitesteRandul(TZQuery& q, const RandPersoana& persoana, const QStri
     r.cnp = cnp;
     r.nume = persoana.nume;
     r.prenume = persoana.prenume;
-    r.cine = r.nume + u' ' + r.prenume;
+    r.cine = NumeScris(r.nume, r.prenume);
     r.idpers = idpers;
     r.tipS = tipS;
     r.salbrut = Lei(q, "salbrut");
@@ -501,8 +500,8 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
 // columns (and its file) take them.
 Coloane RandAnexa1(TZQuery& q, const RandAsigurat& p, const Reprezentant& rep)
 {
-    return {{F("nume"), Taiat(ComposedText(p.nume), 30)},
-            {F("prenume"), Taiat(ComposedText(p.prenume), 30)},
+    return {{F("nume"), Taiat(NumeScris(p.nume), 30)},
+            {F("prenume"), Taiat(NumeScris(p.prenume), 30)},
             {F("cnp"), p.cnp},
             {F("ang"), DataCamp(q, "dataangajarii")},
             {F("idcas"), p.idCasa},
@@ -611,15 +610,15 @@ void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const s
                 anexe.a3b.push_back(std::move(b));
             }
             if (raportat || tip == 2)
-                anexe.an2.push_back({{F("numec"), Taiat(ComposedText(scris.nume), 30)},
-                                     {F("prenumec"), Taiat(ComposedText(scris.prenume), 30)},
+                anexe.an2.push_back({{F("numec"), Taiat(NumeScris(scris.nume), 30)},
+                                     {F("prenumec"), Taiat(NumeScris(scris.prenume), 30)},
                                      {F("cnp"), r->cnp},
                                      {F("cnpc"), cnpc},
                                      {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
                                      {F("tip"), F("0")},
                                      {F("idcas"), r->idCasa},
-                                     {F("nrep"), Taiat(ComposedText(rep.nume), 30)},
-                                     {F("prep"), Taiat(ComposedText(rep.prenume), 30)}});
+                                     {F("nrep"), Taiat(NumeScris(rep.nume), 30)},
+                                     {F("prep"), Taiat(NumeScris(rep.prenume), 30)}});
         }
     }
 }

@@ -137,9 +137,9 @@ void CalculDeclaratieSomaj(const OptiuniSomaj& o, const std::function<void(const
 
         const QString cnp = cnpuri.CodulRandului(q->FieldByName(F("idpers")).AsInteger());
         const RandPersoana* identitate = cnpuri.Identitate(cnp);
-        const QString nume = identitate ? identitate->nume + u' ' + identitate->prenume
-                                      : q->FieldByName(F("nume")).AsString() + u' ' +
-                                            q->FieldByName(F("prenume")).AsString();
+        const QString nume = identitate ? NumeScris(identitate->nume, identitate->prenume)
+                                      : NumeScris(q->FieldByName(F("nume")).AsString(),
+                                                  q->FieldByName(F("prenume")).AsString());
         QString tipm;
         if (o.rectificativa) {
             numarati.push_back({cnp, !tip1});

@@ -126,7 +126,8 @@ std::optional<Semnatar> SemnatarDeclaratii()
                                      "where r.idpers = p.id and r.declaratie = 1 order by r.id limit 1"));
     if (q->IsEmpty())
         return std::nullopt;
-    return Semnatar{q->FieldByName(QStringLiteral("nume")).AsString(), q->FieldByName(QStringLiteral("prenume")).AsString(),
+    return Semnatar{NumeScris(q->FieldByName(QStringLiteral("nume")).AsString()),
+                    NumeScris(q->FieldByName(QStringLiteral("prenume")).AsString()),
                     q->FieldByName(QStringLiteral("functia")).AsString()};
 }
 

@@ -69,7 +69,7 @@ struct Registru {
 Registru ImparteRegistru(const QString& registru);
 
 // The signatory of the declarations (responsabili.declaratie 1): the first
-// one, or none.
+// one, or none; his names as every file writes them (NumeScris).
 struct Semnatar {
     QString nume, prenume, functia;
 };
@@ -159,12 +159,13 @@ public:
     // The person a card's row was joined to; empty when it was refused.
     QString CodulRandului(int idpers) const { return persoane_.CodulRandului(0, idpers); }
     // An agreement, after every person's rows: the code, empty when
-    // refused; the name it is written under (PersoaneAsamblate).
+    // refused; the name it is written under (PersoaneAsamblate), both its
+    // parts in one field as every file writes them (NumeScris).
     QString Conventie(const RandPersoana& rand, const char* camp = "CNP");
     QString NumeConventie(const QString& cod) const
     {
         const RandPersoana* p = persoane_.NumeConventie(cod);
-        return p ? p->nume + u' ' + p->prenume : QString();
+        return p ? NumeScris(p->nume, p->prenume) : QString();
     }
     // The row whose names an agreement of the code is written under; null
     // for a code no row has.

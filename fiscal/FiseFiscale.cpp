@@ -1,6 +1,5 @@
 #include "fiscal/FiseFiscale.h"
 
-#include "platform/core/ComposedText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodec.h"
 #include "platform/db/ZConnection.h"
@@ -212,7 +211,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         RandDec210 r;
         r.idpers = int(intreg(pers, i, 0));
         const QString nume = text(pers, i, 1), prenume = text(pers, i, 2);
-        r.persoana = ComposedText(nume + u' ' + prenume);
+        r.persoana = NumeScris(nume, prenume);
         r.areFunctieDeBaza = text(pers, i, 3) == u't';
         r.tip = r.areFunctieDeBaza ? 1 : 2;
         r.cod = CnpInFisier(text(pers, i, 4));
@@ -271,7 +270,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
     for (RandDec210& r : f.randuri) {
         RandSubNume x{0, numele.value(r.idpers).first, numele.value(r.idpers).second, r.idpers};
         if (const RandPersoana* al = persoane.Identitate(persoane.CodulRandului(0, r.idpers))) {
-            r.persoana = ComposedText(al->nume + u' ' + al->prenume);
+            r.persoana = NumeScris(al->nume, al->prenume);
             x.nume = al->nume;
             x.prenume = al->prenume;
         }

@@ -146,8 +146,9 @@ Linii Calculeaza(const std::vector<Argumente>& args, const QString& functie, con
 // line, a letter Windows-1250 lacks would be written as "?"; the text
 // writer refuses each, by person and field, and writes no file. A personal
 // code is written as every file writes it; a person without one has the
-// field empty.
+// field empty. A name, as every file writes it (NumeScris).
 const RegulaCamp kText{FelCamp::Text, 0, QStringLiteral(";"), false};
+const RegulaCamp kNume{FelCamp::Nume, 0, QStringLiteral(";"), false};
 const RegulaCamp kCnp{FelCamp::Cnp, 0, {}, false};
 const RegulaCamp kNumar{FelCamp::Numar, 0, {}, false};
 
@@ -461,8 +462,11 @@ FisierText LiniiSalarizare(const AlegereExport& alegere)
         const auto a = adrese.constFind(r.idpers);
         LinieText l(a != adrese.constEnd() ? a->cine : QStringLiteral("salariatul %1").arg(r.idpers));
         l.Camp(QStringLiteral("sectia"), kText, r.sectie) << sep;
-        for (qsizetype i = 0; i < r.alese.size(); ++i)
-            l.Camp(alegere.coloane.value(i), alegere.coloane.value(i) == u"cnp" ? kCnp : kText, r.alese[i]) << sep;
+        for (qsizetype i = 0; i < r.alese.size(); ++i) {
+            const QString& c = alegere.coloane.value(i);
+            const QString camp = c.toLower();
+            l.Camp(c, camp == u"cnp" ? kCnp : camp == u"nume" || camp == u"prenume" ? kNume : kText, r.alese[i]) << sep;
+        }
         const auto spp = sp.value(r.idpers);
         for (const QString& s : sporuri) {
             const auto it = spp.constFind(s);
@@ -610,7 +614,7 @@ FisierText LiniiSalarizareCumulat()
                                     "where p.idsectie = :sectie order by p.id"));
         s(QStringLiteral("sectie"), sec.id);
         for (TZQuery& q = s.Deschide(); !q.Eof(); q.Next()) {
-            const QString nume = s.Text("nume") + u' ' + s.Text("prenume");
+            const QString nume = NumeScris(s.Text("nume"), s.Text("prenume"));
             LinieText l(NumeInMesaj(nume));
             // An empty value is written as a blank.
             const auto blanc = [&](const char* c, const RegulaCamp& r, const QString& v) {
@@ -620,7 +624,7 @@ FisierText LiniiSalarizareCumulat()
                     l.Camp(QLatin1String(c), r, v) << sep;
             };
             l.Camp(QStringLiteral("sectia"), kText, sec.denumire) << sep;
-            l.Camp(QStringLiteral("nume"), kText, nume) << sep;
+            l.Camp(QStringLiteral("nume"), kNume, nume) << sep;
             blanc("cnp", kCnp, s.Text("cnp"));
             blanc("marca", kText, s.Text("marca"));
             blanc("functia", kText, s.Text("functia"));

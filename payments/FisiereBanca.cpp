@@ -1,6 +1,5 @@
 #include "payments/FisiereBanca.h"
 
-#include "platform/core/ComposedText.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/files/TextCodec.h"
@@ -8,6 +7,7 @@
 #include "shell/Indicii.h"
 
 #include <QDir>
+#include <algorithm>
 
 
 namespace payments {
@@ -141,7 +141,7 @@ CampBanca CampDe(ValoareBanca v, const QString& sep)
     const RegulaCamp numar{FelCamp::Numar, 0, {}, true}, text{FelCamp::Text, 0, sep, false};
     using V = ValoareBanca;
     switch (v) {
-    case V::Nume: return {{}, QStringLiteral("nume"), {FelCamp::Text, LungimeNume, sep, true}};
+    case V::Nume: return {{}, QStringLiteral("nume"), {FelCamp::Nume, LungimeNume, sep, true}};
     case V::Cnp: return {{}, QStringLiteral("cnp"), {FelCamp::Cnp, LungimeCnp, {}, true}};
     case V::Marca: return {{}, QStringLiteral("marca"), {FelCamp::Text, LungimeCod, sep, false}};
     case V::Cont: return {{}, QStringLiteral("cont"), {FelCamp::Cont, LungimeCont, {}, true}};
@@ -187,16 +187,16 @@ QString FaraSpatii(const QString& text)
 }
 
 // Accounts and codes are written without blanks at their ends (BRD's text
-// format drops control characters there as well), the personal code in the
-// form every file writes; anything else in them is checked. The name is
-// laid out in its composed form, the form the file holds, so that a padded
-// field keeps its width.
+// format drops control characters there as well), the personal code and
+// the name in the form every file writes them; anything else in them is
+// checked. The name is so judged and laid out in the form the file holds,
+// and a padded field keeps its width.
 RandBanca FaraBlancuri(RandBanca r, const FormatBanca& f)
 {
     for (QString* v : {&r.cont, &r.marca, &r.nr_cont, &r.conventie})
         *v = FaraSpatii(*v);
     r.cnp = CnpInFisier(r.cnp);
-    r.nume = ComposedText(r.nume);
+    r.nume = NumeScris(r.nume);
     if (f.contFaraMargini)
         r.cont = FaraMargini(r.cont);
     return r;
@@ -333,6 +333,37 @@ LinieText LinieDin(const QString& cine, const std::vector<BucataBanca>& bucati, 
 }
 
 }  // namespace
+
+bool OrdoneazaDupaCeScrie(int tip, std::vector<RandBanca>& randuri)
+{
+    const FormatBanca& f = Format(tip);
+    if (f.fel == FelFisier::Niciunul ||
+        std::find(f.campuri.begin(), f.campuri.end(), ValoareBanca::Nume) != f.campuri.end())
+        return false;
+    const ContextBanca c;
+    auto scrise = [&](const RandBanca& r) {
+        const RandBanca s = FaraBlancuri(r, f);
+        QStringList v;
+        for (ValoareBanca x : f.campuri)
+            v << Valoare(x, {c, f, &s});
+        return v;
+    };
+    std::vector<std::pair<QStringList, size_t>> chei;
+    chei.reserve(randuri.size());
+    for (size_t i = 0; i < randuri.size(); ++i)
+        chei.push_back({scrise(randuri[i]), i});
+    std::stable_sort(chei.begin(), chei.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end());
+        return randuri[a.second].idcard < randuri[b.second].idcard;
+    });
+    std::vector<RandBanca> ordonate;
+    ordonate.reserve(randuri.size());
+    for (const auto& [cheie, i] : chei)
+        ordonate.push_back(std::move(randuri[i]));
+    randuri = std::move(ordonate);
+    return true;
+}
 
 void VerificaValoriBanca(const ContextBanca& context, const std::vector<RandBanca>& randuri)
 {

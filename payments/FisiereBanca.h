@@ -26,6 +26,7 @@ struct RandBanca {
     QString nume, cnp, marca, cont, nr_cont, conventie;
     int idsectie = 0;
     Currency suma;
+    int idcard = 0;  // the card (personal or agreement) the row pays
 };
 
 // The bank and the choices of the report screen.
@@ -63,6 +64,13 @@ QString NumeFisierSigur(const QString& text);
 int64_t SumaRand(const RandBanca& r, const ContextBanca& c);
 // The BRD text amount: lei and bani, the commission rounded half up to bani.
 Currency SumaRandBani(const RandBanca& r, const ContextBanca& c);
+
+// A format that writes no name lists its rows by what it writes of each
+// person: the values of its fields in their order (campuri), each as the
+// file writes it, then by card. True when it did so; false for a format
+// that writes the name, whose rows the caller lists by the name as the
+// file writes it. So a name the file does not hold moves none of its rows.
+bool OrdoneazaDupaCeScrie(int tipRaportare, std::vector<RandBanca>& randuri);
 
 // The lines of a text format (its header, one per row, its closing line),
 // each value a field of the text writer with its kind.

@@ -223,11 +223,12 @@ void TfCareLaBanca::PregatesteRaportarea()
                             ? QStringLiteral("cast(round((b.comision*%1)/100,2) as numeric)").arg(coloana_)
                             : QStringLiteral("cast(0 as numeric)");
     // The beneficiary's name of its two parts; a part never typed (NULL) is
-    // left out, not the whole name.
+    // left out, not the whole name. The file takes the two parts apart, to
+    // write them as every file writes a name.
     QString lista;
     if (k == 6) {
-        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.id as idcard, "
-                               "' ' as marca, p.cnp as cnp, 0 as idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.prenume as prenume_familie, "
+                               "p.id as idcard, ' ' as marca, p.cnp as cnp, 0 as idsectie, "
                                "b.cont_banca as conventie, s.suma_card as suma, %1 as comision, p.cont as cont, "
                                "p.idbanca, ' ' as nr_cont from %2dda as p, %2banci as b, %2sdda as s "
                                "where s.idpers = p.id and s.luna = :luna and s.anul = :anul and p.idbanca = :id and "
@@ -235,8 +236,8 @@ void TfCareLaBanca::PregatesteRaportarea()
                     .arg(com, s);
     } else {
         const bool plora = payments::TipSalarizare() == 3;
-        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.id as idcard, "
-                               "p.cnp as cnp, p.marca, p.idsectie, "
+        lista = QStringLiteral("select concat_ws(' ', p.nume, p.prenume) as nume, p.nume as nume_familie, p.prenume as prenume_familie, "
+                               "p.id as idcard, p.cnp as cnp, p.marca, p.idsectie, "
                                "b.cont_banca as conventie, %1 as suma, %2 as comision, c.simbol as cont, c.idbanca, "
                                "c.nr_cont from %3personal as p, %3conturilabanci as c, %3sectii as sect, %3banci as b "
                                "where sect.id = p.idsectie and c.idpers = p.id and c.luna = :luna and c.anul = :anul "
@@ -251,7 +252,7 @@ void TfCareLaBanca::PregatesteRaportarea()
             x->ParamByName(n).SetValue(v);
 }
 
-std::vector<RandBanca> TfCareLaBanca::Randuri()
+std::vector<RandBanca> TfCareLaBanca::Randuri(int tipRaportare)
 {
     std::vector<RandBanca> r;
     // The list's order (the section, when it goes by sections, the family
@@ -262,11 +263,12 @@ std::vector<RandBanca> TfCareLaBanca::Randuri()
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
         TField& familie = q->FieldByName(Lit("nume_familie"));
+        const int card = q->FieldByName(Lit("idcard")).AsInteger();
         ordine.push_back({peSectii ? q->FieldByName(Lit("idsectie")).AsInteger() : 0,
-                          familie.IsNull() ? QString() : familie.AsString(), QString(),
-                          q->FieldByName(Lit("idcard")).AsInteger()});
+                          familie.IsNull() ? QString() : familie.AsString(), QString(), card});
         RandBanca x;
-        x.nume = q->FieldByName(Lit("nume")).AsString();
+        x.nume = NumeScris(familie.AsString(), q->FieldByName(Lit("prenume_familie")).AsString());
+        x.idcard = card;
         x.cnp = q->FieldByName(Lit("cnp")).AsString();
         x.marca = q->FieldByName(Lit("marca")).AsString();
         x.cont = q->FieldByName(Lit("cont")).AsString();
@@ -277,6 +279,9 @@ std::vector<RandBanca> TfCareLaBanca::Randuri()
         r.push_back(x);
     }
     q->Close();
+    // A format that writes no name lists its rows by what it writes.
+    if (payments::OrdoneazaDupaCeScrie(tipRaportare, r))
+        return r;
     std::vector<RandBanca> scrise;
     scrise.reserve(r.size());
     for (int i : OrdineaSubNume(*dm->db, ordine, CodePage::Windows1250))
@@ -289,7 +294,7 @@ long long TfCareLaBanca::TotalLista()
     // The sum of the amounts as each row is written (commission included).
     const ContextBanca c = Context();
     long long t = 0;
-    for (const RandBanca& r : Randuri())
+    for (const RandBanca& r : Randuri(c.tip_raportare))
         t += SumaRand(r, c);
     return t;
 }
@@ -376,7 +381,7 @@ void TfCareLaBanca::b2Click()
     }
     std::vector<RandBanca> randuri;
     try {
-        randuri = Randuri();
+        randuri = Randuri(c.tip_raportare);
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("Salvarea nu poate fi efectuata!\n") + ErrorMessage(e));
         return;

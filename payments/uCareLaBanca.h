@@ -47,9 +47,10 @@ public:
     // The bank chosen (its banci.id), 0 when the catalogue is empty.
     int IdBanca() const;
     // The rows of the list and the total, for the bank chosen, in the
-    // list's order with the family name as the file writes it
-    // (OrdineaSubNume).
-    std::vector<payments::RandBanca> Randuri();
+    // order its format's file lists them: the list's order with the family
+    // name as the file writes it (OrdineaSubNume), or, for a format that
+    // writes no name, by what it writes (OrdoneazaDupaCeScrie).
+    std::vector<payments::RandBanca> Randuri(int tipRaportare);
     long long TotalLista();
     payments::ContextBanca Context();
 

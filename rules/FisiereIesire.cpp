@@ -136,10 +136,12 @@ QString SeteazaCamp(TDbfField& c, const QString& dat, const RegulaCamp& r, CodeP
     QString valoare = dat;
     if (c.FieldType() == 'C') {
         // A code is written without blanks around it (a personal code in
-        // its one file form); a text's trailing blanks are the field's
-        // padding.
+        // its one file form), a name as every file writes it; a text's
+        // trailing blanks are the field's padding.
         if (r.fel == FelCamp::Cnp)
             valoare = CnpInFisier(valoare);
+        else if (r.fel == FelCamp::Nume)
+            valoare = NumeScris(valoare);
         else if (r.fel == FelCamp::Cont || r.fel == FelCamp::Cifre || r.fel == FelCamp::Marca)
             while (valoare.startsWith(u' '))
                 valoare.remove(0, 1);
@@ -213,6 +215,8 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& def)
                                                QStringLiteral("NUME_PREN")};
     static const QSet<QString> numeRequired = {QStringLiteral("NUMEC"), QStringLiteral("PRENUMEC"),
                                                QStringLiteral("DEN"), QStringLiteral("DEN_ANG")};
+    static const QSet<QString> alteNume = {QStringLiteral("NUMEA"), QStringLiteral("PREA"), QStringLiteral("NREP"),
+                                           QStringLiteral("PREP"), QStringLiteral("NUMEANT")};
     RegulaCamp r;
     const bool numeric = def.Type == 'N' || def.Type == 'F';
     if (c == u"CNP") {
@@ -229,6 +233,8 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& def)
     } else if (numeRequired.contains(c)) {
         const bool den = c.startsWith(u"DEN");
         r = {den ? FelCamp::Text : FelCamp::Nume, 0, {}, true, false, !den};
+    } else if (alteNume.contains(c)) {
+        r.fel = FelCamp::Nume;
     } else if (c == u"CUI" || c == u"CF") {
         r.fel = FelCamp::Cont;
     }
@@ -407,6 +413,7 @@ QString ValoareInFisier(const RegulaCamp& regula, const QString& valoare)
     switch (regula.fel) {
     case FelCamp::Cnp: return CnpInFisier(valoare);
     case FelCamp::Marca: return MarcaInFisier(valoare);
+    case FelCamp::Nume: return NumeScris(valoare);
     default: return ComposedText(valoare);
     }
 }
@@ -433,13 +440,14 @@ QByteArray ContinutText(const FisierText& f)
                 linie += b.text;
                 continue;
             }
-            // A personal code and a marca are judged as they are written:
-            // without the blanks at their ends, a marca that is a number
-            // without its leading zeros ("0000057" fits 6 as 57).
+            // A personal code, a marca and a name are judged as they are
+            // written: without the blanks at their ends, a marca that is a
+            // number without its leading zeros ("0000057" fits 6 as 57).
             const QString judecat = b.regula.fel == FelCamp::Marca && MotivMarca(b.text).isEmpty() ? MarcaInFisier(b.text)
                                     : b.regula.fel == FelCamp::Cnp || b.regula.fel == FelCamp::Marca
                                         ? CnpInFisier(b.text)
-                                        : b.text;
+                                    : b.regula.fel == FelCamp::Nume ? NumeScris(b.text)
+                                                                    : b.text;
             const QString motiv = MotivRefuz(judecat, b.regula, f.codePage);
             if (!motiv.isEmpty()) {
                 const QString r = QStringLiteral("%1 - campul %2: %3").arg(l.Cine(), b.nume, motiv);

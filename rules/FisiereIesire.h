@@ -83,7 +83,9 @@ struct FisierDbf {
 // person's code (CNP: required, 13 digits; CNPC, CNP_COPIL: 13 digits when
 // given), his name (NUME, PRENUME, NUME_ASIG, NUMEPREN, NUME_PREN:
 // required), a dependant's code and name (CNPC, NUMEC, PRENUMEC: the
-// record's dependant), the employer's name (DEN,
+// record's dependant), another person's name (the signatory's NUMEA, PREA,
+// the representative's NREP, PREP, the former name NUMEANT: a name, when
+// given), the employer's name (DEN,
 // DEN_ANG), a fiscal code (CUI, CF: letters and digits), the marca of a
 // numeric field; any other text printable and within its field (a name, an
 // address or a title is cut to it, as the layouts mean), any other number a
@@ -184,7 +186,7 @@ struct FisierText {
 void ScrieFisierBon(const QString& cale, const QStringList& linii);
 
 // A field's value as the file holds it: a personal code as CnpInFisier, a
-// marca as MarcaInFisier, anything else composed.
+// marca as MarcaInFisier, a name as NumeScris, anything else composed.
 QString ValoareInFisier(const RegulaCamp& regula, const QString& valoare);
 
 // The file's bytes, once every field of every line is judged; raises

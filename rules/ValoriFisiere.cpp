@@ -280,9 +280,27 @@ QString FormaNume(const QString& nume)
     return r.toUpper();
 }
 
+QString NumeScris(const QString& nume)
+{
+    const QString c = ComposedText(nume);
+    auto spatiu = [](QChar x) { return x.category() == QChar::Separator_Space; };
+    qsizetype a = 0, b = c.size();
+    while (a < b && spatiu(c[a]))
+        ++a;
+    while (b > a && spatiu(c[b - 1]))
+        --b;
+    return a == 0 && b == c.size() ? c : c.mid(a, b - a);
+}
+
+QString NumeScris(const QString& nume, const QString& prenume)
+{
+    const QString n = NumeScris(nume), p = NumeScris(prenume);
+    return n.isEmpty() ? p : p.isEmpty() ? n : n + u' ' + p;
+}
+
 QString NumeInFisier(const QString& nume, CodePage cp)
 {
-    const QString scris = ComposedText(nume).trimmed();
+    const QString scris = NumeScris(nume);
     bool ascii = true;
     for (QChar c : scris)
         ascii = ascii && c.unicode() < 0x80;

@@ -81,11 +81,23 @@ QString FormaNume(const QString& nume);
 // Two names a reader cannot tell apart.
 inline bool AcelasiNume(const QString& a, const QString& b) { return FormaNume(a) == FormaNume(b); }
 
+// A person's name, or a part of it, as every file writes it, whoever he is
+// (an employee, an agreement, a dependant, a beneficiary, the signatory):
+// composed, the spaces of any kind at its ends off. What is inside it stays
+// as typed, and so does a character at an end that is no space (a tab, a
+// line break, a mark that shows nothing), for the field to refuse. The
+// dBase and text writers write every name field so (FelCamp::Nume); a
+// writer that puts a name together or cuts it to its field's width first
+// takes it so before.
+QString NumeScris(const QString& nume);
+// The family name and the first name in one field: each as NumeScris, one
+// blank between them; one alone when the other is empty.
+QString NumeScris(const QString& nume, const QString& prenume);
+
 // A name as a file of the code page writes it, the form a file orders its
-// rows by: composed, the blanks at its ends off (a dBase field pads them,
-// declaration 112 trims them), and in a code page of one byte a letter it
-// lacks as the one it writes instead (Ș ș Ț ț as Ş ş Ţ ţ, the same byte),
-// as the file reads back. Two spellings a file writes alike are one here:
+// rows by: NumeScris, and in a code page of one byte a letter it lacks as
+// the one it writes instead (Ș ș Ț ț as Ş ş Ţ ţ, the same byte), as the
+// file reads back. Two spellings a file writes alike are one here:
 // retyping one for the other moves no row of it, and its rows stand in
 // the order of its own letters.
 QString NumeInFisier(const QString& nume, CodePage codePage);

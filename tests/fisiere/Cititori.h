@@ -1,7 +1,8 @@
 #pragma once
 // Independent readers of the files that say who a person's dependants are:
 // declaration 112 through Qt's XML stream reader, annex 3B (1b) of the
-// health files through shapelib, its Windows-1250 decoded by iconv.
+// health files through shapelib, its Windows-1250 decoded by iconv; and
+// any dBase file's records as their bytes stand.
 #include "platform/core/TextCodec.h"
 #include "tests/support/CitireDbf.h"
 
@@ -62,3 +63,40 @@ inline QHash<QString, QStringList> Coasigurati1b(const QString& cale)
     return r;
 }
 
+
+// The records of a dBase file as their bytes stand: shapelib's record
+// (DBFReadTuple, not its values, which it trims), each field's bytes
+// decoded from Windows-1250 by iconv, the blanks that pad a field to its
+// width off its end only. A blank written at a value's start stays, as the
+// outside program meets it.
+inline QList<QHash<QString, QString>> InregistrariBrute(const QString& cale)
+{
+    QList<QHash<QString, QString>> r;
+    DBFHandle h = DBFOpen(QFile::encodeName(cale).constData(), "rb");
+    if (!h)
+        return r;
+    QStringList nume;
+    QList<int> latimi;
+    for (int i = 0; i < DBFGetFieldCount(h); ++i) {
+        char n[12] = {};
+        int w = 0, d = 0;
+        DBFGetFieldInfo(h, i, n, &w, &d);
+        nume << QString::fromLatin1(n);
+        latimi << w;
+    }
+    for (int k = 0; k < DBFGetRecordCount(h); ++k) {
+        const char* t = DBFReadTuple(h, k);
+        QHash<QString, QString> rand;
+        int loc = 1;  // after the deletion mark
+        for (int i = 0; t && i < nume.size(); ++i) {
+            QByteArray v(t + loc, latimi[i]);
+            while (v.endsWith(' '))
+                v.chop(1);
+            rand.insert(nume[i], Din1250(QString::fromLatin1(v)));
+            loc += latimi[i];
+        }
+        r << rand;
+    }
+    DBFClose(h);
+    return r;
+}

@@ -13,9 +13,10 @@
 // Each file's SHA-256 is kept in date/firma_obisnuita.sha256, as the
 // release before the shared writers judged each field wrote it (but for
 // a11.dbf, whose persons of one name now come by their code, where that
-// release left them in whatever order the server sorted them, and wok.ret,
-// whose lines now come by what they write, the marca, where they came by
-// section and by a name the file does not hold); a dBase file's header
+// release left them in whatever order the server sorted them, and wok.ret
+// and the bank files that write no name (cec.txt, zz.txt, fcard.dbf),
+// whose lines now come by what they write, the marca or the account, where
+// they came by section and by a name the file does not hold); a dBase file's header
 // date (its bytes 1 to 3, the day it was written) is left out. KELBO_SCRIE_REPER=1 writes that list again from the files of the
 // code under test, for a release whose files are meant to change.
 #include "Cititori.h"
@@ -324,14 +325,17 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
 // what it holds, a text file's lines as their bytes). The changes: the
 // letter case or the cedilla of the 40 second contracts' names, of an
 // agreement written under another's name or of a social-aid beneficiary
-// written under an employee's, which moves them in every statement; and
-// rows written under their own names retyped in a form a file writes
-// alike: with the cedilla letters Ş Ţ, which a Windows-1250 file writes as
-// the same byte as the comma ones Ș Ț (every file but declaration 112,
-// whose UTF-8 writes them otherwise), or decomposed (a letter and its
-// combining mark), which every file writes composed. The statements order
-// such names otherwise (Ţ before Ș, a decomposed Ș among the S's), and a
-// file that followed them was not in the order of its own letters.
+// written under an employee's, which moves them in every statement (and
+// moves no row of a file that writes no name: wok.ret and the bank files
+// of CEC, BRD's text and BCR); and rows written under their own names
+// retyped in a form a file writes alike: with the cedilla letters Ş Ţ,
+// which a Windows-1250 file writes as the same byte as the comma ones Ș Ț
+// (every file but declaration 112, whose UTF-8 writes them otherwise),
+// decomposed (a letter and its combining mark), which every file writes
+// composed, or with blanks at their ends, which no file writes. The
+// statements order such names otherwise (Ţ before Ș, a decomposed Ș among
+// the S's), and a file that followed them was not in the order of its own
+// letters.
 class OrdineaRandurilor : public FirmaObisnuita {
 protected:
     // Declaration 112's elements under its root, each with every element
@@ -459,10 +463,24 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
     // The persons ȚÂRU of ids 203, 403 and 603 (ȚÂRU ION of them 203 and
     // 603, besides 103, 303 and 503 and 103's second contract 703).
     const char* const unNume = "personal where nume = 'ȚÂRU' and id % 200 = 3";
+    // The names of employees (the signatory ALBU, id 1, among them, and his
+    // attendance row), agreements, beneficiaries of social aid and
+    // dependants typed with blanks of several kinds at their ends: a plain
+    // one, a no-break space, a figure space.
+    const char* const blancuri =
+        "update salarii0001.personal set nume = ' ' || nume || E'\\u00A0', prenume = E'\\u2007' || prenume || '  ' "
+        "where id % 7 = 0 or id = 1 or id = 703;"
+        "update salarii0001.prezenta set nume = ' ' || nume || ' ', prenume = E'\\u00A0' || prenume "
+        "where idpers % 7 = 0;"
+        "update salarii0001.dda set nume = '  ' || nume || ' ', prenume = prenume || ' ' where id % 3 = 2;"
+        "update salarii0001.ajutor_social set nume = E'\\u00A0' || nume, prenume = ' ' || prenume || ' ';"
+        "update salarii0001.coasigurati set nume = ' ' || nume || ' ', prenume = prenume || E'\\u2007' "
+        "where idpers % 2 = 0";
     // The files a case compares: those that write each person under his one
-    // name (the declarations and the year file: the bank files, the exports
-    // and ore.dbf write each card as typed, so a card retyped in small
-    // letters is written otherwise there), every file written in
+    // name or no name at all (the declarations, the year file, the bank
+    // formats that write no name and wok.ret: the other bank files, the
+    // exports and ore.dbf write each card as typed, so a card retyped in
+    // small letters is written otherwise there), every file written in
     // Windows-1250 (all but declaration 112), every file, or the file that
     // writes no name (wok.ret).
     enum class Fisiere { Unite, Windows1250, Toate, FaraNume };
@@ -503,6 +521,9 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
          Fisiere::Windows1250},
         {"persons with a deduction of the fund, some in small letters", "",
          litereMici("personal where id between 101 and 400 and id % 3 = 0"), Fisiere::FaraNume},
+        {"names typed with blanks at their ends, of employees, agreements, beneficiaries, dependants and the "
+         "signatory",
+         asistatiProprii, QString::fromLatin1(blancuri), Fisiere::Toate},
         {"names typed decomposed, of employees, agreements, beneficiaries and dependants", asistatiProprii,
          QStringLiteral("update salarii0001.personal set nume = normalize(nume, NFD), prenume = normalize(prenume, NFD) "
                         "where id % 7 = 0 or id = 603;"
@@ -526,10 +547,11 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         ScriePersoanele(dupa);
         // The same bytes, file by file.
         const auto scris = [&c](const QString& x) {
-            static const QStringList unite = {QStringLiteral("d112/"),      QStringLiteral("pensii/"),
-                                              QStringLiteral("conventii/"), QStringLiteral("somaj/"),
-                                              QStringLiteral("sanatate1/"), QStringLiteral("sanatate2/"),
-                                              QStringLiteral("fisa/")};
+            static const QStringList unite = {
+                QStringLiteral("d112/"),      QStringLiteral("pensii/"),    QStringLiteral("conventii/"),
+                QStringLiteral("somaj/"),     QStringLiteral("sanatate1/"), QStringLiteral("sanatate2/"),
+                QStringLiteral("fisa/"),      QStringLiteral("banca2/"),    QStringLiteral("banca3/"),
+                QStringLiteral("banca4/"),    QStringLiteral("module/wok.ret")};
             const auto in = [&x](const QString& d) { return x.startsWith(d); };
             switch (c.fisiere) {
             case Fisiere::Unite: return std::any_of(unite.begin(), unite.end(), in);
@@ -564,12 +586,17 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
                  "from salarii0001.personal as q where p.id > 700 and q.id = p.id - 600;"
                  "update salarii0001.personal set platestesomaj = true, platestecass = true "
                  "where id between 101 and 140;"
-                 "update salarii0001.personal set nume = upper(normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC)), "
-                 "prenume = upper(normalize(translate(prenume, 'ŞŢşţ', 'ȘȚșț'), NFC)) where id <= 700;"
-                 "update salarii0001.prezenta set nume = normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC), "
-                 "prenume = normalize(translate(prenume, 'ŞŢşţ', 'ȘȚșț'), NFC);"
-                 "update salarii0001.dda set nume = normalize(translate(nume, 'ŞŢşţ', 'ȘȚșț'), NFC);"
-                 "update salarii0001.coasigurati set prenume = normalize(prenume, NFC);"
+                 "update salarii0001.personal set nume = upper(normalize(translate(btrim(nume, E' \\u00A0\\u2007'), "
+                 "'ŞŢşţ', 'ȘȚșț'), NFC)), prenume = upper(normalize(translate(btrim(prenume, E' \\u00A0\\u2007'), "
+                 "'ŞŢşţ', 'ȘȚșț'), NFC)) where id <= 700;"
+                 "update salarii0001.personal as p set nume = q.nume, prenume = q.prenume "
+                 "from salarii0001.personal as q where p.id > 700 and q.id = p.id - 600;"
+                 "update salarii0001.prezenta set nume = normalize(translate(btrim(nume), 'ŞŢşţ', 'ȘȚșț'), NFC), "
+                 "prenume = normalize(translate(btrim(prenume, E' \\u00A0'), 'ŞŢşţ', 'ȘȚșț'), NFC);"
+                 "update salarii0001.dda set nume = normalize(translate(btrim(nume), 'ŞŢşţ', 'ȘȚșț'), NFC), "
+                 "prenume = btrim(prenume);"
+                 "update salarii0001.coasigurati set nume = btrim(nume), "
+                 "prenume = normalize(btrim(prenume, E'\\u2007'), NFC);"
                  "delete from salarii0001.coasigurati where nume in ('ȘERB', 'ȚAPU', 'ŢAPU');"
                  "delete from salarii0001.sdda where idpers > 31; delete from salarii0001.dda where id > 31;"
                  "delete from salarii0001.stat_social; delete from salarii0001.ajutor_social");

@@ -24,6 +24,7 @@
 // mutual-aid fund's files) write both persons, each with the code typed.
 // The files that hold no person (the inspectorate's record, decl100.txt)
 // stay the same bytes.
+#include "Cititori.h"
 #include "FisiereDb.h"
 
 #include "d112/RulareD112.h"
@@ -56,6 +57,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -412,6 +415,8 @@ protected:
         dosare_.push_back(std::make_unique<QTemporaryDir>());
         return dosare_.back()->path();
     }
+    // A file of the folder the last writer wrote into.
+    QString InUltimulDosar(const QString& fisier) const { return QDir(dosare_.back()->path()).filePath(fisier); }
 
     // The refusal's lines when `scrie` is refused, else what it returns;
     // any other error is the cell's failure, with its message, and the
@@ -679,8 +684,8 @@ protected:
         });
     }
 
-    // The files that hold no person: the inspectorate's record and
-    // decl100.txt, their bytes.
+    // The files that hold no person but the signatory: the inspectorate's
+    // record and decl100.txt, their bytes.
     QByteArray FaraPersoane()
     {
         const QString d = Dosar();
@@ -971,9 +976,13 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
                  const QStringList duma = pg->rows("select nume, prenume, marca from salarii0001.personal where id = 4").value(0);
                  // The cumulated export writes a blank for an empty code.
                  const QString gol = cumulat ? QStringLiteral(" ") : QString();
+                 // Each name without the blanks at its ends; the cumulated
+                 // export's one field holds both one blank apart, an empty
+                 // one left out.
                  auto rand = [&](const QStringList& p, const QString& cod) {
-                     const QString n = Sedila(p[0]), pn = Sedila(p[1]);
-                     return cumulat ? n + u' ' + pn + u'|' + (cod.isEmpty() ? gol : cod)
+                     const QString n = Sedila(p[0]).trimmed(), pn = Sedila(p[1]).trimmed();
+                     const QString ambele = n.isEmpty() || pn.isEmpty() ? n + pn : n + u' ' + pn;
+                     return cumulat ? ambele + u'|' + (cod.isEmpty() ? gol : cod)
                                     : n + u'|' + pn + u'|' + (cod.isEmpty() ? gol : cod);
                  };
                  return QHash<QString, QString>{{badea[2], rand(badea, c.badea)}, {duma[2], rand(duma, c.duma)}};
@@ -1159,9 +1168,9 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
     EXPECT_EQ(celule, 19 * (6 + int(banci) + 2 + 3 + 1));
 }
 
-// The files that hold no person: the inspectorate's record and
-// decl100.txt name the company alone, and no case of a person changes a
-// byte of them.
+// The files that hold no person but the signatory: the inspectorate's
+// record and decl100.txt name the company and who signs for it, and no case
+// of a person changes a byte of them.
 TEST_F(Fisiere, FisiereleFaraPersoaneNuSeSchimbaCuNiciunCaz)
 {
     const QByteArray curat = FaraPersoane();
@@ -1251,4 +1260,250 @@ TEST_F(Fisiere, PreluareaDosNumesteFiecareCazDeVerificat)
     // Two empty codes (0), 12 and 14 digits, the leading zero, one code
     // under two names, a name of no-break spaces.
     EXPECT_EQ(celule, 6);
+}
+
+// A name typed with blanks at its ends is written without them by every
+// writer, whoever he is: an employee (ȘTEFĂNESCU ION on BADEA's card, a
+// no-break space before the family name), the signatory, an employee too
+// (" ALBU ", a figure space after ANA), an agreement (IONESCU's card typed
+// " VLAD  " "AUTOR "), a dependant of the employee (" POPA ", a no-break
+// space before MIHAI), a social-aid beneficiary ("  POP" "MARIA ") and her
+// dependant (" RUS " " ION "). Each file is read back as its bytes stand by
+// a reader of its own (Qt's XML stream reader, shapelib's records untrimmed,
+// a text's bytes decoded by iconv): each name is the one typed, its blanks
+// at its ends off; a field that holds both names holds them one blank
+// apart. A Windows-1250 file writes Ș as Ş.
+TEST_F(Fisiere, UnNumeCuBlancuriLaCapeteEsteScrisFaraEleDeFiecareScriitor)
+{
+    pg->exec("update salarii0001.personal set nume = E'\\u00A0ȘTEFĂNESCU ', prenume = '  ION ' where id = 2;"
+             "update salarii0001.personal set nume = ' ALBU ', prenume = E'ANA\\u2007' where id = 1;"
+             "update salarii0001.dda set nume = ' VLAD  ', prenume = 'AUTOR ' where id = 1;"
+             "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) values "
+             "(2, ' POPA ', E'\\u00A0MIHAI  ', '2500202123454', 0, true);"
+             "update salarii0001.parametri set procent_social = 100 where luna = 10 and anul = 2012;"
+             "insert into salarii0001.ajutor_social(id, nume, prenume, cnp, suma, plateste_sanatate, procent_impozit, "
+             "idcasaasigurari, date_angajarii) values (1, '  POP', 'MARIA ', '2700101123455', 500, true, 0, 2, "
+             "'2012-01-01');"
+             "insert into salarii0001.coasigurati_sociali(idpers, nume, prenume, cnp, tip) values "
+             "(1, ' RUS ', ' ION ', '1690101123458', 1);"
+             // A certificate of BADEA's: the medical leave annex names him.
+             "insert into salarii0001.concediimedicale(idpers, luna, anul, serie, numar, cod, dela, panala, nrzile, "
+             "zilecmu, zilecma, sumacmu, sumacma, loc_pres, data_acord, baza_calc, zi_bz_calc, medie, dinaltaluna, "
+             "rectificare) values (2, 10, 2012, 'CCMBB', '221', '07', '2012-10-08', '2012-10-11', 4, 0, 4, 0, 200, 1, "
+             "null, 0, 0, 0, false, false)");
+    Reciteste({dm->tPersonal, dm->tParametrii});
+    const QString badea = QStringLiteral("1790202123457"), albu = QStringLiteral("2800101123456"),
+                  ionescu = QStringLiteral("1600101123453"), pop = QStringLiteral("2700101123455");
+    const QSet<QString> coduri{badea, albu, ionescu, pop};
+    // Each record of a person of the case: his code and his names' fields,
+    // and the representative's names wherever a record has them.
+    const auto dbf = [&](const QString& fisier, const char* cod, std::initializer_list<const char*> nume) {
+        QStringList l;
+        for (const auto& r : InregistrariBrute(InUltimulDosar(fisier))) {
+            if (r.contains(QStringLiteral("NREP")))
+                l << QStringLiteral("reprezentant ") + r.value(QStringLiteral("NREP")) + u'|' +
+                         r.value(QStringLiteral("PREP"));
+            if (r.contains(QStringLiteral("NUMEA")))
+                l << QStringLiteral("semnatar ") + r.value(QStringLiteral("NUMEA")) + u'|' +
+                         r.value(QStringLiteral("PREA"));
+            const QString c = r.value(QLatin1String(cod)).trimmed();
+            if (!coduri.contains(c))
+                continue;
+            QStringList n;
+            for (const char* x : nume)
+                n << r.value(QLatin1String(x));
+            l << c + u' ' + n.join(u'|');
+        }
+        l.removeDuplicates();
+        l.sort();
+        return l;
+    };
+    // The lines of a text file of the last folder that hold one of the
+    // codes, each as `forma` keeps of it.
+    const auto text = [&](const QString& fisier, const QString& separator, const QString& forma, const QString& cu) {
+        QStringList l;
+        for (const QString& x : Windows1250(testsupport::ReadFile(InUltimulDosar(fisier))).split(separator))
+            if (std::any_of(coduri.begin(), coduri.end(), [&x](const QString& c) { return x.contains(c); }))
+                l << QString(x).replace(QRegularExpression(forma), cu);
+        l.sort();
+        return l;
+    };
+    // A writer, then what its reader finds in the files it wrote.
+    struct Scriitor {
+        const char* ce;
+        std::function<Iesire()> scrie;
+        std::function<QStringList()> gasite;
+        QStringList asteptate;
+    };
+    const auto nimic = [] { return Iesire(); };
+    const std::vector<Scriitor> scriitori = {
+        {"declaratia 112", [&] { return D112(); },
+         [&] {
+             QStringList l;
+             const QString cale = QDir(dosare_.back()->path()).entryInfoList({QStringLiteral("*.xml")}).value(0).filePath();
+             const QHash<QString, Asigurat> asigurati = AsiguratiD112(cale);
+             for (auto a = asigurati.cbegin(); a != asigurati.cend(); ++a) {
+                 if (coduri.contains(a.key()))
+                     l << a.key() + u' ' + a->nume + u'|' + a->prenume;
+                 for (const QString& c : a->coasigurati)
+                     l << a.key() + QStringLiteral(" coasigurat ") + c;
+             }
+             // The root's signatory.
+             QFile f(cale);
+             QXmlStreamReader x(&f);
+             if (f.open(QIODevice::ReadOnly) && x.readNextStartElement())
+                 l << QStringLiteral("semnatar ") + x.attributes().value(QStringLiteral("nume_declar")).toString() +
+                          u'|' + x.attributes().value(QStringLiteral("prenume_declar")).toString();
+             l.sort();
+             return l;
+         },
+         {QStringLiteral("1600101123453 VLAD|AUTOR"), QStringLiteral("1790202123457 coasigurat 2500202123454 POPA MIHAI P"),
+          QStringLiteral("1790202123457 ȘTEFĂNESCU|ION"), QStringLiteral("2800101123456 ALBU|ANA"),
+          QStringLiteral("semnatar ALBU|ANA")}},
+        {"pensii a11", [&] { return Pensii(declarations::FelPensii::Normala); },
+         [&] { return dbf(QStringLiteral("a11.dbf"), "CNP", {"NUME"}); },
+         {QStringLiteral("1790202123457 ŞTEFĂNESCU ION"), QStringLiteral("2800101123456 ALBU ANA")}},
+        {"pensii conventii a11", [&] { return Pensii(declarations::FelPensii::Conventii); },
+         [&] { return dbf(QStringLiteral("a11.dbf"), "CNP", {"NUME"}); }, {QStringLiteral("1600101123453 VLAD AUTOR")}},
+        {"somaj cap1, cap2", [&] { return Somaj(); },
+         [&] { return dbf(QStringLiteral("cap1.dbf"), "CNP", {"NUME"}) + dbf(QStringLiteral("cap2.dbf"), "CNP", {}); },
+         {QStringLiteral("1600101123453 VLAD AUTOR"), QStringLiteral("1790202123457 ŞTEFĂNESCU ION"),
+          QStringLiteral("2800101123456 ALBU ANA"), QStringLiteral("semnatar ALBU|ANA")}},
+        {"sanatate 1a (3A)", [&] { return Sanatate(); },
+         [&] { return dbf(QStringLiteral("1a_1012_1234567.dbf"), "CNP", {"NUME", "PRENUME"}); },
+         {QStringLiteral("1790202123457 ŞTEFĂNESCU|ION"), QStringLiteral("2700101123455 POP|MARIA"),
+          QStringLiteral("reprezentant ALBU|ANA")}},
+        {"sanatate 1b (3B)", nimic, [&] { return dbf(QStringLiteral("1b_1012_1234567.dbf"), "CNP", {"NUMEC", "PRENUMEC"}); },
+         {QStringLiteral("1790202123457 POPA|MIHAI"), QStringLiteral("2700101123455 RUS|ION"),
+          QStringLiteral("reprezentant ALBU|ANA")}},
+        {"sanatate a2 (certificatele)", nimic,
+         [&] { return dbf(QStringLiteral("a2_1012_1234567.dbf"), "CNP", {"NUME_ASIG"}); },
+         {QStringLiteral("1790202123457 ŞTEFĂNESCU ION")}},
+        {"contract ca1", nimic, [&] { return dbf(QStringLiteral("ca1_1234567.dbf"), "CNP", {"NUME", "PRENUME"}); },
+         {QStringLiteral("1790202123457 ŞTEFĂNESCU|ION")}},
+        {"contract ca2", nimic, [&] { return dbf(QStringLiteral("ca2_1234567.dbf"), "CNP", {"NUMEC", "PRENUMEC"}); },
+         {QStringLiteral("1790202123457 POPA|MIHAI")}},
+        // The code, then the name between "#".
+        {"fisa anuala", [&] { return FisaAnuala(); },
+         [&] {
+             return text(fiscal::NumeFisierAnual(2012, QStringLiteral("1234567")), QStringLiteral("\n\r\n"),
+                         QStringLiteral("^[0-9]+,([0-9]+),#([^#]*)#.*$"), QStringLiteral("\\1 \\2"));
+         },
+         {QStringLiteral("1790202123457 ŞTEFĂNESCU ION"), QStringLiteral("2800101123456 ALBU ANA")}},
+        // The section, then the marca, the names and the code.
+        {"salarizare.txt", [&] { return Export(); },
+         [&] {
+             return text(QStringLiteral("salarizare.txt"), QStringLiteral("\r\n"),
+                         QStringLiteral("^[^;]*;([^;]*;[^;]*;[^;]*;[^;]*);.*$"), QStringLiteral("\\1"));
+         },
+         {QStringLiteral("1;ALBU;ANA;2800101123456"), QStringLiteral("2;ŞTEFĂNESCU;ION;1790202123457")}},
+        // The section, then the name, the code and the marca.
+        {"salarizare_cumulat.txt", [&] { return ExportCumulat(); },
+         [&] {
+             return text(QStringLiteral("salarizare_cumulat.txt"), QStringLiteral("\r\n"),
+                         QStringLiteral("^[^;]*;([^;]*;[^;]*;[^;]*);.*$"), QStringLiteral("\\1"));
+         },
+         {QStringLiteral("ALBU ANA;2800101123456;1"), QStringLiteral("ŞTEFĂNESCU ION;1790202123457;2")}},
+        {"ore.dbf", [&] { return Ore(); },
+         [&] {
+             QStringList l;
+             for (const auto& r : InregistrariBrute(InUltimulDosar(QStringLiteral("ore.dbf"))))
+                 if (r.value(QStringLiteral("MARCA")).trimmed() == u"2")
+                     l << r.value(QStringLiteral("NUME")) + u'|' + r.value(QStringLiteral("PRENUME"));
+             return l;
+         },
+         {QStringLiteral("ŞTEFĂNESCU|ION")}},
+        // The inspectorate's record and decl100.txt name the signatory.
+        {"declaratia ITM si decl100.txt", nimic,
+         [&] {
+             const QStringList f = Windows1250(FaraPersoane()).split(u'|');
+             QStringList l;
+             if (f.value(0).contains(QStringLiteral(",\"ALBU\",\"ANA\",\"DIRECTOR\",")))
+                 l << QStringLiteral("ITM ALBU ANA DIRECTOR");
+             if (f.mid(1).join(u'|').split(QStringLiteral("\r\n")).contains(QStringLiteral("ALBU ANA")))
+                 l << QStringLiteral("decl100 ALBU ANA");
+             return l;
+         },
+         {QStringLiteral("ITM ALBU ANA DIRECTOR"), QStringLiteral("decl100 ALBU ANA")}},
+    };
+    for (const Scriitor& s : scriitori) {
+        const Iesire i = s.scrie();
+        if (i.refuzat) {
+            ADD_FAILURE() << s.ce << ": " << i.linii.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(s.gasite(), s.asteptate) << s.ce;
+    }
+
+    // Every bank format that writes the name: ȘTEFĂNESCU ION, his line's
+    // name field (a dBase file's) or his line (a text file's), without a
+    // no-break space or a blank before the name.
+    int banci = 0;
+    for (const FormatBanca& f : FormateBanca()) {
+        if (f.fel == FelFisier::Niciunul ||
+            std::find(f.campuri.begin(), f.campuri.end(), ValoareBanca::Nume) == f.campuri.end())
+            continue;
+        ++banci;
+        const Iesire i = Banca(f.cod);
+        ASSERT_FALSE(i.refuzat) << f.cod << " " << i.linii.join(u'\n').toStdString();
+        payments::ContextBanca c;
+        c.tip_raportare = f.cod;
+        c.cont_banca = QStringLiteral("RO11BANK0000000000000001");
+        const QString cale = InUltimulDosar(payments::NumeFisierBanca(c));
+        if (f.fel == FelFisier::Dbf) {
+            QStringList nume;
+            for (const auto& r : InregistrariBrute(cale))
+                for (const char* camp : {"NUME", "NUMEPREN", "NUME_PREN"})
+                    if (r.value(QLatin1String(camp)).contains(QStringLiteral("ION")))
+                        nume << r.value(QLatin1String(camp));
+            EXPECT_EQ(nume, QStringList{QStringLiteral("ŞTEFĂNESCU ION")}) << f.cod;
+            continue;
+        }
+        QString linie;
+        for (const QString& l : Windows1250(testsupport::ReadFile(cale)).split(QStringLiteral("\r\n")))
+            if (l.contains(QStringLiteral("RO49AAAA1B31007593840002")))
+                linie = l;
+        EXPECT_TRUE(linie.contains(QStringLiteral("ŞTEFĂNESCU ION"))) << f.cod << " " << linie.toStdString();
+        EXPECT_FALSE(linie.contains(QChar(0xA0)) || linie.contains(QStringLiteral("  ŞTEFĂNESCU")) ||
+                     linie.contains(QStringLiteral("\" ŞTEFĂNESCU")) || linie.contains(QStringLiteral("; ŞTEFĂNESCU")) ||
+                     linie.contains(QStringLiteral("\t ŞTEFĂNESCU")))
+            << f.cod << " " << linie.toStdString();
+    }
+    // ING, Tiriac, Transilvania, BancPost, Unicredit, Raiffeisen, BRD in dbf,
+    // BancPost Hunedoara, Alphabank, Alphabank Craiova, BancPost Craiova,
+    // Volksbank, BancPost Gorj.
+    EXPECT_EQ(banci, 13);
+}
+
+// A bank file that writes no name lists its rows by what it writes of
+// each person (the account, then the code and the marca), then by card:
+// BADEA, renamed ZETA, whose name now comes after DUMA's, keeps his row
+// first, for his account (…0002) comes before DUMA's (…0004); a name typed
+// otherwise moves no row. The files read back as their bytes stand (the
+// text decoded by iconv, the dBase records by shapelib).
+TEST_F(Fisiere, UnFisierDeBancaFaraNumeOrdoneazaDupaCeScrie)
+{
+    const QString badea = QStringLiteral("RO49AAAA1B31007593840002"), duma = QStringLiteral("RO49AAAA1B31007593840004");
+    const auto ordinea = [&](int tip) {
+        const Iesire i = Banca(tip);
+        const QString t = i.refuzat ? i.linii.join(u'\n') : i.coduri.value(QStringLiteral("text"));
+        QStringList l;
+        for (const QString& x : t.split(u'\n'))
+            if (x.contains(badea) || x.contains(duma))
+                l << (x.contains(badea) ? QStringLiteral("BADEA") : QStringLiteral("DUMA"));
+        return l;
+    };
+    const QStringList asteptat{QStringLiteral("BADEA"), QStringLiteral("DUMA")};
+    for (const int tip : {2, 3, 4}) {
+        EXPECT_EQ(ordinea(tip), asteptat) << tip;
+        pg->exec("update salarii0001.personal set nume = 'ZETA' where id = 2");
+        EXPECT_EQ(ordinea(tip), asteptat) << tip << " ZETA";
+        pg->exec("update salarii0001.personal set nume = 'BADEA' where id = 2");
+    }
+    // The three: CEC, BRD's text file and BCR's dBase file.
+    int faraNume = 0;
+    for (const FormatBanca& f : FormateBanca())
+        faraNume += f.fel != FelFisier::Niciunul &&
+                    std::find(f.campuri.begin(), f.campuri.end(), ValoareBanca::Nume) == f.campuri.end();
+    EXPECT_EQ(faraNume, 3);
 }

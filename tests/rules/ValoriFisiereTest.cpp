@@ -101,3 +101,38 @@ TEST(ValoriFisiere, UnNumeSeOrdoneazaCumIlScrieFisierul)
     for (const auto& c : cazuri)
         EXPECT_EQ(NumeInFisier(c.nume, c.cp), c.scris) << c.ce;
 }
+
+// A name is written without the spaces of any kind at its ends, what is
+// inside it as typed; a character at an end that is no space stays, for the
+// field to refuse. Both names in one field stand one blank apart, one alone
+// when the other is empty.
+TEST(ValoriFisiere, UnNumeSeScrieFaraBlancurileDeLaCapete)
+{
+    const struct {
+        const char* ce;
+        QString nume, scris;
+    } parti[] = {
+        {"blancuri simple", QStringLiteral(" VLAD  "), QStringLiteral("VLAD")},
+        {"spatiu fara rupere, spatiu de cifra, spatiu ideografic",
+         QStringLiteral("\u00A0ŞTEFĂNESCU\u2007\u3000"), QStringLiteral("ŞTEFĂNESCU")},
+        {"blancurile dinauntru raman", QStringLiteral(" POP  ANA "), QStringLiteral("POP  ANA")},
+        {"un tab la capat ramane", QStringLiteral("ION\t"), QStringLiteral("ION\t")},
+        {"un semn invizibil la capat ramane", QStringLiteral("EVA\u200F "), QStringLiteral("EVA\u200F")},
+        {"litera descompusa", QStringLiteral(" S\u0326TEFAN"), QStringLiteral("ȘTEFAN")},
+        {"numai blancuri", QStringLiteral(" \u00A0 "), QString()},
+    };
+    for (const auto& c : parti)
+        EXPECT_EQ(NumeScris(c.nume), c.scris) << c.ce;
+    const struct {
+        const char* ce;
+        QString nume, prenume, scris;
+    } intregi[] = {
+        {"doua nume cu blancuri", QStringLiteral(" ŞTEFĂNESCU "), QStringLiteral("  ION"),
+         QStringLiteral("ŞTEFĂNESCU ION")},
+        {"prenume gol", QStringLiteral("VLAD "), QStringLiteral(" "), QStringLiteral("VLAD")},
+        {"prenume nul", QStringLiteral("VLAD"), QString(), QStringLiteral("VLAD")},
+        {"nume gol", QString(), QStringLiteral(" AUTOR "), QStringLiteral("AUTOR")},
+    };
+    for (const auto& c : intregi)
+        EXPECT_EQ(NumeScris(c.nume, c.prenume), c.scris) << c.ce;
+}
