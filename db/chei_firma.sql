@@ -7,15 +7,24 @@
 --
 -- A unique key that a step adds, or that a restore makes again over an
 -- archive's rows, takes the rows it refuses without costing the company
--- anything: of the rows it holds to one, the one written last (the highest
--- id) stays, and every other is set aside whole in randuri_deoparte; a row
--- that others refer to (a person, a department, a work team) stays where it
--- is, the value the key refuses changed. The step or the restore then goes
--- on, and says what it did for the administrator.
+-- anything. Of the rows it holds to one, the one that stays is the one the
+-- clerk meant, as far as the company's rows tell it (randuri_refuzate): the
+-- one the rest of the company agrees with (what that is, each key says:
+-- chei_firma), else the one written last, where the rows tell which that
+-- is; where nothing tells, the one added last stays, and the administrator
+-- is told that which one was meant could not be told, both rows named, with
+-- the statement that swaps them. Every other row is set aside whole in
+-- randuri_deoparte, with the rows that name it by its id (a month row's
+-- meal tickets); a row that others refer to (a person, a department, a work
+-- team) stays where it is, the value the key refuses changed. The step or
+-- the restore then goes on, and says what it did for the administrator,
+-- never more than the rule knew.
 
 -- The rows set aside: the table each came from, why (which key, which row
--- stayed), when, and the row whole. A row is taken back by
---   INSERT INTO <schema>.<tabela> SELECT * FROM jsonb_populate_record(NULL::<schema>.<tabela>, rand)
+-- stayed and why, or which row it went aside with), when, and the row
+-- whole. A row is taken back in place of the row that holds its key now,
+-- which is set aside in turn, by
+--   SELECT <schema>.ia_inapoi_rand(<id in randuri_deoparte>)
 -- The program's administrators alone write it; every user reads it, as
 -- every table of the company, so that anyone's backup holds it
 -- (public.drepturi_firma).
@@ -27,6 +36,38 @@ CREATE TABLE IF NOT EXISTS :schema.randuri_deoparte (
     rand jsonb NOT NULL
 );
 
+-- Whether the split of day `p_ziua` (its parts) agrees with the day as the
+-- attendance sheet's row `p_foaie` (a row of prezenta, as to_jsonb gives
+-- it) shows it: a day coded worked (LUC) holds its hours split into time
+-- within the norm, overtime, night and production stop (the grid's split of
+-- the day's value), or into the first four (the per-day editor writes their
+-- sum back as the day's value); any other day holds none of them (the grid
+-- empties its split).
+CREATE OR REPLACE FUNCTION :schema.defalcare_potrivita(p_foaie jsonb, p_ziua integer, p_lucr integer,
+                                                       p_suplim1 integer, p_suplim2 integer, p_noapte integer,
+                                                       p_stp integer)
+    RETURNS boolean
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT x.ore IN (x.parti, x.parti + coalesce(p_stp, 0))
+    FROM (SELECT CASE WHEN btrim(p_foaie ->> ('causal_' || p_ziua)) = 'LUC'
+                      THEN coalesce((p_foaie ->> ('minute_' || p_ziua))::integer, 0) ELSE 0 END AS ore,
+                 coalesce(p_lucr, 0) + coalesce(p_suplim1, 0) + coalesce(p_suplim2, 0) + coalesce(p_noapte, 0)
+                     AS parti) x
+$f$;
+
+-- The versions before listed neither what the rest of the company agrees
+-- with nor what names a row.
+DO $$
+BEGIN
+    IF (SELECT NOT ('atarna' = ANY (p.proargnames)) FROM pg_proc p
+        WHERE p.oid = to_regprocedure(':schema.chei_firma()')) THEN
+        DROP FUNCTION :schema.chei_firma();
+    END IF;
+END
+$$;
+
 -- The unique keys that came to a company's tables after its first ones,
 -- each made by an upgrade step: its table, its columns, the rows it covers
 -- (null: all), what becomes of a row it refuses (deoparte: set aside;
@@ -35,66 +76,255 @@ CREATE TABLE IF NOT EXISTS :schema.randuri_deoparte (
 -- too, and the names are never empty afterwards), and how the
 -- administrator is told of it: the step's words, then each row as `rand`
 -- names it (`r` the row as it was, joined by `legaturi`).
+--
+-- `acord` tells, of a row `r` of a group the key refuses, whether the rest
+-- of the company agrees with it (null where nothing else in the company
+-- tells one row of the group from another), in the words `acord_spus`;
+-- `atarna` names, as table.column, the rows that name a row of the table by
+-- its id, which go aside with it. Where they point, by key:
+-- * a month row (salarizare): the meal tickets name it by its id
+--   (tichete.idsalarizare): a row tickets are on is one the month's work
+--   reached (where both are, that tells nothing); the lines of allowances
+--   and deductions and the bank accounts name the person's month, not a
+--   row of it, and stay with the row that stays.
+-- * an employee number (personal.marca): the person the month's payroll is
+--   made for, who has a month row in the company's last month, not one
+--   who left before it.
+-- * a department's name: the department people or work teams are in; a
+--   work team's: the one people are in.
+-- * an allowance or deduction line, a meal ticket: nothing names one line
+--   or ticket rather than its twin (the month's amounts come from the
+--   person's lines together; two generations of tickets wrote the same
+--   series twice).
+-- * an attendance row (prezenta): the one the payroll took (the month row
+--   holds its hours, some of them, as "Preluare" writes them; a sheet
+--   without hours tells nothing), or, in the sheet's month, the one every
+--   day the person has a split of agrees with.
+-- * a day's split (justificari): the one that matches the day on the sheet
+--   of the sheet's month (defalcare_potrivita); the sheet's totals are then
+--   made again from the splits that stay (foaie_din_defalcari).
+-- The sheet's month is the last one prezenta holds: a month's splits are
+-- emptied by the month change, and the sheet of the month is made with
+-- them.
 CREATE OR REPLACE FUNCTION :schema.chei_firma()
-    RETURNS TABLE (cheie text, tabela text, coloane text[], unde text, fel text, titlu text, rand text, legaturi text)
+    RETURNS TABLE (cheie text, tabela text, coloane text[], unde text, fel text, titlu text, rand text, legaturi text,
+                   acord text, acord_spus text, atarna text[])
     LANGUAGE sql IMMUTABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT k.cheie, k.tabela, k.coloane::text[], k.unde, k.fel, k.titlu, k.rand, k.legaturi
+    SELECT k.cheie, k.tabela, k.coloane::text[], k.unde, k.fel, k.titlu, k.rand, k.legaturi, k.acord, k.acord_spus,
+           k.atarna::text[]
     FROM (VALUES
         ('salarizare_idpers_luna_anul_key', 'salarizare', '{idpers,luna,anul}', NULL, 'deoparte',
          'Salariati cu mai multe randuri de salarizare in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers'),
+         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
+         'EXISTS (SELECT 1 FROM :schema.tichete t WHERE t.idsalarizare = r.id)', 'pe care sunt tichetele de masa',
+         '{tichete.idsalarizare}'),
         ('personal_marca_key', 'personal', '{marca}', $u$marca <> ''$u$, 'marca',
          'Marci folosite la mai multi salariati',
-         $r$r.marca || ' (' || coalesce(r.nume || ' ' || r.prenume, r.nume, 'id ' || r.id) || ')'$r$, ''),
+         $r$r.marca || ' (' || coalesce(r.nume || ' ' || r.prenume, r.nume, 'id ' || r.id) || ')'$r$, '',
+         'EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.id AND s.anul * 12 + s.luna = '
+         '(SELECT max(x.anul * 12 + x.luna) FROM :schema.salarizare x))',
+         'care are rand de salarizare in ultima luna a firmei', NULL),
         ('compartimente_idsectie_denumire_key', 'compartimente', '{idsectie,denumire}', NULL, 'denumire',
          'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie',
          $r$coalesce(s.denumire, 'sectia ' || r.idsectie) || ': ' || coalesce(nullif(btrim(r.denumire), ''), '(fara denumire)')$r$,
-         'LEFT JOIN :schema.sectii s ON s.id = r.idsectie'),
+         'LEFT JOIN :schema.sectii s ON s.id = r.idsectie',
+         'EXISTS (SELECT 1 FROM :schema.personal p WHERE p.idcompartiment = r.id) '
+         'OR EXISTS (SELECT 1 FROM :schema.formatii f WHERE f.idcompartiment = r.id)',
+         'care are salariati sau formatii', NULL),
         ('formatii_idcompartiment_denumire_key', 'formatii', '{idcompartiment,denumire}', NULL, 'denumire',
          'Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment',
          $r$coalesce(c.denumire, 'compartimentul ' || r.idcompartiment) || ': ' || coalesce(nullif(btrim(r.denumire), ''), '(fara denumire)')$r$,
-         'LEFT JOIN :schema.compartimente c ON c.id = r.idcompartiment'),
+         'LEFT JOIN :schema.compartimente c ON c.id = r.idcompartiment',
+         'EXISTS (SELECT 1 FROM :schema.personal p WHERE p.idformatie = r.id)', 'care are salariati', NULL),
         ('persoanesporuri_idpers_luna_anul_idspor_key', 'persoanesporuri', '{idpers,luna,anul,idspor}', NULL, 'deoparte',
          'Linii de sporuri repetate in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' - spor ' || coalesce(s.denumire, 'id ' || r.idspor) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.sporuri s ON s.id = r.idspor'),
+         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.sporuri s ON s.id = r.idspor',
+         NULL, NULL, NULL),
         ('persoaneretineri_idpers_luna_anul_idretinere_key', 'persoaneretineri', '{idpers,luna,anul,idretinere}', NULL,
          'deoparte', 'Linii de retineri repetate in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' - retinere ' || coalesce(x.denumire, 'id ' || r.idretinere) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.retineri x ON x.id = r.idretinere'),
+         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.retineri x ON x.id = r.idretinere',
+         NULL, NULL, NULL),
         ('prezenta_idpers_luna_anul_key', 'prezenta', '{idpers,luna,anul}', NULL, 'deoparte',
          'Salariati cu mai multe randuri de prezenta in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers'),
+         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
+         '(coalesce(r.total_lucrate_norma, 0) + coalesce(r.noapte, 0) + coalesce(r.invoire_neretribuita, 0) '
+         '+ coalesce(r.suplim1, 0) + coalesce(r.suplim2, 0) + coalesce(r.oresd, 0) <> 0 '
+         'AND EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.idpers AND s.luna = r.luna AND s.anul = r.anul '
+         'AND (s.orelucrate, s.orenoapte, s.oreinvoire, s.oresup1, s.oresup2, s.oresd) = (coalesce(r.total_lucrate_norma, 0), '
+         'coalesce(r.noapte, 0), coalesce(r.invoire_neretribuita, 0), coalesce(r.suplim1, 0), coalesce(r.suplim2, 0), '
+         'coalesce(r.oresd, 0)))) '
+         'OR (r.anul * 12 + r.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x) '
+         'AND EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers) '
+         'AND NOT EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers GROUP BY j.ziua '
+         'HAVING NOT bool_or(:schema.defalcare_potrivita(to_jsonb(r), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, '
+         'j.stp))))',
+         'pe care l-a preluat salarizarea sau cu care se potrivesc defalcarile zilelor', NULL),
         ('tichete_idsalarizare_serie_key', 'tichete', '{idsalarizare,serie}', NULL, 'deoparte',
          'Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || s.idpers, 'randul de salarizare ' || r.idsalarizare) || coalesce(' (' || s.luna || '/' || s.anul || ')', '') || ' seria ' || r.serie$r$,
-         'LEFT JOIN :schema.salarizare s ON s.id = r.idsalarizare LEFT JOIN :schema.personal p ON p.id = s.idpers'),
+         'LEFT JOIN :schema.salarizare s ON s.id = r.idsalarizare LEFT JOIN :schema.personal p ON p.id = s.idpers',
+         NULL, NULL, NULL),
         ('justificari_idpers_ziua_key', 'justificari', '{idpers,ziua}', NULL, 'deoparte',
          'Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (ziua ' || r.ziua || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers'))
-        AS k(cheie, tabela, coloane, unde, fel, titlu, rand, legaturi)
+         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
+         'EXISTS (SELECT 1 FROM :schema.prezenta z WHERE z.idpers = r.idpers '
+         'AND z.anul * 12 + z.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x) '
+         'AND :schema.defalcare_potrivita(to_jsonb(z), r.ziua, r.lucr, r.suplim1, r.suplim2, r.noapte, r.stp))',
+         'care se potriveste cu ziua din foaia de prezenta', NULL))
+        AS k(cheie, tabela, coloane, unde, fel, titlu, rand, legaturi, acord, acord_spus, atarna)
 $f$;
 
--- The rule of every key: of the rows of `p_tabela` that agree in each of
--- `p_coloane` (none of them null, as a unique key compares them) among those
--- where `p_unde` holds, the one written last, the highest id, stays. Each
--- other row, with the row that stays in its place.
-CREATE OR REPLACE FUNCTION :schema.randuri_refuzate(p_tabela regclass, p_coloane text[], p_unde text)
-    RETURNS TABLE (id integer, ramane integer)
+-- The versions before decided by the id alone, with one argument less.
+DROP FUNCTION IF EXISTS :schema.randuri_refuzate(regclass, text[], text);
+
+-- The rule of every key, over the rows of `p_tabela` that agree in each of
+-- `p_coloane` (none of them null, as a unique key compares them) among
+-- those where `p_unde` holds: each row that goes, with the row that stays
+-- in its place and why (temei) it is that one:
+--   acord    the rest of the company agrees with it alone (`p_acord`, an
+--            expression over the row `r`, as chei_firma's acord);
+--   ultimul  of the rows it agrees with (all, where it agrees with none),
+--            it was written last: a row's xmin is the transaction that
+--            wrote it last (inserted or changed it), and the later of two
+--            is told while both are no older than the table's frozen
+--            horizon (relfrozenxid), within which the server keeps them
+--            apart; rows written by one transaction (a restore, one
+--            statement over many rows) or older than that tell nothing;
+--   nestiut  nothing tells: of those rows, the one added last (the
+--            highest id) stays, no more is known of it.
+CREATE OR REPLACE FUNCTION :schema.randuri_refuzate(p_tabela regclass, p_coloane text[], p_unde text, p_acord text)
+    RETURNS TABLE (id integer, ramane integer, temei text)
     LANGUAGE plpgsql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    grup CONSTANT text := (SELECT string_agg(format('r.%I', c), ', ') FROM unnest(p_coloane) c);
 BEGIN
     RETURN QUERY EXECUTE format(
-        'SELECT x.id, x.ramane FROM (SELECT t.id, max(t.id) OVER (PARTITION BY %s) AS ramane FROM %s t '
-        'WHERE %s AND (%s)) x WHERE x.id <> x.ramane',
-        (SELECT string_agg(format('t.%I', c), ', ') FROM unnest(p_coloane) c), p_tabela,
-        (SELECT string_agg(format('t.%I IS NOT NULL', c), ' AND ') FROM unnest(p_coloane) c), coalesce(p_unde, 'true'));
+        'WITH a AS (SELECT r.id, dense_rank() OVER (ORDER BY %1$s) AS grup, count(*) OVER (PARTITION BY %1$s) AS n, '
+        '                  age(r.xmin) AS varsta '
+        '           FROM %2$s r WHERE %3$s AND (%4$s)), '
+        'b AS (SELECT a.id, a.grup, (%5$s) IS TRUE AS acord, '
+        '             CASE WHEN a.varsta BETWEEN 0 AND (SELECT age(c.relfrozenxid) FROM pg_class c WHERE c.oid = $1) '
+        '                  THEN a.varsta END AS varsta '
+        '      FROM a JOIN %2$s r ON r.id = a.id WHERE a.n > 1), '
+        'c AS (SELECT b.*, count(*) FILTER (WHERE b.acord) OVER (PARTITION BY b.grup) AS n_acord FROM b), '
+        'd AS (SELECT c.*, c.acord OR c.n_acord = 0 AS candidat FROM c), '
+        'e AS (SELECT d.*, min(d.varsta) FILTER (WHERE d.candidat) OVER w AS cea_noua, '
+        '             count(*) FILTER (WHERE d.candidat AND d.varsta IS NULL) OVER w AS fara_varsta, '
+        '             max(d.id) FILTER (WHERE d.candidat) OVER w AS adaugat_ultimul '
+        '      FROM d WINDOW w AS (PARTITION BY d.grup)), '
+        'f AS (SELECT e.*, count(*) FILTER (WHERE e.candidat AND e.varsta = e.cea_noua) OVER (PARTITION BY e.grup) '
+        '             AS noi FROM e), '
+        'g AS (SELECT f.id, f.grup, '
+        '             CASE WHEN f.n_acord = 1 THEN ''acord'' WHEN f.fara_varsta = 0 AND f.noi = 1 THEN ''ultimul'' '
+        '                  ELSE ''nestiut'' END AS temei, '
+        '             CASE WHEN f.n_acord = 1 THEN f.acord '
+        '                  WHEN f.fara_varsta = 0 AND f.noi = 1 THEN f.candidat AND f.varsta = f.cea_noua '
+        '                  ELSE f.id = f.adaugat_ultimul END AS ramas FROM f) '
+        'SELECT x.id, x.ramane, x.temei FROM (SELECT g.id, max(g.id) FILTER (WHERE g.ramas) OVER (PARTITION BY g.grup) '
+        '                                            AS ramane, g.temei FROM g) x '
+        'WHERE x.id <> x.ramane',
+        grup, p_tabela,
+        (SELECT string_agg(format('r.%I IS NOT NULL', c), ' AND ') FROM unnest(p_coloane) c), coalesce(p_unde, 'true'),
+        coalesce(p_acord, 'false'))
+        USING p_tabela;
+END
+$f$;
+
+-- Why a row went aside with the row `p_id` of `p_tabela`, which the key
+-- `p_cheie` set aside (or took back, ia_inapoi_rand): the row names it by
+-- its id, and comes back with it.
+CREATE OR REPLACE FUNCTION :schema.motiv_cu_randul(p_cheie text, p_id integer, p_tabela text) RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+RETURN format('cheia %s: pus deoparte cu randul cu id %s din %s', p_cheie, p_id, p_tabela);
+
+-- Sets the rows `p_ids` of the table of the key `p_cheie` aside whole in
+-- randuri_deoparte, each for the reason `p_motive` gives it, and with each
+-- the rows that name it by its id (the key's atarna). Returns, for each
+-- row, its number in randuri_deoparte and how many rows went with it.
+CREATE OR REPLACE FUNCTION :schema.pune_deoparte(p_cheie text, p_ids integer[], p_motive text[])
+    RETURNS TABLE (id integer, deoparte integer, cu integer)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    k record;
+    a text;
+    ids integer[];
+    numere integer[];
+    cu_ele integer[];
+    numite integer[];
+BEGIN
+    SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
+    -- Its numbers go on after the rows it holds (a restore puts an archive's
+    -- rows back with theirs); moved only then, by the owner (the steps, the
+    -- restore): an administrator who takes a row back uses it as it is.
+    PERFORM setval(pg_get_serial_sequence(':schema.randuri_deoparte', 'id'), x.m)
+    FROM (SELECT max(d.id) AS m FROM :schema.randuri_deoparte d) x
+    WHERE x.m > (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
+                  WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
+    EXECUTE format('WITH d AS (DELETE FROM :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
+                   'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
+                   '      SELECT $3, m.motiv, to_jsonb(d.rand) FROM d JOIN unnest($1, $2) AS m(id, motiv) '
+                   '      ON m.id = (d.rand).id ORDER BY m.id RETURNING (x.rand ->> ''id'')::integer AS id, x.id AS nr) '
+                   'SELECT array_agg(i.id ORDER BY i.id), array_agg(i.nr ORDER BY i.id) FROM i', k.tabela)
+        INTO ids, numere USING p_ids, p_motive, k.tabela;
+    cu_ele := array_fill(0, ARRAY[coalesce(cardinality(ids), 0)]);
+    FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
+        EXECUTE format('WITH d AS (DELETE FROM :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
+                       'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
+                       '      SELECT %1$L, :schema.motiv_cu_randul($2, (d.t).%2$I, $3), to_jsonb(d.t) FROM d '
+                       '      ORDER BY (d.t).%2$I, (d.t).id RETURNING (x.rand ->> %2$L)::integer AS pe) '
+                       'SELECT array_agg(i.pe) FROM i', split_part(a, '.', 1), split_part(a, '.', 2))
+            INTO numite USING ids, p_cheie, k.tabela;
+        cu_ele := ARRAY(SELECT u.n + (SELECT count(*) FROM unnest(numite) p WHERE p = u.id)::integer
+                        FROM unnest(ids, cu_ele) WITH ORDINALITY AS u(id, n, o) ORDER BY u.o);
+    END LOOP;
+    RETURN QUERY SELECT u.id, u.nr, u.n FROM unnest(ids, numere, cu_ele) AS u(id, nr, n);
+END
+$f$;
+
+-- The totals of the attendance sheets of the persons `p_idpers` in the
+-- sheet's month made again from their splits as they stand, as the
+-- per-day editor makes them when it saves a split: the time within the
+-- norm, overtime, night, time off and production stop the sums of the
+-- person's splits, the time worked their sum with the hours of the
+-- weekends and holidays. Returns the number of sheet rows that changed.
+CREATE OR REPLACE FUNCTION :schema.foaie_din_defalcari(p_idpers integer[]) RETURNS integer
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    n integer;
+BEGIN
+    WITH s AS (SELECT j.idpers, coalesce(sum(j.lucr), 0)::integer AS lucr, coalesce(sum(j.suplim1), 0)::integer AS suplim1,
+                      coalesce(sum(j.suplim2), 0)::integer AS suplim2, coalesce(sum(j.noapte), 0)::integer AS noapte,
+                      coalesce(sum(j.stp), 0)::integer AS stp, coalesce(sum(j.nem), 0)::integer AS nem,
+                      coalesce(sum(j.ivr), 0)::integer AS ivr
+               FROM :schema.justificari j WHERE j.idpers = ANY (p_idpers) GROUP BY j.idpers),
+         t AS (SELECT z.id, s.lucr, s.suplim1, s.suplim2, s.noapte, s.stp, s.nem, s.ivr,
+                      s.lucr + s.noapte + s.ivr + s.nem + s.suplim1 + s.stp + coalesce(z.oresd, 0) + s.suplim2 AS total
+               FROM :schema.prezenta z JOIN s ON s.idpers = z.idpers
+               WHERE z.anul * 12 + z.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x))
+    UPDATE :schema.prezenta z
+    SET total_lucrate_norma = t.lucr, suplim1 = t.suplim1, suplim2 = t.suplim2, noapte = t.noapte,
+        stopproductie = t.stp, invoire_neretribuita = t.nem, invoire_retribuita = t.ivr, total_lucrate = t.total
+    FROM t
+    WHERE z.id = t.id
+      AND (z.total_lucrate_norma, z.suplim1, z.suplim2, z.noapte, z.stopproductie, z.invoire_neretribuita,
+           z.invoire_retribuita, z.total_lucrate)
+          IS DISTINCT FROM (t.lucr, t.suplim1, t.suplim2, t.noapte, t.stp, t.nem, t.ivr, t.total);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
 END
 $f$;
 
@@ -113,13 +343,23 @@ DECLARE
     k record;
     tabel regclass;
     definitie text;
-    -- The rows refused and, in their places, the rows that stay.
-    ids integer[];
-    ramase integer[];
-    -- What is said: the rows, named, and how many.
-    nume text[] := '{}';
-    numite_acum text[];
+    -- The empty names given a name of their own (denumire).
+    goale text[];
+    -- The rows refused: each with the row that stays in its place, why,
+    -- the names of both and, set aside, its number in randuri_deoparte and
+    -- how many rows went with it.
+    refuzate jsonb;
+    nume jsonb;
+    -- What is said: the sentences, how many rows may still be named, how
+    -- many were refused.
+    fraze text[] := '{}';
+    loc integer := numite;
     n bigint := 0;
+    cu bigint;
+    foi integer;
+    t text;
+    itemi text[];
+    rest bigint;
 BEGIN
     SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
     IF NOT FOUND THEN
@@ -134,9 +374,14 @@ BEGIN
                        'RETURNING x.nume || '' -> '' || r.denumire AS nume) '
                        'SELECT array_agg(u.nume ORDER BY u.nume) FROM u',
                        tabel, k.rand, k.legaturi)
-            INTO numite_acum;
-        nume := coalesce(numite_acum, '{}');
-        n := cardinality(nume);
+            INTO goale;
+        IF goale IS NOT NULL THEN
+            n := cardinality(goale);
+            fraze := fraze || format('Fara denumire: %s.',
+                                     concat_ws(' si ', nullif(array_to_string(goale[1:loc], ', '), ''),
+                                               'inca ' || nullif(greatest(n - loc, 0), 0)));
+            loc := greatest(loc - cardinality(goale), 0);
+        END IF;
     END IF;
     definitie := format('CREATE UNIQUE INDEX IF NOT EXISTS %I ON %s (%s)%s', p_cheie, tabel,
                         (SELECT string_agg(quote_ident(c), ', ') FROM unnest(k.coloane) c),
@@ -144,35 +389,99 @@ BEGIN
     BEGIN
         EXECUTE definitie;
     EXCEPTION WHEN unique_violation THEN
-        SELECT array_agg(x.id ORDER BY x.id), array_agg(x.ramane ORDER BY x.id) INTO ids, ramase
-        FROM :schema.randuri_refuzate(tabel, k.coloane, k.unde) x;
-        EXECUTE format('SELECT array_agg(x.nume ORDER BY x.nume, x.id) FROM (SELECT %2$s%4$s AS nume, r.id '
-                       'FROM %1$s r %3$s WHERE r.id = ANY ($1)) x',
+        SELECT jsonb_agg(jsonb_build_object('id', x.id, 'ramane', x.ramane, 'temei', x.temei) ORDER BY x.id)
+        INTO refuzate FROM :schema.randuri_refuzate(tabel, k.coloane, k.unde, k.acord) x;
+        -- Each row as the message names it, those that stay too, before
+        -- anything changes.
+        EXECUTE format('SELECT jsonb_object_agg(r.id, %2$s%4$s) FROM %1$s r %3$s '
+                       'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x '
+                       '               UNION SELECT (x ->> ''ramane'')::integer FROM jsonb_array_elements($1) x)',
                        tabel, k.rand, k.legaturi,
                        CASE k.fel WHEN 'denumire' THEN $s$ || ' -> ' || r.denumire || ' (' || r.id || ')'$s$ ELSE '' END)
-            INTO numite_acum USING ids;
-        nume := nume || numite_acum;
-        n := n + cardinality(ids);
+            INTO nume USING refuzate;
+        n := n + jsonb_array_length(refuzate);
         IF k.fel = 'deoparte' THEN
-            -- Its numbers go on after the rows it holds (a restore puts an
-            -- archive's rows back with theirs).
-            PERFORM setval(pg_get_serial_sequence(':schema.randuri_deoparte', 'id'), x.m)
-            FROM (SELECT max(d.id) AS m FROM :schema.randuri_deoparte d) x
-            WHERE x.m >= (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
-                          WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
-            EXECUTE format('WITH d AS (DELETE FROM %s r WHERE r.id = ANY ($1) RETURNING r AS rand) '
-                           'INSERT INTO :schema.randuri_deoparte (tabela, motiv, rand) '
-                           'SELECT $3, format(''cheia %%s: a ramas randul cu id %%s'', $4, x.ramane), to_jsonb(d.rand) '
-                           'FROM d JOIN unnest($1, $2) AS x(id, ramane) ON x.id = (d.rand).id ORDER BY x.id',
-                           tabel)
-                USING ids, ramase, k.tabela, p_cheie;
+            SELECT jsonb_agg(x.r || jsonb_build_object('deoparte', p.deoparte, 'cu', p.cu) ORDER BY p.id) INTO refuzate
+            FROM :schema.pune_deoparte(p_cheie,
+                     ARRAY(SELECT (x ->> 'id')::integer FROM jsonb_array_elements(refuzate) x ORDER BY (x ->> 'id')::integer),
+                     ARRAY(SELECT format('cheia %s: a ramas randul cu id %s, %s', p_cheie, x ->> 'ramane',
+                                         CASE x ->> 'temei' WHEN 'acord' THEN k.acord_spus
+                                                            WHEN 'ultimul' THEN 'scris ultimul'
+                                                            ELSE 'adaugat ultimul (nu se poate sti care era cel dorit)' END)
+                           FROM jsonb_array_elements(refuzate) x ORDER BY (x ->> 'id')::integer)) p
+            JOIN jsonb_array_elements(refuzate) x(r) ON (x.r ->> 'id')::integer = p.id;
+            IF k.tabela = 'justificari' THEN
+                foi := :schema.foaie_din_defalcari(ARRAY(SELECT DISTINCT (d.rand ->> 'idpers')::integer
+                                                         FROM :schema.randuri_deoparte d
+                                                         WHERE d.id IN (SELECT (x ->> 'deoparte')::integer
+                                                                        FROM jsonb_array_elements(refuzate) x)));
+            END IF;
         ELSIF k.fel = 'marca' THEN
-            EXECUTE format('UPDATE %s r SET marca = '''' WHERE r.id = ANY ($1)', tabel) USING ids;
+            UPDATE :schema.personal r SET marca = ''
+            WHERE r.id IN (SELECT (x ->> 'id')::integer FROM jsonb_array_elements(refuzate) x);
         ELSE
-            EXECUTE format('UPDATE %s r SET denumire = r.denumire || '' ('' || r.id || '')'' WHERE r.id = ANY ($1)', tabel)
-                USING ids;
+            EXECUTE format('UPDATE %s r SET denumire = r.denumire || '' ('' || r.id || '')'' '
+                           'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x)', tabel)
+                USING refuzate;
         END IF;
         EXECUTE definitie;
+        -- A sentence for each reason a row stayed, naming the rows refused
+        -- for it; where nothing told, both rows of each.
+        FOREACH t IN ARRAY ARRAY['acord', 'ultimul', 'nestiut'] LOOP
+            SELECT array_agg(CASE WHEN t <> 'nestiut' THEN nume ->> (x ->> 'id')
+                                  WHEN k.fel = 'deoparte'
+                                      THEN format('%s - a ramas randul cu id %s, randul cu id %s a fost pus deoparte si '
+                                                  'se aduce inapoi in locul lui cu SELECT :schema.ia_inapoi_rand(%s)',
+                                                  nume ->> (x ->> 'id'), x ->> 'ramane', x ->> 'id', x ->> 'deoparte')
+                                  WHEN k.fel = 'marca'
+                                      THEN format('%s, id %s, a ramas fara ea, o pastreaza %s, id %s',
+                                                  nume ->> (x ->> 'id'), x ->> 'id', nume ->> (x ->> 'ramane'),
+                                                  x ->> 'ramane')
+                                  ELSE format('%s, denumirea a ramas la randul cu id %s', nume ->> (x ->> 'id'),
+                                              x ->> 'ramane') END
+                             ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer)
+            INTO itemi
+            FROM jsonb_array_elements(refuzate) x WHERE x ->> 'temei' = t;
+            CONTINUE WHEN itemi IS NULL;
+            rest := cardinality(itemi) - loc;
+            fraze := fraze || format('%s: %s.',
+                CASE t WHEN 'acord' THEN CASE k.fel WHEN 'deoparte' THEN 'A ramas randul ' || k.acord_spus
+                                                    WHEN 'marca' THEN 'Marca a ramas la salariatul ' || k.acord_spus
+                                                                      || ', ceilalti au ramas fara ea'
+                                                    ELSE 'Denumirea a ramas la cel ' || k.acord_spus
+                                                         || ', ceilalti au numarul lor in denumire' END
+                       WHEN 'ultimul' THEN CASE k.fel WHEN 'deoparte' THEN 'A ramas randul scris ultimul'
+                                                      WHEN 'marca' THEN 'Marca a ramas la salariatul a carui fisa a fost '
+                                                                        'scrisa ultima, ceilalti au ramas fara ea'
+                                                      ELSE 'Denumirea a ramas la cel scris ultimul, ceilalti au numarul '
+                                                           'lor in denumire' END
+                       ELSE CASE k.fel WHEN 'deoparte' THEN 'Nu se poate sti care rand era cel dorit; a ramas cel '
+                                                            'adaugat ultimul'
+                                       WHEN 'marca' THEN 'Nu se poate sti care salariat o are cu adevarat; a ramas la '
+                                                         'cel adaugat ultimul'
+                                       ELSE 'Nu se poate sti care era cel dorit; denumirea a ramas la cel adaugat '
+                                            'ultimul' END END,
+                concat_ws(' si ', nullif(array_to_string(itemi[1:loc], CASE t WHEN 'nestiut' THEN '; ' ELSE ', ' END), ''),
+                          'inca ' || nullif(greatest(rest, 0), 0)));
+            loc := greatest(loc - cardinality(itemi), 0);
+        END LOOP;
+        IF k.fel = 'deoparte' THEN
+            fraze := fraze || (CASE WHEN jsonb_array_length(refuzate) = 1 THEN '1 rand a fost pus'
+                                    ELSE jsonb_array_length(refuzate) || ' randuri au fost puse' END
+                               || ' deoparte in tabela randuri_deoparte a firmei.');
+            SELECT sum((x ->> 'cu')::integer) INTO cu FROM jsonb_array_elements(refuzate) x;
+            IF cu > 0 THEN
+                fraze := fraze || format('Cu %s au fost puse deoparte si randurile din %s care %s numeau: %s.',
+                                         CASE WHEN jsonb_array_length(refuzate) = 1 THEN 'el' ELSE 'ele' END,
+                                         (SELECT string_agg(split_part(a, '.', 1), ' si ') FROM unnest(k.atarna) a),
+                                         CASE WHEN jsonb_array_length(refuzate) = 1 THEN 'il' ELSE 'le' END, cu);
+            END IF;
+            IF foi > 0 THEN
+                fraze := fraze || format('Totalurile foii de prezenta au fost facute din nou din defalcarile ramase, '
+                                         'ca la salvarea unei defalcari: %s.',
+                                         CASE WHEN foi = 1 THEN '1 salariat' ELSE foi || ' salariati' END);
+            END IF;
+        END IF;
     END;
     IF k.fel = 'denumire' THEN
         EXECUTE format('ALTER TABLE %s ALTER COLUMN denumire SET NOT NULL', tabel);
@@ -181,18 +490,117 @@ BEGIN
             EXECUTE format('ALTER TABLE %s ADD CONSTRAINT %I CHECK (btrim(denumire) <> %L)', tabel,
                            k.tabela || '_denumire_check', '');
         END IF;
+        IF n > 0 THEN
+            fraze := fraze || 'Fiecare are acum o denumire a lui.'::text;
+        END IF;
     END IF;
     IF n > 0 THEN
         PERFORM set_config('kelbo.deoparte', concat_ws(E'\n', nullif(current_setting('kelbo.deoparte', true), ''),
-            format('%s: %s%s. %s', k.titlu, array_to_string(nume[1:numite], ', '),
-                   CASE WHEN n > numite THEN format(' si inca %s', n - numite) ELSE '' END,
-                   CASE k.fel
-                       WHEN 'deoparte' THEN 'A ramas de fiecare data randul scris ultimul; '
-                                            || CASE WHEN n = 1 THEN '1 rand a fost pus' ELSE n || ' randuri au fost puse' END
-                                            || ' deoparte in tabela randuri_deoparte a firmei.'
-                       WHEN 'marca' THEN 'Marca a ramas la salariatul adaugat ultimul; ceilalti au ramas fara marca.'
-                       ELSE 'Fiecare are acum o denumire a lui; o denumire repetata a ramas la cel adaugat ultimul.'
-                   END)), true);
+            k.titlu || '. ' || array_to_string(fraze, ' ')), true);
     END IF;
+END
+$f$;
+
+-- Takes the row `p_id` of randuri_deoparte back into its table, in place
+-- of the row that holds its key there now (the one the key kept, or one
+-- taken back before), which goes aside in turn, with the rows that name it
+-- by its id; the rows that went aside with it (a month row's meal tickets)
+-- come back with it, and the sheet's totals are made again from a split
+-- taken back. A row that names a row set aside (a meal ticket of a month
+-- row set aside) comes back with that row, not alone. Says what it did and
+-- how it is undone. The program's administrators' (who write
+-- randuri_deoparte), with their own rights.
+CREATE OR REPLACE FUNCTION :schema.ia_inapoi_rand(p_id integer) RETURNS text
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    d record;
+    k record;
+    c record;
+    a text;
+    tabel regclass;
+    parinte integer;
+    exista boolean;
+    ramas integer;
+    inlocuit record;
+    inapoi bigint := 0;
+    n bigint;
+    spus text;
+BEGIN
+    IF NOT public.drept_kelbo('administrare') THEN
+        RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    SELECT * INTO d FROM :schema.randuri_deoparte x WHERE x.id = p_id FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Randul % nu este in tabela randuri_deoparte a firmei', p_id USING ERRCODE = 'no_data_found';
+    END IF;
+    tabel := to_regclass(':schema.' || quote_ident(d.tabela));
+    IF tabel IS NULL THEN
+        RAISE EXCEPTION 'Firma nu are tabela "%"', d.tabela USING ERRCODE = 'undefined_table';
+    END IF;
+    -- A row that names another by its id comes back only beside it.
+    FOR c IN SELECT x.tabela, split_part(u.a, '.', 2) AS coloana
+             FROM :schema.chei_firma() x CROSS JOIN LATERAL unnest(x.atarna) u(a)
+             WHERE split_part(u.a, '.', 1) = d.tabela AND d.rand ->> split_part(u.a, '.', 2) IS NOT NULL LOOP
+        SELECT x.id INTO parinte FROM :schema.randuri_deoparte x
+        WHERE x.tabela = c.tabela AND x.rand ->> 'id' = d.rand ->> c.coloana ORDER BY x.id DESC LIMIT 1;
+        IF FOUND THEN
+            RAISE EXCEPTION 'Randul cu id % din % numeste randul cu id % din %, care este si el deoparte: se aduce '
+                            'inapoi odata cu acela, cu SELECT :schema.ia_inapoi_rand(%)', d.rand ->> 'id', d.tabela,
+                            d.rand ->> c.coloana, c.tabela, parinte USING ERRCODE = 'foreign_key_violation';
+        END IF;
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM :schema.%I x WHERE x.id = ($1 ->> %L)::integer)', c.tabela,
+                       c.coloana) INTO exista USING d.rand;
+        IF NOT exista THEN
+            RAISE EXCEPTION 'Randul cu id % din % numeste randul cu id % din %, care nu mai este in firma',
+                            d.rand ->> 'id', d.tabela, d.rand ->> c.coloana, c.tabela
+                USING ERRCODE = 'foreign_key_violation';
+        END IF;
+    END LOOP;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s x WHERE x.id = ($1 ->> ''id'')::integer)', tabel)
+        INTO exista USING d.rand;
+    IF exista THEN
+        RAISE EXCEPTION 'Tabela % are deja un rand cu id %', d.tabela, d.rand ->> 'id' USING ERRCODE = 'unique_violation';
+    END IF;
+    DELETE FROM :schema.randuri_deoparte x WHERE x.id = p_id;
+    -- The row that holds its key now goes aside in its place.
+    SELECT * INTO k FROM :schema.chei_firma() x WHERE x.tabela = d.tabela AND x.fel = 'deoparte';
+    IF FOUND THEN
+        EXECUTE format('SELECT r.id FROM %1$s r, jsonb_populate_record(NULL::%1$s, $1) n WHERE (%2$s) = (%3$s) '
+                       'FOR UPDATE OF r', tabel,
+                       (SELECT string_agg(format('r.%I', x), ', ') FROM unnest(k.coloane) x),
+                       (SELECT string_agg(format('n.%I', x), ', ') FROM unnest(k.coloane) x))
+            INTO ramas USING d.rand;
+        IF ramas IS NOT NULL THEN
+            SELECT * INTO inlocuit FROM :schema.pune_deoparte(k.cheie, ARRAY[ramas],
+                ARRAY[format('cheia %s: pus deoparte cand randul cu id %s a fost adus inapoi in locul lui', k.cheie,
+                             d.rand ->> 'id')]);
+        END IF;
+    END IF;
+    EXECUTE format('INSERT INTO %1$s SELECT * FROM jsonb_populate_record(NULL::%1$s, $1)', tabel) USING d.rand;
+    -- The rows that went aside with it come back.
+    FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
+        EXECUTE format('WITH x AS (DELETE FROM :schema.randuri_deoparte x WHERE x.tabela = %1$L AND x.motiv = $1 '
+                       '           RETURNING x.rand), '
+                       'i AS (INSERT INTO %2$s SELECT (jsonb_populate_record(NULL::%2$s, x.rand)).* FROM x RETURNING 1) '
+                       'SELECT count(*) FROM i', split_part(a, '.', 1),
+                       to_regclass(':schema.' || quote_ident(split_part(a, '.', 1))))
+            INTO n USING :schema.motiv_cu_randul(k.cheie, (d.rand ->> 'id')::integer, d.tabela);
+        inapoi := inapoi + n;
+    END LOOP;
+    spus := format('Randul cu id %s a revenit in tabela %s', d.rand ->> 'id', d.tabela)
+            || CASE WHEN inapoi > 0 THEN format(' (cu randurile care il numesc: %s)', inapoi) ELSE '' END;
+    IF ramas IS NOT NULL THEN
+        spus := spus || format('; randul cu id %s, care ii tinea locul, a fost pus deoparte%s; se aduce inapoi cu '
+                               'SELECT :schema.ia_inapoi_rand(%s)', ramas,
+                               CASE WHEN inlocuit.cu > 0 THEN format(' (cu randurile care il numesc: %s)', inlocuit.cu)
+                                    ELSE '' END,
+                               inlocuit.deoparte);
+    END IF;
+    IF d.tabela = 'justificari' AND :schema.foaie_din_defalcari(ARRAY[(d.rand ->> 'idpers')::integer]) > 0 THEN
+        spus := spus || '; totalurile foii de prezenta au fost facute din nou din defalcari';
+    END IF;
+    RETURN spus || '.';
 END
 $f$;

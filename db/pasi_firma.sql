@@ -10,10 +10,13 @@
 -- fails (its message is shown and the company opens without it; the step
 -- runs again at the next choice). A new company runs them all with its
 -- script. A step that makes a key takes the rows the key refuses by one
--- rule (cheie_firma): the row written last stays, the others are set
--- aside in the company's randuri_deoparte (or, a person or a department,
--- keep their place without the value the key refuses), and the step's
--- message names them for the administrator; the step is made all the same.
+-- rule (cheie_firma): the row the clerk meant stays, as far as the
+-- company's rows tell it (the one the rest of the company agrees with, else
+-- the one written last), the others are set aside in the company's
+-- randuri_deoparte with the rows that name them (or, a person or a
+-- department, keep their place without the value the key refuses), and the
+-- step's message names them for the administrator, and says where nothing
+-- told which row was meant; the step is made all the same.
 
 --@pas 1
 -- One month row per person and month.
@@ -271,3 +274,11 @@ DROP INDEX IF EXISTS :schema.justificari_idpers_idx;
 -- makes anew in a company before each step it runs on it. This step brings
 -- them to a company that had every step before.
 SELECT count(*) FROM :schema.randuri_deoparte;
+
+--@pas 18
+-- The rows a key refuses are taken by the row the clerk meant rather than by
+-- the row added last, with the rows that name them, and a row set aside is
+-- taken back in place of the one that stayed (ia_inapoi_rand): the tools of
+-- the steps, made anew in a company before each step the server runs on it,
+-- come with this step to a company that had every step before.
+SELECT count(*) FROM :schema.chei_firma();

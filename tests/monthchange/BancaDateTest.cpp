@@ -411,8 +411,10 @@ TEST_F(BancaDateDb, AnArchivesLinesOfAGoneDeductionAreKeptAndTheAdministratorIsT
 // (rows as INSERTs): restored through the archive's path as an
 // administrator's login, into a company made now, it comes back whole. The
 // rows a key refuses meet the rule of the upgrade step that made the key
-// (the row written last stays, the others set aside, a person without his
-// employee number, a department or work team under a name of its own),
+// (the row the rest of the company agrees with stays, else the one added
+// last, the message saying so, the others set aside with the rows that name
+// them, a person without his employee number, a department or work team
+// under a name of its own),
 // named in the restore's outcome as the steps name them; the keys are
 // those of a company made now.
 TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsTheyRefuse)
@@ -436,7 +438,7 @@ TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsT
         const QString chei = dubluri_chei::Chei(*pg, s2);
         const monthchange::RezultatRestaurare r = Restaureaza(arhiva, s2);
         ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
-        EXPECT_EQ(r.avertisment, (cuLista ? QString() : fara) + dubluri_chei::SpusLaRestaurare().join(u'\n'));
+        EXPECT_EQ(r.avertisment, (cuLista ? QString() : fara) + dubluri_chei::SpusLaRestaurare(s2).join(u'\n'));
         EXPECT_EQ(dubluri_chei::Stare(*pg, s2), dubluri_chei::StareDupaChei());
         EXPECT_EQ(dubluri_chei::Chei(*pg, s2), chei);
     }

@@ -69,7 +69,8 @@ TEST_F(ActualizareTabele, TheServersStepsAreTheProgramsOwn)
 // A company of a release before the unique keys, holding rows that each
 // key refuses (tests/support/DubluriChei.h), chosen: every step that makes
 // a key is made, the rows the key refuses taken by the one rule (the row
-// written last stays, the others set aside, a person kept without his
+// the rest of the company agrees with stays, else the one added last, the
+// others set aside with the rows that name them, a person kept without his
 // employee number, a department or work team under a name of its own),
 // and each step names them for the administrator; the company is then up
 // to date, its keys those of a company made now, and they hold from then
@@ -121,9 +122,9 @@ TEST_F(CheiNoiPeFirmaVeche, EachStepMakesItsKeySettingAsideTheRowsItRefusesAndNa
     const struct {
         const char* tabela;
         int id, ramas;
-    } deoparte[] = {{"salarizare", 10, 11},  {"persoanesporuri", 20, 21}, {"persoaneretineri", 30, 31},
-                    {"prezenta", 40, 41},    {"tichete", 50, 51},         {"justificari", 60, 61},
-                    {"justificari", 62, 63}};
+    } deoparte[] = {{"salarizare", 10, 11},  {"salarizare", 15, 12}, {"persoanesporuri", 20, 21},
+                    {"persoaneretineri", 30, 31}, {"prezenta", 41, 40},  {"tichete", 50, 51},
+                    {"justificari", 60, 61},      {"justificari", 62, 63}};
     for (const auto& d : deoparte) {
         pg->exec(QStringLiteral("delete from salarii0001.%1 where id = %2;"
                                 "insert into salarii0001.%1 select * from jsonb_populate_record(null::salarii0001.%1, "

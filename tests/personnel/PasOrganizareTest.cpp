@@ -1,8 +1,8 @@
 // The upgrade that makes department and work-team names unique in their
 // parent and never empty: an empty name and a name repeated in its parent
-// each get a name of their own (the one added last keeps the name), the
-// administrator is told which, and from then on the tables refuse such
-// names.
+// each get a name of their own (of two departments of a name, the one
+// work teams are in keeps it), the administrator is told which and why,
+// and from then on the tables refuse such names.
 #include "tests/shell/ShellDb.h"
 
 #include "db/PasiFirma.h"
@@ -41,17 +41,17 @@ protected:
 
 TEST_F(PasOrganizare, EmptyAndRepeatedNamesGetNamesOfTheirOwnAndAreNamed)
 {
-    const QString denumiri =
-        QStringLiteral("Fiecare are acum o denumire a lui; o denumire repetata a ramas la cel adaugat ultimul.");
     EXPECT_EQ(Alege(), QStringLiteral("Actualizarea tabelelor firmei (pasul 5):\n"
-                                      "Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie: BIROU: "
-                                      "(fara denumire) -> (fara denumire 4), PRODUCTIE: MONTAJ -> MONTAJ (1). ") +
-                           denumiri +
-                           QStringLiteral("\nFormatii fara denumire sau cu aceeasi denumire in acelasi compartiment: "
-                                          "MONTAJ (1): (fara denumire) -> (fara denumire 2). ") +
-                           denumiri + QStringLiteral(" @") + QString::number(PasiFirma().last().numar));
+                                      "Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie. Fara "
+                                      "denumire: BIROU: (fara denumire) -> (fara denumire 4). Denumirea a ramas la cel "
+                                      "care are salariati sau formatii, ceilalti au numarul lor in denumire: PRODUCTIE: "
+                                      "MONTAJ -> MONTAJ (2). Fiecare are acum o denumire a lui.\n"
+                                      "Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment. Fara "
+                                      "denumire: MONTAJ: (fara denumire) -> (fara denumire 2). Fiecare are acum o "
+                                      "denumire a lui. @") +
+                           QString::number(PasiFirma().last().numar));
     EXPECT_EQ(pg->scalar("select string_agg(id || ':' || denumire, ', ' order by id) from salarii0001.compartimente"),
-              QStringLiteral("1:MONTAJ (1), 2:MONTAJ, 3:MONTAJ, 4:(fara denumire 4)"));
+              QStringLiteral("1:MONTAJ, 2:MONTAJ (2), 3:MONTAJ, 4:(fara denumire 4)"));
     EXPECT_EQ(pg->scalar("select string_agg(id || ':' || denumire, ', ' order by id) from salarii0001.formatii"),
               QStringLiteral("1:E1, 2:(fara denumire 2), 3:E1"));
     // The same name under another parent is still allowed; in the same one,

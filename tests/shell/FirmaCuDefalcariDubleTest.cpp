@@ -2,7 +2,10 @@
 // attendance sheet holds days split twice, as that release let it keep
 // them, chosen by this release: the upgrade step that makes the key takes
 // them by its rule and is made, so that the administrator is told and
-// every clerk goes on working in the company.
+// every clerk goes on working in the company. The split that stays is the
+// one the clerk meant, as far as the rows tell it: the one that matches the
+// day on the sheet, else the one written last; where nothing tells, the
+// message says so.
 #include "BazeServer.h"
 #include "ShellDb.h"
 #include "TabelDrepturi.h"
@@ -18,15 +21,19 @@ using namespace tabel_drepturi;
 namespace {
 
 // The splits of the sheet, "person:day:hours/overtime/unexcused" in order.
-QString Defalcari(testsupport::PgConn& db)
+QString Defalcari(testsupport::PgConn& db, const QString& unde = QStringLiteral("true"))
 {
-    return db.scalar("select string_agg(idpers || ':' || ziua || ':' || lucr || '/' || suplim1 || '/' || nem, ' ' "
-                     "order by idpers, ziua) from salarii0001.justificari");
+    return db.scalar(QStringLiteral("select string_agg(idpers || ':' || ziua || ':' || lucr || '/' || suplim1 || '/' || "
+                                    "nem, ' ' order by idpers, ziua, id) from salarii0001.justificari where %1")
+                         .arg(unde));
 }
 
 }  // namespace
 
-class FirmaCuDefalcariDuble : public ShellDb {
+// A database of the release without the key on a person's day (its company
+// records step 15), converted by this release's public script when the
+// test says.
+class BazaFaraCheiaZilei : public ShellDb {
 protected:
     void SetUp() override
     {
@@ -38,24 +45,6 @@ protected:
         ASSERT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
         curata.RoluriDin(baza);
         db = std::make_unique<testsupport::PgConn>(baza);
-        // The month as that release kept it: the month's preparation split
-        // each working day of the section at the norm (8 hours); then,
-        // typed on a workstation that had not read those splits, ALBU's
-        // day 2 (6 hours and 2 unexcused), ALBU's day 3 (8 and 1 overtime)
-        // and BALAN's day 2 (unexcused all day) each got a second split
-        // beside the first. A person deleted left two splits of his day 4.
-        db->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values "
-                 "(2, 'ALBU', 'ANA', '2', 1), (3, 'BALAN', 'ION', '3', 1);"
-                 "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
-                 "select 10 * p + z, p, z, 8, 0, 0, 0, 0, 0, 0 from generate_series(1, 3) p, generate_series(2, 4) z;"
-                 "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
-                 "values (100, 2, 2, 6, 0, 0, 2, 0, 0, 0), (101, 2, 3, 8, 1, 0, 0, 0, 0, 0), "
-                 "(102, 3, 2, 0, 0, 0, 8, 0, 0, 0), (103, 99, 4, 8, 0, 0, 0, 0, 0, 0), "
-                 "(104, 99, 4, 8, 0, 0, 0, 0, 0, 0)");
-        EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), QStringLiteral("15"));
-        // This release's script, as ./run.sh runs it at its next start.
-        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
-        utilizatori = std::make_unique<UtilizatoriFeluri>(*db);
     }
 
     void TearDown() override
@@ -63,6 +52,15 @@ protected:
         utilizatori.reset();
         db.reset();
         ShellDb::TearDown();
+    }
+
+    // This release's script, as ./run.sh runs it at its next start; then
+    // the program's users of each kind.
+    void Converteste()
+    {
+        EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), QStringLiteral("15"));
+        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+        utilizatori = std::make_unique<UtilizatoriFeluri>(*db);
     }
 
     // The program started on the company's database as the login of kind
@@ -87,17 +85,48 @@ protected:
     std::unique_ptr<UtilizatoriFeluri> utilizatori;
 };
 
+class FirmaCuDefalcariDuble : public BazaFaraCheiaZilei {
+protected:
+    void SetUp() override
+    {
+        BazaFaraCheiaZilei::SetUp();
+        // The month as that release kept it: the month's preparation split
+        // each working day of the section at the norm (8 hours); then,
+        // typed on a workstation that had not read those splits, ALBU's
+        // day 2 (6 hours and 2 unexcused), ALBU's day 3 (8 and 1 overtime)
+        // and BALAN's day 2 (unexcused all day) each got a second split
+        // beside the first. A person deleted left two splits of his day 4.
+        // No sheet is left of the month, and every split was written in one
+        // transaction: nothing tells which of two the clerk meant.
+        db->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values "
+                 "(2, 'ALBU', 'ANA', '2', 1), (3, 'BALAN', 'ION', '3', 1);"
+                 "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+                 "select 10 * p + z, p, z, 8, 0, 0, 0, 0, 0, 0 from generate_series(1, 3) p, generate_series(2, 4) z;"
+                 "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+                 "values (100, 2, 2, 6, 0, 0, 2, 0, 0, 0), (101, 2, 3, 8, 1, 0, 0, 0, 0, 0), "
+                 "(102, 3, 2, 0, 0, 0, 8, 0, 0, 0), (103, 99, 4, 8, 0, 0, 0, 0, 0, 0), "
+                 "(104, 99, 4, 8, 0, 0, 0, 0, 0, 0)");
+        Converteste();
+    }
+};
+
 TEST_F(FirmaCuDefalcariDuble, ItsAdministratorChoosesItTheStepSetsTheDoublesAsideAndEveryClerkWorks)
 {
+    const QString inapoi =
+        QStringLiteral(" a fost pus deoparte si se aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(");
     EXPECT_EQ(AlegeCa(Administrator),
-              QStringList{QStringLiteral(
-                  "Actualizarea tabelelor firmei (pasul 16):\n"
-                  "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta: ALBU ANA (ziua 2), ALBU ANA "
-                  "(ziua 3), BALAN ION (ziua 2), id 99 (ziua 4). A ramas de fiecare data randul scris ultimul; 4 "
-                  "randuri au fost puse deoparte in tabela randuri_deoparte a firmei.")});
+              QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
+                                         "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu se "
+                                         "poate sti care rand era cel dorit; a ramas cel adaugat ultimul: ALBU ANA (ziua "
+                                         "2) - a ramas randul cu id 100, randul cu id 22") +
+                          inapoi + QStringLiteral("1); ALBU ANA (ziua 3) - a ramas randul cu id 101, randul cu id 23") +
+                          inapoi + QStringLiteral("2); BALAN ION (ziua 2) - a ramas randul cu id 102, randul cu id 32") +
+                          inapoi + QStringLiteral("3); id 99 (ziua 4) - a ramas randul cu id 104, randul cu id 103") +
+                          inapoi +
+                          QStringLiteral("4). 4 randuri au fost puse deoparte in tabela randuri_deoparte a firmei.")});
     EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), QString::number(PasiFirma().last().numar));
-    // What was typed stays; the preparation's splits beside it are set
-    // aside, and so is the first of the deleted person's.
+    // The split added last stays, as the message says; the one beside it
+    // is set aside, and so is the first of the deleted person's.
     EXPECT_EQ(Defalcari(*db), QStringLiteral("1:2:8/0/0 1:3:8/0/0 1:4:8/0/0 2:2:6/0/2 2:3:8/1/0 2:4:8/0/0 3:2:0/0/8 "
                                              "3:3:8/0/0 3:4:8/0/0 99:4:8/0/0"));
     // Every clerk works in it; none is sent to an administrator.
@@ -106,12 +135,13 @@ TEST_F(FirmaCuDefalcariDuble, ItsAdministratorChoosesItTheStepSetsTheDoublesAsid
         EXPECT_EQ(dm->PrefixSchema, QStringLiteral("salarii0001.")) << kNumeFel[f];
     }
     // The splits set aside, each naming the one that stayed.
+    const QString nestiut = QStringLiteral(", adaugat ultimul (nu se poate sti care era cel dorit)");
     EXPECT_EQ(db->scalar("select string_agg((rand ->> 'id') || ' ' || motiv, ', ' order by id) from "
                          "salarii0001.randuri_deoparte"),
-              QStringLiteral("22 cheia justificari_idpers_ziua_key: a ramas randul cu id 100, "
-                             "23 cheia justificari_idpers_ziua_key: a ramas randul cu id 101, "
-                             "32 cheia justificari_idpers_ziua_key: a ramas randul cu id 102, "
-                             "103 cheia justificari_idpers_ziua_key: a ramas randul cu id 104"));
+              QStringLiteral("22 cheia justificari_idpers_ziua_key: a ramas randul cu id 100") + nestiut +
+                  QStringLiteral(", 23 cheia justificari_idpers_ziua_key: a ramas randul cu id 101") + nestiut +
+                  QStringLiteral(", 32 cheia justificari_idpers_ziua_key: a ramas randul cu id 102") + nestiut +
+                  QStringLiteral(", 103 cheia justificari_idpers_ziua_key: a ramas randul cu id 104") + nestiut);
     // Every clerk reads what was set aside (his backup holds it); the
     // administrators alone take it back.
     for (const Fel f : {Administrator, Salarizare, Personal, Vizitator}) {
@@ -119,5 +149,142 @@ TEST_F(FirmaCuDefalcariDuble, ItsAdministratorChoosesItTheStepSetsTheDoublesAsid
         EXPECT_EQ(s.Mesaj("select count(*) from salarii0001.randuri_deoparte"), QString()) << kNumeFel[f];
         EXPECT_EQ(s.Mesaj("begin; delete from salarii0001.randuri_deoparte; rollback").isEmpty(), f == Administrator)
             << kNumeFel[f];
+        Sesiune inapoi(baza, utilizatori->rol[f], utilizatori->parola[f]);
+        EXPECT_EQ(inapoi.Mesaj("begin; select salarii0001.ia_inapoi_rand(1); rollback"),
+                  f == Administrator ? QString() : QStringLiteral("Nu aveti drepturi pentru a accesa aceasta prelucrare !"))
+            << kNumeFel[f];
     }
+}
+
+// A company of 200 persons of that release, January 2012, its sheet
+// prepared (21 working days of 8 hours: the 2nd a holiday), whose clerk
+// typed three days of NUME98 on a workstation that had not read the
+// preparation's splits (5, 4 and 7 hours on the 3rd, 4th and 5th: a second
+// split of each, beside the preparation's), then, on a workstation that
+// read them all, typed the three days again (7, 6 and 9 hours). Both times
+// through the sheet's own code (Textra_dm::RecalculeazaPrezenta), which
+// writes a day by finding the person's day among the splits the
+// workstation read (Locate, in the order the server gives the table) and
+// changing the one found, as that release's did line for line: with two
+// splits of a day, the first found, the preparation's, the older one.
+class FoaieRetastata : public BazaFaraCheiaZilei {
+protected:
+    void SetUp() override
+    {
+        BazaFaraCheiaZilei::SetUp();
+        // The sheet's workstations, as the server's superuser, on the
+        // company of that release.
+        ModuleNoi(baza);
+        dm->db->Connect();
+        dm->PrefixSchema = QStringLiteral("salarii0001.");
+        dm->LunaCurenta = 1;
+        dm->AnulCurent = 2012;
+        const auto deschide = [](TZTable* t) {
+            t->SetTableName(t->TableName().replace(QStringLiteral(":schema."), dm->PrefixSchema));
+            t->Open();
+        };
+        // The workstation that types first read the splits before the
+        // month was prepared.
+        deschide(dm->tJustificari);
+        // 199 more persons in the section, with ION A 200; the sheet and
+        // its splits as the preparation wrote them.
+        db->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) "
+                 "select 10 + n, 'NUME' || n, 'PRENUME' || n, n + 1, 1, 8 from generate_series(1, 199) n;"
+                 "update salarii0001.personal set orepezi = 8 where id = 1;"
+                 "create temporary table zile as select d, case when extract(isodow from make_date(2012, 1, d)) = 7 "
+                 "then 'D' when extract(isodow from make_date(2012, 1, d)) = 6 then 'S' when d = 2 then 'SL' else "
+                 "'LUC' end as cod from generate_series(1, 31) d;");
+        QStringList coloane, valori;
+        for (int d = 1; d <= 31; ++d) {
+            coloane << QStringLiteral("minute_%1, causal_%1").arg(d);
+            valori << QStringLiteral("(select case when cod = 'LUC' then 8 else 0 end from zile where d = %1), "
+                                     "(select cod from zile where d = %1)")
+                          .arg(d);
+        }
+        db->exec(QStringLiteral("insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, %1, "
+                                "noapte, invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, orenel, "
+                                "orenemotivate, suplimneplatite, stopproductie, co, bo, lehuzie, cc, total_nelucrate, "
+                                "total_lucrate, total_lucrate_norma, gresit) select p.id, 1, p.nume, p.prenume, p.marca, "
+                                "1, 2012, %2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 168, 168, false from "
+                                "salarii0001.personal p order by p.nume, p.prenume, p.id;"
+                                "insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
+                                "ivr, stp) select p.id, z.d, 8, 0, 0, 0, 0, 0, 0 from salarii0001.personal p, zile z "
+                                "where z.cod = 'LUC' order by p.id, z.d")
+                     .arg(coloane.join(u','), valori.join(u',')));
+        deschide(dm->tPersonal);
+        deschide(extra_dm->tPrezenta);
+        TiparesteZilele({5, 4, 7});
+        // The workstation that types them again read every split.
+        dm->tJustificari->Refresh();
+        TiparesteZilele({7, 6, 9});
+        Converteste();
+    }
+
+    // NUME98's days 3, 4 and 5 typed on the sheet with these hours.
+    void TiparesteZilele(const QList<int>& ore)
+    {
+        TZTable* p = extra_dm->tPrezenta;
+        ASSERT_TRUE(p->Locate(QStringLiteral("idpers"), {108}));
+        for (int i = 0; i < ore.size(); ++i) {
+            const int zi = 3 + i;
+            p->Edit();
+            p->FieldByName(QStringLiteral("minute_%1").arg(zi)).SetAsInteger(ore[i]);
+            p->Post();
+            bool modificata = false;
+            MessageScript mesaje;
+            extra_dm->RecalculeazaPrezenta(2 * zi + 1, false, modificata);
+        }
+    }
+
+    // The sheet's totals of a person.
+    QString Totaluri(int idpers)
+    {
+        return db->scalar(QStringLiteral("select total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate from "
+                                         "salarii0001.prezenta where idpers = %1")
+                              .arg(idpers));
+    }
+};
+
+TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithThem)
+{
+    // What that release left: each day's older split holds what was typed
+    // last, the newer one what was typed first; the sheet shows what was
+    // typed last, its totals summing every split of the person.
+    EXPECT_EQ(Defalcari(*db, QStringLiteral("idpers = 108 and ziua between 3 and 5")),
+              QStringLiteral("108:3:7/0/0 108:3:5/0/0 108:4:6/0/0 108:4:4/0/0 108:5:8/1/0 108:5:7/0/0"));
+    EXPECT_EQ(db->scalar("select minute_3 || ' ' || minute_4 || ' ' || minute_5 from salarii0001.prezenta "
+                         "where idpers = 108"),
+              QStringLiteral("7 6 9"));
+
+    EXPECT_EQ(AlegeCa(Administrator),
+              QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
+                                         "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A "
+                                         "ramas randul care se potriveste cu ziua din foaia de prezenta: NUME98 "
+                                         "PRENUME98 (ziua 3), NUME98 PRENUME98 (ziua 4), NUME98 PRENUME98 (ziua 5). 3 "
+                                         "randuri au fost puse deoparte in tabela randuri_deoparte a firmei. Totalurile "
+                                         "foii de prezenta au fost facute din nou din defalcarile ramase, ca la salvarea "
+                                         "unei defalcari: 1 salariat.")});
+    // What was typed last stays; the splits of the first typing are set
+    // aside.
+    EXPECT_EQ(Defalcari(*db, QStringLiteral("idpers = 108 and ziua between 3 and 5")),
+              QStringLiteral("108:3:7/0/0 108:4:6/0/0 108:5:8/1/0"));
+    EXPECT_EQ(db->scalar("select string_agg((rand ->> 'lucr') || '/' || (rand ->> 'suplim1') || ' ' || motiv, ', ' "
+                         "order by id) from salarii0001.randuri_deoparte"),
+              QStringLiteral("5/0 cheia justificari_idpers_ziua_key: a ramas randul cu id %1, care se potriveste cu ziua "
+                             "din foaia de prezenta, 4/0 cheia justificari_idpers_ziua_key: a ramas randul cu id %2, care "
+                             "se potriveste cu ziua din foaia de prezenta, 7/0 cheia justificari_idpers_ziua_key: a ramas "
+                             "randul cu id %3, care se potriveste cu ziua din foaia de prezenta")
+                  .arg(db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 3"),
+                       db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 4"),
+                       db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 5")));
+    // His sheet's totals are those of the splits that stay: within the
+    // norm 18 days of 8, then 7, 6 and 8 (165); overtime the 5th's 1;
+    // worked 166, the sum of his days on the sheet. Every other sheet
+    // keeps its 21 days of 8.
+    EXPECT_EQ(Totaluri(108), QStringLiteral("165 1 166"));
+    EXPECT_EQ(db->scalar("select sum(lucr) || ' ' || sum(suplim1) from salarii0001.justificari where idpers = 108"),
+              QStringLiteral("165 1"));
+    EXPECT_EQ(db->scalar("select count(*) || ' ' || min(total_lucrate_norma) || ' ' || max(total_lucrate_norma) from "
+                         "salarii0001.prezenta where idpers <> 108"),
+              QStringLiteral("199 168 168"));
 }

@@ -600,11 +600,12 @@ TEST_F(DefalcareZilei, ThePreparationWaitsForASplitBeingSavedAndPreparesItsRow)
 }
 
 // A company made before the key, with a day of ALBU's split twice (8
-// hours by the month's preparation, then 10 typed on another workstation):
-// choosing it makes the key at once, the split typed last staying and the
-// other set aside, and names him and the day; the sheet keeps what was
-// typed, and a second split of one day is refused.
-TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitTypedLast)
+// hours by the month's preparation, then 10 typed on another workstation,
+// which his sheet shows as 12 hours worked that day): choosing it makes the
+// key at once, the split that matches the day on the sheet staying and the
+// other set aside, his sheet's totals made from the split that stays, and
+// names him and the day; a second split of one day is refused.
+TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitThatMatchesTheSheet)
 {
     const QList<PasFirma> pasi = PasiFirma();
     const auto pas = std::find_if(pasi.begin(), pasi.end(), [](const PasFirma& p) {
@@ -616,7 +617,9 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitTypedLast)
                             "create or replace function salarii0001.versiune_tabele() returns integer language sql "
                             "return %1;"
                             "insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, noapte) values "
-                            "(1, 2, 8, 0, 0), (1, 2, 10, 2, 0), (2, 5, 8, 0, 0)")
+                            "(1, 2, 8, 0, 0), (1, 2, 10, 2, 0), (2, 5, 8, 0, 0);"
+                            "insert into salarii0001.prezenta(idpers, idsect, luna, anul, causal_2, minute_2, oresd) "
+                            "values (1, 1, 10, 2012, 'LUC', 12, 0)")
                  .arg(pas->numar - 1));
     const auto indecsi = [this] {
         return Valoare("select string_agg(indexname, ',' order by indexname) from pg_indexes where schemaname = "
@@ -627,14 +630,17 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitTypedLast)
     ActualizeazaSchema();
     EXPECT_EQ(mesaje->Texts().mid(spuse),
               QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul %1):\nSalariati cu mai multe defalcari ale "
-                                         "aceleiasi zile in foaia de prezenta: ALBU ANA (ziua 2). A ramas de fiecare data "
-                                         "randul scris ultimul; 1 rand a fost pus deoparte in tabela randuri_deoparte a "
-                                         "firmei.")
+                                         "aceleiasi zile in foaia de prezenta. A ramas randul care se potriveste cu ziua "
+                                         "din foaia de prezenta: ALBU ANA (ziua 2). 1 rand a fost pus deoparte in tabela "
+                                         "randuri_deoparte a firmei. Totalurile foii de prezenta au fost facute din nou "
+                                         "din defalcarile ramase, ca la salvarea unei defalcari: 1 salariat.")
                               .arg(pas->numar)});
     EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pasi.last().numar);
     EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:10/2/0"));
     EXPECT_EQ(Zi(2, 5), QStringLiteral("1:8/0/0"));
+    // Within the norm 10, overtime 2: worked 12.
+    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1), QStringLiteral("10 2 12"));
     EXPECT_EQ(Valoare("select tabela || ' ' || (rand ->> 'lucr') from salarii0001.randuri_deoparte"),
               QStringLiteral("justificari 8"));
     EXPECT_THROW(pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 10)"),

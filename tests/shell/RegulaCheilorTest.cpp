@@ -1,0 +1,149 @@
+// The rule of the keys the upgrade steps add, where nothing else in the
+// company tells which of two rows the clerk meant: the row written last
+// stays, told by the transaction that last wrote it, whatever its id, and
+// the message says so; where the rows are older than the table's frozen
+// horizon, their transactions tell nothing, and the message says that
+// which was meant could not be told, naming both rows.
+#include "db/PasiFirma.h"
+#include "tests/support/DubluriChei.h"
+#include "tests/support/PgTest.h"
+
+namespace {
+
+// Each key's step run as the administrator's choice runs it, on a company
+// that records the step before it; what it said.
+QString Pas(testsupport::PgConn& pg, int pas)
+{
+    pg.exec(QStringLiteral("create or replace function salarii0001.versiune_tabele() returns integer language sql "
+                           "immutable return %1")
+                .arg(pas - 1));
+    return pg.scalar(QStringLiteral("select public.pas_firma('salarii0001', %1)").arg(pas));
+}
+
+}  // namespace
+
+class RegulaCheilor : public testsupport::DbPerTest {
+protected:
+    void SetUp() override
+    {
+        DbPerTest::SetUp();
+        pg = std::make_unique<testsupport::PgConn>(DatabaseName());
+        pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
+                 "insert into salarii0001.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1);"
+                 "insert into salarii0001.sporuri(id, denumire) values (1, 'SPOR VECHIME');"
+                 "insert into salarii0001.retineri(id, denumire) values (1, 'CHIRIE');"
+                 "insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ALBU', 'ANA', '1', 1), "
+                 "(2, 'BALAN', 'ION', '2', 1)");
+    }
+    void TearDown() override
+    {
+        pg.reset();
+        DbPerTest::TearDown();
+    }
+    std::unique_ptr<testsupport::PgConn> pg;
+};
+
+// Two rows each key refuses, written in one transaction; later, in a
+// transaction of its own, the one added first is written again (its id the
+// lower): it stays, under every key, and the other goes as the key says.
+TEST_F(RegulaCheilor, TheRowWrittenLastStaysUnderEveryKeyWhereNothingElseTells)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (3, 'CODRU', 'DAN', '8', 1), "
+             "(4, 'DINU', 'EMIL', '8', 1);"
+             "insert into salarii0001.salarizare(id, idpers, luna, anul, salnet) values (10, 1, 9, 2012, 100), "
+             "(11, 1, 9, 2012, 200);"
+             "insert into salarii0001.tichete(id, idsalarizare, serie) values (50, 10, 'A'), (51, 10, 'A'), "
+             "(52, 11, 'B');"
+             "insert into salarii0001.compartimente(id, idsectie, denumire) values (1, 1, 'MONTAJ'), (2, 1, 'MONTAJ'), "
+             "(3, 1, 'SUDURA');"
+             "insert into salarii0001.formatii(id, idcompartiment, denumire) values (1, 3, 'E1'), (2, 3, 'E1');"
+             "insert into salarii0001.persoanesporuri(id, idpers, idspor, luna, anul, procent) values "
+             "(20, 1, 1, 9, 2012, 10), (21, 1, 1, 9, 2012, 15);"
+             "insert into salarii0001.persoaneretineri(id, idpers, idretinere, luna, anul, suma) values "
+             "(30, 1, 1, 9, 2012, 50), (31, 1, 1, 9, 2012, 60);"
+             "insert into salarii0001.prezenta(id, idpers, idsect, luna, anul) values (40, 1, 1, 9, 2012), "
+             "(41, 1, 1, 9, 2012);"
+             "insert into salarii0001.justificari(id, idpers, ziua, lucr) values (60, 1, 2, 8), (61, 1, 2, 8)");
+    pg->exec("update salarii0001.personal set prenume = 'DAN' where id = 3;"
+             "update salarii0001.salarizare set salnet = 150 where id = 10;"
+             "update salarii0001.tichete set de_avans = false where id = 50;"
+             "update salarii0001.compartimente set k = 1 where id = 1;"
+             "update salarii0001.formatii set ore_manopera = 1 where id = 1;"
+             "update salarii0001.persoanesporuri set procent = 12 where id = 20;"
+             "update salarii0001.persoaneretineri set suma = 55 where id = 30;"
+             "update salarii0001.prezenta set gresit = false where id = 40;"
+             "update salarii0001.justificari set nem = 0 where id = 60");
+    const QString unul = QStringLiteral(" 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei.");
+    const QString denumire = QStringLiteral("Denumirea a ramas la cel scris ultimul, ceilalti au numarul lor in denumire: ");
+    const struct {
+        int pas;
+        QString spus;
+    } pasi[] = {
+        {1, QStringLiteral("Salariati cu mai multe randuri de salarizare in aceeasi luna. A ramas randul scris ultimul: "
+                           "ALBU ANA (9/2012).") +
+                unul + QStringLiteral(" Cu el au fost puse deoparte si randurile din tichete care il numeau: 1.")},
+        {2, QStringLiteral("Marci folosite la mai multi salariati. Marca a ramas la salariatul a carui fisa a fost "
+                           "scrisa ultima, ceilalti au ramas fara ea: 8 (DINU EMIL).")},
+        {5, QStringLiteral("Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie. ") + denumire +
+                QStringLiteral("PRODUCTIE: MONTAJ -> MONTAJ (2). Fiecare are acum o denumire a lui.\n"
+                               "Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment. ") +
+                denumire + QStringLiteral("SUDURA: E1 -> E1 (2). Fiecare are acum o denumire a lui.")},
+        {6, QStringLiteral("Linii de sporuri repetate in aceeasi luna. A ramas randul scris ultimul: ALBU ANA - spor "
+                           "SPOR VECHIME (9/2012).") +
+                unul +
+                QStringLiteral("\nLinii de retineri repetate in aceeasi luna. A ramas randul scris ultimul: ALBU ANA - "
+                               "retinere CHIRIE (9/2012).") +
+                unul},
+        {9, QStringLiteral("Salariati cu mai multe randuri de prezenta in aceeasi luna. A ramas randul scris ultimul: "
+                           "ALBU ANA (9/2012).") +
+                unul},
+        {10, QStringLiteral("Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna. A "
+                            "ramas randul scris ultimul: ALBU ANA (9/2012) seria A.") +
+                 unul},
+        {16, QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A ramas randul "
+                            "scris ultimul: ALBU ANA (ziua 2).") +
+                 unul +
+                 QStringLiteral(" Totalurile foii de prezenta au fost facute din nou din defalcarile ramase, ca la "
+                                "salvarea unei defalcari: 1 salariat.")},
+    };
+    for (const auto& p : pasi)
+        EXPECT_EQ(Pas(*pg, p.pas), p.spus) << p.pas;
+    EXPECT_EQ(dubluri_chei::Stare(*pg, QStringLiteral("salarii0001")),
+              QStringLiteral("personal 1:1 2:2 3:8 4:\n"
+                             "salarizare 10:1:9:150\n"
+                             "compartimente 1:1:MONTAJ 2:1:MONTAJ (2) 3:1:SUDURA\n"
+                             "formatii 1:3:E1 2:3:E1 (2)\n"
+                             "persoanesporuri 20:1:12.000\n"
+                             "persoaneretineri 30:1:55\n"
+                             "prezenta 40:1:8\n"
+                             "tichete 50:10:A\n"
+                             "justificari 60:1:2:8\n"
+                             "randuri_deoparte 1:salarizare:11:cheia salarizare_idpers_luna_anul_key: a ramas randul cu "
+                             "id 10, scris ultimul 2:tichete:52:cheia salarizare_idpers_luna_anul_key: pus deoparte cu "
+                             "randul cu id 11 din salarizare 3:persoanesporuri:21:cheia "
+                             "persoanesporuri_idpers_luna_anul_idspor_key: a ramas randul cu id 20, scris ultimul "
+                             "4:persoaneretineri:31:cheia persoaneretineri_idpers_luna_anul_idretinere_key: a ramas "
+                             "randul cu id 30, scris ultimul 5:prezenta:41:cheia prezenta_idpers_luna_anul_key: a ramas "
+                             "randul cu id 40, scris ultimul 6:tichete:51:cheia tichete_idsalarizare_serie_key: a ramas "
+                             "randul cu id 50, scris ultimul 7:justificari:61:cheia justificari_idpers_ziua_key: a ramas "
+                             "randul cu id 60, scris ultimul"));
+}
+
+// The same two splits, the first written again later, and then the whole
+// table frozen (VACUUM FREEZE): the transactions that wrote them are older
+// than the table's horizon, and tell nothing any more. The split added
+// last stays, and the message says that which was meant could not be told,
+// naming both and the statement that swaps them.
+TEST_F(RegulaCheilor, RowsOlderThanTheFrozenHorizonTellNothing)
+{
+    pg->exec("insert into salarii0001.justificari(id, idpers, ziua, lucr) values (60, 1, 2, 8), (61, 1, 2, 8)");
+    pg->exec("update salarii0001.justificari set nem = 0 where id = 60");
+    pg->exec("vacuum (freeze) salarii0001.justificari");
+    EXPECT_EQ(Pas(*pg, 16), QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu "
+                                           "se poate sti care rand era cel dorit; a ramas cel adaugat ultimul: ALBU ANA "
+                                           "(ziua 2) - a ramas randul cu id 61, randul cu id 60 a fost pus deoparte si se "
+                                           "aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(1). 1 rand a "
+                                           "fost pus deoparte in tabela randuri_deoparte a firmei."));
+    EXPECT_EQ(pg->scalar("select string_agg(id::text, ' ' order by id) from salarii0001.justificari"),
+              QStringLiteral("61"));
+}
