@@ -421,3 +421,35 @@ TEST_F(ConversiePeRand, EightyCompaniesConvertAtTheServersDefaultSettingsEveryRo
     std::printf("%lld tables of 80 companies, %d with other rows after the conversion\n",
                 static_cast<long long>(inainte.size()), diferite);
 }
+
+// A company of the release before the day's key, whose sheet holds a day
+// split twice: the script leaves the key to the upgrade step that makes it
+// at the administrator's choice (which takes the doubles by its own rule),
+// neither refusing the table nor asking him to delete a typed row; and the
+// next start does not measure the company again.
+TEST_F(ConversiePeRand, AKeyAnUpgradeStepMakesIsLeftToTheStep)
+{
+    const QString baza = QStringLiteral("t_cpr_zi_%1").arg(getpid());
+    baze << baza;
+    baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei());
+    testsupport::PgConn db(baza);
+    db.exec("insert into salarii0001.justificari (idpers, ziua, lucr) values (1, 10, 8), (1, 10, 6)");
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("justificari")), QStringList()) << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList());
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where indexname = 'justificari_idpers_ziua_key'"),
+              QStringLiteral("0"));
+    EXPECT_EQ(db.scalar("select count(*) from salarii0001.justificari where idpers = 1 and ziua = 10"),
+              QStringLiteral("2"));
+    // Recorded as measured: the next start measures nothing again.
+    EXPECT_EQ(db.scalar("select count(*) from public.masuratori where schema = 'salarii0001'"), QStringLiteral("1"));
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(a_doua.avertismente, QStringList());
+    EXPECT_EQ(a_doua.progres, QStringList());
+    // The step makes the key when the company is chosen.
+    EXPECT_EQ(db.scalar("select public.pas_firma('salarii0001', 16) is not null"), QStringLiteral("t"));
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where indexname = 'justificari_idpers_ziua_key'"),
+              QStringLiteral("1"));
+}
