@@ -238,11 +238,13 @@ $f$;
 
 -- What this run changed of what this release did not make, each piece as
 -- a warning, with what went with it (`p_clasa`, `p_obiect`: the object it
--- drops); a change of a table (`p_tabel`) waits for it as long as the
--- script waits. Before an object is dropped, what holds rows is taken out
+-- drops) and, last, the statements that take it back (`p_inapoi`, each
+-- ended by ";", as they run when given to psql as they stand); a change of
+-- a table (`p_tabel`) waits for it as long as the script waits. Before an object is dropped, what holds rows is taken out
 -- of its way (pg_temp.elibereaza), so that only code goes with it.
 CREATE OR REPLACE FUNCTION pg_temp.curata(p_fapta text, p_sql text, p_tabel regclass DEFAULT NULL,
-                                          p_clasa regclass DEFAULT NULL, p_obiect oid DEFAULT NULL) RETURNS void
+                                          p_clasa regclass DEFAULT NULL, p_obiect oid DEFAULT NULL,
+                                          p_inapoi text DEFAULT NULL) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -265,8 +267,9 @@ BEGIN
     END IF;
     IF p_fapta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_temp.tabele_noi n WHERE n.tabel = p_tabel)
        AND NOT EXISTS (SELECT 1 FROM pg_temp.secvente_noi n WHERE n.secventa = p_tabel) THEN
-        PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: %s%s.',
-                                     current_database(), p_fapta, coalesce(' (cu ce era facut pe ea: ' || cu_el || ')', '')));
+        PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: %s%s%s',
+                                     current_database(), p_fapta, coalesce(' (cu ce era facut pe ea: ' || cu_el || ')', ''),
+                                     coalesce('; se ia inapoi cu ' || p_inapoi, '.')));
     END IF;
 END
 $f$;
@@ -479,11 +482,11 @@ BEGIN
     -- The way back makes the schema again too: one that is not the
     -- program's goes once its tables are set aside.
     PERFORM pg_temp.curata(format('s-a pus deoparte tabela %s (%s), cu toate randurile ei (%s): este acum tabela '
-                                  '%I.%I, pe care o citesc doar superuserii serverului; se ia inapoi cu CREATE SCHEMA '
-                                  'IF NOT EXISTS %I; CREATE TABLE %s AS TABLE %I.%I', p_tabel, p_de_ce, randuri,
-                                  pg_temp.deoparte(), copie, schema, format('%I.%I', schema, nume),
+                                  '%I.%I, pe care o citesc doar superuserii serverului', p_tabel, p_de_ce, randuri,
                                   pg_temp.deoparte(), copie),
-                           format('DROP TABLE %s CASCADE', p_tabel), NULL, 'pg_class', p_tabel);
+                           format('DROP TABLE %s CASCADE', p_tabel), NULL, 'pg_class', p_tabel,
+                           format('CREATE SCHEMA IF NOT EXISTS %I; CREATE TABLE %I.%I AS TABLE %I.%I;', schema, schema,
+                                  nume, pg_temp.deoparte(), copie));
 END
 $f$;
 
@@ -520,13 +523,13 @@ BEGIN
     GET DIAGNOSTICS randuri = ROW_COUNT;
     PERFORM pg_temp.fara_drepturi(format('%I.%I', pg_temp.deoparte(), copie)::regclass);
     PERFORM pg_temp.curata(format('s-a pus deoparte coloana %I a tabelei %s (%s), cu valorile ei din toate randurile (%s): '
-                                  'este acum tabela %I.%I, cu %s, pe care o citesc doar superuserii serverului; se ia '
-                                  'inapoi cu ALTER TABLE %s ADD COLUMN %I %s; UPDATE %s t SET %I = d.%I FROM %I.%I d '
-                                  'WHERE %s', p_coloana, p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
-                                  coalesce('cheia (' || cheie || ') a fiecarui rand', 'fiecare rand'), p_tabel, p_coloana,
-                                  pg_temp.tip_sigur(a.atttypid, a.atttypmod), p_tabel, p_coloana, p_coloana,
-                                  pg_temp.deoparte(), copie, coalesce(legatura, 'true')),
-                           format('ALTER TABLE %s DROP COLUMN %I CASCADE', p_tabel, p_coloana), p_tabel);
+                                  'este acum tabela %I.%I, cu %s, pe care o citesc doar superuserii serverului', p_coloana,
+                                  p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
+                                  coalesce('cheia (' || cheie || ') a fiecarui rand', 'fiecare rand')),
+                           format('ALTER TABLE %s DROP COLUMN %I CASCADE', p_tabel, p_coloana), p_tabel, NULL, NULL,
+                           format('ALTER TABLE %s ADD COLUMN %I %s; UPDATE %s t SET %I = d.%I FROM %I.%I d WHERE %s;',
+                                  p_tabel, p_coloana, pg_temp.tip_sigur(a.atttypid, a.atttypmod), p_tabel, p_coloana,
+                                  p_coloana, pg_temp.deoparte(), copie, coalesce(legatura, 'true')));
 END
 $f$;
 
@@ -2272,9 +2275,9 @@ BEGIN
         WHERE NOT r.rolsuper
     LOOP
         PERFORM pg_temp.curata(format('s-a pus deoparte obiectul mare %s al lui %s: acum il citesc doar superuserii '
-                                      'serverului; se da inapoi cu ALTER LARGE OBJECT %s OWNER TO %s', o.oid, o.posesor,
-                                      o.oid, o.posesor),
-                               format('ALTER LARGE OBJECT %s OWNER TO %I', o.oid, current_user));
+                                      'serverului', o.oid, o.posesor),
+                               format('ALTER LARGE OBJECT %s OWNER TO %I', o.oid, current_user), NULL, NULL, NULL,
+                               format('ALTER LARGE OBJECT %s OWNER TO %s;', o.oid, o.posesor));
         FOR s IN SELECT DISTINCT CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END
                  FROM pg_largeobject_metadata l CROSS JOIN LATERAL aclexplode(l.lomacl) x
                  WHERE l.oid = o.oid AND x.grantee <> l.lomowner LOOP

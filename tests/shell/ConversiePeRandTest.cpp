@@ -100,6 +100,7 @@ protected:
         }
         for (const QString& r : rol)
             sterse.roluri << r;
+        sterse.roluri << alteRoluri;
     }
 
     // A database of the previous release (e2f6340) with `firme` companies,
@@ -140,6 +141,9 @@ protected:
     }
 
     QStringList baze;
+    // Roles of the server a test made besides the users (dropped after its
+    // databases).
+    QStringList alteRoluri;
     QString rol[kFeluri];
     QString parola[kFeluri];
 };
@@ -452,4 +456,102 @@ TEST_F(ConversiePeRand, AKeyAnUpgradeStepMakesIsLeftToTheStep)
     EXPECT_EQ(db.scalar("select public.pas_firma('salarii0001', 16) is not null"), QStringLiteral("t"));
     EXPECT_EQ(db.scalar("select count(*) from pg_indexes where indexname = 'justificari_idpers_ziua_key'"),
               QStringLiteral("1"));
+}
+
+namespace conversie_pe_rand {
+
+// The statements the warnings give for taking back what was set aside,
+// each as it stands after "se ia inapoi cu ".
+QStringList CaiInapoi(const QStringList& avertismente)
+{
+    QStringList c;
+    const QString semn = QStringLiteral("; se ia inapoi cu ");
+    for (const QString& a : avertismente)
+        if (const qsizetype i = a.indexOf(semn); i >= 0)
+            c << a.mid(i + semn.size());
+    return c;
+}
+
+// One thing the script sets aside: made in `baza` by its maker (`sql`,
+// with %1 for the test's role, %2 for the test's number), the query of its
+// rows as they were, and the same after its way back ran as printed.
+struct DeoparteInapoi {
+    const char* fel;
+    bool precedenta;  // in the database of the previous release (through its hole)
+    const char* sql;
+    const char* randuri;
+};
+const DeoparteInapoi kInapoi[] = {
+    {"a schema a role made, with its table", false,
+     "set role %1; create schema rap_%2; create table rap_%2.t (id integer, x text); "
+     "insert into rap_%2.t values (1, 'unu'), (2, 'doi'); reset role",
+     "select * from rap_%2.t"},
+    {"a schema of a company's name no company owns", false,
+     "set role %1; create schema salarii9%2; create table salarii9%2.t (id integer, x text); "
+     "insert into salarii9%2.t values (7, 'sapte'); reset role",
+     "select * from salarii9%2.t"},
+    {"a large object a role made", false,
+     "set role %1; select lo_from_bytea(0, 'continutul'::bytea); reset role",
+     "select lo_get(l.oid) from pg_largeobject_metadata l where l.lomowner = '%1'::regrole"},
+    {"a table a login planted in a company", true,
+     "create table salarii0001.plantata (id integer, x text); insert into salarii0001.plantata values (1, 'a'), (2, 'b')",
+     "select * from salarii0001.plantata"},
+    {"a column a login added to a program's table", true,
+     "alter table salarii0001.personal add column nota text; update salarii0001.personal set nota = 'n' || id",
+     "select id, nota from salarii0001.personal"},
+};
+
+}  // namespace conversie_pe_rand
+
+// Every statement the script prints for taking back what it set aside
+// runs as printed (through psql, by the server's administrator), in a
+// database of this release and in a converted one of the previous
+// release, and gives back every row as it was.
+TEST_F(ConversiePeRand, EveryWayBackTheScriptPrintsRunsAsPrinted)
+{
+    const int pid = getpid();
+    const QString e = BazaPrecedenta(QStringLiteral("inapoi_e"), 1);
+    const QString f = QStringLiteral("t_cpr_inapoi_f_%1").arg(pid);
+    baze << f;
+    baze_server::BazaDinScript(f, ScriptulAcesteiVersiuni());
+    const QString rolul = QStringLiteral("cpr_rap_%1").arg(pid);
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rolul));
+    alteRoluri << rolul;
+    const auto cu = [&](const char* text) {
+        return QString::fromLatin1(text).replace(QStringLiteral("%1"), rolul).replace(QStringLiteral("%2"),
+                                                                                       QString::number(pid));
+    };
+    server.exec(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(f, rolul));
+    QMap<QString, QString> inainte;
+    for (const DeoparteInapoi& d : kInapoi) {
+        const QString baza = d.precedenta ? e : f;
+        const QString sql = cu(d.sql);
+        if (d.precedenta)
+            PrinGaura(baza, sql);
+        else
+            ASSERT_EQ(PrinPsql(baza, sql).cod, 0) << d.fel;
+        inainte.insert(QLatin1String(d.fel), testsupport::PgConn(baza).scalar(
+                                                 QStringLiteral("select md5(string_agg(r::text, '|' order by r::text)) "
+                                                                "from (%1) r")
+                                                     .arg(cu(d.randuri))));
+    }
+    QStringList cai;
+    for (const QString& baza : {f, e}) {
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        for (const QString& cale : CaiInapoi(r.avertismente)) {
+            std::printf("%s: %s\n", qPrintable(baza), qPrintable(cale));
+            cai << cale;
+            const Rulare inapoi = PrinPsql(baza, cale);
+            EXPECT_EQ(inapoi.cod, 0) << cale.toStdString() << ": " << inapoi.eroare.toStdString();
+        }
+    }
+    EXPECT_EQ(cai.size(), static_cast<qsizetype>(std::size(kInapoi))) << cai.join(u'\n').toStdString();
+    for (const DeoparteInapoi& d : kInapoi)
+        EXPECT_EQ(testsupport::PgConn(d.precedenta ? e : f)
+                      .scalar(QStringLiteral("select md5(string_agg(r::text, '|' order by r::text)) from (%1) r")
+                                  .arg(cu(d.randuri))),
+                  inainte.value(QLatin1String(d.fel)))
+            << d.fel;
 }
