@@ -71,6 +71,8 @@ CREATE TEMPORARY TABLE IF NOT EXISTS masura (firma text);
 -- stands (pg_temp.spune): a company's conversion that is given up takes
 -- back its words with its work.
 CREATE TEMPORARY TABLE IF NOT EXISTS de_spus (n bigserial PRIMARY KEY, text text NOT NULL);
+-- The descriptions of the measure's tables, read once a run.
+CREATE TEMPORARY TABLE IF NOT EXISTS masura_descrisa (masura text NOT NULL, relname name, descriere text);
 -- The program's tables and sequences a company lacked, made by this run
 -- (what is made of them goes unsaid: nothing of the company was there);
 -- and, of a company's tables, the highest id that rows it may once have
@@ -87,7 +89,7 @@ CREATE TEMPORARY TABLE IF NOT EXISTS de_reincercat (n bigserial PRIMARY KEY, sch
 TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate,
          pg_temp.amprente_inceput, pg_temp.functii_calcul, pg_temp.posesori_program,
          pg_temp.de_convertit, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
-         pg_temp.secvente_noi, pg_temp.secvente_peste;
+         pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa;
 
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
@@ -741,35 +743,74 @@ AS $f$
     FROM pg_type t WHERE t.oid = p_tip
 $f$;
 
--- Table `p_tabel` as the measure below looks at it, with the schema
--- `p_din` written as `p_in`: whether it is kept through a crash, its
--- options, its row type, row security, inheritance, rules, row policies,
--- statistics, checks and keys, indexes, and its columns (by name) with
--- their types, lengths, collations, NOT NULL, computations, defaults and
--- storage. A table whose description is its measure's needs nothing.
-CREATE OR REPLACE FUNCTION pg_temp.descriere_tabel(p_tabel oid, p_din text, p_in text) RETURNS text
+-- The tables of schema `p_schema` as the measure below looks at them,
+-- with the schema's name written as `p_in`: whether each is kept through a
+-- crash, its options, its row type, row security, inheritance, rules, row
+-- policies, statistics, checks and keys, indexes, and its columns (by
+-- name) with their types, lengths, collations, NOT NULL, computations,
+-- defaults and storage. A table whose description is its measure's needs
+-- nothing. Each catalogue is read once for the whole schema.
+CREATE OR REPLACE FUNCTION pg_temp.descrieri_tabele(p_schema text, p_in text)
+    RETURNS TABLE (tabel oid, relname name, descriere text)
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT replace(concat_ws(' | ',
-        concat_ws(' ', c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity, c.relforcerowsecurity),
-        (SELECT string_agg(i.inhrelid || '>' || i.inhparent, ',') FROM pg_inherits i
-         WHERE i.inhrelid = c.oid OR i.inhparent = c.oid),
-        (SELECT string_agg('rule ' || w.rulename, ',') FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.rulename <> '_RETURN'),
-        (SELECT string_agg('policy ' || p.polname, ',') FROM pg_policy p WHERE p.polrelid = c.oid),
-        (SELECT string_agg('statistics ' || x.stxname, ',') FROM pg_statistic_ext x WHERE x.stxrelid = c.oid),
-        (SELECT string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ',' ORDER BY k.conname)
-         FROM pg_constraint k WHERE k.conrelid = c.oid),
-        (SELECT string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ',' ORDER BY i.relname)
-         FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
-         WHERE x.indrelid = c.oid
-           AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = c.oid)),
-        (SELECT string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation, a.attnotnull,
-                                     a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid), a.attstorage,
-                                     a.attcompression, a.attoptions, a.attstattarget), ',' ORDER BY a.attname)
-         FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-         WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)), p_din, p_in)
-    FROM pg_class c WHERE c.oid = p_tabel
+    WITH t AS (SELECT c.oid, c.relname, c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity,
+                      c.relforcerowsecurity
+               FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')),
+    mostenire AS (SELECT t.oid, string_agg(i.inhrelid || '>' || i.inhparent, ',') AS d
+                  FROM t JOIN pg_inherits i ON i.inhrelid = t.oid OR i.inhparent = t.oid GROUP BY t.oid),
+    reguli AS (SELECT w.ev_class AS oid, string_agg('rule ' || w.rulename, ',') AS d FROM pg_rewrite w
+               WHERE w.ev_class IN (SELECT t.oid FROM t) AND w.rulename <> '_RETURN' GROUP BY w.ev_class),
+    politici AS (SELECT p.polrelid AS oid, string_agg('policy ' || p.polname, ',') AS d FROM pg_policy p
+                 WHERE p.polrelid IN (SELECT t.oid FROM t) GROUP BY p.polrelid),
+    statistici AS (SELECT x.stxrelid AS oid, string_agg('statistics ' || x.stxname, ',') AS d FROM pg_statistic_ext x
+                   WHERE x.stxrelid IN (SELECT t.oid FROM t) GROUP BY x.stxrelid),
+    constrangeri AS (SELECT k.conrelid AS oid, string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ','
+                                                          ORDER BY k.conname) AS d
+                     FROM pg_constraint k WHERE k.conrelid IN (SELECT t.oid FROM t) GROUP BY k.conrelid),
+    indexuri AS (SELECT x.indrelid AS oid, string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ','
+                                                      ORDER BY i.relname) AS d
+                 FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
+                 WHERE x.indrelid IN (SELECT t.oid FROM t)
+                   AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid
+                                   AND k.conrelid = x.indrelid)
+                 GROUP BY x.indrelid),
+    coloane AS (SELECT a.attrelid AS oid,
+                       string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation,
+                                            a.attnotnull, a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid),
+                                            a.attstorage, a.attcompression, a.attoptions, a.attstattarget), ','
+                                  ORDER BY a.attname) AS d
+                FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+                WHERE a.attrelid IN (SELECT t.oid FROM t) AND a.attnum > 0 AND NOT a.attisdropped
+                GROUP BY a.attrelid)
+    SELECT t.oid, t.relname,
+           replace(concat_ws(' | ', concat_ws(' ', t.relpersistence, t.reloptions, t.reloftype, t.relrowsecurity,
+                                              t.relforcerowsecurity),
+                             mostenire.d, reguli.d, politici.d, statistici.d, constrangeri.d, indexuri.d, coloane.d),
+                   p_schema, p_in)
+    FROM t LEFT JOIN mostenire ON mostenire.oid = t.oid LEFT JOIN reguli ON reguli.oid = t.oid
+    LEFT JOIN politici ON politici.oid = t.oid LEFT JOIN statistici ON statistici.oid = t.oid
+    LEFT JOIN constrangeri ON constrangeri.oid = t.oid LEFT JOIN indexuri ON indexuri.oid = t.oid
+    LEFT JOIN coloane ON coloane.oid = t.oid
+$f$;
+
+-- The descriptions of the tables of the measure `p_masura`
+-- (pg_temp.descrieri_tabele, its name written as `p_in`), read once a run.
+CREATE OR REPLACE FUNCTION pg_temp.descrieri_masura(p_masura text, p_in text)
+    RETURNS TABLE (relname name, descriere text)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_temp.masura_descrisa x WHERE x.masura = p_masura) THEN
+        INSERT INTO pg_temp.masura_descrisa (masura, relname, descriere)
+        SELECT p_masura, d.relname, d.descriere FROM pg_temp.descrieri_tabele(p_masura, p_in) d;
+        INSERT INTO pg_temp.masura_descrisa (masura, relname, descriere) VALUES (p_masura, NULL, NULL);
+    END IF;
+    RETURN QUERY SELECT x.relname, x.descriere FROM pg_temp.masura_descrisa x
+                 WHERE x.masura = p_masura AND x.relname IS NOT NULL;
+END
 $f$;
 
 -- The tables that may be company `p_schema`'s table `p_tabela` (its
@@ -780,10 +821,9 @@ $f$;
 -- the company refers to it by a key the program makes to that table
 -- (`legat`), or the sequence of one of its columns bears the name the
 -- program gives that column's sequence (a table moved or renamed takes its
--- sequences with it); and it has the columns of the program's key. Only a
--- table of the company under another name, or one of a schema that is not
--- the program's, and not the server's administrator's.
-CREATE OR REPLACE FUNCTION pg_temp.poate_fi(p_schema text, p_tabela name, p_masura_tabel oid)
+-- sequences with it); and it has the columns of the program's key. Only
+-- the tables `p_straine` are looked at (pg_temp.adu_acasa says which).
+CREATE OR REPLACE FUNCTION pg_temp.poate_fi(p_schema text, p_tabela name, p_masura_tabel oid, p_straine oid[])
     RETURNS TABLE (tabel oid, legat boolean)
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
@@ -793,15 +833,8 @@ AS $f$
                    JOIN pg_constraint mk ON mk.conname = k.conname AND mk.confrelid = p_masura_tabel AND mk.contype = 'f'
                    JOIN pg_class mkc ON mkc.oid = mk.conrelid AND mkc.relname = kc.relname
                    WHERE k.contype = 'f' AND k.confrelid = c.oid AND kc.relnamespace = p_schema::regnamespace)
-    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-    WHERE c.relkind IN ('r', 'p') AND NOT pg_temp.super(c.relowner)
-      AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
-                      AND d.deptype = 'e')
-      AND ((n.nspname = p_schema
-            AND NOT EXISTS (SELECT 1 FROM pg_class m JOIN pg_class mt ON mt.oid = p_masura_tabel
-                            WHERE m.relnamespace = mt.relnamespace AND m.relname = c.relname))
-           OR (n.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND n.nspname !~ '^pg_'
-               AND n.nspname !~ '^salarii[0-9]{4,}$' AND n.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$'))
+    FROM pg_class c
+    WHERE c.oid = ANY (p_straine)
       AND NOT EXISTS (SELECT 1 FROM pg_constraint mk CROSS JOIN LATERAL unnest(mk.conkey) u(n)
                       JOIN pg_attribute ma ON ma.attrelid = mk.conrelid AND ma.attnum = u.n
                       WHERE mk.conrelid = p_masura_tabel AND mk.contype = 'p'
@@ -829,7 +862,9 @@ $f$;
 -- login of an older release: each brought back into the company under its
 -- name, with its rows, their ids and its sequences, before what is not the
 -- program's is set aside (pg_temp.poate_fi says how such a table is
--- known). One that could be the table of more than one company (known by
+-- known; only a table of the company under another name, or one of a
+-- schema that is not the program's, and not the server's administrator's,
+-- may be one). One that could be the table of more than one company (known by
 -- its sequence's name alone), or one of several that could be the
 -- company's, stays where it is (and is set aside further on with every
 -- row, as what is not the program's); the company's table is made anew,
@@ -846,7 +881,23 @@ DECLARE
     randuri bigint;
     unde text;
     q record;
+    -- The tables that may be any of the company's: of the company under a
+    -- name the program does not give, or of a schema that is not the
+    -- program's; none of a superuser's or of an extension. Mostly none.
+    straine CONSTANT oid[] := ARRAY(
+        SELECT r.oid FROM pg_class r JOIN pg_namespace ns ON ns.oid = r.relnamespace
+        WHERE r.relkind IN ('r', 'p') AND NOT pg_temp.super(r.relowner)
+          AND ((ns.nspname = p_schema
+                AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                AND m.relname = r.relname))
+               OR (ns.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND ns.nspname !~ '^pg_'
+                   AND ns.nspname !~ '^salarii[0-9]{4,}$' AND ns.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$'))
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
+                          AND d.deptype = 'e'));
 BEGIN
+    IF cardinality(straine) = 0 THEN
+        RETURN;
+    END IF;
     FOR t IN
         SELECT m.oid AS masura, m.relname FROM pg_class m
         WHERE m.relnamespace = p_masura::regnamespace AND m.relkind IN ('r', 'p')
@@ -854,8 +905,9 @@ BEGIN
                           AND x.relname = m.relname AND x.relkind IN ('r', 'p'))
         ORDER BY m.relname
     LOOP
-        n := (SELECT count(*) FROM pg_temp.poate_fi(p_schema, t.relname, t.masura));
-        FOR c IN SELECT p.tabel, p.legat, p.tabel::regclass::text AS nume FROM pg_temp.poate_fi(p_schema, t.relname, t.masura) p LOOP
+        n := (SELECT count(*) FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine));
+        FOR c IN SELECT p.tabel, p.legat, p.tabel::regclass::text AS nume FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine) p
+        LOOP
             -- Another company that lacks the same table, which this one
             -- could be as well when nothing of the company ties it here.
             alte := CASE WHEN c.legat THEN 0
@@ -1074,12 +1126,14 @@ BEGIN
     END LOOP;
 
     -- The program's tables, each with its measure; those whose every piece
-    -- looked at below is as the measure's (pg_temp.descriere_tabel) are
+    -- looked at below is as the measure's (pg_temp.descrieri_tabele) are
     -- passed by.
     CREATE TEMPORARY TABLE tabele_program ON COMMIT DROP AS
     SELECT c.oid AS tabel, c.oid::regclass AS nume, m.oid AS masura,
-           pg_temp.descriere_tabel(c.oid, p_schema, p_schema) = pg_temp.descriere_tabel(m.oid, p_masura, p_schema) AS egala
+           coalesce(dc.descriere = dm.descriere, false) AS egala
     FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
+    LEFT JOIN pg_temp.descrieri_tabele(p_schema, E'\x01') dc ON dc.tabel = c.oid
+    LEFT JOIN pg_temp.descrieri_masura(p_masura, E'\x01') dm ON dm.relname = c.relname
     WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p');
     -- Triggers: in a database of an older release, none is taken on
     -- trust (the program's are made anew further on); in one of this
@@ -2148,15 +2202,21 @@ BEGIN
                                   AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid)
                                   AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid)
                                   AND NOT c.relrowsecurity);
-    INSERT INTO pg_temp.amprente_inceput (schema, amprenta) SELECT a.schema, a.amprenta FROM pg_temp.amprente() a;
+    -- Without a record to hold them to (a database not yet this
+    -- release's, or whose record went) every schema is measured, and their
+    -- digests are not computed for nothing.
     IF coalesce(inregistrate, false) THEN
+        EXECUTE 'SELECT EXISTS (SELECT 1 FROM public.masuratori)' INTO inregistrate;
+    END IF;
+    IF coalesce(inregistrate, false) THEN
+        INSERT INTO pg_temp.amprente_inceput (schema, amprenta) SELECT a.schema, a.amprenta FROM pg_temp.amprente() a;
         EXECUTE 'SELECT ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a
                               WHERE a.amprenta IS DISTINCT FROM (SELECT m.amprenta FROM public.masuratori m
                                                                  WHERE m.schema = a.schema)
                               ORDER BY a.schema)'
         INTO de_masurat;
     ELSE
-        de_masurat := ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a ORDER BY a.schema);
+        de_masurat := ARRAY(SELECT f.schema FROM pg_temp.firme f UNION ALL SELECT 'public' ORDER BY 1);
     END IF;
     -- The public tables as tabele_publice.sql makes them, in a schema no
     -- one else has made, first: what names the companies is read only
