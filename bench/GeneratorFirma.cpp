@@ -1,4 +1,5 @@
 #include "GeneratorFirma.h"
+#include "platform/db/SqlText.h"
 
 #include "platform/sys/System.h"
 #include "shell/Functii.h"
@@ -45,7 +46,12 @@ PGconn* ConecteazaBench(const char* baza)
 
 std::string ExecutaBench(PGconn* c, const QString& sql)
 {
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    // As psql runs a script: a CALL of a procedure that commits as it goes
+    // on its own (the public script's).
+    const QStringList parti = ScriptInParts(sql);
+    for (qsizetype i = 0; i + 1 < parti.size(); ++i)
+        ExecutaBench(c, parti[i]);
+    PGresult* r = PQexec(c, (parti.isEmpty() ? sql : parti.last()).toUtf8().constData());
     const auto st = PQresultStatus(r);
     const std::string msg = PQresultErrorMessage(r);
     const std::string valoare = st == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";

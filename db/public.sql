@@ -333,6 +333,17 @@ BEGIN
     IF verificata THEN
         RETURN NULL;
     END IF;
+    -- Without its key the deductions' ids may repeat (a company whose key
+    -- the public schema's script could not make again, which it names):
+    -- the lines wait for it.
+    IF verificata IS NULL AND NOT EXISTS (SELECT 1 FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid
+                                          AND a.attnum = x.indkey[0]
+                                          WHERE x.indrelid = retineri AND x.indisunique AND x.indnatts = 1
+                                            AND x.indpred IS NULL AND x.indexprs IS NULL AND a.attname = 'id') THEN
+        RETURN format('Firma cu schema %s nu are cheia tabelei retineri (id): liniile de retineri nu se leaga de '
+                      'retinerile lor pana nu o are; administratorul serverului corecteaza retinerile cu acelasi id, '
+                      'apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare pornire).', p_schema);
+    END IF;
     IF verificata IS NULL THEN
         PERFORM public.schimba_tabela(ARRAY[linii, retineri],
                                       format('ALTER TABLE %s ADD CONSTRAINT persoaneretineri_idretinere_fkey '
@@ -502,6 +513,26 @@ BEGIN
 END
 $f$;
 
+-- The trigger functions of schema `p_schema` (the public schema, or a
+-- company's), the program's and any other: none is run by a login.
+CREATE OR REPLACE FUNCTION pg_temp.functii_declansatoare(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    f record;
+BEGIN
+    FOR f IN
+        SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
+        FROM pg_proc p
+        WHERE p.prorettype = 'trigger'::regtype AND p.pronamespace = p_schema::regnamespace
+          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
+    LOOP
+        PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');
+    END LOOP;
+END
+$f$;
+
 DO $$
 DECLARE
     f record;
@@ -535,21 +566,9 @@ BEGIN
     LOOP
         PERFORM public.functie_kelbo(f.functie::regprocedure, ':proprietar', f.apelanti::text[]);
     END LOOP;
-    FOR f IN SELECT x.schema FROM pg_temp.firme_de_refacut() x(schema) ORDER BY x.schema
-    LOOP
-        PERFORM public.paza_firma(f.schema);
-    END LOOP;
-    -- The trigger functions of the companies and of the public schema,
-    -- those above and any other: none is run by a login.
-    FOR f IN
-        SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
-        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-        WHERE p.prorettype = 'trigger'::regtype
-          AND (n.nspname = 'public' OR n.nspname IN (SELECT x.schema FROM pg_temp.firme_de_refacut() x(schema)))
-          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
-    LOOP
-        PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');
-    END LOOP;
+    -- The public schema's trigger functions (a company's are seen to with
+    -- its conversion, public_firme_pe_rand.sql).
+    PERFORM pg_temp.functii_declansatoare('public');
 END
 $$;
 

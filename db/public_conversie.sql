@@ -63,39 +63,42 @@ BEGIN
 END
 $$;
 
--- Objects of older versions (owned by the group, by the owner all the
--- older databases of the server shared, kelbo_owner, or by whoever made
--- them) go to this database's owner; what users could plant in them goes.
-DO $$
+-- Objects of older versions in schema `p_schema` (the public schema, or a
+-- company's), owned by the group, by the owner all the older databases of
+-- the server shared, kelbo_owner, or by whoever made them, go to this
+-- database's owner; what users could plant in them goes: nobody else
+-- creates in the schema, adds a trigger to or references its tables, and
+-- what an older version or a hand on the server gave on them to everybody
+-- (PUBLIC) or to single logins is taken back, with whatever those passed
+-- on, so that a login has only what its work's group is given. The owner,
+-- the groups and the role manager keep theirs; none of them passes a right
+-- on. What the server's administrator made there stays as he made it.
+CREATE OR REPLACE FUNCTION pg_temp.conversie_schema(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
 DECLARE
-    grup CONSTANT text := 'kelbo_clerks';
     proprietar CONSTANT text := public.grup_kelbo('proprietar');
     sesiuni CONSTANT text := public.grup_kelbo('sesiuni');
     roluri CONSTANT text := 'kelbo_roluri';
     utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
     lucru_conversie CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
                                              public.grup_kelbo('personal')];
+    sch CONSTANT oid := p_schema::regnamespace;
+    publica CONSTANT boolean := p_schema = 'public';
     o record;
 BEGIN
-    -- One script of the server at a time (the roles' block says why).
-    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
-        IN SHARE UPDATE EXCLUSIVE MODE;
-    -- The companies' schemas and everything in them, and the public tables.
-    FOR o IN
-        SELECT nspname FROM pg_namespace
-        WHERE nspname IN (SELECT f.schema FROM pg_temp.firme f) AND nspowner <> proprietar::regrole
-    LOOP
-        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', o.nspname, proprietar);
-    END LOOP;
+    IF NOT publica AND (SELECT n.nspowner <> proprietar::regrole FROM pg_namespace n WHERE n.oid = sch) THEN
+        EXECUTE format('ALTER SCHEMA %I OWNER TO %I', p_schema, proprietar);
+    END IF;
     -- Tables, views and free-standing sequences; indexes and the sequences
     -- of serial columns follow their tables.
     FOR o IN
         SELECT c.oid::regclass AS nume, c.relkind
-        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
-          AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+        FROM pg_class c
+        WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND c.relowner <> proprietar::regrole
-          AND c.oid NOT IN ('public.utilizatori'::regclass, 'public.primul_administrator'::regclass)
+          AND c.oid NOT IN (SELECT t FROM pg_temp.tabele_superuserului() t)
           AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d
                           WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
@@ -107,12 +110,13 @@ BEGIN
                                       format('ALTER %s %s OWNER TO %I', pg_temp.fel_relatie(o.relkind), o.nume,
                                              proprietar));
     END LOOP;
+    -- Functions: in the public schema, but the role manager's, the
+    -- sessions role's and a superuser's.
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind
-        FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-        WHERE (n.nspname IN (SELECT f.schema FROM pg_temp.firme f)
-               OR (n.nspname = 'public' AND NOT (SELECT rolsuper OR rolname IN (roluri, sesiuni) FROM pg_roles
-                                                 WHERE oid = p.proowner)))
+        FROM pg_proc p
+        WHERE p.pronamespace = sch
+          AND (NOT publica OR NOT (SELECT rolsuper OR rolname IN (roluri, sesiuni) FROM pg_roles WHERE oid = p.proowner))
           AND p.proowner <> proprietar::regrole AND p.prokind IN ('f', 'p', 'a')
           AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
@@ -123,8 +127,8 @@ BEGIN
     END LOOP;
     FOR o IN
         SELECT t.oid::regtype AS nume, t.typtype
-        FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
-        WHERE n.nspname IN (SELECT f.schema FROM pg_temp.firme f) AND t.typowner <> proprietar::regrole
+        FROM pg_type t
+        WHERE NOT publica AND t.typnamespace = sch AND t.typowner <> proprietar::regrole
           AND t.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
           AND (t.typtype IN ('e', 'd', 'r')
                OR (t.typtype = 'c' AND (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c'))
@@ -133,76 +137,50 @@ BEGIN
                        proprietar);
     END LOOP;
 
-    -- Nobody else creates in these schemas or in the database, and nobody
-    -- may add a trigger to or reference these tables.
-    FOR o IN
-        SELECT n.nspname, a.grantee
-        FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
-        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)) AND a.privilege_type = 'CREATE'
-          AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
-    LOOP
-        EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', o.nspname,
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
-    END LOOP;
+    -- Nobody else creates in the schema, and nobody may add a trigger to
+    -- or reference its tables.
     FOR o IN
         SELECT a.grantee
-        FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a
-        WHERE d.datname = current_database() AND a.privilege_type = 'CREATE' AND a.grantee <> d.datdba
-          AND a.grantee <> proprietar::regrole
-          AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
+        FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
+        WHERE n.oid = sch AND a.privilege_type = 'CREATE'
+          AND a.grantee <> n.nspowner AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
     LOOP
-        EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s', current_database(),
+        EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %s', p_schema,
                        CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
     FOR o IN
         SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
-        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace CROSS JOIN LATERAL aclexplode(c.relacl) a
-        WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
+        FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
+        WHERE c.relnamespace = sch
           AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
           AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
     LOOP
         EXECUTE format('REVOKE TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
                        CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
     END LOOP;
-    -- The rights table is changed only through its function.
-    FOR o IN
-        SELECT DISTINCT a.grantee
-        FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
-        WHERE c.oid = 'public.utilizatori'::regclass AND a.grantee <> c.relowner
-          AND a.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE')
-    LOOP
-        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON public.utilizatori FROM %s',
-                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
-    END LOOP;
 
-    -- Rights on the companies (their schemas, tables, sequences and
-    -- functions) and on the public schema's tables, sequences and functions
-    -- that an older version, or a hand on the server, gave to everybody
-    -- (PUBLIC) or to single logins: gone, with whatever those passed on, so
-    -- that a login has only what its work's group is given below. The owner,
-    -- the groups and the role manager keep theirs; none of them passes a
-    -- right on.
+    -- Rights given to everybody or to single logins on the schema, its
+    -- tables, sequences and functions.
     FOR o IN
         WITH obiecte AS (
             SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
                    c.relowner AS posesor, c.relacl AS acl
-            FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f))
-              AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+            FROM pg_class c
+            WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
               AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
             UNION ALL
             SELECT DISTINCT 'TABLE', c.oid::regclass::text, c.relowner, a.attacl
-            FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            FROM pg_class c
             JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL
-            WHERE (n.nspname = 'public' OR n.nspname IN (SELECT f.schema FROM pg_temp.firme f)) AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+            WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
               AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
             UNION ALL
             SELECT 'SCHEMA', quote_ident(n.nspname), n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner))
-            FROM pg_namespace n WHERE n.nspname IN (SELECT f.schema FROM pg_temp.firme f)
+            FROM pg_namespace n WHERE n.oid = sch AND NOT publica
             UNION ALL
             SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
-            FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE (n.nspname IN (SELECT f.schema FROM pg_temp.firme f) OR n.nspname = 'public') AND p.prokind IN ('f', 'p')
+            FROM pg_proc p
+            WHERE p.pronamespace = sch AND p.prokind IN ('f', 'p')
               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                               AND d.deptype = 'e')
               AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
@@ -223,6 +201,75 @@ BEGIN
                            o.grantee::regrole::text);
         END IF;
     END LOOP;
+END
+$f$;
+
+-- The rights of the work on company `p_schema`: its schema and functions
+-- are the users' to use, its tables what each work writes
+-- (public.drepturi_firma).
+CREATE OR REPLACE FUNCTION pg_temp.drepturi_conversie(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_schema, public.grup_kelbo('utilizatori'));
+    PERFORM pg_temp.pe_toate('GRANT EXECUTE', 'ROUTINES', p_schema, format('TO %I', public.grup_kelbo('utilizatori')));
+    PERFORM public.drepturi_firma(p_schema);
+END
+$f$;
+
+-- The public schema converted as the companies are (each of them in a
+-- transaction of its own, public_firme_pe_rand.sql: pg_temp.conversie_schema
+-- and pg_temp.drepturi_conversie); the database's own doors and rights.
+DO $$
+DECLARE
+    grup CONSTANT text := 'kelbo_clerks';
+    proprietar CONSTANT text := public.grup_kelbo('proprietar');
+    roluri CONSTANT text := 'kelbo_roluri';
+    utilizatori CONSTANT text := public.grup_kelbo('utilizatori');
+    lucru_conversie CONSTANT text[] := ARRAY[public.grup_kelbo('administrare'), public.grup_kelbo('salarizare'),
+                                             public.grup_kelbo('personal')];
+    o record;
+BEGIN
+    -- One script of the server at a time (the roles' block says why).
+    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
+        IN SHARE UPDATE EXCLUSIVE MODE;
+    PERFORM pg_temp.conversie_schema('public');
+    -- Nobody else creates in the database.
+    FOR o IN
+        SELECT a.grantee
+        FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a
+        WHERE d.datname = current_database() AND a.privilege_type = 'CREATE' AND a.grantee <> d.datdba
+          AND a.grantee <> proprietar::regrole
+          AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
+    LOOP
+        EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s', current_database(),
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+    END LOOP;
+    -- The rights table is changed only through its function; what only
+    -- this script writes, by nobody else.
+    FOR o IN
+        SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
+        FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
+        WHERE c.oid IN (SELECT t FROM pg_temp.tabele_superuserului() t) AND a.grantee <> c.relowner
+          AND a.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'TRIGGER', 'REFERENCES')
+          AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = a.grantee), false)
+    LOOP
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, TRIGGER, REFERENCES ON %s FROM %s', o.tabel,
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+    END LOOP;
+    FOR o IN
+        SELECT DISTINCT c.oid::regclass AS tabel, a.attname, x.grantee
+        FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0
+        CROSS JOIN LATERAL aclexplode(a.attacl) x
+        WHERE c.oid IN (SELECT t FROM pg_temp.tabele_superuserului() t) AND x.grantee <> c.relowner
+          AND x.privilege_type IN ('INSERT', 'UPDATE', 'REFERENCES')
+          AND NOT coalesce((SELECT rolsuper FROM pg_roles WHERE oid = x.grantee), false)
+    LOOP
+        EXECUTE format('REVOKE INSERT (%I), UPDATE (%I), REFERENCES (%I) ON %s FROM %s', o.attname, o.attname,
+                       o.attname, o.tabel, CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+    END LOOP;
+
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON ROUTINES FROM PUBLIC', proprietar);
     -- The groups' rights on the public tables are given afresh below.
     PERFORM pg_temp.pe_toate('REVOKE ALL', 'TABLES', 'public',
@@ -268,22 +315,10 @@ BEGIN
     LOOP
         EXECUTE format('REVOKE ALL ON SCHEMA public FROM %s', o.grantee::regrole);
     END LOOP;
-    FOR o IN
-        SELECT nspname FROM pg_namespace
-        WHERE nspname = 'public' OR nspname IN (SELECT f.schema FROM pg_temp.firme_de_refacut() f(schema))
-    LOOP
-        IF o.nspname <> 'public' THEN
-            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', o.nspname, utilizatori);
-            PERFORM pg_temp.pe_toate('GRANT EXECUTE', 'ROUTINES', o.nspname, format('TO %I', utilizatori));
-        END IF;
-        IF o.nspname = 'public' THEN
-            -- Everybody reads; what changes rows is given by the work below.
-            PERFORM pg_temp.pe_toate('GRANT SELECT', 'TABLES', 'public', format('TO %I', utilizatori));
-            PERFORM pg_temp.pe_toate('GRANT SELECT', 'SEQUENCES', 'public', format('TO %I', utilizatori));
-        ELSE
-            PERFORM public.drepturi_firma(o.nspname);
-        END IF;
-    END LOOP;
+    -- Everybody reads; what changes rows is given by the work below (the
+    -- companies' rights, each with its conversion: pg_temp.drepturi_conversie).
+    PERFORM pg_temp.pe_toate('GRANT SELECT', 'TABLES', 'public', format('TO %I', utilizatori));
+    PERFORM pg_temp.pe_toate('GRANT SELECT', 'SEQUENCES', 'public', format('TO %I', utilizatori));
     -- The nationwide lists: the administrators'; the calendar also the
     -- payroll clerks' (holidays and working days are payroll work).
     EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.zilelucratoare, public.caen, public.cor, '
@@ -325,6 +360,17 @@ BEGIN
         WHERE c.oid = 'public.primul_administrator'::regclass) THEN
         ALTER TABLE public.primul_administrator OWNER TO CURRENT_USER;
     END IF;
+    -- What this script alone writes: a superuser's, so that no login who
+    -- could act as the database's owner writes what the next run trusts.
+    FOR o IN
+        SELECT c.oid::regclass AS tabel FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+        WHERE c.oid IN (to_regclass('public.masuratori'), to_regclass('public.firme_neconvertite')) AND NOT r.rolsuper
+    LOOP
+        PERFORM public.schimba_tabela(ARRAY[o.tabel], format('ALTER TABLE %s OWNER TO CURRENT_USER', o.tabel));
+    END LOOP;
+    -- The owner's functions read which companies are not converted yet
+    -- (public.schema_firma), as the users do.
+    EXECUTE format('GRANT SELECT ON public.firme_neconvertite TO %I', proprietar);
     EXECUTE format('GRANT SELECT ON public.utilizatori, public.primul_administrator TO %I, %I', proprietar, roluri);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.utilizatori TO %I', roluri);
     EXECUTE format('GRANT UPDATE (rol), DELETE ON public.primul_administrator TO %I', roluri);

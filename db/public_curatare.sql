@@ -49,22 +49,75 @@
 -- could act as the owner it shared). They last the session: the script's
 -- last transaction (functii_firma.sql.in) records what it measured.
 CREATE TEMPORARY TABLE IF NOT EXISTS ale_administratorului (obiect oid PRIMARY KEY);
-CREATE TEMPORARY TABLE IF NOT EXISTS nefacute (schema text PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS firme (schema text PRIMARY KEY);
 -- The companies the last run left as they are now (pg_temp.amprente):
 -- the rest of the script has nothing to give them again.
 CREATE TEMPORARY TABLE IF NOT EXISTS firme_neschimbate (schema text PRIMARY KEY);
 -- The digests of the program's schemas when the script began.
 CREATE TEMPORARY TABLE IF NOT EXISTS amprente_inceput (schema text PRIMARY KEY, amprenta text);
-CREATE TEMPORARY TABLE IF NOT EXISTS curatare_versiune (versiune text, roluri text);
+-- This release's script, this database's roles when the run began, and
+-- whether the database was this release's then (pg_temp.convertita).
+DROP TABLE IF EXISTS pg_temp.curatare_versiune;
+CREATE TEMPORARY TABLE curatare_versiune (versiune text, roluri text, convertita boolean);
 CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS posesori_program (rol oid PRIMARY KEY);
-TRUNCATE pg_temp.ale_administratorului, pg_temp.nefacute, pg_temp.firme, pg_temp.firme_neschimbate,
-         pg_temp.amprente_inceput, pg_temp.curatare_versiune, pg_temp.functii_calcul, pg_temp.posesori_program;
+-- The companies converted after the rest, each in a transaction of its own
+-- (public_firme_pe_rand.sql): those whose catalogue is measured, and those
+-- given their rights again; and the schema of the measure of a company,
+-- which lasts until the last of them is done.
+CREATE TEMPORARY TABLE IF NOT EXISTS de_convertit (schema text PRIMARY KEY, masurat boolean NOT NULL);
+CREATE TEMPORARY TABLE IF NOT EXISTS masura (firma text);
+-- What the run says of what it changed, said once the work it speaks of
+-- stands (pg_temp.spune): a company's conversion that is given up takes
+-- back its words with its work.
+CREATE TEMPORARY TABLE IF NOT EXISTS de_spus (n bigserial PRIMARY KEY, text text NOT NULL);
+-- The descriptions of the measure's tables, read once a run.
+CREATE TEMPORARY TABLE IF NOT EXISTS masura_descrisa (masura text NOT NULL, relname name, descriere text);
+-- The program's tables and sequences a company lacked, made by this run
+-- (what is made of them goes unsaid: nothing of the company was there);
+-- and, of a company's tables, the highest id that rows it may once have
+-- held hold elsewhere (a table a login moved away that could not be told
+-- for the company's), which its sequence goes on after.
+CREATE TEMPORARY TABLE IF NOT EXISTS tabele_noi (tabel oid PRIMARY KEY, masura oid NOT NULL);
+CREATE TEMPORARY TABLE IF NOT EXISTS secvente_noi (secventa oid PRIMARY KEY);
+CREATE TEMPORARY TABLE IF NOT EXISTS secvente_peste (schema text, tabela text, coloana text, valoare numeric,
+                                                     PRIMARY KEY (schema, tabela, coloana));
+-- What the run left undone (pg_temp.incearca), to be tried again by the
+-- next (pg_temp.inregistreaza records it).
+CREATE TEMPORARY TABLE IF NOT EXISTS de_reincercat (n bigserial PRIMARY KEY, schema text NOT NULL, fapta text, sql text,
+                                                    tabel text, ce text, randuri text);
+TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate,
+         pg_temp.amprente_inceput, pg_temp.functii_calcul, pg_temp.posesori_program,
+         pg_temp.de_convertit, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
+         pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa;
 
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
 SET LOCAL check_function_bodies = off;
+
+-- A warning of the run, kept until the work it speaks of stands
+-- (pg_temp.spune_tot says it).
+CREATE OR REPLACE FUNCTION pg_temp.spune(p_text text) RETURNS void
+    LANGUAGE sql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    INSERT INTO pg_temp.de_spus (text) VALUES (p_text)
+$f$;
+
+-- Says, as warnings in the order they came, what the run kept to say.
+CREATE OR REPLACE FUNCTION pg_temp.spune_tot() RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    m record;
+BEGIN
+    FOR m IN SELECT d.text FROM pg_temp.de_spus d ORDER BY d.n LOOP
+        RAISE WARNING '%', m.text;
+    END LOOP;
+    DELETE FROM pg_temp.de_spus;
+END
+$f$;
 
 -- The schema that holds what is set aside.
 CREATE OR REPLACE FUNCTION pg_temp.deoparte() RETURNS text
@@ -72,6 +125,15 @@ CREATE OR REPLACE FUNCTION pg_temp.deoparte() RETURNS text
     SET search_path = pg_catalog, pg_temp
 AS $f$
     SELECT 'kelbo_deoparte'::text
+$f$;
+
+-- What the comment of a schema of the measure says (one that a run which
+-- did not end left behind is known by it).
+CREATE OR REPLACE FUNCTION pg_temp.comentariu_masura() RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT 'Masura cu care public.sql compara schemele programului; o sterge la sfarsitul rularii.'::text
 $f$;
 
 -- The word SQL names a relation of kind `p_fel` by (DROP VIEW, ALTER
@@ -178,11 +240,13 @@ $f$;
 
 -- What this run changed of what this release did not make, each piece as
 -- a warning, with what went with it (`p_clasa`, `p_obiect`: the object it
--- drops); a change of a table (`p_tabel`) waits for it as long as the
--- script waits. Before an object is dropped, what holds rows is taken out
+-- drops) and, last, the statements that take it back (`p_inapoi`, each
+-- ended by ";", as they run when given to psql as they stand); a change of
+-- a table (`p_tabel`) waits for it as long as the script waits. Before an object is dropped, what holds rows is taken out
 -- of its way (pg_temp.elibereaza), so that only code goes with it.
 CREATE OR REPLACE FUNCTION pg_temp.curata(p_fapta text, p_sql text, p_tabel regclass DEFAULT NULL,
-                                          p_clasa regclass DEFAULT NULL, p_obiect oid DEFAULT NULL) RETURNS void
+                                          p_clasa regclass DEFAULT NULL, p_obiect oid DEFAULT NULL,
+                                          p_inapoi text DEFAULT NULL) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -203,9 +267,11 @@ BEGIN
     ELSE
         PERFORM public.schimba_tabela(ARRAY[p_tabel], p_sql);
     END IF;
-    IF p_fapta IS NOT NULL THEN
-        RAISE WARNING '%', format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: %s%s.',
-                                  current_database(), p_fapta, coalesce(' (cu ce era facut pe ea: ' || cu_el || ')', ''));
+    IF p_fapta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_temp.tabele_noi n WHERE n.tabel = p_tabel)
+       AND NOT EXISTS (SELECT 1 FROM pg_temp.secvente_noi n WHERE n.secventa = p_tabel) THEN
+        PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: %s%s%s',
+                                     current_database(), p_fapta, coalesce(' (cu ce era facut pe ea: ' || cu_el || ')', ''),
+                                     coalesce('; se ia inapoi cu ' || p_inapoi, '.')));
     END IF;
 END
 $f$;
@@ -415,12 +481,14 @@ BEGIN
                    coalesce(coloane, ''), p_tabel);
     GET DIAGNOSTICS randuri = ROW_COUNT;
     PERFORM pg_temp.fara_drepturi(format('%I.%I', pg_temp.deoparte(), copie)::regclass);
+    -- The way back makes the schema again too: one that is not the
+    -- program's goes once its tables are set aside.
     PERFORM pg_temp.curata(format('s-a pus deoparte tabela %s (%s), cu toate randurile ei (%s): este acum tabela '
-                                  '%I.%I, pe care o citesc doar superuserii serverului; se ia inapoi cu CREATE TABLE '
-                                  '%s AS TABLE %I.%I', p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
-                                  format('%I.%I', schema, nume),
+                                  '%I.%I, pe care o citesc doar superuserii serverului', p_tabel, p_de_ce, randuri,
                                   pg_temp.deoparte(), copie),
-                           format('DROP TABLE %s CASCADE', p_tabel), NULL, 'pg_class', p_tabel);
+                           format('DROP TABLE %s CASCADE', p_tabel), NULL, 'pg_class', p_tabel,
+                           format('CREATE SCHEMA IF NOT EXISTS %I; CREATE TABLE %I.%I AS TABLE %I.%I;', schema, schema,
+                                  nume, pg_temp.deoparte(), copie));
 END
 $f$;
 
@@ -457,13 +525,13 @@ BEGIN
     GET DIAGNOSTICS randuri = ROW_COUNT;
     PERFORM pg_temp.fara_drepturi(format('%I.%I', pg_temp.deoparte(), copie)::regclass);
     PERFORM pg_temp.curata(format('s-a pus deoparte coloana %I a tabelei %s (%s), cu valorile ei din toate randurile (%s): '
-                                  'este acum tabela %I.%I, cu %s, pe care o citesc doar superuserii serverului; se ia '
-                                  'inapoi cu ALTER TABLE %s ADD COLUMN %I %s; UPDATE %s t SET %I = d.%I FROM %I.%I d '
-                                  'WHERE %s', p_coloana, p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
-                                  coalesce('cheia (' || cheie || ') a fiecarui rand', 'fiecare rand'), p_tabel, p_coloana,
-                                  pg_temp.tip_sigur(a.atttypid, a.atttypmod), p_tabel, p_coloana, p_coloana,
-                                  pg_temp.deoparte(), copie, coalesce(legatura, 'true')),
-                           format('ALTER TABLE %s DROP COLUMN %I CASCADE', p_tabel, p_coloana), p_tabel);
+                                  'este acum tabela %I.%I, cu %s, pe care o citesc doar superuserii serverului', p_coloana,
+                                  p_tabel, p_de_ce, randuri, pg_temp.deoparte(), copie,
+                                  coalesce('cheia (' || cheie || ') a fiecarui rand', 'fiecare rand')),
+                           format('ALTER TABLE %s DROP COLUMN %I CASCADE', p_tabel, p_coloana), p_tabel, NULL, NULL,
+                           format('ALTER TABLE %s ADD COLUMN %I %s; UPDATE %s t SET %I = d.%I FROM %I.%I d WHERE %s;',
+                                  p_tabel, p_coloana, pg_temp.tip_sigur(a.atttypid, a.atttypmod), p_tabel, p_coloana,
+                                  p_coloana, pg_temp.deoparte(), copie, coalesce(legatura, 'true')));
 END
 $f$;
 
@@ -569,6 +637,7 @@ AS $f$
 DECLARE
     randuri text;
     eroare text;
+    detaliu text;
 BEGIN
     BEGIN
         PERFORM pg_temp.curata(p_fapta, p_sql, p_tabel);
@@ -576,7 +645,10 @@ BEGIN
     EXCEPTION WHEN lock_not_available THEN
         RAISE;
     WHEN OTHERS THEN
-        eroare := SQLERRM;
+        -- With what the server adds to say what stood in the way (the view
+        -- over a column whose type cannot change, say).
+        GET STACKED DIAGNOSTICS detaliu = PG_EXCEPTION_DETAIL;
+        eroare := SQLERRM || coalesce('; ' || nullif(detaliu, ''), '');
     END;
     IF p_randuri IS NOT NULL THEN
         BEGIN
@@ -587,14 +659,14 @@ BEGIN
             randuri := NULL;
         END;
     END IF;
-    INSERT INTO pg_temp.nefacute (schema)
-    SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = p_tabel
-    ON CONFLICT DO NOTHING;
-    RAISE WARNING '%', format('Baza de date %s: tabela %s nu a putut fi adusa la forma pe care i-o da aceasta versiune a '
+    INSERT INTO pg_temp.de_reincercat (schema, fapta, sql, tabel, ce, randuri)
+    SELECT n.nspname, p_fapta, p_sql, p_tabel::text, p_ce, p_randuri
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = p_tabel;
+    PERFORM pg_temp.spune(format('Baza de date %s: tabela %s nu a putut fi adusa la forma pe care i-o da aceasta versiune a '
                               'programului: %s (%s). Randurile ei raman asa cum sunt%s. Administratorul corecteaza sau '
                               'sterge ce impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare '
                               'pornire).', current_database(), p_tabel, p_ce, eroare,
-                              coalesce('; randurile care impiedica: ' || randuri, ''));
+                              coalesce('; randurile care impiedica: ' || randuri, '')));
     RETURN false;
 END
 $f$;
@@ -671,35 +743,283 @@ AS $f$
     FROM pg_type t WHERE t.oid = p_tip
 $f$;
 
--- Table `p_tabel` as the measure below looks at it, with the schema
--- `p_din` written as `p_in`: whether it is kept through a crash, its
--- options, its row type, row security, inheritance, rules, row policies,
--- statistics, checks and keys, indexes, and its columns (by name) with
--- their types, lengths, collations, NOT NULL, computations, defaults and
--- storage. A table whose description is its measure's needs nothing.
-CREATE OR REPLACE FUNCTION pg_temp.descriere_tabel(p_tabel oid, p_din text, p_in text) RETURNS text
+-- The tables of schema `p_schema` as the measure below looks at them,
+-- with the schema's name written as `p_in`: whether each is kept through a
+-- crash, its options, its row type, row security, inheritance, rules, row
+-- policies, statistics, checks and keys, indexes, and its columns (by
+-- name) with their types, lengths, collations, NOT NULL, computations,
+-- defaults and storage. A table whose description is its measure's needs
+-- nothing. Each catalogue is read once for the whole schema.
+CREATE OR REPLACE FUNCTION pg_temp.descrieri_tabele(p_schema text, p_in text)
+    RETURNS TABLE (tabel oid, relname name, descriere text)
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT replace(concat_ws(' | ',
-        concat_ws(' ', c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity, c.relforcerowsecurity),
-        (SELECT string_agg(i.inhrelid || '>' || i.inhparent, ',') FROM pg_inherits i
-         WHERE i.inhrelid = c.oid OR i.inhparent = c.oid),
-        (SELECT string_agg('rule ' || w.rulename, ',') FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.rulename <> '_RETURN'),
-        (SELECT string_agg('policy ' || p.polname, ',') FROM pg_policy p WHERE p.polrelid = c.oid),
-        (SELECT string_agg('statistics ' || x.stxname, ',') FROM pg_statistic_ext x WHERE x.stxrelid = c.oid),
-        (SELECT string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ',' ORDER BY k.conname)
-         FROM pg_constraint k WHERE k.conrelid = c.oid),
-        (SELECT string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ',' ORDER BY i.relname)
-         FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
-         WHERE x.indrelid = c.oid
-           AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = c.oid)),
-        (SELECT string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation, a.attnotnull,
-                                     a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid), a.attstorage,
-                                     a.attcompression, a.attoptions, a.attstattarget), ',' ORDER BY a.attname)
-         FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-         WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)), p_din, p_in)
-    FROM pg_class c WHERE c.oid = p_tabel
+    WITH t AS (SELECT c.oid, c.relname, c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity,
+                      c.relforcerowsecurity
+               FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')),
+    mostenire AS (SELECT t.oid, string_agg(i.inhrelid || '>' || i.inhparent, ',') AS d
+                  FROM t JOIN pg_inherits i ON i.inhrelid = t.oid OR i.inhparent = t.oid GROUP BY t.oid),
+    reguli AS (SELECT w.ev_class AS oid, string_agg('rule ' || w.rulename, ',') AS d FROM pg_rewrite w
+               WHERE w.ev_class IN (SELECT t.oid FROM t) AND w.rulename <> '_RETURN' GROUP BY w.ev_class),
+    politici AS (SELECT p.polrelid AS oid, string_agg('policy ' || p.polname, ',') AS d FROM pg_policy p
+                 WHERE p.polrelid IN (SELECT t.oid FROM t) GROUP BY p.polrelid),
+    statistici AS (SELECT x.stxrelid AS oid, string_agg('statistics ' || x.stxname, ',') AS d FROM pg_statistic_ext x
+                   WHERE x.stxrelid IN (SELECT t.oid FROM t) GROUP BY x.stxrelid),
+    constrangeri AS (SELECT k.conrelid AS oid, string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ','
+                                                          ORDER BY k.conname) AS d
+                     FROM pg_constraint k WHERE k.conrelid IN (SELECT t.oid FROM t) GROUP BY k.conrelid),
+    indexuri AS (SELECT x.indrelid AS oid, string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ','
+                                                      ORDER BY i.relname) AS d
+                 FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
+                 WHERE x.indrelid IN (SELECT t.oid FROM t)
+                   AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid
+                                   AND k.conrelid = x.indrelid)
+                 GROUP BY x.indrelid),
+    coloane AS (SELECT a.attrelid AS oid,
+                       string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation,
+                                            a.attnotnull, a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid),
+                                            a.attstorage, a.attcompression, a.attoptions, a.attstattarget), ','
+                                  ORDER BY a.attname) AS d
+                FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+                WHERE a.attrelid IN (SELECT t.oid FROM t) AND a.attnum > 0 AND NOT a.attisdropped
+                GROUP BY a.attrelid)
+    SELECT t.oid, t.relname,
+           replace(concat_ws(' | ', concat_ws(' ', t.relpersistence, t.reloptions, t.reloftype, t.relrowsecurity,
+                                              t.relforcerowsecurity),
+                             mostenire.d, reguli.d, politici.d, statistici.d, constrangeri.d, indexuri.d, coloane.d),
+                   p_schema, p_in)
+    FROM t LEFT JOIN mostenire ON mostenire.oid = t.oid LEFT JOIN reguli ON reguli.oid = t.oid
+    LEFT JOIN politici ON politici.oid = t.oid LEFT JOIN statistici ON statistici.oid = t.oid
+    LEFT JOIN constrangeri ON constrangeri.oid = t.oid LEFT JOIN indexuri ON indexuri.oid = t.oid
+    LEFT JOIN coloane ON coloane.oid = t.oid
+$f$;
+
+-- The descriptions of the tables of the measure `p_masura`
+-- (pg_temp.descrieri_tabele, its name written as `p_in`), read once a run.
+CREATE OR REPLACE FUNCTION pg_temp.descrieri_masura(p_masura text, p_in text)
+    RETURNS TABLE (relname name, descriere text)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_temp.masura_descrisa x WHERE x.masura = p_masura) THEN
+        INSERT INTO pg_temp.masura_descrisa (masura, relname, descriere)
+        SELECT p_masura, d.relname, d.descriere FROM pg_temp.descrieri_tabele(p_masura, p_in) d;
+        INSERT INTO pg_temp.masura_descrisa (masura, relname, descriere) VALUES (p_masura, NULL, NULL);
+    END IF;
+    RETURN QUERY SELECT x.relname, x.descriere FROM pg_temp.masura_descrisa x
+                 WHERE x.masura = p_masura AND x.relname IS NOT NULL;
+END
+$f$;
+
+-- The tables that may be company `p_schema`'s table `p_tabela` (its
+-- measure `p_masura_tabel`), which the company lacks: tables a login of an
+-- older release could have moved out of it or renamed while he could act
+-- as its owner. A table is known for the company's by what ties it to the
+-- company, not by where it stands or what it is called now: a table of
+-- the company refers to it by a key the program makes to that table
+-- (`legat`), or the sequence of one of its columns bears the name the
+-- program gives that column's sequence (a table moved or renamed takes its
+-- sequences with it); and it has the columns of the program's key. Only
+-- the tables `p_straine` are looked at (pg_temp.adu_acasa says which).
+CREATE OR REPLACE FUNCTION pg_temp.poate_fi(p_schema text, p_tabela name, p_masura_tabel oid, p_straine oid[])
+    RETURNS TABLE (tabel oid, legat boolean)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT c.oid,
+           EXISTS (SELECT 1 FROM pg_constraint k JOIN pg_class kc ON kc.oid = k.conrelid
+                   JOIN pg_constraint mk ON mk.conname = k.conname AND mk.confrelid = p_masura_tabel AND mk.contype = 'f'
+                   JOIN pg_class mkc ON mkc.oid = mk.conrelid AND mkc.relname = kc.relname
+                   WHERE k.contype = 'f' AND k.confrelid = c.oid AND kc.relnamespace = p_schema::regnamespace)
+    FROM pg_class c
+    WHERE c.oid = ANY (p_straine)
+      AND NOT EXISTS (SELECT 1 FROM pg_constraint mk CROSS JOIN LATERAL unnest(mk.conkey) u(n)
+                      JOIN pg_attribute ma ON ma.attrelid = mk.conrelid AND ma.attnum = u.n
+                      WHERE mk.conrelid = p_masura_tabel AND mk.contype = 'p'
+                        AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = ma.attname
+                                        AND NOT a.attisdropped))
+      AND (EXISTS (SELECT 1 FROM pg_constraint k JOIN pg_class kc ON kc.oid = k.conrelid
+                   JOIN pg_constraint mk ON mk.conname = k.conname AND mk.confrelid = p_masura_tabel AND mk.contype = 'f'
+                   JOIN pg_class mkc ON mkc.oid = mk.conrelid AND mkc.relname = kc.relname
+                   WHERE k.contype = 'f' AND k.confrelid = c.oid AND kc.relnamespace = p_schema::regnamespace)
+           OR EXISTS (SELECT 1 FROM pg_depend d JOIN pg_class q ON q.oid = d.objid
+                      JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = d.refobjsubid
+                      WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass
+                        AND d.refobjid = c.oid AND d.deptype = 'a' AND q.relkind = 'S'
+                        AND (q.relname, a.attname) IN (SELECT mq.relname, ma.attname FROM pg_depend md
+                                                       JOIN pg_class mq ON mq.oid = md.objid
+                                                       JOIN pg_attribute ma ON ma.attrelid = md.refobjid
+                                                                               AND ma.attnum = md.refobjsubid
+                                                       WHERE md.classid = 'pg_class'::regclass
+                                                         AND md.refclassid = 'pg_class'::regclass
+                                                         AND md.refobjid = p_masura_tabel AND md.deptype = 'a')))
+$f$;
+
+-- The program's tables that company `p_schema` lacks (measured against
+-- `p_masura`) and that stand elsewhere, moved out of it or renamed by a
+-- login of an older release: each brought back into the company under its
+-- name, with its rows, their ids and its sequences, before what is not the
+-- program's is set aside (pg_temp.poate_fi says how such a table is
+-- known; only a table of the company under another name, or one of a
+-- schema that is not the program's, and not the server's administrator's,
+-- may be one). One that could be the table of more than one company (known by
+-- its sequence's name alone), or one of several that could be the
+-- company's, stays where it is (and is set aside further on with every
+-- row, as what is not the program's); the company's table is made anew,
+-- and its sequence goes on after the ids those rows hold.
+CREATE OR REPLACE FUNCTION pg_temp.adu_acasa(p_schema text, p_masura text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    t record;
+    c record;
+    n integer;
+    alte integer;
+    randuri bigint;
+    unde text;
+    q record;
+    -- The tables that may be any of the company's: of the company under a
+    -- name the program does not give, or of a schema that is not the
+    -- program's; none of a superuser's or of an extension. Mostly none.
+    straine CONSTANT oid[] := ARRAY(
+        SELECT r.oid FROM pg_class r JOIN pg_namespace ns ON ns.oid = r.relnamespace
+        WHERE r.relkind IN ('r', 'p') AND NOT pg_temp.super(r.relowner)
+          AND ((ns.nspname = p_schema
+                AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                AND m.relname = r.relname))
+               OR (ns.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND ns.nspname !~ '^pg_'
+                   AND ns.nspname !~ '^salarii[0-9]{4,}$' AND ns.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$'))
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
+                          AND d.deptype = 'e'));
+BEGIN
+    IF cardinality(straine) = 0 THEN
+        RETURN;
+    END IF;
+    FOR t IN
+        SELECT m.oid AS masura, m.relname FROM pg_class m
+        WHERE m.relnamespace = p_masura::regnamespace AND m.relkind IN ('r', 'p')
+          AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = p_schema::regnamespace
+                          AND x.relname = m.relname AND x.relkind IN ('r', 'p'))
+        ORDER BY m.relname
+    LOOP
+        n := (SELECT count(*) FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine));
+        FOR c IN SELECT p.tabel, p.legat, p.tabel::regclass::text AS nume FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine) p
+        LOOP
+            -- Another company that lacks the same table, which this one
+            -- could be as well when nothing of the company ties it here.
+            alte := CASE WHEN c.legat THEN 0
+                         ELSE (SELECT count(*) FROM pg_namespace f
+                               WHERE f.nspname ~ '^salarii[0-9]{4,}$' AND f.nspname <> p_schema
+                                 AND f.nspname IN (SELECT x.schema FROM pg_temp.firme x)
+                                 AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = f.oid
+                                                 AND x.relname = t.relname AND x.relkind IN ('r', 'p'))) END;
+            IF n = 1 AND alte = 0 AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
+               AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
+                EXECUTE format('SELECT count(*) FROM ONLY %s', c.tabel::regclass) INTO randuri;
+                unde := c.nume;
+                -- Under a name of its own on the way, which nothing where it
+                -- stands or in the company bears.
+                IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = c.tabel) THEN
+                    PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', c.tabel::regclass,
+                                                        'kelbo_acasa_' || c.tabel), c.tabel::regclass);
+                    PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', c.tabel::regclass, p_schema),
+                                           c.tabel::regclass);
+                END IF;
+                PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', c.tabel::regclass, t.relname),
+                                       c.tabel::regclass);
+                -- Its sequences under the names the program gives them.
+                FOR q IN
+                    SELECT s.oid AS secventa, mq.relname AS nume
+                    FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+                    JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+                    JOIN pg_depend md ON md.classid = 'pg_class'::regclass AND md.refclassid = 'pg_class'::regclass
+                                         AND md.refobjid = t.masura AND md.deptype = 'a'
+                    JOIN pg_class mq ON mq.oid = md.objid
+                    JOIN pg_attribute ma ON ma.attrelid = md.refobjid AND ma.attnum = md.refobjsubid AND ma.attname = a.attname
+                    WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = c.tabel
+                      AND d.deptype = 'a' AND s.relkind = 'S' AND s.relname <> mq.relname
+                      AND to_regclass(format('%I.%I', p_schema, mq.relname)) IS NULL
+                LOOP
+                    PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, q.nume));
+                END LOOP;
+                PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: '
+                                             'tabela %I.%I, pe care cineva o mutase sau o redenumise (era %s), a fost '
+                                             'adusa inapoi in firma, cu toate randurile ei (%s) si cu id-urile lor.',
+                                             current_database(), p_schema, t.relname, unde, randuri));
+            ELSE
+                -- Its rows are set aside further on with it; the company's
+                -- table made anew hands out no id they hold.
+                FOR q IN
+                    SELECT a.attname FROM pg_constraint mk CROSS JOIN LATERAL unnest(mk.conkey) u(n)
+                    JOIN pg_attribute ma ON ma.attrelid = mk.conrelid AND ma.attnum = u.n
+                    JOIN pg_attribute a ON a.attrelid = c.tabel AND a.attname = ma.attname AND NOT a.attisdropped
+                    WHERE mk.conrelid = t.masura AND mk.contype = 'p' AND a.atttypid IN ('int2'::regtype, 'int4'::regtype,
+                                                                                        'int8'::regtype, 'numeric'::regtype)
+                LOOP
+                    EXECUTE format('SELECT max(%I)::numeric FROM ONLY %s', q.attname, c.tabel::regclass) INTO randuri;
+                    INSERT INTO pg_temp.secvente_peste AS p (schema, tabela, coloana, valoare)
+                    VALUES (p_schema, t.relname, q.attname, randuri)
+                    ON CONFLICT (schema, tabela, coloana) DO UPDATE SET valoare = greatest(p.valoare, excluded.valoare);
+                END LOOP;
+                PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu are tabela %I a programului, iar tabela %s ar '
+                                             'putea fi a ei (%s): nu se poate spune, asa ca ramane unde este si se pune '
+                                             'deoparte ca ce nu este al programului; tabela firmei se face din nou, iar '
+                                             'secventa ei nu da id-urile pe care le au randurile acesteia.',
+                                             current_database(), p_schema, t.relname, c.nume,
+                                             CASE WHEN n > 1 THEN format('si inca %s tabele ar putea fi', n - 1)
+                                                  ELSE 'ar putea fi si a altei firme care nu o are' END));
+            END IF;
+        END LOOP;
+    END LOOP;
+END
+$f$;
+
+-- Tables, views and sequences of schema `p_schema` that the program does
+-- not make (measured against `p_masura`): the server's administrator's
+-- stay; another's table is set aside with its rows, the rest (code) goes.
+-- `p_nume_luate`: only those that bear a name the program gives something
+-- else there (a table under the name of a key of the program's, a view
+-- under a sequence's), which go before the program's are made.
+CREATE OR REPLACE FUNCTION pg_temp.relatii_straine(p_schema text, p_masura text, p_nume_luate boolean) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    sch CONSTANT oid := p_schema::regnamespace;
+    mas CONSTANT oid := p_masura::regnamespace;
+    o record;
+BEGIN
+    FOR o IN
+        SELECT c.oid, c.oid::regclass::text AS nume, c.relkind, pg_temp.super(c.relowner) AS al_administratorului
+        FROM pg_class c
+        WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+          AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname
+                          AND m.relkind = c.relkind)
+          AND (NOT p_nume_luate OR EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname))
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                          AND d.deptype = 'e')
+        ORDER BY c.relkind IN ('v', 'm') DESC, c.relname
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = o.oid) THEN
+            CONTINUE;
+        ELSIF o.al_administratorului THEN
+            INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
+        ELSIF o.relkind IN ('r', 'p') THEN
+            PERFORM pg_temp.pune_deoparte(o.oid, 'nu este a programului si nu a facut-o administratorul serverului');
+        ELSE
+            PERFORM pg_temp.curata(format('s-a sters %s %s', CASE o.relkind WHEN 'v' THEN 'vederea'
+                                                                         WHEN 'm' THEN 'vederea materializata'
+                                                                         WHEN 'f' THEN 'tabela straina'
+                                                                         WHEN 'S' THEN 'secventa' END,
+                                          o.nume),
+                                   format('DROP %s IF EXISTS %s CASCADE', pg_temp.fel_relatie(o.relkind), o.nume),
+                                   NULL, 'pg_class', o.oid);
+        END IF;
+    END LOOP;
+END
 $f$;
 
 -- Measures the program's schema `p_schema` (the public schema, or a
@@ -733,10 +1053,30 @@ DECLARE
     -- The references between the program's tables, made once every
     -- table has its keys: triples of what, the table, how.
     referinte text[] := '{}';
+    -- The highest id a sequence goes on after, of rows kept elsewhere.
+    peste numeric;
+    -- The unique keys an upgrade step makes that the company has not made
+    -- yet: its step makes each when the company is next chosen, taking the
+    -- rows the key refuses by the key's rule (db/chei_firma.sql), so they
+    -- are not made here (nor a name's NOT NULL and check that go with the
+    -- key), and rows in their way are no fault of the company's shape.
+    amanate text[] := '{}';
+    denumiri_amanate text[] := '{}';
 BEGIN
+    IF NOT publica AND to_regprocedure(format('%I.chei_firma()', p_masura)) IS NOT NULL THEN
+        EXECUTE format('SELECT coalesce(array_agg(k.cheie), ''{}''), '
+                       'coalesce(array_agg(k.tabela) FILTER (WHERE k.fel = ''denumire''), ''{}'') '
+                       'FROM %I.chei_firma() k JOIN public.pasi_firma() p '
+                       'ON strpos(p.script, format(''cheie_firma(%%L)'', k.cheie)) > 0 '
+                       'WHERE p.numar > coalesce(public.versiune_firma($1, ''versiune_tabele'')::integer, 0)', p_masura)
+            INTO amanate, denumiri_amanate USING p_schema;
+    END IF;
+    PERFORM pg_temp.relatii_straine(p_schema, p_masura, true);
     -- A company's tables and sequences that are missing, made empty as the
     -- program makes them (what else bore the name goes first); the public
-    -- tables are made further on by the script itself.
+    -- tables are made further on by the script itself. A table the
+    -- company never had (one this release adds) is no work of anybody's:
+    -- it is named once, as made, and what is made of it below goes unsaid.
     FOR o IN
         SELECT m.relname, m.relkind FROM pg_class m
         WHERE NOT publica AND m.relnamespace = mas AND m.relkind IN ('r', 'p', 'S')
@@ -759,27 +1099,48 @@ BEGIN
             PERFORM pg_temp.curata(format('s-a sters tipul %s, care statea in locul unei tabele a programului', rec.oid::regtype),
                                    format('DROP TYPE %s CASCADE', rec.oid::regtype), NULL, 'pg_type', rec.oid);
         END LOOP;
-        PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, %s %I.%I (fara randuri)',
-                                      CASE o.relkind WHEN 'S' THEN 'secventa' ELSE 'tabela' END, p_schema, o.relname),
-                               CASE o.relkind WHEN 'S' THEN format('CREATE SEQUENCE %I.%I', p_schema, o.relname)
-                                    ELSE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING STORAGE INCLUDING COMPRESSION)',
-                                                p_schema, o.relname, p_masura, o.relname) END);
+        IF o.relkind = 'S' THEN
+            -- With the program's parameters; the sequence of a table made
+            -- just now goes unsaid with it.
+            PERFORM pg_temp.curata(CASE WHEN NOT EXISTS (SELECT 1 FROM pg_class q
+                                                         JOIN pg_depend d ON d.classid = 'pg_class'::regclass
+                                                                             AND d.objid = q.oid
+                                                                             AND d.refclassid = 'pg_class'::regclass
+                                                                             AND d.deptype = 'a'
+                                                         JOIN pg_temp.tabele_noi n ON n.masura = d.refobjid
+                                                         WHERE q.relnamespace = mas AND q.relname = o.relname)
+                                        THEN format('s-a facut din nou, ca in program, secventa %I.%I', p_schema, o.relname)
+                                   END,
+                                   format('CREATE SEQUENCE %I.%I %s', p_schema, o.relname,
+                                          pg_temp.parametri_secventa(format('%I.%I', p_masura, o.relname)::regclass)));
+            INSERT INTO pg_temp.secvente_noi (secventa) VALUES (format('%I.%I', p_schema, o.relname)::regclass);
+        ELSE
+            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu avea tabela %I.%I, pe care o are aceasta versiune a '
+                                         'programului: s-a facut, ca in program, fara randuri.', current_database(),
+                                         p_schema, p_schema, o.relname));
+            EXECUTE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING STORAGE INCLUDING COMPRESSION)', p_schema, o.relname,
+                           p_masura, o.relname);
+            INSERT INTO pg_temp.tabele_noi (tabel, masura)
+            VALUES (format('%I.%I', p_schema, o.relname)::regclass, format('%I.%I', p_masura, o.relname)::regclass);
+        END IF;
     END LOOP;
 
     -- The program's tables, each with its measure; those whose every piece
-    -- looked at below is as the measure's (pg_temp.descriere_tabel) are
+    -- looked at below is as the measure's (pg_temp.descrieri_tabele) are
     -- passed by.
     CREATE TEMPORARY TABLE tabele_program ON COMMIT DROP AS
     SELECT c.oid AS tabel, c.oid::regclass AS nume, m.oid AS masura,
-           pg_temp.descriere_tabel(c.oid, p_schema, p_schema) = pg_temp.descriere_tabel(m.oid, p_masura, p_schema) AS egala
+           coalesce(dc.descriere = dm.descriere, false) AS egala
     FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
+    LEFT JOIN pg_temp.descrieri_tabele(p_schema, E'\x01') dc ON dc.tabel = c.oid
+    LEFT JOIN pg_temp.descrieri_masura(p_masura, E'\x01') dm ON dm.relname = c.relname
     WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p');
     -- Triggers: in a database of an older release, none is taken on
     -- trust (the program's are made anew further on); in one of this
     -- release, the program's checks stay, and so do the server's
     -- administrator's (of a function of a superuser's).
     FOR o IN
-        SELECT g.tgname, tp.nume,
+        SELECT g.tgname, tp.nume, pg_get_triggerdef(g.oid) AS definitie,
                (g.tgrelid = to_regclass('public.utilizatori') AND g.tgname = 'doar_administratorii'
                 AND g.tgfoid = coalesce(to_regprocedure('public.utilizatori_doar_administratorii()')::oid, 0))
                OR (g.tgrelid = to_regclass('public.utilizatori') AND g.tgname = 'grupuri'
@@ -804,7 +1165,8 @@ BEGIN
     LOOP
         IF NOT (p_convertita AND (o.al_programului OR o.al_administratorului)) THEN
             PERFORM pg_temp.curata(CASE WHEN NOT o.al_programului
-                                        THEN format('s-a sters declansatorul %I al tabelei %s', o.tgname, o.nume) END,
+                                        THEN format('s-a sters declansatorul %I al tabelei %s (%s)', o.tgname, o.nume,
+                                                    o.definitie) END,
                                    format('DROP TRIGGER %I ON %s', o.tgname, o.nume), o.nume);
         END IF;
     END LOOP;
@@ -1003,6 +1365,8 @@ BEGIN
             FROM pg_attribute a JOIN pg_attribute m ON m.attrelid = t.masura AND m.attname = a.attname
             WHERE a.attrelid = t.tabel AND a.attnum > 0 AND NOT a.attisdropped AND m.attnum > 0 AND NOT m.attisdropped
               AND a.attnotnull <> m.attnotnull
+              AND NOT (a.attname = 'denumire' AND a.attnotnull < m.attnotnull
+                       AND (SELECT c.relname FROM pg_class c WHERE c.oid = t.tabel) = ANY (denumiri_amanate))
             ORDER BY a.attnum
         LOOP
             PERFORM pg_temp.incearca(format('coloana %I a tabelei %s %s', o.attname, t.nume,
@@ -1086,6 +1450,7 @@ BEGIN
             FROM pg_constraint m
             WHERE m.conrelid = t.masura
               AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = t.tabel AND k.conname = m.conname)
+              AND m.conname NOT IN (SELECT d || '_denumire_check' FROM unnest(denumiri_amanate) d)
             ORDER BY m.contype <> 'p', m.contype <> 'u', m.conname
         LOOP
             IF o.contype = 'f' THEN
@@ -1106,7 +1471,7 @@ BEGIN
                          JOIN pg_attribute a ON a.attrelid = mx.indrelid AND a.attnum = u.n ORDER BY u.i) AS coloane,
                    replace(pg_get_expr(mx.indpred, mx.indrelid), p_masura, p_schema) AS predicat
             FROM pg_class mi JOIN pg_index mx ON mx.indexrelid = mi.oid
-            WHERE mx.indrelid = t.masura
+            WHERE mx.indrelid = t.masura AND mi.relname <> ALL (amanate)
               AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = mi.oid AND k.conrelid = t.masura)
               AND NOT EXISTS (SELECT 1 FROM pg_class ci JOIN pg_index cx ON cx.indexrelid = ci.oid
                               WHERE ci.relnamespace = sch AND ci.relname = mi.relname AND cx.indrelid = t.tabel)
@@ -1202,53 +1567,44 @@ BEGIN
             PERFORM pg_temp.curata(format('secventa %s se pastreaza din nou si dupa o cadere a serverului', o.secventa),
                                    format('ALTER SEQUENCE %s SET LOGGED', o.secventa));
         END IF;
-        -- One that ran on other parameters (one that cycled, say) may stand
-        -- behind its column's rows: it moves on past them. (The others are
-        -- not read: a start takes no lock on every table of every company.)
-        IF o.alti_parametri AND o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
-            EXECUTE format('SELECT s.last_value, s.is_called, (SELECT max(%I)::text FROM %s) AS maxim FROM %s s',
-                           o.tabel_coloana[2], o.tabel_coloana[1], o.secventa) INTO rec;
+        -- One that ran on other parameters (one that cycled, say), one made
+        -- again, or one whose table's rows may stand elsewhere, may stand
+        -- behind ids the rows hold: it moves on past every id its column's
+        -- rows hold, those of the company's rows set aside by a key
+        -- (randuri_deoparte) and those of the rows a table that may have
+        -- been the company's holds (pg_temp.secvente_peste), so that no id
+        -- is handed out twice. (The others are not read: a start takes no
+        -- lock on every table of every company.)
+        peste := (SELECT p.valoare FROM pg_temp.secvente_peste p
+                  WHERE p.schema = p_schema AND o.tabel_coloana IS NOT NULL
+                    AND format('%I.%I', p.schema, p.tabela) = o.tabel_coloana[1] AND p.coloana = o.tabel_coloana[2]);
+        IF (o.alti_parametri OR o.secventa::oid IN (SELECT n.secventa FROM pg_temp.secvente_noi n) OR peste IS NOT NULL)
+           AND o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
+            EXECUTE format('SELECT s.last_value, s.is_called, greatest((SELECT max(%I)::numeric FROM %s), $1, %s)::text '
+                           'AS maxim FROM %s s',
+                           o.tabel_coloana[2], o.tabel_coloana[1],
+                           CASE WHEN NOT publica AND to_regclass(quote_ident(p_schema) || '.randuri_deoparte') IS NOT NULL
+                                THEN format('(SELECT max((d.rand ->> %L)::numeric) FROM %I.randuri_deoparte d '
+                                            'WHERE d.tabela = %L AND jsonb_typeof(d.rand -> %L) = ''number'')',
+                                            o.tabel_coloana[2], p_schema,
+                                            (SELECT c.relname FROM pg_class c WHERE c.oid = to_regclass(o.tabel_coloana[1])),
+                                            o.tabel_coloana[2])
+                                ELSE 'NULL' END,
+                           o.secventa) INTO rec USING peste;
             IF rec.maxim IS NOT NULL
                AND (rec.maxim::numeric > rec.last_value OR (rec.maxim::numeric = rec.last_value AND NOT rec.is_called))
             THEN
                 PERFORM pg_temp.incearca(format('secventa %s continua de la %s, cea mai mare valoare a coloanei %s.%I '
-                                                '(era la %s)', o.secventa, rec.maxim, o.tabel_coloana[1], o.tabel_coloana[2],
-                                                rec.last_value),
+                                                'in randurile ei si in cele puse deoparte (era la %s)', o.secventa,
+                                                rec.maxim, o.tabel_coloana[1], o.tabel_coloana[2], rec.last_value),
                                          format('SELECT pg_catalog.setval(%L, %s, true)', o.secventa, rec.maxim),
                                          o.secventa, 'valoarea ei curenta');
             END IF;
         END IF;
     END LOOP;
 
-    -- Tables, views and sequences that the program does not make: the
-    -- server's administrator's stay; another's table is set aside with its
-    -- rows, the rest (code) goes.
-    FOR o IN
-        SELECT c.oid, c.oid::regclass::text AS nume, c.relkind, pg_temp.super(c.relowner) AS al_administratorului
-        FROM pg_class c
-        WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-          AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname
-                          AND m.relkind = c.relkind)
-          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
-                          AND d.deptype = 'e')
-        ORDER BY c.relkind IN ('v', 'm') DESC, c.relname
-    LOOP
-        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = o.oid) THEN
-            CONTINUE;
-        ELSIF o.al_administratorului THEN
-            INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
-        ELSIF o.relkind IN ('r', 'p') THEN
-            PERFORM pg_temp.pune_deoparte(o.oid, 'nu este a programului si nu a facut-o administratorul serverului');
-        ELSE
-            PERFORM pg_temp.curata(format('s-a sters %s %s', CASE o.relkind WHEN 'v' THEN 'vederea'
-                                                                         WHEN 'm' THEN 'vederea materializata'
-                                                                         WHEN 'f' THEN 'tabela straina'
-                                                                         WHEN 'S' THEN 'secventa' END,
-                                          o.nume),
-                                   format('DROP %s IF EXISTS %s CASCADE', pg_temp.fel_relatie(o.relkind), o.nume),
-                                   NULL, 'pg_class', o.oid);
-        END IF;
-    END LOOP;
+    -- Tables, views and sequences that the program does not make.
+    PERFORM pg_temp.relatii_straine(p_schema, p_masura, false);
 
     -- Operators, their classes and families, collations, conversions and
     -- text-search objects: the program makes none; the server's
@@ -1421,11 +1777,25 @@ BEGIN
 END
 $f$;
 
+-- The tables of the public schema that a superuser owns and nobody else
+-- writes: the rights table and the first administrator (written through
+-- the role manager's functions), and what only this script writes: its
+-- record of what it measured, and the companies it has not converted yet.
+CREATE OR REPLACE FUNCTION pg_temp.tabele_superuserului() RETURNS SETOF regclass
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT t FROM unnest(ARRAY[to_regclass('public.utilizatori'), to_regclass('public.primul_administrator'),
+                               to_regclass('public.masuratori'), to_regclass('public.firme_neconvertite')]) t
+    WHERE t IS NOT NULL
+$f$;
+
 -- In a schema measured by an earlier run and unchanged since: what the
 -- server's administrator made there is what a superuser owns, for every
--- object of the program is its owner's after a run (but the rights table
--- and the first administrator, and the public functions the program's list
--- names); a sequence of a table's column follows its table.
+-- object of the program is its owner's after a run (but the public tables
+-- a superuser keeps, pg_temp.tabele_superuserului, and the public
+-- functions the program's list names); a sequence of a table's column
+-- follows its table.
 CREATE OR REPLACE FUNCTION pg_temp.ale_administratorului_neschimbate(p_schema text) RETURNS void
     LANGUAGE sql
     SET search_path = pg_catalog, pg_temp
@@ -1435,7 +1805,7 @@ AS $f$
     SELECT c.oid FROM pg_class c
     WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
       AND c.relowner IN (SELECT su.oid FROM su)
-      AND c.oid NOT IN (coalesce(to_regclass('public.utilizatori'), 0), coalesce(to_regclass('public.primul_administrator'), 0))
+      AND c.oid NOT IN (SELECT t FROM pg_temp.tabele_superuserului() t)
       AND NOT (c.relkind = 'S' AND EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
                                            AND d.objid = c.oid AND d.refclassid = 'pg_class'::regclass
                                            AND d.deptype IN ('a', 'i')))
@@ -1663,42 +2033,89 @@ AS $f$
     GROUP BY s.nspname
 $f$;
 
--- The digests of the program's schemas now, recorded for the next run,
--- which measures again only the schemas whose digest changed since. Not
--- those where this run left something undone (a key the rows kept from
--- being made...): they are measured again. A company this run found as
--- the last one left it, and measured nor gave nothing again, is what this
--- release's script leaves it: its digest when the script began stands for
--- it (were it not what it is now, the next run would only measure it
--- again). The public schema, whose rights the script gives at every run
--- (in the order it gives them), is taken as it is now.
+-- The digest of schema `p_schema` now, recorded for the next run, which
+-- measures it again only when its digest changed since; with what this
+-- run left undone in it (a key the rows kept from being made...), which
+-- the next run tries again (pg_temp.reincearca) without measuring the
+-- schema in full when nothing else changed.
+CREATE OR REPLACE FUNCTION pg_temp.inregistreaza(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    INSERT INTO public.masuratori AS m (schema, amprenta, de_reincercat)
+    SELECT a.schema, a.amprenta,
+           (SELECT jsonb_agg(jsonb_build_object('fapta', r.fapta, 'sql', r.sql, 'tabel', r.tabel, 'ce', r.ce,
+                                                'randuri', r.randuri) ORDER BY r.n)
+            FROM pg_temp.de_reincercat r WHERE r.schema = p_schema)
+    FROM pg_temp.amprente(ARRAY[p_schema]) a
+    ON CONFLICT (schema) DO UPDATE SET amprenta = excluded.amprenta, de_reincercat = excluded.de_reincercat
+    WHERE (m.amprenta, m.de_reincercat) IS DISTINCT FROM (excluded.amprenta, excluded.de_reincercat);
+END
+$f$;
+
+-- What the last run recorded it left undone in schema `p_schema`, tried
+-- again as it was tried then (pg_temp.incearca): the administrator may
+-- have put right what kept it from being done.
+CREATE OR REPLACE FUNCTION pg_temp.reincearca(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    r record;
+    d record;
+BEGIN
+    -- The program's triggers on those tables go first, as before a change
+    -- of a column's type when the schema is measured (the script makes
+    -- them again further on).
+    FOR d IN
+        SELECT DISTINCT g.tgname, g.tgrelid::regclass AS tabel
+        FROM public.masuratori m CROSS JOIN LATERAL jsonb_to_recordset(m.de_reincercat) AS x(tabel text)
+        JOIN pg_trigger g ON g.tgrelid = to_regclass(x.tabel)
+        WHERE m.schema = p_schema AND jsonb_typeof(m.de_reincercat) = 'array'
+          AND NOT g.tgisinternal AND g.tgname LIKE 'kelbo\_%'
+          AND (SELECT p.pronamespace = 'public'::regnamespace FROM pg_proc p WHERE p.oid = g.tgfoid)
+    LOOP
+        PERFORM pg_temp.curata(NULL, format('DROP TRIGGER %I ON %s', d.tgname, d.tabel), d.tabel);
+    END LOOP;
+    FOR r IN
+        SELECT x.fapta, x.sql, to_regclass(x.tabel) AS tabel, x.ce, x.randuri
+        FROM public.masuratori m CROSS JOIN LATERAL jsonb_to_recordset(m.de_reincercat)
+             AS x(fapta text, sql text, tabel text, ce text, randuri text)
+        WHERE m.schema = p_schema AND jsonb_typeof(m.de_reincercat) = 'array'
+    LOOP
+        IF r.tabel IS NOT NULL THEN
+            PERFORM pg_temp.incearca(r.fapta, r.sql, r.tabel, r.ce, r.randuri);
+        END IF;
+    END LOOP;
+END
+$f$;
+
+-- Whether the last run recorded something it left undone in schema
+-- `p_schema`.
+CREATE OR REPLACE FUNCTION pg_temp.are_de_reincercat(p_schema text) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT EXISTS (SELECT 1 FROM public.masuratori m
+                   WHERE m.schema = p_schema AND jsonb_typeof(m.de_reincercat) = 'array'
+                     AND jsonb_array_length(m.de_reincercat) > 0)
+$f$;
+
+-- At the end of the run's first transaction: the public schema recorded
+-- as it is now (the script gives its rights at every run, in the order it
+-- gives them); the records of schemas that are no longer companies go. A
+-- company converted after it records itself once converted
+-- (public_firme_pe_rand.sql); one this run found as the last one left it
+-- keeps its record.
 CREATE OR REPLACE FUNCTION pg_temp.inregistreaza_masuratorile() RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 BEGIN
-    CREATE TEMPORARY TABLE neschimbate ON COMMIT DROP AS
-    SELECT n.schema FROM pg_temp.firme_neschimbate n
-    WHERE n.schema NOT IN (SELECT r.schema FROM pg_temp.firme_de_refacut() r(schema));
-    CREATE TEMPORARY TABLE de_masurat ON COMMIT DROP AS
-    SELECT f.schema FROM pg_temp.firme f WHERE f.schema NOT IN (SELECT n.schema FROM pg_temp.neschimbate n)
-    UNION ALL
-    SELECT 'public';
-    CREATE TEMPORARY TABLE acum ON COMMIT DROP AS
-    SELECT i.schema, i.amprenta FROM pg_temp.amprente_inceput i
-    WHERE i.schema IN (SELECT n.schema FROM pg_temp.neschimbate n);
-    IF EXISTS (SELECT 1 FROM pg_temp.de_masurat) THEN
-        INSERT INTO pg_temp.acum (schema, amprenta)
-        SELECT a.schema, a.amprenta FROM pg_temp.amprente(ARRAY(SELECT d.schema FROM pg_temp.de_masurat d)) a
-        WHERE a.schema NOT IN (SELECT n.schema FROM pg_temp.nefacute n);
-    END IF;
-    DROP TABLE pg_temp.de_masurat;
-    DROP TABLE pg_temp.neschimbate;
-    DELETE FROM public.masuratori m WHERE m.schema NOT IN (SELECT a.schema FROM pg_temp.acum a);
-    INSERT INTO public.masuratori AS m (schema, amprenta)
-    SELECT a.schema, a.amprenta FROM pg_temp.acum a
-    ON CONFLICT (schema) DO UPDATE SET amprenta = excluded.amprenta WHERE m.amprenta <> excluded.amprenta;
-    DROP TABLE pg_temp.acum;
+    DELETE FROM public.masuratori m
+    WHERE m.schema <> 'public' AND m.schema NOT IN (SELECT f.schema FROM pg_temp.firme f);
+    PERFORM pg_temp.inregistreaza('public');
 END
 $f$;
 
@@ -1723,10 +2140,10 @@ BEGIN
     PERFORM set_config('client_min_messages', 'warning', true);
     -- This release's script (a digest of its whole text, which the build
     -- writes in), in this database; and this database's roles now.
-    INSERT INTO pg_temp.curatare_versiune (versiune, roluri)
+    INSERT INTO pg_temp.curatare_versiune (versiune, roluri, convertita)
     SELECT md5(concat_ws('|', '@KELBO_VERSIUNE_SCRIPT@',
                          (SELECT d.oid::text FROM pg_database d WHERE d.datname = current_database()))),
-           pg_temp.roluri_bazei();
+           pg_temp.roluri_bazei(), convertita;
 
     IF convertita AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL THEN
         EXECUTE 'INSERT INTO pg_temp.posesori_program (rol)
@@ -1765,27 +2182,54 @@ BEGIN
     -- tables set aside with their rows.
     INSERT INTO pg_temp.firme (schema)
     SELECT n.nspname FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$';
-    inregistrate := false;
-    IF convertita AND to_regclass('public.masuratori') IS NOT NULL
-       AND to_regprocedure('public.grup_kelbo(text)') IS NOT NULL THEN
-        EXECUTE 'SELECT c.relkind = ''r'' AND (pg_temp.super(c.relowner)
-                                              OR c.relowner = to_regrole(public.grup_kelbo(''proprietar'')))
-                 FROM pg_class c WHERE c.oid = ''public.masuratori''::regclass'
-        INTO inregistrate;
-    END IF;
-    INSERT INTO pg_temp.amprente_inceput (schema, amprenta) SELECT a.schema, a.amprenta FROM pg_temp.amprente() a;
+    -- The record is trusted only as nobody but a superuser could have
+    -- written it: a table of a superuser's on which no other role may
+    -- write, in a database of this release. A login who could act as the
+    -- database's owner could otherwise write there what this run would
+    -- take as measured.
+    inregistrate := convertita
+                    AND EXISTS (SELECT 1 FROM pg_class c
+                                WHERE c.oid = to_regclass('public.masuratori') AND c.relkind = 'r'
+                                  AND pg_temp.super(c.relowner)
+                                  AND NOT EXISTS (SELECT 1 FROM aclexplode(c.relacl) x
+                                                  WHERE x.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE',
+                                                                             'TRIGGER', 'REFERENCES')
+                                                    AND NOT coalesce(pg_temp.super(nullif(x.grantee, 0)), false))
+                                  AND NOT EXISTS (SELECT 1 FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
+                                                  WHERE a.attrelid = c.oid AND a.attnum > 0
+                                                    AND x.privilege_type IN ('INSERT', 'UPDATE', 'REFERENCES')
+                                                    AND NOT coalesce(pg_temp.super(nullif(x.grantee, 0)), false))
+                                  AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid)
+                                  AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid)
+                                  AND NOT c.relrowsecurity);
+    -- Without a record to hold them to (a database not yet this
+    -- release's, or whose record went) every schema is measured, and their
+    -- digests are not computed for nothing.
     IF coalesce(inregistrate, false) THEN
+        EXECUTE 'SELECT EXISTS (SELECT 1 FROM public.masuratori)' INTO inregistrate;
+    END IF;
+    IF coalesce(inregistrate, false) THEN
+        INSERT INTO pg_temp.amprente_inceput (schema, amprenta) SELECT a.schema, a.amprenta FROM pg_temp.amprente() a;
         EXECUTE 'SELECT ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a
                               WHERE a.amprenta IS DISTINCT FROM (SELECT m.amprenta FROM public.masuratori m
                                                                  WHERE m.schema = a.schema)
                               ORDER BY a.schema)'
         INTO de_masurat;
     ELSE
-        de_masurat := ARRAY(SELECT a.schema FROM pg_temp.amprente_inceput a ORDER BY a.schema);
+        de_masurat := ARRAY(SELECT f.schema FROM pg_temp.firme f UNION ALL SELECT 'public' ORDER BY 1);
     END IF;
     -- The public tables as tabele_publice.sql makes them, in a schema no
     -- one else has made, first: what names the companies is read only
     -- once it is the program's table.
+    -- The measure a run that did not end left behind (its comment says it
+    -- is one) goes.
+    FOR o IN
+        SELECT n.nspname FROM pg_namespace n
+        WHERE n.nspname ~ '^kelbo_masura_(publica|firma)_[0-9]+$' AND pg_temp.super(n.nspowner)
+          AND obj_description(n.oid, 'pg_namespace') = pg_temp.comentariu_masura()
+    LOOP
+        EXECUTE format('DROP SCHEMA %I CASCADE', o.nspname);
+    END LOOP;
     LOOP
         n := n + 1;
         masura_publica := 'kelbo_masura_publica_' || n;
@@ -1794,10 +2238,12 @@ BEGIN
     END LOOP;
     IF 'public' = ANY (de_masurat) THEN
         EXECUTE format('CREATE SCHEMA %I', masura_publica);
+        EXECUTE format('COMMENT ON SCHEMA %I IS %L', masura_publica, pg_temp.comentariu_masura());
         EXECUTE replace(public.script_tabele_publice(), ':schema', masura_publica);
         PERFORM pg_temp.curata_schema('public', masura_publica, convertita);
     ELSE
         PERFORM pg_temp.ale_administratorului_neschimbate('public');
+        PERFORM pg_temp.reincearca('public');
     END IF;
     IF to_regclass('public.scheme_salarii') IS NOT NULL THEN
         FOR o IN
@@ -1818,8 +2264,11 @@ BEGIN
 
     -- A company as the company scripts make it; the calculation functions
     -- of the measure, apart from the functions its tables' script makes.
+    -- It stands until the last company is converted, each in a transaction
+    -- of its own (public_firme_pe_rand.sql), and is known by its comment.
     IF EXISTS (SELECT 1 FROM pg_temp.firme f WHERE f.schema = ANY (de_masurat)) THEN
         EXECUTE replace(public.script_firma_noua(), ':schema', masura_firma);
+        EXECUTE format('COMMENT ON SCHEMA %I IS %L', masura_firma, pg_temp.comentariu_masura());
         CREATE TEMPORARY TABLE functii_tabele ON COMMIT DROP AS
         SELECT p.oid FROM pg_proc p WHERE p.pronamespace = masura_firma::regnamespace;
         EXECUTE replace(public.script_functii_calcul(), ':schema', masura_firma);
@@ -1827,12 +2276,17 @@ BEGIN
         SELECT p.oid FROM pg_proc p
         WHERE p.pronamespace = masura_firma::regnamespace AND p.oid NOT IN (SELECT t.oid FROM pg_temp.functii_tabele t);
         DROP TABLE pg_temp.functii_tabele;
+        INSERT INTO pg_temp.masura (firma) VALUES (masura_firma);
     END IF;
+    -- The companies whose catalogue changed are converted each in a
+    -- transaction of its own, after the rest; a program's table that a
+    -- login moved out of its company or renamed is brought back first,
+    -- before what is not the program's is set aside below.
     FOR s IN SELECT f.schema FROM pg_temp.firme f ORDER BY f.schema LOOP
         IF s = ANY (de_masurat) THEN
-            PERFORM pg_temp.curata_schema(s, masura_firma, convertita);
+            PERFORM pg_temp.adu_acasa(s, masura_firma);
+            INSERT INTO pg_temp.de_convertit (schema, masurat) VALUES (s, true);
         ELSE
-            PERFORM pg_temp.ale_administratorului_neschimbate(s);
             INSERT INTO pg_temp.firme_neschimbate (schema) VALUES (s);
         END IF;
     END LOOP;
@@ -1881,9 +2335,9 @@ BEGIN
         WHERE NOT r.rolsuper
     LOOP
         PERFORM pg_temp.curata(format('s-a pus deoparte obiectul mare %s al lui %s: acum il citesc doar superuserii '
-                                      'serverului; se da inapoi cu ALTER LARGE OBJECT %s OWNER TO %s', o.oid, o.posesor,
-                                      o.oid, o.posesor),
-                               format('ALTER LARGE OBJECT %s OWNER TO %I', o.oid, current_user));
+                                      'serverului', o.oid, o.posesor),
+                               format('ALTER LARGE OBJECT %s OWNER TO %I', o.oid, current_user), NULL, NULL, NULL,
+                               format('ALTER LARGE OBJECT %s OWNER TO %s;', o.oid, o.posesor));
         FOR s IN SELECT DISTINCT CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END
                  FROM pg_largeobject_metadata l CROSS JOIN LATERAL aclexplode(l.lomacl) x
                  WHERE l.oid = o.oid AND x.grantee <> l.lomowner LOOP
@@ -1893,9 +2347,6 @@ BEGIN
 
     IF to_regnamespace(masura_publica) IS NOT NULL THEN
         EXECUTE format('DROP SCHEMA %I CASCADE', masura_publica);
-    END IF;
-    IF to_regnamespace(masura_firma) IS NOT NULL THEN
-        EXECUTE format('DROP SCHEMA %I CASCADE', masura_firma);
     END IF;
     PERFORM set_config('client_min_messages', vechi, true);
 END

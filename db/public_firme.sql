@@ -1,14 +1,28 @@
--- The schema of a company in the list, refused otherwise.
+-- The schema of a company in the list, refused otherwise; and refused
+-- while the public schema's script has not converted it yet (a company of
+-- an older release's database, public.firme_neconvertite), with why.
 CREATE OR REPLACE FUNCTION public.schema_firma(p_schema text) RETURNS text
     LANGUAGE plpgsql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    cauza text;
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM public.scheme_salarii WHERE nume = p_schema) THEN
         RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
+    END IF;
+    SELECT coalesce(c.cauza, '') INTO cauza FROM public.firme_neconvertite c WHERE c.nume = p_schema;
+    IF FOUND THEN
+        RAISE EXCEPTION '%', format('Firma cu schema %s nu a fost inca adusa la aceasta versiune a programului%s: '
+                                    'administratorul serverului ruleaza din nou, ca superuser, scriptul public.sql al '
+                                    'acestei versiuni (./run.sh il ruleaza la fiecare pornire); pana atunci programul nu '
+                                    'o deschide.', p_schema,
+                                    CASE WHEN cauza <> '' THEN ' (ultima incercare nu a reusit: ' || rtrim(cauza, '.') || ')'
+                                         ELSE '' END)
+            USING ERRCODE = 'object_not_in_prerequisite_state';
     END IF;
     RETURN p_schema;
 END

@@ -28,11 +28,21 @@ BEGIN;
 -- the database has already is not made again, so that a run that changes
 -- nothing waits for nobody; a table that must change is changed through
 -- schimba_tabela, which names who keeps it from changing.
-DO $$
+-- Each transaction of the script waits so (the companies are converted
+-- each in a transaction of its own: public_firme_pe_rand.sql).
+CREATE OR REPLACE FUNCTION pg_temp.asteptare_script() RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
 BEGIN
     IF (SELECT s.setting::integer = 0 OR s.setting::integer > 30000 FROM pg_settings s WHERE s.name = 'lock_timeout') THEN
         PERFORM set_config('lock_timeout', '30s', true);
     END IF;
+END
+$f$;
+DO $$
+BEGIN
+    PERFORM pg_temp.asteptare_script();
 END
 $$;
 
@@ -42,7 +52,10 @@ $$;
 -- it is (a database copied from another holds the program's functions
 -- under the other's roles; a user may have made one under a program's
 -- role); any other function there is not the program's and is disarmed.
-CREATE TEMPORARY TABLE functii_kelbo (functie text PRIMARY KEY) ON COMMIT DROP;
+-- It lasts the session: the companies are converted after this
+-- transaction, each in one of its own (public_firme_pe_rand.sql).
+DROP TABLE IF EXISTS pg_temp.functii_kelbo;
+CREATE TEMPORARY TABLE functii_kelbo (functie text PRIMARY KEY);
 INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.actualizeaza_functii_calcul(text)'), ('public.aliniaza_secvente_firma(text)'),
     ('public.asteapta_lucrarea(text, text, integer)'), ('public.baza_kelbo()'),

@@ -153,10 +153,21 @@ CREATE TABLE IF NOT EXISTS :schema.stare_firme (
 );
 
 -- What the public schema's script found each of the program's schemas to
--- be at the end of its last run (a digest of its catalogue): a schema
--- still so is not measured again at the next run (public_curatare.sql).
--- Written by that script alone, which a superuser runs.
+-- be at the end of its last run (a digest of its catalogue), and what it
+-- left undone there to try again: a schema still so is not measured again
+-- at the next run (public_curatare.sql). A superuser's, written by that
+-- script alone, which a superuser runs.
 CREATE TABLE IF NOT EXISTS :schema.masuratori (
     schema text PRIMARY KEY,
-    amprenta text NOT NULL
+    amprenta text NOT NULL,
+    de_reincercat jsonb
+);
+
+-- The companies of a database of an older release that this release's
+-- script has not converted yet (it converts them one at a time, after the
+-- rest of the database), with why the last try failed: the program opens
+-- none of them until then. A superuser's, written by that script alone.
+CREATE TABLE IF NOT EXISTS :schema.firme_neconvertite (
+    nume varchar(40) PRIMARY KEY REFERENCES :schema.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
+    cauza text
 );

@@ -220,10 +220,14 @@ bool AlegeFirma()
         // whatever state this session worked on before (declared anew once
         // it is bound).
         UitaStareaFirmei(*dm->db);
-        ActualizeazaSchema();
-
         if (!IsValidSchemaName(nume))
             throw Exception(QStringLiteral("Numele schemei firmei nu este valid: \"%1\"").arg(nume));
+        // A company the public schema's script has not converted yet (one of
+        // an older release's database) is refused by the server, with why
+        // and what the administrator does.
+        dm->db->ExecuteParams(QStringLiteral("select public.schema_firma($1)"), {nume.toUtf8()});
+        ActualizeazaSchema();
+
         // A schema with months keeps the company's period; one without gets
         // January 2009.
         dm->qManevra->Close();

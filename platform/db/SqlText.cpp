@@ -237,6 +237,40 @@ QStringList SplitStatements(const QString& sql)
     return out;
 }
 
+QStringList ScriptInParts(const QString& sql)
+{
+    const QStringList statements = SplitStatements(sql);
+    auto isCall = [](const QString& statement) {
+        int i = 0;
+        while (i < statement.size()) {
+            if (statement[i].isSpace())
+                ++i;
+            else if (isCommentStart(statement, i))
+                i = skipNonCode(statement, i);
+            else
+                break;
+        }
+        return statement.mid(i, 5).compare(QStringLiteral("CALL "), Qt::CaseInsensitive) == 0;
+    };
+    if (std::none_of(statements.cbegin(), statements.cend(), isCall))
+        return {sql};
+    QStringList parts;
+    QString group;
+    for (const QString& statement : statements) {
+        if (!isCall(statement)) {
+            group += statement + QStringLiteral(";\n");
+            continue;
+        }
+        if (!group.isEmpty())
+            parts << group;
+        group.clear();
+        parts << statement;
+    }
+    if (!group.isEmpty())
+        parts << group;
+    return parts;
+}
+
 namespace {
 
 // The words of a statement outside parentheses, literals and comments, each

@@ -37,6 +37,13 @@ TParsedSql ParseParams(const QString& sql);
 // hold only blanks or comments are dropped.
 QStringList SplitStatements(const QString& sql);
 
+// A script in the parts a client sends it in as psql does, for a procedure
+// that commits as it goes: each CALL a part of its own (outside the
+// transaction block that a text of several statements makes), the
+// statements between them joined in one part each. A script without a CALL
+// is one part, as written.
+QStringList ScriptInParts(const QString& sql);
+
 // An UPDATE statement with the assignments "column = :name" of its SET list
 // whose name `keep` refuses left out; any other assignment stays. Returns an
 // empty text when nothing is left to set, and the statement unchanged when

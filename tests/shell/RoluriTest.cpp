@@ -520,7 +520,8 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
         const QString altiProprietari =
             "select count(*) from pg_class c where c.relnamespace in ('public'::regnamespace, "
             "'salarii0001'::regnamespace) and c.relkind in ('r', 'S', 'v') and c.relowner <> $1::regrole "
-            "and c.relname not like 'utilizatori%' and c.relname <> 'primul_administrator'";
+            "and c.relname not like 'utilizatori%' "
+            "and c.relname not in ('primul_administrator', 'masuratori', 'firme_neconvertite')";
         // Its own owner, made for it.
         const QString proprietar = testsupport::OwnerRoleOf(veche);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^kelbo_.+_proprietar$")).match(proprietar).hasMatch())
@@ -528,9 +529,13 @@ TEST_F(Roluri, AnOlderDatabaseIsHandedToTheOwnerAndItsUsersBecomeClerks)
         EXPECT_EQ(veche.scalar(altiProprietari, {proprietar}), QStringLiteral("0"));
         EXPECT_EQ(veche.scalar("select pg_get_userbyid(nspowner) from pg_namespace where nspname = 'salarii0001'"),
                   proprietar);
-        // The rights table goes to the superuser who runs the script.
-        EXPECT_EQ(veche.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'public.utilizatori'::regclass"),
-                  qEnvironmentVariable("PGUSER"));
+        // The rights table, and what the script alone writes, go to the
+        // superuser who runs the script.
+        for (const char* tabela : {"public.utilizatori", "public.masuratori", "public.firme_neconvertite"})
+            EXPECT_EQ(veche.scalar("select pg_get_userbyid(relowner) from pg_class where oid = $1::regclass",
+                                   {QLatin1String(tabela)}),
+                      qEnvironmentVariable("PGUSER"))
+                << tabela;
         // Plain users of its groups, in no group of the older versions.
         const QString atribute = "select r.rolsuper || ' ' || r.rolcreaterole || ' ' || m.admin_option || ' ' || "
                                  "pg_has_role(r.oid, $2, 'MEMBER') from pg_roles r join pg_auth_members m on "

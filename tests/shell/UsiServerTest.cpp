@@ -119,11 +119,15 @@ QStringList AleAcestuiTest(const QStringList& avertismente)
 }
 
 // What a run of this release's script took away of what it did not make in
-// the database (its own warning), apart from the rest of its warnings.
+// the database, and the tables of this release it made in an older
+// release's company (its own warnings), apart from the rest of its
+// warnings.
 const QString kCuratata = QStringLiteral(", curatata de ce nu a facut aceasta versiune a programului: ");
+const QString kTabelaNoua = QStringLiteral(", pe care o are aceasta versiune a programului: s-a facut, ca in program, fara "
+                                           "randuri.");
 QStringList FaraCuratare(QStringList avertismente)
 {
-    avertismente.removeIf([](const QString& a) { return a.contains(kCuratata); });
+    avertismente.removeIf([](const QString& a) { return a.contains(kCuratata) || a.endsWith(kTabelaNoua); });
     return avertismente;
 }
 
@@ -661,7 +665,8 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "where c.relnamespace in (select oid from pg_namespace where nspname = 'public' "
                      "or nspname ~ '^salarii[0-9]{4,}$') and c.relkind in ('r', 'p', 'v', 'S') "
                      "and not (c.relnamespace = 'public'::regnamespace "
-                     "and c.relname in ('utilizatori', 'utilizatori_id_seq', 'primul_administrator')) union all "
+                     "and c.relname in ('utilizatori', 'utilizatori_id_seq', 'primul_administrator', 'masuratori', "
+                     "'firme_neconvertite')) union all "
                      "select 'type', t.oid::regtype::text, t.typowner from pg_type t "
                      "where t.typnamespace in (select oid from pg_namespace where nspname ~ '^salarii[0-9]{4,}$') "
                      "and (t.typtype in ('e', 'd', 'r') or (t.typtype = 'c' "

@@ -30,6 +30,19 @@ QString quoteLiteral(PGconn* c, const QString& s)
     return r;
 }
 
+PGresult* run(PGconn* c, const QString& sql, const QStringList& params);
+
+// A text of several statements, run as psql runs a script (a CALL of a
+// procedure that commits as it goes on its own: ScriptInParts); the result
+// of its last part.
+PGresult* runScript(PGconn* c, const QString& sql)
+{
+    const QStringList parts = ScriptInParts(sql);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        PQclear(run(c, parts[i], {}));
+    return run(c, parts.isEmpty() ? sql : parts.last(), {});
+}
+
 PGresult* run(PGconn* c, const QString& sql, const QStringList& params)
 {
     QList<QByteArray> values;
@@ -71,7 +84,7 @@ PgConn::~PgConn()
         PQfinish(conn_);
 }
 
-void PgConn::exec(const QString& sql) { PQclear(run(conn_, sql, {})); }
+void PgConn::exec(const QString& sql) { PQclear(runScript(conn_, sql)); }
 
 QString PgConn::scalar(const QString& sql, const QStringList& params)
 {

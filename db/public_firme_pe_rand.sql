@@ -1,0 +1,104 @@
+
+-- ---- The companies, one at a time -------------------------------------
+--
+-- Each company the run converts (pg_temp.de_convertit: measured against
+-- this release's, its rights given again, or what the last run left undone
+-- tried again) is converted whole in a transaction of its own, after the
+-- rest of the database: what it takes is held only until it is done, so a
+-- database of any number of companies converts at the server's default
+-- settings, and the clerks of a company converted already work in it
+-- meanwhile. A company whose conversion fails, whatever stood in it, is
+-- left as it was and named, with why and what the administrator does; the
+-- others go on. In a database of an older release such a company stays
+-- closed to the program (public.firme_neconvertite) until a run converts
+-- it. The procedure commits after each company, so the script runs it as a
+-- statement of its own, outside a transaction block (as psql sends it).
+
+-- Company `p_schema` converted: measured against this release's company
+-- (`p_masurat`) or, when its catalogue is as the last run left it, what
+-- that run left undone tried again; its objects the owner's, its rights
+-- the work's, its checks made; then recorded for the next run.
+CREATE OR REPLACE FUNCTION pg_temp.converteste_firma(p_schema text, p_masurat boolean) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    -- One script of the server at a time (the roles' block says why).
+    LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
+        IN SHARE UPDATE EXCLUSIVE MODE;
+    IF p_masurat THEN
+        PERFORM pg_temp.curata_schema(p_schema, (SELECT m.firma FROM pg_temp.masura m),
+                                      (SELECT v.convertita FROM pg_temp.curatare_versiune v));
+    ELSE
+        PERFORM pg_temp.ale_administratorului_neschimbate(p_schema);
+        PERFORM pg_temp.reincearca(p_schema);
+    END IF;
+    PERFORM pg_temp.conversie_schema(p_schema);
+    PERFORM pg_temp.drepturi_conversie(p_schema);
+    PERFORM public.paza_firma(p_schema);
+    PERFORM pg_temp.functii_declansatoare(p_schema);
+    DELETE FROM public.firme_neconvertite c WHERE c.nume = p_schema;
+    PERFORM pg_temp.inregistreaza(p_schema);
+END
+$f$;
+
+-- Every company of pg_temp.de_convertit, each converted and committed on
+-- its own (pg_temp.converteste_firma); one that fails is left as it was and
+-- named. An older release's database is told how far its conversion is.
+CREATE OR REPLACE PROCEDURE pg_temp.converteste_firmele()
+    LANGUAGE plpgsql
+AS $f$
+DECLARE
+    f record;
+    i integer := 0;
+    n CONSTANT integer := (SELECT count(*) FROM pg_temp.de_convertit);
+    inchisa boolean;
+    eroare text;
+BEGIN
+    FOR f IN SELECT d.schema, d.masurat FROM pg_temp.de_convertit d ORDER BY d.schema LOOP
+        i := i + 1;
+        PERFORM pg_temp.asteptare_script();
+        PERFORM set_config('client_min_messages', 'warning', true);
+        inchisa := EXISTS (SELECT 1 FROM public.firme_neconvertite c WHERE c.nume = f.schema);
+        eroare := NULL;
+        BEGIN
+            PERFORM pg_temp.converteste_firma(f.schema, f.masurat);
+        EXCEPTION WHEN OTHERS THEN
+            eroare := SQLERRM;
+        END;
+        IF eroare IS NOT NULL THEN
+            -- Measured again by the next run, whatever its record said.
+            DELETE FROM public.masuratori m WHERE m.schema = f.schema;
+            UPDATE public.firme_neconvertite c SET cauza = eroare WHERE c.nume = f.schema;
+            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
+                                         'programului: %s. A ramas asa cum era%s; administratorul serverului corecteaza '
+                                         'ce o impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la '
+                                         'fiecare pornire).', current_database(), f.schema, rtrim(eroare, '.'),
+                                         CASE WHEN inchisa THEN ' si programul nu o deschide pana atunci' ELSE '' END));
+        END IF;
+        PERFORM pg_temp.spune_tot();
+        COMMIT;
+        IF inchisa THEN
+            RAISE INFO '%', format('Baza de date %s: firma %s %s (%s din %s).', current_database(), f.schema,
+                                   CASE WHEN eroare IS NULL THEN 'a fost adusa la aceasta versiune a programului'
+                                        ELSE 'a ramas asa cum era' END, i, n);
+        END IF;
+    END LOOP;
+END
+$f$;
+
+CALL pg_temp.converteste_firmele();
+
+-- The measure of a company goes once the last company is converted.
+BEGIN;
+DO $$
+DECLARE
+    masura CONSTANT text := (SELECT m.firma FROM pg_temp.masura m);
+BEGIN
+    PERFORM pg_temp.asteptare_script();
+    IF masura IS NOT NULL AND to_regnamespace(masura) IS NOT NULL THEN
+        EXECUTE format('DROP SCHEMA %I CASCADE', masura);
+    END IF;
+END
+$$;
+COMMIT;

@@ -1,0 +1,557 @@
+// The conversion of a database of an older release, company by company, as
+// ./run.sh runs the public script (psql, by the server's superuser), on
+// what the older release's logins could leave in it through its hole: a
+// program's table moved into a schema of theirs comes home with its rows
+// and ids, and no id is handed out twice; a company whose key cannot be
+// made again is named and passed, the others go on; a company that cannot
+// be converted now (a clerk holds it) is left as it was, named, refused by
+// the program with why and what to do, and converted at the next run; and
+// the record of what a run measured is nobody's to write but a
+// superuser's.
+#include "BazeServer.h"
+#include "SesiuneRol.h"
+#include "TabelDrepturi.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tabel_drepturi;
+
+// Named apart from the other tests' helpers, which a unity batch may put
+// beside these.
+namespace conversie_pe_rand {
+
+// What psql said of a run of a script: its exit code, its warnings and
+// the lines of how far it is.
+struct Rulare {
+    int cod = -1;
+    QStringList avertismente, progres;
+    QString eroare;
+};
+
+// The script `script` run on `baza` as ./run.sh runs it: psql, by the
+// server's superuser, stopping at the first error, with the settings
+// `optiuni` (PGOPTIONS) besides its own.
+Rulare PrinPsql(const QString& baza, const QString& script, const QString& optiuni = {})
+{
+    QTemporaryFile fisier;
+    if (!fisier.open())
+        throw std::runtime_error("cannot write the script");
+    fisier.write(script.toUtf8());
+    fisier.flush();
+    QProcess psql;
+    QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
+    mediu.insert(QStringLiteral("PGOPTIONS"), (QStringLiteral("-c client_min_messages=warning ") + optiuni).trimmed());
+    psql.setProcessEnvironment(mediu);
+    psql.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                QStringLiteral("-d"), baza, QStringLiteral("-f"), fisier.fileName()});
+    Rulare r;
+    if (!psql.waitForFinished(600000) || psql.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error("psql did not end");
+    r.cod = psql.exitCode();
+    static const QRegularExpression linie(QStringLiteral("^psql:[^:]*:[0-9]+: (WARNING|INFO|ERROR):  (.*)$"));
+    for (const QString& l : QString::fromUtf8(psql.readAllStandardError()).split(u'\n')) {
+        const QRegularExpressionMatch m = linie.match(l);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1) == QLatin1String("WARNING"))
+            r.avertismente << m.captured(2);
+        else if (m.captured(1) == QLatin1String("INFO"))
+            r.progres << m.captured(2);
+        else
+            r.eroare += m.captured(2);
+    }
+    return r;
+}
+
+QString ScriptulAcesteiVersiuni() { return testsupport::DbScript(QStringLiteral("public.sql")); }
+
+// The warnings that hold `text`.
+QStringList Cu(const QStringList& avertismente, const QString& text) { return avertismente.filter(text); }
+
+}  // namespace conversie_pe_rand
+
+using namespace conversie_pe_rand;
+
+class ConversiePeRand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int pid = getpid();
+        for (int f = 0; f < kFeluri; ++f) {
+            rol[f] = QStringLiteral("cpr_%1_%2").arg(QLatin1String(kNumeFel[f])).arg(pid);
+            parola[f] = QStringLiteral("Cpr%1x").arg(f);
+        }
+    }
+
+    void TearDown() override
+    {
+        baze_server::BazeDeSters sterse;
+        for (const QString& b : baze) {
+            try {
+                sterse.RoluriDin(b);
+            } catch (const std::runtime_error&) {
+            }
+            sterse.baze << b;
+        }
+        for (const QString& r : rol)
+            sterse.roluri << r;
+        sterse.roluri << alteRoluri;
+    }
+
+    // A database of the previous release (e2f6340) with `firme` companies,
+    // each with two deductions (CAR, id 1; POPRIRE, id 2) and its person's
+    // line of the first, and the program's users of each kind.
+    QString BazaPrecedenta(const QString& nume, int firme)
+    {
+        const QString baza = QStringLiteral("t_cpr_%1_%2").arg(nume).arg(getpid());
+        baze << baza;
+        const baze_server::RoluriNeschimbate neschimbate;
+        baze_server::BazaDinScript(baza, baze_server::ScriptPrecedent());
+        testsupport::PgConn db(baza);
+        for (int i = 2; i <= firme; ++i)
+            db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
+        for (int i = 1; i <= firme; ++i) {
+            const QString s = QStringLiteral("salarii%1").arg(i, 4, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("insert into %1.retineri (denumire) values ('CAR'), ('POPRIRE');").arg(s));
+            if (i > 1)
+                db.exec(QStringLiteral("insert into %1.personal (id, nume, prenume, marca) values (1, 'ION', 'A', '1')")
+                            .arg(s));
+            db.exec(QStringLiteral("insert into %1.persoaneretineri (idpers, luna, anul, idretinere, suma) "
+                                   "values (1, 1, 2012, 1, 100)")
+                        .arg(s));
+        }
+        for (int f = 0; f < kFeluri; ++f)
+            AdaugaUtilizator(db, rol[f], parola[f], f == Administrator, f == Salarizare, f == Personal, f == Vizitator);
+        return baza;
+    }
+
+    // `cod` run by the login with nothing ticked, through the previous
+    // release's hole, as the owner its databases shared.
+    void PrinGaura(const QString& baza, const QString& cod)
+    {
+        Sesiune nimic(baza, rol[Nimic], parola[Nimic]);
+        ASSERT_TRUE(nimic.Conectata()) << nimic.Eroare().toStdString();
+        const QString m = nimic.Mesaj(baze_server::PrinPazaReferintei(QStringLiteral("execute $c$") + cod + "$c$;"));
+        ASSERT_EQ(m, QString()) << cod.toStdString();
+    }
+
+    QStringList baze;
+    // Roles of the server a test made besides the users (dropped after its
+    // databases).
+    QStringList alteRoluri;
+    QString rol[kFeluri];
+    QString parola[kFeluri];
+};
+
+// A program's table that a login of the previous release moved into a
+// schema of his comes home with its rows and their ids: the deduction line
+// still counts under its deduction, and the next deduction gets the next
+// id, not one a row holds.
+TEST_F(ConversiePeRand, AMovedTableComesHomeWithItsRowsAndItsIdsAreNotHandedOutAgain)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("mutata"), 1);
+    PrinGaura(baza, QStringLiteral("create schema depozit; alter table salarii0001.retineri set schema depozit"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("retineri")).join(u'\n')));
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("tabela salarii0001.retineri, pe care cineva o mutase sau o redenumise "
+                                                "(era depozit.retineri), a fost adusa inapoi in firma, cu toate randurile "
+                                                "ei (2) si cu id-urile lor."))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    testsupport::PgConn db(baza);
+    EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from salarii0001.retineri"),
+              QStringLiteral("1:CAR 2:POPRIRE"));
+    EXPECT_EQ(db.scalar("select to_regnamespace('depozit') is null"), QStringLiteral("t"));
+    // The administrator's next deduction, and a clerk's line of it.
+    Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+    EXPECT_EQ(admin.Valoare("insert into salarii0001.retineri (denumire) values ('CAR NOUA') returning id"),
+              QStringLiteral("3"));
+    EXPECT_EQ(admin.Mesaj("insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, suma) "
+                          "values (1, 1, 2012, 3, 50)"),
+              QString());
+    EXPECT_EQ(db.scalar("select string_agg(r.denumire || '=' || l.suma, ' ' order by l.id) "
+                        "from salarii0001.persoaneretineri l join salarii0001.retineri r on r.id = l.idretinere"),
+              QStringLiteral("CAR=100 CAR NOUA=50"));
+}
+
+// A table that could be the moved table of two companies (both lack it,
+// nothing ties it to either) stays where it is and is set aside; each
+// company's table is made anew, and its sequence hands out no id the rows
+// set aside hold.
+TEST_F(ConversiePeRand, ATableTwoCompaniesCouldOwnIsSetAsideAndNoIdOfItIsHandedOut)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("doua"), 2);
+    PrinGaura(baza, QStringLiteral("create schema depozit; alter table salarii0001.retineri set schema depozit; "
+                                   "drop table salarii0002.retineri cascade"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("iar tabela depozit.retineri ar putea fi a ei")).size(), 2)
+        << r.avertismente.join(u'\n').toStdString();
+    testsupport::PgConn db(baza);
+    EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from kelbo_deoparte.depozit__retineri"),
+              QStringLiteral("1:CAR 2:POPRIRE"));
+    for (const char* s : {"salarii0001", "salarii0002"})
+        EXPECT_EQ(db.scalar(QStringLiteral("insert into %1.retineri (denumire) values ('NOUA') returning id")
+                                .arg(QLatin1String(s))),
+                  QStringLiteral("3"))
+            << s;
+}
+
+// A company whose deductions' key a login dropped, with two deductions of
+// one id, stops nothing: the script names the rows and the lines that wait
+// for the key, converts every company, and ends as ./run.sh needs it to.
+TEST_F(ConversiePeRand, ACompanyWhoseKeyCannotBeMadeIsNamedAndTheOthersGoOn)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("cheie"), 2);
+    PrinGaura(baza, QStringLiteral("alter table salarii0002.retineri drop constraint retineri_pkey cascade; "
+                                   "insert into salarii0002.retineri (id, denumire) values (1, 'DUBLA')"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("salarii0002.retineri")).join(u'\n')));
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("tabela salarii0002.retineri nu a putut fi adusa la forma pe care i-o da "
+                                                "aceasta versiune a programului: constrangerea retineri_pkey"))
+                  .filter(QStringLiteral("randurile care impiedica: (id) = (1) de 2 ori"))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("Firma cu schema salarii0002 nu are cheia tabelei retineri (id)")).size(), 1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(r.progres.filter(QStringLiteral("a fost adusa la aceasta versiune a programului")).size(), 2)
+        << r.progres.join(u'\n').toStdString();
+    testsupport::PgConn db(baza);
+    EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    EXPECT_EQ(db.scalar("select count(*) from salarii0002.retineri"), QStringLiteral("3"));
+    // The first company has its key to the deductions.
+    EXPECT_EQ(db.scalar("select convalidated from pg_constraint where conname = 'persoaneretineri_idretinere_fkey' "
+                        "and conrelid = 'salarii0001.persoaneretineri'::regclass"),
+              QStringLiteral("t"));
+    // Once the administrator gives the second deduction an id of its own,
+    // the next run makes the key and the reference.
+    db.exec("update salarii0002.retineri set id = 5 where denumire = 'DUBLA'");
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("salarii0002.retineri")),
+              QStringList{QStringLiteral("Baza de date %1, curatata de ce nu a facut aceasta versiune a programului: s-a "
+                                         "facut din nou, ca in program, constrangerea retineri_pkey a tabelei "
+                                         "salarii0002.retineri.")
+                              .arg(baza)});
+    EXPECT_EQ(db.scalar("select convalidated from pg_constraint where conname = 'persoaneretineri_idretinere_fkey' "
+                        "and conrelid = 'salarii0002.persoaneretineri'::regclass"),
+              QStringLiteral("t"));
+}
+
+// A company a clerk holds while the script runs is left as it was and
+// named with who held it; the other company is converted, and its clerks
+// work in it; the program refuses the one left, saying why and what the
+// administrator does, until the next run converts it.
+TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedUntilTheNextRun)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("tinuta"), 2);
+    testsupport::PgConn db(baza);
+    const QString inainte = db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p");
+    Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+    ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+    ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    const QStringList lasata = Cu(r.avertismente, QStringLiteral("firma salarii0002 nu a putut fi adusa la aceasta "
+                                                                 "versiune a programului: "));
+    ASSERT_EQ(lasata.size(), 1) << r.avertismente.join(u'\n').toStdString();
+    std::printf("%s\n", qPrintable(lasata[0]));
+    EXPECT_TRUE(lasata[0].contains(rol[Salarizare])) << lasata[0].toStdString();
+    EXPECT_TRUE(lasata[0].endsWith(QStringLiteral("A ramas asa cum era si programul nu o deschide pana atunci; "
+                                                  "administratorul serverului corecteaza ce o impiedica, apoi ruleaza "
+                                                  "din nou public.sql (./run.sh il ruleaza la fiecare pornire).")))
+        << lasata[0].toStdString();
+    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0001 a fost adusa")).size(), 1);
+    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era (2 din 2)")).size(), 1)
+        << r.progres.join(u'\n').toStdString();
+    clerk.Mesaj("rollback");
+    // Left as it was: its rows, and the older release's owner.
+    EXPECT_EQ(db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p"), inainte);
+    EXPECT_EQ(db.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'salarii0002.personal'::regclass"),
+              QStringLiteral("kelbo_owner"));
+    // The clerk works in the company converted; the one left is refused,
+    // and its schema is nobody's but its owner's meanwhile.
+    Sesiune clerk2(baza, rol[Salarizare], parola[Salarizare]);
+    EXPECT_EQ(clerk2.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+    const QString refuz = clerk2.Mesaj("select public.schema_firma('salarii0002')");
+    std::printf("%s\n", qPrintable(refuz));
+    EXPECT_TRUE(refuz.startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta versiune a "
+                                                "programului (ultima incercare nu a reusit: ")))
+        << refuz.toStdString();
+    EXPECT_TRUE(refuz.endsWith(QStringLiteral("): administratorul serverului ruleaza din nou, ca superuser, scriptul "
+                                              "public.sql al acestei versiuni (./run.sh il ruleaza la fiecare pornire); "
+                                              "pana atunci programul nu o deschide.")))
+        << refuz.toStdString();
+    EXPECT_TRUE(clerk2.Mesaj("select count(*) from salarii0002.personal").contains(QStringLiteral("permission denied")));
+    // The next run converts it.
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(a_doua.progres.filter(QStringLiteral("firma salarii0002 a fost adusa")).size(), 1)
+        << a_doua.progres.join(u'\n').toStdString();
+    Sesiune clerk3(baza, rol[Salarizare], parola[Salarizare]);
+    EXPECT_EQ(clerk3.Valoare("select public.schema_firma('salarii0002')"), QStringLiteral("salarii0002"));
+    EXPECT_EQ(clerk3.Valoare("select count(*) from salarii0002.personal"), QStringLiteral("1"));
+    EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+}
+
+// The digest of schema `schema` of `baza` as the public script computes it
+// (anybody who reads the script computes the same): its functions made in
+// a transaction that is then undone.
+QString AmprentaCaScriptul(const QString& baza, const QString& schema)
+{
+    const QString script = ScriptulAcesteiVersiuni();
+    static const QRegularExpression versiune(QStringLiteral("md5\\(concat_ws\\('\\|', '([0-9a-f]{32})'"));
+    const QRegularExpressionMatch v = versiune.match(script);
+    if (!v.hasMatch())
+        throw std::runtime_error("the script names no version");
+    testsupport::PgConn su(baza);
+    su.exec(script.left(script.indexOf(QStringLiteral("RESET check_function_bodies;"))));
+    su.scalar(QStringLiteral("insert into pg_temp.curatare_versiune (versiune, roluri) "
+                             "select md5(concat_ws('|', $1::text, (select d.oid::text from pg_database d "
+                             "where d.datname = current_database()))), pg_temp.roluri_bazei()"),
+              {v.captured(1)});
+    su.exec(QStringLiteral("insert into pg_temp.firme (schema) select nspname from pg_namespace "
+                           "where nspname ~ '^salarii[0-9]{4,}$'"));
+    const QString a = su.scalar(QStringLiteral("select a.amprenta from pg_temp.amprente(array[$1]) a"), {schema});
+    su.exec(QStringLiteral("rollback"));
+    return a;
+}
+
+// A login who could act as the owner of a database of this release (as the
+// previous release's hole let its logins act as this release's role
+// manager, who could put him in its owner) drops the month key, makes the
+// persons' ids cycle after 12 and writes the record of what the last run
+// measured as the script would have written it for what he left. He cannot
+// write it; the next run measures the company and undoes both.
+TEST_F(ConversiePeRand, TheRecordOfWhatARunMeasuredIsNobodysButASuperusers)
+{
+    const QString baza = QStringLiteral("t_cpr_masurat_%1").arg(getpid());
+    baze << baza;
+    baze_server::BazaDinScript(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(PrinPsql(baza, ScriptulAcesteiVersiuni()).cod, 0);
+    testsupport::PgConn db(baza);
+    AdaugaUtilizator(db, rol[Nimic], parola[Nimic], false, false, false, false);
+    const QString proprietar = testsupport::OwnerRoleOf(db);
+    db.exec(QStringLiteral("GRANT %1 TO %2").arg(QuoteIdent(proprietar), QuoteIdent(rol[Nimic])));
+    Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
+    ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
+    ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role %1; drop index salarii0001.salarizare_idpers_luna_anul_key; "
+                                            "alter sequence salarii0001.personal_id_seq maxvalue 12 cycle")
+                                 .arg(QuoteIdent(proprietar))),
+              QString());
+    const QString falsa = AmprentaCaScriptul(baza, QStringLiteral("salarii0001"));
+    ASSERT_FALSE(falsa.isEmpty());
+    const QString scris = atacator.Mesaj(
+        QStringLiteral("update public.masuratori set amprenta = '%1' where schema = 'salarii0001'").arg(falsa));
+    std::printf("The owner writing the record: %s\n", qPrintable(scris));
+    EXPECT_TRUE(scris.contains(QStringLiteral("permission denied for table masuratori"))) << scris.toStdString();
+    EXPECT_EQ(db.scalar("select pg_get_userbyid(relowner) = current_user from pg_class "
+                        "where oid = 'public.masuratori'::regclass"),
+              QStringLiteral("t"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("salarii0001")).join(u'\n')));
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where schemaname = 'salarii0001' "
+                        "and indexname = 'salarizare_idpers_luna_anul_key'"),
+              QStringLiteral("1"));
+    EXPECT_EQ(db.scalar("select max_value || ' ' || cycle from pg_sequences where schemaname = 'salarii0001' "
+                        "and sequencename = 'personal_id_seq'"),
+              QStringLiteral("2147483647 false"));
+    // A second month row of one person is refused again.
+    EXPECT_THROW(db.exec("insert into salarii0001.salarizare (idpers, luna, anul) values (1, 1, 2012)"),
+                 std::runtime_error);
+}
+
+namespace conversie_pe_rand {
+
+// The digest of the rows of every table of every company, each over the
+// columns it had before (a column this release adds is not in the older
+// rows), keyed by schema.table.
+QMap<QString, QString> RanduriFirmelor(testsupport::PgConn& db, const QMap<QString, QString>& coloane)
+{
+    QMap<QString, QString> d;
+    for (auto it = coloane.cbegin(); it != coloane.cend(); ++it)
+        d.insert(it.key(), db.scalar(QStringLiteral("select coalesce(md5(string_agg(r::text, '|' order by r::text)), "
+                                                    "'gol') from (select %1 from %2) r")
+                                         .arg(it.value(), it.key())));
+    return d;
+}
+
+}  // namespace conversie_pe_rand
+
+// A database of the previous release with eighty companies, more than one
+// transaction may hold the locks of at the server's default settings,
+// converts whole: every company, every row of every table as it was.
+TEST_F(ConversiePeRand, EightyCompaniesConvertAtTheServersDefaultSettingsEveryRowKept)
+{
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    ASSERT_EQ(server.scalar("show max_locks_per_transaction"), QStringLiteral("64"));
+    const QString baza = BazaPrecedenta(QStringLiteral("optzeci"), 80);
+    testsupport::PgConn db(baza);
+    QMap<QString, QString> coloane;
+    for (const QStringList& r :
+         db.rows("select format('%I.%I', n.nspname, c.relname), string_agg(quote_ident(a.attname), ', ' order by a.attnum) "
+                 "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                 "join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
+                 "where n.nspname ~ '^salarii[0-9]{4,}$' and c.relkind = 'r' group by 1"))
+        coloane.insert(r[0], r[1]);
+    const QMap<QString, QString> inainte = RanduriFirmelor(db, coloane);
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(r.progres.filter(QStringLiteral("a fost adusa la aceasta versiune a programului")).size(), 80);
+    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0080 a fost adusa la aceasta versiune a programului (80 din "
+                                              "80).")).size(),
+              1)
+        << r.progres.join(u'\n').toStdString();
+    EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    const QMap<QString, QString> dupa = RanduriFirmelor(db, coloane);
+    int diferite = 0;
+    for (auto it = inainte.cbegin(); it != inainte.cend(); ++it)
+        if (dupa.value(it.key()) != it.value()) {
+            ++diferite;
+            ADD_FAILURE() << it.key().toStdString() << ": " << it.value().toStdString() << " -> "
+                          << dupa.value(it.key()).toStdString();
+        }
+    std::printf("%lld tables of 80 companies, %d with other rows after the conversion\n",
+                static_cast<long long>(inainte.size()), diferite);
+}
+
+// A company of the release before the day's key, whose sheet holds a day
+// split twice: the script leaves the key to the upgrade step that makes it
+// at the administrator's choice (which takes the doubles by its own rule),
+// neither refusing the table nor asking him to delete a typed row; and the
+// next start does not measure the company again.
+TEST_F(ConversiePeRand, AKeyAnUpgradeStepMakesIsLeftToTheStep)
+{
+    const QString baza = QStringLiteral("t_cpr_zi_%1").arg(getpid());
+    baze << baza;
+    baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei());
+    testsupport::PgConn db(baza);
+    db.exec("insert into salarii0001.justificari (idpers, ziua, lucr) values (1, 10, 8), (1, 10, 6)");
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("justificari")), QStringList()) << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList());
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where indexname = 'justificari_idpers_ziua_key'"),
+              QStringLiteral("0"));
+    EXPECT_EQ(db.scalar("select count(*) from salarii0001.justificari where idpers = 1 and ziua = 10"),
+              QStringLiteral("2"));
+    // Recorded as measured: the next start measures nothing again.
+    EXPECT_EQ(db.scalar("select count(*) from public.masuratori where schema = 'salarii0001'"), QStringLiteral("1"));
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(a_doua.avertismente, QStringList());
+    EXPECT_EQ(a_doua.progres, QStringList());
+    // The step makes the key when the company is chosen.
+    EXPECT_EQ(db.scalar("select public.pas_firma('salarii0001', 16) is not null"), QStringLiteral("t"));
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where indexname = 'justificari_idpers_ziua_key'"),
+              QStringLiteral("1"));
+}
+
+namespace conversie_pe_rand {
+
+// The statements the warnings give for taking back what was set aside,
+// each as it stands after "se ia inapoi cu ".
+QStringList CaiInapoi(const QStringList& avertismente)
+{
+    QStringList c;
+    const QString semn = QStringLiteral("; se ia inapoi cu ");
+    for (const QString& a : avertismente)
+        if (const qsizetype i = a.indexOf(semn); i >= 0)
+            c << a.mid(i + semn.size());
+    return c;
+}
+
+// One thing the script sets aside: made in `baza` by its maker (`sql`,
+// with %1 for the test's role, %2 for the test's number), the query of its
+// rows as they were, and the same after its way back ran as printed.
+struct DeoparteInapoi {
+    const char* fel;
+    bool precedenta;  // in the database of the previous release (through its hole)
+    const char* sql;
+    const char* randuri;
+};
+const DeoparteInapoi kInapoi[] = {
+    {"a schema a role made, with its table", false,
+     "set role %1; create schema rap_%2; create table rap_%2.t (id integer, x text); "
+     "insert into rap_%2.t values (1, 'unu'), (2, 'doi'); reset role",
+     "select * from rap_%2.t"},
+    {"a schema of a company's name no company owns", false,
+     "set role %1; create schema salarii9%2; create table salarii9%2.t (id integer, x text); "
+     "insert into salarii9%2.t values (7, 'sapte'); reset role",
+     "select * from salarii9%2.t"},
+    {"a large object a role made", false,
+     "set role %1; select lo_from_bytea(0, 'continutul'::bytea); reset role",
+     "select lo_get(l.oid) from pg_largeobject_metadata l where l.lomowner = '%1'::regrole"},
+    {"a table a login planted in a company", true,
+     "create table salarii0001.plantata (id integer, x text); insert into salarii0001.plantata values (1, 'a'), (2, 'b')",
+     "select * from salarii0001.plantata"},
+    {"a column a login added to a program's table", true,
+     "alter table salarii0001.personal add column nota text; update salarii0001.personal set nota = 'n' || id",
+     "select id, nota from salarii0001.personal"},
+};
+
+}  // namespace conversie_pe_rand
+
+// Every statement the script prints for taking back what it set aside
+// runs as printed (through psql, by the server's administrator), in a
+// database of this release and in a converted one of the previous
+// release, and gives back every row as it was.
+TEST_F(ConversiePeRand, EveryWayBackTheScriptPrintsRunsAsPrinted)
+{
+    const int pid = getpid();
+    const QString e = BazaPrecedenta(QStringLiteral("inapoi_e"), 1);
+    const QString f = QStringLiteral("t_cpr_inapoi_f_%1").arg(pid);
+    baze << f;
+    baze_server::BazaDinScript(f, ScriptulAcesteiVersiuni());
+    const QString rolul = QStringLiteral("cpr_rap_%1").arg(pid);
+    testsupport::PgConn server(QStringLiteral("postgres"));
+    server.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(rolul));
+    alteRoluri << rolul;
+    const auto cu = [&](const char* text) {
+        return QString::fromLatin1(text).replace(QStringLiteral("%1"), rolul).replace(QStringLiteral("%2"),
+                                                                                       QString::number(pid));
+    };
+    server.exec(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(f, rolul));
+    QMap<QString, QString> inainte;
+    for (const DeoparteInapoi& d : kInapoi) {
+        const QString baza = d.precedenta ? e : f;
+        const QString sql = cu(d.sql);
+        if (d.precedenta)
+            PrinGaura(baza, sql);
+        else
+            ASSERT_EQ(PrinPsql(baza, sql).cod, 0) << d.fel;
+        inainte.insert(QLatin1String(d.fel), testsupport::PgConn(baza).scalar(
+                                                 QStringLiteral("select md5(string_agg(r::text, '|' order by r::text)) "
+                                                                "from (%1) r")
+                                                     .arg(cu(d.randuri))));
+    }
+    QStringList cai;
+    for (const QString& baza : {f, e}) {
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        for (const QString& cale : CaiInapoi(r.avertismente)) {
+            std::printf("%s: %s\n", qPrintable(baza), qPrintable(cale));
+            cai << cale;
+            const Rulare inapoi = PrinPsql(baza, cale);
+            EXPECT_EQ(inapoi.cod, 0) << cale.toStdString() << ": " << inapoi.eroare.toStdString();
+        }
+    }
+    EXPECT_EQ(cai.size(), static_cast<qsizetype>(std::size(kInapoi))) << cai.join(u'\n').toStdString();
+    for (const DeoparteInapoi& d : kInapoi)
+        EXPECT_EQ(testsupport::PgConn(d.precedenta ? e : f)
+                      .scalar(QStringLiteral("select md5(string_agg(r::text, '|' order by r::text)) from (%1) r")
+                                  .arg(cu(d.randuri))),
+                  inainte.value(QLatin1String(d.fel)))
+            << d.fel;
+}
