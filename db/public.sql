@@ -1,10 +1,10 @@
 -- ---- The state of a company's data ------------------------------------------
 --
 -- A month change, a restore and a takeover replace what the workstations
--- have read of a company. Each takes every table of the company at its
--- start (no write of another workstation gets in until it ends; a restore,
--- which empties them, keeps the readers out too) and moves the company's
--- state in its transaction. A workstation says which state it works on when
+-- have read of a company. Each takes every table of the program in the
+-- company (relatii_firma) at its start (no write of another workstation
+-- gets in until it ends; a restore, which empties them, keeps the readers
+-- out too) and moves the company's state in its transaction. A workstation says which state it works on when
 -- it chooses the company (the setting kelbo.stare_firma,
 -- "schema:state:month/year"), and every write of its session to the
 -- company's tables is then refused once the state has moved: a statement
@@ -55,7 +55,9 @@ END
 $f$;
 
 -- The start of a month change, a restore or a takeover, in the caller's
--- transaction: the company's row and every table of the company taken
+-- transaction: the company's row and every table of the program in it
+-- (relatii_firma; what else stands in the schema is the server's
+-- administrator's, and none of these changes touches it) taken
 -- (exclusively, when `p_golire` says the change empties them; else the
 -- readers go on reading), the state moved. Nothing is waited for while
 -- something is held: all is taken at once or let go and tried again, for
@@ -78,11 +80,9 @@ BEGIN
             SELECT coalesce(s.luna, 0), coalesce(s.anul, 0) INTO luna, anul
             FROM public.scheme_salarii s WHERE s.nume = p_schema FOR UPDATE NOWAIT;
             FOR t IN
-                SELECT c.relname FROM pg_class c
-                WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
-                ORDER BY c.relname
+                SELECT r.relatie FROM public.relatii_firma(p_schema) r WHERE r.fel = 'r' ORDER BY r.nume
             LOOP
-                EXECUTE format('LOCK TABLE %I.%I IN %s MODE NOWAIT', p_schema, t.relname,
+                EXECUTE format('LOCK TABLE %s IN %s MODE NOWAIT', t.relatie,
                                CASE WHEN p_golire THEN 'ACCESS EXCLUSIVE' ELSE 'EXCLUSIVE' END);
             END LOOP;
             EXIT;
@@ -174,9 +174,10 @@ BEGIN
 END
 $f$;
 
--- The check on every table of a company (a new one, an upgraded one, those
--- of an older version below). Run with the owner's rights, on a schema the
--- caller has found to be a company's.
+-- The check on every table of the program in a company (a new one, an
+-- upgraded one, those of an older version below); a table of the server's
+-- administrator's there is his, and left as he made it. Run with the
+-- owner's rights, on a schema the caller has found to be a company's.
 CREATE OR REPLACE FUNCTION public.paza_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -185,10 +186,9 @@ DECLARE
     t record;
 BEGIN
     FOR t IN
-        SELECT c.relname FROM pg_class c
-        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')
+        SELECT r.nume FROM public.relatii_firma(p_schema) r WHERE r.fel = 'r'
     LOOP
-        PERFORM public.declansator_firma(p_schema, t.relname, 'kelbo_stare_firma',
+        PERFORM public.declansator_firma(p_schema, t.nume, 'kelbo_stare_firma',
                                          'BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE', NULL,
                                          'public.paza_stare_firma()', '{}');
     END LOOP;

@@ -28,27 +28,201 @@ BEGIN
 END
 $f$;
 
--- Deletes a company: its schema with everything in it, then its row.
-CREATE OR REPLACE FUNCTION public.sterge_firma(p_schema text) RETURNS void
+-- An object of the database as a message names it: its kind, its name and
+-- whose it is ("tabela salarii0001.x (a lui postgres)"). The owner is the
+-- one the server records (the server's first superuser, whom it records
+-- nowhere, when none is).
+CREATE OR REPLACE FUNCTION public.descrie_obiect(p_clasa oid, p_obiect oid) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT concat_ws(' ', coalesce(f.nume, i.type), i.identity)
+           || format(' (%s lui %s)', coalesce(f.gen, 'al'),
+                     pg_get_userbyid(coalesce((SELECT s.refobjid FROM pg_shdepend s
+                                               WHERE s.dbid = (SELECT d.oid FROM pg_database d
+                                                               WHERE d.datname = current_database())
+                                                 AND s.classid = p_clasa AND s.objid = p_obiect AND s.objsubid = 0
+                                                 AND s.deptype = 'o'),
+                                              10)))
+    FROM pg_identify_object(p_clasa, p_obiect, 0) i
+    LEFT JOIN (VALUES ('table', 'tabela', 'a'), ('sequence', 'secventa', 'a'), ('view', 'vederea', 'a'),
+                      ('materialized view', 'vederea materializata', 'a'), ('foreign table', 'tabela straina', 'a'),
+                      ('index', 'indexul', 'al'), ('function', 'functia', 'a'), ('procedure', 'procedura', 'a'),
+                      ('aggregate', 'agregatul', 'al'), ('type', 'tipul', 'al'), ('composite type', 'tipul', 'al'),
+                      ('domain', 'domeniul', 'al'), ('statistics object', 'statistica', 'a'),
+                      ('operator', 'operatorul', 'al'), ('collation', 'colatia', 'a'),
+                      ('trigger', 'declansatorul', 'al'), ('table constraint', 'constrangerea', 'a'),
+                      ('rule', 'regula', 'a')) AS f(tip, nume, gen) ON f.tip = i.type
+$f$;
+
+-- Deletes a company: its row and the program's objects of its schema, its
+-- tables and sequences (relatii_firma) with the functions and types the
+-- program made there (its owner's). What else stands in the schema the
+-- server's administrator made, and none of it is dropped: where there is
+-- any, the schema stays, holding only it, renamed kelbo_firma_stearsa_<the
+-- company's schema> (with _2, _3 ... when that name is taken), where only
+-- the server's superusers reach it, and the administrator is told what it
+-- holds and whose it is. Where something that is not the program's stands
+-- on the program's objects (a view over a table, a key or a default that
+-- names it, a function that reads it, a sequence of one of its columns),
+-- they could not go without it: the deletion is refused, naming it, and
+-- nothing changes. Returns what was set aside, null when the schema went
+-- whole.
+DO $$
+BEGIN
+    -- The versions before returned nothing.
+    IF (SELECT p.prorettype = 'void'::regtype FROM pg_proc p WHERE p.oid = to_regprocedure('public.sterge_firma(text)')) THEN
+        DROP FUNCTION public.sterge_firma(text);
+    END IF;
+END
+$$;
+CREATE OR REPLACE FUNCTION public.sterge_firma(p_schema text) RETURNS text
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    proprietar CONSTANT oid := public.grup_kelbo('proprietar')::regrole;
+    sch oid;
+    tabele oid[];
+    secvente oid[];
+    functii oid[];
+    tipuri oid[];
+    refuzate text;
+    straine text;
+    deoparte text;
+    de_sters text;
+    n integer := 1;
+    o record;
 BEGIN
     IF NOT public.drept_kelbo('firma') THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
-    EXECUTE format('DROP SCHEMA %I CASCADE', p_schema);
+    sch := to_regnamespace(p_schema);
+    IF sch IS NULL THEN
+        DELETE FROM public.scheme_salarii WHERE nume = p_schema;
+        RETURN NULL;
+    END IF;
+    -- The program's objects; what would go with them (as DROP ... CASCADE
+    -- follows them) that is not one of them, nor a part of one (an index,
+    -- a key, a trigger on its table...); and what else stands in the
+    -- schema.
+    tabele := ARRAY(SELECT r.relatie::oid FROM public.relatii_firma(p_schema) r WHERE r.fel = 'r');
+    secvente := ARRAY(SELECT r.relatie::oid FROM public.relatii_firma(p_schema) r WHERE r.fel = 'S');
+    functii := ARRAY(SELECT f.oid FROM pg_proc f WHERE f.pronamespace = sch AND f.proowner = proprietar);
+    tipuri := ARRAY(SELECT t.oid FROM pg_type t WHERE t.typnamespace = sch AND t.typowner = proprietar);
+    WITH RECURSIVE
+    program(clasa, obiect) AS (
+        SELECT 'pg_class'::regclass::oid, x FROM unnest(tabele || secvente) x
+        UNION ALL
+        SELECT 'pg_proc'::regclass::oid, x FROM unnest(functii) x
+        UNION ALL
+        SELECT 'pg_type'::regclass::oid, x FROM unnest(tipuri) x
+    ),
+    cu_ele(clasa, obiect, fel, de_clasa, de_obiect) AS (
+        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
+        FROM pg_depend d JOIN program p ON p.clasa = d.refclassid AND p.obiect = d.refobjid
+        WHERE d.deptype IN ('n', 'a', 'i')
+        UNION
+        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
+        FROM pg_depend d JOIN cu_ele c ON c.clasa = d.refclassid AND c.obiect = d.refobjid
+        WHERE d.deptype IN ('n', 'a', 'i')
+    ),
+    -- Each with what it is a part of: a rule of its view, a default, a
+    -- trigger, a key, a policy or an index of its table, a check of its
+    -- domain.
+    intregi AS (
+        SELECT coalesce(w.clasa, c.clasa) AS clasa, coalesce(w.obiect, c.obiect) AS obiect, c.de_clasa,
+               coalesce((SELECT x.indrelid FROM pg_index x
+                         WHERE c.de_clasa = 'pg_class'::regclass AND x.indexrelid = c.de_obiect), c.de_obiect) AS de_obiect,
+               c.fel = 'n' OR EXISTS (SELECT 1 FROM pg_depend s WHERE s.classid = c.clasa AND s.objid = c.obiect
+                                      AND s.refclassid = 'pg_namespace'::regclass AND s.deptype = 'n') AS al_sau
+        FROM cu_ele c
+        LEFT JOIN LATERAL (
+            SELECT 'pg_class'::regclass::oid AS clasa, x.ev_class AS obiect FROM pg_rewrite x
+            WHERE c.clasa = 'pg_rewrite'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.adrelid FROM pg_attrdef x WHERE c.clasa = 'pg_attrdef'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.tgrelid FROM pg_trigger x WHERE c.clasa = 'pg_trigger'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.polrelid FROM pg_policy x WHERE c.clasa = 'pg_policy'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT CASE WHEN x.conrelid <> 0 THEN 'pg_class'::regclass ELSE 'pg_type'::regclass END::oid,
+                   CASE WHEN x.conrelid <> 0 THEN x.conrelid ELSE x.contypid END
+            FROM pg_constraint x WHERE c.clasa = 'pg_constraint'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.indrelid FROM pg_index x WHERE c.clasa = 'pg_class'::regclass AND x.indexrelid = c.obiect
+        ) w ON true
+    )
+    SELECT (SELECT string_agg(DISTINCT public.descrie_obiect(i.clasa, i.obiect) || ', care depinde de '
+                                       || public.descrie_obiect(i.de_clasa, i.de_obiect), '; ')
+            FROM intregi i
+            WHERE i.al_sau AND NOT EXISTS (SELECT 1 FROM program p WHERE p.clasa = i.clasa AND p.obiect = i.obiect)),
+           (SELECT string_agg(replace(public.descrie_obiect(d.classid, d.objid), ' ' || p_schema || '.', ' '), ', '
+                              ORDER BY pg_describe_object(d.classid, d.objid, 0))
+            FROM pg_depend d
+            WHERE d.refclassid = 'pg_namespace'::regclass AND d.refobjid = sch AND d.deptype = 'n'
+              AND NOT EXISTS (SELECT 1 FROM program p WHERE p.clasa = d.classid AND p.obiect = d.objid))
+    INTO refuzate, straine;
+    IF refuzate IS NOT NULL THEN
+        RAISE EXCEPTION '%', format('Firma %s nu a fost stearsa: ce nu este al programului sta pe obiecte ale ei si s-ar '
+                                    'fi sters odata cu ea: %s. Administratorul serverului il muta sau il sterge intai; '
+                                    'firma a ramas cum era.', p_schema, refuzate)
+            USING ERRCODE = 'dependent_objects_still_exist';
+    END IF;
+    IF straine IS NULL THEN
+        EXECUTE format('DROP SCHEMA %I CASCADE', p_schema);
+        DELETE FROM public.scheme_salarii WHERE nume = p_schema;
+        RETURN NULL;
+    END IF;
+    -- The schema set aside with what is not the program's, for nobody but
+    -- the server's superusers; then the program's objects go from it.
+    deoparte := 'kelbo_firma_stearsa_' || p_schema;
+    WHILE to_regnamespace(deoparte) IS NOT NULL LOOP
+        n := n + 1;
+        deoparte := 'kelbo_firma_stearsa_' || p_schema || '_' || n;
+    END LOOP;
+    FOR o IN
+        SELECT DISTINCT x.grantee FROM pg_namespace s CROSS JOIN LATERAL aclexplode(s.nspacl) x
+        WHERE s.oid = sch AND x.grantee <> s.nspowner
+    LOOP
+        EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s', p_schema,
+                       CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(o.grantee)) END);
+    END LOOP;
+    EXECUTE format('ALTER SCHEMA %I RENAME TO %I', p_schema, deoparte);
+    -- Each kind at once, of what the one before left: the functions, the
+    -- tables (with their sequences and row types), the sequences, the types.
+    FOR o IN SELECT v.fel FROM (VALUES (1, 'ROUTINE'), (2, 'TABLE'), (3, 'SEQUENCE'), (4, 'TYPE')) AS v(ordine, fel)
+             ORDER BY v.ordine
+    LOOP
+        SELECT string_agg(CASE o.fel WHEN 'ROUTINE' THEN x::regprocedure::text WHEN 'TYPE' THEN x::regtype::text
+                                     ELSE x::regclass::text END, ', ')
+        INTO de_sters
+        FROM unnest(CASE o.fel WHEN 'ROUTINE' THEN functii WHEN 'TABLE' THEN tabele WHEN 'SEQUENCE' THEN secvente
+                               ELSE tipuri END) x
+        WHERE CASE o.fel WHEN 'ROUTINE' THEN EXISTS (SELECT 1 FROM pg_proc f WHERE f.oid = x)
+                         WHEN 'TYPE' THEN EXISTS (SELECT 1 FROM pg_depend d
+                                                  WHERE d.classid = 'pg_type'::regclass AND d.objid = x
+                                                    AND d.refclassid = 'pg_namespace'::regclass AND d.deptype = 'n')
+                         ELSE EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = x) END;
+        IF de_sters IS NOT NULL THEN
+            EXECUTE format('DROP %s %s CASCADE', o.fel, de_sters);
+        END IF;
+    END LOOP;
     DELETE FROM public.scheme_salarii WHERE nume = p_schema;
+    RETURN format('Ce nu era al programului in schema firmei %s nu s-a sters: %s. Schema, doar cu acestea, se numeste '
+                  'acum %s; o citesc doar superuserii serverului.', p_schema, straine, deoparte);
 END
 $f$;
 
--- Empties every table of a company, in the caller's transaction: the
--- restore, before it puts the archive's rows back as they were written
--- (leaga_firma makes the references between them again afterwards, as
--- legaturi_firma makes them for what the archive holds, and the unique keys
--- the upgrade steps add, as the steps make them: an archive of a release
--- before a key may hold rows it refuses). An administrator only.
+-- Empties the program's tables of a company (relatii_firma), in the
+-- caller's transaction: the restore, before it puts the archive's rows back
+-- as they were written (leaga_firma makes the references between them
+-- again afterwards, as legaturi_firma makes them for what the archive
+-- holds, and the unique keys the upgrade steps add, as the steps make them:
+-- an archive of a release before a key may hold rows it refuses). An
+-- administrator only.
 CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -61,9 +235,11 @@ BEGIN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
-    SELECT string_agg(format('%I.%I', p_schema, c.relname), ', ' ORDER BY c.relname) INTO tabele
-    FROM pg_class c
-    WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p');
+    -- The program's tables only: what else stands in the schema is the
+    -- server's administrator's, and stays as he left it.
+    SELECT string_agg(r.relatie::text, ', ' ORDER BY r.nume) INTO tabele
+    FROM public.relatii_firma(p_schema) r
+    WHERE r.fel = 'r';
     IF tabele IS NOT NULL THEN
         EXECUTE 'TRUNCATE TABLE ' || tabele;
     END IF;
@@ -133,9 +309,9 @@ END
 $$;
 
 -- After a restore has put a company's rows back (with the user's own
--- rights: emptied with TRUNCATE, refilled with INSERT), every serial
--- column's sequence goes on after the highest value its table holds.
--- Returns the number of sequences set.
+-- rights: emptied with TRUNCATE, refilled with INSERT), each of the
+-- program's sequences (relatii_firma) goes on after the highest value its
+-- column holds. Returns the number of sequences set.
 CREATE OR REPLACE FUNCTION public.aliniaza_secvente_firma(p_schema text) RETURNS integer
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -155,7 +331,7 @@ BEGIN
                         AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
         JOIN pg_class t ON t.oid = d.refobjid
         JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = d.refobjsubid
-        WHERE q.relkind = 'S' AND q.relnamespace = public.schema_firma(p_schema)::regnamespace
+        WHERE q.oid IN (SELECT r.relatie FROM public.relatii_firma(public.schema_firma(p_schema)) r WHERE r.fel = 'S')
         ORDER BY q.relname
     LOOP
         EXECUTE format('SELECT max(%I)::bigint FROM %s', s.attname, s.tabel) INTO maxim;
@@ -268,8 +444,9 @@ END
 $f$;
 
 -- Empties the given tables of a company, in the caller's transaction, for a
--- takeover that replaces them. An administrator only: what a clerk's work
--- deletes it deletes row by row.
+-- takeover that replaces them: the program's (relatii_firma), never another
+-- of the schema. An administrator only: what a clerk's work deletes it
+-- deletes row by row.
 CREATE OR REPLACE FUNCTION public.goleste_tabele_firma(p_schema text, p_tabele text[]) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -281,8 +458,7 @@ BEGIN
     PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
     FOREACH t IN ARRAY coalesce(p_tabele, '{}')
     LOOP
-        IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relname = t
-                       AND c.relkind IN ('r', 'p')) THEN
+        IF NOT EXISTS (SELECT 1 FROM public.relatii_firma(p_schema) r WHERE r.nume = t AND r.fel = 'r') THEN
             RAISE EXCEPTION 'Firma nu are tabela "%"', t USING ERRCODE = 'undefined_table';
         END IF;
         EXECUTE format('DELETE FROM %I.%I', p_schema, t);
@@ -381,8 +557,11 @@ BEGIN
         ('public.drept_kelbo(text)', 'kelbo_roluri', '{:utilizatori, :proprietar}'),
         ('public.utilizator_aplicatie(text, text, text, boolean, boolean, boolean, boolean)', 'kelbo_roluri',
          '{:utilizatori}'),
+        ('public.relatii_firma()', ':proprietar', '{:utilizatori}'),
+        ('public.relatii_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.schema_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.sterge_firma(text)', ':proprietar', '{:utilizatori}'),
+        ('public.descrie_obiect(oid, oid)', ':proprietar', '{}'),
         ('public.aliniaza_secvente_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.goleste_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.cere_drept_kelbo(text)', ':proprietar', '{}'),

@@ -191,7 +191,9 @@ $f$;
 -- reset; what empties or changes a whole company runs through the functions
 -- that check the administrators' right. Every right of the three works is
 -- revoked first (column rights too), so that the grants are exactly these.
--- Run with the owner's rights (this script, firma_noua, pas_firma).
+-- On the program's tables and sequences only (relatii_firma): what else
+-- stands in the schema the server's administrator made, and its rights are
+-- his. Run with the owner's rights (this script, firma_noua, pas_firma).
 CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -213,9 +215,6 @@ DECLARE
     g_administrare CONSTANT text := quote_ident(public.grup_kelbo('administrare'));
     g_salarizare CONSTANT text := quote_ident(public.grup_kelbo('salarizare'));
     g_personal CONSTANT text := quote_ident(public.grup_kelbo('personal'));
-    -- The program's tables and sequences are its owner's; what else stands
-    -- in the schema the server's administrator made, and is his.
-    proprietar CONSTANT oid := public.grup_kelbo('proprietar')::regrole;
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
@@ -232,8 +231,7 @@ BEGIN
                             UNION SELECT x.grantee FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
                             WHERE a.attrelid = c.oid AND a.attnum > 0) g
         LEFT JOIN pg_roles r ON r.oid = g.grantee
-        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p', 'S') AND g.grantee <> c.relowner
-          AND c.relowner = proprietar
+        WHERE c.oid IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p) AND g.grantee <> c.relowner
           AND (g.grantee = 0 OR r.rolname NOT IN (public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                    public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
         GROUP BY c.oid, c.relkind
@@ -282,7 +280,7 @@ BEGIN
             -- administrators take them back; every user reads them, as every
             -- table, so that anyone's backup holds them.
             ('randuri_deoparte', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
-        WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p') AND c.relowner = proprietar
+        WHERE c.oid IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p WHERE p.fel = 'r')
     LOOP
         -- Every right on the table and on its columns, then the work's own.
         EXECUTE format('REVOKE ALL ON %I.%I FROM %s, %s, %s, %s', p_schema, t.relname, g_utilizatori, g_administrare,
@@ -299,15 +297,14 @@ BEGIN
     -- The sequences: all of the schema's, or, where the server's
     -- administrator made some there, the program's.
     IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind = 'S'
-                   AND c.relowner <> proprietar) THEN
+                   AND c.oid NOT IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p WHERE p.fel = 'S')) THEN
         EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s, %s, %s, %s', p_schema, g_utilizatori,
                        g_administrare, g_salarizare, g_personal);
         EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_schema, g_utilizatori);
         EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
                        g_salarizare, g_personal);
     ELSE
-        FOR t IN SELECT c.oid::regclass AS nume FROM pg_class c
-                 WHERE c.relnamespace = p_schema::regnamespace AND c.relkind = 'S' AND c.relowner = proprietar
+        FOR t IN SELECT p.relatie AS nume FROM public.relatii_firma(p_schema) p WHERE p.fel = 'S'
         LOOP
             EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %s, %s, %s, %s', t.nume, g_utilizatori, g_administrare,
                            g_salarizare, g_personal);

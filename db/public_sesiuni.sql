@@ -14,7 +14,8 @@
 -- `p_schema`, oldest first, each described as descrie_sesiune does, for
 -- `p_fel`:
 --   'schimbare'  what keeps a month change from starting: those that write
---                or lock the company's tables or its row;
+--                or lock the company's tables (the program's, relatii_firma:
+--                a change takes no other) or its row;
 --   'golire'     what keeps a restore from starting: also those that only
 --                read the tables;
 --   'blocare'    what a statement may have waited for: also those that
@@ -69,9 +70,8 @@ BEGIN
     RETURN QUERY
     WITH tinute AS (
         SELECT l.pid
-        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+        FROM pg_locks l JOIN public.relatii_firma(p_schema) r ON r.relatie = l.relation AND r.fel = 'r'
         WHERE l.locktype = 'relation' AND l.granted AND l.database = baza
-          AND c.relnamespace = schema AND c.relkind IN ('r', 'p')
           AND (p_fel <> 'schimbare' OR l.mode <> 'AccessShareLock')
         UNION
         SELECT l.pid
@@ -224,8 +224,8 @@ $f$;
 -- The lock of a work of the company, for the user who does it: the works
 -- the program names ask their right (the attendance sheet and the month
 -- preparation, the meal tickets, the obligations: the payroll's); any other
--- name is a table of the company that the work fills, and the user must be
--- one who writes it. The company's upgrade takes its own inside its
+-- name is a table of the program in the company (relatii_firma) that the
+-- work fills, and the user must be one who writes it. The company's upgrade takes its own inside its
 -- functions, only when an upgrade is due.
 CREATE OR REPLACE FUNCTION public.blocheaza_lucrare(p_schema text, p_lucrare text, p_cheie integer DEFAULT 0)
     RETURNS void
@@ -237,9 +237,9 @@ BEGIN
     IF p_lucrare IN ('prezenta', 'tichete', 'opeuri') THEN
         PERFORM public.cere_drept_kelbo('salarizare');
     ELSIF NOT public.drept_kelbo('utilizator') OR p_lucrare IN ('pasi_firma', 'functii_calcul')
-          OR NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace
-                         AND c.relname = p_lucrare AND c.relkind IN ('r', 'p')
-                         AND has_table_privilege(session_user, c.oid, 'INSERT, UPDATE, DELETE')) THEN
+          OR NOT EXISTS (SELECT 1 FROM public.relatii_firma(p_schema) r
+                         WHERE r.nume = p_lucrare AND r.fel = 'r'
+                           AND has_table_privilege(session_user, r.relatie, 'INSERT, UPDATE, DELETE')) THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM public.asteapta_lucrarea(p_schema, p_lucrare, p_cheie);
@@ -311,8 +311,9 @@ AS $f$
 $f$;
 
 -- The sessions tied to the company of `p_schema` by a temporary object
--- that depends on one of its tables, types or functions, and the prepared
--- transactions that hold one of its tables (or one of the public tables
+-- that depends on one of its tables and sequences (the program's,
+-- relatii_firma), types or functions, and the prepared transactions that
+-- hold one of those tables (or one of the public tables
 -- for more than reading), each described as descrie_sesiune names a
 -- session, with what ties it. A session is known by its temporary schema
 -- on a server of version 16 and later; before, the object's owner is
@@ -337,7 +338,7 @@ BEGIN
     END IF;
     RETURN QUERY
     WITH firma AS (
-        SELECT c.oid, 'pg_class'::regclass AS clasa FROM pg_class c WHERE c.relnamespace = schema
+        SELECT r.relatie::oid AS oid, 'pg_class'::regclass AS clasa FROM public.relatii_firma(p_schema) r
         UNION ALL SELECT t.oid, 'pg_type'::regclass FROM pg_type t WHERE t.typnamespace = schema
         UNION ALL SELECT p.oid, 'pg_proc'::regclass FROM pg_proc p WHERE p.pronamespace = schema
     ), dependente AS (
@@ -379,7 +380,7 @@ BEGIN
           AND EXISTS (SELECT 1 FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
                       WHERE l.locktype = 'relation' AND l.pid IS NULL
                         AND l.virtualtransaction = t.virtualtransaction
-                        AND (c.relnamespace = schema
+                        AND (c.oid IN (SELECT r.relatie FROM public.relatii_firma(p_schema) r)
                              OR (c.relnamespace = 'public'::regnamespace AND l.mode <> 'AccessShareLock')))
     )
     SELECT l.pid, a.usename::text,

@@ -577,14 +577,93 @@ QByteArray AntetArhiva(const QString& schema, const QList<std::optional<QString>
     return t.toUtf8();
 }
 
+// ---- what of a company's schema is the program's ---------------------------------
+
+namespace {
+
+// A relation of a company's schema that holds data: one of the program's
+// tables and sequences of a company (public.relatii_firma, as this
+// release's company script makes them), or another (the server's
+// administrator made it), which the backup and the restore leave as it
+// stands.
+struct RelatieSchema {
+    QByteArray nume;
+    char fel = 'r';  // 'r', 'p' (a table), 'S' (a sequence), 'm' (a materialized view)
+    QString proprietar;
+    bool aProgramului = false;
+};
+
+std::vector<RelatieSchema> RelatiileSchemei(TZConnection& db, const QString& schema)
+{
+    const TPgResult r = db.ExecuteParams(
+        QStringLiteral("select c.relname, c.relkind, pg_catalog.pg_get_userbyid(c.relowner), p.relatie is not null "
+                       "from pg_catalog.pg_class c left join public.relatii_firma($1) p on p.relatie = c.oid "
+                       "where c.relnamespace = pg_catalog.to_regnamespace($1) and c.relkind in ('r', 'p', 'S', 'm') "
+                       "order by c.relname"),
+        {schema.toUtf8()});
+    std::vector<RelatieSchema> v;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        v.push_back({QByteArray(PQgetvalue(r.get(), i, 0)), PQgetvalue(r.get(), i, 1)[0],
+                     QString::fromUtf8(PQgetvalue(r.get(), i, 2)), PQgetvalue(r.get(), i, 3)[0] == 't'});
+    return v;
+}
+
+// "Tabela salarii0001.x nu este a programului (este a lui postgres)".
+QString NuEsteAProgramului(const QString& schema, const RelatieSchema& r)
+{
+    const QString fel = r.fel == 'S'   ? QStringLiteral("Secventa")
+                        : r.fel == 'm' ? QStringLiteral("Vederea materializata")
+                                       : QStringLiteral("Tabela");
+    return QStringLiteral("%1 %2.%3 nu este a programului (este a lui %4)")
+        .arg(fel, schema, QString::fromUtf8(r.nume), r.proprietar);
+}
+
+}  // namespace
+
 // ---- backup ---------------------------------------------------------------------
 
 namespace {
 
-// One run of pg_dump into the archive at `cale`. `inchise`: the
-// administrator may end who holds the company, and is told so.
-QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDump& c, const QString& cale,
-                     Tbzip2& compresor, const QByteArray& antet, const std::function<void()>& asteptare, bool* inchise)
+// Why pg_dump was refused a relation (its words "permission denied for
+// table x"): the server does not let the login read it. That is the
+// cause, whatever the program lets him do: he is told whose it is and
+// who gives the right. Empty for any other error.
+QString RefuzulServerului(TZConnection& db, const QString& schema, const ConexiuneDump& c, const QString& eroare)
+{
+    static const QRegularExpression refuz(
+        QStringLiteral("permission denied for (table|sequence|materialized view|view|schema) \"?([^\"\\s]+)\"?"));
+    const QRegularExpressionMatch m = refuz.match(eroare);
+    if (!m.hasMatch())
+        return {};
+    const QString fel = m.captured(1);
+    const QString nume = m.captured(2);
+    if (fel == QLatin1String("schema"))
+        return QStringLiteral("Serverul de baze de date nu ii permite utilizatorului %1 sa citeasca schema %2. "
+                              "Administratorul serverului ii da acest drept (public.sql il da utilizatorilor "
+                              "programului).")
+            .arg(c.utilizator, nume);
+    const TPgResult r =
+        db.ExecuteParams(QStringLiteral("select pg_catalog.pg_get_userbyid(c.relowner) from pg_catalog.pg_class c "
+                                        "where c.relnamespace = pg_catalog.to_regnamespace($1) and c.relname = $2"),
+                         {schema.toUtf8(), nume.toUtf8()});
+    const QString proprietar = PQntuples(r.get()) > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+    const QString ce = fel == QLatin1String("table")      ? QStringLiteral("tabela")
+                       : fel == QLatin1String("sequence") ? QStringLiteral("secventa")
+                       : fel == QLatin1String("view")     ? QStringLiteral("vederea")
+                                                          : QStringLiteral("vederea materializata");
+    return QStringLiteral("Serverul de baze de date nu ii permite utilizatorului %1 sa citeasca %2 %3.%4%5, pe care o "
+                          "salveaza salvarea firmei. Administratorul serverului ii da acest drept (public.sql il da "
+                          "utilizatorilor programului pe tabelele programului).")
+        .arg(c.utilizator, ce, schema, nume,
+             proprietar.isEmpty() ? QString() : QStringLiteral(" (a lui %1)").arg(proprietar));
+}
+
+// One run of pg_dump into the archive at `cale`, of the relations
+// `relatii` names (its --table arguments). `inchise`: the administrator
+// may end who holds the company, and is told so.
+QString DumpInArhiva(TZConnection& db, const QString& schema, const QStringList& relatii, const ConexiuneDump& c,
+                     const QString& cale, Tbzip2& compresor, const QByteArray& antet,
+                     const std::function<void()>& asteptare, bool* inchise)
 {
     QSaveFile arhiva(cale);
     if (!arhiva.open(QIODevice::WriteOnly))
@@ -624,9 +703,10 @@ QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDum
     // they stand. A table another session holds is waited for as long as
     // the program's connection waits for a lock, no longer.
     QStringList a = {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                     QStringLiteral("--encoding=UTF8"), QStringLiteral("--schema=") + schema,
+                     QStringLiteral("--encoding=UTF8"),
                      QStringLiteral("--lock-wait-timeout=%1").arg(db.LockWaitMs > 0 ? db.LockWaitMs
                                                                                      : kAsteptareBlocareMs)};
+    a += relatii;
     if (!c.gazda.isEmpty())
         a << QStringLiteral("--host=") + c.gazda;
     if (c.port > 0)
@@ -653,7 +733,11 @@ QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDum
     if (p.exitCode != 0 && blocat.match(stderrText).hasMatch())
         return renunta(FirmaOcupataDe(db, schema, inchise));
     if (p.exitCode != 0) {
-        QString motiv = MesajServer(stderrText.left(2000));
+        // A relation the server does not let the login read is named: his
+        // rights in the program are not in question.
+        QString motiv = RefuzulServerului(db, schema, c, stderrText);
+        if (motiv.isEmpty())
+            motiv = EsteLipsaDrepturi(stderrText) ? stderrText.left(2000) : MesajServer(stderrText.left(2000));
         // Refused a session of its own: where the login has his open.
         if (CauzaErorii(stderrText) == CauzaEroare::SesiuniUtilizator)
             if (const QString unde = SesiunileUtilizatorului(db); !unde.isEmpty())
@@ -690,8 +774,10 @@ QString DumpInArhiva(TZConnection& db, const QString& schema, const ConexiuneDum
 
 
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& c, const QString& cale,
-                    Tbzip2& compresor, const std::function<void()>& asteptare)
+                    Tbzip2& compresor, const std::function<void()>& asteptare, QString* nesalvate)
 {
+    if (nesalvate)
+        nesalvate->clear();
     if (!SchemaFirma().match(schema).hasMatch())
         return QStringLiteral("Schema %1 nu este a unei firme.").arg(schema);
     if (c.pgDump.isEmpty())
@@ -716,15 +802,32 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
         valori << (PQgetisnull(r.get(), 0, i) ? std::nullopt
                                               : std::optional<QString>(QString::fromUtf8(PQgetvalue(r.get(), 0, i))));
 
+    // The program's tables and sequences of the company, each by its name
+    // (a pattern of pg_dump's, quoted whole): what else stands in the
+    // schema is not read, and is named for the clerk.
+    QStringList relatii, lasate;
+    for (const RelatieSchema& x : RelatiileSchemei(db, schema)) {
+        if (x.aProgramului)
+            relatii << QStringLiteral("--table=\"%1\".\"%2\"").arg(schema, QString::fromUtf8(x.nume));
+        else
+            lasate << NuEsteAProgramului(schema, x) + QStringLiteral(": nu a fost salvata.");
+    }
+    if (relatii.isEmpty())
+        return QStringLiteral("Schema %1 nu are tabelele programului.").arg(schema);
+
     // The block size is chosen (the countdown) before the dump begins: the
     // text is compressed while pg_dump still writes it, straight from its
     // output, so that no plain copy of the data is ever written to a disk.
     compresor.Numara();
     const QByteArray antet = AntetArhiva(schema, valori);
     bool inchise = false;
-    const QString e = DumpInArhiva(db, schema, c, cale, compresor, antet, asteptare, &inchise);
+    QString e = DumpInArhiva(db, schema, relatii, c, cale, compresor, antet, asteptare, &inchise);
     // Held up by sessions the administrator then ended: dumped once more.
-    return inchise ? DumpInArhiva(db, schema, c, cale, compresor, antet, asteptare, nullptr) : e;
+    if (inchise)
+        e = DumpInArhiva(db, schema, relatii, c, cale, compresor, antet, asteptare, nullptr);
+    if (e.isEmpty() && nesalvate)
+        *nesalvate = lasate.join(u'\n');
+    return e;
 }
 
 // ---- restore --------------------------------------------------------------------
@@ -795,9 +898,14 @@ bool DupaArhiveleVechi(const QByteArray& nume)
     return nume == "randuri_deoparte" || nume == "randuri_deoparte_id_seq";
 }
 
+// The program's tables (with their columns) and sequences of the company,
+// as a restore writes them; and what else of its schema holds data, which
+// it leaves as it stands (NuEsteAProgramului).
 struct Catalog {
     QHash<QByteArray, QSet<QByteArray>> tabele;  // table -> columns
     QSet<QByteArray> secvente;
+    QString schema;
+    QHash<QByteArray, RelatieSchema> straine;
 
     // The tables and sequences every archive holds.
     QList<QByteArray> Tabele() const
@@ -823,20 +931,20 @@ struct Catalog {
 Catalog CitesteCatalog(TZConnection& db, const QString& schema)
 {
     Catalog c;
-    TPgResult r = db.ExecuteParams(
-        QStringLiteral("select c.relname, a.attname from pg_catalog.pg_class c "
-                       "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
-                       "join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
-                       "where n.nspname = $1 and c.relkind in ('r', 'p')"),
+    c.schema = schema;
+    for (const RelatieSchema& x : RelatiileSchemei(db, schema)) {
+        if (!x.aProgramului)
+            c.straine.insert(x.nume, x);
+        else if (x.fel == 'S')
+            c.secvente.insert(x.nume);
+    }
+    const TPgResult r = db.ExecuteParams(
+        QStringLiteral("select p.nume, a.attname from public.relatii_firma($1) p "
+                       "join pg_catalog.pg_attribute a on a.attrelid = p.relatie and a.attnum > 0 and not a.attisdropped "
+                       "where p.fel = 'r'"),
         {schema.toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i)
         c.tabele[QByteArray(PQgetvalue(r.get(), i, 0))].insert(QByteArray(PQgetvalue(r.get(), i, 1)));
-    r = db.ExecuteParams(QStringLiteral("select c.relname from pg_catalog.pg_class c "
-                                        "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
-                                        "where n.nspname = $1 and c.relkind = 'S'"),
-                         {schema.toUtf8()});
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        c.secvente.insert(QByteArray(PQgetvalue(r.get(), i, 0)));
     return c;
 }
 
@@ -887,6 +995,9 @@ struct Setval {
     QByteArray secventa;
     qint64 valoare;
     bool apelata;
+    // Of a sequence that stands in the schema and is not the program's:
+    // checked against the list, never set.
+    bool straina = false;
 };
 
 // Where the rows of an archive go, a table at a time: nowhere while the
@@ -1007,6 +1118,21 @@ public:
     // far as that goes; 1: a list of the tables only; 2: the whole list.
     int VersiuneLista() const { return lista_.Inceputa() ? lista_.Lista().versiune : 0; }
     const std::map<QByteArray, TabelaArhivei>& Tabele() const { return tabele_; }
+    // What the archive holds of the schema's relations that are not the
+    // program's, left as they stand: for the clerk, a line each.
+    QStringList Ocolite() const
+    {
+        QList<QByteArray> nume = ocolite_.values();
+        std::sort(nume.begin(), nume.end());
+        QStringList l;
+        for (const QByteArray& n : nume) {
+            const RelatieSchema r = catalog_.straine.value(n);
+            l << NuEsteAProgramului(catalog_.schema, r) +
+                     (r.fel == 'S' ? QStringLiteral(": valoarea ei din arhiva nu a fost restaurata.")
+                                   : QStringLiteral(": randurile ei din arhiva nu au fost restaurate."));
+        }
+        return l;
+    }
 
 private:
     enum class Stare { Antet1, Antet2, Text, Copy, InsertRanduri };
@@ -1214,10 +1340,13 @@ private:
         Setval sv;
         QByteArray schemaSecv;
         if (CitesteSetval(t, schemaSecv, sv.secventa, sv.valoare, sv.apelata)) {
-            if (schemaSecv != sursa_ || !catalog_.secvente.contains(sv.secventa))
+            sv.straina = schemaSecv == sursa_ && catalog_.straine.contains(sv.secventa);
+            if (schemaSecv != sursa_ || (!catalog_.secvente.contains(sv.secventa) && !sv.straina))
                 throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2.%3")
                                 .arg(linie)
                                 .arg(QString::fromUtf8(schemaSecv), QString::fromUtf8(sv.secventa))};
+            if (sv.straina)
+                ocolite_.insert(sv.secventa);
             secvente_.push_back(sv);
             return;
         }
@@ -1257,7 +1386,7 @@ private:
     // company with every column it names; when the list was read first, one
     // it names. Rows of the public tables never go back (a dump of the
     // company has none).
-    bool TabelaPermisa(const TintaDate& t, qsizetype linie) const
+    bool TabelaPermisa(const TintaDate& t, qsizetype linie)
     {
         if (t.schema != sursa_)
             throw Refuz{QStringLiteral("Linia %1 a arhivei scrie in alta schema (%2).")
@@ -1265,6 +1394,21 @@ private:
                             .arg(QString::fromUtf8(t.schema))};
         if (t.tabel == "utilizatori" || t.tabel == "sarbatori")
             return false;
+        const auto inLista = [&] {
+            if (limite_.lista && !limite_.lista->CautaTabela(t.tabel))
+                throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei (linia "
+                                           "%2).")
+                                .arg(QString::fromUtf8(t.tabel))
+                                .arg(linie) +
+                            kNuSePot};
+        };
+        // A table of the schema that is not the program's (an earlier
+        // version's backup read the whole schema): left as it stands.
+        if (catalog_.straine.contains(t.tabel)) {
+            inLista();
+            ocolite_.insert(t.tabel);
+            return false;
+        }
         const auto tab = catalog_.tabele.constFind(t.tabel);
         if (tab == catalog_.tabele.cend())
             throw Refuz{QStringLiteral("Arhiva are tabela %1, pe care firma curenta nu o are (linia %2).")
@@ -1275,12 +1419,7 @@ private:
                 throw Refuz{QStringLiteral("Arhiva are coloana %1.%2, pe care firma curenta nu o are (linia %3).")
                                 .arg(QString::fromUtf8(t.tabel), QString::fromUtf8(col))
                                 .arg(linie)};
-        if (limite_.lista && !limite_.lista->CautaTabela(t.tabel))
-            throw Refuz{QStringLiteral("Arhiva este deteriorata: tabela %1 nu este in lista continutului ei (linia "
-                                       "%2).")
-                                .arg(QString::fromUtf8(t.tabel))
-                                .arg(linie) +
-                        kNuSePot};
+        inLista();
         return true;
     }
 
@@ -1529,6 +1668,7 @@ private:
     std::vector<Setval> secvente_;
     bool dumpComplet_ = false;
     QSet<QByteArray> cuDate_;
+    QSet<QByteArray> ocolite_;
     CititorLista lista_;
     qint64 octetiInainteDeLista_ = 0, liniiInainteDeLista_ = 0;
 
@@ -1733,6 +1873,8 @@ void AliniazaSecventele(TZConnection& db, const QByteArray& tinta, const std::ve
 {
     db.ExecuteParams(QStringLiteral("select public.aliniaza_secvente_firma($1)"), {tinta});
     for (const Setval& sv : secvente) {
+        if (sv.straina)
+            continue;
         const QByteArray nume = QuoteB(tinta) + '.' + QuoteB(sv.secventa);
         const TPgResult r =
             db.Execute(QStringLiteral("select last_value, is_called from %1").arg(QString::fromUtf8(nume)));
@@ -1864,6 +2006,8 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                                              "secventelor, pe care lista ei nu le numeste.");
         if (!spusDeServer.isEmpty())
             rez.avertisment += (rez.avertisment.isEmpty() ? QString() : QStringLiteral("\n")) + spusDeServer;
+        for (const QString& o : verificare.Ocolite())
+            rez.avertisment += (rez.avertisment.isEmpty() ? QString() : QStringLiteral("\n")) + o;
         return rez;
     } catch (const Refuz& r) {
         rez.refuzata = true;

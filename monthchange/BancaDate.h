@@ -1,9 +1,9 @@
 #pragma once
 // The backup archive of one company and its restore, without a window: the
 // archive is bzip2 (one stream or several, one after another) of a schema
-// line, the company-row statement, pg_dump's data-only dump of the company
-// schema (rows as COPY writes them) and the list of what it holds (each
-// table's rows and their digest). A restore reads the archive as data,
+// line, the company-row statement, pg_dump's data-only dump of the
+// program's tables and sequences of the company (rows as COPY writes them)
+// and the list of what it holds (each table's rows and their digest). A restore reads the archive as data,
 // never as a script: only the dump's own kinds of lines are accepted, the
 // whole archive is checked against its list before anything is loaded, and
 // the company is emptied and refilled through COPY in one transaction that
@@ -48,14 +48,19 @@ struct ConexiuneDump {
 QByteArray AntetArhiva(const QString& schema, const QList<std::optional<QString>>& valori);
 
 // Writes the archive of the company (schema, id) to `cale`: the company row
-// read from the server, pg_dump's output (its standard error kept apart),
-// compressed with `compresor`'s block size as pg_dump writes it (no plain
-// copy of it is ever written), then the list of what it holds in a bzip2
-// stream of its own (ListaArhiva.h). The file is
-// replaced only by a complete archive. Empty on success, else what went
-// wrong. `asteptare` runs while pg_dump works.
+// read from the server, pg_dump's output of the program's tables and
+// sequences of the company (public.relatii_firma; its standard error kept
+// apart), compressed with `compresor`'s block size as pg_dump writes it (no
+// plain copy of it is ever written), then the list of what it holds in a
+// bzip2 stream of its own (ListaArhiva.h). The file is replaced only by a
+// complete archive. Empty on success, else what went wrong. `asteptare`
+// runs while pg_dump works. `nesalvate` gets, after a backup that went
+// well, what else of the schema holds data (the server's administrator's,
+// never read) and was left out, a line each with whose it is; empty when
+// nothing was.
 QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const ConexiuneDump& conexiune,
-                    const QString& cale, Tbzip2& compresor, const std::function<void()>& asteptare = {});
+                    const QString& cale, Tbzip2& compresor, const std::function<void()>& asteptare = {},
+                    QString* nesalvate = nullptr);
 
 struct RezultatRestaurare {
     bool reusit = false;
@@ -68,13 +73,17 @@ struct RezultatRestaurare {
     // version, which could not be checked whole; rows of the archive that a
     // key of the company refuses, set aside as the upgrade steps set them
     // aside, and deduction lines of the archive whose deduction it does not
-    // hold (kept), in the server's words.
+    // hold (kept), in the server's words; rows and sequence values of the
+    // archive (an earlier version's backup read the whole schema) for what
+    // stands in the schema and is not the program's, left as it stands.
     QString avertisment;
 };
 
-// Replaces the data of the company (schema, id) with the archive's: the
-// archive may come from another company (its schema is rewritten, the
-// company row applied to `idFirma`). One transaction, which holds the
+// Replaces the data of the company (schema, id) with the archive's, in the
+// program's tables and sequences of the company (what else stands in its
+// schema is neither emptied nor written): the archive may come from
+// another company (its schema is rewritten, the company row applied to
+// `idFirma`). One transaction, which holds the
 // company's row from its start: any failure leaves the company as it was.
 // The archive (a regular file) is read twice as it is decompressed, never
 // written out: checked whole, then loaded. `progres(done, total)` follows

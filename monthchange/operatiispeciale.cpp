@@ -167,7 +167,7 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
                    mtWarning, mbYes | mbNo, 0, mbNo) != mrYes)
         return Renuntata;
 
-    QString eroare;
+    QString eroare, nesalvate;
     {
         // Busy until the archive is written; the messages come after, with
         // the window usable again.
@@ -182,7 +182,7 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
                                                    db.Password, db.Database};
         try {
             eroare = monthchange::ScrieArhiva(*dm->db, SchemaCurenta(), dm->IdFirma.toInt(), conexiune, cale,
-                                              compresor, [] { TApplication::ProcessMessages(); });
+                                              compresor, [] { TApplication::ProcessMessages(); }, &nesalvate);
         } catch (const std::exception& e) {
             eroare = QString::fromUtf8(e.what());
         }
@@ -191,10 +191,13 @@ SalvareAutomata::Rezultat TfOperatiiSpeciale::SalvareBancaDate(bool automat)
         ShowMessage(QStringLiteral("Atentie !!! \nBaza de date nu a fost salvata.\n") + eroare);
         return Esuata;
     }
-    // Which file was written, so that the clerk can find it again.
-    if (!automat)
+    // Which file was written, so that the clerk can find it again, and
+    // what of the company's schema it left out (not the program's); the
+    // month change's own backup says nothing unless something was.
+    const QString lasate = nesalvate.isEmpty() ? QString() : QStringLiteral("\n") + nesalvate;
+    if (!automat || !lasate.isEmpty())
         ShowMessage(QStringLiteral("Salvarea s-a incheiat cu succes!!!") + QStringLiteral("\nFisierul: ") +
-                    QDir::toNativeSeparators(cale));
+                    QDir::toNativeSeparators(cale) + lasate);
     return Salvata;
 }
 

@@ -90,8 +90,8 @@ Ocupanti CitesteOcupantii(const TPgResult& r)
 }
 
 // What each of them holds of the company of `schema`, as the server's
-// locks say, after his name: the tables (the first three named), or one of
-// the company's works. Nothing is added where the server cannot say.
+// locks say, after his name: the program's tables (the first three named;
+// a change of the company takes no other), or one of the company's works. Nothing is added where the server cannot say.
 void CeTin(TZConnection& db, const QString& schema, Ocupanti& o)
 {
     QByteArrayList sesiuni;
@@ -108,13 +108,12 @@ void CeTin(TZConnection& db, const QString& schema, Ocupanti& o)
         if (tranzactie)
             db.ExecuteDirect(QStringLiteral("SAVEPOINT kelbo_ce_tin"));
         const TPgResult r = db.ExecuteParams(
-            QStringLiteral("select l.pid, count(distinct c.relname), coalesce(((array_agg(distinct c.relname::text order by "
-                           "c.relname::text) filter (where c.oid is not null))[1:3])::text, '{}'), "
+            QStringLiteral("select l.pid, count(distinct c.nume), coalesce(((array_agg(distinct c.nume order by "
+                           "c.nume) filter (where c.relatie is not null))[1:3])::text, '{}'), "
                            "bool_or(l.locktype = 'advisory') "
-                           "from pg_catalog.pg_locks l left join pg_catalog.pg_class c on c.oid = l.relation "
-                           "and l.locktype = 'relation' and c.relnamespace = pg_catalog.to_regnamespace($1) "
-                           "and c.relkind in ('r', 'p') "
-                           "where l.granted and l.pid = any($2::integer[]) and (c.oid is not null or "
+                           "from pg_catalog.pg_locks l left join public.relatii_firma($1) c on c.relatie = l.relation "
+                           "and l.locktype = 'relation' and c.fel = 'r' "
+                           "where l.granted and l.pid = any($2::integer[]) and (c.relatie is not null or "
                            "(l.locktype = 'advisory' and l.classid = pg_catalog.hashtext($1)::oid and l.objsubid = 2)) "
                            "group by l.pid"),
             {schema.toUtf8(), '{' + sesiuni.join(',') + '}'});

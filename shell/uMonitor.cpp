@@ -245,15 +245,21 @@ void TfMonitor::j3Click()
         if (fMain)
             fMain->Panel1->clear();
     }
-    // The schema and its row go together, dropped by the server as their
-    // owner.
+    // The program's objects of the schema and its row go together, dropped
+    // by the server as their owner; what else stood in the schema (the
+    // server's administrator's) stays, set aside, and is named.
+    QString deoparte;
     try {
-        dm->db->ExecuteParams(QStringLiteral("select public.sterge_firma($1)"), {nume.toUtf8()});
+        const TPgResult r = dm->db->ExecuteParams(QStringLiteral("select public.sterge_firma($1)"), {nume.toUtf8()});
+        if (!PQgetisnull(r.get(), 0, 0))
+            deoparte = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
     } catch (...) {
         monitor::reimprospateazaDupaEroare(t);
         throw;
     }
     t->Refresh();
+    if (!deoparte.isEmpty())
+        ShowMessage(deoparte);
     if (inLucru)
         ShowMessage(QStringLiteral("Firma '%1' in care lucrati a fost stearsa. Alegeti firma de lucru.").arg(nume));
     dbg->setFocus();

@@ -176,6 +176,38 @@ TEST_F(CompanySchema, HoldsEveryTableThatTheRestoreEmpties)
         EXPECT_TRUE(existente.contains(t)) << t.toStdString();
 }
 
+// The program's list of a company's tables and sequences, read from this
+// release's company script when the program is built: exactly what a
+// company made by the server's function holds (the template's, made so),
+// and what the company script alone makes (every table its serial
+// sequence, 88 of each), nothing more and nothing twice; its second form
+// gives those of a schema that stand there.
+TEST_F(CompanySchema, TheProgramsListIsExactlyWhatANewCompanyHolds)
+{
+    PgConn db(DatabaseName());
+    const QString lista = QStringLiteral("select string_agg(nume || ':' || fel::text, ',' order by nume) "
+                                         "from public.relatii_firma()");
+    const QString catalog = QStringLiteral("select string_agg(relname || ':' || relkind::text, ',' order by relname) "
+                                           "from pg_class where relnamespace = to_regnamespace($1) "
+                                           "and relkind in ('r', 'p', 'S', 'v', 'm', 'f')");
+    EXPECT_EQ(db.scalar(lista), db.scalar(catalog, {QStringLiteral("salarii0001")}));
+    EXPECT_EQ(db.scalar("select count(*) || ' ' || count(distinct nume) || ' ' || count(*) filter (where fel = 'r') "
+                        "|| ' ' || count(*) filter (where fel = 'S') from public.relatii_firma()"),
+              QStringLiteral("176 176 88 88"));
+    EXPECT_EQ(db.scalar("select count(*) from public.relatii_firma() where fel = 'S' and "
+                        "nume not in (select r.nume || '_id_seq' from public.relatii_firma() r where r.fel = 'r')"),
+              QStringLiteral("0"));
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(ScriptFirma(QStringLiteral("salarii0002")));
+    EXPECT_EQ(db.scalar(lista), db.scalar(catalog, {QStringLiteral("salarii0002")}));
+    EXPECT_EQ(db.scalar("select string_agg(nume || ':' || fel::text || ':' || relatie::text, ',' order by nume) "
+                        "from public.relatii_firma('salarii0002')"),
+              db.scalar("select string_agg(relname || ':' || relkind::text || ':salarii0002.' || relname, ',' "
+                        "order by relname) from pg_class where relnamespace = 'salarii0002'::regnamespace "
+                        "and relkind in ('r', 'S')"));
+    db.exec(QStringLiteral("ROLLBACK"));
+}
+
 TEST_F(CompanySchema, NewEmployeeColumnsExist)
 {
     PgConn db(DatabaseName());

@@ -126,6 +126,42 @@ inline QString Amprenta(testsupport::PgConn& pg, const QString& schema)
     return a.join(u'\n');
 }
 
+// What the server's administrator made in the company, with his rights
+// only (as the public script keeps it in a database of this release): a
+// table of his with three rows (a serial column: a sequence of his too,
+// at 3) and a sequence of his at 42.
+inline const char* const kAleAdministratorului =
+    "create table salarii0001.adm_extra (id serial primary key, nota text); "
+    "insert into salarii0001.adm_extra (nota) values ('a'), ('b'), ('c'); "
+    "create sequence salarii0001.adm_seq; select setval('salarii0001.adm_seq', 42)";
+
+// His rows and his sequences' values: "1 a,2 b,3 c;42 true;3 true" as he
+// made them.
+inline QString AleAdministratorului(testsupport::PgConn& pg)
+{
+    return pg.scalar(QStringLiteral(
+        "select (select string_agg(id || ' ' || nota, ',' order by id) from salarii0001.adm_extra) || ';' || "
+        "(select last_value || ' ' || is_called from salarii0001.adm_seq) || ';' || "
+        "(select last_value || ' ' || is_called from salarii0001.adm_extra_id_seq)"));
+}
+
+// The md5 of his table's rows, as a report shows them.
+inline QString Md5AleAdministratorului(testsupport::PgConn& pg)
+{
+    return pg.scalar(QStringLiteral("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_extra t"));
+}
+
+// What a backup says it left out of them: whose each is (`su`, the
+// server's superuser who made them), in the order of their names.
+inline QString NesalvateAleAdministratorului(const QString& su)
+{
+    return QStringLiteral("Tabela salarii0001.adm_extra nu este a programului (este a lui %1): nu a fost salvata.\n"
+                          "Secventa salarii0001.adm_extra_id_seq nu este a programului (este a lui %1): nu a fost "
+                          "salvata.\n"
+                          "Secventa salarii0001.adm_seq nu este a programului (este a lui %1): nu a fost salvata.")
+        .arg(su);
+}
+
 // The text of an archive, every stream of it.
 inline QByteArray TextArhiva(const QString& cale)
 {

@@ -3,6 +3,7 @@
 // change nothing, a connection lost half way, and the failures of the dump.
 #include "BancaDateFixture.h"
 #include "monthchange/ListaArhiva.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/Asteapta.h"
 #include "tests/support/DubluriChei.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 
 using namespace banca_test;
 
@@ -793,7 +795,14 @@ TEST_F(BancaDateDb, AFailedDumpLeavesNoArchiveAndKeepsAnEarlierOne)
     EXPECT_EQ(testsupport::ReadFile(dir.file(QStringLiteral("parola"))), QByteArray("parola functionar\n"));
     const QByteArray argv = testsupport::ReadFile(dir.file(QStringLiteral("argv")));
     EXPECT_FALSE(argv.contains("parola"));
-    EXPECT_TRUE(argv.contains("--data-only --no-owner --no-password --encoding=UTF8 --schema=salarii0001"));
+    EXPECT_TRUE(argv.contains("--data-only --no-owner --no-password --encoding=UTF8 ")) << argv.toStdString();
+    // The program's tables and sequences of the company, each by its name,
+    // never the whole schema.
+    EXPECT_FALSE(argv.contains("--schema")) << argv.toStdString();
+    EXPECT_TRUE(argv.contains(" --table=\"salarii0001\".\"personal\" ")) << argv.toStdString();
+    EXPECT_TRUE(argv.contains(" --table=\"salarii0001\".\"personal_id_seq\" ")) << argv.toStdString();
+    EXPECT_EQ(QString::fromUtf8(argv).count(QStringLiteral(" --table=\"salarii0001\".")),
+              pg->scalar("select count(*) from public.relatii_firma()").toInt());
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.kelbo*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("firma.kelbo")});
 }
@@ -1275,4 +1284,110 @@ TEST_F(BancaDateDb, AKilledBackupLeavesNoPlainCopyOfTheData)
             cuDate << f;
     }
     EXPECT_EQ(cuDate, QStringList());
+}
+
+// The server's administrator's table and sequences in the company, with his
+// rights only: the first administrator's backup reads the program's tables
+// and sequences alone and names what it left out, whose it is; his restore
+// empties and writes the program's tables alone. His rows and his
+// sequences' values stay as he left them throughout (the md5 of his rows is
+// printed).
+TEST_F(BancaDateDb, TheServerAdministratorsTableIsLeftOutOfTheBackupAndTheRestoreAndNamed)
+{
+    pg->exec(QString::fromLatin1(kAleAdministratorului));
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    const QString su = pg->scalar("select current_user");
+    ASSERT_EQ(AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c;42 true;3 true"));
+    const QString md5Inainte = Md5AleAdministratorului(*pg);
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    QString nesalvate = QStringLiteral("nimic");
+    ASSERT_EQ(monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")), Dump(),
+                                       arhiva, *bz, {}, &nesalvate),
+              QString());
+    EXPECT_EQ(nesalvate, NesalvateAleAdministratorului(su));
+    EXPECT_EQ(Md5AleAdministratorului(*pg), md5Inainte);
+    const QByteArray text = Decomprima(arhiva);
+    EXPECT_FALSE(text.contains("adm_"));
+    EXPECT_EQ(BlocCopy(text, QStringLiteral("salarii0001"), QStringLiteral("sectii")).size(), 1);
+    EXPECT_TRUE(text.contains("SELECT pg_catalog.setval('salarii0001.sectii_id_seq', 1, false);"));
+
+    // Later work of the clerk and of the server's administrator.
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
+             "insert into salarii0001.adm_extra (nota) values ('d')");
+    ASSERT_EQ(AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c,4 d;42 true;4 true"));
+    const QString md5Dupa = Md5AleAdministratorului(*pg);
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(r.avertisment, QString());
+    EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from salarii0001.sectii"), QStringLiteral("BIROU"));
+    EXPECT_EQ(AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c,4 d;42 true;4 true"));
+    EXPECT_EQ(Md5AleAdministratorului(*pg), md5Dupa);
+    std::printf("md5 of the server administrator's rows: %s before the backup, %s after it; %s before the restore, "
+                "%s after it\n",
+                qPrintable(md5Inainte), qPrintable(md5Inainte), qPrintable(md5Dupa),
+                qPrintable(Md5AleAdministratorului(*pg)));
+}
+
+// An archive of an earlier version, whose backup read the whole schema (his
+// table's rows and his sequences' values in it, read with a right given to
+// the clerk by hand): restored, the program's rows come back, his table and
+// sequences stay as they are now, and the outcome names what of the
+// archive was not restored and whose it is.
+TEST_F(BancaDateDb, AnEarlierVersionsArchiveOfTheWholeSchemaLeavesTheServerAdministratorsTableAsItIs)
+{
+    pg->exec(QString::fromLatin1(kAleAdministratorului));
+    pg->exec("grant select on salarii0001.adm_extra, salarii0001.adm_extra_id_seq, salarii0001.adm_seq to functionar;"
+             "insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    const QString su = pg->scalar("select current_user");
+    testsupport::TempWorkDir dir;
+    // The dump of those versions: the whole schema.
+    const QString script = dir.file(QStringLiteral("pg_dump_schema"));
+    testsupport::WriteFile(script, ("#!/bin/sh\nfor a do\n  shift\n  case \"$a\" in --table=*) ;; *) set -- \"$@\" \"$a\" ;; "
+                                    "esac\ndone\nexec '" +
+                                    QStandardPaths::findExecutable("pg_dump") + "' \"$@\" --schema=salarii0001\n")
+                                       .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString arhiva = dir.file(QStringLiteral("vechi.kelbo"));
+    ASSERT_EQ(monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
+                                       Dump(script), arhiva, *bz),
+              QString());
+    const QByteArray text = Decomprima(arhiva);
+    ASSERT_EQ(BlocCopy(text, QStringLiteral("salarii0001"), QStringLiteral("adm_extra")).size(), 3);
+    ASSERT_TRUE(text.contains("SELECT pg_catalog.setval('salarii0001.adm_seq', 42, true);"));
+
+    pg->exec("delete from salarii0001.adm_extra where id = 1; select setval('salarii0001.adm_seq', 50);"
+             "insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1)");
+    ASSERT_EQ(AleAdministratorului(*pg), QStringLiteral("2 b,3 c;50 true;3 true"));
+    const QString md5 = Md5AleAdministratorului(*pg);
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(r.avertisment,
+              QStringLiteral("Tabela salarii0001.adm_extra nu este a programului (este a lui %1): randurile ei din "
+                             "arhiva nu au fost restaurate.\n"
+                             "Secventa salarii0001.adm_extra_id_seq nu este a programului (este a lui %1): valoarea ei "
+                             "din arhiva nu a fost restaurata.\n"
+                             "Secventa salarii0001.adm_seq nu este a programului (este a lui %1): valoarea ei din "
+                             "arhiva nu a fost restaurata.")
+                  .arg(su));
+    EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from salarii0001.sectii"), QStringLiteral("BIROU"));
+    EXPECT_EQ(AleAdministratorului(*pg), QStringLiteral("2 b,3 c;50 true;3 true"));
+    EXPECT_EQ(Md5AleAdministratorului(*pg), md5);
+}
+
+// A table of the program that the server does not let the login read (its
+// right taken away by hand): the backup says so, naming the table and
+// whose it is, never that the clerk lacks a right of the program.
+TEST_F(BancaDateDb, ADumpRefusedATableSaysTheServerRefusedItAndWhichTable)
+{
+    pg->exec("revoke select on salarii0001.sectii from " + QuoteIdent(pg->scalar("select public.grup_kelbo('utilizatori')")));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    EXPECT_EQ(Salveaza(arhiva),
+              QStringLiteral("Programul %1 s-a terminat cu eroare (codul 1):\nServerul de baze de date nu ii permite "
+                             "utilizatorului functionar sa citeasca tabela salarii0001.sectii (a lui %2), pe care o "
+                             "salveaza salvarea firmei. Administratorul serverului ii da acest drept (public.sql il da "
+                             "utilizatorilor programului pe tabelele programului).")
+                  .arg(QStandardPaths::findExecutable("pg_dump"), testsupport::OwnerRoleOf(*pg)));
+    EXPECT_FALSE(QFile::exists(arhiva));
 }

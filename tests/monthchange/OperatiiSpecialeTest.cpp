@@ -1,6 +1,7 @@
 // The special-operations hub: what each tile opens, for whom, and its keys.
 #include "BancaDateFixture.h"
 #include "monthchange/operatiispeciale.h"
+#include "monthchange/uDescluna.h"
 #include "tests/platform_ui/UiTest.h"
 #include "monthchange/uIntegritate.h"
 #include "monthchange/uProcentIndexare.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QApplication>
+#include <cstdio>
 
 class OperatiiSpeciale : public SetariDb {
 protected:
@@ -586,4 +588,116 @@ TEST_F(OperatiiSpeciale, AnOldArchiveIsRestoredAndTheClerkToldItWasNotCheckedWho
                              "a firmei si ca fiecare bloc de date este incheiat. Nu s-a putut verifica ca arhiva este "
                              "intreaga."));
     EXPECT_EQ(pg->scalar("select string_agg(denumire, ',') from salarii0001.sectii"), QStringLiteral("BIROU"));
+}
+
+// The server's administrator's table and sequences in the company, with his
+// rights only (as the public script keeps them): the backup's tile, pressed
+// by a program connected as each kind of login that may back up, writes
+// the program's tables and sequences and no line of his, and its end names
+// what it left out and whose it is; his rows and values stay as he left
+// them.
+TEST_F(OperatiiSpeciale, EveryKindsBackupLeavesOutTheServerAdministratorsTableAndNamesIt)
+{
+    using namespace tabel_drepturi;
+    pg->exec(QString::fromLatin1(banca_test::kAleAdministratorului));
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    const QString su = pg->scalar("select current_user");
+    const QString md5 = banca_test::Md5AleAdministratorului(*pg);
+    hub->NumaratoareCompresie = false;
+    UtilizatoriFeluri utilizatori(*pg);
+    for (const Fel f : {Administrator, Salarizare, Personal, Vizitator, Nimic}) {
+        SCOPED_TRACE(kNumeFel[f]);
+        ASSERT_NO_FATAL_FAILURE(LegaCa(utilizatori.rol[f], utilizatori.parola[f]));
+        const QString arhiva = QDir::current().filePath(QStringLiteral("%1.kelbo").arg(QLatin1String(kNumeFel[f])));
+        hub->DialogSalvare = [&](QString& fisier) {
+            fisier = arhiva;
+            return true;
+        };
+        hub->ActionList1->Find("QuenorButton16Action")->Execute();  // "B"
+        EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
+                                              QDir::toNativeSeparators(arhiva) + u'\n' +
+                                              banca_test::NesalvateAleAdministratorului(su));
+        const QByteArray text = banca_test::TextArhiva(arhiva);
+        EXPECT_TRUE(text.contains("\nCOPY salarii0001.sectii (")) << kNumeFel[f];
+        EXPECT_FALSE(text.contains("adm_")) << kNumeFel[f];
+        EXPECT_EQ(banca_test::AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c;42 true;3 true"));
+        EXPECT_EQ(banca_test::Md5AleAdministratorului(*pg), md5);
+    }
+    std::printf("md5 of the server administrator's rows before and after five backups: %s, %s\n", qPrintable(md5),
+                qPrintable(banca_test::Md5AleAdministratorului(*pg)));
+    dm->Logat = false;
+}
+
+// The same company restored from the administrator's tiles: the program's
+// tables come back as the archive holds them, his table and sequences stay
+// as they are now (his rows written since the backup among them).
+TEST_F(OperatiiSpeciale, TheAdministratorsRestoreLeavesTheServerAdministratorsTableAsItIs)
+{
+    using namespace tabel_drepturi;
+    pg->exec(QString::fromLatin1(banca_test::kAleAdministratorului));
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    hub->NumaratoareCompresie = false;
+    UtilizatoriFeluri utilizatori(*pg);
+    ASSERT_NO_FATAL_FAILURE(LegaCa(utilizatori.rol[Administrator], utilizatori.parola[Administrator]));
+    const QString arhiva = QDir::current().filePath(QStringLiteral("copie.kelbo"));
+    hub->DialogSalvare = [&](QString& fisier) {
+        fisier = arhiva;
+        return true;
+    };
+    hub->DialogDeschidere = hub->DialogSalvare;
+    hub->ActionList1->Find("QuenorButton16Action")->Execute();  // "B"
+    ASSERT_TRUE(mesaje->Texts().last().startsWith(QStringLiteral("Salvarea s-a incheiat cu succes!!!")));
+
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
+             "insert into salarii0001.adm_extra (nota) values ('d'); select setval('salarii0001.adm_seq', 50)");
+    ASSERT_EQ(banca_test::AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c,4 d;50 true;4 true"));
+    const QString md5 = banca_test::Md5AleAdministratorului(*pg);
+    mesaje->Answer(mrYes).Answer(mrNo).Answer(mrYes);
+    hub->ActionList1->Find("QuenorButton11Action")->Execute();  // "C"
+    EXPECT_EQ(mesaje->Texts().last(), QStringLiteral("Restaurarea s-a incheiat cu succes!!!"));
+    EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from salarii0001.sectii"), QStringLiteral("BIROU"));
+    EXPECT_EQ(banca_test::AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c,4 d;50 true;4 true"));
+    EXPECT_EQ(banca_test::Md5AleAdministratorului(*pg), md5);
+    std::printf("md5 of the server administrator's rows before and after the restore: %s, %s\n", qPrintable(md5),
+                qPrintable(banca_test::Md5AleAdministratorului(*pg)));
+    dm->Logat = false;
+}
+
+// The month change of an administrator's login, with its own backup (the
+// hub's, into Backup/): the backup goes and says what it left out, the
+// month opens, his table and sequences stay as he left them.
+TEST_F(OperatiiSpeciale, TheMonthChangesBackupLeavesOutTheServerAdministratorsTableAndTheMonthOpens)
+{
+    using namespace tabel_drepturi;
+    pg->exec(QString::fromLatin1(banca_test::kAleAdministratorului));
+    // The closing month's rates, which its calculation needs.
+    pg->exec("update scheme_salarii set numefirma = 'ALFA SRL' where nume = 'salarii0001';"
+             "update salarii0001.parametri set zilelucratoare = 21, salminim = 700, salmediu = 2117, "
+             "procentsomajangajat = 0.5, procentcasangajat = 10.5, procentcassangajat = 5.5, procentimpozit = 16, "
+             "deducerepersonala = 250 where luna = 10 and anul = 2012");
+    const QString su = pg->scalar("select current_user");
+    const QString md5 = banca_test::Md5AleAdministratorului(*pg);
+    hub->NumaratoareCompresie = false;
+    UtilizatoriFeluri utilizatori(*pg);
+    ASSERT_NO_FATAL_FAILURE(LegaCa(utilizatori.rol[Administrator], utilizatori.parola[Administrator]));
+    ASSERT_EQ(SalvareLaDeschidereLuna, hub);
+    dm->InitializarePontaj = true;
+    dm->Trelmax = false;
+    const int inainte = int(mesaje->Texts().size());
+    {
+        TfDescluna descluna(nullptr);
+        ArataModal(&descluna, [&] { descluna.j1Click(); });
+    }
+    const QString cale = QDir::current().filePath(QStringLiteral("Backup/salarizare-ALFA SRL-10-2012.kelbo"));
+    EXPECT_EQ(mesaje->Texts().mid(inainte),
+              QStringList{QStringLiteral("Salvarea s-a incheiat cu succes!!!\nFisierul: ") +
+                          QDir::toNativeSeparators(cale) + u'\n' + banca_test::NesalvateAleAdministratorului(su)});
+    EXPECT_FALSE(banca_test::TextArhiva(cale).contains("adm_"));
+    EXPECT_EQ(pg->scalar("select luna || '/' || anul from scheme_salarii where nume = 'salarii0001'"),
+              QStringLiteral("11/2012"));
+    EXPECT_EQ(banca_test::AleAdministratorului(*pg), QStringLiteral("1 a,2 b,3 c;42 true;3 true"));
+    EXPECT_EQ(banca_test::Md5AleAdministratorului(*pg), md5);
+    std::printf("md5 of the server administrator's rows before and after the month change: %s, %s\n",
+                qPrintable(md5), qPrintable(banca_test::Md5AleAdministratorului(*pg)));
+    dm->Logat = false;
 }

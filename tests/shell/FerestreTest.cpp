@@ -1,4 +1,5 @@
 #include "ShellDb.h"
+#include "TabelDrepturi.h"
 #include "tests/support/ArataModal.h"
 
 #include "components/uQuenorGrid.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <cstdio>
 
 
 class FereastraPrincipala : public ShellDb {
@@ -454,6 +456,106 @@ TEST_F(Monitor, DeletingAskesByTheSchemaNameAndDropsTheSchema)
     EXPECT_EQ(mesaje.Texts(), (QStringList{"Doriti sa stergeti firma 'salarii0002'?", "Doriti sa stergeti firma 'salarii0002'?"}));
     EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
     EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+}
+
+// A table of the server's administrator in a company (a serial column: a
+// sequence of his too) and a sequence of his, with his rights only.
+const char* const kAleLuiInFirma =
+    "create table salarii0001.adm_extra (id serial primary key, nota text); "
+    "insert into salarii0001.adm_extra (nota) values ('a'), ('b'), ('c'); "
+    "create sequence salarii0001.adm_seq; select setval('salarii0001.adm_seq', 42)";
+
+// The company deleted by an administrator's login: the program's tables,
+// sequences, functions and types go with its row; the server's
+// administrator's table and sequences stay, every row and value, in the
+// schema kept under a name that says whose company it was, which only
+// the server's superusers reach; the administrator is told what stayed and
+// whose it is.
+TEST_F(Monitor, DeletingACompanySetsAsideTheServerAdministratorsTableWithItsRowsAndNamesIt)
+{
+    pg->exec(kAleLuiInFirma);
+    const QString su = pg->scalar("select current_user");
+    const QString proprietar = testsupport::OwnerRoleOf(*pg);
+    const QString md5 =
+        pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_extra t");
+    tabel_drepturi::UtilizatoriFeluri utilizatori(*pg);
+    ASSERT_NO_FATAL_FAILURE(ConecteazaProgramulCa(*pg, utilizatori.rol[tabel_drepturi::Administrator],
+                                                  utilizatori.parola[tabel_drepturi::Administrator]));
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalAsteptat hook([this](TForm&) {
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+        monitor->j3Click();
+    });
+    monitor->ShowModal();
+    const QString deoparte = QStringLiteral("kelbo_firma_stearsa_salarii0001");
+    EXPECT_EQ(mesaje.Texts(),
+              (QStringList{"Doriti sa stergeti firma 'salarii0001'?",
+                           QStringLiteral("Ce nu era al programului in schema firmei salarii0001 nu s-a sters: secventa "
+                                          "adm_extra_id_seq (a lui %1), secventa adm_seq (a lui %1), tabela adm_extra "
+                                          "(a lui %1). Schema, doar cu acestea, se numeste acum %2; o citesc doar "
+                                          "superuserii serverului.")
+                               .arg(su, deoparte)}));
+    EXPECT_EQ(Scheme(), QString());
+    EXPECT_EQ(SchemeServer(), QString());
+    EXPECT_EQ(pg->scalar("select string_agg(relname || ' ' || pg_get_userbyid(relowner), ',' order by relname) "
+                         "from pg_class where relnamespace = to_regnamespace($1)",
+                         {deoparte}),
+              QStringLiteral("adm_extra %1,adm_extra_id_seq %1,adm_extra_pkey %1,adm_seq %1").arg(su));
+    EXPECT_EQ(pg->scalar("select (select count(*) from pg_proc where pronamespace = to_regnamespace($1)) || ' ' || "
+                         "(select count(*) from pg_type where typnamespace = to_regnamespace($1) "
+                         "and typowner = $2::regrole)",
+                         {deoparte, proprietar}),
+              QStringLiteral("0 0"));
+    EXPECT_EQ(pg->scalar(QStringLiteral("select (select string_agg(id || ' ' || nota, ',' order by id) from %1.adm_extra) "
+                                        "|| ';' || (select last_value || ' ' || is_called from %1.adm_seq) || ';' || "
+                                        "(select last_value || ' ' || is_called from %1.adm_extra_id_seq)")
+                             .arg(deoparte)),
+              QStringLiteral("1 a,2 b,3 c;42 true;3 true"));
+    const QString md5Dupa =
+        pg->scalar(QStringLiteral("select md5(string_agg(t::text, '|' order by t.id)) from %1.adm_extra t").arg(deoparte));
+    EXPECT_EQ(md5Dupa, md5);
+    std::printf("md5 of the server administrator's rows before and after the company was deleted: %s, %s\n",
+                qPrintable(md5), qPrintable(md5Dupa));
+    // Nobody but its owner (whom nobody logs in as) is given the schema.
+    EXPECT_EQ(pg->scalar("select array_to_string(nspacl, ',') from pg_namespace where nspname = $1", {deoparte}),
+              QStringLiteral("%1=UC/%1").arg(proprietar));
+    dm->Logat = false;
+}
+
+// Something of the server's administrator's that stands on the program's
+// objects (a view over its table, a key that names its table) would go with
+// them: the deletion is refused, naming them, and nothing changes.
+TEST_F(Monitor, DeletingACompanyThatHisViewStandsOnIsRefusedAndChangesNothing)
+{
+    pg->exec("create view public.adm_v as select id, nume from salarii0001.personal;"
+             "create table public.adm_fk (id integer references salarii0001.sectii (id))");
+    const QString su = pg->scalar("select current_user");
+    const QString proprietar = testsupport::OwnerRoleOf(*pg);
+    MessageScript mesaje;
+    mesaje.Answer(mrYes);
+    ModalAsteptat hook([&](TForm&) {
+        ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0001"}));
+        try {
+            monitor->j3Click();
+            ADD_FAILURE() << "the company was deleted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message,
+                      QStringLiteral("Firma salarii0001 nu a fost stearsa: ce nu este al programului sta pe obiecte ale "
+                                     "ei si s-ar fi sters odata cu ea: tabela public.adm_fk (a lui %1), care depinde de "
+                                     "tabela salarii0001.sectii (a lui %2); vederea public.adm_v (a lui %1), care "
+                                     "depinde de tabela salarii0001.personal (a lui %2). Administratorul serverului il "
+                                     "muta sau il sterge intai; firma a ramas cum era.")
+                          .arg(su, proprietar));
+        }
+    });
+    monitor->ShowModal();
+    EXPECT_EQ(Scheme(), QStringLiteral("salarii0001"));
+    EXPECT_EQ(SchemeServer(), QStringLiteral("salarii0001"));
+    EXPECT_EQ(pg->scalar("select count(*) from public.adm_v"), QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_constraint where conrelid = 'public.adm_fk'::regclass "
+                         "and contype = 'f'"),
+              QStringLiteral("1"));
 }
 
 TEST_F(Monitor, ASalarizareUserMayNotDeleteACompany)

@@ -261,6 +261,25 @@ TEST_F(RanduriPastrate, TheAdministratorsCheckIndexAndTriggerStayInADatabaseOfTh
               testsupport::PgConn(QStringLiteral("postgres")).scalar("select current_user"));
 }
 
+// His table in a company is his as he made it after three runs of the
+// script, in both databases: none of the program's triggers (the check of
+// the company's state goes on the program's tables only) and no right of
+// the program's groups on it.
+TEST_F(RanduriPastrate, TheScriptPutsNothingOfTheProgramsOnHisTableInACompany)
+{
+    ASSERT_NE(stare, nullptr);
+    for (const QString& baza : {stare->f, stare->e}) {
+        SCOPED_TRACE(baza.toStdString());
+        testsupport::PgConn db(baza);
+        EXPECT_EQ(db.scalar("select coalesce(string_agg(tgname, ','), '') from pg_trigger "
+                            "where tgrelid = 'salarii0001.adm_extra'::regclass and not tgisinternal"),
+                  QString());
+        EXPECT_EQ(db.scalar("select coalesce(array_to_string(relacl, ','), '') from pg_class "
+                            "where oid = 'salarii0001.adm_extra'::regclass"),
+                  QString());
+    }
+}
+
 // In the converted database of the previous release, whose logins could
 // act as the owner of its tables, what stood on the program's tables is
 // not taken for his: his column went aside with its values, his check and
