@@ -2293,12 +2293,16 @@ BEGIN
 
     -- Schemas, extensions, publications, subscriptions and foreign servers
     -- that no superuser made: the program makes none of them (what holds
-    -- rows in such a schema is set aside first); large objects that no
-    -- superuser made are set aside.
+    -- rows in such a schema is set aside first), but the schema of a
+    -- deleted company that held what the server's administrator made there
+    -- (public.sterge_firma), which holds only that and stays as he left it;
+    -- large objects that no superuser made are set aside.
     FOR o IN
         SELECT n.oid, n.nspname FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
         WHERE NOT r.rolsuper AND n.nspname <> 'public' AND n.nspname !~ '^salarii[0-9]{4,}$'
           AND n.nspname NOT IN (masura_publica, masura_firma, 'information_schema') AND n.nspname !~ '^pg_'
+          AND NOT (n.nspname ~ '^kelbo_firma_stearsa_salarii[0-9]{4,}(_[0-9]+)?$'
+                   AND n.nspowner IN (SELECT p.rol FROM pg_temp.posesori_program p))
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass AND d.objid = n.oid
                           AND d.deptype = 'e')
     LOOP

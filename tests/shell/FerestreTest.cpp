@@ -521,6 +521,12 @@ TEST_F(Monitor, DeletingACompanySetsAsideTheServerAdministratorsTableWithItsRows
     EXPECT_EQ(pg->scalar("select array_to_string(nspacl, ',') from pg_namespace where nspname = $1", {deoparte}),
               QStringLiteral("%1=UC/%1").arg(proprietar));
     dm->Logat = false;
+    // The public schema's script, at the next start, leaves it as it is.
+    testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_EQ(pg->scalar(QStringLiteral("select md5(string_agg(t::text, '|' order by t.id)) from %1.adm_extra t")
+                             .arg(deoparte)),
+              md5);
+    EXPECT_EQ(pg->scalar(QStringLiteral("select last_value from %1.adm_seq").arg(deoparte)), QStringLiteral("42"));
 }
 
 // Something of the server's administrator's that stands on the program's
