@@ -423,11 +423,13 @@ TEST(Mesaje, TheFileDialogSpeaksRomanian)
 }
 
 // The open and save dialogs show every column whole: the date of an
-// archive is never cut off.
+// archive is never cut off. The rows come first and what they show (the
+// size, the kind, the date) as Qt's reader of the folder brings it in, the
+// columns sized after it: the test waits for them to settle, as the clerk
+// does, and names those still cut off when the wait ends.
 TEST(Mesaje, TheFileDialogShowsItsDateColumnWhole)
 {
     QTemporaryDir dir;
-    // An archive as the program names one, of a company with a long name.
     // An archive as the program writes one (bzip2), of a company with a long
     // name, some tens of kilobytes; and one the desktop names at length.
     testsupport::WriteFile(
@@ -436,61 +438,57 @@ TEST(Mesaje, TheFileDialogShowsItsDateColumnWhole)
     testsupport::WriteFile(dir.filePath(QStringLiteral("copiata din alt program.kelbo")),
                            QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') +
                                "mimetypeapplication/vnd.oasis.opendocument.spreadsheet-template");
-    // Qt keeps the columns of the last file dialog for the next: a dialog
-    // over an empty folder (the first backup's) leaves them narrow. The
-    // clerk's own setting is put back afterwards.
-    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
-    const QString cheie = QStringLiteral("FileDialog/treeViewHeader");
-    struct Inapoi {
-        QSettings& qt;
-        QString cheie;
-        QVariant vechi;
-        ~Inapoi()
-        {
-            if (vechi.isValid())
-                qt.setValue(cheie, vechi);
-            else
-                qt.remove(cheie);
-        }
-    } inapoi{qt, cheie, qt.value(cheie)};
+    // Qt keeps the columns of the last file dialog for the next (in the
+    // settings of the test program's own home, never the account's): a
+    // dialog over an empty folder (the first backup's) leaves them narrow.
     {
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        ASSERT_TRUE(qt.fileName().startsWith(qEnvironmentVariable("KELBO_TEST_HOME") + u'/')) << qt.fileName().toStdString();
         QStandardItemModel coloane(0, 4);
         QHeaderView ingust(Qt::Horizontal);
         ingust.setModel(&coloane);
         for (int coloana = 1; coloana < 4; ++coloana)
             ingust.resizeSection(coloana, 30);
-        qt.setValue(cheie, ingust.saveState());
+        qt.setValue(QStringLiteral("FileDialog/treeViewHeader"), ingust.saveState());
         qt.sync();
     }
+    QStringList taiate;
     bool vazut = false;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(testsupport::WaitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(lista, nullptr);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return lista->model() && lista->model()->rowCount(lista->rootIndex()) == 2; }));
-        // The size, the kind and the date: each whole (with the margins the
-        // list draws its texts in), within the view.
+        // The size, the kind and the date of each row that are not whole
+        // (with the margins the list draws its texts in) within the view.
         QHeaderView* cap = lista->header();
         const int margini = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
-        vazut = cap->count() == 4;
-        const int randuri = lista->model()->rowCount(lista->rootIndex());
-        for (int coloana = 1; coloana < cap->count(); ++coloana)
-            for (int rand = 0; rand < randuri; ++rand) {
-                const QString text = lista->model()->index(rand, coloana, lista->rootIndex()).data().toString();
-                const bool intreaga = !text.isEmpty() && !cap->isSectionHidden(coloana) &&
-                                      cap->sectionSize(coloana) >= lista->fontMetrics().horizontalAdvance(text) + margini &&
-                                      cap->sectionViewportPosition(coloana) + cap->sectionSize(coloana) <=
-                                          lista->viewport()->width();
-                EXPECT_TRUE(intreaga) << coloana << " " << text.toStdString();
-                vazut = vazut && intreaga;
-            }
+        const auto neintregi = [&] {
+            QStringList l;
+            const int randuri = lista->model() ? lista->model()->rowCount(lista->rootIndex()) : 0;
+            if (randuri != 2 || cap->count() != 4)
+                return QStringList{QStringLiteral("%1 randuri, %2 coloane").arg(randuri).arg(cap->count())};
+            for (int coloana = 1; coloana < cap->count(); ++coloana)
+                for (int rand = 0; rand < randuri; ++rand) {
+                    const QString text = lista->model()->index(rand, coloana, lista->rootIndex()).data().toString();
+                    const bool intreaga = !text.isEmpty() && !cap->isSectionHidden(coloana) &&
+                                          cap->sectionSize(coloana) >= lista->fontMetrics().horizontalAdvance(text) + margini &&
+                                          cap->sectionViewportPosition(coloana) + cap->sectionSize(coloana) <=
+                                              lista->viewport()->width();
+                    if (!intreaga)
+                        l << QStringLiteral("%1 \"%2\": %3 px").arg(coloana).arg(text).arg(cap->sectionSize(coloana));
+                }
+            return l;
+        };
+        vazut = testsupport::WaitUntil([&] { return neintregi().isEmpty(); });
+        taiate = neintregi();
         d->reject();
     });
     EXPECT_TRUE(AlegeFisier(nullptr, QStringLiteral("Restaurare baza de date"), dir.path(),
                             QStringLiteral("Arhiva Salarizare (*.kelbo)"), false)
                     .isEmpty());
     EXPECT_TRUE(vazut);
+    EXPECT_EQ(taiate, QStringList());
 }
 
 // A click outside an open drop-down list closes it and reaches the button it
