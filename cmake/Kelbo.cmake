@@ -83,7 +83,7 @@ function(kelbo_test name)
   endif()
   set_tests_properties(${_teste} PROPERTIES TIMEOUT ${_limita} RESOURCE_LOCK "${_blocari}")
   if(ARG_DATABASE)
-    set_tests_properties(${_teste} PROPERTIES FIXTURES_REQUIRED kelbo_db)
+    set_property(TEST ${_teste} APPEND PROPERTY FIXTURES_REQUIRED kelbo_db)
   endif()
 endfunction()
 
@@ -96,6 +96,25 @@ function(_kelbo_gtest_entry test program)
   add_test(NAME ${test} COMMAND ${program} --gtest_color=no ${ARGN})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/Testing/gtest/${_raport}.xml")
+  kelbo_test_home(${test})
+endfunction()
+
+# kelbo_test_home(<test>)
+# The CTest test's own home, never the account's: what the program and Qt
+# keep for the account (QSettings, QStandardPaths: the file chooser's
+# columns, the private folders, the restore's record, the documents folder)
+# goes under the build's Testing/home/<test>, for the test and for every
+# process it starts (they inherit the variables). The fixture
+# kelbo_test_homes (tests/CMakeLists.txt) empties the homes at the start of
+# every run. A test program run alone makes a home of its own the same way
+# (tests/support/TestApp.cpp).
+function(kelbo_test_home test)
+  string(MAKE_C_IDENTIFIER "${test}" _nume)
+  set(_casa ${CMAKE_BINARY_DIR}/Testing/home/${_nume})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    "KELBO_TEST_HOME=${_casa}" "HOME=${_casa}" "XDG_CONFIG_HOME=${_casa}/.config"
+    "XDG_DATA_HOME=${_casa}/.local/share" "XDG_CACHE_HOME=${_casa}/.cache" "XDG_STATE_HOME=${_casa}/.local/state")
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED kelbo_test_homes)
 endfunction()
 
 # kelbo_bench(<name> <sources...> [DEPS <targets...>] [ARGS <arguments...>] [DATABASE])
@@ -116,7 +135,8 @@ function(kelbo_bench name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
                        FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks"
                        RESOURCE_LOCK "kelbo_bench;kelbo_roles_server")
+  kelbo_test_home(${name})
   if(ARG_DATABASE)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kelbo_db)
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED kelbo_db)
   endif()
 endfunction()

@@ -1001,8 +1001,9 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
     if (!faraCasa.isEmpty())
         probleme << QStringLiteral("Persoane fara casa de asigurari de sanatate (nu sunt declarate la nicio casa): %1")
                         .arg(faraCasa.join(F(", ")));
-    QStringList sociale;
-    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, sociale);
+    // The persons declared nowhere first: a long list of dependants left
+    // out of 3B comes after them.
+    AsistatiiSociali(casele, cnpuri, antet, o.refresh, anexe, probleme);
     // The dependants annex 3B holds, by code.
     QSet<QString> declarati;
     for (const Coloane& b : anexe.a3b)
@@ -1014,7 +1015,6 @@ QStringList CalculDeclaratieSanatate(const OptiuniSanatate& o)
         probleme << QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b), fiindca asiguratul lor nu plateste "
                                    "contributia de sanatate pe niciun contract: %1")
                         .arg(c.join(F("; ")));
-    probleme << sociale;
 
     cnpuri.Ridica();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -117,6 +118,164 @@ int indexOf(int buttons, int flag)
     return 0;
 }
 
+// ---- a long text in a box --------------------------------------------------
+//
+// A box holds about kLinii lines of kLatime characters (its text wraps at
+// about 500 pixels in the program's font) above its buttons on the
+// smallest screen the clerks use. A longer text (the names a declaration
+// left out, the employees a run skipped) is told paragraph by paragraph,
+// each finding with its head: a list ("Head: A, B, C" or a line "Head:"
+// followed by a line a name) shows its first names and the count of the
+// others ("si inca N"), a long paragraph of text its start (" ..."); the
+// lines go to the paragraphs in turn, one name each, until the box is full,
+// so that a long list does not push what follows it out of the box.
+
+constexpr qsizetype kLatime = 70;
+constexpr qsizetype kLinii = 18;
+// The most of a paragraph of text shown whatever the others take.
+constexpr qsizetype kCap = 3 * kLatime;
+
+// The lines of the box `text` takes.
+qsizetype Linii(const QString& text)
+{
+    qsizetype n = 0;
+    for (const QStringView linie : QStringView(text).split(u'\n'))
+        n += std::max<qsizetype>(1, (linie.size() + kLatime - 1) / kLatime);
+    return n;
+}
+
+// A paragraph of a text: its head and the parts it shows one by one.
+struct Paragraf {
+    QString cap;
+    QStringList parti;
+    QString separator;  // between the parts
+    bool peLinii = false;  // the parts a line each, under the head's line
+    bool lista = true;  // the rest as its count; else as " ..."
+    // The count a list already ends in, its line ("... si inca 30"), which
+    // a count of the box takes in.
+    qsizetype inPlus = 0;
+    QString linieInPlus{};
+    qsizetype aratate = 0;
+
+    QString Text() const
+    {
+        const qsizetype ramase = parti.size() - aratate;
+        const QString rest = ramase == 0 ? linieInPlus
+                             : lista    ? QStringLiteral("si inca %1").arg(ramase + inPlus)
+                                        : QStringLiteral("...");
+        if (peLinii) {
+            QStringList linii{cap};
+            linii += parti.mid(0, aratate);
+            if (!rest.isEmpty())
+                linii << rest;
+            return linii.join(u'\n');
+        }
+        const QString aratat = parti.mid(0, aratate).join(separator);
+        return cap + aratat + (rest.isEmpty() ? QString() : (aratat.isEmpty() ? rest : u' ' + rest));
+    }
+};
+
+// The paragraphs of `text`: a line ending in ':' heads the lines under it
+// (up to an empty line, a question or the next such head); a line "Head:
+// a, b" (or "a; b") is a list; any other line is text, shown word by word.
+std::vector<Paragraf> Paragrafe(const QString& text)
+{
+    std::vector<Paragraf> p;
+    const QStringList linii = text.split(u'\n');
+    const auto cap = [](const QString& l) { return l.trimmed().endsWith(u':'); };
+    const auto parte = [&](qsizetype i) {
+        const QString l = i < linii.size() ? linii[i].trimmed() : QString();
+        return !l.isEmpty() && !l.endsWith(u':') && !l.endsWith(u'?');
+    };
+    for (qsizetype i = 0; i < linii.size(); ++i) {
+        const QString& l = linii[i];
+        if (cap(l) && parte(i + 1)) {
+            Paragraf a{l, {}, {}, true};
+            while (parte(i + 1))
+                a.parti << linii[++i];
+            static const QRegularExpression numarat(QStringLiteral("^\\.\\.\\. si inca (\\d+)\\b"));
+            if (const QRegularExpressionMatch m = numarat.match(a.parti.back().trimmed());
+                m.hasMatch() && a.parti.size() > 1) {
+                a.inPlus = m.captured(1).toLongLong();
+                a.linieInPlus = a.parti.takeLast();
+            }
+            p.push_back(std::move(a));
+            continue;
+        }
+        if (const qsizetype doua = l.indexOf(QStringLiteral(": ")); doua > 0) {
+            const QString rest = l.mid(doua + 2);
+            const QString sep = rest.contains(QStringLiteral("; ")) ? QStringLiteral("; ") : QStringLiteral(", ");
+            if (rest.contains(sep)) {
+                p.push_back({l.left(doua + 2), rest.split(sep), sep});
+                continue;
+            }
+        }
+        Paragraf t{{}, l.split(u' '), QStringLiteral(" ")};
+        t.lista = false;
+        p.push_back(std::move(t));
+    }
+    return p;
+}
+
+}  // namespace
+
+QString TextInCutie(const QString& text)
+{
+    if (text.size() <= kLinii * kLatime && Linii(text) <= kLinii)
+        return text;
+    std::vector<Paragraf> paragrafe = Paragrafe(text);
+    // Each paragraph its head and its first part.
+    std::vector<qsizetype> linii;
+    qsizetype total = 0;
+    for (Paragraf& p : paragrafe) {
+        p.aratate = std::min<qsizetype>(1, p.parti.size());
+        // A paragraph of text is its own head: whole up to kCap.
+        if (!p.lista)
+            while (p.aratate < p.parti.size() && p.Text().size() + p.parti[p.aratate].size() <= kCap)
+                ++p.aratate;
+        linii.push_back(Linii(p.Text()));
+        total += linii.back();
+    }
+    // More paragraphs than the box holds: those that fit beside the line
+    // of the others' count.
+    qsizetype locuri = kLinii, ramase = 0;
+    if (total > kLinii) {
+        --locuri;
+        size_t incap = 1;
+        total = linii.front();
+        while (incap < paragrafe.size() && total + linii[incap] <= locuri)
+            total += linii[incap++];
+        ramase = qsizetype(paragrafe.size() - incap);
+        paragrafe.resize(incap);
+    }
+    // Then a part more to each in turn, while the box holds it.
+    for (bool crescut = true; crescut;) {
+        crescut = false;
+        for (size_t i = 0; i < paragrafe.size(); ++i) {
+            Paragraf& p = paragrafe[i];
+            if (p.aratate == p.parti.size())
+                continue;
+            ++p.aratate;
+            const qsizetype acum = Linii(p.Text());
+            if (total - linii[i] + acum > locuri) {
+                --p.aratate;
+                continue;
+            }
+            total += acum - linii[i];
+            linii[i] = acum;
+            crescut = true;
+        }
+    }
+    QStringList aratate;
+    for (const Paragraf& p : paragrafe)
+        aratate << p.Text();
+    if (ramase > 0)
+        aratate << QStringLiteral("si inca %1 randuri").arg(ramase);
+    return aratate.join(u'\n');
+}
+
+namespace {
+
 int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon, int buttons, int defaultIndex,
             const QMap<int, QString>& texts)
 {
@@ -144,10 +303,10 @@ int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
         ++index;
     }
     // A text that would push the buttons below the screen (a long list of
-    // names): its start in the box, the whole of it under "Detalii...".
-    constexpr qsizetype kInCutie = 1200;
-    if (text.size() > kInCutie) {
-        box.setText(text.left(kInCutie).section(u' ', 0, -2) + QStringLiteral(" ..."));
+    // names): the head of each of its paragraphs in the box, the whole of it
+    // under "Detalii...".
+    if (const QString scurt = TextInCutie(text); scurt != text) {
+        box.setText(scurt);
         box.setDetailedText(text);
     }
     box.exec();

@@ -49,6 +49,12 @@ int MessageBox(const QString& text, const QString& caption, int flags);
 // Tells, with an OK button.
 void ShowMessage(const QString& message);
 
+// What a box shows of a text: the text, or, when it would push the buttons
+// below the screen, the head of each of its paragraphs, a long list its
+// first names and the count of the others ("si inca N"); the box keeps the
+// whole text under "Detalii...".
+QString TextInCutie(const QString& text);
+
 // One shown message, as a test reads it back.
 struct ShownMessage {
     QString caption;

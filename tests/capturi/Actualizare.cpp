@@ -19,6 +19,8 @@ class CapturaActualizare : public ShellDb {};
 
 TEST_F(CapturaActualizare, TheWindowAndTheStrip)
 {
+    // The program's own data folder (its home's) is put back after.
+    const QByteArray alProgramului = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", work->path().toLocal8Bit());
     const testsupport::CheieDeProba cheie;
     ScrieConfigurare(QStringLiteral("CheieActualizari"), cheie.publica);
@@ -61,5 +63,5 @@ TEST_F(CapturaActualizare, TheWindowAndTheStrip)
     principala->ProgramLaIesire.clear();
     delete f;
     delete principala;
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", alProgramului);
 }

@@ -13,6 +13,7 @@
 #include "platform/sys/System.h"
 #include "shell/Ecrane.h"
 #include "shell/Setari.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -169,6 +171,55 @@ TEST_F(SanatateEcran, ADependantLeftOutOf1bBecauseNoContractPaysHealthIsNamed)
     };
     EXPECT_EQ(coasigurati(b), R({"ALBU MIHAI", "ENE RODICA"}));
     EXPECT_EQ(coasigurati(ops), R({"POP ION"}));
+}
+
+// A long list of dependants left out of 3B does not hide a person declared
+// nowhere: with 150 of BADEA's dependants left out (he no longer pays the
+// health contribution), the box the screen shows names TOMA GIL, the
+// social-aid beneficiary whose house does not exist, in what the clerk sees
+// without opening "Detalii..."; the list shows its first names and the
+// count of the others, the details hold every one.
+TEST_F(SanatateEcran, APersonDeclaredNowhereIsSeenInTheBoxBesideALongListOfDependantsLeftOut)
+{
+    pg->exec("update salarii0001.personal set platestecass = false where id = 2;"
+             "insert into salarii0001.coasigurati(idpers, nume, prenume, cnp, tip, seraporteazalacass) "
+             "select 2, 'BADEA', 'COPIL' || i, null, 0, true from generate_series(1, 150) i");
+    Reciteste({dm->tPersonal});
+    // The boxes as the clerk sees them: no script answers in their place.
+    mesaje.reset();
+    QStringList inCutie, detalii;
+    {
+        uitest::RaspunsCutii raspuns([&](QMessageBox* box) {
+            inCutie << box->text();
+            detalii << box->detailedText();
+            box->buttons().front()->click();
+        });
+        Pe(s(), [] {});
+        raspuns.Opreste();
+    }
+    mesaje = std::make_unique<MessageScript>();
+    // The box of the computation as the screen shows.
+    qsizetype cutie = 0;
+    while (cutie < inCutie.size() && !inCutie[cutie].contains(QStringLiteral("Coasigurati nedeclarati")))
+        ++cutie;
+    ASSERT_LT(cutie, inCutie.size()) << inCutie.join(QStringLiteral("\n----\n")).toStdString();
+    const QStringList linii = inCutie[cutie].split(u'\n');
+    EXPECT_TRUE(linii.contains(QStringLiteral(
+        "Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): TOMA GIL")))
+        << inCutie[cutie].toStdString();
+    // BADEA IOANA of the fixture and the 150, by name: the first of them
+    // and the count of the rest.
+    const QStringList coasigurati = linii.filter(QStringLiteral("Coasigurati nedeclarati"));
+    ASSERT_EQ(coasigurati.size(), 1) << inCutie[cutie].toStdString();
+    const QRegularExpressionMatch numar =
+        QRegularExpression(QStringLiteral("; BADEA ION, coasiguratul BADEA COPIL\\d+ si inca (\\d+)$")).match(coasigurati[0]);
+    ASSERT_TRUE(numar.hasMatch()) << coasigurati[0].toStdString();
+    EXPECT_EQ(coasigurati[0].count(QStringLiteral("BADEA ION, coasiguratul ")) + numar.captured(1).toInt(), 151)
+        << coasigurati[0].toStdString();
+    for (int i = 1; i <= 150; ++i)
+        EXPECT_TRUE(detalii[cutie].contains(QStringLiteral("BADEA ION, coasiguratul BADEA COPIL%1;").arg(i)) ||
+                    detalii[cutie].endsWith(QStringLiteral("BADEA ION, coasiguratul BADEA COPIL%1").arg(i)))
+            << i;
 }
 
 TEST_F(SanatateEcran, AMedicalLeaveFieldThatCannotBeCopiedStopsTheSave)

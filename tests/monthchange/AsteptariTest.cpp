@@ -221,7 +221,7 @@ protected:
     void NimicNuRamane()
     {
         EXPECT_FALSE(fAsteptareBlocare && fAsteptareBlocare->isVisible());
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return Sesiunile() == QStringLiteral("kelbo idle Client 0"); }, 10000))
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Sesiunile() == QStringLiteral("kelbo idle Client 0"); }))
             << Sesiunile().toStdString();
     }
 

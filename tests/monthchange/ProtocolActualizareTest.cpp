@@ -338,9 +338,11 @@ TEST(ProtocolActualizare, AServerWithoutSignaturesGivesNone)
 TEST(ProtocolActualizare, TheDownloadFolderIsPrivateAndItsNamesUnpredictable)
 {
     testsupport::TempWorkDir dir;
+    // The test program's own data folder (its home's) is put back after.
+    const QByteArray alProgramului = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
     const QString folder = FolderActualizari();
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", alProgramului);
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_TRUE(folder.startsWith(dir.path()));
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |

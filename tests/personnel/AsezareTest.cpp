@@ -56,7 +56,7 @@ protected:
     {
         ASSERT_TRUE(uitest::WaitUntil([&] { return f->isActiveWindow(); }));
         f->windowHandle()->setFramePosition(unde);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return f->frameGeometry().topLeft() == unde; }, 5000))
+        ASSERT_TRUE(uitest::WaitUntil([&] { return f->frameGeometry().topLeft() == unde; }))
             << f->frameGeometry().x() << "," << f->frameGeometry().y() << " for " << unde.x() << "," << unde.y();
     }
 

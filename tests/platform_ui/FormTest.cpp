@@ -363,32 +363,136 @@ TEST(Mesaje, ABoxOverAWaitIsNeitherTitledByItNorItsChild)
     asteptare.hide();
 }
 
-// A message of a long list (the names a declaration left out) keeps its
-// button on the screen: its start in the box, the whole under "Detalii...".
-TEST(Mesaje, ALongMessageKeepsItsButtonOnTheScreenAndTheWholeTextInItsDetails)
+namespace cutie_lunga {
+
+// A paragraph of a message as its box must show it: its head and its
+// parts, the first of them and then the count of the others ("si inca N"),
+// or, for a paragraph of text (`numar` false), its first words and " ...".
+struct Paragraf {
+    QString cap;
+    QStringList parti;
+    QString separator;
+    bool peLinii = false;
+    bool numar = true;
+    int inPlus = 0;  // what its own last line ("... si inca 30") counts
+};
+
+// How many parts of `p` the box's lines show: its head, its first parts
+// and the count of the others (or " ..."); 0 when they do not show it so.
+// The fewest a paragraph shows goes into `minim`.
+int Aratate(const Paragraf& p, const QStringList& linii, int& minim)
 {
+    const int n = int(p.parti.size());
+    for (int k = n - 1; k >= 1; --k) {
+        const QString rest = p.numar ? QStringLiteral("si inca %1").arg(n - k + p.inPlus) : QStringLiteral("...");
+        const bool da = p.peLinii ? [&] {
+            const qsizetype i = linii.indexOf(p.cap);
+            return i >= 0 && linii.mid(i + 1, k + 1) == p.parti.mid(0, k) + QStringList{rest};
+        }()
+                                  : linii.contains(p.cap + p.parti.mid(0, k).join(p.separator) + u' ' + rest);
+        if (da) {
+            minim = std::min(minim, k);
+            return k;
+        }
+    }
+    return 0;
+}
+
+}  // namespace cutie_lunga
+
+// A message too long for its box (the names a declaration left out, the
+// employees a run skipped) keeps its button on the screen and tells every
+// finding in it: the head of each paragraph, a long list its first names
+// and the count of the others, a long text its start; a finding after a
+// long list is seen whole. The whole text is under "Detalii...".
+TEST(Mesaje, ALongMessageShowsEveryFindingsHeadAndKeepsItsButtonOnTheScreen)
+{
+    using cutie_lunga::Paragraf;
     InstallRomanianQtTexts();
     ActiveWindow fereastra;
     fereastra.Show();
-    QStringList nume;
+    QStringList coasigurati, salariati, cuvinte, randuri;
     for (int i = 0; i < 150; ++i)
-        nume << QStringLiteral("ALBU ANA, coasiguratul ALBU COPIL%1").arg(i);
-    const QString text = QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b): ") + nume.join(QStringLiteral("; "));
-    QString inCutie, detalii;
-    int inaltime = 0;
-    RaspunsCutii raspuns([&](QMessageBox* box) {
+        coasigurati << QStringLiteral("ALBU ANA, coasiguratul ALBU COPIL%1").arg(i);
+    for (int i = 0; i < 200; ++i)
+        salariati << QStringLiteral("POPESCU ION %1").arg(i);
+    for (int i = 0; i < 400; ++i)
+        cuvinte << QStringLiteral("eroare%1").arg(i);
+    for (int i = 0; i < 100; ++i)
+        randuri << QStringLiteral("Randul %1 al raportului.").arg(i);
+    const Paragraf lista{QStringLiteral("Coasigurati nedeclarati in anexa 3B (1b): "), coasigurati, QStringLiteral("; ")};
+    const Paragraf peLinii{QStringLiteral("Persoanele fara ore pe zi nu au fost recalculate:"), salariati, {}, true};
+    const Paragraf text{{}, cuvinte, QStringLiteral(" "), false, false};
+    // A list its caller cut already: the box's count takes in its own.
+    const Paragraf numarata{QStringLiteral("Urmatorii salariati nu vor fi preluati:"), salariati.mid(0, 20), {}, true,
+                            true, 30};
+    const QString social =
+        QStringLiteral("Beneficiari de ajutor social fara casa de asigurari de sanatate (nu sunt declarati): TOMA GIL");
+    struct Caz {
+        const char* ce;
+        QString text;
+        std::vector<Paragraf> paragrafe;  // shortened
+        QStringList intregi;  // lines seen whole
+    } cazuri[] = {
+        {"a long list", lista.cap + coasigurati.join(lista.separator), {lista}, {}},
+        {"a finding after a long list", lista.cap + coasigurati.join(lista.separator) + u'\n' + social, {lista}, {social}},
+        {"a list a name a line, then the question",
+         peLinii.cap + u'\n' + salariati.join(u'\n') + QStringLiteral("\nContinuati?"),
+         {peLinii},
+         {QStringLiteral("Continuati?")}},
+        {"two lists and a line",
+         social + u'\n' + lista.cap + coasigurati.join(lista.separator) + u'\n' + peLinii.cap + u'\n' +
+             salariati.join(u'\n') + QStringLiteral("\n\nGata."),
+         {lista, peLinii},
+         {social, QStringLiteral("Gata.")}},
+        {"a long text", cuvinte.join(u' ') + QStringLiteral("\nGata."), {text}, {QStringLiteral("Gata.")}},
+        {"a list that counts its rest",
+         numarata.cap + u'\n' + numarata.parti.join(u'\n') +
+             QStringLiteral("\n... si inca 30 salariati.\nContinuati preluarea?"),
+         {numarata},
+         {QStringLiteral("Continuati preluarea?")}},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        QString inCutie, detalii;
+        QRect cadru, ecran;
+        RaspunsCutii raspuns([&](QMessageBox* box) {
+            inCutie = box->text();
+            detalii = box->detailedText();
+            cadru = box->frameGeometry();
+            ecran = box->screen()->availableGeometry();
+            box->buttons().front()->click();
+        });
+        ShowMessage(c.text);
+        raspuns.Opreste();
+        EXPECT_EQ(detalii, c.text);
+        // On this screen, and on the clerks' smallest (768 pixels high).
+        EXPECT_TRUE(ecran.contains(cadru)) << cadru.height() << " of " << ecran.height();
+        EXPECT_LT(cadru.height(), 768);
+        EXPECT_EQ(inCutie, TextInCutie(c.text));
+        const QStringList linii = inCutie.split(u'\n');
+        int minim = 1000;
+        for (const Paragraf& p : c.paragrafe)
+            EXPECT_GT(cutie_lunga::Aratate(p, linii, minim), 0) << p.cap.toStdString() << "\n" << inCutie.toStdString();
+        // Each list its share of the box, not a name or two.
+        EXPECT_GE(minim, 4) << inCutie.toStdString();
+        for (const QString& l : c.intregi)
+            EXPECT_TRUE(linii.contains(l)) << l.toStdString() << "\n" << inCutie.toStdString();
+    }
+    // More paragraphs than the box has lines: the first, then their count.
+    QString inCutie;
+    RaspunsCutii multe([&](QMessageBox* box) {
         inCutie = box->text();
-        detalii = box->detailedText();
-        inaltime = box->frameGeometry().height();
         box->buttons().front()->click();
     });
-    ShowMessage(text);
-    raspuns.Opreste();
-    EXPECT_EQ(detalii, text);
-    EXPECT_TRUE(inCutie.endsWith(QStringLiteral(" ...")));
-    EXPECT_TRUE(text.startsWith(inCutie.chopped(4))) << inCutie.toStdString();
-    EXPECT_LT(inaltime, 768);
+    ShowMessage(randuri.join(u'\n'));
+    multe.Opreste();
+    const QStringList linii = inCutie.split(u'\n');
+    ASSERT_GE(linii.size(), 2);
+    EXPECT_EQ(linii.mid(0, linii.size() - 1), randuri.mid(0, linii.size() - 1));
+    EXPECT_EQ(linii.back(), QStringLiteral("si inca %1 randuri").arg(randuri.size() - linii.size() + 1));
     // A short one stands whole, with no details.
+    QString detalii;
     RaspunsCutii scurt([&](QMessageBox* box) {
         inCutie = box->text();
         detalii = box->detailedText();
@@ -423,11 +527,13 @@ TEST(Mesaje, TheFileDialogSpeaksRomanian)
 }
 
 // The open and save dialogs show every column whole: the date of an
-// archive is never cut off.
+// archive is never cut off. The rows come first and what they show (the
+// size, the kind, the date) as Qt's reader of the folder brings it in, the
+// columns sized after it: the test waits for them to settle, as the clerk
+// does, and names those still cut off when the wait ends.
 TEST(Mesaje, TheFileDialogShowsItsDateColumnWhole)
 {
     QTemporaryDir dir;
-    // An archive as the program names one, of a company with a long name.
     // An archive as the program writes one (bzip2), of a company with a long
     // name, some tens of kilobytes; and one the desktop names at length.
     testsupport::WriteFile(
@@ -436,61 +542,57 @@ TEST(Mesaje, TheFileDialogShowsItsDateColumnWhole)
     testsupport::WriteFile(dir.filePath(QStringLiteral("copiata din alt program.kelbo")),
                            QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') +
                                "mimetypeapplication/vnd.oasis.opendocument.spreadsheet-template");
-    // Qt keeps the columns of the last file dialog for the next: a dialog
-    // over an empty folder (the first backup's) leaves them narrow. The
-    // clerk's own setting is put back afterwards.
-    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
-    const QString cheie = QStringLiteral("FileDialog/treeViewHeader");
-    struct Inapoi {
-        QSettings& qt;
-        QString cheie;
-        QVariant vechi;
-        ~Inapoi()
-        {
-            if (vechi.isValid())
-                qt.setValue(cheie, vechi);
-            else
-                qt.remove(cheie);
-        }
-    } inapoi{qt, cheie, qt.value(cheie)};
+    // Qt keeps the columns of the last file dialog for the next (in the
+    // settings of the test program's own home, never the account's): a
+    // dialog over an empty folder (the first backup's) leaves them narrow.
     {
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        ASSERT_TRUE(qt.fileName().startsWith(qEnvironmentVariable("KELBO_TEST_HOME") + u'/')) << qt.fileName().toStdString();
         QStandardItemModel coloane(0, 4);
         QHeaderView ingust(Qt::Horizontal);
         ingust.setModel(&coloane);
         for (int coloana = 1; coloana < 4; ++coloana)
             ingust.resizeSection(coloana, 30);
-        qt.setValue(cheie, ingust.saveState());
+        qt.setValue(QStringLiteral("FileDialog/treeViewHeader"), ingust.saveState());
         qt.sync();
     }
+    QStringList taiate;
     bool vazut = false;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(testsupport::WaitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* lista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(lista, nullptr);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return lista->model() && lista->model()->rowCount(lista->rootIndex()) == 2; }));
-        // The size, the kind and the date: each whole (with the margins the
-        // list draws its texts in), within the view.
+        // The size, the kind and the date of each row that are not whole
+        // (with the margins the list draws its texts in) within the view.
         QHeaderView* cap = lista->header();
         const int margini = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
-        vazut = cap->count() == 4;
-        const int randuri = lista->model()->rowCount(lista->rootIndex());
-        for (int coloana = 1; coloana < cap->count(); ++coloana)
-            for (int rand = 0; rand < randuri; ++rand) {
-                const QString text = lista->model()->index(rand, coloana, lista->rootIndex()).data().toString();
-                const bool intreaga = !text.isEmpty() && !cap->isSectionHidden(coloana) &&
-                                      cap->sectionSize(coloana) >= lista->fontMetrics().horizontalAdvance(text) + margini &&
-                                      cap->sectionViewportPosition(coloana) + cap->sectionSize(coloana) <=
-                                          lista->viewport()->width();
-                EXPECT_TRUE(intreaga) << coloana << " " << text.toStdString();
-                vazut = vazut && intreaga;
-            }
+        const auto neintregi = [&] {
+            QStringList l;
+            const int randuri = lista->model() ? lista->model()->rowCount(lista->rootIndex()) : 0;
+            if (randuri != 2 || cap->count() != 4)
+                return QStringList{QStringLiteral("%1 randuri, %2 coloane").arg(randuri).arg(cap->count())};
+            for (int coloana = 1; coloana < cap->count(); ++coloana)
+                for (int rand = 0; rand < randuri; ++rand) {
+                    const QString text = lista->model()->index(rand, coloana, lista->rootIndex()).data().toString();
+                    const bool intreaga = !text.isEmpty() && !cap->isSectionHidden(coloana) &&
+                                          cap->sectionSize(coloana) >= lista->fontMetrics().horizontalAdvance(text) + margini &&
+                                          cap->sectionViewportPosition(coloana) + cap->sectionSize(coloana) <=
+                                              lista->viewport()->width();
+                    if (!intreaga)
+                        l << QStringLiteral("%1 \"%2\": %3 px").arg(coloana).arg(text).arg(cap->sectionSize(coloana));
+                }
+            return l;
+        };
+        vazut = testsupport::WaitUntil([&] { return neintregi().isEmpty(); });
+        taiate = neintregi();
         d->reject();
     });
     EXPECT_TRUE(AlegeFisier(nullptr, QStringLiteral("Restaurare baza de date"), dir.path(),
                             QStringLiteral("Arhiva Salarizare (*.kelbo)"), false)
                     .isEmpty());
     EXPECT_TRUE(vazut);
+    EXPECT_EQ(taiate, QStringList());
 }
 
 // A click outside an open drop-down list closes it and reaches the button it

@@ -14,6 +14,7 @@
 #include "shell/tiparitor/TiparireDocument.h"
 #include "slipprinter/uMainVanelop.h"
 #include "slipprinter/ufv.h"
+#include "tests/support/Asteapta.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -388,8 +389,8 @@ TEST(Tiparitoare, BothPreviewsWorkByThePreviewsKeysAndHaveNoExport)
             p->show();
             QApplication::setActiveWindow(p);
             p->activateWindow();
-            QApplication::processEvents();
-            ASSERT_EQ(QApplication::activeWindow(), p);
+            ASSERT_TRUE(testsupport::WaitUntil([p] { return QApplication::activeWindow() == p; }))
+                << "the preview did not come in front";
 
             EXPECT_TRUE(p->exportu->isHidden());
             const TAction* exporta = p->al->Find(QStringLiteral("exporte"));

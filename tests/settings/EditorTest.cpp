@@ -161,14 +161,14 @@ TEST_F(Editor, TheEditorOpensOnceWithTheWholeNameTypedFastAndOneRowIsAdded)
     TPelornAutoCompletitionEdit* punct = sectii->PelornAutoCompletitionEdit1;
     sectii->show();
     sectii->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sectii->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sectii->isActiveWindow(); }));
     sectii->navigator->ApasaButon(0);
     punct->setFocus();
 
     int deschideri = 0;
     QString numeVazut;
     bool gata = false;
-    QDeadlineTimer termen(20000);
+    QDeadlineTimer termen(testsupport::WaitDeadlineMs);
     QTimer salveaza;
     salveaza.setInterval(20);
     QObject::connect(&salveaza, &QTimer::timeout, [&] {

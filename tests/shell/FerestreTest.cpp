@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 #include <cstdio>
 
 
@@ -271,8 +272,9 @@ TEST_F(Monitor, TheNamelessCompanysHintKeepsTheChooserItsWidthAndCentre)
     QString indiciu;
     ModalAsteptat hook([&](TForm&) {
         monitor->show();
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return monitor->isVisible(); }, 5000));
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] { return monitor->isVisible() && monitor->windowHandle() && monitor->windowHandle()->isExposed(); }));
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         inainte = monitor->frameGeometry();
         ASSERT_TRUE(dm->tMonitor->Locate("nume", {"salarii0002"}));
         indiciu = monitor->Indiciu->text();

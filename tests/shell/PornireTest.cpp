@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 #include "tests/support/ArataModal.h"
+#include "tests/support/Asteapta.h"
 #include "platform/files/IniFile.h"
 #include "shell/Ecrane.h"
 #include "tests/shell/BazeServer.h"
@@ -882,7 +883,7 @@ TEST_F(PornireAmanata, ATileAskedAtOnceFindsItsWindowMade)
 TEST_F(PornireAmanata, TheWindowsAreMadeWhileTheProgramIsIdle)
 {
     EXPECT_EQ(FereastraInregistrata::facute, 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return FereastraInregistrata::facute > 0; }, 10000));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return FereastraInregistrata::facute > 0; }));
     EXPECT_EQ(FereastraInregistrata::facute, 1);
     ASSERT_NE(fModule, nullptr);
     EXPECT_EQ(fModule->toolTip(), QStringLiteral("Fereastra de proba"));

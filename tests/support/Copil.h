@@ -16,7 +16,8 @@ inline QString RolCopil() { return qEnvironmentVariable("KELBO_TEST_COPIL"); }
 
 // Starts the test `test` of this program as the part `rol`, writing into
 // `folder` (KELBO_TEST_FOLDER) with its private folders under `baza`
-// (KELBO_TEST_BAZA).
+// (KELBO_TEST_BAZA). It runs in its parent's home (KELBO_TEST_HOME, HOME
+// and the XDG folders, tests/support/TestApp.cpp), never the account's.
 inline void PornesteCopil(QProcess& p, const QString& test, const QString& rol, const QString& folder,
                           const QString& baza)
 {
