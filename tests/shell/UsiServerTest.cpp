@@ -573,8 +573,9 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "where x.grantee <> d.posesor and x.grantee not in (select oid from ai) "
                      "and not (d.fel = 'schema' and d.nume = 'public' and x.grantee = 0 and x.privilege_type = 'USAGE') "
                      // The role manager's and the owner's own: the rights
-                     // table, the first administrator, the functions they
-                     // call; the owner's making of schemas.
+                     // table, the first administrator, the companies not
+                     // converted yet, the functions they call; the owner's
+                     // making of schemas.
                      "and not (pg_get_userbyid(x.grantee) = 'kelbo_roluri' and ((d.fel = 'relation' "
                      "and d.nume = 'utilizatori' and x.privilege_type in ('SELECT', 'INSERT', 'UPDATE', 'DELETE')) "
                      "or (d.fel = 'relation' and d.nume = 'primul_administrator' "
@@ -583,7 +584,8 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "or (d.fel = 'relation' and d.nume = 'utilizatori_id_seq' and x.privilege_type = 'USAGE') "
                      "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
                      "and not (pg_get_userbyid(x.grantee) = public.grup_kelbo('proprietar') and ((d.fel = 'relation' "
-                     "and d.nume in ('utilizatori', 'primul_administrator') and x.privilege_type = 'SELECT') "
+                     "and d.nume in ('utilizatori', 'primul_administrator', 'firme_neconvertite') "
+                     "and x.privilege_type = 'SELECT') "
                      "or (d.fel = 'database' and x.privilege_type = 'CREATE') "
                      "or (d.fel = 'function' and x.privilege_type = 'EXECUTE'))) "
                      "order by 1"))
