@@ -299,7 +299,8 @@ void GenereazaFirma(PGconn* c, const QString& s, const MarimeFirma& m)
     exec(QStringLiteral("insert into %1.parametri(luna, anul, zilelucratoare) "
                            "select 12 - (k % 12), 2012 - k / 12, 21 from generate_series(0, %2 - 1) k")
                 .arg(s).arg(m.luni));
-    exec(QStringLiteral("analyze"));
+    if (m.statistici)
+        exec(QStringLiteral("analyze"));
 }
 
 void DeschideModululDate(const char* baza, const QString& folder)

@@ -18,6 +18,9 @@ struct MarimeFirma {
     int sectii = 20;
     int sporuriPeLuna = 2;
     int retineriPeLuna = 1;
+    // Fresh statistics of the whole database at the end (ANALYZE); a bench
+    // that fills many companies takes them once, after the last.
+    bool statistici = true;
 };
 
 // The company of the calculation benchmarks: 10,000 employees, 12 months,
