@@ -525,7 +525,7 @@ BEGIN
     FOR f IN
         SELECT p.oid::regprocedure AS functie, p.proowner::regrole::text AS proprietar
         FROM pg_proc p
-        WHERE p.prorettype = 'trigger'::regtype AND p.pronamespace = p_schema::regnamespace
+        WHERE p.prorettype = 'trigger'::regtype AND p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc'))
           AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
     LOOP
         PERFORM public.functie_kelbo(f.functie, f.proprietar, '{}');

@@ -96,7 +96,7 @@ BEGIN
     FOR o IN
         SELECT c.oid::regclass AS nume, c.relkind
         FROM pg_class c
-        WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+        WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND c.relowner <> proprietar::regrole
           AND c.oid NOT IN (SELECT t FROM pg_temp.tabele_superuserului() t)
           AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
@@ -115,7 +115,7 @@ BEGIN
     FOR o IN
         SELECT p.oid::regprocedure AS nume, p.prokind
         FROM pg_proc p
-        WHERE p.pronamespace = sch
+        WHERE p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc'))
           AND (NOT publica OR NOT (SELECT rolsuper OR rolname IN (roluri, sesiuni) FROM pg_roles WHERE oid = p.proowner))
           AND p.proowner <> proprietar::regrole AND p.prokind IN ('f', 'p', 'a')
           AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
@@ -151,7 +151,7 @@ BEGIN
     FOR o IN
         SELECT DISTINCT c.oid::regclass AS tabel, a.grantee
         FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
-        WHERE c.relnamespace = sch
+        WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class'))
           AND a.privilege_type IN ('TRIGGER', 'REFERENCES') AND a.grantee <> c.relowner
           AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
     LOOP
@@ -166,13 +166,13 @@ BEGIN
             SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume,
                    c.relowner AS posesor, c.relacl AS acl
             FROM pg_class c
-            WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+            WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
               AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
             UNION ALL
             SELECT DISTINCT 'TABLE', c.oid::regclass::text, c.relowner, a.attacl
             FROM pg_class c
             JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL
-            WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+            WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
               AND c.oid NOT IN (SELECT x.obiect FROM pg_temp.ale_administratorului x)
             UNION ALL
             SELECT 'SCHEMA', quote_ident(n.nspname), n.nspowner, coalesce(n.nspacl, acldefault('n', n.nspowner))
@@ -180,7 +180,7 @@ BEGIN
             UNION ALL
             SELECT 'ROUTINE', p.oid::regprocedure::text, p.proowner, coalesce(p.proacl, acldefault('f', p.proowner))
             FROM pg_proc p
-            WHERE p.pronamespace = sch AND p.prokind IN ('f', 'p')
+            WHERE p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc')) AND p.prokind IN ('f', 'p')
               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                               AND d.deptype = 'e')
               AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)

@@ -66,19 +66,30 @@ CREATE TEMPORARY TABLE IF NOT EXISTS posesori_program (rol oid PRIMARY KEY);
 -- given their rights again; and the schema of the measure of a company,
 -- which lasts until the last of them is done.
 CREATE TEMPORARY TABLE IF NOT EXISTS de_convertit (schema text PRIMARY KEY, masurat boolean NOT NULL);
+-- Of them, those converted by this run; and the rights the first of them
+-- was given, which a company that has them already is not given again.
+CREATE TEMPORARY TABLE IF NOT EXISTS convertite (schema text PRIMARY KEY);
+DROP TABLE IF EXISTS pg_temp.drepturi_model;
+CREATE TEMPORARY TABLE drepturi_model (nume text PRIMARY KEY, semnatura text);
 CREATE TEMPORARY TABLE IF NOT EXISTS masura (firma text);
 -- What the run says of what it changed, said once the work it speaks of
 -- stands (pg_temp.spune): a company's conversion that is given up takes
 -- back its words with its work.
 CREATE TEMPORARY TABLE IF NOT EXISTS de_spus (n bigserial PRIMARY KEY, text text NOT NULL);
--- The descriptions of the measure's tables, read once a run.
+-- The descriptions of the measure's tables, and its functions, read once a
+-- run.
 CREATE TEMPORARY TABLE IF NOT EXISTS masura_descrisa (masura text NOT NULL, relname name, descriere text);
+CREATE TEMPORARY TABLE IF NOT EXISTS masura_functii (masura text NOT NULL, functie oid, proname name, semnatura text,
+                                                     definitie text, de_calcul boolean);
 -- The program's tables and sequences a company lacked, made by this run
 -- (what is made of them goes unsaid: nothing of the company was there);
 -- and, of a company's tables, the highest id that rows it may once have
 -- held hold elsewhere (a table a login moved away that could not be told
 -- for the company's), which its sequence goes on after.
 CREATE TEMPORARY TABLE IF NOT EXISTS tabele_noi (tabel oid PRIMARY KEY, masura oid NOT NULL);
+-- The schemas that are not the program's, where a program's table a login
+-- moved may stand (pg_temp.adu_acasa).
+CREATE TEMPORARY TABLE IF NOT EXISTS scheme_straine (schema oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS secvente_noi (secventa oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS secvente_peste (schema text, tabela text, coloana text, valoare numeric,
                                                      PRIMARY KEY (schema, tabela, coloana));
@@ -88,8 +99,9 @@ CREATE TEMPORARY TABLE IF NOT EXISTS de_reincercat (n bigserial PRIMARY KEY, sch
                                                     tabel text, ce text, randuri text);
 TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate,
          pg_temp.amprente_inceput, pg_temp.functii_calcul, pg_temp.posesori_program,
-         pg_temp.de_convertit, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
-         pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa;
+         pg_temp.de_convertit, pg_temp.convertite, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
+         pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa, pg_temp.masura_functii,
+         pg_temp.scheme_straine;
 
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
@@ -134,6 +146,30 @@ CREATE OR REPLACE FUNCTION pg_temp.comentariu_masura() RETURNS text
     SET search_path = pg_catalog, pg_temp
 AS $f$
     SELECT 'Masura cu care public.sql compara schemele programului; o sterge la sfarsitul rularii.'::text
+$f$;
+
+-- The objects of catalogue `p_clasa` (pg_class, pg_proc, pg_type) that
+-- stand in schema `p_schema`, as the server records each of them to depend
+-- on it (a table's row type and a type's array depend on the table or the
+-- type instead, and are not among them):
+-- found by the index of what depends on what, where a condition on the
+-- schema would read the whole catalogue of a database of many companies.
+-- The public schema is one of the server's own, whose dependants the
+-- server does not record: its catalogue is read.
+CREATE OR REPLACE FUNCTION pg_temp.din_schema(p_schema text, p_clasa regclass) RETURNS oid[]
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT CASE WHEN to_regnamespace(p_schema)::oid >= 16384
+                THEN (SELECT coalesce(array_agg(d.objid), '{}') FROM pg_depend d
+                      WHERE d.refclassid = 'pg_namespace'::regclass AND d.refobjid = to_regnamespace(p_schema)
+                        AND d.refobjsubid = 0 AND d.classid = p_clasa AND d.objsubid = 0 AND d.deptype = 'n')
+                WHEN p_clasa = 'pg_class'::regclass
+                THEN (SELECT coalesce(array_agg(c.oid), '{}') FROM pg_class c WHERE c.relnamespace = to_regnamespace(p_schema))
+                WHEN p_clasa = 'pg_type'::regclass
+                THEN (SELECT coalesce(array_agg(y.oid), '{}') FROM pg_type y WHERE y.typnamespace = to_regnamespace(p_schema))
+                ELSE (SELECT coalesce(array_agg(p.oid), '{}') FROM pg_proc p WHERE p.pronamespace = to_regnamespace(p_schema))
+           END
 $f$;
 
 -- The word SQL names a relation of kind `p_fel` by (DROP VIEW, ALTER
@@ -757,32 +793,37 @@ CREATE OR REPLACE FUNCTION pg_temp.descrieri_tabele(p_schema text, p_in text)
 AS $f$
     WITH t AS (SELECT c.oid, c.relname, c.relpersistence, c.reloptions, c.reloftype, c.relrowsecurity,
                       c.relforcerowsecurity
-               FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p')),
+               FROM pg_class c WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p')),
+    -- The tables as an array: each catalogue below is read by its index.
+    ids AS (SELECT array_agg(t.oid) AS a FROM t),
     mostenire AS (SELECT t.oid, string_agg(i.inhrelid || '>' || i.inhparent, ',') AS d
                   FROM t JOIN pg_inherits i ON i.inhrelid = t.oid OR i.inhparent = t.oid GROUP BY t.oid),
     reguli AS (SELECT w.ev_class AS oid, string_agg('rule ' || w.rulename, ',') AS d FROM pg_rewrite w
-               WHERE w.ev_class IN (SELECT t.oid FROM t) AND w.rulename <> '_RETURN' GROUP BY w.ev_class),
+               WHERE w.ev_class = ANY ((SELECT ids.a FROM ids)::oid[]) AND w.rulename <> '_RETURN' GROUP BY w.ev_class),
     politici AS (SELECT p.polrelid AS oid, string_agg('policy ' || p.polname, ',') AS d FROM pg_policy p
-                 WHERE p.polrelid IN (SELECT t.oid FROM t) GROUP BY p.polrelid),
+                 WHERE p.polrelid = ANY ((SELECT ids.a FROM ids)::oid[]) GROUP BY p.polrelid),
     statistici AS (SELECT x.stxrelid AS oid, string_agg('statistics ' || x.stxname, ',') AS d FROM pg_statistic_ext x
-                   WHERE x.stxrelid IN (SELECT t.oid FROM t) GROUP BY x.stxrelid),
+                   WHERE x.stxrelid = ANY ((SELECT ids.a FROM ids)::oid[]) GROUP BY x.stxrelid),
     constrangeri AS (SELECT k.conrelid AS oid, string_agg(k.conname || ' ' || pg_get_constraintdef(k.oid), ','
                                                           ORDER BY k.conname) AS d
-                     FROM pg_constraint k WHERE k.conrelid IN (SELECT t.oid FROM t) GROUP BY k.conrelid),
+                     FROM pg_constraint k WHERE k.conrelid = ANY ((SELECT ids.a FROM ids)::oid[]) GROUP BY k.conrelid),
     indexuri AS (SELECT x.indrelid AS oid, string_agg(i.relname || ' ' || pg_get_indexdef(x.indexrelid), ','
                                                       ORDER BY i.relname) AS d
                  FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
-                 WHERE x.indrelid IN (SELECT t.oid FROM t)
+                 WHERE x.indrelid = ANY ((SELECT ids.a FROM ids)::oid[])
                    AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid
                                    AND k.conrelid = x.indrelid)
                  GROUP BY x.indrelid),
     coloane AS (SELECT a.attrelid AS oid,
-                       string_agg(concat_ws(' ', a.attname, format_type(a.atttypid, a.atttypmod), a.attcollation,
+                       string_agg(concat_ws(' ', a.attname,
+                                            -- A type of the server's by its number, another by its name.
+                                            CASE WHEN a.atttypid < 16384 THEN a.atttypid || '(' || a.atttypmod || ')'
+                                                 ELSE format_type(a.atttypid, a.atttypmod) END, a.attcollation,
                                             a.attnotnull, a.attgenerated, a.attidentity, pg_get_expr(d.adbin, d.adrelid),
                                             a.attstorage, a.attcompression, a.attoptions, a.attstattarget), ','
                                   ORDER BY a.attname) AS d
                 FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-                WHERE a.attrelid IN (SELECT t.oid FROM t) AND a.attnum > 0 AND NOT a.attisdropped
+                WHERE a.attrelid = ANY ((SELECT ids.a FROM ids)::oid[]) AND a.attnum > 0 AND NOT a.attisdropped
                 GROUP BY a.attrelid)
     SELECT t.oid, t.relname,
            replace(concat_ws(' | ', concat_ws(' ', t.relpersistence, t.reloptions, t.reloftype, t.relrowsecurity,
@@ -810,6 +851,28 @@ BEGIN
     END IF;
     RETURN QUERY SELECT x.relname, x.descriere FROM pg_temp.masura_descrisa x
                  WHERE x.masura = p_masura AND x.relname IS NOT NULL;
+END
+$f$;
+
+-- The functions of the measure `p_masura` (its name written as a mark in
+-- their signatures and definitions), whether each is a calculation
+-- function, read once a run.
+CREATE OR REPLACE FUNCTION pg_temp.functii_masura(p_masura text)
+    RETURNS TABLE (functie oid, proname name, semnatura text, definitie text, de_calcul boolean)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_temp.masura_functii x WHERE x.masura = p_masura) THEN
+        INSERT INTO pg_temp.masura_functii (masura, functie, proname, semnatura, definitie, de_calcul)
+        SELECT p_masura, m.oid, m.proname, replace(m.oid::regprocedure::text, p_masura, E'\x01'),
+               CASE WHEN m.prokind <> 'a' THEN replace(pg_get_functiondef(m.oid), p_masura, E'\x01') END,
+               m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c)
+        FROM pg_proc m WHERE m.pronamespace = p_masura::regnamespace;
+        INSERT INTO pg_temp.masura_functii (masura) VALUES (p_masura);
+    END IF;
+    RETURN QUERY SELECT x.functie, x.proname, x.semnatura, x.definitie, x.de_calcul FROM pg_temp.masura_functii x
+                 WHERE x.masura = p_masura AND x.functie IS NOT NULL;
 END
 $f$;
 
@@ -884,23 +947,26 @@ DECLARE
     -- The tables that may be any of the company's: of the company under a
     -- name the program does not give, or of a schema that is not the
     -- program's; none of a superuser's or of an extension. Mostly none.
-    straine CONSTANT oid[] := ARRAY(
-        SELECT r.oid FROM pg_class r JOIN pg_namespace ns ON ns.oid = r.relnamespace
-        WHERE r.relkind IN ('r', 'p') AND NOT pg_temp.super(r.relowner)
-          AND ((ns.nspname = p_schema
-                AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
-                                AND m.relname = r.relname))
-               OR (ns.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND ns.nspname !~ '^pg_'
-                   AND ns.nspname !~ '^salarii[0-9]{4,}$' AND ns.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$'))
-          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
-                          AND d.deptype = 'e'));
+    straine oid[];
 BEGIN
+    straine := ARRAY(SELECT r.oid FROM pg_class r
+                     WHERE r.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND r.relkind IN ('r', 'p')
+                       AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                       AND m.relname = r.relname));
+    IF EXISTS (SELECT 1 FROM pg_temp.scheme_straine) THEN
+        straine := straine || ARRAY(SELECT r.oid FROM pg_temp.scheme_straine s JOIN pg_class r ON r.relnamespace = s.schema
+                                    WHERE r.relkind IN ('r', 'p'));
+    END IF;
+    straine := ARRAY(SELECT r.oid FROM pg_class r JOIN pg_roles o ON o.oid = r.relowner AND NOT o.rolsuper
+                     WHERE r.oid = ANY (straine)
+                       AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
+                                       AND d.deptype = 'e'));
     IF cardinality(straine) = 0 THEN
         RETURN;
     END IF;
     FOR t IN
         SELECT m.oid AS masura, m.relname FROM pg_class m
-        WHERE m.relnamespace = p_masura::regnamespace AND m.relkind IN ('r', 'p')
+        WHERE m.oid = ANY (pg_temp.din_schema(p_masura, 'pg_class')) AND m.relkind IN ('r', 'p')
           AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = p_schema::regnamespace
                           AND x.relname = m.relname AND x.relkind IN ('r', 'p'))
         ORDER BY m.relname
@@ -1062,6 +1128,8 @@ DECLARE
     -- key), and rows in their way are no fault of the company's shape.
     amanate text[] := '{}';
     denumiri_amanate text[] := '{}';
+    -- The statement that makes a table the company lacks.
+    definitie text;
 BEGIN
     IF NOT publica AND to_regprocedure(format('%I.chei_firma()', p_masura)) IS NOT NULL THEN
         EXECUTE format('SELECT coalesce(array_agg(k.cheie), ''{}''), '
@@ -1079,11 +1147,16 @@ BEGIN
     -- it is named once, as made, and what is made of it below goes unsaid.
     FOR o IN
         SELECT m.relname, m.relkind FROM pg_class m
-        WHERE NOT publica AND m.relnamespace = mas AND m.relkind IN ('r', 'p', 'S')
+        WHERE NOT publica AND m.oid = ANY (pg_temp.din_schema(p_masura, 'pg_class')) AND m.relkind IN ('r', 'p', 'S')
           AND NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = sch AND c.relname = m.relname
                           AND c.relkind = m.relkind)
         ORDER BY m.relkind = 'S', m.relname
     LOOP
+        -- A sequence a table made just now made with it.
+        IF o.relkind = 'S' AND EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = sch AND c.relname = o.relname
+                                       AND c.relkind = 'S') THEN
+            CONTINUE;
+        END IF;
         FOR rec IN SELECT c.oid, c.relkind FROM pg_class c WHERE c.relnamespace = sch AND c.relname = o.relname LOOP
             IF rec.relkind IN ('r', 'p') THEN
                 PERFORM pg_temp.pune_deoparte(rec.oid, 'ii statea in loc unei tabele a programului');
@@ -1118,8 +1191,17 @@ BEGIN
             PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu avea tabela %I.%I, pe care o are aceasta versiune a '
                                          'programului: s-a facut, ca in program, fara randuri.', current_database(),
                                          p_schema, p_schema, o.relname));
-            EXECUTE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING STORAGE INCLUDING COMPRESSION)', p_schema, o.relname,
-                           p_masura, o.relname);
+            -- One of the tables the upgrade steps' tools make (chei_firma.sql)
+            -- is made by its own statement, with its sequence and key;
+            -- another after its measure, and given the rest below.
+            definitie := (regexp_match(public.script_chei_firma(),
+                                       format('(CREATE TABLE IF NOT EXISTS :schema\.%s \(.*?\n\);)', o.relname)))[1];
+            IF definitie IS NOT NULL THEN
+                EXECUTE replace(definitie, ':schema', quote_ident(p_schema));
+            ELSE
+                EXECUTE format('CREATE TABLE %I.%I (LIKE %I.%I INCLUDING STORAGE INCLUDING COMPRESSION)', p_schema,
+                               o.relname, p_masura, o.relname);
+            END IF;
             INSERT INTO pg_temp.tabele_noi (tabel, masura)
             VALUES (format('%I.%I', p_schema, o.relname)::regclass, format('%I.%I', p_masura, o.relname)::regclass);
         END IF;
@@ -1134,7 +1216,7 @@ BEGIN
     FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
     LEFT JOIN pg_temp.descrieri_tabele(p_schema, E'\x01') dc ON dc.tabel = c.oid
     LEFT JOIN pg_temp.descrieri_masura(p_masura, E'\x01') dm ON dm.relname = c.relname
-    WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p');
+    WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p');
     -- Triggers: in a database of an older release, none is taken on
     -- trust (the program's are made anew further on); in one of this
     -- release, the program's checks stay, and so do the server's
@@ -1162,6 +1244,9 @@ BEGIN
                 FROM pg_proc p WHERE p.oid = g.tgfoid) AS al_administratorului
         FROM pg_trigger g JOIN pg_temp.tabele_program tp ON tp.tabel = g.tgrelid
         WHERE NOT g.tgisinternal
+          -- Found by the index of the triggers' tables, not by reading
+          -- every trigger of the database.
+          AND g.tgrelid = ANY (ARRAY(SELECT p.tabel FROM pg_temp.tabele_program p))
     LOOP
         IF NOT (p_convertita AND (o.al_programului OR o.al_administratorului)) THEN
             PERFORM pg_temp.curata(CASE WHEN NOT o.al_programului
@@ -1177,7 +1262,7 @@ BEGIN
                      JOIN pg_attribute a ON a.attrelid = m.oid AND a.attnum = u.n
                      WHERE k.conrelid = m.oid AND k.contype = 'p' ORDER BY u.i) AS cheie
         FROM pg_class c JOIN pg_class m ON m.relnamespace = mas AND m.relname = c.relname AND m.relkind = c.relkind
-        WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p')
+        WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND c.relkind IN ('r', 'p')
           AND c.oid IN (SELECT p.tabel FROM pg_temp.tabele_program p WHERE NOT p.egala)
         ORDER BY c.relname
     LOOP
@@ -1549,7 +1634,7 @@ BEGIN
         FROM pg_class q JOIN pg_sequence s ON s.seqrelid = q.oid
         JOIN pg_class m ON m.relnamespace = mas AND m.relname = q.relname AND m.relkind = 'S'
         JOIN pg_sequence ms ON ms.seqrelid = m.oid
-        WHERE q.relnamespace = sch AND q.relkind = 'S'
+        WHERE q.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND q.relkind = 'S'
     LOOP
         IF o.coloana IS DISTINCT FROM o.a_programului THEN
             PERFORM pg_temp.incearca(format('secventa %s este din nou %s', o.secventa,
@@ -1675,23 +1760,24 @@ BEGIN
     -- functions (pg_temp.functii_calcul names them) is made again with all
     -- of them.
     FOR o IN
-        SELECT p.oid, p.oid::regprocedure::text AS nume, p.prokind,
+        WITH f AS (SELECT p.oid, p.oid::regprocedure::text AS nume, p.prokind, p.proname, p.proowner,
+                          replace(p.oid::regprocedure::text, p_schema, E'\x01') AS semnatura
+                   FROM pg_proc p
+                   WHERE p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc'))
+                     AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                                     AND d.deptype IN ('e', 'i'))),
+        m AS (SELECT x.* FROM pg_temp.functii_masura(p_masura) x WHERE NOT publica)
+        SELECT f.oid, f.nume, f.prokind,
                CASE WHEN publica THEN NULL
-                    WHEN p.prokind = 'a' THEN NULL
-                    ELSE pg_get_functiondef(p.oid) END AS definitie,
-               m.oid AS masura, m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c) AS de_calcul,
-               CASE WHEN m.prokind <> 'a' THEN replace(pg_get_functiondef(m.oid), p_masura, p_schema) END
-                   AS a_programului,
-               pg_temp.super(p.proowner) AS al_administratorului,
-               p.oid IN (SELECT to_regprocedure(f.functie) FROM pg_temp.functii_kelbo f) AS in_lista,
-               EXISTS (SELECT 1 FROM pg_proc n WHERE n.pronamespace = mas AND n.proname = p.proname) AS nume_al_programului
-        FROM pg_proc p
-        LEFT JOIN pg_proc m ON NOT publica AND m.pronamespace = mas
-                               AND m.oid::regprocedure::text = replace(p.oid::regprocedure::text, p_schema, p_masura)
-        WHERE p.pronamespace = sch
-          AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
-                          AND d.deptype IN ('e', 'i'))
-        ORDER BY p.prokind <> 'a', p.oid
+                    WHEN f.prokind = 'a' THEN NULL
+                    ELSE pg_get_functiondef(f.oid) END AS definitie,
+               m.functie AS masura, m.de_calcul,
+               replace(m.definitie, E'\x01', p_schema) AS a_programului,
+               pg_temp.super(f.proowner) AS al_administratorului,
+               f.oid IN (SELECT to_regprocedure(k.functie) FROM pg_temp.functii_kelbo k) AS in_lista,
+               EXISTS (SELECT 1 FROM m n WHERE n.proname = f.proname) AS nume_al_programului
+        FROM f LEFT JOIN m ON m.semnatura = f.semnatura
+        ORDER BY f.prokind <> 'a', f.oid
     LOOP
         pastrat := CASE WHEN publica THEN o.in_lista OR o.al_administratorului
                         ELSE o.definitie = o.a_programului
@@ -1731,7 +1817,7 @@ BEGIN
         SELECT y.oid, y.oid::regtype::text AS nume, pg_temp.super(y.typowner) AS al_administratorului,
                EXISTS (SELECT 1 FROM pg_type m WHERE m.typnamespace = mas AND m.typname = y.typname) AS nume_al_programului
         FROM pg_type y
-        WHERE y.typnamespace = sch AND y.typtype IN ('b', 'c', 'd', 'e', 'r', 'm', 'p')
+        WHERE y.oid = ANY (pg_temp.din_schema(p_schema, 'pg_type')) AND y.typtype IN ('b', 'c', 'd', 'e', 'r', 'm', 'p')
           AND NOT (y.typtype = 'c' AND (SELECT c.relkind <> 'c' FROM pg_class c WHERE c.oid = y.typrelid))
           AND NOT (y.typcategory = 'A' AND y.typelem <> 0)
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = y.oid
@@ -1755,9 +1841,12 @@ BEGIN
     -- company is next chosen.
     IF NOT publica THEN
         calcul_refacut := calcul_refacut
-                          OR EXISTS (SELECT 1 FROM pg_proc m WHERE m.oid IN (SELECT c.functie FROM pg_temp.functii_calcul c)
-                                     AND m.pronamespace = mas
-                                     AND to_regprocedure(replace(m.oid::regprocedure::text, p_masura, p_schema)) IS NULL)
+                          OR EXISTS (SELECT 1 FROM pg_temp.functii_masura(p_masura) x
+                                     WHERE x.de_calcul
+                                       AND NOT EXISTS (SELECT 1 FROM pg_proc p
+                                                       WHERE p.pronamespace = sch AND p.proname = x.proname
+                                                         AND replace(p.oid::regprocedure::text, p_schema, E'\x01')
+                                                             = x.semnatura))
                           OR EXISTS (SELECT 1 FROM pg_type m WHERE m.typnamespace = mas AND m.typtype = 'c'
                                      AND (SELECT c.relkind FROM pg_class c WHERE c.oid = m.typrelid) = 'c'
                                      AND to_regtype(replace(m.oid::regtype::text, p_masura, p_schema)) IS NULL);
@@ -1825,34 +1914,30 @@ $f$;
 -- `p_actiune` (a GRANT or a REVOKE of privileges) on all `p_fel` (TABLES,
 -- SEQUENCES or ROUTINES) of schema `p_schema`, `p_cui` (TO or FROM whom):
 -- on all of the program's, those the server's administrator made there
--- left as he made them.
+-- left as he made them; in one statement that names them (ON ALL ... IN
+-- SCHEMA would read every relation or routine of the database).
 CREATE OR REPLACE FUNCTION pg_temp.pe_toate(p_actiune text, p_fel text, p_schema text, p_cui text) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-    o record;
+    pe text;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_temp.ale_administratorului a
-                   WHERE a.obiect IN (SELECT c.oid FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace
-                                      UNION ALL
-                                      SELECT p.oid FROM pg_proc p WHERE p.pronamespace = p_schema::regnamespace)) THEN
-        EXECUTE format('%s ON ALL %s IN SCHEMA %I %s', p_actiune, p_fel, p_schema, p_cui);
-        RETURN;
-    END IF;
-    FOR o IN
-        SELECT CASE WHEN p_fel = 'SEQUENCES' THEN 'SEQUENCE' ELSE 'TABLE' END AS fel, c.oid::regclass::text AS nume
-        FROM pg_class c
-        WHERE c.relnamespace = p_schema::regnamespace AND p_fel IN ('TABLES', 'SEQUENCES')
+    IF p_fel = 'ROUTINES' THEN
+        SELECT string_agg(p.oid::regprocedure::text, ', ') INTO pe FROM pg_proc p
+        WHERE p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc')) AND p.prokind IN ('f', 'p')
+          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a);
+    ELSE
+        SELECT string_agg(c.oid::regclass::text, ', ') INTO pe FROM pg_class c
+        WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class'))
           AND c.relkind = ANY (CASE WHEN p_fel = 'SEQUENCES' THEN '{S}'::"char"[] ELSE '{r,p,v,m,f}'::"char"[] END)
-          AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
-        UNION ALL
-        SELECT 'ROUTINE', p.oid::regprocedure::text FROM pg_proc p
-        WHERE p.pronamespace = p_schema::regnamespace AND p_fel = 'ROUTINES'
-          AND p.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a)
-    LOOP
-        EXECUTE format('%s ON %s %s %s', p_actiune, o.fel, o.nume, p_cui);
-    END LOOP;
+          AND c.oid NOT IN (SELECT a.obiect FROM pg_temp.ale_administratorului a);
+    END IF;
+    IF pe IS NOT NULL THEN
+        EXECUTE format('%s ON %s %s %s', p_actiune,
+                       CASE p_fel WHEN 'SEQUENCES' THEN 'SEQUENCE' WHEN 'ROUTINES' THEN 'ROUTINE' ELSE 'TABLE' END, pe,
+                       p_cui);
+    END IF;
 END
 $f$;
 
@@ -2033,12 +2118,12 @@ AS $f$
     GROUP BY s.nspname
 $f$;
 
--- The digest of schema `p_schema` now, recorded for the next run, which
--- measures it again only when its digest changed since; with what this
+-- The digests of the schemas `p_schemas` now, recorded for the next run,
+-- which measures one again only when its digest changed since; with what this
 -- run left undone in it (a key the rows kept from being made...), which
 -- the next run tries again (pg_temp.reincearca) without measuring the
 -- schema in full when nothing else changed.
-CREATE OR REPLACE FUNCTION pg_temp.inregistreaza(p_schema text) RETURNS void
+CREATE OR REPLACE FUNCTION pg_temp.inregistreaza(p_schemas text[]) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -2047,8 +2132,8 @@ BEGIN
     SELECT a.schema, a.amprenta,
            (SELECT jsonb_agg(jsonb_build_object('fapta', r.fapta, 'sql', r.sql, 'tabel', r.tabel, 'ce', r.ce,
                                                 'randuri', r.randuri) ORDER BY r.n)
-            FROM pg_temp.de_reincercat r WHERE r.schema = p_schema)
-    FROM pg_temp.amprente(ARRAY[p_schema]) a
+            FROM pg_temp.de_reincercat r WHERE r.schema = a.schema)
+    FROM pg_temp.amprente(p_schemas) a
     ON CONFLICT (schema) DO UPDATE SET amprenta = excluded.amprenta, de_reincercat = excluded.de_reincercat
     WHERE (m.amprenta, m.de_reincercat) IS DISTINCT FROM (excluded.amprenta, excluded.de_reincercat);
 END
@@ -2115,7 +2200,7 @@ AS $f$
 BEGIN
     DELETE FROM public.masuratori m
     WHERE m.schema <> 'public' AND m.schema NOT IN (SELECT f.schema FROM pg_temp.firme f);
-    PERFORM pg_temp.inregistreaza('public');
+    PERFORM pg_temp.inregistreaza(ARRAY['public']);
 END
 $f$;
 
@@ -2282,6 +2367,10 @@ BEGIN
     -- transaction of its own, after the rest; a program's table that a
     -- login moved out of its company or renamed is brought back first,
     -- before what is not the program's is set aside below.
+    INSERT INTO pg_temp.scheme_straine (schema)
+    SELECT n.oid FROM pg_namespace n
+    WHERE n.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND n.nspname !~ '^pg_'
+      AND n.nspname !~ '^salarii[0-9]{4,}$' AND n.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$';
     FOR s IN SELECT f.schema FROM pg_temp.firme f ORDER BY f.schema LOOP
         IF s = ANY (de_masurat) THEN
             PERFORM pg_temp.adu_acasa(s, masura_firma);

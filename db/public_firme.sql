@@ -573,6 +573,7 @@ BEGIN
         ('public.spor_vechime_firma(text, integer, integer, integer)', ':proprietar', '{:utilizatori}'),
         ('public.luna_firma(integer, integer, integer)', ':proprietar', '{:utilizatori}'),
         ('public.drepturi_firma(text)', ':proprietar', '{}'),
+        ('public.drepturi_firma(text, text[])', ':proprietar', '{}'),
         ('public.grupuri_utilizator(text)', 'kelbo_roluri', '{}'),
         ('public.limita_sesiuni(text)', 'kelbo_roluri', '{}'),
         ('public.scoate_din_rol(text, text, text, boolean)', 'kelbo_roluri', '{}'),

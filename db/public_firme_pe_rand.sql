@@ -17,11 +17,14 @@
 -- Company `p_schema` converted: measured against this release's company
 -- (`p_masurat`) or, when its catalogue is as the last run left it, what
 -- that run left undone tried again; its objects the owner's, its rights
--- the work's, its checks made; then recorded for the next run.
+-- the work's, its checks made; it is recorded for the next run once every
+-- company is done.
 CREATE OR REPLACE FUNCTION pg_temp.converteste_firma(p_schema text, p_masurat boolean) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
+DECLARE
+    diferite text[];
 BEGIN
     -- One script of the server at a time (the roles' block says why).
     LOCK TABLE pg_catalog.pg_authid, pg_catalog.pg_auth_members, pg_catalog.pg_database
@@ -34,12 +37,58 @@ BEGIN
         PERFORM pg_temp.reincearca(p_schema);
     END IF;
     PERFORM pg_temp.conversie_schema(p_schema);
-    PERFORM pg_temp.drepturi_conversie(p_schema);
+    -- The rights of the work: all of them on the first company converted;
+    -- on each after it, those of its schema, its routines, and its tables
+    -- and sequences that are not, right for right, what that company's of
+    -- the same name were given.
+    IF NOT EXISTS (SELECT 1 FROM pg_temp.drepturi_model) THEN
+        PERFORM pg_temp.drepturi_conversie(p_schema);
+        INSERT INTO pg_temp.drepturi_model (nume, semnatura) SELECT d.nume, d.semnatura FROM pg_temp.drepturi_schema(p_schema) d;
+    ELSE
+        diferite := ARRAY(SELECT d.nume FROM pg_temp.drepturi_schema(p_schema) d
+                          LEFT JOIN pg_temp.drepturi_model m ON m.nume = d.nume
+                          WHERE m.semnatura IS DISTINCT FROM d.semnatura);
+        IF '' = ANY (diferite) THEN
+            EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_schema, public.grup_kelbo('utilizatori'));
+        END IF;
+        IF ' ' = ANY (diferite) THEN
+            PERFORM pg_temp.pe_toate('GRANT EXECUTE', 'ROUTINES', p_schema,
+                                     format('TO %I', public.grup_kelbo('utilizatori')));
+        END IF;
+        diferite := ARRAY(SELECT x FROM unnest(diferite) x WHERE x NOT IN ('', ' '));
+        IF cardinality(diferite) > 0 THEN
+            PERFORM public.drepturi_firma(p_schema, diferite);
+        END IF;
+    END IF;
     PERFORM public.paza_firma(p_schema);
     PERFORM pg_temp.functii_declansatoare(p_schema);
     DELETE FROM public.firme_neconvertite c WHERE c.nume = p_schema;
-    PERFORM pg_temp.inregistreaza(p_schema);
+    INSERT INTO pg_temp.convertite (schema) VALUES (p_schema) ON CONFLICT DO NOTHING;
 END
+$f$;
+
+-- Every right given on company `p_schema`, object by object: its schema
+-- (named ''), its routines (named ' ', all in one) and each of its
+-- relations with its columns, by name, its own name written as a mark: two
+-- objects of the same text have the same rights, right for right.
+CREATE OR REPLACE FUNCTION pg_temp.drepturi_schema(p_schema text) RETURNS TABLE (nume text, semnatura text)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT '', coalesce(n.nspacl::text, '-') FROM pg_namespace n WHERE n.nspname = p_schema
+    UNION ALL
+    SELECT ' ', replace(string_agg(p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ') '
+                                   || coalesce(p.proacl::text, '-'), E'\n'
+                                   ORDER BY p.proname COLLATE "C", pg_get_function_identity_arguments(p.oid) COLLATE "C"),
+                        p_schema, E'\x01')
+    FROM pg_proc p WHERE p.oid = ANY (pg_temp.din_schema(p_schema, 'pg_proc'))
+    UNION ALL
+    SELECT c.relname::text,
+           c.relkind::text || ' ' || coalesce(c.relacl::text, '-')
+           || coalesce((SELECT ' ' || string_agg(a.attname || '=' || a.attacl::text, ',' ORDER BY a.attname)
+                        FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL), '')
+    FROM pg_class c WHERE c.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class'))
+                      AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
 $f$;
 
 -- Every company of pg_temp.de_convertit, each converted and committed on
@@ -89,13 +138,18 @@ $f$;
 
 CALL pg_temp.converteste_firmele();
 
--- The measure of a company goes once the last company is converted.
+-- What the companies converted are now, recorded for the next run in one
+-- reading of the catalogue (public_curatare.sql); one whose conversion was
+-- given up has no record, and is measured again. The measure of a company
+-- goes.
 BEGIN;
 DO $$
 DECLARE
     masura CONSTANT text := (SELECT m.firma FROM pg_temp.masura m);
 BEGIN
     PERFORM pg_temp.asteptare_script();
+    PERFORM pg_temp.inregistreaza(ARRAY(SELECT c.schema FROM pg_temp.convertite c
+                                        WHERE to_regnamespace(c.schema) IS NOT NULL));
     IF masura IS NOT NULL AND to_regnamespace(masura) IS NOT NULL THEN
         EXECUTE format('DROP SCHEMA %I CASCADE', masura);
     END IF;

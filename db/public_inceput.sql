@@ -63,7 +63,7 @@ INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.declansator(regclass, text, regprocedure, text[], text)'),
     ('public.declansator_firma(text, text, text, text, text, text, text[], text)'),
     ('public.descrie_obiect(oid, oid)'), ('public.descrie_sesiune(integer)'), ('public.drept_kelbo(text)'),
-    ('public.drepturi_firma(text)'),
+    ('public.drepturi_firma(text)'), ('public.drepturi_firma(text, text[])'),
     ('public.firma_noua(integer, integer)'), ('public.functie_kelbo(regprocedure, text, text[])'),
     ('public.goleste_firma(text)'), ('public.goleste_tabele_firma(text, text[])'), ('public.grup_kelbo(text)'),
     ('public.grupuri_utilizator(text)'), ('public.inchide_legaturi_firma(text, integer[])'),

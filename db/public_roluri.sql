@@ -194,7 +194,10 @@ $f$;
 -- On the program's tables and sequences only (relatii_firma): what else
 -- stands in the schema the server's administrator made, and its rights are
 -- his. Run with the owner's rights (this script, firma_noua, pas_firma).
-CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
+-- `p_relatii`: only the program's tables and sequences of those names (the
+-- public schema's script gives again only the rights that are not what
+-- they must be); null: all of them.
+CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text, p_relatii text[]) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
@@ -215,6 +218,8 @@ DECLARE
     g_administrare CONSTANT text := quote_ident(public.grup_kelbo('administrare'));
     g_salarizare CONSTANT text := quote_ident(public.grup_kelbo('salarizare'));
     g_personal CONSTANT text := quote_ident(public.grup_kelbo('personal'));
+    -- The program's sequences of the company, as a list SQL takes.
+    secvente text;
 BEGIN
     IF coalesce(p_schema, '') !~ '^salarii[0-9]{4,}$' THEN
         RAISE EXCEPTION 'Numele schemei firmei nu este valid: "%"', p_schema USING ERRCODE = 'invalid_schema_name';
@@ -229,9 +234,11 @@ BEGIN
         FROM pg_class c
         CROSS JOIN LATERAL (SELECT x.grantee FROM aclexplode(c.relacl) x
                             UNION SELECT x.grantee FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
-                            WHERE a.attrelid = c.oid AND a.attnum > 0) g
+                            WHERE a.attrelid = c.oid AND a.attnum > 0 AND a.attacl IS NOT NULL) g
         LEFT JOIN pg_roles r ON r.oid = g.grantee
-        WHERE c.oid IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p) AND g.grantee <> c.relowner
+        WHERE c.oid = ANY (ARRAY(SELECT p.relatie FROM public.relatii_firma(p_schema) p
+                                 WHERE p_relatii IS NULL OR p.nume = ANY (p_relatii)))
+          AND g.grantee <> c.relowner
           AND (g.grantee = 0 OR r.rolname NOT IN (public.grup_kelbo('utilizatori'), public.grup_kelbo('administrare'),
                                                    public.grup_kelbo('salarizare'), public.grup_kelbo('personal')))
         GROUP BY c.oid, c.relkind
@@ -239,7 +246,12 @@ BEGIN
         EXECUTE format('REVOKE ALL ON %s %s FROM %s CASCADE', CASE t.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
                        t.nume, t.altii);
     END LOOP;
+    -- Every right on the tables and on their columns, then the works' own:
+    -- each statement on every table it is the same for (a work's rights of
+    -- columns, on their table alone), so that a company's rights are given
+    -- by a few statements, not by some for each table.
     FOR t IN
+        WITH tab AS (
         SELECT c.relname, coalesce(d.personal, '') AS personal, coalesce(d.salarizare, tot) AS salarizare
         FROM pg_class c
         LEFT JOIN (VALUES
@@ -280,40 +292,47 @@ BEGIN
             -- administrators take them back; every user reads them, as every
             -- table, so that anyone's backup holds them.
             ('randuri_deoparte', '', '')) AS d(tabel, personal, salarizare) ON d.tabel = c.relname
-        WHERE c.oid IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p WHERE p.fel = 'r')
+        WHERE c.oid = ANY (ARRAY(SELECT p.relatie FROM public.relatii_firma(p_schema) p
+                                 WHERE p.fel = 'r' AND (p_relatii IS NULL OR p.nume = ANY (p_relatii))))),
+        toate AS (SELECT string_agg(format('%I.%I', p_schema, x.relname), ', ' ORDER BY x.relname) AS pe FROM tab x)
+        SELECT 1 AS ordine, format('REVOKE ALL ON %s FROM %s, %s, %s, %s', x.pe, g_utilizatori, g_administrare,
+                                   g_salarizare, g_personal) AS sql FROM toate x WHERE x.pe IS NOT NULL
+        UNION ALL
+        SELECT 2, format('GRANT SELECT ON %s TO %s', x.pe, g_utilizatori) FROM toate x WHERE x.pe IS NOT NULL
+        UNION ALL
+        SELECT 3, format('GRANT %s ON %s TO %s', tot, x.pe, g_administrare) FROM toate x WHERE x.pe IS NOT NULL
+        UNION ALL
+        SELECT 4, format('GRANT %s ON %s TO %s', x.personal,
+                         string_agg(format('%I.%I', p_schema, x.relname), ', ' ORDER BY x.relname), g_personal)
+        FROM tab x WHERE x.personal <> '' GROUP BY x.personal, CASE WHEN x.personal LIKE '%(%' THEN x.relname END
+        UNION ALL
+        SELECT 5, format('GRANT %s ON %s TO %s', x.salarizare,
+                         string_agg(format('%I.%I', p_schema, x.relname), ', ' ORDER BY x.relname), g_salarizare)
+        FROM tab x WHERE x.salarizare <> '' GROUP BY x.salarizare, CASE WHEN x.salarizare LIKE '%(%' THEN x.relname END
+        ORDER BY 1
     LOOP
-        -- Every right on the table and on its columns, then the work's own.
-        EXECUTE format('REVOKE ALL ON %I.%I FROM %s, %s, %s, %s', p_schema, t.relname, g_utilizatori, g_administrare,
-                       g_salarizare, g_personal);
-        EXECUTE format('GRANT SELECT ON %I.%I TO %s', p_schema, t.relname, g_utilizatori);
-        EXECUTE format('GRANT %s ON %I.%I TO %s', tot, p_schema, t.relname, g_administrare);
-        IF t.personal <> '' THEN
-            EXECUTE format('GRANT %s ON %I.%I TO %s', t.personal, p_schema, t.relname, g_personal);
-        END IF;
-        IF t.salarizare <> '' THEN
-            EXECUTE format('GRANT %s ON %I.%I TO %s', t.salarizare, p_schema, t.relname, g_salarizare);
-        END IF;
+        EXECUTE t.sql;
     END LOOP;
-    -- The sequences: all of the schema's, or, where the server's
-    -- administrator made some there, the program's.
-    IF NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = p_schema::regnamespace AND c.relkind = 'S'
-                   AND c.oid NOT IN (SELECT p.relatie FROM public.relatii_firma(p_schema) p WHERE p.fel = 'S')) THEN
-        EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s, %s, %s, %s', p_schema, g_utilizatori,
-                       g_administrare, g_salarizare, g_personal);
-        EXECUTE format('GRANT SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_schema, g_utilizatori);
-        EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s, %s, %s', p_schema, g_administrare,
+    -- The program's sequences.
+    secvente := (SELECT string_agg(p.relatie::text, ', ') FROM public.relatii_firma(p_schema) p
+                 WHERE p.fel = 'S' AND (p_relatii IS NULL OR p.nume = ANY (p_relatii)));
+    IF secvente IS NOT NULL THEN
+        EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %s, %s, %s, %s', secvente, g_utilizatori, g_administrare,
                        g_salarizare, g_personal);
-    ELSE
-        FOR t IN SELECT p.relatie AS nume FROM public.relatii_firma(p_schema) p WHERE p.fel = 'S'
-        LOOP
-            EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %s, %s, %s, %s', t.nume, g_utilizatori, g_administrare,
-                           g_salarizare, g_personal);
-            EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %s', t.nume, g_utilizatori);
-            EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %s, %s, %s', t.nume, g_administrare, g_salarizare,
-                           g_personal);
-        END LOOP;
+        EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %s', secvente, g_utilizatori);
+        EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %s, %s, %s', secvente, g_administrare, g_salarizare,
+                       g_personal);
     END IF;
 END
+$f$;
+
+-- On all of the company's (the owner's functions that make or change a
+-- company: firma_noua, pas_firma).
+CREATE OR REPLACE FUNCTION public.drepturi_firma(p_schema text) RETURNS void
+    LANGUAGE sql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT public.drepturi_firma(p_schema, NULL)
 $f$;
 
 -- The first administrator the script is told of: ./run.sh names the
