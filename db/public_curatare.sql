@@ -674,6 +674,7 @@ DECLARE
     randuri text;
     eroare text;
     detaliu text;
+    secventa CONSTANT boolean := EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = p_tabel AND c.relkind = 'S');
 BEGIN
     BEGIN
         PERFORM pg_temp.curata(p_fapta, p_sql, p_tabel);
@@ -698,10 +699,12 @@ BEGIN
     INSERT INTO pg_temp.de_reincercat (schema, fapta, sql, tabel, ce, randuri)
     SELECT n.nspname, p_fapta, p_sql, p_tabel::text, p_ce, p_randuri
     FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = p_tabel;
-    PERFORM pg_temp.spune(format('Baza de date %s: tabela %s nu a putut fi adusa la forma pe care i-o da aceasta versiune a '
-                              'programului: %s (%s). Randurile ei raman asa cum sunt%s. Administratorul corecteaza sau '
+    PERFORM pg_temp.spune(format('Baza de date %s: %s %s nu a putut fi adusa la forma pe care i-o da aceasta versiune a '
+                              'programului: %s (%s). %s ei raman asa cum sunt%s. Administratorul corecteaza sau '
                               'sterge ce impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare '
-                              'pornire).', current_database(), p_tabel, p_ce, eroare,
+                              'pornire).', current_database(),
+                              CASE WHEN secventa THEN 'secventa' ELSE 'tabela' END, p_tabel, p_ce, eroare,
+                              CASE WHEN secventa THEN 'Valorile' ELSE 'Randurile' END,
                               coalesce('; randurile care impiedica: ' || randuri, '')));
     RETURN false;
 END
@@ -1130,6 +1133,8 @@ DECLARE
     denumiri_amanate text[] := '{}';
     -- The statement that makes a table the company lacks.
     definitie text;
+    -- The owner of the table a sequence made again belongs to.
+    proprietar text;
 BEGIN
     IF NOT publica AND to_regprocedure(format('%I.chei_firma()', p_masura)) IS NOT NULL THEN
         EXECUTE format('SELECT coalesce(array_agg(k.cheie), ''{}''), '
@@ -1186,6 +1191,18 @@ BEGIN
                                    END,
                                    format('CREATE SEQUENCE %I.%I %s', p_schema, o.relname,
                                           pg_temp.parametri_secventa(format('%I.%I', p_masura, o.relname)::regclass)));
+            -- Its table's owner's, as the sequence of a column must be (a
+            -- superuser's, as the script made it, it could not be given
+            -- to its column).
+            SELECT ct.relowner::regrole::text INTO proprietar
+            FROM pg_class ms JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = ms.oid
+                                                 AND d.refclassid = 'pg_class'::regclass AND d.deptype = 'a'
+            JOIN pg_class mt ON mt.oid = d.refobjid
+            JOIN pg_class ct ON ct.relnamespace = sch AND ct.relname = mt.relname AND ct.relkind IN ('r', 'p')
+            WHERE ms.relnamespace = mas AND ms.relname = o.relname;
+            IF proprietar IS NOT NULL THEN
+                EXECUTE format('ALTER SEQUENCE %I.%I OWNER TO %s', p_schema, o.relname, proprietar);
+            END IF;
             INSERT INTO pg_temp.secvente_noi (secventa) VALUES (format('%I.%I', p_schema, o.relname)::regclass);
         ELSE
             PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu avea tabela %I.%I, pe care o are aceasta versiune a '

@@ -458,6 +458,62 @@ TEST_F(ConversiePeRand, AKeyAnUpgradeStepMakesIsLeftToTheStep)
               QStringLiteral("1"));
 }
 
+// What a login of the previous release left in a program's names is undone
+// at the first run: a table standing in the name of the persons' key is
+// set aside and the key made; a view standing in the name of the
+// deductions' sequence goes, and the sequence is made again, its table's,
+// past the ids its rows hold. A view of the server's administrator over a
+// column the login narrowed is named as what keeps the column from its
+// type, and stays; once he drops it, the next run gives the column its type.
+TEST_F(ConversiePeRand, WhatStandsInAProgramsNameIsUndoneAtTheFirstRunAndAViewInTheWayIsNamed)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("nume"), 1);
+    PrinGaura(baza, QStringLiteral("alter table salarii0001.personal drop constraint personal_pkey cascade; "
+                                   "create table salarii0001.personal_pkey (x integer); "
+                                   "alter table salarii0001.retineri alter id drop default; "
+                                   "drop sequence salarii0001.retineri_id_seq; "
+                                   "create view salarii0001.retineri_id_seq as select 1 as x; "
+                                   "alter table salarii0001.personal alter orepezi type numeric(4,2)"));
+    testsupport::PgConn db(baza);
+    db.exec("create schema adm_vederi; create view adm_vederi.ore as select id, orepezi from salarii0001.personal");
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("s-a pus deoparte tabela salarii0001.personal_pkey")).size(), 1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("s-a sters vederea salarii0001.retineri_id_seq")).size(), 1)
+        << r.avertismente.join(u'\n').toStdString();
+    const QStringList piedici = Cu(r.avertismente, QStringLiteral("nu a putut fi adusa"));
+    ASSERT_EQ(piedici.size(), 1) << piedici.join(u'\n').toStdString();
+    EXPECT_TRUE(piedici[0].startsWith(QStringLiteral("Baza de date %1: tabela salarii0001.personal nu a putut fi adusa la "
+                                                     "forma pe care i-o da aceasta versiune a programului: coloana orepezi "
+                                                     "de tipul numeric(5,2)")
+                                          .arg(baza)))
+        << piedici[0].toStdString();
+    EXPECT_TRUE(piedici[0].contains(QStringLiteral("view adm_vederi.ore"))) << piedici[0].toStdString();
+    EXPECT_EQ(db.scalar("select contype from pg_constraint where conname = 'personal_pkey' "
+                        "and conrelid = 'salarii0001.personal'::regclass"),
+              QStringLiteral("p"));
+    EXPECT_EQ(db.scalar("select (select s.relowner from pg_class s where s.oid = 'salarii0001.retineri_id_seq'::regclass) = "
+                        "(select t.relowner from pg_class t where t.oid = 'salarii0001.retineri'::regclass) "
+                        "and pg_get_serial_sequence('salarii0001.retineri', 'id') = 'salarii0001.retineri_id_seq'"),
+              QStringLiteral("t"));
+    Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+    EXPECT_EQ(admin.Valoare("insert into salarii0001.retineri (denumire) values ('NOUA') returning id"),
+              QStringLiteral("3"));
+    // The next run has only the administrator's view left to say.
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("salarii0001")), piedici);
+    db.exec("drop schema adm_vederi cascade");
+    const Rulare a_treia = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_treia.cod, 0) << a_treia.eroare.toStdString();
+    EXPECT_EQ(Cu(a_treia.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList());
+    EXPECT_EQ(db.scalar("select format_type(atttypid, atttypmod) from pg_attribute "
+                        "where attrelid = 'salarii0001.personal'::regclass and attname = 'orepezi'"),
+              QStringLiteral("numeric(5,2)"));
+}
+
 namespace conversie_pe_rand {
 
 // The statements the warnings give for taking back what was set aside,
