@@ -20,13 +20,15 @@ using namespace timesheet;
 
 namespace {
 
-// A key pressed on the control with the focus, as the keyboard sends it;
-// released on whichever has it once the windows the key opened have gone
-// (none while the sheet waits for its keys back).
+// A key pressed on the control of the attendance sheet with the focus, once
+// the sheet has the keys back (a window it opened has closed), as the
+// keyboard sends it; released on whichever control has it once the windows
+// the key opened have gone (none while the sheet waits for its keys back).
 void ApasaTasta(int key)
 {
-    ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::focusWidget() != nullptr; }))
-        << "no control has the focus";
+    ASSERT_TRUE(uitest::WaitUntil([] {
+        return fPontajPrezenta->isActiveWindow() && fPontajPrezenta->isAncestorOf(QApplication::focusWidget());
+    })) << "the attendance sheet does not have the keys";
     QWidget* tinta = QApplication::focusWidget();
     QKeyEvent apasata(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(tinta, &apasata);
@@ -147,7 +149,7 @@ TEST_F(RandulCelulei, EveryEditorOfTheCellOpensOnItsRowAfterASaveADropAConflictO
             if (s == Conflict)
                 raspunsuri.Answer(mrYes);
             QMap<int, QString> inainte;
-            int primul = 0, alDoilea = 0;
+            int primul = 0, alDoilea = 0, meniu = 0;
             QString nume, ziua, marca;
             QPoint celulaDupa;
             int derulareInainte = -1, derulareDupa = -2;
@@ -179,7 +181,10 @@ TEST_F(RandulCelulei, EveryEditorOfTheCellOpensOnItsRowAfterASaveADropAConflictO
                 });
                 d.deschide();
                 if (s == Reimprospatat) {
-                    uitest::WhenInFront(fMeniuPrezenta, [] { MeniuPrezenta()->TotiClick(); });
+                    uitest::WhenInFront(fMeniuPrezenta, [&] {
+                        ++meniu;
+                        MeniuPrezenta()->TotiClick();
+                    });
                     ApasaTasta(Qt::Key_F11);
                 }
                 // The cell stays where the clerk left it, the grid where
@@ -202,6 +207,7 @@ TEST_F(RandulCelulei, EveryEditorOfTheCellOpensOnItsRowAfterASaveADropAConflictO
                 d.deschide();
             });
             EXPECT_EQ(primul, s == Conflict ? 2 : 1);
+            EXPECT_EQ(meniu, s == Reimprospatat ? 1 : 0);
             // After a refresh the grid stands on the first row, in the
             // column it was in; otherwise on the cell the clerk left.
             EXPECT_EQ(celulaDupa, QPoint(ore(2), 0));
