@@ -104,7 +104,14 @@ ModelPrezenta::ModelPrezenta(QObject* parent) : QAbstractTableModel(parent)
 void ModelPrezenta::Reincarca()
 {
     beginResetModel();
+    ultimaScrisa_ = QPersistentModelIndex();
     endResetModel();
+}
+
+void ModelPrezenta::Actualizeaza()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int ModelPrezenta::rowCount(const QModelIndex& parent) const
@@ -170,7 +177,15 @@ bool ModelPrezenta::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     // The grid's editor hands the value over from inside Qt's event delivery:
     // a value refused is shown here and the cell keeps what it had.
+    bool schimbat = false;
     const bool scris = TApplication::Guard([&] {
+        const QString t = value.toString().trimmed();
+        // A cell whose editor closes holding what the row holds (the focus
+        // went to a window the clerk opened) changes nothing: no row is put
+        // in edit behind the clerk's back, to be saved with the next one.
+        const QVariant acum = ds_->ValueAt(index.row() + 1, ds_->FieldByName(campuri_[size_t(index.column())]).Index());
+        if ((acum.isNull() ? QString() : acum.toString().trimmed()) == t)
+            return;
         if (ds_->RecNo() != index.row() + 1) {
             if (ds_->State() == dsEdit)
                 ds_->Post();
@@ -179,13 +194,14 @@ bool ModelPrezenta::setData(const QModelIndex& index, const QVariant& value, int
         if (ds_->State() == dsBrowse)
             ds_->Edit();
         TField& f = ds_->FieldByName(campuri_[size_t(index.column())]);
-        const QString t = value.toString().trimmed();
         if (t.isEmpty() && !esteCod(index.column()))
             f.Clear();
         else
             f.SetAsString(t);
+        ultimaScrisa_ = index;
+        schimbat = true;
     });
-    if (scris)
+    if (schimbat)
         Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return scris;
 }
@@ -220,17 +236,51 @@ void GrilaPrezenta::SetColoanaCurenta(int coloana)
     setCurrentIndex(model()->index(rand, coloana - 1));
 }
 
+void GrilaPrezenta::SeteazaCelula(int rand, int coloana)
+{
+    sincronizare_ = true;
+    setCurrentIndex(model()->index(rand, coloana));
+    sincronizare_ = false;
+}
+
 void GrilaPrezenta::UrmeazaSetul()
 {
-    auto* m = static_cast<ModelPrezenta*>(model());
-    Q_UNUSED(m);
     TDataSet* ds = extra_dm->tPrezenta;
     if (!ds->Active() || ds->IsEmpty())
         return;
-    sincronizare_ = true;
-    const int c = std::max(0, currentIndex().column());
-    setCurrentIndex(model()->index(ds->RecNo() - 1, c));
-    sincronizare_ = false;
+    SeteazaCelula(ds->RecNo() - 1, currentIndex().isValid() ? currentIndex().column() : coloana_);
+}
+
+void GrilaPrezenta::Reincarca()
+{
+    if (currentIndex().isValid())
+        coloana_ = currentIndex().column();
+    static_cast<ModelPrezenta*>(model())->Reincarca();
+    UrmeazaSetul();
+}
+
+void GrilaPrezenta::InchideEditorul()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool GrilaPrezenta::LaRandulCelulei()
+{
+    TDataSet* ds = extra_dm->tPrezenta;
+    if (!currentIndex().isValid() || !ds->Active() || ds->IsEmpty())
+        return false;
+    if (ds->RecNo() != currentIndex().row() + 1)
+        fereastra_->SalveazaRandul();
+    const int rand = currentIndex().row();
+    if (rand >= ds->RecordCount())
+        return false;
+    ds->SetRecNo(rand + 1);
+    return ds->RecNo() == rand + 1;
 }
 
 void GrilaPrezenta::keyPressEvent(QKeyEvent* e)
@@ -244,13 +294,16 @@ void GrilaPrezenta::keyPressEvent(QKeyEvent* e)
 void GrilaPrezenta::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        coloana_ = current.column();
     TDataSet* ds = extra_dm->tPrezenta;
     if (sincronizare_ || !current.isValid() || !ds->Active() || current.row() + 1 == ds->RecNo())
         return;
-    // Leaving a row saves it, as the old grid did.
+    // Leaving a row saves it, as the old grid did; a save the server
+    // refuses leaves the dataset on the row typed, and whatever works on
+    // the cell's row puts it there again first (LaRandulCelulei).
     TApplication::Guard([&] {
-        if (ds->State() == dsEdit)
-            fereastra_->SalveazaRandul();
+        fereastra_->SalveazaRandul();
         ds->SetRecNo(current.row() + 1);
     });
 }
@@ -308,7 +361,7 @@ TfPontajPrezenta::TfPontajPrezenta(TComponent* owner) : TDialogKelbo(owner, QStr
 
     // The data module asks whether a save is to be recomputed, and where.
     extra_dm->PrezentaActiva = [this](int& coloana, bool& editarePeZi) {
-        coloana = dbg1->ColoanaCurenta();
+        coloana = ColoanaSalvata();
         editarePeZi = SalvareJustificare;
         return Showing() && RecalculeazaTotaluri->isChecked() && RecalculareActiva;
     };
@@ -374,8 +427,7 @@ void TfPontajPrezenta::ColoreazaZilele()
 
 void TfPontajPrezenta::Reimprospateaza()
 {
-    model->Reincarca();
-    dbg1->UrmeazaSetul();
+    dbg1->Reincarca();
     dbg1->setFocus();
 }
 
@@ -390,9 +442,31 @@ void TfPontajPrezenta::SalveazaRandul()
     TDataSet* ds = extra_dm->tPrezenta;
     if (ds->State() != dsEdit && ds->State() != dsInsert)
         return;
+    // The rows stay as they are, and the grid on its cell: only a save
+    // refused and the rows read again (another workstation's row) read
+    // the grid again, on the dataset's row.
+    const quint64 citiri = ds->LoadCount();
+    struct Arata {
+        TfPontajPrezenta* f;
+        const TDataSet* ds;
+        quint64 citiri;
+        ~Arata()
+        {
+            if (ds->LoadCount() != citiri)
+                f->dbg1->Reincarca();
+            else
+                f->model->Actualizeaza();
+        }
+    } arata{this, ds, citiri};
     ds->Post();
-    model->Reincarca();
-    dbg1->UrmeazaSetul();
+}
+
+int TfPontajPrezenta::ColoanaSalvata() const
+{
+    const QPersistentModelIndex scrisa = model->UltimaScrisa();
+    if (!SalvareJustificare && scrisa.isValid() && scrisa.row() + 1 == extra_dm->tPrezenta->RecNo())
+        return scrisa.column() + 1;
+    return dbg1->ColoanaCurenta();
 }
 
 void TfPontajPrezenta::dbg1KeyDown(int& key, int shift)
@@ -430,12 +504,20 @@ void TfPontajPrezenta::ArataMeniu()
 
 void TfPontajPrezenta::EditarePeZi()
 {
+    // What was typed into the cell goes into its row now, not as the
+    // editor's window takes the focus.
+    dbg1->InchideEditorul();
     const int zi = ZiuaCelulei();
     TDataSet* p = extra_dm->tPrezenta;
     if (zi == 0 || !p->Active() || p->IsEmpty())
         return;
-    if (p->State() == dsEdit)
-        SalveazaRandul();
+    // The person and day of the cell the clerk stands on, whatever the
+    // dataset stood on before (a row saved, a dialog dropped, the rows
+    // read again).
+    if (!dbg1->LaRandulCelulei())
+        return;
+    SalveazaRandul();
+    const QVariant idRand = p->FieldByName(QStringLiteral("id")).Value();
     const int idpers = p->FieldByName(QStringLiteral("idpers")).AsInteger();
     TZTable* personal = dm->tPersonal;
     if (!personal->Locate(QStringLiteral("id"), {idpers}))
@@ -469,6 +551,9 @@ void TfPontajPrezenta::EditarePeZi()
         return;
     if (!RecalculeazaTotaluri->isChecked())
         return;
+    // The totals go into the row the editor was opened on, and no other.
+    if (p->FieldByName(QStringLiteral("id")).Value() != idRand && !p->Locate(QStringLiteral("id"), {idRand}))
+        return;
     TZQuery* q = dm->qManevra;
     q->Close();
     q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) as suplim2, "
@@ -495,7 +580,5 @@ void TfPontajPrezenta::EditarePeZi()
         bool& f;
         ~Sterge() { f = false; }
     } sterge{SalvareJustificare};
-    p->Post();
-    model->Reincarca();
-    dbg1->UrmeazaSetul();
+    SalveazaRandul();
 }

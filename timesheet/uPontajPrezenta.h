@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <QTableView>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     void SetDataSet(TDataSet* ds) { ds_ = ds; }
     // Reads the rows again (after the dataset was reopened or filtered).
     void Reincarca();
+    // The rows' values shown again, the rows the same (after a save).
+    void Actualizeaza();
+    // The cell a value was last typed into; invalid before the first.
+    QPersistentModelIndex UltimaScrisa() const { return ultimaScrisa_; }
     // The codes of the catalogue: a stored code it lacks shows empty.
     void SetCoduri(const QSet<QString>& coduri) { coduri_ = coduri; }
     void SetCuloare(int coloana, const QColor& c) { culori_[size_t(coloana)] = c; }
@@ -50,6 +55,7 @@ public:
 
 private:
     TDataSet* ds_ = nullptr;
+    QPersistentModelIndex ultimaScrisa_;
     std::vector<QString> campuri_, titluri_;
     std::vector<QColor> culori_;
     QSet<QString> coduri_;
@@ -65,6 +71,15 @@ public:
     void SetColoanaCurenta(int coloana);
     // The grid's current row follows the dataset's.
     void UrmeazaSetul();
+    // The rows read again (the dataset reopened, filtered or refreshed):
+    // the current cell goes to the dataset's row and keeps its column.
+    void Reincarca();
+    // What the clerk typed into the open cell goes into its row, and the
+    // cell's editor closes.
+    void InchideEditorul();
+    // The dataset stands on the row of the current cell, the row being
+    // edited saved first when it is another; false when there is no cell.
+    bool LaRandulCelulei();
     // A cell's editor is open.
     bool Editeaza() const { return state() == QAbstractItemView::EditingState; }
 
@@ -74,8 +89,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void SeteazaCelula(int rand, int coloana);
+
     TfPontajPrezenta* fereastra_;
     bool sincronizare_ = false;
+    // The current cell's column, kept over a reading of the rows again.
+    int coloana_ = 0;
 };
 
 }  // namespace timesheet
@@ -113,8 +132,13 @@ public:
     void ArataMeniu();
     // The split of the current day (F12): only on a day's hours cell.
     void EditarePeZi();
-    // Saves the row being edited (the data module then recomputes it).
+    // Saves the row being edited (the data module then recomputes it);
+    // the grid keeps its current cell.
     void SalveazaRandul();
+    // The column of the cell whose day a save of the current row
+    // recomputes, as the old grid counted it: the cell last typed into on
+    // that row, else the current cell.
+    int ColoanaSalvata() const;
     // The day of the current cell when it is an hours cell, else 0.
     int ZiuaCelulei() const;
 };

@@ -233,6 +233,12 @@ TDBGrid::TDBGrid(QWidget* parent, TComponent* owner, const QString& name)
     rows->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     rows->setHighlightSections(false);
+    // The rows read again (a refresh, a reopening, a filter) leave the
+    // current cell in the column it was in, rather than the first.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            columnBeforeReset_ = currentIndex().column();
+    });
     connect(model_, &TDBGridModel::currentRowChanged, this, Guarded([this] { followDataSet(); }));
     connect(model_, &QAbstractItemModel::modelReset, this, Guarded([this] { applyWidths(); }));
     connect(this, &QAbstractItemView::clicked, this, Guarded([this](const QModelIndex& index) {
@@ -325,7 +331,7 @@ void TDBGrid::followDataSet()
     if (row < 0 || model_->columnCount() == 0) {
         selectionModel()->clear();
     } else {
-        const int column = std::clamp(currentIndex().isValid() ? currentIndex().column() : 0, 0,
+        const int column = std::clamp(currentIndex().isValid() ? currentIndex().column() : columnBeforeReset_, 0,
                                       model_->columnCount() - 1);
         const QModelIndex index = model_->index(row, column);
         QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;

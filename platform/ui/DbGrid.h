@@ -153,4 +153,5 @@ private:
     TDBGridOptions options_ = dgTitles | dgIndicator | dgColLines | dgRowLines | dgTabs;
     QColor alternateRowColor_;
     bool syncing_ = false;
+    int columnBeforeReset_ = 0;
 };

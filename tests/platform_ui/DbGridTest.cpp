@@ -132,6 +132,31 @@ TEST_F(DbGridTest, RowsShowTheRecordBeingEditedOrInserted)
     EXPECT_EQ(Scalar(QStringLiteral("select denumire from salarii0001.sectii where id = 2")), QStringLiteral("ADMIN"));
 }
 
+// The rows read again (another workstation's row met, a refresh, a
+// filter) leave the current cell on the dataset's record in the column the
+// clerk stood in, not in the first column.
+TEST_F(DbGridTest, TheRowsReadAgainKeepTheCurrentCellsColumn)
+{
+    grid->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines);
+    grid->SetColumns({{QStringLiteral("id")}, {QStringLiteral("denumire")}, {QStringLiteral("tip")}});
+    grid->SetDataSource(&source);
+    win.Show();
+    Click(grid->viewport(), grid->visualRect(Model().index(1, 2)).center());
+    ASSERT_EQ(table.RecNo(), 2);
+    ASSERT_EQ(grid->currentIndex(), Model().index(1, 2));
+
+    // Another workstation adds a section before it; the table is read again.
+    Sql(QStringLiteral("insert into salarii0001.sectii(id, denumire, tip) values (0, 'CONTABILITATE', 1)"));
+    table.Refresh();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    EXPECT_EQ(grid->currentIndex(), Model().index(2, 2));
+
+    table.SetFilter(QStringLiteral("tip = 1"));
+    table.SetFiltered(true);
+    EXPECT_EQ(grid->currentIndex(), Model().index(table.RecNo() - 1, 2));
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+}
+
 TEST_F(DbGridTest, KeysAndClicksReachTheWindowsHandlers)
 {
     grid->SetColumns({{QStringLiteral("denumire")}});
