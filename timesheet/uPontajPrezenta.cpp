@@ -482,7 +482,6 @@ void TfPontajPrezenta::EditarePeZi()
     p->Edit();
     p->FieldByName(QStringLiteral("minute_%1").arg(zi))
         .SetAsInteger(parte("lucr") + parte("suplim1") + parte("suplim2") + parte("noapte"));
-    p->FieldByName(QStringLiteral("total_lucrate_norma")).SetAsInteger(suma("lucr"));
     p->FieldByName(QStringLiteral("suplim1")).SetAsInteger(suma("suplim1"));
     p->FieldByName(QStringLiteral("suplim2")).SetAsInteger(suma("suplim2"));
     p->FieldByName(QStringLiteral("noapte")).SetAsInteger(suma("noapte"));
