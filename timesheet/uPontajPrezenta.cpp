@@ -479,6 +479,9 @@ void TfPontajPrezenta::EditarePeZi()
     q->Open();
     auto suma = [q](const char* c) { return q->FieldByName(QString::fromUtf8(c)).AsInteger(); };
     auto parte = [j](const char* c) { return j->FieldByName(QString::fromUtf8(c)).AsInteger(); };
+    // The day its split's hours, the hours the splits hold their sums; the
+    // other totals, within the norm among them, follow the row's one rule
+    // as the row is saved (Textra_dm::RecalculeazaPrezenta).
     p->Edit();
     p->FieldByName(QStringLiteral("minute_%1").arg(zi))
         .SetAsInteger(parte("lucr") + parte("suplim1") + parte("suplim2") + parte("noapte"));
