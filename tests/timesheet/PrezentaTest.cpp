@@ -451,6 +451,43 @@ TEST_F(DefalcareZilei, ThePerDayEditorWorksOnTheOtherWorkstationsRow)
     }
 }
 
+// A split of Tuesday the 2nd (prepared at 8 within the norm) that holds 6
+// within the norm and 3 overtime, saved by the clerk in the per-day editor
+// (F12, De acord), or kept by the server where it differs from the day on
+// the sheet (foaie_din_defalcari, what the upgrade step, a restore and the
+// take-back do with a split they keep or take back): the sheet's row is the
+// same either way, every column of it: the day its split's 9 hours, within
+// the norm the days worked, 21 of 8 and the 9 (177), overtime 3, worked 180.
+TEST_F(DefalcareZilei, ASplitKeptByTheServerLeavesTheSheetAsThePerDayEditorDoes)
+{
+    const char* const rand = "select (to_jsonb(p) - 'id')::text from salarii0001.prezenta p where idpers = 1";
+    InitializeazaFoaie(1, false);
+    CitesteDefalcarile();
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Tasta(Qt::Key_F12, 1, 5);
+    }, [](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        auto* j = Justificare();
+        j->Campuri[0]->setText(QStringLiteral("6"));
+        j->Campuri[1]->setText(QStringLiteral("3"));
+        j->DeAcord->click();
+    });
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:6/3/0"));
+    EXPECT_EQ(Foaie("minute_2 || ' ' || total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1),
+              QStringLiteral("9 177 3 180"));
+    const QString editorul = Valoare(rand);
+
+    extra_dm->tPrezenta->Close();
+    InitializeazaFoaie(1, false);
+    pg->exec("update salarii0001.justificari set lucr = 6, suplim1 = 3 where idpers = 1 and ziua = 2");
+    EXPECT_EQ(Valoare("select foi || ' ' || array_to_string(zile, ',') from salarii0001.foaie_din_defalcari(array(select "
+                      "id from salarii0001.justificari where idpers = 1 and ziua = 2))"),
+              QStringLiteral("1 ALBU ANA (ziua 2: 8 -> 9)"));
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:6/3/0"));
+    EXPECT_EQ(Valoare(rand), editorul);
+}
+
 // A day this workstation read split as prepared (Tuesday the 2nd, 8 within
 // the norm) is changed by another workstation (5 within the norm and 3 at
 // night) while the clerk here splits it again: in the per-day editor (F12,
