@@ -33,8 +33,15 @@ CREATE TABLE IF NOT EXISTS :schema.randuri_deoparte (
     tabela text NOT NULL,
     motiv text NOT NULL,
     cand timestamptz NOT NULL DEFAULT now(),
-    rand jsonb NOT NULL
+    rand jsonb NOT NULL,
+    luna integer,
+    anul integer
 );
+-- The month of a row that holds none of its own (a day's split: the month
+-- of the sheet it was set aside from), which it goes back into only while
+-- that month is the company's (ia_inapoi_rand); empty for a row set aside
+-- before the table kept it.
+ALTER TABLE :schema.randuri_deoparte ADD COLUMN IF NOT EXISTS luna integer, ADD COLUMN IF NOT EXISTS anul integer;
 
 -- Whether the split of day `p_ziua` (its parts) agrees with the day as the
 -- attendance sheet's row `p_foaie` (a row of prezenta, as to_jsonb gives
@@ -55,6 +62,43 @@ AS $f$
                       THEN coalesce((p_foaie ->> ('minute_' || p_ziua))::integer, 0) ELSE 0 END AS ore,
                  coalesce(p_lucr, 0) + coalesce(p_suplim1, 0) + coalesce(p_suplim2, 0) + coalesce(p_noapte, 0)
                      AS parti) x
+$f$;
+
+-- The totals of the attendance sheet's row `p_id` as it stands, by the one
+-- rule every writer of a row follows (the sheet's grid and its per-day
+-- editor, Textra_dm::RecalculeazaPrezenta, the upgrade steps and the
+-- take-back, foaie_din_defalcari), so that a total changes only when a day
+-- or an hour typed did: each kind of leave the hours of the days coded with
+-- it (LEH and MT maternity); the time within the norm the hours of the
+-- days coded worked (LUC), whatever part of them a day's split calls
+-- overtime; the time worked that with the night, time off, overtime,
+-- production stop and weekend hours the row holds; the time not worked the
+-- leave with the unexcused hours.
+CREATE OR REPLACE FUNCTION :schema.totaluri_foaie(p_id integer)
+    RETURNS TABLE (orenel integer, co integer, st integer, cc integer, bo integer, lehuzie integer, cfs integer,
+                   total_nelucrate integer, total_lucrate_norma integer, total_lucrate integer)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT x.nl, x.co, x.st, x.cc, x.bo, x.leh, x.cfs,
+           x.co + x.bo + x.leh + x.cc + coalesce(z.orenemotivate, 0) + x.nl + x.st + x.cfs,
+           x.luc,
+           x.luc + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
+               + coalesce(z.suplim1, 0) + coalesce(z.stopproductie, 0) + coalesce(z.oresd, 0) + coalesce(z.suplim2, 0)
+    FROM :schema.prezenta z
+    CROSS JOIN LATERAL (
+        SELECT coalesce(sum(d.ore) FILTER (WHERE d.cod = 'LUC'), 0)::integer AS luc,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CO'), 0)::integer AS co,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'ST'), 0)::integer AS st,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'BO'), 0)::integer AS bo,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod IN ('LEH', 'MT')), 0)::integer AS leh,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CC'), 0)::integer AS cc,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CFS'), 0)::integer AS cfs,
+               coalesce(sum(d.ore) FILTER (WHERE d.cod = 'NL'), 0)::integer AS nl
+        FROM (SELECT btrim(j ->> ('causal_' || n), E' \t\n\r') AS cod,
+                     coalesce((j ->> ('minute_' || n))::bigint, 0) AS ore
+              FROM (SELECT to_jsonb(z) AS j) r CROSS JOIN generate_series(1, 31) n) d) x
+    WHERE z.id = p_id
 $f$;
 
 -- The versions before listed neither what the rest of the company agrees
@@ -101,8 +145,9 @@ $$;
 --   without hours tells nothing), or, in the sheet's month, the one every
 --   day the person has a split of agrees with.
 -- * a day's split (justificari): the one that matches the day on the sheet
---   of the sheet's month (defalcare_potrivita); the sheet's totals are then
---   made again from the splits that stay (foaie_din_defalcari).
+--   of the sheet's month (defalcare_potrivita); the sheet is then left as
+--   the per-day editor leaves it once each split that stays is saved, its
+--   day and its totals (foaie_din_defalcari).
 -- The sheet's month is the last one prezenta holds: a month's splits are
 -- emptied by the month change, and the sheet of the month is made with
 -- them.
@@ -263,8 +308,15 @@ DECLARE
     numere integer[];
     cu_ele integer[];
     numite integer[];
+    -- A split's month: that of the sheet (chei_firma).
+    luna_foii integer;
+    anul_foii integer;
 BEGIN
     SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
+    IF k.tabela = 'justificari' THEN
+        SELECT x.luna, x.anul INTO luna_foii, anul_foii FROM :schema.prezenta x
+        WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL ORDER BY x.anul DESC, x.luna DESC LIMIT 1;
+    END IF;
     -- Its numbers go on after the rows it holds (a restore puts an archive's
     -- rows back with theirs); moved only then, by the owner (the steps, the
     -- restore): an administrator who takes a row back uses it as it is.
@@ -273,11 +325,11 @@ BEGIN
     WHERE x.m > (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
                   WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
     EXECUTE format('WITH d AS (DELETE FROM :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
-                   'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
-                   '      SELECT $3, m.motiv, to_jsonb(d.rand) FROM d JOIN unnest($1, $2) AS m(id, motiv) '
+                   'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand, luna, anul) '
+                   '      SELECT $3, m.motiv, to_jsonb(d.rand), $4, $5 FROM d JOIN unnest($1, $2) AS m(id, motiv) '
                    '      ON m.id = (d.rand).id ORDER BY m.id RETURNING (x.rand ->> ''id'')::integer AS id, x.id AS nr) '
                    'SELECT array_agg(i.id ORDER BY i.id), array_agg(i.nr ORDER BY i.id) FROM i', k.tabela)
-        INTO ids, numere USING p_ids, p_motive, k.tabela;
+        INTO ids, numere USING p_ids, p_motive, k.tabela, luna_foii, anul_foii;
     cu_ele := array_fill(0, ARRAY[coalesce(cardinality(ids), 0)]);
     FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
         EXECUTE format('WITH d AS (DELETE FROM :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
@@ -293,38 +345,89 @@ BEGIN
 END
 $f$;
 
--- The totals of the attendance sheets of the persons `p_idpers` in the
--- sheet's month made again from their splits as they stand, as the
--- per-day editor makes them when it saves a split: the time within the
--- norm, overtime, night, time off and production stop the sums of the
--- person's splits, the time worked their sum with the hours of the
--- weekends and holidays. Returns the number of sheet rows that changed.
-CREATE OR REPLACE FUNCTION :schema.foaie_din_defalcari(p_idpers integer[]) RETURNS integer
+-- The sheet's month (the last one prezenta holds) as the per-day editor
+-- leaves it once it has saved each of the splits `p_defalcari` (splits a
+-- key kept, or taken back): the day of the person's sheet that does not
+-- agree with the split (defalcare_potrivita) takes its hours (within the
+-- norm, overtime and night); the time within the norm, overtime, night,
+-- time off and production stop the sums of the person's splits; the other
+-- totals by the rule of every row (totaluri_foaie). Returns how many sheet
+-- rows changed, and each day that changed, as "NAME (ziua D: before ->
+-- after)".
+DROP FUNCTION IF EXISTS :schema.foaie_din_defalcari(integer[]);
+CREATE OR REPLACE FUNCTION :schema.foaie_din_defalcari(p_defalcari integer[], OUT foi integer, OUT zile text[])
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
+    r record;
     n integer;
+    schimbate integer[] := '{}';
+    cu_sume integer[];
 BEGIN
+    zile := '{}';
+    FOR r IN
+        SELECT f.id, j.ziua, coalesce(p.nume || ' ' || p.prenume, 'id ' || j.idpers) AS nume,
+               to_jsonb(f) ->> ('minute_' || j.ziua) AS inainte,
+               coalesce(j.lucr, 0) + coalesce(j.suplim1, 0) + coalesce(j.suplim2, 0) + coalesce(j.noapte, 0) AS dupa
+        FROM :schema.justificari j
+        JOIN :schema.prezenta f ON f.idpers = j.idpers
+        LEFT JOIN :schema.personal p ON p.id = j.idpers
+        WHERE j.id = ANY (p_defalcari) AND j.ziua BETWEEN 1 AND 31
+          AND (f.anul, f.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
+                                  WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
+                                  ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
+          AND NOT :schema.defalcare_potrivita(to_jsonb(f), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, j.stp)
+        ORDER BY 3, f.id, j.ziua
+    LOOP
+        EXECUTE format('UPDATE :schema.prezenta SET %I = $1 WHERE id = $2', 'minute_' || r.ziua) USING r.dupa, r.id;
+        schimbate := schimbate || r.id;
+        zile := zile || format('%s (ziua %s: %s -> %s)', r.nume, r.ziua,
+                               coalesce(r.inainte, '-'), r.dupa);
+    END LOOP;
     WITH s AS (SELECT j.idpers, coalesce(sum(j.lucr), 0)::integer AS lucr, coalesce(sum(j.suplim1), 0)::integer AS suplim1,
                       coalesce(sum(j.suplim2), 0)::integer AS suplim2, coalesce(sum(j.noapte), 0)::integer AS noapte,
                       coalesce(sum(j.stp), 0)::integer AS stp, coalesce(sum(j.nem), 0)::integer AS nem,
                       coalesce(sum(j.ivr), 0)::integer AS ivr
-               FROM :schema.justificari j WHERE j.idpers = ANY (p_idpers) GROUP BY j.idpers),
-         t AS (SELECT z.id, s.lucr, s.suplim1, s.suplim2, s.noapte, s.stp, s.nem, s.ivr,
-                      s.lucr + s.noapte + s.ivr + s.nem + s.suplim1 + s.stp + coalesce(z.oresd, 0) + s.suplim2 AS total
-               FROM :schema.prezenta z JOIN s ON s.idpers = z.idpers
-               WHERE z.anul * 12 + z.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x))
-    UPDATE :schema.prezenta z
-    SET total_lucrate_norma = t.lucr, suplim1 = t.suplim1, suplim2 = t.suplim2, noapte = t.noapte,
-        stopproductie = t.stp, invoire_neretribuita = t.nem, invoire_retribuita = t.ivr, total_lucrate = t.total
-    FROM t
-    WHERE z.id = t.id
-      AND (z.total_lucrate_norma, z.suplim1, z.suplim2, z.noapte, z.stopproductie, z.invoire_neretribuita,
-           z.invoire_retribuita, z.total_lucrate)
-          IS DISTINCT FROM (t.lucr, t.suplim1, t.suplim2, t.noapte, t.stp, t.nem, t.ivr, t.total);
-    GET DIAGNOSTICS n = ROW_COUNT;
-    RETURN n;
+               FROM :schema.justificari j
+               WHERE j.idpers IN (SELECT x.idpers FROM :schema.justificari x WHERE x.id = ANY (p_defalcari))
+               GROUP BY j.idpers),
+         u AS (UPDATE :schema.prezenta z
+               SET suplim1 = s.suplim1, suplim2 = s.suplim2, noapte = s.noapte, stopproductie = s.stp,
+                   invoire_neretribuita = s.nem, invoire_retribuita = s.ivr
+               FROM s
+               WHERE z.idpers = s.idpers
+                 AND (z.anul, z.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
+                                         WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
+                                         ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
+                 AND (z.suplim1, z.suplim2, z.noapte, z.stopproductie, z.invoire_neretribuita, z.invoire_retribuita)
+                     IS DISTINCT FROM (s.suplim1, s.suplim2, s.noapte, s.stp, s.nem, s.ivr)
+               RETURNING z.id)
+    SELECT array_agg(u.id) INTO cu_sume FROM u;
+    schimbate := schimbate || coalesce(cu_sume, '{}');
+    -- The rows just written, and the totals they come to.
+    FOR r IN
+        SELECT f.id, t.* FROM :schema.prezenta f CROSS JOIN LATERAL :schema.totaluri_foaie(f.id) t
+        WHERE f.idpers IN (SELECT x.idpers FROM :schema.justificari x WHERE x.id = ANY (p_defalcari))
+          AND (f.anul, f.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
+                                  WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
+                                  ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
+    LOOP
+        UPDATE :schema.prezenta f
+        SET orenel = r.orenel, co = r.co, st = r.st, cc = r.cc, bo = r.bo, lehuzie = r.lehuzie, cfs = r.cfs,
+            total_nelucrate = r.total_nelucrate, total_lucrate_norma = r.total_lucrate_norma,
+            total_lucrate = r.total_lucrate
+        WHERE f.id = r.id
+          AND (f.orenel, f.co, f.st, f.cc, f.bo, f.lehuzie, f.cfs, f.total_nelucrate, f.total_lucrate_norma,
+               f.total_lucrate)
+              IS DISTINCT FROM (r.orenel, r.co, r.st, r.cc, r.bo, r.lehuzie, r.cfs, r.total_nelucrate,
+                                r.total_lucrate_norma, r.total_lucrate);
+        GET DIAGNOSTICS n = ROW_COUNT;
+        IF n > 0 THEN
+            schimbate := schimbate || r.id;
+        END IF;
+    END LOOP;
+    foi := (SELECT count(DISTINCT x) FROM unnest(schimbate) x);
 END
 $f$;
 
@@ -357,6 +460,7 @@ DECLARE
     n bigint := 0;
     cu bigint;
     foi integer;
+    zile_foii text[];
     t text;
     itemi text[];
     rest bigint;
@@ -411,10 +515,11 @@ BEGIN
                            FROM jsonb_array_elements(refuzate) x ORDER BY (x ->> 'id')::integer)) p
             JOIN jsonb_array_elements(refuzate) x(r) ON (x.r ->> 'id')::integer = p.id;
             IF k.tabela = 'justificari' THEN
-                foi := :schema.foaie_din_defalcari(ARRAY(SELECT DISTINCT (d.rand ->> 'idpers')::integer
-                                                         FROM :schema.randuri_deoparte d
-                                                         WHERE d.id IN (SELECT (x ->> 'deoparte')::integer
-                                                                        FROM jsonb_array_elements(refuzate) x)));
+                -- The sheet as the per-day editor leaves it once each split
+                -- that stays is saved.
+                SELECT f.foi, f.zile INTO foi, zile_foii
+                FROM :schema.foaie_din_defalcari(ARRAY(SELECT DISTINCT (x ->> 'ramane')::integer
+                                                       FROM jsonb_array_elements(refuzate) x)) f;
             END IF;
         ELSIF k.fel = 'marca' THEN
             UPDATE :schema.personal r SET marca = ''
@@ -476,6 +581,16 @@ BEGIN
                                          (SELECT string_agg(split_part(a, '.', 1), ' si ') FROM unnest(k.atarna) a),
                                          CASE WHEN jsonb_array_length(refuzate) = 1 THEN 'il' ELSE 'le' END, cu);
             END IF;
+            IF cardinality(zile_foii) > 0 THEN
+                fraze := fraze || format('%s: %s.',
+                    CASE WHEN cardinality(zile_foii) = 1
+                         THEN 'Ziua din foaia de prezenta care nu se potrivea cu defalcarea ramasa a luat orele ei, ca '
+                              'la salvarea defalcarii'
+                         ELSE 'Zilele din foaia de prezenta care nu se potriveau cu defalcarile ramase au luat orele '
+                              'lor, ca la salvarea defalcarilor' END,
+                    concat_ws(' si ', array_to_string(zile_foii[1:numite], ', '),
+                              'inca ' || nullif(greatest(cardinality(zile_foii) - numite, 0), 0)));
+            END IF;
             IF foi > 0 THEN
                 fraze := fraze || format('Totalurile foii de prezenta au fost facute din nou din defalcarile ramase, '
                                          'ca la salvarea unei defalcari: %s.',
@@ -505,10 +620,12 @@ $f$;
 -- of the row that holds its key there now (the one the key kept, or one
 -- taken back before), which goes aside in turn, with the rows that name it
 -- by its id; the rows that went aside with it (a month row's meal tickets)
--- come back with it, and the sheet's totals are made again from a split
--- taken back. A row that names a row set aside (a meal ticket of a month
--- row set aside) comes back with that row, not alone. Says what it did and
--- how it is undone. The program's administrators' (who write
+-- come back with it, and a split taken back leaves the sheet as the
+-- per-day editor does when it saves it (foaie_din_defalcari). A row that
+-- names a row set aside (a meal ticket of a month row set aside) comes back
+-- with that row, not alone; a row of a month that is not the company's
+-- month now stays set aside, the month named. Says what it did and how it
+-- is undone. The program's administrators' (who write
 -- randuri_deoparte), with their own rights.
 CREATE OR REPLACE FUNCTION :schema.ia_inapoi_rand(p_id integer) RETURNS text
     LANGUAGE plpgsql
@@ -527,6 +644,13 @@ DECLARE
     inapoi bigint := 0;
     n bigint;
     spus text;
+    -- The month the row belongs to, and the company's.
+    luna_rand integer;
+    anul_rand integer;
+    luna_firma integer;
+    anul_firma integer;
+    foi integer;
+    zile text[];
 BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
@@ -557,7 +681,35 @@ BEGIN
                             d.rand ->> 'id', d.tabela, d.rand ->> c.coloana, c.tabela
                 USING ERRCODE = 'foreign_key_violation';
         END IF;
+        -- Its month, that of the row it names (a meal ticket's month row).
+        EXECUTE format('SELECT (to_jsonb(x) ->> ''luna'')::integer, (to_jsonb(x) ->> ''anul'')::integer '
+                       'FROM :schema.%I x WHERE x.id = ($1 ->> %L)::integer', c.tabela, c.coloana)
+            INTO luna_rand, anul_rand USING d.rand;
     END LOOP;
+    -- A row goes back only into its own month (its own, that of the row it
+    -- names, or, for a row that holds none, a day's split, the sheet's it
+    -- was set aside from), and only while the company is in that month: in
+    -- a month closed its place is the month's as it was closed, and a row
+    -- of another month would take the place of the row of the month open.
+    IF d.rand ->> 'luna' IS NOT NULL AND d.rand ->> 'anul' IS NOT NULL THEN
+        luna_rand := (d.rand ->> 'luna')::integer;
+        anul_rand := (d.rand ->> 'anul')::integer;
+    ELSIF luna_rand IS NULL OR anul_rand IS NULL THEN
+        luna_rand := d.luna;
+        anul_rand := d.anul;
+    END IF;
+    SELECT s.luna, s.anul INTO luna_firma, anul_firma FROM public.scheme_salarii s WHERE s.nume = ':schema';
+    IF (anul_rand, luna_rand) IS DISTINCT FROM (anul_firma, luna_firma) AND luna_rand IS NOT NULL
+       AND anul_rand IS NOT NULL AND luna_firma IS NOT NULL AND anul_firma IS NOT NULL THEN
+        RAISE EXCEPTION '%', format('Randul cu id %s din %s este din luna %s/%s, %s (firma este in luna %s/%s): un rand '
+                                    'se aduce inapoi doar in luna lui, cat timp ea este deschisa. Ramane in tabela '
+                                    'randuri_deoparte a firmei, cu numarul %s; nu s-a schimbat nimic.',
+                                    d.rand ->> 'id', d.tabela, luna_rand, anul_rand,
+                                    CASE WHEN (anul_rand, luna_rand) < (anul_firma, luna_firma)
+                                         THEN 'pe care firma a inchis-o' ELSE 'pe care firma nu a deschis-o inca' END,
+                                    luna_firma, anul_firma, p_id)
+            USING ERRCODE = 'object_not_in_prerequisite_state';
+    END IF;
     EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s x WHERE x.id = ($1 ->> ''id'')::integer)', tabel)
         INTO exista USING d.rand;
     IF exista THEN
@@ -591,15 +743,24 @@ BEGIN
     END LOOP;
     spus := format('Randul cu id %s a revenit in tabela %s', d.rand ->> 'id', d.tabela)
             || CASE WHEN inapoi > 0 THEN format(' (cu randurile care il numesc: %s)', inapoi) ELSE '' END;
+    -- A split taken back leaves the sheet as the per-day editor leaves it
+    -- when it saves the split.
+    IF d.tabela = 'justificari' THEN
+        SELECT f.foi, f.zile INTO foi, zile FROM :schema.foaie_din_defalcari(ARRAY[(d.rand ->> 'id')::integer]) f;
+        IF cardinality(zile) > 0 THEN
+            spus := spus || format('; ziua din foaia de prezenta a luat orele defalcarii, ca la salvarea ei: %s',
+                                   array_to_string(zile, ', '));
+        END IF;
+        IF foi > 0 THEN
+            spus := spus || '; totalurile foii de prezenta au fost facute din nou din defalcari';
+        END IF;
+    END IF;
     IF ramas IS NOT NULL THEN
         spus := spus || format('; randul cu id %s, care ii tinea locul, a fost pus deoparte%s; se aduce inapoi cu '
                                'SELECT :schema.ia_inapoi_rand(%s)', ramas,
                                CASE WHEN inlocuit.cu > 0 THEN format(' (cu randurile care il numesc: %s)', inlocuit.cu)
                                     ELSE '' END,
                                inlocuit.deoparte);
-    END IF;
-    IF d.tabela = 'justificari' AND :schema.foaie_din_defalcari(ARRAY[(d.rand ->> 'idpers')::integer]) > 0 THEN
-        spus := spus || '; totalurile foii de prezenta au fost facute din nou din defalcari';
     END IF;
     RETURN spus || '.';
 END

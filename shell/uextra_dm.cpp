@@ -181,7 +181,6 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
                     q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
                     q->Open();
                     p->Edit();
-                    extraSeteaza(p, "total_lucrate_norma", extraInt(q, QStringLiteral("lucr")));
                     extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
                     extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
                     extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
@@ -213,61 +212,23 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
         }
     }
 
-    // Totals of the row by the codes of its days.
-    int lucrate = 0, co = 0, st = 0, bo = 0, lehuzie = 0, cc = 0, cfs = 0, orenel = 0;
-    for (int zi = 1; zi <= 31; ++zi) {
-        const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
-        const int valoare = extraInt(p, QStringLiteral("minute_%1").arg(zi));
-        if (cod == QLatin1String("LUC"))
-            lucrate += valoare;
-        else if (cod == QLatin1String("CO"))
-            co += valoare;
-        else if (cod == QLatin1String("ST"))
-            st += valoare;
-        else if (cod == QLatin1String("BO"))
-            bo += valoare;
-        else if (cod == QLatin1String("LEH") || cod == QLatin1String("MT"))
-            lehuzie += valoare;
-        else if (cod == QLatin1String("CC"))
-            cc += valoare;
-        else if (cod == QLatin1String("CFS"))
-            cfs += valoare;
-        else if (cod == QLatin1String("NL"))
-            orenel += valoare;
+    // The row's totals by the one rule every writer of a row follows, the
+    // server's (totaluri_foaie, db/chei_firma.sql): the leave by the codes
+    // of its days, the time within the norm the days coded worked, the time
+    // worked that with the hours the row holds. Read over the row as it was
+    // just saved.
+    q->Close();
+    q->SQL.SetText(QStringLiteral("select * from %1totaluri_foaie(:id)").arg(dm->PrefixSchema));
+    q->ParamByName(QStringLiteral("id")).SetValue(extraInt(p, QStringLiteral("id")));
+    q->Open();
+    if (!q->IsEmpty()) {
+        p->Edit();
+        for (const char* c : {"orenel", "co", "st", "cc", "bo", "lehuzie", "cfs", "total_nelucrate",
+                              "total_lucrate_norma", "total_lucrate"})
+            extraSeteaza(p, c, extraInt(q, QString::fromLatin1(c)));
+        p->Post();
     }
-    const int suplim1 = extraInt(p, QStringLiteral("suplim1"));
-    const int oresd = extraInt(p, QStringLiteral("oresd"));
-    const int noapte = extraInt(p, QStringLiteral("noapte"));
-    const int nem = extraInt(p, QStringLiteral("invoire_neretribuita"));
-    const int ivr = extraInt(p, QStringLiteral("invoire_retribuita"));
-    const int orenemotivate = extraInt(p, QStringLiteral("orenemotivate"));
-    const int stp = extraInt(p, QStringLiteral("stopproductie"));
-    const int suplim2 = extraInt(p, QStringLiteral("suplim2"));
-    p->Edit();
-    extraSeteaza(p, "orenel", orenel);
-    extraSeteaza(p, "co", co);
-    extraSeteaza(p, "st", st);
-    extraSeteaza(p, "cc", cc);
-    extraSeteaza(p, "bo", bo);
-    extraSeteaza(p, "lehuzie", lehuzie);
-    extraSeteaza(p, "cfs", cfs);
-    extraSeteaza(p, "total_nelucrate", co + bo + lehuzie + cc + orenemotivate + orenel + st + cfs);
-
-    // Time worked within the norm: the justified normal hours, or, unless
-    // the per-day editor is saving its own split, the days coded worked.
-    int norma = lucrate;
-    if (editarePeZi) {
-        q->Close();
-        q->SQL.SetText(
-            QStringLiteral("select sum(lucr) as lucr from %1justificari where idpers = :idpers").arg(dm->PrefixSchema));
-        q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
-        q->Open();
-        norma = extraInt(q, QStringLiteral("lucr"));
-        q->Close();
-    }
-    extraSeteaza(p, "total_lucrate_norma", norma);
-    extraSeteaza(p, "total_lucrate", norma + noapte + ivr + nem + suplim1 + stp + oresd + suplim2);
-    p->Post();
+    q->Close();
 
     if (defalcareModificata)
         ShowMessage(QStringLiteral("S-a modificat automat defalcarea pe zi!"));

@@ -564,10 +564,12 @@ void TfPontajPrezenta::EditarePeZi()
     q->Open();
     auto suma = [q](const char* c) { return q->FieldByName(QString::fromUtf8(c)).AsInteger(); };
     auto parte = [j](const char* c) { return j->FieldByName(QString::fromUtf8(c)).AsInteger(); };
+    // The day its split's hours, the hours the splits hold their sums; the
+    // other totals, within the norm among them, follow the row's one rule
+    // as the row is saved (Textra_dm::RecalculeazaPrezenta).
     p->Edit();
     p->FieldByName(QStringLiteral("minute_%1").arg(zi))
         .SetAsInteger(parte("lucr") + parte("suplim1") + parte("suplim2") + parte("noapte"));
-    p->FieldByName(QStringLiteral("total_lucrate_norma")).SetAsInteger(suma("lucr"));
     p->FieldByName(QStringLiteral("suplim1")).SetAsInteger(suma("suplim1"));
     p->FieldByName(QStringLiteral("suplim2")).SetAsInteger(suma("suplim2"));
     p->FieldByName(QStringLiteral("noapte")).SetAsInteger(suma("noapte"));

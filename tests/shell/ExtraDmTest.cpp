@@ -457,7 +457,9 @@ TEST_F(ExtraDmPrezenta, SaveRecomputesOnlyWhenTheAttendanceScreenAsks)
     EXPECT_EQ(Defalcare(9), (QList<QStringList>{{"12", "0", "0", "0", "0", "0", "0"}}));
     EXPECT_EQ(Total("total_lucrate_norma"), QStringLiteral("32"));
 
-    // While the per-day editor saves, the norm time is the justified one.
+    // While the per-day editor saves, the rule is the same: within the
+    // norm the days coded worked, whatever their splits hold (8 of the
+    // 9th's 12 hours within the norm, 4 over it).
     pg_->exec(QStringLiteral("update salarii0001.justificari set lucr = 3"));
     dm->tJustificari->Refresh();
     peZi = true;
@@ -465,7 +467,7 @@ TEST_F(ExtraDmPrezenta, SaveRecomputesOnlyWhenTheAttendanceScreenAsks)
     SalveazaZi(9, "LUC", 12);
     EXPECT_EQ(apeluri, 1);
     EXPECT_EQ(Defalcare(9), (QList<QStringList>{{"8", "4", "0", "0", "0", "0", "0"}}));
-    EXPECT_EQ(Total("total_lucrate_norma"), QStringLiteral("8"));
+    EXPECT_EQ(Total("total_lucrate_norma"), QStringLiteral("32"));
     EXPECT_EQ(Total("suplim1"), QString());  // the editor's own sums are kept
     EXPECT_TRUE(mesaje.Shown(QStringLiteral("S-a modificat automat defalcarea pe zi!")));
 

@@ -13,6 +13,7 @@
 #include "db/PasiFirma.h"
 #include "shell/ActualizareTabele.h"
 #include "shell/Legare.h"
+#include "tests/support/TestFiles.h"
 
 #include <unistd.h>
 
@@ -213,6 +214,16 @@ protected:
                      .arg(coloane.join(u','), valori.join(u',')));
         deschide(dm->tPersonal);
         deschide(extra_dm->tPrezenta);
+        // This release's sheet code reads a row's totals from the company's
+        // rule (totaluri_foaie), where that release's computed the same
+        // figures in the client: the rule alone comes to the company of
+        // that release first, so that the code types as that release's did.
+        const QString script = testsupport::DbScript(QStringLiteral("company.sql"));
+        const qsizetype inceput = script.indexOf(QStringLiteral("CREATE OR REPLACE FUNCTION :schema.totaluri_foaie("));
+        ASSERT_GE(inceput, 0);
+        const qsizetype sfarsit = script.indexOf(QStringLiteral("$f$;"), script.indexOf(QStringLiteral("AS $f$"), inceput));
+        ASSERT_GT(sfarsit, inceput);
+        db->exec(script.mid(inceput, sfarsit + 4 - inceput).replace(QStringLiteral(":schema."), dm->PrefixSchema));
         TiparesteZilele({5, 4, 7});
         // The workstation that types them again read every split.
         dm->tJustificari->Refresh();
@@ -236,6 +247,22 @@ protected:
         }
     }
 
+    // Every person's sheet totals, and his time within the norm and worked
+    // by the rule worked out over his days here: the hours of the days
+    // coded worked, then with the night, time off, overtime, production
+    // stop and weekend hours.
+    QString TotaluriTuturor()
+    {
+        QStringList luc;
+        for (int d = 1; d <= 31; ++d)
+            luc << QStringLiteral("case when causal_%1 = 'LUC' then coalesce(minute_%1, 0) else 0 end").arg(d);
+        return db->scalar(QStringLiteral("select string_agg(idpers || ':' || total_lucrate_norma || '/' || suplim1 || '/' || "
+                                         "total_lucrate || '=' || n || '/' || (n + noapte + invoire_retribuita + "
+                                         "invoire_neretribuita + suplim1 + stopproductie + oresd + suplim2), ' ' order by "
+                                         "idpers) from (select *, %1 as n from salarii0001.prezenta) x")
+                              .arg(luc.join(QStringLiteral(" + "))));
+    }
+
     // The sheet's totals of a person.
     QString Totaluri(int idpers)
     {
@@ -255,15 +282,24 @@ TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithTh
     EXPECT_EQ(db->scalar("select minute_3 || ' ' || minute_4 || ' ' || minute_5 from salarii0001.prezenta "
                          "where idpers = 108"),
               QStringLiteral("7 6 9"));
+    // The sheet's grid wrote his totals from his days: within the norm 18
+    // days of 8, then 7, 6 and 9 (166); overtime the 5th's 1 (its split 8
+    // and 1 over the norm); worked both, 167. Every other sheet has its 21
+    // days of 8.
+    EXPECT_EQ(Totaluri(108), QStringLiteral("166 1 167"));
+    const QString inainte = TotaluriTuturor();
+    EXPECT_FALSE(inainte.isEmpty());
+    for (const QString& t : inainte.split(u' '))
+        EXPECT_EQ(t.section(u'/', 0, 0).section(u':', 1) + u'/' + t.section(u'/', 2, 2).section(u'=', 0, 0),
+                  t.section(u'=', 1).section(u'/', 0, 0) + u'/' + t.section(u'=', 1).section(u'/', 1))
+            << t.toStdString();
 
     EXPECT_EQ(AlegeCa(Administrator),
               QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
                                          "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A "
                                          "ramas randul care se potriveste cu ziua din foaia de prezenta: NUME98 "
                                          "PRENUME98 (ziua 3), NUME98 PRENUME98 (ziua 4), NUME98 PRENUME98 (ziua 5). 3 "
-                                         "randuri au fost puse deoparte in tabela randuri_deoparte a firmei. Totalurile "
-                                         "foii de prezenta au fost facute din nou din defalcarile ramase, ca la salvarea "
-                                         "unei defalcari: 1 salariat.")});
+                                         "randuri au fost puse deoparte in tabela randuri_deoparte a firmei.")});
     // What was typed last stays; the splits of the first typing are set
     // aside.
     EXPECT_EQ(Defalcari(*db, QStringLiteral("idpers = 108 and ziua between 3 and 5")),
@@ -277,13 +313,12 @@ TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithTh
                   .arg(db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 3"),
                        db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 4"),
                        db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 5")));
-    // His sheet's totals are those of the splits that stay: within the
-    // norm 18 days of 8, then 7, 6 and 8 (165); overtime the 5th's 1;
-    // worked 166, the sum of his days on the sheet. Every other sheet
-    // keeps its 21 days of 8.
-    EXPECT_EQ(Totaluri(108), QStringLiteral("165 1 166"));
+    // The splits that stay are those his sheet was written with: no total
+    // changes, his or anybody's, and the step says none did.
+    EXPECT_EQ(Totaluri(108), QStringLiteral("166 1 167"));
     EXPECT_EQ(db->scalar("select sum(lucr) || ' ' || sum(suplim1) from salarii0001.justificari where idpers = 108"),
               QStringLiteral("165 1"));
+    EXPECT_EQ(TotaluriTuturor(), inainte);
     EXPECT_EQ(db->scalar("select count(*) || ' ' || min(total_lucrate_norma) || ' ' || max(total_lucrate_norma) from "
                          "salarii0001.prezenta where idpers <> 108"),
               QStringLiteral("199 168 168"));

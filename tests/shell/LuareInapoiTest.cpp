@@ -8,7 +8,10 @@
 // the row (a month row's meal tickets) come back with it; a meal ticket
 // alone is refused while its month row is set aside, with the statement
 // that brings both; and the statement each prints to undo it, run as
-// printed, leaves the company as the keys left it.
+// printed, leaves the company as the keys left it. A split kept or taken
+// back leaves its day on the sheet and the sheet's totals as the per-day
+// editor leaves them when it saves it; a row of a month the company has
+// closed stays set aside, its month named, and nothing changes.
 #include "BazeServer.h"
 #include "ShellDb.h"
 #include "TabelDrepturi.h"
@@ -85,6 +88,20 @@ QString DinDocumentatie(int deoparte)
         .replace(QStringLiteral("<id>"), QString::number(deoparte));
 }
 
+// ALBU's sheet rows: his days 2 and 3 (code and hours), the time within the
+// norm, overtime and worked of each row, then his splits (day, within the
+// norm, overtime).
+QString Foaie(testsupport::PgConn& db)
+{
+    return db.scalar("select string_agg('2:' || coalesce(causal_2, '') || coalesce(minute_2::text, '-') || ' 3:' || "
+                     "coalesce(causal_3, '') || coalesce(minute_3::text, '-') || ' ' || "
+                     "coalesce(total_lucrate_norma::text, '-') || '/' || coalesce(suplim1::text, '-') || '/' || "
+                     "coalesce(total_lucrate::text, '-'), ', ' order by luna, id) from salarii0001.prezenta where idpers = 1") +
+           QStringLiteral(" | ") +
+           db.scalar("select string_agg(idpers || ':' || ziua || ':' || lucr || '/' || coalesce(suplim1, 0), ' ' order by ziua, id) "
+                     "from salarii0001.justificari where idpers = 1");
+}
+
 // The rows of the company the keys cover, and the rows set aside by their
 // table and id (not by their numbers, which each taking back moves on).
 QString Continut(testsupport::PgConn& db)
@@ -98,6 +115,13 @@ QString Continut(testsupport::PgConn& db)
 
 }  // namespace
 
+// The company in the month `luna` of 2012, the month of the rows each
+// test holds, where they go back.
+static QString InLuna(int luna)
+{
+    return QStringLiteral("update public.scheme_salarii set luna = %1, anul = 2012 where nume = 'salarii0001';").arg(luna);
+}
+
 class LuareInapoi : public ShellDb {
 protected:
     void TearDown() override
@@ -105,6 +129,34 @@ protected:
         utilizatori.reset();
         db.reset();
         ShellDb::TearDown();
+    }
+
+    // The company of this release, holding `randuri` without the keys and
+    // their table, as a release before them left it; the database's name.
+    QString DeAceastaVersiune(const QString& randuri)
+    {
+        db = std::make_unique<testsupport::PgConn>(DatabaseName());
+        db->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
+                 "drop function salarii0001.versiune_tabele();");
+        return DatabaseName();
+    }
+
+    // A database of the release before the key on a person's day, its
+    // company holding `randuri` in place of its own, converted by this
+    // release's public script; the database's name.
+    QString Convertita(const QString& randuri)
+    {
+        const QString baza = QStringLiteral("t_luare_inapoi_%1").arg(getpid());
+        curata.baze << baza;
+        EXPECT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
+        curata.RoluriDin(baza);
+        db = std::make_unique<testsupport::PgConn>(baza);
+        db->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.personal; "
+                                "delete from salarii0001.sectii;") +
+                 dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
+                 "drop function salarii0001.versiune_tabele();");
+        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+        return baza;
     }
 
     // The rows each key refuses, in the company of `baza`, which then comes
@@ -158,6 +210,11 @@ protected:
         const QString cu = QStringLiteral(" (cu randurile care il numesc: 1)");
         const QString inapoi = QStringLiteral("; se aduce inapoi cu SELECT salarii0001.ia_inapoi_rand(%1)");
         const QString foaie = QStringLiteral("; totalurile foii de prezenta au fost facute din nou din defalcari");
+        // ALBU's day 2 on the sheet is 10, the split that stayed 10 within
+        // the norm; the split set aside holds 8: taken back, the day takes
+        // its 8 hours, as the per-day editor writes a split it saves.
+        const QString zi = QStringLiteral("; ziua din foaia de prezenta a luat orele defalcarii, ca la salvarea ei: "
+                                          "ALBU ANA (ziua 2: %1)");
         const struct Caz {
             int deoparte;
             const char* tabela;
@@ -176,8 +233,8 @@ protected:
              revenit.arg(40).arg(QLatin1String("prezenta")) + locul.arg(41) + inapoi.arg(22) + u'.'},
             {7, "tichete", 50, 51, revenit.arg(50).arg(QLatin1String("tichete")) + locul.arg(51) + inapoi.arg(23) + u'.',
              revenit.arg(51).arg(QLatin1String("tichete")) + locul.arg(50) + inapoi.arg(24) + u'.'},
-            {8, "justificari", 60, 61, revenit.arg(60).arg(QLatin1String("justificari")) + locul.arg(61) + inapoi.arg(25) + foaie + u'.',
-             revenit.arg(61).arg(QLatin1String("justificari")) + locul.arg(60) + inapoi.arg(26) + foaie + u'.'},
+            {8, "justificari", 60, 61, revenit.arg(60).arg(QLatin1String("justificari")) + zi.arg(QLatin1String("10 -> 8")) + foaie + locul.arg(61) + inapoi.arg(25) + u'.',
+             revenit.arg(61).arg(QLatin1String("justificari")) + zi.arg(QLatin1String("8 -> 10")) + foaie + locul.arg(60) + inapoi.arg(26) + u'.'},
             {9, "justificari", 62, 63, revenit.arg(62).arg(QLatin1String("justificari")) + locul.arg(63) + inapoi.arg(27) + u'.',
              revenit.arg(63).arg(QLatin1String("justificari")) + locul.arg(62) + inapoi.arg(28) + u'.'},
         };
@@ -210,9 +267,10 @@ protected:
                           QStringLiteral("52:10 53:12"));
             }
             if (c.deoparte == 8) {
-                // ALBU's sheet: within the norm his splits 60 and 65, 8 each.
-                EXPECT_EQ(db->scalar("select total_lucrate_norma from salarii0001.prezenta where id = 40"),
-                          QStringLiteral("16"));
+                // ALBU's sheet as the per-day editor leaves it: day 2 the
+                // split's 8 hours, the split's day 2 and day 3 8 within the
+                // norm each, and within the norm the days worked, 8 and 8.
+                EXPECT_EQ(Foaie(*db), QStringLiteral("2:LUC8 3:LUC8 16/0/16 | 1:2:8/0 1:3:8/0"));
             }
             const QMap<int, QString> anulare = Instructiuni(luat.iesire);
             ASSERT_EQ(anulare.size(), 1);
@@ -221,36 +279,166 @@ protected:
             EXPECT_EQ(pusLaLoc.iesire, c.anulare);
             EXPECT_EQ(Continut(*db), inainte);
         }
-        EXPECT_EQ(db->scalar("select total_lucrate_norma from salarii0001.prezenta where id = 40"), QStringLiteral("18"));
+        // Day 2 as typed, 10, in the sheet and its split: 18 within the norm.
+        EXPECT_EQ(Foaie(*db), QStringLiteral("2:LUC10 3:LUC8 18/0/18 | 1:2:10/0 1:3:8/0"));
     }
 
+    // The month closed: the company goes on to 10/2012, the month change
+    // empties the splits, and the clerk types October's sheet for ALBU
+    // (day 2 worked, 8 hours, its split 8 within the norm). No row of
+    // September set aside comes back into it: each is refused, its month
+    // named, and nothing changes; the rows of September stay set aside.
+    void LunaInchisa(const QString& baza, const QString& spus)
+    {
+        ASSERT_EQ(dubluri_chei::Stare(*db, QStringLiteral("salarii0001")), dubluri_chei::StareDupaChei()) << spus.toStdString();
+        db->exec("update public.scheme_salarii set luna = 10, anul = 2012 where nume = 'salarii0001';"
+                 "delete from salarii0001.justificari;"
+                 "insert into salarii0001.prezenta(id, idpers, idsect, luna, anul, causal_2, minute_2, noapte, "
+                 "invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, stopproductie, orenemotivate, "
+                 "total_lucrate_norma, total_lucrate) values (42, 1, 1, 10, 2012, 'LUC', 8, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8);"
+                 "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) "
+                 "values (70, 1, 2, 8, 0, 0, 0, 0, 0, 0)");
+        const auto tot = [&] {
+            return Continut(*db) + u'\n' + Foaie(*db) + u'\n' +
+                   db->scalar("select string_agg(to_jsonb(p)::text, ' ' order by id) from salarii0001.prezenta p") +
+                   db->scalar("select string_agg(to_jsonb(d)::text, ' ' order by id) from salarii0001.randuri_deoparte d");
+        };
+        const QString inainte = tot();
+        EXPECT_EQ(Foaie(*db), QStringLiteral("2:LUC10 3:LUC8 18/0/18, 2:LUC8 3:- 8/0/8 | 1:2:8/0"));
+        const QString refuz = QStringLiteral(
+            "Randul cu id %1 din %2 este din luna 9/2012, pe care firma a inchis-o (firma este in luna 10/2012): un rand "
+            "se aduce inapoi doar in luna lui, cat timp ea este deschisa. Ramane in tabela randuri_deoparte a firmei, "
+            "cu numarul %3; nu s-a schimbat nimic.");
+        // September's split of ALBU's day 2 (8 hours), the split of a
+        // person who is no more, a month row, a meal ticket whose month row
+        // is in the company, an attendance row.
+        const struct {
+            int deoparte;
+            const char* tabela;
+            int id;
+        } cazuri[] = {{8, "justificari", 60}, {9, "justificari", 62}, {1, "salarizare", 10}, {7, "tichete", 50},
+                      {6, "prezenta", 41}};
+        for (const auto& c : cazuri) {
+            SCOPED_TRACE(c.tabela);
+            const Psql luat = RuleazaCuPsql(baza, utilizatori->rol[Administrator], utilizatori->parola[Administrator],
+                                            DinDocumentatie(c.deoparte));
+            EXPECT_NE(luat.cod, 0);
+            EXPECT_EQ(luat.erori.section(u'\n', 0, 0), QStringLiteral("ERROR:  ") +
+                                      refuz.arg(c.id).arg(QLatin1String(c.tabela)).arg(c.deoparte));
+            EXPECT_EQ(tot(), inainte);
+        }
+    }
+
+    // ALBU's sheet of January 2012, the company's month: day 3 worked, 7
+    // hours, day 4 worked, 8, day 5 on leave, 8; her day 3 split twice, 5
+    // and 6 within the norm, neither the day's 7, both written in one
+    // transaction: nothing tells which the clerk meant.
+    static QString ZiFaraPotrivire()
+    {
+        return QStringLiteral(
+            "insert into salarii0001.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1);"
+            "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) values (2, 'ALBU', 'ANA', "
+            "'2', 1, 8);"
+            "insert into salarii0001.prezenta(id, idpers, idsect, luna, anul, causal_3, minute_3, causal_4, minute_4, "
+            "causal_5, minute_5, noapte, invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, "
+            "stopproductie, orenemotivate, co, total_nelucrate, total_lucrate_norma, total_lucrate) values (50, 2, 1, 1, "
+            "2012, 'LUC', 7, 'LUC', 8, 'CO', 8, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 15, 15);"
+            "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) values "
+            "(200, 2, 3, 5, 0, 0, 0, 0, 0, 0), (201, 2, 3, 6, 0, 0, 0, 0, 0, 0), (202, 2, 4, 8, 0, 0, 0, 0, 0, 0);");
+    }
+
+    // ALBU's day 3 on the sheet, the row's within the norm, overtime, worked,
+    // leave and not worked, and her splits (day:within the norm).
+    QString FoaieAlbu()
+    {
+        return db->scalar("select minute_3 || ' ' || total_lucrate_norma || '/' || suplim1 || '/' || total_lucrate || "
+                          "' ' || co || '/' || total_nelucrate from salarii0001.prezenta where idpers = 2") +
+               QStringLiteral(" | ") +
+               db->scalar("select string_agg(ziua || ':' || lucr, ' ' order by ziua, id) from salarii0001.justificari "
+                          "where idpers = 2");
+    }
+
+    // The step keeps the split added last, 6, and the sheet's day takes its
+    // hours, as the per-day editor writes a split it saves: within the norm
+    // the days worked, 6 and 8; the leave as it was. The split set aside,
+    // taken back as printed, does the same with its 5 hours; taken back
+    // again, the 6.
+    void ZiuaDupaDefalcare(const QString& baza, const QString& spus)
+    {
+        const QString inapoi = QStringLiteral("SELECT salarii0001.ia_inapoi_rand(%1)");
+        EXPECT_EQ(spus, QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
+                                       "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu se "
+                                       "poate sti care rand era cel dorit; a ramas cel adaugat ultimul: ALBU ANA (ziua 3) "
+                                       "- a ramas randul cu id 201, randul cu id 200 a fost pus deoparte si se aduce "
+                                       "inapoi in locul lui cu ") +
+                            inapoi.arg(1) +
+                            QStringLiteral(". 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei. Ziua din "
+                                           "foaia de prezenta care nu se potrivea cu defalcarea ramasa a luat orele ei, ca "
+                                           "la salvarea defalcarii: ALBU ANA (ziua 3: 7 -> 6). Totalurile foii de prezenta "
+                                           "au fost facute din nou din defalcarile ramase, ca la salvarea unei defalcari: "
+                                           "1 salariat."));
+        EXPECT_EQ(FoaieAlbu(), QStringLiteral("6 14/0/14 8/8 | 3:6 4:8"));
+        const auto psql = [&](const QString& sql) {
+            return RuleazaCuPsql(baza, utilizatori->rol[Administrator], utilizatori->parola[Administrator], sql);
+        };
+        const QString luat = QStringLiteral(
+            "Randul cu id %1 a revenit in tabela justificari; ziua din foaia de prezenta a luat orele defalcarii, ca la "
+            "salvarea ei: ALBU ANA (ziua 3: %2); totalurile foii de prezenta au fost facute din nou din defalcari; randul "
+            "cu id %3, care ii tinea locul, a fost pus deoparte; se aduce inapoi cu SELECT "
+            "salarii0001.ia_inapoi_rand(%4).");
+        const Psql cinci = psql(Instructiuni(spus).value(1));
+        ASSERT_EQ(cinci.cod, 0) << cinci.erori.toStdString();
+        EXPECT_EQ(cinci.iesire, luat.arg(200).arg(QLatin1String("6 -> 5")).arg(201).arg(2));
+        EXPECT_EQ(FoaieAlbu(), QStringLiteral("5 13/0/13 8/8 | 3:5 4:8"));
+        const Psql sase = psql(Instructiuni(cinci.iesire).value(2));
+        ASSERT_EQ(sase.cod, 0) << sase.erori.toStdString();
+        EXPECT_EQ(sase.iesire, luat.arg(201).arg(QLatin1String("5 -> 6")).arg(200).arg(3));
+        EXPECT_EQ(FoaieAlbu(), QStringLiteral("6 14/0/14 8/8 | 3:6 4:8"));
+    }
+
+    baze_server::BazeDeSters curata;
     std::unique_ptr<testsupport::PgConn> db;
     std::unique_ptr<UtilizatoriFeluri> utilizatori;
 };
 
 TEST_F(LuareInapoi, EveryRowSetAsideComesBackAsPrintedInADatabaseOfThisRelease)
 {
-    db = std::make_unique<testsupport::PgConn>(DatabaseName());
-    db->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + dubluri_chei::Randuri(QStringLiteral("salarii0001")) +
-             "drop function salarii0001.versiune_tabele();");
-    IaInapoiCaTiparit(DatabaseName(), Alege(DatabaseName()));
+    const QString baza = DeAceastaVersiune(dubluri_chei::Randuri(QStringLiteral("salarii0001")));
+    db->exec(InLuna(9));
+    IaInapoiCaTiparit(baza, Alege(baza));
 }
 
 TEST_F(LuareInapoi, EveryRowSetAsideComesBackAsPrintedInAConvertedDatabase)
 {
-    baze_server::BazeDeSters curata;
-    const QString baza = QStringLiteral("t_luare_inapoi_%1").arg(getpid());
-    curata.baze << baza;
-    ASSERT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
-    curata.RoluriDin(baza);
-    db = std::make_unique<testsupport::PgConn>(baza);
-    // The company of that release, its rows those of the keys' cases.
-    db->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.personal; "
-                            "delete from salarii0001.sectii;") +
-             dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + dubluri_chei::Randuri(QStringLiteral("salarii0001")) +
-             "drop function salarii0001.versiune_tabele();");
-    baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+    const QString baza = Convertita(dubluri_chei::Randuri(QStringLiteral("salarii0001")));
+    db->exec(InLuna(9));
     IaInapoiCaTiparit(baza, Alege(baza));
-    utilizatori.reset();
-    db.reset();
 }
+
+// The same in a database of this release and in one converted from the
+// release before the key on a person's day.
+class LuareInapoiInBaze : public LuareInapoi, public ::testing::WithParamInterface<bool> {
+protected:
+    QString Baza(const QString& randuri, int luna)
+    {
+        const QString baza = GetParam() ? Convertita(randuri) : DeAceastaVersiune(randuri);
+        db->exec(InLuna(luna));
+        return baza;
+    }
+};
+
+TEST_P(LuareInapoiInBaze, ARowOfAMonthClosedStaysAside)
+{
+    const QString baza = Baza(dubluri_chei::Randuri(QStringLiteral("salarii0001")), 9);
+    LunaInchisa(baza, Alege(baza));
+}
+
+TEST_P(LuareInapoiInBaze, ASplitKeptOrTakenBackLeavesTheDayAsTheEditorDoes)
+{
+    const QString baza = Baza(ZiFaraPotrivire(), 1);
+    ZiuaDupaDefalcare(baza, Alege(baza));
+}
+
+INSTANTIATE_TEST_SUITE_P(Baze, LuareInapoiInBaze, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Convertita" : "DeAceastaVersiune");
+});

@@ -103,11 +103,18 @@ TEST_F(RegulaCheilor, TheRowWrittenLastStaysUnderEveryKeyWhereNothingElseTells)
         {16, QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A ramas randul "
                             "scris ultimul: ALBU ANA (ziua 2).") +
                  unul +
-                 QStringLiteral(" Totalurile foii de prezenta au fost facute din nou din defalcarile ramase, ca la "
-                                "salvarea unei defalcari: 1 salariat.")},
+                 QStringLiteral(" Ziua din foaia de prezenta care nu se potrivea cu defalcarea ramasa a luat orele ei, "
+                                "ca la salvarea defalcarii: ALBU ANA (ziua 2: - -> 8). Totalurile foii de prezenta au "
+                                "fost facute din nou din defalcarile ramase, ca la salvarea unei defalcari: 1 salariat.")},
     };
     for (const auto& p : pasi)
         EXPECT_EQ(Pas(*pg, p.pas), p.spus) << p.pas;
+    // ALBU's sheet, without a day, is left as the per-day editor leaves it
+    // once it has saved the split that stays: day 2 its 8 hours, still
+    // without a code, so that no day is coded worked: 0 within the norm.
+    EXPECT_EQ(pg->scalar("select coalesce(causal_2, '') || minute_2 || ' ' || total_lucrate_norma || ' ' || total_lucrate "
+                         "from salarii0001.prezenta where id = 40"),
+              QStringLiteral("8 0 0"));
     EXPECT_EQ(dubluri_chei::Stare(*pg, QStringLiteral("salarii0001")),
               QStringLiteral("personal 1:1 2:2 3:8 4:\n"
                              "salarizare 10:1:9:150\n"
@@ -115,7 +122,7 @@ TEST_F(RegulaCheilor, TheRowWrittenLastStaysUnderEveryKeyWhereNothingElseTells)
                              "formatii 1:3:E1 2:3:E1 (2)\n"
                              "persoanesporuri 20:1:12.000\n"
                              "persoaneretineri 30:1:55\n"
-                             "prezenta 40:1:8\n"
+                             "prezenta 40:1:0\n"
                              "tichete 50:10:A\n"
                              "justificari 60:1:2:8\n"
                              "randuri_deoparte 1:salarizare:11:cheia salarizare_idpers_luna_anul_key: a ramas randul cu "

@@ -94,18 +94,19 @@ TEST_F(Prezenta, AFilledMonthWithItsSplitsGivesTheTotalsColoursAndTakeOver)
               QStringLiteral("8 2"));
     EXPECT_EQ(Valoare("select lucr + suplim1 + noapte from salarii0001.justificari where idpers = 1 and ziua = 3"),
               QStringLiteral("0"));
-    // Worked by the codes: 21 days of 8 and the 2nd's 10 less the 3rd = 170;
-    // within the norm after the split: the justified hours, 22 x 8 less the
-    // 3rd's 8 and the 4th's 2 = 166; the total adds night and overtime.
+    // Within the norm by the codes, whichever window wrote the row last (the
+    // per-day editor's 4th is 6 and 2 at night, 8 still): 22 days of 8 and
+    // the 2nd's 2 more, less the 3rd = 170; the total adds night and
+    // overtime: 174.
     EXPECT_EQ(Foaie("minute_2 || ' ' || causal_3 || ' ' || minute_4 || ' ' || total_lucrate_norma || ' ' || "
                     "noapte || ' ' || suplim1 || ' ' || co || ' ' || total_nelucrate || ' ' || total_lucrate", 1),
-              QStringLiteral("10 CO 8 166 2 2 8 8 170"));
+              QStringLiteral("10 CO 8 170 2 2 8 8 174"));
 
     // The take-over into the month rows.
     mesaje->Answer(mrYes);
     PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->PreiaClick(); }));
     EXPECT_EQ(Luna("orelucrate || ' ' || orenoapte || ' ' || oresup1 || ' ' || zileco || ' ' || orelucrate_regie", 1),
-              QStringLiteral("166 2 2 1 166"));
+              QStringLiteral("170 2 2 1 170"));
     EXPECT_EQ(Luna("orelucrate || ' ' || zileco", 2), QStringLiteral("176 0"));
     EXPECT_EQ(Luna("orelucrate", 3), QStringLiteral("0"));  // another section
 }
@@ -450,6 +451,43 @@ TEST_F(DefalcareZilei, ThePerDayEditorWorksOnTheOtherWorkstationsRow)
     }
 }
 
+// A split of Tuesday the 2nd (prepared at 8 within the norm) that holds 6
+// within the norm and 3 overtime, saved by the clerk in the per-day editor
+// (F12, De acord), or kept by the server where it differs from the day on
+// the sheet (foaie_din_defalcari, what the upgrade step, a restore and the
+// take-back do with a split they keep or take back): the sheet's row is the
+// same either way, every column of it: the day its split's 9 hours, within
+// the norm the days worked, 21 of 8 and the 9 (177), overtime 3, worked 180.
+TEST_F(DefalcareZilei, ASplitKeptByTheServerLeavesTheSheetAsThePerDayEditorDoes)
+{
+    const char* const rand = "select (to_jsonb(p) - 'id')::text from salarii0001.prezenta p where idpers = 1";
+    InitializeazaFoaie(1, false);
+    CitesteDefalcarile();
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        Tasta(Qt::Key_F12, 1, 5);
+    }, [](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        auto* j = Justificare();
+        j->Campuri[0]->setText(QStringLiteral("6"));
+        j->Campuri[1]->setText(QStringLiteral("3"));
+        j->DeAcord->click();
+    });
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:6/3/0"));
+    EXPECT_EQ(Foaie("minute_2 || ' ' || total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1),
+              QStringLiteral("9 177 3 180"));
+    const QString editorul = Valoare(rand);
+
+    extra_dm->tPrezenta->Close();
+    InitializeazaFoaie(1, false);
+    pg->exec("update salarii0001.justificari set lucr = 6, suplim1 = 3 where idpers = 1 and ziua = 2");
+    EXPECT_EQ(Valoare("select foi || ' ' || array_to_string(zile, ',') from salarii0001.foaie_din_defalcari(array(select "
+                      "id from salarii0001.justificari where idpers = 1 and ziua = 2))"),
+              QStringLiteral("1 ALBU ANA (ziua 2: 8 -> 9)"));
+    EXPECT_EQ(Zi(1, 2), QStringLiteral("1:6/3/0"));
+    EXPECT_EQ(Valoare(rand), editorul);
+}
+
 // A day this workstation read split as prepared (Tuesday the 2nd, 8 within
 // the norm) is changed by another workstation (5 within the norm and 3 at
 // night) while the clerk here splits it again: in the per-day editor (F12,
@@ -497,13 +535,14 @@ TEST_F(DefalcareZilei, ADaySplitMeanwhileOnAnotherWorkstationIsSaidByTheWindowAn
     };
     // 22 prepared days (23 weekdays less the holiday of the 10th) of 8:
     // 176 within the norm, and the total adds night and overtime to it.
-    // Saved in the editor, the norm is the justified hours, 21 x 8 and the
-    // 2nd's 6 = 174, with 2 at night: 176; dropped, the row stays as
+    // Saved in the editor, the day is its split's 6 and 2 at night, 8, so
+    // the norm is still the days worked, 176, with 2 at night: 178 (the
+    // grid's rule, whichever window writes the row); dropped, the row stays as
     // prepared. Typed 10 in the grid: 21 x 8 and the 2nd's 10 = 178 by the
     // codes, the split 8 and 2 overtime: 180.
     const Caz cazuri[] = {
         {"editorul zilei, De acord", [] { Tasta(Qt::Key_F12, 1, 5); }, editor(true), editorul,
-         QStringLiteral("1:6/0/2"), QStringLiteral("174 0 2 176")},
+         QStringLiteral("1:6/0/2"), QStringLiteral("176 0 2 178")},
         {"editorul zilei, Renunta", [] { Tasta(Qt::Key_F12, 1, 5); }, editor(false), editorul,
          QStringLiteral("1:5/0/3"), QStringLiteral("176 0 0 176")},
         {"grila, orele zilei", [&] {
@@ -603,7 +642,7 @@ TEST_F(DefalcareZilei, ThePreparationWaitsForASplitBeingSavedAndPreparesItsRow)
 // hours by the month's preparation, then 10 typed on another workstation,
 // which his sheet shows as 12 hours worked that day): choosing it makes the
 // key at once, the split that matches the day on the sheet staying and the
-// other set aside, his sheet's totals made from the split that stays, and
+// other set aside, his sheet's totals made again by the sheet's rule, and
 // names him and the day; a second split of one day is refused.
 TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitThatMatchesTheSheet)
 {
@@ -639,8 +678,9 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitThatMatchesT
     EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:10/2/0"));
     EXPECT_EQ(Zi(2, 5), QStringLiteral("1:8/0/0"));
-    // Within the norm 10, overtime 2: worked 12.
-    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1), QStringLiteral("10 2 12"));
+    // Within the norm the day worked, 12, by the sheet's rule; overtime the
+    // split's 2: worked 14.
+    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1), QStringLiteral("12 2 14"));
     EXPECT_EQ(Valoare("select tabela || ' ' || (rand ->> 'lucr') from salarii0001.randuri_deoparte"),
               QStringLiteral("justificari 8"));
     EXPECT_THROW(pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 10)"),
