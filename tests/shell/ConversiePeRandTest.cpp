@@ -141,6 +141,19 @@ protected:
         AdaugaUtilizator(db, rol[Nimic], parola[Nimic], false, false, false, false);
     }
 
+    // A clerk of database `baza` is let into its first company and refused
+    // the second, which is not converted.
+    void DoarADouaInchisa(const QString& baza)
+    {
+        Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+        ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+        EXPECT_EQ(clerk.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+        const QString refuz = clerk.Mesaj("select public.schema_firma('salarii0002')");
+        EXPECT_TRUE(refuz.startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta versiune "
+                                                    "a programului")))
+            << refuz.toStdString();
+    }
+
     // `cod` run by the login with nothing ticked, through the previous
     // release's hole, as the owner its databases shared.
     void PrinGaura(const QString& baza, const QString& cod)
@@ -379,12 +392,7 @@ TEST_F(ConversiePeRand, NoWriteToTheListOfCompaniesOpensOrClosesACompany)
             EXPECT_EQ(a_doua.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era")).size(), 1)
                 << a_doua.progres.join(u'\n').toStdString();
         }
-        {
-            Sesiune inainte(baza, rol[Salarizare], parola[Salarizare]);
-            EXPECT_EQ(inainte.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
-            EXPECT_TRUE(inainte.Mesaj("select public.schema_firma('salarii0002')")
-                            .startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa")));
-        }
+        DoarADouaInchisa(baza);
         db.exec(QStringLiteral("GRANT %1 TO %2").arg(QuoteIdent(proprietar), QuoteIdent(rol[Nimic])));
         {
             Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
@@ -393,12 +401,7 @@ TEST_F(ConversiePeRand, NoWriteToTheListOfCompaniesOpensOrClosesACompany)
                                                                              QLatin1String(c.sql))),
                       QString());
         }
-        Sesiune clerk2(baza, rol[Salarizare], parola[Salarizare]);
-        EXPECT_EQ(clerk2.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
-        EXPECT_TRUE(clerk2.Mesaj("select public.schema_firma('salarii0002')")
-                        .startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta "
-                                                   "versiune a programului")))
-            << clerk2.Mesaj("select public.schema_firma('salarii0002')").toStdString();
+        DoarADouaInchisa(baza);
         clerk.Mesaj("rollback");
         const Rulare ultima = PrinPsql(baza, ScriptulAcesteiVersiuni());
         ASSERT_EQ(ultima.cod, 0) << ultima.eroare.toStdString();
@@ -414,6 +417,41 @@ TEST_F(ConversiePeRand, NoWriteToTheListOfCompaniesOpensOrClosesACompany)
             sterse.roluri << r;
         baze.removeAll(baza);
     }
+}
+
+// A login who gave himself the server's pg_write_all_data (as the role
+// manager could give it) deletes the record of a company not converted:
+// the next run trusts nothing of that record, says who could write it, and
+// records again every company it converts until it is converted, so the
+// company it cannot convert is closed again.
+TEST_F(ConversiePeRand, ARecordOfCompaniesNotConvertedThatALoginCouldWriteIsWrittenAgain)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("inchise"), 2);
+    testsupport::PgConn db(baza);
+    Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+    ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+    ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
+    ASSERT_EQ(PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s")).cod, 0);
+    db.exec(QStringLiteral("GRANT pg_write_all_data TO %1").arg(QuoteIdent(rol[Nimic])));
+    {
+        Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
+        ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
+        ASSERT_EQ(atacator.Mesaj("delete from public.firme_neconvertite"), QString());
+    }
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    const QString sesiuni = db.scalar("select public.grup_kelbo('sesiuni')");
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("Baza de date %1: tabela public.firme_neconvertite, pe care o scrie doar "
+                                                "scriptul public.sql, poate fi scrisa si de %2: ce scrie in ea nu se ia de "
+                                                "bun")
+                                     .arg(baza, QStringList{rol[Nimic], sesiuni}.join(QStringLiteral(", "))))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era")).size(), 1)
+        << r.progres.join(u'\n').toStdString();
+    DoarADouaInchisa(baza);
+    clerk.Mesaj("rollback");
 }
 
 // The digest of schema `schema` of `baza` as the public script computes it
