@@ -256,20 +256,23 @@ $f$;
 
 -- The roles but the superusers that can change the rows of table
 -- `p_tabel`, by any right the server knows: granted on it or on a column
--- of it, through a role they are in, or through a predefined role of the
--- server (pg_write_all_data); a predefined role itself is counted in its
--- members. Null when none can: then the table holds only what a
+-- of it, to them or to a role they are in, whether they use its rights
+-- at once or take them with SET ROLE, a predefined role of the server
+-- (pg_write_all_data) among them; a predefined role itself is counted in
+-- its members. Null when none can: then the table holds only what a
 -- superuser wrote, unless something of it runs a role's code (a trigger,
 -- a rule, a policy), which the caller looks at.
 CREATE OR REPLACE FUNCTION pg_temp.scriu_si_altii(p_tabel regclass) RETURNS text
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
+    WITH scriu AS (SELECT x.oid FROM pg_roles x
+                   WHERE has_table_privilege(x.oid, p_tabel, 'INSERT, UPDATE, DELETE, TRUNCATE, TRIGGER, REFERENCES')
+                      OR has_any_column_privilege(x.oid, p_tabel, 'INSERT, UPDATE, REFERENCES'))
     SELECT string_agg(quote_ident(r.rolname), ', ' ORDER BY r.rolname)
     FROM pg_roles r
     WHERE NOT r.rolsuper AND r.rolname !~ '^pg_'
-      AND (has_table_privilege(r.oid, p_tabel, 'INSERT, UPDATE, DELETE, TRUNCATE, TRIGGER, REFERENCES')
-           OR has_any_column_privilege(r.oid, p_tabel, 'INSERT, UPDATE, REFERENCES'))
+      AND EXISTS (SELECT 1 FROM scriu WHERE pg_has_role(r.oid, scriu.oid, 'MEMBER'))
 $f$;
 
 -- Whether the code object (`p_clasa`, `p_obiect`: a function, an operator,

@@ -583,6 +583,17 @@ TEST_F(ConversiePeRand, ARecordALoginCouldWriteThroughAPredefinedRoleIsNotTruste
         << r.avertismente.join(u'\n').toStdString();
     PlanteleDesfacute(db);
     EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    // A role that takes the predefined role's rights only by SET ROLE
+    // (NOINHERIT) could write it too.
+    const QString fara = QStringLiteral("cpr_fara_mostenire_%1").arg(getpid());
+    alteRoluri << fara;
+    db.exec(QStringLiteral("create role %1 noinherit; grant pg_write_all_data to %1").arg(fara));
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    const QStringList spus = Cu(a_doua.avertismente, QStringLiteral("tabela public.masuratori, pe care o scrie doar "
+                                                                    "scriptul public.sql, poate fi scrisa si de "));
+    ASSERT_EQ(spus.size(), 1) << a_doua.avertismente.join(u'\n').toStdString();
+    EXPECT_TRUE(spus[0].contains(QStringLiteral("poate fi scrisa si de %1:").arg(fara))) << spus[0].toStdString();
 }
 
 namespace conversie_pe_rand {
