@@ -55,10 +55,13 @@ CREATE TEMPORARY TABLE IF NOT EXISTS firme (schema text PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS firme_neschimbate (schema text PRIMARY KEY);
 -- The digests of the program's schemas when the script began.
 CREATE TEMPORARY TABLE IF NOT EXISTS amprente_inceput (schema text PRIMARY KEY, amprenta text);
--- This release's script, this database's roles when the run began, and
--- whether the database was this release's then (pg_temp.convertita).
+-- This release's script, this database's roles when the run began,
+-- whether the database was this release's then (pg_temp.convertita), and
+-- whether the record of the companies not converted yet is one nobody but
+-- a superuser could write.
 DROP TABLE IF EXISTS pg_temp.curatare_versiune;
-CREATE TEMPORARY TABLE curatare_versiune (versiune text, roluri text, convertita boolean);
+CREATE TEMPORARY TABLE curatare_versiune (versiune text, roluri text, convertita boolean,
+                                          inchise_sigure boolean NOT NULL DEFAULT true);
 CREATE TEMPORARY TABLE IF NOT EXISTS functii_calcul (functie oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS posesori_program (rol oid PRIMARY KEY);
 -- The companies converted after the rest, each in a transaction of its own
@@ -106,6 +109,55 @@ TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
 SET LOCAL check_function_bodies = off;
+
+-- The company's functions as the earlier releases of the program made
+-- them (16b7868, 892facf, 9b52f28, e2f6340, 4e31bf7, 0a8c590): the digest of
+-- each one's definition (pg_get_functiondef, the company's schema written
+-- as \x01), read in a company each of those releases' scripts made. One of
+-- them that this release makes otherwise, or no longer makes, is this
+-- release's own change, said in neutral words; any other is not the
+-- program's.
+CREATE OR REPLACE FUNCTION pg_temp.functii_anterioare() RETURNS text[]
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+RETURN ARRAY[
+    '014a5d1d97e5cc005edb20a2433e56c9', '03abfd5c00232bd0cd44fc40b280f70f', '04393ebccca536620ef3a35206ec6b45',
+    '059eb1806d9c88d7745cee3a88f0a097', '0866e9fea358d35a952f183d133c1bb7', '0a877daeadc21f6266ba1d940b3dc3c2',
+    '0af6cd439029ed689d968ce442aa4708', '0b8057f666b930de77c0d8977e8349ad', '0e45635a4c34ddee66869064b72c6b92',
+    '0f3e820ef6615a9b2f9a7dd0c23a4f05', '11eec3d82aee94959ed05698cbde6389', '12098f0ae778eca4c3702c55f65c3040',
+    '1212533cd6a47d65af3215c3f9c632cd', '12a38f55a1c723c28289bb79754d3f62', '19a91da74e7d087425fd51ce0dbc3e88',
+    '19e8f277919bf36621d10b1201ed8497', '1c03e8db2f0f364fe0558ef7f20f78cc', '2144ba3d2e0c78f8520a58ecedfa5cd7',
+    '26625bb4d1610d6d4d20276d7a863000', '2826ae57dd1b33070f7a5beaafceefd9', '286d2f6a35bd03586944345da83a5b4c',
+    '29e48ef237899fdf5d4129c7cfdd5cc1', '2ed9fdffd0d1eb540b8ed7f3ff5c70c8', '35881c91a3c099000146e1c403f84e29',
+    '3a7f50572b36355ef5781516fade11a0', '3c00601395df1ddf91e5d0e46cb0a0d9', '3e2f71e713114386d6ccbc9b6b87d3be',
+    '3f8bfc08e83b7882b664ae00eb1929ab', '4269f59a625cacc5f27be0503399d77d', '434389aa88e7a5e186f35eb680e07529',
+    '435eea23315780efc6b1aa2ec7c34a85', '44f98c81761beaa4e20db0054733957d', '45323aa9363170f899ac8eb63bf2b1df',
+    '4589e174f1cbeffc5152186256dfb1f2', '48be476676d051e8619c9556615f15d2', '4a1c9727e1b014e3891883ebecc1be35',
+    '4fdb1cb42eca1b555c2bfd5c7a2bfca1', '510a9eb9078adc6d0c0e7957e43dc950', '51db546dd8346fd834884abea0eba8e9',
+    '53887cefe421a27c585a03ea73c81edd', '542a31532b9c3aa3cbb7250c721b6449', '54d86b99f6538b6ff1231dfc614589d1',
+    '5dab93dbdba0e805011ce81d6b83894c', '5ee19df0e9e8d0f2668fbdfe0989fb87', '62e4c8063e98145fa29fd5a943d05291',
+    '63df4546a025a3f6c4338c10f0d1aa5e', '683897322481d4c3068134b3dd535d39', '6c4e6ed8ac8809e75985119ccfa88655',
+    '6d63ef00a91b5bb71206ef96484738e7', '6e2d72e3498816cd9e8dd8fb2a62c470', '6ead9f520c703e1b5184f638d5ead624',
+    '7025023ef53ea2a240b90a988538301d', '718c59a9325d33c44b8c8247204e22d4', '7242b40edce2d4a907256f7a30e84b63',
+    '74908b9325263353037868d181bc78ae', '7646220a6fcb0f5f1fa81c17ada8dd18', '7ea8a4493fa1c4f24abc1dc0a432b47a',
+    '81e23c0bb27b5a915d89339f0e3fbfe5', '822afb1afc058ec47e21d84bd6fc9b13', '82353c2425bffb6d0e60b66b28d1097c',
+    '8338e5808218d06634d7c52fbab56c7d', '86fe0f21e94cd77e3e74af491abb6fcb', '8775cdbe1f31115943a83c1978dd1676',
+    '87a86b130f05a8e03884f19a2265533b', '889bcd91ac2e6a8ee3167704b1c0b568', '8c8bf75f09a613939f0f513652922ad1',
+    '8ce67f42948590dab937627a0647acc4', '8e6900352f09ef1e77cc4b29eda8b9b5', '93c957bebf97f31f9bb6e3a32ff6d22e',
+    '986491d1252b83b3961007e8ff6696d0', '9a500e85166a56c84986e10c6fc5750b', '9d590b0b1609c5a457fd9ccade2c4b9b',
+    '9d8d39c560d31bb4622c9951a07c9026', 'a1702c4dbc26b5cc1eb95766785198b4', 'a40f623c1a5204c34c28b9c1e3726835',
+    'a761d5a5d9ffa9aa44412a1d3ab1bf16', 'a7b35eb46da89a01780cd245aa6ac50c', 'a8107a28a7a065a36b62d47cff90cc40',
+    'afafa971a7e9c6bbefae21e890af3fae', 'b26fb1dce8bbb83b0b3692192aaa6642', 'b385837399e127b9673cbbf27d0654cf',
+    'b4e88d778cc82c69042f03d4cabcbb55', 'bc6f2372b24e90d3deb924596bcc4694', 'c1b0a6b3e3ead8ba021a987109b6be2f',
+    'c3cd2c18f21ccb1e911ad6a1ea6e9066', 'c594a7e4d9cdcf5187f112572a888b6d', 'c79848682d1af8bd4d87a105852261d0',
+    'c7c56f13fe9cad59fd068952f42dc183', 'c80e497333a443fd911cd692588fdd99', 'c86144e42b68429270ac77b4263564f5',
+    'cccd01704495f8a4bb3f11efdc118f21', 'cede6d22632f7317a551e34a0374c728', 'd2dd1b25e086f84417b3b63f9f9a0db8',
+    'd86670a149841e919351c177b9c51656', 'de11c8cdfe219122501684d974a8ac4c', 'df4887d9622a5e1822a7bc1e7f7fe8fc',
+    'dff8b415ea3255b29f88996e8628e882', 'e62bd65b633bf06065dda5642ed9031a', 'e89993c8adaabd4f54b65942ced014fe',
+    'e911dde8540ed7d2aeccd06727c7645d', 'e922aeae09067dcb595da0afc52c32b4', 'ea9706e1be5a4661c9f747749a9180b6',
+    'ec7869552605164004c75bc80b0b61a1', 'ecc974651cf0967b9515e81a87734866', 'f05629d3034a3733fada47afa72e669d',
+    'f25dc02522f9dbba455fa72f73dc5222', 'f3cdf71422c66b1a6b15b111b699e6ff', 'f794eee036fe3acd9ab8a2313b2028c1',
+    'fc9918ae6f8376fcfde2c2faa8e67eb7', 'fd1fc5e6248cf1c690e1b84b7dff2152'];
 
 -- A warning of the run, kept until the work it speaks of stands
 -- (pg_temp.spune_tot says it).
@@ -200,6 +252,27 @@ CREATE OR REPLACE FUNCTION pg_temp.super(p_rol oid) RETURNS boolean
     SET search_path = pg_catalog, pg_temp
 AS $f$
     SELECT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.oid = p_rol), false)
+$f$;
+
+-- The roles but the superusers that can change the rows of table
+-- `p_tabel`, by any right the server knows: granted on it or on a column
+-- of it, to them or to a role they are in, whether they use its rights
+-- at once or take them with SET ROLE, a predefined role of the server
+-- (pg_write_all_data) among them; a predefined role itself is counted in
+-- its members. Null when none can: then the table holds only what a
+-- superuser wrote, unless something of it runs a role's code (a trigger,
+-- a rule, a policy), which the caller looks at.
+CREATE OR REPLACE FUNCTION pg_temp.scriu_si_altii(p_tabel regclass) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    WITH scriu AS (SELECT x.oid FROM pg_roles x
+                   WHERE has_table_privilege(x.oid, p_tabel, 'INSERT, UPDATE, DELETE, TRUNCATE, TRIGGER, REFERENCES')
+                      OR has_any_column_privilege(x.oid, p_tabel, 'INSERT, UPDATE, REFERENCES'))
+    SELECT string_agg(quote_ident(r.rolname), ', ' ORDER BY r.rolname)
+    FROM pg_roles r
+    WHERE NOT r.rolsuper AND r.rolname !~ '^pg_'
+      AND EXISTS (SELECT 1 FROM scriu WHERE pg_has_role(r.oid, scriu.oid, 'MEMBER'))
 $f$;
 
 -- Whether the code object (`p_clasa`, `p_obiect`: a function, an operator,
@@ -1117,6 +1190,8 @@ DECLARE
     o record;
     rec record;
     pastrat boolean;
+    anterioara boolean;
+    noua boolean;
     -- A calculation function that was not the program's went.
     calcul_refacut boolean := false;
     -- The references between the program's tables, made once every
@@ -1495,10 +1570,24 @@ BEGIN
                               AND NOT a.attisdropped)
             ORDER BY m.attnum
         LOOP
-            PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, coloana %I a tabelei %s', o.attname, t.nume),
+            -- One that this release added to a table an earlier release
+            -- made, which a table of that release lacks: said in neutral
+            -- words, as a table a company lacks.
+            noua := (p_schema = 'public' AND (SELECT c.relname FROM pg_class c WHERE c.oid = t.tabel) || '.' || o.attname
+                                             IN ('masuratori.de_reincercat', 'primul_administrator.rol'));
+            PERFORM pg_temp.curata(CASE WHEN NOT noua
+                                        THEN format('s-a facut din nou, ca in program, coloana %I a tabelei %s',
+                                                    o.attname, t.nume) END,
                                    format('ALTER TABLE %s ADD COLUMN %I %s%s%s', t.nume, o.attname, o.tip, o.colatie,
                                           coalesce(' DEFAULT ' || o.implicita, '')),
                                    t.tabel);
+            IF noua AND NOT EXISTS (SELECT 1 FROM pg_temp.tabele_noi n WHERE n.tabel = t.tabel) THEN
+                PERFORM pg_temp.spune(format('Baza de date %s: tabela %s nu avea coloana %I, pe care o are aceasta '
+                                             'versiune a programului: s-a facut, ca in program, %s.', current_database(),
+                                             t.nume, o.attname,
+                                             CASE WHEN o.implicita IS NULL THEN 'fara valori'
+                                                  ELSE 'cu valoarea ei implicita' END));
+            END IF;
             IF o.attnotnull THEN
                 PERFORM pg_temp.incearca(format('coloana %I a tabelei %s este din nou NOT NULL', o.attname, t.nume),
                                          format('ALTER TABLE %s ALTER COLUMN %I SET NOT NULL', t.nume, o.attname),
@@ -1808,11 +1897,28 @@ BEGIN
             END IF;
             CONTINUE;
         END IF;
+        -- One an earlier release of the program made as it stands: this
+        -- release's own change, said as such.
+        anterioara := coalesce(NOT publica AND o.definitie IS NOT NULL AND NOT coalesce(o.de_calcul, false)
+                               AND o.nume <> p_schema || '.versiune_tabele()'
+                               AND md5(replace(o.definitie, p_schema, E'\x01')) = ANY (pg_temp.functii_anterioare()),
+                               false);
         IF EXISTS (SELECT 1 FROM pg_proc p WHERE p.oid = o.oid) THEN
-            PERFORM pg_temp.curata(format('s-a sters %s %s', CASE o.prokind WHEN 'p' THEN 'procedura'
-                                                                         WHEN 'a' THEN 'agregatul'
-                                                                         ELSE 'functia' END, o.nume),
+            PERFORM pg_temp.curata(CASE WHEN NOT anterioara
+                                        THEN format('s-a sters %s %s', CASE o.prokind WHEN 'p' THEN 'procedura'
+                                                                                     WHEN 'a' THEN 'agregatul'
+                                                                                     ELSE 'functia' END, o.nume) END,
                                    format('DROP ROUTINE %s CASCADE', o.nume), NULL, 'pg_proc', o.oid);
+        END IF;
+        IF anterioara THEN
+            PERFORM pg_temp.spune(format('Baza de date %s: firma %s avea functia %s %s: %s.', current_database(),
+                                         p_schema, o.nume,
+                                         CASE WHEN o.a_programului IS NULL
+                                              THEN 'a unei versiuni mai vechi a programului, pe care aceasta versiune nu '
+                                                   'o mai are'
+                                              ELSE 'asa cum o facea o versiune mai veche a programului' END,
+                                         CASE WHEN o.a_programului IS NULL THEN 's-a sters'
+                                              ELSE 's-a facut, ca in aceasta versiune' END));
         END IF;
         IF o.nume = p_schema || '.versiune_tabele()' THEN
             -- The company's record of its upgrade steps, which no longer
@@ -1824,7 +1930,9 @@ BEGIN
         ELSIF o.de_calcul THEN
             calcul_refacut := true;
         ELSIF o.a_programului IS NOT NULL THEN
-            PERFORM pg_temp.curata(format('s-a facut din nou, ca in program, functia %s', o.nume), o.a_programului);
+            PERFORM pg_temp.curata(CASE WHEN NOT anterioara
+                                        THEN format('s-a facut din nou, ca in program, functia %s', o.nume) END,
+                                   o.a_programului);
         END IF;
     END LOOP;
 
@@ -2237,6 +2345,7 @@ DECLARE
     vechi text;
     s text;
     o record;
+    ob record;
 BEGIN
     vechi := current_setting('client_min_messages');
     PERFORM set_config('client_min_messages', 'warning', true);
@@ -2277,6 +2386,24 @@ BEGIN
                                'pg_cast', o.oid);
     END LOOP;
 
+    -- The record of the companies not converted yet as an earlier script
+    -- of this release made it, each by its name, following the row of
+    -- public.scheme_salarii of that name: each row is its schema's OID now,
+    -- in place (a name that names no schema closed nothing, and goes).
+    IF (SELECT pg_temp.super(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('public.firme_neconvertite'))
+       AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = to_regclass('public.firme_neconvertite')
+                   AND a.attname = 'nume' AND NOT a.attisdropped)
+       AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = to_regclass('public.firme_neconvertite')
+                       AND a.attname = 'schema' AND NOT a.attisdropped) THEN
+        FOR o IN SELECT k.conname FROM pg_constraint k WHERE k.conrelid = 'public.firme_neconvertite'::regclass LOOP
+            EXECUTE format('ALTER TABLE public.firme_neconvertite DROP CONSTRAINT %I', o.conname);
+        END LOOP;
+        DELETE FROM public.firme_neconvertite c WHERE to_regnamespace(c.nume::text) IS NULL;
+        ALTER TABLE public.firme_neconvertite ALTER COLUMN nume TYPE oid USING to_regnamespace(nume::text)::oid;
+        ALTER TABLE public.firme_neconvertite RENAME COLUMN nume TO schema;
+        ALTER TABLE public.firme_neconvertite ADD CONSTRAINT firme_neconvertite_pkey PRIMARY KEY (schema);
+    END IF;
+
     -- The companies: the schemas of a company's name, but one that no
     -- company of the program owns (no row of public.scheme_salarii names
     -- it). That one is not the program's: the server's administrator's
@@ -2285,22 +2412,33 @@ BEGIN
     INSERT INTO pg_temp.firme (schema)
     SELECT n.nspname FROM pg_namespace n WHERE n.nspname ~ '^salarii[0-9]{4,}$';
     -- The record is trusted only as nobody but a superuser could have
-    -- written it: a table of a superuser's on which no other role may
-    -- write, in a database of this release. A login who could act as the
-    -- database's owner could otherwise write there what this run would
-    -- take as measured.
+    -- written it: a table of a superuser's that no other role may write by
+    -- any right (pg_temp.scriu_si_altii), in a database of this release; so
+    -- is the record of the companies not converted yet, which keeps them
+    -- closed. A login who could act as the database's owner, or as the
+    -- role manager (who could give him the server's pg_write_all_data),
+    -- could otherwise write there what this run would take as measured, or
+    -- open a company not converted: then every schema is measured, each
+    -- company converted is recorded as not converted until it is, and the
+    -- run says who could write (but of a table that an earlier script of
+    -- the program left to the database's owner, as it made it).
+    FOREACH s IN ARRAY ARRAY['public.masuratori', 'public.firme_neconvertite'] LOOP
+        IF to_regclass(s) IS NOT NULL AND pg_temp.scriu_si_altii(to_regclass(s)) IS NOT NULL THEN
+            UPDATE pg_temp.curatare_versiune SET inchise_sigure = false;
+            CONTINUE WHEN (SELECT NOT pg_temp.super(c.relowner) FROM pg_class c WHERE c.oid = to_regclass(s));
+            PERFORM pg_temp.spune(format('Baza de date %s: tabela %s, pe care o scrie doar scriptul public.sql, poate fi '
+                                         'scrisa si de %s: ce scrie in ea nu se ia de bun, se masoara din nou toate '
+                                         'schemele programului si fiecare firma ramane inchisa pana este adusa la '
+                                         'aceasta versiune a programului.', current_database(), s,
+                                         pg_temp.scriu_si_altii(to_regclass(s))));
+        END IF;
+    END LOOP;
     inregistrate := convertita
+                    AND (SELECT v.inchise_sigure FROM pg_temp.curatare_versiune v)
                     AND EXISTS (SELECT 1 FROM pg_class c
                                 WHERE c.oid = to_regclass('public.masuratori') AND c.relkind = 'r'
                                   AND pg_temp.super(c.relowner)
-                                  AND NOT EXISTS (SELECT 1 FROM aclexplode(c.relacl) x
-                                                  WHERE x.privilege_type IN ('INSERT', 'UPDATE', 'DELETE', 'TRUNCATE',
-                                                                             'TRIGGER', 'REFERENCES')
-                                                    AND NOT coalesce(pg_temp.super(nullif(x.grantee, 0)), false))
-                                  AND NOT EXISTS (SELECT 1 FROM pg_attribute a CROSS JOIN LATERAL aclexplode(a.attacl) x
-                                                  WHERE a.attrelid = c.oid AND a.attnum > 0
-                                                    AND x.privilege_type IN ('INSERT', 'UPDATE', 'REFERENCES')
-                                                    AND NOT coalesce(pg_temp.super(nullif(x.grantee, 0)), false))
+                                  AND pg_temp.scriu_si_altii(c.oid) IS NULL
                                   AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid)
                                   AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid)
                                   AND NOT c.relrowsecurity);
@@ -2397,18 +2535,60 @@ BEGIN
         END IF;
     END LOOP;
 
+    -- The schema of a deleted company that held what the server's
+    -- administrator made there (public.sterge_firma), which its owner group
+    -- could not give away: it is the superusers' alone from now on (the one
+    -- running the script owns it, nobody is granted it), and what he made
+    -- there stays as he made it. What another role made there since is not
+    -- his: what holds rows is set aside with every row, the rest (code) goes.
+    FOR o IN
+        SELECT n.oid, n.nspname FROM pg_namespace n
+        WHERE n.nspname ~ '^kelbo_firma_stearsa_salarii[0-9]{4,}(_[0-9]+)?$' AND NOT pg_temp.super(n.nspowner)
+          AND n.nspowner IN (SELECT p.rol FROM pg_temp.posesori_program p)
+    LOOP
+        PERFORM pg_temp.curata(NULL, format('ALTER SCHEMA %I OWNER TO CURRENT_USER', o.nspname));
+        FOR s IN SELECT DISTINCT CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE x.grantee::regrole::text END
+                 FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) x
+                 WHERE n.oid = o.oid AND x.grantee <> n.nspowner LOOP
+            EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s CASCADE', o.nspname, s);
+        END LOOP;
+        PERFORM pg_temp.pune_deoparte(c.oid, format('in schema %I a unei firme sterse, care este doar a superuserilor '
+                                                    'serverului, nu a facut-o administratorul serverului', o.nspname))
+        FROM pg_class c
+        WHERE c.relnamespace = o.oid AND c.relkind IN ('r', 'p', 'f', 'm') AND NOT pg_temp.super(c.relowner)
+          AND NOT c.relispartition;
+        FOR ob IN
+            SELECT * FROM (SELECT 'pg_class'::regclass AS clasa, c.oid,
+                                  CASE c.relkind WHEN 'v' THEN 'VIEW' ELSE 'SEQUENCE' END AS fel,
+                                  CASE c.relkind WHEN 'v' THEN 'vederea' ELSE 'secventa' END AS cuvant,
+                                  c.oid::regclass::text AS nume
+                  FROM pg_class c
+                  WHERE c.relnamespace = o.oid AND c.relkind IN ('v', 'S') AND NOT pg_temp.super(c.relowner)
+                  UNION ALL
+                  SELECT 'pg_proc'::regclass, p.oid, 'ROUTINE', 'functia', p.oid::regprocedure::text
+                  FROM pg_proc p WHERE p.pronamespace = o.oid AND NOT pg_temp.super(p.proowner)
+                  UNION ALL
+                  SELECT 'pg_type'::regclass, t.oid, 'TYPE', 'tipul', t.oid::regtype::text
+                  FROM pg_type t
+                  WHERE t.typnamespace = o.oid AND NOT pg_temp.super(t.typowner) AND t.typrelid = 0
+                    AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = t.oid)) z
+            ORDER BY z.clasa, z.oid
+        LOOP
+            IF pg_describe_object(ob.clasa, ob.oid, 0) IS NOT NULL THEN
+                PERFORM pg_temp.curata(format('s-a sters %s %s', ob.cuvant, ob.nume),
+                                       format('DROP %s IF EXISTS %s CASCADE', ob.fel, ob.nume), NULL, ob.clasa, ob.oid);
+            END IF;
+        END LOOP;
+    END LOOP;
+
     -- Schemas, extensions, publications, subscriptions and foreign servers
     -- that no superuser made: the program makes none of them (what holds
-    -- rows in such a schema is set aside first), but the schema of a
-    -- deleted company that held what the server's administrator made there
-    -- (public.sterge_firma), which holds only that and stays as he left it;
-    -- large objects that no superuser made are set aside.
+    -- rows in such a schema is set aside first); large objects that no
+    -- superuser made are set aside.
     FOR o IN
         SELECT n.oid, n.nspname FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
         WHERE NOT r.rolsuper AND n.nspname <> 'public' AND n.nspname !~ '^salarii[0-9]{4,}$'
           AND n.nspname NOT IN (masura_publica, masura_firma, 'information_schema') AND n.nspname !~ '^pg_'
-          AND NOT (n.nspname ~ '^kelbo_firma_stearsa_salarii[0-9]{4,}(_[0-9]+)?$'
-                   AND n.nspowner IN (SELECT p.rol FROM pg_temp.posesori_program p))
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass AND d.objid = n.oid
                           AND d.deptype = 'e')
     LOOP

@@ -14,7 +14,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM public.scheme_salarii WHERE nume = p_schema) THEN
         RAISE EXCEPTION 'Firma cu schema % nu exista', p_schema USING ERRCODE = 'invalid_schema_name';
     END IF;
-    SELECT coalesce(c.cauza, '') INTO cauza FROM public.firme_neconvertite c WHERE c.nume = p_schema;
+    SELECT coalesce(c.cauza, '') INTO cauza FROM public.firme_neconvertite c WHERE c.schema = to_regnamespace(p_schema)::oid;
     IF FOUND THEN
         RAISE EXCEPTION '%', format('Firma cu schema %s nu a fost inca adusa la aceasta versiune a programului%s: '
                                     'administratorul serverului ruleaza din nou, ca superuser, scriptul public.sql al '
@@ -210,6 +210,10 @@ BEGIN
             EXECUTE format('DROP %s %s CASCADE', o.fel, de_sters);
         END IF;
     END LOOP;
+    -- Nor does its owner reach it now (its own rights on it go too); the
+    -- public schema's script gives it to a superuser at its next run.
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s', deoparte,
+                   (SELECT n.nspowner::regrole::text FROM pg_namespace n WHERE n.oid = sch));
     DELETE FROM public.scheme_salarii WHERE nume = p_schema;
     RETURN format('Ce nu era al programului in schema firmei %s nu s-a sters: %s. Schema, doar cu acestea, se numeste '
                   'acum %s; o citesc doar superuserii serverului.', p_schema, straine, deoparte);

@@ -62,7 +62,7 @@ BEGIN
     END IF;
     PERFORM public.paza_firma(p_schema);
     PERFORM pg_temp.functii_declansatoare(p_schema);
-    DELETE FROM public.firme_neconvertite c WHERE c.nume = p_schema;
+    DELETE FROM public.firme_neconvertite c WHERE c.schema = to_regnamespace(p_schema)::oid;
     INSERT INTO pg_temp.convertite (schema) VALUES (p_schema) ON CONFLICT DO NOTHING;
 END
 $f$;
@@ -108,7 +108,7 @@ BEGIN
         i := i + 1;
         PERFORM pg_temp.asteptare_script();
         PERFORM set_config('client_min_messages', 'warning', true);
-        inchisa := EXISTS (SELECT 1 FROM public.firme_neconvertite c WHERE c.nume = f.schema);
+        inchisa := EXISTS (SELECT 1 FROM public.firme_neconvertite c WHERE c.schema = to_regnamespace(f.schema)::oid);
         eroare := NULL;
         BEGIN
             PERFORM pg_temp.converteste_firma(f.schema, f.masurat);
@@ -118,7 +118,7 @@ BEGIN
         IF eroare IS NOT NULL THEN
             -- Measured again by the next run, whatever its record said.
             DELETE FROM public.masuratori m WHERE m.schema = f.schema;
-            UPDATE public.firme_neconvertite c SET cauza = eroare WHERE c.nume = f.schema;
+            UPDATE public.firme_neconvertite c SET cauza = eroare WHERE c.schema = to_regnamespace(f.schema)::oid;
             PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
                                          'programului: %s. A ramas asa cum era%s; administratorul serverului corecteaza '
                                          'ce o impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la '

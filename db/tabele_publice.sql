@@ -166,8 +166,11 @@ CREATE TABLE IF NOT EXISTS :schema.masuratori (
 -- The companies of a database of an older release that this release's
 -- script has not converted yet (it converts them one at a time, after the
 -- rest of the database), with why the last try failed: the program opens
--- none of them until then. A superuser's, written by that script alone.
+-- none of them until then. Each is its schema as the catalogue knows it
+-- (its OID), which stays with it whatever a row of scheme_salarii says or
+-- whatever it is called, and nothing follows a table another role writes.
+-- A superuser's, written by that script alone.
 CREATE TABLE IF NOT EXISTS :schema.firme_neconvertite (
-    nume varchar(40) PRIMARY KEY REFERENCES :schema.scheme_salarii (nume) ON DELETE CASCADE ON UPDATE CASCADE,
+    schema oid PRIMARY KEY,
     cauza text
 );

@@ -57,6 +57,12 @@ inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 // got a second split beside the first. Its companies record step 15.
 inline QString ScriptFaraCheiaZilei() { return ScriptDeLaVersiunea("4e31bf7"); }
 
+// The release just before this one (0a8c590): its databases have this
+// release's roles, and the record of what its script measured; its
+// companies' tools of the upgrade steps and that record's table are as it
+// made them.
+inline QString ScriptVersiuneaDinainte() { return ScriptDeLaVersiunea("0a8c590"); }
+
 // The statements through which a login of a database of the previous
 // release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
 // databases of that release share: that release's check of a deduction

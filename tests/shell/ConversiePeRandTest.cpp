@@ -130,6 +130,30 @@ protected:
         return baza;
     }
 
+    // A database of this release, its script run again as at a start, with
+    // a user with nothing ticked.
+    void BazaCuUnUtilizatorFaraDrepturi(const QString& baza)
+    {
+        baze << baza;
+        baze_server::BazaDinScript(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(PrinPsql(baza, ScriptulAcesteiVersiuni()).cod, 0);
+        testsupport::PgConn db(baza);
+        AdaugaUtilizator(db, rol[Nimic], parola[Nimic], false, false, false, false);
+    }
+
+    // A clerk of database `baza` is let into its first company and refused
+    // the second, which is not converted.
+    void DoarADouaInchisa(const QString& baza)
+    {
+        Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+        ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+        EXPECT_EQ(clerk.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+        const QString refuz = clerk.Mesaj("select public.schema_firma('salarii0002')");
+        EXPECT_TRUE(refuz.startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta versiune "
+                                                    "a programului")))
+            << refuz.toStdString();
+    }
+
     // `cod` run by the login with nothing ticked, through the previous
     // release's hole, as the owner its databases shared.
     void PrinGaura(const QString& baza, const QString& cod)
@@ -304,6 +328,132 @@ TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedU
     EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
 }
 
+namespace conversie_pe_rand {
+
+// What a login acting as a database's owner group does to its list of
+// companies, by the rights of a table it owns, while company salarii0002
+// is not converted (%1: the owner group); and whether the record of the
+// companies not converted was first written by an earlier script of this
+// release, by each company's name.
+struct SchimbareLista {
+    const char* fel;
+    bool dupaNume;
+    const char* sql;
+};
+const SchimbareLista kSchimbariLista[] = {
+    {"two companies' names swapped", false,
+     "alter table public.scheme_salarii disable trigger luna_prin_functii; "
+     "update public.scheme_salarii set nume = 'salarii9999' where nume = 'salarii0001'; "
+     "update public.scheme_salarii set nume = 'salarii0001' where nume = 'salarii0002'; "
+     "update public.scheme_salarii set nume = 'salarii0002' where nume = 'salarii9999'"},
+    {"the company's row deleted and made again", false,
+     "with d as (delete from public.scheme_salarii where nume = 'salarii0002' returning *) "
+     "insert into public.scheme_salarii select * from d"},
+    {"two names swapped after a record written by name", true,
+     "alter table public.scheme_salarii disable trigger luna_prin_functii; "
+     "update public.scheme_salarii set nume = 'salarii9999' where nume = 'salarii0001'; "
+     "update public.scheme_salarii set nume = 'salarii0001' where nume = 'salarii0002'; "
+     "update public.scheme_salarii set nume = 'salarii0002' where nume = 'salarii9999'"},
+};
+
+}  // namespace conversie_pe_rand
+
+// The record of a company not converted is its schema itself: a login
+// acting as the owner group, who writes the list of companies, moves no
+// company from one state to the other by swapping two names there or by
+// deleting a company's row and making it again; a record an earlier script
+// of this release wrote by the company's name is kept, each row now its
+// schema's. The next run converts the company and forgets its record.
+TEST_F(ConversiePeRand, NoWriteToTheListOfCompaniesOpensOrClosesACompany)
+{
+    int i = 0;
+    for (const SchimbareLista& c : kSchimbariLista) {
+        SCOPED_TRACE(c.fel);
+        const QString baza = BazaPrecedenta(QStringLiteral("lista%1").arg(++i), 2);
+        testsupport::PgConn db(baza);
+        Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+        ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+        ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        ASSERT_EQ(r.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era (2 din 2)")).size(), 1)
+            << r.progres.join(u'\n').toStdString();
+        const QString proprietar = testsupport::OwnerRoleOf(db);
+        if (c.dupaNume) {
+            db.exec(QStringLiteral("drop table public.firme_neconvertite; "
+                                   "create table public.firme_neconvertite (nume varchar(40) primary key references "
+                                   "public.scheme_salarii (nume) on delete cascade on update cascade, cauza text); "
+                                   "grant select on public.firme_neconvertite to %1; "
+                                   "insert into public.firme_neconvertite values ('salarii0002', 'tinuta')")
+                        .arg(QuoteIdent(proprietar)));
+            const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+            ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+            EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("firme_neconvertite")), QStringList());
+            EXPECT_EQ(a_doua.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era")).size(), 1)
+                << a_doua.progres.join(u'\n').toStdString();
+        }
+        DoarADouaInchisa(baza);
+        db.exec(QStringLiteral("GRANT %1 TO %2").arg(QuoteIdent(proprietar), QuoteIdent(rol[Nimic])));
+        {
+            Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
+            ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
+            ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role %1; %2").arg(QuoteIdent(proprietar),
+                                                                             QLatin1String(c.sql))),
+                      QString());
+        }
+        DoarADouaInchisa(baza);
+        clerk.Mesaj("rollback");
+        const Rulare ultima = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(ultima.cod, 0) << ultima.eroare.toStdString();
+        EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+        Sesiune clerk3(baza, rol[Salarizare], parola[Salarizare]);
+        EXPECT_EQ(clerk3.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+        EXPECT_EQ(clerk3.Valoare("select public.schema_firma('salarii0002')"), QStringLiteral("salarii0002"));
+        // The next case makes the database and its users anew.
+        baze_server::BazeDeSters sterse;
+        sterse.RoluriDin(baza);
+        sterse.baze << baza;
+        for (const QString& r : rol)
+            sterse.roluri << r;
+        baze.removeAll(baza);
+    }
+}
+
+// A login who gave himself the server's pg_write_all_data (as the role
+// manager could give it) deletes the record of a company not converted:
+// the next run trusts nothing of that record, says who could write it, and
+// records again every company it converts until it is converted, so the
+// company it cannot convert is closed again.
+TEST_F(ConversiePeRand, ARecordOfCompaniesNotConvertedThatALoginCouldWriteIsWrittenAgain)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("inchise"), 2);
+    testsupport::PgConn db(baza);
+    Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+    ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+    ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
+    ASSERT_EQ(PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s")).cod, 0);
+    db.exec(QStringLiteral("GRANT pg_write_all_data TO %1").arg(QuoteIdent(rol[Nimic])));
+    {
+        Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
+        ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
+        ASSERT_EQ(atacator.Mesaj("delete from public.firme_neconvertite"), QString());
+    }
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    const QString sesiuni = db.scalar("select public.grup_kelbo('sesiuni')");
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("Baza de date %1: tabela public.firme_neconvertite, pe care o scrie doar "
+                                                "scriptul public.sql, poate fi scrisa si de %2: ce scrie in ea nu se ia de "
+                                                "bun")
+                                     .arg(baza, QStringList{rol[Nimic], sesiuni}.join(QStringLiteral(", "))))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era")).size(), 1)
+        << r.progres.join(u'\n').toStdString();
+    DoarADouaInchisa(baza);
+    clerk.Mesaj("rollback");
+}
+
 // The digest of schema `schema` of `baza` as the public script computes it
 // (anybody who reads the script computes the same): its functions made in
 // a transaction that is then undone.
@@ -327,6 +477,29 @@ QString AmprentaCaScriptul(const QString& baza, const QString& schema)
     return a;
 }
 
+namespace conversie_pe_rand {
+
+// What a login acting as a company's owner plants: the month key dropped,
+// the persons' ids cycling after 12.
+const char* const kPlantele = "drop index salarii0001.salarizare_idpers_luna_anul_key; "
+                              "alter sequence salarii0001.personal_id_seq maxvalue 12 cycle";
+
+// Both undone: the key and the sequence as the program makes them, and a
+// second month row of one person refused again.
+void PlanteleDesfacute(testsupport::PgConn& db)
+{
+    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where schemaname = 'salarii0001' "
+                        "and indexname = 'salarizare_idpers_luna_anul_key'"),
+              QStringLiteral("1"));
+    EXPECT_EQ(db.scalar("select max_value || ' ' || cycle from pg_sequences where schemaname = 'salarii0001' "
+                        "and sequencename = 'personal_id_seq'"),
+              QStringLiteral("2147483647 false"));
+    EXPECT_THROW(db.exec("insert into salarii0001.salarizare (idpers, luna, anul) values (1, 1, 2012)"),
+                 std::runtime_error);
+}
+
+}  // namespace conversie_pe_rand
+
 // A login who could act as the owner of a database of this release (as the
 // previous release's hole let its logins act as this release's role
 // manager, who could put him in its owner) drops the month key, makes the
@@ -336,18 +509,13 @@ QString AmprentaCaScriptul(const QString& baza, const QString& schema)
 TEST_F(ConversiePeRand, TheRecordOfWhatARunMeasuredIsNobodysButASuperusers)
 {
     const QString baza = QStringLiteral("t_cpr_masurat_%1").arg(getpid());
-    baze << baza;
-    baze_server::BazaDinScript(baza, ScriptulAcesteiVersiuni());
-    ASSERT_EQ(PrinPsql(baza, ScriptulAcesteiVersiuni()).cod, 0);
+    ASSERT_NO_FATAL_FAILURE(BazaCuUnUtilizatorFaraDrepturi(baza));
     testsupport::PgConn db(baza);
-    AdaugaUtilizator(db, rol[Nimic], parola[Nimic], false, false, false, false);
     const QString proprietar = testsupport::OwnerRoleOf(db);
     db.exec(QStringLiteral("GRANT %1 TO %2").arg(QuoteIdent(proprietar), QuoteIdent(rol[Nimic])));
     Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
     ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
-    ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role %1; drop index salarii0001.salarizare_idpers_luna_anul_key; "
-                                            "alter sequence salarii0001.personal_id_seq maxvalue 12 cycle")
-                                 .arg(QuoteIdent(proprietar))),
+    ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role %1; %2").arg(QuoteIdent(proprietar), QLatin1String(kPlantele))),
               QString());
     const QString falsa = AmprentaCaScriptul(baza, QStringLiteral("salarii0001"));
     ASSERT_FALSE(falsa.isEmpty());
@@ -361,15 +529,71 @@ TEST_F(ConversiePeRand, TheRecordOfWhatARunMeasuredIsNobodysButASuperusers)
     const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
     ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
     std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("salarii0001")).join(u'\n')));
-    EXPECT_EQ(db.scalar("select count(*) from pg_indexes where schemaname = 'salarii0001' "
-                        "and indexname = 'salarizare_idpers_luna_anul_key'"),
-              QStringLiteral("1"));
-    EXPECT_EQ(db.scalar("select max_value || ' ' || cycle from pg_sequences where schemaname = 'salarii0001' "
-                        "and sequencename = 'personal_id_seq'"),
-              QStringLiteral("2147483647 false"));
-    // A second month row of one person is refused again.
-    EXPECT_THROW(db.exec("insert into salarii0001.salarizare (idpers, luna, anul) values (1, 1, 2012)"),
-                 std::runtime_error);
+    PlanteleDesfacute(db);
+}
+
+// A login who could act as this release's role manager (as the previous
+// release's hole, its own script run again, let its logins act as him)
+// gives himself the server's pg_write_all_data and the database's owner
+// group, drops the month key, makes the persons' ids cycle after 12 and
+// writes the record of what the last run measured as the script would
+// have written it for what he left. Nothing of the record's table changed,
+// but he could write it: the next run does not take it, says who could
+// write it, measures the company and undoes both.
+TEST_F(ConversiePeRand, ARecordALoginCouldWriteThroughAPredefinedRoleIsNotTrusted)
+{
+    const QString baza = QStringLiteral("t_cpr_scris_%1").arg(getpid());
+    ASSERT_NO_FATAL_FAILURE(BazaCuUnUtilizatorFaraDrepturi(baza));
+    testsupport::PgConn db(baza);
+    const QString proprietar = testsupport::OwnerRoleOf(db);
+    const char* const tabela = "select pg_get_userbyid(relowner) || ' ' || coalesce(relacl::text, '-') || ' ' || "
+                               "relrowsecurity || (select count(*) from pg_trigger where tgrelid = c.oid) || "
+                               "(select count(*) from pg_rewrite where ev_class = c.oid) "
+                               "from pg_class c where c.oid = 'public.masuratori'::regclass";
+    const QString inainte = db.scalar(tabela);
+    db.exec(QStringLiteral("GRANT kelbo_roluri TO %1").arg(QuoteIdent(rol[Nimic])));
+    Sesiune atacator(baza, rol[Nimic], parola[Nimic]);
+    ASSERT_TRUE(atacator.Conectata()) << atacator.Eroare().toStdString();
+    ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role kelbo_roluri; grant pg_write_all_data to %1; grant %2 to %1; "
+                                            "reset role")
+                                 .arg(QuoteIdent(rol[Nimic]), QuoteIdent(proprietar))),
+              QString());
+    ASSERT_EQ(atacator.Mesaj(QStringLiteral("set role %1; %2; reset role")
+                                 .arg(QuoteIdent(proprietar), QLatin1String(kPlantele))),
+              QString());
+    const QString falsa = AmprentaCaScriptul(baza, QStringLiteral("salarii0001"));
+    ASSERT_FALSE(falsa.isEmpty());
+    ASSERT_EQ(atacator.Mesaj(
+                  QStringLiteral("update public.masuratori set amprenta = '%1' where schema = 'salarii0001'").arg(falsa)),
+              QString());
+    // The table's owner, rights, triggers, rules and row security are as
+    // the script left them.
+    EXPECT_EQ(db.scalar(tabela), inainte);
+    const QString sesiuni = db.scalar("select public.grup_kelbo('sesiuni')");
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("public.masuratori")).join(u'\n')));
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("Baza de date %1: tabela public.masuratori, pe care o scrie doar scriptul "
+                                                "public.sql, poate fi scrisa si de %2: ce scrie in ea nu se ia de bun, se "
+                                                "masoara din nou toate schemele programului si fiecare firma ramane "
+                                                "inchisa pana este adusa la aceasta versiune a programului.")
+                                     .arg(baza, QStringList{rol[Nimic], sesiuni}.join(QStringLiteral(", "))))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    PlanteleDesfacute(db);
+    EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    // A role that takes the predefined role's rights only by SET ROLE
+    // (NOINHERIT) could write it too.
+    const QString fara = QStringLiteral("cpr_fara_mostenire_%1").arg(getpid());
+    alteRoluri << fara;
+    db.exec(QStringLiteral("create role %1 noinherit; grant pg_write_all_data to %1").arg(fara));
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    const QStringList spus = Cu(a_doua.avertismente, QStringLiteral("tabela public.masuratori, pe care o scrie doar "
+                                                                    "scriptul public.sql, poate fi scrisa si de "));
+    ASSERT_EQ(spus.size(), 1) << a_doua.avertismente.join(u'\n').toStdString();
+    EXPECT_TRUE(spus[0].contains(QStringLiteral("poate fi scrisa si de %1:").arg(fara))) << spus[0].toStdString();
 }
 
 namespace conversie_pe_rand {
@@ -512,6 +736,51 @@ TEST_F(ConversiePeRand, WhatStandsInAProgramsNameIsUndoneAtTheFirstRunAndAViewIn
     EXPECT_EQ(db.scalar("select format_type(atttypid, atttypmod) from pg_attribute "
                         "where attrelid = 'salarii0001.personal'::regclass and attname = 'orepezi'"),
               QStringLiteral("numeric(5,2)"));
+}
+
+// The first start after an upgrade from the release just before this one
+// says what this release changes of what that release made in neutral
+// words, as it says a table a company lacks: a column its record's table
+// lacks, a tool of the upgrade steps it makes otherwise or no longer
+// makes. Nothing is said to be cleaned of what someone else made.
+TEST_F(ConversiePeRand, TheFirstStartAfterAnUpgradeSaysTheReleasesOwnChangesInNeutralWords)
+{
+    const QString baza = QStringLiteral("t_cpr_dinainte_%1").arg(getpid());
+    baze << baza;
+    baze_server::BazaDinScript(baza, baze_server::ScriptVersiuneaDinainte());
+    testsupport::PgConn db(baza);
+    db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
+    ASSERT_EQ(db.scalar("select string_agg(nume, ',' order by nume) from public.scheme_salarii"),
+              QStringLiteral("salarii0001,salarii0002"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(r.avertismente.join(u'\n')));
+    QStringList asteptate{QStringLiteral("Baza de date %1: tabela public.masuratori nu avea coloana de_reincercat, pe care "
+                                         "o are aceasta versiune a programului: s-a facut, ca in program, fara valori.")
+                              .arg(baza)};
+    for (const char* s : {"salarii0001", "salarii0002"})
+        asteptate << QStringLiteral("Baza de date %1: firma %2 avea functia %2.chei_firma() asa cum o facea o versiune "
+                                    "mai veche a programului: s-a facut, ca in aceasta versiune.")
+                         .arg(baza, QLatin1String(s))
+                  << QStringLiteral("Baza de date %1: firma %2 avea functia %2.randuri_refuzate(regclass,text[],text) a "
+                                    "unei versiuni mai vechi a programului, pe care aceasta versiune nu o mai are: s-a "
+                                    "sters.")
+                         .arg(baza, QLatin1String(s))
+                  << QStringLiteral("Baza de date %1: firma %2 avea functia %2.cheie_firma(text) asa cum o facea o "
+                                    "versiune mai veche a programului: s-a facut, ca in aceasta versiune.")
+                         .arg(baza, QLatin1String(s));
+    EXPECT_EQ(r.avertismente, asteptate);
+    // A function of the program's name that no release made so is still
+    // said to be cleaned.
+    db.exec("create or replace function salarii0001.cheie_firma(p_cheie text) returns void language plpgsql "
+            "as $f$ begin end $f$");
+    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+    EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("curatata de ce nu a facut aceasta versiune a programului: s-a "
+                                                     "facut din nou, ca in program, functia salarii0001.cheie_firma(text)."))
+                  .size(),
+              1)
+        << a_doua.avertismente.join(u'\n').toStdString();
 }
 
 namespace conversie_pe_rand {

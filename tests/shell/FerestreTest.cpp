@@ -519,9 +519,9 @@ TEST_F(Monitor, DeletingACompanySetsAsideTheServerAdministratorsTableWithItsRows
     EXPECT_EQ(md5Dupa, md5);
     std::printf("md5 of the server administrator's rows before and after the company was deleted: %s, %s\n",
                 qPrintable(md5), qPrintable(md5Dupa));
-    // Nobody but its owner (whom nobody logs in as) is given the schema.
+    // Nobody is given the schema, its owner (whom nobody logs in as) neither.
     EXPECT_EQ(pg->scalar("select array_to_string(nspacl, ',') from pg_namespace where nspname = $1", {deoparte}),
-              QStringLiteral("%1=UC/%1").arg(proprietar));
+              QString());
     dm->Logat = false;
     // The public schema's script, at the next start, leaves it as it is.
     testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
@@ -529,6 +529,51 @@ TEST_F(Monitor, DeletingACompanySetsAsideTheServerAdministratorsTableWithItsRows
                              .arg(deoparte)),
               md5);
     EXPECT_EQ(pg->scalar(QStringLiteral("select last_value from %1.adm_seq").arg(deoparte)), QStringLiteral("42"));
+}
+
+// The schema a deleted company leaves with the server's administrator's
+// table is the superusers' alone, as the deletion says: right away its
+// owner group is granted nothing on it either; a function that group
+// made there before the public schema's next run goes at that run, which
+// gives the schema to a superuser, and acting as that group one then can
+// neither read the table (which its maker let everybody read), nor give
+// the schema to a clerk, nor make a function there. The table keeps its
+// rows.
+TEST_F(Monitor, ADeletedCompanysSchemaIsTheSuperusersAloneAndKeepsNothingItsOwnerGroupMadeThere)
+{
+    pg->exec(kAleLuiInFirma);
+    pg->exec("grant select on salarii0001.adm_extra to public");
+    const QString su = pg->scalar("select current_user");
+    const QString proprietar = QuoteIdent(testsupport::OwnerRoleOf(*pg));
+    const QString deoparte = QStringLiteral("kelbo_firma_stearsa_salarii0001");
+    EXPECT_TRUE(pg->scalar("select public.sterge_firma('salarii0001')")
+                    .endsWith(QStringLiteral("se numeste acum %1; o citesc doar superuserii serverului.").arg(deoparte)));
+    EXPECT_EQ(pg->scalar("select coalesce(array_to_string(nspacl, ','), '-') from pg_namespace where nspname = $1",
+                         {deoparte}),
+              QString());
+    const QString md5 = pg->scalar(QStringLiteral("select md5(string_agg(t::text, '|' order by t.id)) from %1.adm_extra t")
+                                       .arg(deoparte));
+    pg->exec(QStringLiteral("set role %1; grant usage, create on schema %2 to %1; "
+                            "create function %2.f() returns integer language sql return 1; reset role")
+                 .arg(proprietar, deoparte));
+    testsupport::PgConn(DatabaseName()).exec(testsupport::DbScript(QStringLiteral("public.sql")));
+    EXPECT_EQ(pg->scalar("select pg_get_userbyid(nspowner) || ' ' || coalesce(array_to_string(nspacl, ','), '-') "
+                         "from pg_namespace where nspname = $1",
+                         {deoparte}),
+              QStringLiteral("%1 %1=UC/%1").arg(su));
+    EXPECT_EQ(pg->scalar("select count(*) from pg_proc where pronamespace = to_regnamespace($1)", {deoparte}),
+              QStringLiteral("0"));
+    EXPECT_EQ(pg->scalar(QStringLiteral("select md5(string_agg(t::text, '|' order by t.id)) from %1.adm_extra t")
+                             .arg(deoparte)),
+              md5);
+    for (const QString& fapta : {QStringLiteral("select count(*) from %1.adm_extra"),
+                                 QStringLiteral("grant usage on schema %1 to public"),
+                                 QStringLiteral("create function %1.g() returns integer language sql return 1")}) {
+        EXPECT_THROW(pg->exec(QStringLiteral("set role %1; ").arg(proprietar) + fapta.arg(deoparte)),
+                     std::runtime_error)
+            << fapta.toStdString();
+        pg->exec("reset role");
+    }
 }
 
 // Something of the server's administrator's that stands on the program's

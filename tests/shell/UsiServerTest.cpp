@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -119,15 +120,29 @@ QStringList AleAcestuiTest(const QStringList& avertismente)
 }
 
 // What a run of this release's script took away of what it did not make in
-// the database, and the tables of this release it made in an older
-// release's company (its own warnings), apart from the rest of its
-// warnings.
+// the database, and what it changed of what an older release made (the
+// tables and columns of this release it made, the functions it made as
+// this release makes them or dropped: its own warnings), apart from the
+// rest of its warnings.
 const QString kCuratata = QStringLiteral(", curatata de ce nu a facut aceasta versiune a programului: ");
 const QString kTabelaNoua = QStringLiteral(", pe care o are aceasta versiune a programului: s-a facut, ca in program, fara "
                                            "randuri.");
+const QString kSchimbariProprii[] = {kTabelaNoua,
+                                     QStringLiteral(", pe care o are aceasta versiune a programului: s-a facut, ca in "
+                                                    "program, fara valori."),
+                                     QStringLiteral(", pe care o are aceasta versiune a programului: s-a facut, ca in "
+                                                    "program, cu valoarea ei implicita."),
+                                     QStringLiteral(" asa cum o facea o versiune mai veche a programului: s-a facut, ca "
+                                                    "in aceasta versiune."),
+                                     QStringLiteral(" a unei versiuni mai vechi a programului, pe care aceasta versiune nu "
+                                                    "o mai are: s-a sters.")};
 QStringList FaraCuratare(QStringList avertismente)
 {
-    avertismente.removeIf([](const QString& a) { return a.contains(kCuratata) || a.endsWith(kTabelaNoua); });
+    avertismente.removeIf([](const QString& a) {
+        return a.contains(kCuratata) ||
+               std::any_of(std::begin(kSchimbariProprii), std::end(kSchimbariProprii),
+                           [&](const QString& f) { return a.endsWith(f); });
+    });
     return avertismente;
 }
 
