@@ -210,11 +210,11 @@ BEGIN
     RETURN QUERY EXECUTE format(
         'WITH a AS (SELECT r.id, dense_rank() OVER (ORDER BY %1$s) AS grup, count(*) OVER (PARTITION BY %1$s) AS n, '
         '                  age(r.xmin) AS varsta '
-        '           FROM %2$s r WHERE %3$s AND (%4$s)), '
+        '           FROM ONLY %2$s r WHERE %3$s AND (%4$s)), '
         'b AS (SELECT a.id, a.grup, (%5$s) IS TRUE AS acord, '
         '             CASE WHEN a.varsta BETWEEN 0 AND (SELECT age(c.relfrozenxid) FROM pg_class c WHERE c.oid = $1) '
         '                  THEN a.varsta END AS varsta '
-        '      FROM a JOIN %2$s r ON r.id = a.id WHERE a.n > 1), '
+        '      FROM a JOIN ONLY %2$s r ON r.id = a.id WHERE a.n > 1), '
         'c AS (SELECT b.*, count(*) FILTER (WHERE b.acord) OVER (PARTITION BY b.grup) AS n_acord FROM b), '
         'd AS (SELECT c.*, c.acord OR c.n_acord = 0 AS candidat FROM c), '
         'e AS (SELECT d.*, min(d.varsta) FILTER (WHERE d.candidat) OVER w AS cea_noua, '
@@ -272,7 +272,7 @@ BEGIN
     FROM (SELECT max(d.id) AS m FROM :schema.randuri_deoparte d) x
     WHERE x.m > (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
                   WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
-    EXECUTE format('WITH d AS (DELETE FROM :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
+    EXECUTE format('WITH d AS (DELETE FROM ONLY :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
                    'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
                    '      SELECT $3, m.motiv, to_jsonb(d.rand) FROM d JOIN unnest($1, $2) AS m(id, motiv) '
                    '      ON m.id = (d.rand).id ORDER BY m.id RETURNING (x.rand ->> ''id'')::integer AS id, x.id AS nr) '
@@ -280,7 +280,7 @@ BEGIN
         INTO ids, numere USING p_ids, p_motive, k.tabela;
     cu_ele := array_fill(0, ARRAY[coalesce(cardinality(ids), 0)]);
     FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
-        EXECUTE format('WITH d AS (DELETE FROM :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
+        EXECUTE format('WITH d AS (DELETE FROM ONLY :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
                        'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
                        '      SELECT %1$L, :schema.motiv_cu_randul($2, (d.t).%2$I, $3), to_jsonb(d.t) FROM d '
                        '      ORDER BY (d.t).%2$I, (d.t).id RETURNING (x.rand ->> %2$L)::integer AS pe) '
@@ -368,9 +368,9 @@ BEGIN
     tabel := (':schema.' || k.tabela)::regclass;
     IF k.fel = 'denumire' THEN
         -- An empty name becomes a name of its own, with the row's number.
-        EXECUTE format('WITH x AS (SELECT r.id, %2$s AS nume FROM %1$s r %3$s '
+        EXECUTE format('WITH x AS (SELECT r.id, %2$s AS nume FROM ONLY %1$s r %3$s '
                        'WHERE coalesce(btrim(r.denumire), '''') = ''''), '
-                       'u AS (UPDATE %1$s r SET denumire = ''(fara denumire '' || r.id || '')'' FROM x WHERE r.id = x.id '
+                       'u AS (UPDATE ONLY %1$s r SET denumire = ''(fara denumire '' || r.id || '')'' FROM x WHERE r.id = x.id '
                        'RETURNING x.nume || '' -> '' || r.denumire AS nume) '
                        'SELECT array_agg(u.nume ORDER BY u.nume) FROM u',
                        tabel, k.rand, k.legaturi)
@@ -393,7 +393,7 @@ BEGIN
         INTO refuzate FROM :schema.randuri_refuzate(tabel, k.coloane, k.unde, k.acord) x;
         -- Each row as the message names it, those that stay too, before
         -- anything changes.
-        EXECUTE format('SELECT jsonb_object_agg(r.id, %2$s%4$s) FROM %1$s r %3$s '
+        EXECUTE format('SELECT jsonb_object_agg(r.id, %2$s%4$s) FROM ONLY %1$s r %3$s '
                        'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x '
                        '               UNION SELECT (x ->> ''ramane'')::integer FROM jsonb_array_elements($1) x)',
                        tabel, k.rand, k.legaturi,
@@ -417,10 +417,10 @@ BEGIN
                                                                         FROM jsonb_array_elements(refuzate) x)));
             END IF;
         ELSIF k.fel = 'marca' THEN
-            UPDATE :schema.personal r SET marca = ''
+            UPDATE ONLY :schema.personal r SET marca = ''
             WHERE r.id IN (SELECT (x ->> 'id')::integer FROM jsonb_array_elements(refuzate) x);
         ELSE
-            EXECUTE format('UPDATE %s r SET denumire = r.denumire || '' ('' || r.id || '')'' '
+            EXECUTE format('UPDATE ONLY %s r SET denumire = r.denumire || '' ('' || r.id || '')'' '
                            'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x)', tabel)
                 USING refuzate;
         END IF;

@@ -326,7 +326,7 @@ void DeschidereLuna::ValorileLuniiInchise()
     for (const auto& [t, s] : redenumite)
         seturi << QStringLiteral("%1 = c.%2").arg(QLatin1String(t), QLatin1String(s));
     seturi.removeDuplicates();
-    db_.ExecuteParams(QStringLiteral("UPDATE %1salarizare s SET %2 FROM %1calcul_stat(0, $1, $2, 0, 0, 1) c "
+    db_.ExecuteParams(QStringLiteral("UPDATE ONLY %1salarizare s SET %2 FROM %1calcul_stat(0, $1, $2, 0, 0, 1) c "
                                      "WHERE s.idpers = c.idpers AND s.luna = $1 AND s.anul = $2 AND EXISTS (SELECT 1 FROM "
                                      "%1sectii x WHERE x.id = c.idsectie AND coalesce(x.tip, 0) <> 0)")
                           .arg(p_, seturi.join(QStringLiteral(", "))),
@@ -439,7 +439,7 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
         }
         copiere.End();
     }
-    db_.ExecuteDirect(QStringLiteral("UPDATE %1bazacalcul b SET %2 FROM pg_temp.ferestre_noi v WHERE b.id = v.id")
+    db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1bazacalcul b SET %2 FROM pg_temp.ferestre_noi v WHERE b.id = v.id")
                           .arg(p_, seturi.join(QStringLiteral(", "))));
 }
 
@@ -487,7 +487,7 @@ DeschidereLuna::LunaNoua DeschidereLuna::ParametriLunaNoua(const Inchidere& in)
     // A row of the new month already there (a change run again) has the
     // carried values written over it; its other columns stay.
     const TPgResult r = db_.ExecuteParams(
-        QStringLiteral("UPDATE %1parametri t SET (zilelucratoare, zileavans, salminim, salmediu, procentcassangajat) = "
+        QStringLiteral("UPDATE ONLY %1parametri t SET (zilelucratoare, zileavans, salminim, salmediu, procentcassangajat) = "
                        "($2::integer, $3::integer, %3), %2 FROM %1parametri s WHERE s.id = $1 AND t.id = (SELECT min(x.id) "
                        "FROM %1parametri x WHERE x.luna = $7 AND x.anul = $8)")
             .arg(p_, seturi.join(QStringLiteral(", ")), cifre),
@@ -525,7 +525,7 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
             seturi << QStringLiteral("%1 = CASE WHEN coalesce(p.%1, 0) + 1 >= 12 THEN 0 ELSE coalesce(p.%1, 0) + 1 END, "
                                      "%2 = coalesce(p.%2, 0) + CASE WHEN coalesce(p.%1, 0) + 1 >= 12 THEN 1 ELSE 0 END")
                           .arg(QLatin1String(ll), QLatin1String(aa));
-        db_.ExecuteDirect(QStringLiteral("UPDATE %1personal p SET %2 FROM %1sectii s WHERE s.id = p.idsectie AND s.tip >= 1")
+        db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1personal p SET %2 FROM %1sectii s WHERE s.id = p.idsectie AND s.tip >= 1")
                               .arg(p_, seturi.join(QStringLiteral(", "))));
     });
     avans();
@@ -582,7 +582,7 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
         const TPgParams argumente{nr(c_.lunaInchisa),          nr(c_.anulInchis),      nr(lunaNoua_),
                                   nr(anulNou_),                logic(c_.initializarePontaj), nr(nou.zileLucratoare),
                                   logic(in.pastrareavans),     logic(nou.pastrezpensii), logic(nou.tipsalarizare == 7)};
-        db_.ExecuteParams(v + QStringLiteral("UPDATE %1salarizare t SET %2 FROM v WHERE t.idpers = v.idpers AND "
+        db_.ExecuteParams(v + QStringLiteral("UPDATE ONLY %1salarizare t SET %2 FROM v WHERE t.idpers = v.idpers AND "
                                              "t.luna = $3 AND t.anul = $4")
                                   .arg(p_, seturi.join(QStringLiteral(", "))),
                           argumente);
@@ -610,7 +610,7 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
 void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
 {
     const QByteArray luna = nr(c_.lunaInchisa), anul = nr(c_.anulInchis), lunaN = nr(lunaNoua_), anulN = nr(anulNou_);
-    db_.ExecuteParams(QStringLiteral("DELETE FROM %1persoanesporuri WHERE luna = $1 AND anul = $2 AND idpers IN "
+    db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1persoanesporuri WHERE luna = $1 AND anul = $2 AND idpers IN "
                                      "(SELECT id FROM %1personal)")
                           .arg(p_),
                       {lunaN, anulN});
@@ -662,7 +662,7 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
 void DeschidereLuna::TransferRetineri()
 {
     const QByteArray lunaN = nr(lunaNoua_), anulN = nr(anulNou_);
-    db_.ExecuteParams(QStringLiteral("DELETE FROM %1persoaneretineri WHERE luna = $1 AND anul = $2 AND idpers IN "
+    db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1persoaneretineri WHERE luna = $1 AND anul = $2 AND idpers IN "
                                      "(SELECT id FROM %1personal)")
                           .arg(p_),
                       {lunaN, anulN});
@@ -693,7 +693,7 @@ void DeschidereLuna::PasiiDeIncheiere()
         db_.ExecuteParams(sursa + QStringLiteral(
                                       ", tinta AS (SELECT DISTINCT ON (t.idpers, t.idbanca) t.id, t.idpers, t.idbanca "
                                       "FROM %1conturilabanci t WHERE t.luna = $3 AND t.anul = $4 ORDER BY t.idpers, "
-                                      "t.idbanca, t.id) UPDATE %1conturilabanci x SET simbol = src.simbol, nr_cont = "
+                                      "t.idbanca, t.id) UPDATE ONLY %1conturilabanci x SET simbol = src.simbol, nr_cont = "
                                       "src.nr_cont, sumaavans = 0, sumaprima = 0, sumasal13 = 0, sumalichidare = 0, "
                                       "sumastimulent = 0 FROM src JOIN tinta ON tinta.idpers = src.idpers AND "
                                       "tinta.idbanca IS NOT DISTINCT FROM src.idbanca WHERE x.id = tinta.id")
@@ -712,18 +712,18 @@ void DeschidereLuna::PasiiDeIncheiere()
     avans();
     pas(QStringLiteral("declaratiile D100 si D102 (pasul 3)"), [&] {
         for (const char* t : {"d100", "d102"})
-            db_.ExecuteDirect(QStringLiteral("UPDATE %1%2 SET suma_datorata = 0, suma_deductibila = 0, suma_plata = 0, "
+            db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1%2 SET suma_datorata = 0, suma_deductibila = 0, suma_plata = 0, "
                                              "suma_recuperat = 0")
                                   .arg(p_, QLatin1String(t)));
     });
     avans();
     pas(QStringLiteral("golirea tabelelor de lucru (pasul 3)"), [&] {
         for (const char* t : {"justificari", "asigurata", "asiguratb", "asiguratc", "asiguratd"})
-            db_.ExecuteDirect(QStringLiteral("DELETE FROM %1%2").arg(p_, QLatin1String(t)));
+            db_.ExecuteDirect(QStringLiteral("DELETE FROM ONLY %1%2").arg(p_, QLatin1String(t)));
     });
     avans();
     pas(QStringLiteral("conventiile civile ale lunii noi (pasul 3)"), [&] {
-        db_.ExecuteParams(QStringLiteral("DELETE FROM %1sdda WHERE luna = $1 AND anul = $2").arg(p_), {lunaN, anulN});
+        db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1sdda WHERE luna = $1 AND anul = $2").arg(p_), {lunaN, anulN});
         db_.ExecuteParams(QStringLiteral("INSERT INTO %1sdda (idpers, luna, anul, zile, venit, suma_card, sumadeducere, "
                                          "somaj, cas, cass, impozit, salnet, restplata) SELECT d.id, $1, $2, 1, 0, 0, 0, "
                                          "0, 0, 0, 0, 0, 0 FROM %1dda d ORDER BY d.nume, d.prenume, d.id")

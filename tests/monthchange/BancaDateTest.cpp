@@ -1391,3 +1391,42 @@ TEST_F(BancaDateDb, ADumpRefusedATableSaysTheServerRefusedItAndWhichTable)
                   .arg(QStandardPaths::findExecutable("pg_dump"), testsupport::OwnerRoleOf(*pg)));
     EXPECT_FALSE(QFile::exists(arhiva));
 }
+
+// A table of the server's administrator that inherits one of the
+// program's (a reading of the program's table without ONLY reads his rows
+// too): the restore takes, empties and refills the program's table itself,
+// and his rows stay as they were, whether or not he lets the program's
+// owner write his table.
+TEST_F(BancaDateDb, ATableThatInheritsAProgramsTableKeepsItsRowsThroughTheRestore)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString proprietar = pg->scalar("select public.grup_kelbo('proprietar')");
+    for (const bool scrieProprietarul : {false, true}) {
+        SCOPED_TRACE(scrieProprietarul ? "his table written by the program's owner too" : "his table his alone");
+        pg->exec("drop table if exists salarii0001.adm_copil;"
+                 "create table salarii0001.adm_copil (nota text) inherits (salarii0001.sectii);"
+                 "insert into salarii0001.adm_copil (id, denumire, tip, nota) values (501, 'A', 1, 'x'), "
+                 "(502, 'B', 2, 'y');"
+                 "delete from only salarii0001.sectii where id = 2;"
+                 "insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1)");
+        if (scrieProprietarul)
+            pg->exec("grant all on salarii0001.adm_copil to " + QuoteIdent(proprietar));
+        const QString md5 = pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_copil t");
+        ASSERT_EQ(pg->scalar("select string_agg(id::text, ',' order by id) from salarii0001.sectii"),
+                  QStringLiteral("1,2,501,502"));
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+        EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from only salarii0001.sectii"),
+                  QStringLiteral("BIROU"));
+        EXPECT_EQ(pg->scalar("select string_agg(id || ' ' || denumire || ' ' || nota, ',' order by id) "
+                             "from salarii0001.adm_copil"),
+                  QStringLiteral("501 A x,502 B y"));
+        EXPECT_EQ(pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_copil t"), md5);
+        std::printf("md5 of his child table's rows: %s before the restore, %s after it\n", qPrintable(md5),
+                    qPrintable(pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) "
+                                          "from salarii0001.adm_copil t")));
+    }
+}
