@@ -1430,3 +1430,62 @@ TEST_F(BancaDateDb, ATableThatInheritsAProgramsTableKeepsItsRowsThroughTheRestor
                                           "from salarii0001.adm_copil t")));
     }
 }
+
+// A refusal of the server is told in its own words, naming what it
+// refused: his trigger on a program's table writing to a table of his the
+// login may not write stops the restore with the server's words (the
+// company as it was). A statement of the program refused on a table of the
+// program is a right of the program the login lacks, and says so.
+TEST_F(BancaDateDb, ARefusalOfTheServerIsToldInItsOwnWordsARightOfTheProgramAsSuch)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QByteArray text = Decomprima(arhiva);
+    const qsizetype copy = text.indexOf("COPY salarii0001.sectii (");
+    ASSERT_GT(copy, 0);
+    const qsizetype linieSectii = text.left(copy).count('\n') + 1;
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
+             "create table salarii0001.adm_jurnal (ce text);"
+             "create function salarii0001.adm_scrie() returns trigger language plpgsql as "
+             "$$ begin insert into salarii0001.adm_jurnal values (tg_op); return null; end $$;"
+             "create trigger adm_t after insert on salarii0001.sectii for each row "
+             "execute function salarii0001.adm_scrie()");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    EXPECT_FALSE(r.reusit);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate (lotul tabelei sectii care incepe la "
+                                      "linia %1 a arhivei): permission denied for table adm_jurnal")
+                           .arg(linieSectii));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+
+    // The same refusal of a statement of the program, and the program's
+    // own: his trigger's write, and a table of the program the server does
+    // not let the login read.
+    struct Caz {
+        const char* ce;
+        const char* inainte;
+        const char* sql;
+        QString mesaj;
+    } cazuri[] = {
+        {"his trigger's write", "", "insert into salarii0001.sectii(id, denumire, tip) values (3, 'ALTA', 1)",
+         QStringLiteral("permission denied for table adm_jurnal")},
+        {"a table of the program", "revoke select on salarii0001.sectii from ",
+         "select count(*) from salarii0001.sectii", QString::fromLatin1(kFaraDrepturi)},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        if (*c.inainte)
+            pg->exec(QString::fromLatin1(c.inainte) +
+                     QuoteIdent(pg->scalar("select public.grup_kelbo('utilizatori')")));
+        try {
+            db->Execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "not refused";
+        } catch (const EZSQLException& e) {
+            EXPECT_EQ(e.Message, c.mesaj);
+            EXPECT_EQ(e.SQLState, QStringLiteral("42501"));
+        }
+    }
+}
