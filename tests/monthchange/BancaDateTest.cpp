@@ -1431,6 +1431,12 @@ TEST_F(BancaDateDb, ATableThatInheritsAProgramsTableKeepsItsRowsThroughTheRestor
                     qPrintable(pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) "
                                           "from salarii0001.adm_copil t")));
     }
+    // A backup beside his table: the program's rows only.
+    const QString doua = dir.file(QStringLiteral("doua.kelbo"));
+    ASSERT_EQ(Salveaza(doua), QString());
+    const QByteArray text = Decomprima(doua);
+    EXPECT_EQ(BlocCopy(text, QStringLiteral("salarii0001"), QStringLiteral("sectii")).size(), 1);
+    EXPECT_FALSE(text.contains("adm_copil"));
 }
 
 // A refusal of the server is told in its own words, naming what it
