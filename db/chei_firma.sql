@@ -255,11 +255,11 @@ BEGIN
     RETURN QUERY EXECUTE format(
         'WITH a AS (SELECT r.id, dense_rank() OVER (ORDER BY %1$s) AS grup, count(*) OVER (PARTITION BY %1$s) AS n, '
         '                  age(r.xmin) AS varsta '
-        '           FROM %2$s r WHERE %3$s AND (%4$s)), '
+        '           FROM ONLY %2$s r WHERE %3$s AND (%4$s)), '
         'b AS (SELECT a.id, a.grup, (%5$s) IS TRUE AS acord, '
         '             CASE WHEN a.varsta BETWEEN 0 AND (SELECT age(c.relfrozenxid) FROM pg_class c WHERE c.oid = $1) '
         '                  THEN a.varsta END AS varsta '
-        '      FROM a JOIN %2$s r ON r.id = a.id WHERE a.n > 1), '
+        '      FROM a JOIN ONLY %2$s r ON r.id = a.id WHERE a.n > 1), '
         'c AS (SELECT b.*, count(*) FILTER (WHERE b.acord) OVER (PARTITION BY b.grup) AS n_acord FROM b), '
         'd AS (SELECT c.*, c.acord OR c.n_acord = 0 AS candidat FROM c), '
         'e AS (SELECT d.*, min(d.varsta) FILTER (WHERE d.candidat) OVER w AS cea_noua, '
@@ -324,7 +324,7 @@ BEGIN
     FROM (SELECT max(d.id) AS m FROM :schema.randuri_deoparte d) x
     WHERE x.m > (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
                   WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
-    EXECUTE format('WITH d AS (DELETE FROM :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
+    EXECUTE format('WITH d AS (DELETE FROM ONLY :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
                    'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand, luna, anul) '
                    '      SELECT $3, m.motiv, to_jsonb(d.rand), $4, $5 FROM d JOIN unnest($1, $2) AS m(id, motiv) '
                    '      ON m.id = (d.rand).id ORDER BY m.id RETURNING (x.rand ->> ''id'')::integer AS id, x.id AS nr) '
@@ -332,7 +332,7 @@ BEGIN
         INTO ids, numere USING p_ids, p_motive, k.tabela, luna_foii, anul_foii;
     cu_ele := array_fill(0, ARRAY[coalesce(cardinality(ids), 0)]);
     FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
-        EXECUTE format('WITH d AS (DELETE FROM :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
+        EXECUTE format('WITH d AS (DELETE FROM ONLY :schema.%1$I t WHERE t.%2$I = ANY ($1) RETURNING t), '
                        'i AS (INSERT INTO :schema.randuri_deoparte AS x (tabela, motiv, rand) '
                        '      SELECT %1$L, :schema.motiv_cu_randul($2, (d.t).%2$I, $3), to_jsonb(d.t) FROM d '
                        '      ORDER BY (d.t).%2$I, (d.t).id RETURNING (x.rand ->> %2$L)::integer AS pe) '
@@ -380,7 +380,7 @@ BEGIN
           AND NOT :schema.defalcare_potrivita(to_jsonb(f), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, j.stp)
         ORDER BY 3, f.id, j.ziua
     LOOP
-        EXECUTE format('UPDATE :schema.prezenta SET %I = $1 WHERE id = $2', 'minute_' || r.ziua) USING r.dupa, r.id;
+        EXECUTE format('UPDATE ONLY :schema.prezenta SET %I = $1 WHERE id = $2', 'minute_' || r.ziua) USING r.dupa, r.id;
         schimbate := schimbate || r.id;
         zile := zile || format('%s (ziua %s: %s -> %s)', r.nume, r.ziua,
                                coalesce(r.inainte, '-'), r.dupa);
@@ -392,7 +392,7 @@ BEGIN
                FROM :schema.justificari j
                WHERE j.idpers IN (SELECT x.idpers FROM :schema.justificari x WHERE x.id = ANY (p_defalcari))
                GROUP BY j.idpers),
-         u AS (UPDATE :schema.prezenta z
+         u AS (UPDATE ONLY :schema.prezenta z
                SET suplim1 = s.suplim1, suplim2 = s.suplim2, noapte = s.noapte, stopproductie = s.stp,
                    invoire_neretribuita = s.nem, invoire_retribuita = s.ivr
                FROM s
@@ -413,7 +413,7 @@ BEGIN
                                   WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
                                   ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
     LOOP
-        UPDATE :schema.prezenta f
+        UPDATE ONLY :schema.prezenta f
         SET orenel = r.orenel, co = r.co, st = r.st, cc = r.cc, bo = r.bo, lehuzie = r.lehuzie, cfs = r.cfs,
             total_nelucrate = r.total_nelucrate, total_lucrate_norma = r.total_lucrate_norma,
             total_lucrate = r.total_lucrate
@@ -472,9 +472,9 @@ BEGIN
     tabel := (':schema.' || k.tabela)::regclass;
     IF k.fel = 'denumire' THEN
         -- An empty name becomes a name of its own, with the row's number.
-        EXECUTE format('WITH x AS (SELECT r.id, %2$s AS nume FROM %1$s r %3$s '
+        EXECUTE format('WITH x AS (SELECT r.id, %2$s AS nume FROM ONLY %1$s r %3$s '
                        'WHERE coalesce(btrim(r.denumire), '''') = ''''), '
-                       'u AS (UPDATE %1$s r SET denumire = ''(fara denumire '' || r.id || '')'' FROM x WHERE r.id = x.id '
+                       'u AS (UPDATE ONLY %1$s r SET denumire = ''(fara denumire '' || r.id || '')'' FROM x WHERE r.id = x.id '
                        'RETURNING x.nume || '' -> '' || r.denumire AS nume) '
                        'SELECT array_agg(u.nume ORDER BY u.nume) FROM u',
                        tabel, k.rand, k.legaturi)
@@ -497,7 +497,7 @@ BEGIN
         INTO refuzate FROM :schema.randuri_refuzate(tabel, k.coloane, k.unde, k.acord) x;
         -- Each row as the message names it, those that stay too, before
         -- anything changes.
-        EXECUTE format('SELECT jsonb_object_agg(r.id, %2$s%4$s) FROM %1$s r %3$s '
+        EXECUTE format('SELECT jsonb_object_agg(r.id, %2$s%4$s) FROM ONLY %1$s r %3$s '
                        'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x '
                        '               UNION SELECT (x ->> ''ramane'')::integer FROM jsonb_array_elements($1) x)',
                        tabel, k.rand, k.legaturi,
@@ -522,10 +522,10 @@ BEGIN
                                                        FROM jsonb_array_elements(refuzate) x)) f;
             END IF;
         ELSIF k.fel = 'marca' THEN
-            UPDATE :schema.personal r SET marca = ''
+            UPDATE ONLY :schema.personal r SET marca = ''
             WHERE r.id IN (SELECT (x ->> 'id')::integer FROM jsonb_array_elements(refuzate) x);
         ELSE
-            EXECUTE format('UPDATE %s r SET denumire = r.denumire || '' ('' || r.id || '')'' '
+            EXECUTE format('UPDATE ONLY %s r SET denumire = r.denumire || '' ('' || r.id || '')'' '
                            'WHERE r.id IN (SELECT (x ->> ''id'')::integer FROM jsonb_array_elements($1) x)', tabel)
                 USING refuzate;
         END IF;
@@ -715,7 +715,7 @@ BEGIN
     IF exista THEN
         RAISE EXCEPTION 'Tabela % are deja un rand cu id %', d.tabela, d.rand ->> 'id' USING ERRCODE = 'unique_violation';
     END IF;
-    DELETE FROM :schema.randuri_deoparte x WHERE x.id = p_id;
+    DELETE FROM ONLY :schema.randuri_deoparte x WHERE x.id = p_id;
     -- The row that holds its key now goes aside in its place.
     SELECT * INTO k FROM :schema.chei_firma() x WHERE x.tabela = d.tabela AND x.fel = 'deoparte';
     IF FOUND THEN
@@ -733,7 +733,7 @@ BEGIN
     EXECUTE format('INSERT INTO %1$s SELECT * FROM jsonb_populate_record(NULL::%1$s, $1)', tabel) USING d.rand;
     -- The rows that went aside with it come back.
     FOREACH a IN ARRAY coalesce(k.atarna, '{}') LOOP
-        EXECUTE format('WITH x AS (DELETE FROM :schema.randuri_deoparte x WHERE x.tabela = %1$L AND x.motiv = $1 '
+        EXECUTE format('WITH x AS (DELETE FROM ONLY :schema.randuri_deoparte x WHERE x.tabela = %1$L AND x.motiv = $1 '
                        '           RETURNING x.rand), '
                        'i AS (INSERT INTO %2$s SELECT (jsonb_populate_record(NULL::%2$s, x.rand)).* FROM x RETURNING 1) '
                        'SELECT count(*) FROM i', split_part(a, '.', 1),

@@ -82,7 +82,7 @@ BEGIN
             FOR t IN
                 SELECT r.relatie FROM public.relatii_firma(p_schema) r WHERE r.fel = 'r' ORDER BY r.nume
             LOOP
-                EXECUTE format('LOCK TABLE %s IN %s MODE NOWAIT', t.relatie,
+                EXECUTE format('LOCK TABLE ONLY %s IN %s MODE NOWAIT', t.relatie,
                                CASE WHEN p_golire THEN 'ACCESS EXCLUSIVE' ELSE 'EXCLUSIVE' END);
             END LOOP;
             EXIT;

@@ -239,9 +239,10 @@ BEGIN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
-    -- The program's tables only: what else stands in the schema is the
-    -- server's administrator's, and stays as he left it.
-    SELECT string_agg(r.relatie::text, ', ' ORDER BY r.nume) INTO tabele
+    -- The program's tables only, each itself (ONLY): what else stands in
+    -- the schema or inherits from them is the server's administrator's,
+    -- and stays as he left it.
+    SELECT string_agg('ONLY ' || r.relatie::text, ', ' ORDER BY r.nume) INTO tabele
     FROM public.relatii_firma(p_schema) r
     WHERE r.fel = 'r';
     IF tabele IS NOT NULL THEN
@@ -465,7 +466,7 @@ BEGIN
         IF NOT EXISTS (SELECT 1 FROM public.relatii_firma(p_schema) r WHERE r.nume = t AND r.fel = 'r') THEN
             RAISE EXCEPTION 'Firma nu are tabela "%"', t USING ERRCODE = 'undefined_table';
         END IF;
-        EXECUTE format('DELETE FROM %I.%I', p_schema, t);
+        EXECUTE format('DELETE FROM ONLY %I.%I', p_schema, t);
     END LOOP;
 END
 $f$;

@@ -311,8 +311,10 @@ AS $f$
 $f$;
 
 -- The sessions tied to the company of `p_schema` by a temporary object
--- that depends on one of its tables and sequences (the program's,
--- relatii_firma), types or functions, and the prepared transactions that
+-- that depends on one of the program's objects there: its tables and
+-- sequences (relatii_firma), and the types and functions the program made
+-- there (its owner's; what the server's administrator made in the schema
+-- ties nobody to the company), and the prepared transactions that
 -- hold one of those tables (or one of the public tables
 -- for more than reading), each described as descrie_sesiune names a
 -- session, with what ties it. A session is known by its temporary schema
@@ -331,6 +333,7 @@ AS $f$
 DECLARE
     schema CONSTANT oid := to_regnamespace(p_schema);
     exact CONSTANT boolean := current_setting('server_version_num')::integer >= 160000;
+    proprietar CONSTANT oid := public.grup_kelbo('proprietar')::regrole;
 BEGIN
     PERFORM public.cere_drept_kelbo('utilizator');
     IF p_schema !~ '^salarii[0-9]{4,}$' OR schema IS NULL THEN
@@ -339,8 +342,10 @@ BEGIN
     RETURN QUERY
     WITH firma AS (
         SELECT r.relatie::oid AS oid, 'pg_class'::regclass AS clasa FROM public.relatii_firma(p_schema) r
-        UNION ALL SELECT t.oid, 'pg_type'::regclass FROM pg_type t WHERE t.typnamespace = schema
-        UNION ALL SELECT p.oid, 'pg_proc'::regclass FROM pg_proc p WHERE p.pronamespace = schema
+        UNION ALL SELECT t.oid, 'pg_type'::regclass FROM pg_type t
+                  WHERE t.typnamespace = schema AND t.typowner = proprietar
+        UNION ALL SELECT p.oid, 'pg_proc'::regclass FROM pg_proc p
+                  WHERE p.pronamespace = schema AND p.proowner = proprietar
     ), dependente AS (
         SELECT DISTINCT d.classid, d.objid,
                CASE d.classid

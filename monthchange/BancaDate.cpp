@@ -906,6 +906,10 @@ struct Catalog {
     QSet<QByteArray> secvente;
     QString schema;
     QHash<QByteArray, RelatieSchema> straine;
+    // The names of the program's tables and sequences of a company
+    // (public.relatii_firma()): any other name an archive holds is not the
+    // program's, whether or not it stands in the schema.
+    QSet<QByteArray> programului;
 
     // The tables and sequences every archive holds.
     QList<QByteArray> Tabele() const
@@ -945,6 +949,9 @@ Catalog CitesteCatalog(TZConnection& db, const QString& schema)
         {schema.toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i)
         c.tabele[QByteArray(PQgetvalue(r.get(), i, 0))].insert(QByteArray(PQgetvalue(r.get(), i, 1)));
+    const TPgResult p = db.Execute(QStringLiteral("select r.nume from public.relatii_firma() r"));
+    for (int i = 0; i < PQntuples(p.get()); ++i)
+        c.programului.insert(QByteArray(PQgetvalue(p.get(), i, 0)));
     return c;
 }
 
@@ -1122,14 +1129,21 @@ public:
     // program's, left as they stand: for the clerk, a line each.
     QStringList Ocolite() const
     {
-        QList<QByteArray> nume = ocolite_.values();
+        QList<QByteArray> nume = ocolite_.keys();
         std::sort(nume.begin(), nume.end());
         QStringList l;
         for (const QByteArray& n : nume) {
-            const RelatieSchema r = catalog_.straine.value(n);
-            l << NuEsteAProgramului(catalog_.schema, r) +
-                     (r.fel == 'S' ? QStringLiteral(": valoarea ei din arhiva nu a fost restaurata.")
-                                   : QStringLiteral(": randurile ei din arhiva nu au fost restaurate."));
+            const char fel = ocolite_.value(n);
+            const QString ce = fel == 'S' ? QStringLiteral(": valoarea ei din arhiva nu a fost restaurata.")
+                                          : QStringLiteral(": randurile ei din arhiva nu au fost restaurate.");
+            if (const auto r = catalog_.straine.constFind(n); r != catalog_.straine.cend())
+                l << NuEsteAProgramului(catalog_.schema, *r) + ce;
+            else
+                // Not in the schema now: named as the archive names it.
+                l << QStringLiteral("%1 %2.%3 nu este a programului (nu este in firma)")
+                             .arg(fel == 'S' ? QStringLiteral("Secventa") : QStringLiteral("Tabela"), catalog_.schema,
+                                  QString::fromUtf8(n)) +
+                         ce;
         }
         return l;
     }
@@ -1340,13 +1354,17 @@ private:
         Setval sv;
         QByteArray schemaSecv;
         if (CitesteSetval(t, schemaSecv, sv.secventa, sv.valoare, sv.apelata)) {
-            sv.straina = schemaSecv == sursa_ && catalog_.straine.contains(sv.secventa);
+            // Not the program's: one that stands in the schema, or one
+            // that does not and the program has no such sequence.
+            const bool absenta = !catalog_.secvente.contains(sv.secventa) && !catalog_.straine.contains(sv.secventa) &&
+                                 !catalog_.programului.contains(sv.secventa);
+            sv.straina = schemaSecv == sursa_ && (catalog_.straine.contains(sv.secventa) || absenta);
             if (schemaSecv != sursa_ || (!catalog_.secvente.contains(sv.secventa) && !sv.straina))
                 throw Refuz{QStringLiteral("Linia %1 a arhivei numeste o secventa straina: %2.%3")
                                 .arg(linie)
                                 .arg(QString::fromUtf8(schemaSecv), QString::fromUtf8(sv.secventa))};
             if (sv.straina)
-                ocolite_.insert(sv.secventa);
+                ocolite_.insert(sv.secventa, 'S');
             secvente_.push_back(sv);
             return;
         }
@@ -1402,11 +1420,13 @@ private:
                                 .arg(linie) +
                             kNuSePot};
         };
-        // A table of the schema that is not the program's (an earlier
-        // version's backup read the whole schema): left as it stands.
-        if (catalog_.straine.contains(t.tabel)) {
+        // A table that is not the program's (an earlier version's backup
+        // read the whole schema), whether or not it stands in the schema
+        // now: its rows are left out, and what stands is left as it stands.
+        if (catalog_.straine.contains(t.tabel) ||
+            (!catalog_.tabele.contains(t.tabel) && !catalog_.programului.contains(t.tabel))) {
             inLista();
-            ocolite_.insert(t.tabel);
+            ocolite_.insert(t.tabel, 'r');
             return false;
         }
         const auto tab = catalog_.tabele.constFind(t.tabel);
@@ -1668,7 +1688,8 @@ private:
     std::vector<Setval> secvente_;
     bool dumpComplet_ = false;
     QSet<QByteArray> cuDate_;
-    QSet<QByteArray> ocolite_;
+    // What the archive holds that is not the program's: its kind ('r', 'S').
+    QHash<QByteArray, char> ocolite_;
     CititorLista lista_;
     qint64 octetiInainteDeLista_ = 0, liniiInainteDeLista_ = 0;
 

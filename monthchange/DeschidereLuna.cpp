@@ -37,7 +37,7 @@ void LunaUrmatoare(int luna, int anul, int& lunaNoua, int& anulNou)
 
 QString TextProcentSporVechime(const QString& prefix, const QString& ani)
 {
-    return QStringLiteral("coalesce((select t.procvech from %1transev t where t.dela <= (%2) and (%2) < t.panala "
+    return QStringLiteral("coalesce((select t.procvech from only %1transev t where t.dela <= (%2) and (%2) < t.panala "
                           "order by t.dela, t.id limit 1), 0)")
         .arg(prefix, ani);
 }
@@ -259,7 +259,7 @@ DeschidereLuna::Inchidere DeschidereLuna::CitesteInchiderea()
     const TPgResult r = db_.ExecuteParams(
         QStringLiteral("select id, coalesce(zilelucratoare, 0), coalesce(pastrareavans, false), "
                        "coalesce(round(salminim), 0), coalesce(trim(schemacealalta), ''), coalesce(tipsalarizare, 0) "
-                       "from %1parametri where luna = $1 and anul = $2 order by id limit 1")
+                       "from only %1parametri where luna = $1 and anul = $2 order by id limit 1")
             .arg(p_),
         {nr(c_.lunaInchisa), nr(c_.anulInchis)});
     // Without its rates the closing month can be neither frozen nor carried.
@@ -306,7 +306,7 @@ void DeschidereLuna::ValorileLuniiInchise()
     QStringList calcul;
     for (int i = 0; i < PQntuples(declarate.get()); ++i)
         calcul << QString::fromUtf8(PQgetvalue(declarate.get(), i, 0));
-    const QStringList salarizare = coloaneRezultat(db_.Execute(QStringLiteral("SELECT * FROM %1salarizare LIMIT 0").arg(p_)));
+    const QStringList salarizare = coloaneRezultat(db_.Execute(QStringLiteral("SELECT * FROM ONLY %1salarizare LIMIT 0").arg(p_)));
     const std::pair<const char*, const char*> redenumite[] = {{"spor1", "sporuri1"},
                                                               {"spor2", "sporuri2"},
                                                               {"sumaoresuplimentare", "sumaoresuplim"},
@@ -326,9 +326,9 @@ void DeschidereLuna::ValorileLuniiInchise()
     for (const auto& [t, s] : redenumite)
         seturi << QStringLiteral("%1 = c.%2").arg(QLatin1String(t), QLatin1String(s));
     seturi.removeDuplicates();
-    db_.ExecuteParams(QStringLiteral("UPDATE %1salarizare s SET %2 FROM %1calcul_stat(0, $1, $2, 0, 0, 1) c "
+    db_.ExecuteParams(QStringLiteral("UPDATE ONLY %1salarizare s SET %2 FROM %1calcul_stat(0, $1, $2, 0, 0, 1) c "
                                      "WHERE s.idpers = c.idpers AND s.luna = $1 AND s.anul = $2 AND EXISTS (SELECT 1 FROM "
-                                     "%1sectii x WHERE x.id = c.idsectie AND coalesce(x.tip, 0) <> 0)")
+                                     "ONLY %1sectii x WHERE x.id = c.idsectie AND coalesce(x.tip, 0) <> 0)")
                           .arg(p_, seturi.join(QStringLiteral(", "))),
                       {nr(c_.lunaInchisa), nr(c_.anulInchis)});
 }
@@ -338,12 +338,12 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
     const QByteArray luna = nr(c_.lunaInchisa), anul = nr(c_.anulInchis);
     // The persons of the closing month's calculation: their month rows,
     // which now hold its values, in the sections that are not passive.
-    const QString persoane = QStringLiteral("%1salarizare s JOIN %1personal pe ON pe.id = s.idpers JOIN %1sectii x ON "
+    const QString persoane = QStringLiteral("ONLY %1salarizare s JOIN ONLY %1personal pe ON pe.id = s.idpers JOIN ONLY %1sectii x ON "
                                             "x.id = pe.idsectie AND coalesce(x.tip, 0) <> 0")
                                  .arg(p_);
     // Every one of them gets a base row when he has none.
     db_.ExecuteParams(QStringLiteral("INSERT INTO %1bazacalcul (idpers) SELECT DISTINCT s.idpers FROM %2 WHERE "
-                                     "s.luna = $1 AND s.anul = $2 AND NOT EXISTS (SELECT 1 FROM %1bazacalcul b WHERE "
+                                     "s.luna = $1 AND s.anul = $2 AND NOT EXISTS (SELECT 1 FROM ONLY %1bazacalcul b WHERE "
                                      "b.idpers = s.idpers) ORDER BY s.idpers")
                           .arg(p_, persoane),
                       {luna, anul});
@@ -359,7 +359,7 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
         alta = QStringLiteral("o.idpers IS NOT NULL");
         for (const char* z : kZile)
             citite << QStringLiteral("coalesce(o.%1, 0)::bigint").arg(QLatin1String(z));
-        joinAlta = QStringLiteral(" LEFT JOIN LATERAL (SELECT * FROM %1.salarizare y WHERE y.idpers = s.idpers AND "
+        joinAlta = QStringLiteral(" LEFT JOIN LATERAL (SELECT * FROM ONLY %1.salarizare y WHERE y.idpers = s.idpers AND "
                                   "y.luna = $1 AND y.anul = $2 ORDER BY y.id LIMIT 1) o ON true")
                        .arg(QuoteIdent(in.altaSchema));
     }
@@ -368,7 +368,7 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
                        "round(coalesce(pe.orepezi, 0) * 10000)::bigint, coalesce(s.cs_st, false), "
                        "round(coalesce(s.salbrut, 0))::bigint, round(coalesce(s.stimulente, 0))::bigint, "
                        "round(coalesce(s.bazaco, 0))::bigint, %4, %2 FROM %5 "
-                       "JOIN (SELECT DISTINCT ON (z.idpers) * FROM %1bazacalcul z ORDER BY z.idpers, z.id) b "
+                       "JOIN (SELECT DISTINCT ON (z.idpers) * FROM ONLY %1bazacalcul z ORDER BY z.idpers, z.id) b "
                        "ON b.idpers = s.idpers%3 WHERE s.luna = $1 AND s.anul = $2 ORDER BY s.idpers, s.id")
             .arg(p_, citite.join(QStringLiteral(", ")), joinAlta, alta, persoane),
         {luna, anul});
@@ -439,7 +439,7 @@ void DeschidereLuna::BazeLunaInchise(const Inchidere& in)
         }
         copiere.End();
     }
-    db_.ExecuteDirect(QStringLiteral("UPDATE %1bazacalcul b SET %2 FROM pg_temp.ferestre_noi v WHERE b.id = v.id")
+    db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1bazacalcul b SET %2 FROM pg_temp.ferestre_noi v WHERE b.id = v.id")
                           .arg(p_, seturi.join(QStringLiteral(", "))));
 }
 
@@ -487,22 +487,22 @@ DeschidereLuna::LunaNoua DeschidereLuna::ParametriLunaNoua(const Inchidere& in)
     // A row of the new month already there (a change run again) has the
     // carried values written over it; its other columns stay.
     const TPgResult r = db_.ExecuteParams(
-        QStringLiteral("UPDATE %1parametri t SET (zilelucratoare, zileavans, salminim, salmediu, procentcassangajat) = "
-                       "($2::integer, $3::integer, %3), %2 FROM %1parametri s WHERE s.id = $1 AND t.id = (SELECT min(x.id) "
-                       "FROM %1parametri x WHERE x.luna = $7 AND x.anul = $8)")
+        QStringLiteral("UPDATE ONLY %1parametri t SET (zilelucratoare, zileavans, salminim, salmediu, procentcassangajat) = "
+                       "($2::integer, $3::integer, %3), %2 FROM ONLY %1parametri s WHERE s.id = $1 AND t.id = (SELECT min(x.id) "
+                       "FROM ONLY %1parametri x WHERE x.luna = $7 AND x.anul = $8)")
             .arg(p_, seturi.join(QStringLiteral(", ")), cifre),
         argumente);
     if (RowsAffectedOf(r) == 0)
         db_.ExecuteParams(
             QStringLiteral("INSERT INTO %1parametri (luna, anul, zilelucratoare, zileavans, salminim, salmediu, "
                            "procentcassangajat, %2) SELECT $7::integer, $8::integer, $2::integer, $3::integer, %4, %3 "
-                           "FROM %1parametri s WHERE s.id = $1")
+                           "FROM ONLY %1parametri s WHERE s.id = $1")
                 .arg(p_, coloane.join(QStringLiteral(", ")), valori.join(QStringLiteral(", ")), cifre),
             argumente);
 
     const TPgResult citit = db_.ExecuteParams(
         QStringLiteral("select coalesce(idsporvechime, 0), coalesce(idsporfidelitate, 0), coalesce(tipsalarizare, 0), "
-                       "coalesce(pastrezpensii, false) from %1parametri where luna = $1 and anul = $2 order by id limit 1")
+                       "coalesce(pastrezpensii, false) from only %1parametri where luna = $1 and anul = $2 order by id limit 1")
             .arg(p_),
         {nr(lunaNoua_), nr(anulNou_)});
     nou.idsporvechime = int(intreg(citit.get(), 0, 0));
@@ -525,7 +525,7 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
             seturi << QStringLiteral("%1 = CASE WHEN coalesce(p.%1, 0) + 1 >= 12 THEN 0 ELSE coalesce(p.%1, 0) + 1 END, "
                                      "%2 = coalesce(p.%2, 0) + CASE WHEN coalesce(p.%1, 0) + 1 >= 12 THEN 1 ELSE 0 END")
                           .arg(QLatin1String(ll), QLatin1String(aa));
-        db_.ExecuteDirect(QStringLiteral("UPDATE %1personal p SET %2 FROM %1sectii s WHERE s.id = p.idsectie AND s.tip >= 1")
+        db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1personal p SET %2 FROM ONLY %1sectii s WHERE s.id = p.idsectie AND s.tip >= 1")
                               .arg(p_, seturi.join(QStringLiteral(", "))));
     });
     avans();
@@ -540,11 +540,11 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
         const QString v = QStringLiteral(
                               "WITH v AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
                               "coalesce(pe.orepezi, 0) AS orepezi, coalesce(h.casigvirat, false) AS virat, %2 "
-                              "FROM %1personal pe LEFT JOIN %1sectii s ON s.id = pe.idsectie "
-                              "LEFT JOIN %1casesanatate h ON h.id = pe.idcasaasigurari "
+                              "FROM ONLY %1personal pe LEFT JOIN ONLY %1sectii s ON s.id = pe.idsectie "
+                              "LEFT JOIN ONLY %1casesanatate h ON h.id = pe.idcasaasigurari "
                               // Each person's first row of the closing month, all of them read in one pass,
                               // only the columns carried.
-                              "LEFT JOIN (SELECT DISTINCT ON (x.idpers) x.idpers, %3 FROM %1salarizare x WHERE "
+                              "LEFT JOIN (SELECT DISTINCT ON (x.idpers) x.idpers, %3 FROM ONLY %1salarizare x WHERE "
                               "x.luna = $1 AND x.anul = $2 ORDER BY x.idpers, x.id) i ON i.idpers = pe.id) ")
                               .arg(p_, preluate.join(QStringLiteral(", ")), citite.join(QStringLiteral(", ")));
         // Column, its value on a row already there (t), its value on a new row.
@@ -582,12 +582,12 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
         const TPgParams argumente{nr(c_.lunaInchisa),          nr(c_.anulInchis),      nr(lunaNoua_),
                                   nr(anulNou_),                logic(c_.initializarePontaj), nr(nou.zileLucratoare),
                                   logic(in.pastrareavans),     logic(nou.pastrezpensii), logic(nou.tipsalarizare == 7)};
-        db_.ExecuteParams(v + QStringLiteral("UPDATE %1salarizare t SET %2 FROM v WHERE t.idpers = v.idpers AND "
+        db_.ExecuteParams(v + QStringLiteral("UPDATE ONLY %1salarizare t SET %2 FROM v WHERE t.idpers = v.idpers AND "
                                              "t.luna = $3 AND t.anul = $4")
                                   .arg(p_, seturi.join(QStringLiteral(", "))),
                           argumente);
         db_.ExecuteParams(v + QStringLiteral("INSERT INTO %1salarizare (idpers, luna, anul, %2) SELECT v.idpers, $3, $4, %3 "
-                                             "FROM v WHERE NOT EXISTS (SELECT 1 FROM %1salarizare t WHERE t.idpers = "
+                                             "FROM v WHERE NOT EXISTS (SELECT 1 FROM ONLY %1salarizare t WHERE t.idpers = "
                                              "v.idpers AND t.luna = $3 AND t.anul = $4) ORDER BY v.idpers")
                                   .arg(p_, nume.join(QStringLiteral(", ")), valori.join(QStringLiteral(", "))),
                           argumente);
@@ -599,7 +599,7 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
     avans();
     pas(QStringLiteral("ajutoarele sociale ale lunii noi (pasul 2)"), [&] {
         db_.ExecuteParams(QStringLiteral("INSERT INTO %1stat_social (idpers, luna, anul) SELECT a.id, $1, $2 FROM "
-                                         "%1ajutor_social a WHERE NOT EXISTS (SELECT 1 FROM %1stat_social s WHERE "
+                                         "ONLY %1ajutor_social a WHERE NOT EXISTS (SELECT 1 FROM ONLY %1stat_social s WHERE "
                                          "s.idpers = a.id AND s.luna = $1 AND s.anul = $2) ORDER BY a.id")
                               .arg(p_),
                           {nr(lunaNoua_), nr(anulNou_)});
@@ -610,8 +610,8 @@ void DeschidereLuna::InitializareLunaNoua(const Inchidere& in, const LunaNoua& n
 void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
 {
     const QByteArray luna = nr(c_.lunaInchisa), anul = nr(c_.anulInchis), lunaN = nr(lunaNoua_), anulN = nr(anulNou_);
-    db_.ExecuteParams(QStringLiteral("DELETE FROM %1persoanesporuri WHERE luna = $1 AND anul = $2 AND idpers IN "
-                                     "(SELECT id FROM %1personal)")
+    db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1persoanesporuri WHERE luna = $1 AND anul = $2 AND idpers IN "
+                                     "(SELECT id FROM ONLY %1personal)")
                           .arg(p_),
                       {lunaN, anulN});
     // Every line of the closing month comes over with the date it was
@@ -620,10 +620,10 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
     // The band's percent is looked up once for each number of years the
     // people have, not once a person.
     const QString w = QStringLiteral("WITH b AS (SELECT a.ani, %2 AS p FROM (SELECT DISTINCT coalesce(x.vechime_aa, 0) "
-                                     "AS ani FROM %1personal x) a), "
+                                     "AS ani FROM ONLY %1personal x) a), "
                                      "w AS (SELECT pe.id AS idpers, coalesce(s.tip, 0) >= 1 AS activa, "
-                                     "coalesce(pe.orepezi, 0) AS orepezi, b.p FROM %1personal pe "
-                                     "LEFT JOIN %1sectii s ON s.id = pe.idsectie "
+                                     "coalesce(pe.orepezi, 0) AS orepezi, b.p FROM ONLY %1personal pe "
+                                     "LEFT JOIN ONLY %1sectii s ON s.id = pe.idsectie "
                                      "JOIN b ON b.ani = coalesce(pe.vechime_aa, 0)) ")
                           .arg(p_, TextProcentSporVechime(p_, QStringLiteral("a.ani")));
     db_.ExecuteParams(
@@ -632,7 +632,7 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
                            "SELECT l.idpers, l.idspor, $3, $4, CASE WHEN l.idspor = $5 AND w.p <> 0 THEN w.p "
                            "ELSE coalesce(l.procent, 0) END, round(coalesce(l.suma, 0)), CASE WHEN $7 AND w.activa "
                            "THEN trunc(w.orepezi * $6::integer + 0.5) ELSE 0 END, l.datamodificarii "
-                           "FROM %1persoanesporuri l JOIN w ON "
+                           "FROM ONLY %1persoanesporuri l JOIN w ON "
                            "w.idpers = l.idpers WHERE l.luna = $1 AND l.anul = $2 ORDER BY l.id")
                 .arg(p_),
         {luna, anul, lunaN, anulN, nr(nou.idsporvechime), nr(nou.zileLucratoare),
@@ -642,8 +642,8 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
     db_.ExecuteParams(
         w + QStringLiteral("INSERT INTO %1persoanesporuri (idpers, idspor, luna, anul, procent, suma, nrore) "
                            "SELECT w.idpers, $3, $1, $2, w.p, 0, 0 FROM w WHERE w.p <> 0 AND $3 > 0 AND "
-                           "EXISTS (SELECT 1 FROM %1sporuri s WHERE s.id = $3) AND NOT EXISTS (SELECT 1 FROM "
-                           "%1persoanesporuri n WHERE n.idpers = w.idpers AND n.luna = $1 AND n.anul = $2 AND "
+                           "EXISTS (SELECT 1 FROM ONLY %1sporuri s WHERE s.id = $3) AND NOT EXISTS (SELECT 1 FROM "
+                           "ONLY %1persoanesporuri n WHERE n.idpers = w.idpers AND n.luna = $1 AND n.anul = $2 AND "
                            "n.idspor = $3) ORDER BY w.idpers")
                 .arg(p_),
         {lunaN, anulN, nr(nou.idsporvechime)});
@@ -651,9 +651,9 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
     // allowance at 15 percent when they had no line of it.
     if (nou.idsporfidelitate > 0)
         db_.ExecuteParams(QStringLiteral("INSERT INTO %1persoanesporuri (idpers, idspor, luna, anul, procent, suma, nrore) "
-                                         "SELECT pe.id, $3, $1, $2, 15, 0, 0 FROM %1personal pe WHERE "
+                                         "SELECT pe.id, $3, $1, $2, 15, 0, 0 FROM ONLY %1personal pe WHERE "
                                          "coalesce(pe.tipcadru, 0) = 2 AND coalesce(pe.vechima_invatamant_aa, 0) >= 10 "
-                                         "AND NOT EXISTS (SELECT 1 FROM %1persoanesporuri n WHERE n.idpers = pe.id AND "
+                                         "AND NOT EXISTS (SELECT 1 FROM ONLY %1persoanesporuri n WHERE n.idpers = pe.id AND "
                                          "n.luna = $1 AND n.anul = $2 AND n.idspor = $3) ORDER BY pe.id")
                               .arg(p_),
                           {lunaN, anulN, nr(nou.idsporfidelitate)});
@@ -662,16 +662,16 @@ void DeschidereLuna::TransferSporuri(const LunaNoua& nou)
 void DeschidereLuna::TransferRetineri()
 {
     const QByteArray lunaN = nr(lunaNoua_), anulN = nr(anulNou_);
-    db_.ExecuteParams(QStringLiteral("DELETE FROM %1persoaneretineri WHERE luna = $1 AND anul = $2 AND idpers IN "
-                                     "(SELECT id FROM %1personal)")
+    db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1persoaneretineri WHERE luna = $1 AND anul = $2 AND idpers IN "
+                                     "(SELECT id FROM ONLY %1personal)")
                           .arg(p_),
                       {lunaN, anulN});
     // Only the deductions whose kind carries over.
     db_.ExecuteParams(QStringLiteral("INSERT INTO %1persoaneretineri (idpers, idretinere, luna, anul, procent, suma) "
                                      "SELECT l.idpers, l.idretinere, $3, $4, coalesce(l.procent, 0), "
-                                     "round(coalesce(l.suma, 0)) FROM %1persoaneretineri l WHERE l.luna = $1 AND "
-                                     "l.anul = $2 AND l.idpers IN (SELECT id FROM %1personal) AND l.idretinere IN "
-                                     "(SELECT id FROM %1retineri WHERE sepastreaza) ORDER BY l.id")
+                                     "round(coalesce(l.suma, 0)) FROM ONLY %1persoaneretineri l WHERE l.luna = $1 AND "
+                                     "l.anul = $2 AND l.idpers IN (SELECT id FROM ONLY %1personal) AND l.idretinere IN "
+                                     "(SELECT id FROM ONLY %1retineri WHERE sepastreaza) ORDER BY l.id")
                           .arg(p_),
                       {nr(c_.lunaInchisa), nr(c_.anulInchis), lunaN, anulN});
 }
@@ -687,13 +687,13 @@ void DeschidereLuna::PasiiDeIncheiere()
         const QString sursa = QStringLiteral(
                                   "WITH src AS (SELECT DISTINCT ON (c.idpers, c.idbanca) c.idpers, c.idbanca, "
                                   "coalesce(c.simbol, '') AS simbol, coalesce(c.nr_cont, '') AS nr_cont FROM "
-                                  "%1conturilabanci c JOIN %1personal p ON p.id = c.idpers WHERE c.luna = $1 AND "
+                                  "ONLY %1conturilabanci c JOIN ONLY %1personal p ON p.id = c.idpers WHERE c.luna = $1 AND "
                                   "c.anul = $2 ORDER BY c.idpers, c.idbanca, c.id DESC) ")
                                   .arg(p_);
         db_.ExecuteParams(sursa + QStringLiteral(
                                       ", tinta AS (SELECT DISTINCT ON (t.idpers, t.idbanca) t.id, t.idpers, t.idbanca "
-                                      "FROM %1conturilabanci t WHERE t.luna = $3 AND t.anul = $4 ORDER BY t.idpers, "
-                                      "t.idbanca, t.id) UPDATE %1conturilabanci x SET simbol = src.simbol, nr_cont = "
+                                      "FROM ONLY %1conturilabanci t WHERE t.luna = $3 AND t.anul = $4 ORDER BY t.idpers, "
+                                      "t.idbanca, t.id) UPDATE ONLY %1conturilabanci x SET simbol = src.simbol, nr_cont = "
                                       "src.nr_cont, sumaavans = 0, sumaprima = 0, sumasal13 = 0, sumalichidare = 0, "
                                       "sumastimulent = 0 FROM src JOIN tinta ON tinta.idpers = src.idpers AND "
                                       "tinta.idbanca IS NOT DISTINCT FROM src.idbanca WHERE x.id = tinta.id")
@@ -703,7 +703,7 @@ void DeschidereLuna::PasiiDeIncheiere()
                                       "INSERT INTO %1conturilabanci (luna, anul, idpers, idbanca, simbol, nr_cont, "
                                       "sumaavans, sumaprima, sumasal13, sumalichidare, sumastimulent) SELECT $3, $4, "
                                       "src.idpers, src.idbanca, src.simbol, src.nr_cont, 0, 0, 0, 0, 0 FROM src WHERE "
-                                      "NOT EXISTS (SELECT 1 FROM %1conturilabanci t WHERE t.luna = $3 AND t.anul = $4 "
+                                      "NOT EXISTS (SELECT 1 FROM ONLY %1conturilabanci t WHERE t.luna = $3 AND t.anul = $4 "
                                       "AND t.idpers = src.idpers AND t.idbanca IS NOT DISTINCT FROM src.idbanca) "
                                       "ORDER BY src.idpers, src.idbanca")
                                       .arg(p_),
@@ -712,21 +712,21 @@ void DeschidereLuna::PasiiDeIncheiere()
     avans();
     pas(QStringLiteral("declaratiile D100 si D102 (pasul 3)"), [&] {
         for (const char* t : {"d100", "d102"})
-            db_.ExecuteDirect(QStringLiteral("UPDATE %1%2 SET suma_datorata = 0, suma_deductibila = 0, suma_plata = 0, "
+            db_.ExecuteDirect(QStringLiteral("UPDATE ONLY %1%2 SET suma_datorata = 0, suma_deductibila = 0, suma_plata = 0, "
                                              "suma_recuperat = 0")
                                   .arg(p_, QLatin1String(t)));
     });
     avans();
     pas(QStringLiteral("golirea tabelelor de lucru (pasul 3)"), [&] {
         for (const char* t : {"justificari", "asigurata", "asiguratb", "asiguratc", "asiguratd"})
-            db_.ExecuteDirect(QStringLiteral("DELETE FROM %1%2").arg(p_, QLatin1String(t)));
+            db_.ExecuteDirect(QStringLiteral("DELETE FROM ONLY %1%2").arg(p_, QLatin1String(t)));
     });
     avans();
     pas(QStringLiteral("conventiile civile ale lunii noi (pasul 3)"), [&] {
-        db_.ExecuteParams(QStringLiteral("DELETE FROM %1sdda WHERE luna = $1 AND anul = $2").arg(p_), {lunaN, anulN});
+        db_.ExecuteParams(QStringLiteral("DELETE FROM ONLY %1sdda WHERE luna = $1 AND anul = $2").arg(p_), {lunaN, anulN});
         db_.ExecuteParams(QStringLiteral("INSERT INTO %1sdda (idpers, luna, anul, zile, venit, suma_card, sumadeducere, "
                                          "somaj, cas, cass, impozit, salnet, restplata) SELECT d.id, $1, $2, 1, 0, 0, 0, "
-                                         "0, 0, 0, 0, 0, 0 FROM %1dda d ORDER BY d.nume, d.prenume, d.id")
+                                         "0, 0, 0, 0, 0, 0 FROM ONLY %1dda d ORDER BY d.nume, d.prenume, d.id")
                               .arg(p_),
                           {lunaN, anulN});
     });

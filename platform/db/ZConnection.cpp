@@ -561,12 +561,18 @@ TPgResult TZConnection::Checked(PGresult* raw)
         // A server going down answers the statement with its own words.
         if (EsteLegaturaPierduta(state ? QString() : message, sqlState))
             throw EConnectionLost(QString::fromLatin1(kServerIndisponibil), sqlState);
-        // A statement refused to the user's role is told in the program's
-        // words; a refusal raised by the program's own server functions
-        // already says what was refused.
+        // A statement of the program refused to the user's role (the
+        // program's rights are the groups' rights on its objects) is told
+        // in the program's words; a refusal raised by the program's own
+        // server functions already says what was refused. A refusal met
+        // inside a function or a trigger (the server's administrator's, on
+        // an object of his) is the server's, not a right of the program the
+        // login lacks: told in the server's words, which name the object.
         const char* sursa = PQresultErrorField(raw, PG_DIAG_SOURCE_FUNCTION);
         const bool refuzPropriu = sursa && qstrcmp(sursa, "exec_stmt_raise") == 0;
-        if (!refuzPropriu && EsteLipsaDrepturi(message, sqlState))
+        const char* context = PQresultErrorField(raw, PG_DIAG_CONTEXT);
+        const bool inFunctie = context && *context;
+        if (!refuzPropriu && !inFunctie && EsteLipsaDrepturi(message, sqlState))
             throw EZSQLException(QString::fromLatin1(kFaraDrepturi), sqlState);
         if (sqlState == QLatin1String("23503")) {
             const char* cheie = PQresultErrorField(raw, PG_DIAG_CONSTRAINT_NAME);
@@ -581,7 +587,7 @@ TPgResult TZConnection::Checked(PGresult* raw)
         // ... and is told in its own words only, without the server's
         // prefix and the functions it passed through.
         const char* primar = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
-        if (refuzPropriu && primar)
+        if ((refuzPropriu || EsteLipsaDrepturi(message, sqlState)) && primar)
             throw EZSQLException(QString::fromUtf8(primar), sqlState);
         throw EZSQLException(message, sqlState);
     }

@@ -255,8 +255,6 @@ TEST_F(BancaDateDb, AnArchiveThatIsNotWholeOrHoldsOtherStatementsChangesNothing)
          "Linia "},
         {"public table", {}, cuLinie("INSERT INTO public.scheme_salarii (id, nume) VALUES (99, 'x');"),
          "Linia "},
-        {"a table the company lacks", {}, cuLinie("INSERT INTO salarii0001.alta (id) VALUES (1);"),
-         "Arhiva are tabela alta"},
         {"a column the company lacks", {}, cuLinie("INSERT INTO salarii0001.sectii (id, culoare) VALUES (9, 'r');"),
          "Arhiva are coloana sectii.culoare"},
         {"a foreign sequence", {}, cuLinie("SELECT pg_catalog.setval('public.scheme_salarii_id_seq', 1, true);"),
@@ -930,8 +928,12 @@ TEST_F(BancaDateDb, AnArchiveOfCopyRowsIsCheckedLineByLineAndAgainstItsList)
          QStringLiteral("Linia %1 a arhivei nu este permisa: nu este o instructiune COPY a unei salvari.").arg(L)},
         {"a public table", inainteDe(copy, "COPY public.scheme_salarii (id, nume) FROM stdin;\n99\tx\n\\.\n"),
          QStringLiteral("Linia %1 a arhivei scrie in alta schema (public).").arg(L)},
-        {"a table the company lacks", inainteDe(copy, "COPY salarii0001.alta (id) FROM stdin;\n1\n\\.\n"),
-         QStringLiteral("Arhiva are tabela alta, pe care firma curenta nu o are (linia %1).").arg(L)},
+        // Not the program's: its rows would be left out, but the list
+        // read first does not name it.
+        {"a table that is not the program's nor in the list",
+         inainteDe(copy, "COPY salarii0001.alta (id) FROM stdin;\n1\n\\.\n"),
+         QStringLiteral("Arhiva este deteriorata: tabela alta nu este in lista continutului ei.\nNu se pot restaura "
+                        "datele !")},
         {"a column the company lacks", inainteDe(copy, "COPY salarii0001.sectii (id, culoare) FROM stdin;\n\\.\n"),
          QStringLiteral("Arhiva are coloana sectii.culoare, pe care firma curenta nu o are (linia %1).").arg(L)},
         {"a table twice", inainteDe(sfarsitBloc, bloc),
@@ -1390,4 +1392,180 @@ TEST_F(BancaDateDb, ADumpRefusedATableSaysTheServerRefusedItAndWhichTable)
                              "utilizatorilor programului pe tabelele programului).")
                   .arg(QStandardPaths::findExecutable("pg_dump"), testsupport::OwnerRoleOf(*pg)));
     EXPECT_FALSE(QFile::exists(arhiva));
+}
+
+// A table of the server's administrator that inherits one of the
+// program's (a reading of the program's table without ONLY reads his rows
+// too): the restore takes, empties and refills the program's table itself,
+// and his rows stay as they were, whether or not he lets the program's
+// owner write his table.
+TEST_F(BancaDateDb, ATableThatInheritsAProgramsTableKeepsItsRowsThroughTheRestore)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString proprietar = pg->scalar("select public.grup_kelbo('proprietar')");
+    for (const bool scrieProprietarul : {false, true}) {
+        SCOPED_TRACE(scrieProprietarul ? "his table written by the program's owner too" : "his table his alone");
+        pg->exec("drop table if exists salarii0001.adm_copil;"
+                 "create table salarii0001.adm_copil (nota text) inherits (salarii0001.sectii);"
+                 "insert into salarii0001.adm_copil (id, denumire, tip, nota) values (501, 'A', 1, 'x'), "
+                 "(502, 'B', 2, 'y');"
+                 "delete from only salarii0001.sectii where id = 2;"
+                 "insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1)");
+        if (scrieProprietarul)
+            pg->exec("grant all on salarii0001.adm_copil to " + QuoteIdent(proprietar));
+        const QString md5 = pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_copil t");
+        ASSERT_EQ(pg->scalar("select string_agg(id::text, ',' order by id) from salarii0001.sectii"),
+                  QStringLiteral("1,2,501,502"));
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+        EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from only salarii0001.sectii"),
+                  QStringLiteral("BIROU"));
+        EXPECT_EQ(pg->scalar("select string_agg(id || ' ' || denumire || ' ' || nota, ',' order by id) "
+                             "from salarii0001.adm_copil"),
+                  QStringLiteral("501 A x,502 B y"));
+        EXPECT_EQ(pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_copil t"), md5);
+        std::printf("md5 of his child table's rows: %s before the restore, %s after it\n", qPrintable(md5),
+                    qPrintable(pg->scalar("select md5(string_agg(t::text, '|' order by t.id)) "
+                                          "from salarii0001.adm_copil t")));
+    }
+    // A backup beside his table: the program's rows only.
+    const QString doua = dir.file(QStringLiteral("doua.kelbo"));
+    ASSERT_EQ(Salveaza(doua), QString());
+    const QByteArray text = Decomprima(doua);
+    EXPECT_EQ(BlocCopy(text, QStringLiteral("salarii0001"), QStringLiteral("sectii")).size(), 1);
+    EXPECT_FALSE(text.contains("adm_copil"));
+}
+
+// A refusal of the server is told in its own words, naming what it
+// refused: his trigger on a program's table writing to a table of his the
+// login may not write stops the restore with the server's words (the
+// company as it was). A statement of the program refused on a table of the
+// program is a right of the program the login lacks, and says so.
+TEST_F(BancaDateDb, ARefusalOfTheServerIsToldInItsOwnWordsARightOfTheProgramAsSuch)
+{
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QByteArray text = Decomprima(arhiva);
+    const qsizetype copy = text.indexOf("COPY salarii0001.sectii (");
+    ASSERT_GT(copy, 0);
+    const qsizetype linieSectii = text.left(copy).count('\n') + 1;
+    pg->exec("insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1);"
+             "create table salarii0001.adm_jurnal (ce text);"
+             "create function salarii0001.adm_scrie() returns trigger language plpgsql as "
+             "$$ begin insert into salarii0001.adm_jurnal values (tg_op); return null; end $$;"
+             "create trigger adm_t after insert on salarii0001.sectii for each row "
+             "execute function salarii0001.adm_scrie()");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    EXPECT_FALSE(r.reusit);
+    EXPECT_EQ(r.mesaj, QStringLiteral("Eroare !!!!\nDatele nu au fost restaurate (lotul tabelei sectii care incepe la "
+                                      "linia %1 a arhivei): permission denied for table adm_jurnal")
+                           .arg(linieSectii));
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+
+    // The same refusal of a statement of the program, and the program's
+    // own: his trigger's write, and a table of the program the server does
+    // not let the login read.
+    struct Caz {
+        const char* ce;
+        const char* inainte;
+        const char* sql;
+        QString mesaj;
+    } cazuri[] = {
+        {"his trigger's write", "", "insert into salarii0001.sectii(id, denumire, tip) values (3, 'ALTA', 1)",
+         QStringLiteral("permission denied for table adm_jurnal")},
+        {"a table of the program", "revoke select on salarii0001.sectii from ",
+         "select count(*) from salarii0001.sectii", QString::fromLatin1(kFaraDrepturi)},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        if (*c.inainte)
+            pg->exec(QString::fromLatin1(c.inainte) +
+                     QuoteIdent(pg->scalar("select public.grup_kelbo('utilizatori')")));
+        try {
+            db->Execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "not refused";
+        } catch (const EZSQLException& e) {
+            EXPECT_EQ(e.Message, c.mesaj);
+            EXPECT_EQ(e.SQLState, QStringLiteral("42501"));
+        }
+    }
+}
+
+// An archive of an earlier version, whose backup read the whole schema,
+// restored into a company where the server's administrator's table and
+// sequence no longer stand (as in a company made now): their rows and
+// values are named and left out, and the program's rows come back, with
+// the archive's list or in the form before it.
+TEST_F(BancaDateDb, AnEarlierArchivesTableThatIsNotTheProgramsIsNamedAndLeftOutWhereItDoesNotStand)
+{
+    pg->exec(QString::fromLatin1(kAleAdministratorului));
+    pg->exec("grant select on salarii0001.adm_extra, salarii0001.adm_extra_id_seq, salarii0001.adm_seq to functionar;"
+             "insert into salarii0001.sectii(id, denumire, tip) values (1, 'BIROU', 1)");
+    testsupport::TempWorkDir dir;
+    // The dump of those versions: the whole schema, its rows as COPY
+    // writes them (with the list after them) or, before the list, as
+    // INSERTs of a thousand rows.
+    const auto arhivaSchemei = [&](const QString& nume, const QString& optiuni) {
+        const QString script = dir.file(QStringLiteral("pg_dump_") + nume);
+        testsupport::WriteFile(script, ("#!/bin/sh\nfor a do\n  shift\n  case \"$a\" in --table=*) ;; *) set -- \"$@\" "
+                                        "\"$a\" ;; esac\ndone\nexec '" +
+                                        QStandardPaths::findExecutable("pg_dump") + "' \"$@\" --schema=salarii0001" +
+                                        optiuni + "\n")
+                                           .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString cale = dir.file(nume + QStringLiteral(".kelbo"));
+        EXPECT_EQ(monthchange::ScrieArhiva(*db, QStringLiteral("salarii0001"), IdFirma(QStringLiteral("salarii0001")),
+                                           Dump(script), cale, *bz),
+                  QString());
+        return cale;
+    };
+    const QString cuLista = arhivaSchemei(QStringLiteral("cu_lista"), QString());
+    ASSERT_EQ(BlocCopy(Decomprima(cuLista), QStringLiteral("salarii0001"), QStringLiteral("adm_extra")).size(), 3);
+    const QString faraLista = arhivaSchemei(QStringLiteral("fara_lista"),
+                                            QStringLiteral(" --column-inserts --rows-per-insert=1000"));
+    QByteArray text = Decomprima(faraLista);
+    text.truncate(text.indexOf("--kelbo continut"));
+    ASSERT_TRUE(text.contains("INSERT INTO salarii0001.adm_extra (id, nota) VALUES"));
+    Comprima(text, faraLista);
+    pg->exec("drop table salarii0001.adm_extra; drop sequence salarii0001.adm_seq");
+
+    const QString ocolite =
+        QStringLiteral("Tabela salarii0001.adm_extra nu este a programului (nu este in firma): randurile ei din arhiva "
+                       "nu au fost restaurate.\n"
+                       "Secventa salarii0001.adm_extra_id_seq nu este a programului (nu este in firma): valoarea ei din "
+                       "arhiva nu a fost restaurata.\n"
+                       "Secventa salarii0001.adm_seq nu este a programului (nu este in firma): valoarea ei din arhiva nu "
+                       "a fost restaurata.");
+    struct Caz {
+        const char* ce;
+        QString arhiva;
+        QString avertisment;
+    } cazuri[] = {
+        {"with its list", cuLista, ocolite},
+        {"before the list", faraLista,
+         QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara lista continutului ei: s-a "
+                        "verificat doar ca are datele fiecarei tabele a firmei si ca fiecare bloc de date este "
+                        "incheiat. Nu s-a putut verifica ca arhiva este intreaga.\n") +
+             ocolite},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec("delete from salarii0001.sectii where id = 2; "
+                 "insert into salarii0001.sectii(id, denumire, tip) values (2, 'NOUA', 1)");
+        const monthchange::RezultatRestaurare r = Restaureaza(c.arhiva);
+        ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+        EXPECT_EQ(r.avertisment, c.avertisment);
+        EXPECT_EQ(pg->scalar("select string_agg(denumire, ',' order by id) from salarii0001.sectii"),
+                  QStringLiteral("BIROU"));
+        EXPECT_EQ(pg->scalar("select concat_ws(',', to_regclass('salarii0001.adm_extra'), "
+                             "to_regclass('salarii0001.adm_extra_id_seq'), to_regclass('salarii0001.adm_seq'))"),
+                  QString());
+    }
 }

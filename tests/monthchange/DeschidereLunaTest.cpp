@@ -79,6 +79,32 @@ TEST_F(FirmaVariata, AllowanceLinesTakeTheSeniorityBandAndDeductionsCarryWhenThe
     EXPECT_EQ(Val("select count(*) from salarii0001.persoaneretineri where luna = 10"), QStringLiteral("2"));
 }
 
+// Tables of the server's administrator that inherit the month's allowance
+// lines (his lines of October and of November beside the program's): the
+// month change deletes, carries and reads the program's lines themselves
+// (ONLY). His rows stay as they were, none of them is carried into the
+// program's table, and the program's November lines are those of the
+// company without his table.
+TEST_F(FirmaVariata, AServerAdministratorsTableThatInheritsTheLinesKeepsItsRowsAndGivesNone)
+{
+    pg->exec("create table salarii0001.adm_spor (nota text) inherits (salarii0001.persoanesporuri);"
+             "insert into salarii0001.adm_spor (id, idpers, idspor, luna, anul, procent, suma, nrore, nota) values "
+             "(9001, 2, 3, 10, 2012, 0, 777, 0, 'x'), (9002, 1, 3, 11, 2012, 0, 55, 0, 'y')");
+    const auto md5 = [&] {
+        return Val("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_spor t");
+    };
+    const QString inainte = md5();
+    Deschide();
+    EXPECT_EQ(md5(), inainte);
+    EXPECT_EQ(Randuri("select id, idpers, idspor, luna, suma, nota from salarii0001.adm_spor order by id"),
+              QStringLiteral("9001 2 3 10 777 x;9002 1 3 11 55 y"));
+    // As in a company without his table (AllowanceLinesTake...): BALAN's
+    // October line of his is not carried.
+    EXPECT_EQ(Randuri("select idpers, idspor, procent::numeric(5,1), suma, nrore from only salarii0001.persoanesporuri "
+                      "where luna = 11 and anul = 2012 order by idpers, idspor"),
+              QStringLiteral("1 1 10.0 0 176;1 3 0.0 200 176;2 1 10.0 0 0;3 1 10.0 0 0;3 3 0.0 150 0;4 2 15.0 0 0"));
+}
+
 TEST_F(FirmaVariata, TheClosingStepsCarryTheAccountsAndOpenTheOtherTables)
 {
     Deschide();

@@ -1215,4 +1215,32 @@ TEST_F(OcupareFirma, ATieThatIsNoLockNamesItsLoginAndTheAdministratorEndsIt)
     EXPECT_EQ(pg->scalar("select salarii0001.versiune_tabele()"), QString::number(pas.toInt() - 1));
 }
 
+// Who holds a company is read from the program's objects there only: a
+// session whose temporary view reads only a function the server's
+// administrator made in the company's schema holds nothing of the program's
+// and is not named; one whose view reads a function of the program is.
+TEST_F(OcupareFirma, OnlyATieToTheProgramsOwnObjectsNamesASessionAsHoldingTheCompany)
+{
+    pg->exec("create function salarii0001.adm_sapte() returns integer language sql immutable return 7");
+    auto admin = SesiuneCa(Administrator);
+    ASSERT_TRUE(admin->Conectata()) << admin->Eroare().toStdString();
+    struct Caz {
+        const char* ce;
+        const char* sql;
+        bool numit;
+    } cazuri[] = {
+        {"his function only", "create temp view v as select salarii0001.adm_sapte() as x", false},
+        {"a function of the program", "create temp view v as select salarii0001.versiune_tabele() as x", true},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        auto tine = SesiuneCa(Salarizare);
+        ASSERT_TRUE(tine->Conectata()) << tine->Eroare().toStdString();
+        ASSERT_EQ(tine->Mesaj(QString::fromLatin1(c.sql)), QString());
+        const QString numiti = admin->Valoare(
+            "select coalesce(string_agg(x.pid::text, ','), 'nimeni') from public.legaturi_firma_sesiuni('salarii0001') x");
+        EXPECT_EQ(numiti, c.numit ? QString::number(tine->Pid()) : QStringLiteral("nimeni"));
+    }
+}
+
 }  // namespace
