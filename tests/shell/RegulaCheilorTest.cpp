@@ -6,7 +6,8 @@
 // the table's frozen horizon, or one transaction wrote them, nothing tells,
 // and the message says that which was meant could not be told. Every row
 // set aside is named with the statement that takes it back, and one the
-// message only counts is taken back by its number the same way.
+// message only counts is taken back by its number the same way. A meal
+// ticket set aside keeps its series from the next generation of the month.
 #include "db/PasiFirma.h"
 #include "tests/support/DubluriChei.h"
 #include "tests/support/PgTest.h"
@@ -277,4 +278,61 @@ TEST_F(RegulaCheilor, EveryRowSetAsideIsGivenTheStatementThatTakesItBack)
     EXPECT_EQ(pg->scalar("select string_agg(d.id || ':' || (d.rand ->> 'id'), ' ' order by d.id) from "
                          "salarii0001.randuri_deoparte d where d.id in (39, 40)"),
               QStringLiteral("39:2008 40:2009"));
+}
+
+// Person 36's month row twice, the older one with the meal tickets 5001 and
+// 5002, the one written after it with 5003 and 5004: the key keeps the
+// later and sets the older aside with its tickets. The month's series,
+// those of its rows and those set aside, before and after: the next
+// generation gives person 37 the numbers after them (5005, 5006), never a
+// series set aside; the older row taken back brings 5001 and 5002 back with
+// it and sets 5003 and 5004 aside with the later one, and no series is held
+// twice in the month.
+TEST_F(RegulaCheilor, AMealTicketSeriesSetAsideIsNotHandedOutAgain)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (36, 'CODRU', 'DAN', '36', 1), "
+             "(37, 'DINU', 'EMIL', '37', 1);"
+             "insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (10, 36, 1, 2012, 2), "
+             "(12, 37, 1, 2012, 2);"
+             "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (50, 10, '5001', false), "
+             "(51, 10, '5002', false)");
+    pg->exec("insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (11, 36, 1, 2012, 2);"
+             "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (52, 11, '5003', false), "
+             "(53, 11, '5004', false)");
+    // The month's series: on its rows (person:series), set aside (the
+    // table comes with the step), and those held twice.
+    const auto serii = [&] {
+        const bool deoparte = pg->scalar("select to_regclass('salarii0001.randuri_deoparte') is not null") == "t";
+        return pg->scalar(
+            QStringLiteral("with a as (select s.idpers, t.serie, false as deoparte from salarii0001.tichete t "
+                           "           join salarii0001.salarizare s on s.id = t.idsalarizare "
+                           "           where s.luna = 1 and s.anul = 2012 ") +
+            (deoparte ? QStringLiteral("union all "
+                                       "select (x.rand ->> 'idpers')::integer, d.rand ->> 'serie', true "
+                                       "from salarii0001.randuri_deoparte d join salarii0001.randuri_deoparte x "
+                                       "  on x.tabela = 'salarizare' and x.rand -> 'id' = d.rand -> 'idsalarizare' "
+                                       "where d.tabela = 'tichete'")
+                      : QString()) +
+            QStringLiteral(") select coalesce(string_agg(idpers || ':' || serie, ' ' order by serie) "
+                           "filter (where not deoparte), '-') || ' / ' || coalesce(string_agg(idpers || ':' || serie, "
+                           "' ' order by serie) filter (where deoparte), '-') || ' / ' || "
+                           "(select count(*) - count(distinct serie) from a) from a"));
+    };
+    EXPECT_EQ(serii(), QStringLiteral("36:5001 36:5002 36:5003 36:5004 / - / 0"));
+    EXPECT_EQ(Pas(*pg, 1),
+              QStringLiteral("Salariati cu mai multe randuri de salarizare in aceeasi luna. A ramas randul scris ultimul: "
+                             "CODRU DAN (1/2012) - a ramas randul cu id 11, randul cu id 10 a fost pus deoparte si se "
+                             "aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(1). 1 rand a fost pus "
+                             "deoparte in tabela randuri_deoparte a firmei. Cu el au fost puse deoparte si randurile din "
+                             "tichete care il numeau: 2."));
+    EXPECT_EQ(serii(), QStringLiteral("36:5003 36:5004 / 36:5001 36:5002 / 0"));
+    EXPECT_EQ(pg->scalar("select salarii0001.generare_serii_tichete('5001', '5999', 1, 2012, false, null, '{37}', "
+                         "'nume')"),
+              QStringLiteral("t"));
+    EXPECT_EQ(serii(), QStringLiteral("36:5003 36:5004 37:5005 37:5006 / 36:5001 36:5002 / 0"));
+    EXPECT_EQ(pg->scalar("select salarii0001.ia_inapoi_rand(1)"),
+              QStringLiteral("Randul cu id 10 a revenit in tabela salarizare (cu randurile care il numesc: 2); randul cu "
+                             "id 11, care ii tinea locul, a fost pus deoparte (cu randurile care il numesc: 2); se aduce "
+                             "inapoi cu SELECT salarii0001.ia_inapoi_rand(4)."));
+    EXPECT_EQ(serii(), QStringLiteral("36:5001 36:5002 37:5005 37:5006 / 36:5003 36:5004 / 0"));
 }
