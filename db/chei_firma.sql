@@ -482,7 +482,10 @@ BEGIN
             fraze := fraze || (CASE WHEN jsonb_array_length(refuzate) = 1 THEN '1 rand a fost pus'
                                     ELSE jsonb_array_length(refuzate) || ' randuri au fost puse' END
                                || ' deoparte in tabela randuri_deoparte a firmei'
-                               || CASE WHEN nenumite[1] IS NOT NULL
+                               || CASE WHEN cardinality(nenumite) = 1
+                                       THEN format('; celalalt, cu numarul %1$s in randuri_deoparte, se aduce inapoi cu '
+                                                   'SELECT :schema.ia_inapoi_rand(%1$s)', nenumite[1])
+                                       WHEN cardinality(nenumite) > 1
                                        THEN format('; celelalte %s, cu numerele intre %s si %s in randuri_deoparte, se '
                                                    'aduc inapoi fiecare cu SELECT :schema.ia_inapoi_rand(<numarul lui>)',
                                                    cardinality(nenumite), (SELECT min(u) FROM unnest(nenumite) u),

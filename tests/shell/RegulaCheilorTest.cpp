@@ -235,49 +235,76 @@ TEST_F(RegulaCheilor, ARowWrittenAfterAFreezeIsTheLastBesideTheFrozenOnes)
 }
 
 // More rows set aside than a message names (50): ALBU's 31 days and
-// BALAN's 21 each split twice in one transaction, the lower id of each
-// going. Each named row comes with the statement that takes it back, by its
-// own number in randuri_deoparte; the two the message only counts (by name,
-// the last: BALAN's days 8 and 9, set aside as the 39th and 40th by id) are
-// given the same statement with their numbers.
+// BALAN's 21 (or 20) each split twice in one transaction, the lower id of
+// each going. Each named row comes with the statement that takes it back,
+// by its own number in randuri_deoparte (set aside in the order of their
+// ids: ALBU's days 1-31, then BALAN's); those the message only counts, the
+// last by name (BALAN's days 8 and 9, the 39th and 40th; of 20 days his
+// day 9, the 40th), are given the same statement with their numbers.
 TEST_F(RegulaCheilor, EveryRowSetAsideIsGivenTheStatementThatTakesItBack)
 {
-    pg->exec("insert into salarii0001.justificari(id, idpers, ziua, lucr) "
-             "select 1000 * p + d + k, p, d, 8 from generate_series(1, 2) p, "
-             "generate_series(1, case p when 1 then 31 else 21 end) d, (values (0), (100)) x(k)");
-    const QString spus = Pas(*pg, 16);
-    EXPECT_TRUE(spus.startsWith(QStringLiteral(
-        "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu se poate sti care rand era cel "
-        "dorit; a ramas cel adaugat ultimul: ALBU ANA (ziua 1) - a ramas randul cu id 1101, randul cu id 1001 a fost pus "
-        "deoparte si se aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(1); ALBU ANA (ziua 10) - ")))
-        << spus.toStdString();
-    EXPECT_TRUE(spus.endsWith(QStringLiteral(
-        "; BALAN ION (ziua 7) - a ramas randul cu id 2107, randul cu id 2007 a fost pus deoparte si se aduce inapoi in "
-        "locul lui cu SELECT salarii0001.ia_inapoi_rand(38) si inca 2. 52 randuri au fost puse deoparte in tabela "
-        "randuri_deoparte a firmei; celelalte 2, cu numerele intre 39 si 40 in randuri_deoparte, se aduc inapoi fiecare "
-        "cu SELECT salarii0001.ia_inapoi_rand(<numarul lui>).")))
-        << spus.toStdString();
-    // Each named row: the person's day, the id that stayed, the id set
-    // aside and its number, which holds that very row.
-    static const QRegularExpression re(QStringLiteral(
-        "(ALBU ANA|BALAN ION) \\(ziua (\\d+)\\) - a ramas randul cu id (\\d+), randul cu id (\\d+) a fost pus deoparte si "
-        "se aduce inapoi in locul lui cu SELECT salarii0001\\.ia_inapoi_rand\\((\\d+)\\)"));
-    QSet<int> numere;
-    for (auto i = re.globalMatch(spus); i.hasNext();) {
-        const QRegularExpressionMatch g = i.next();
-        const int p = g.captured(1) == QStringLiteral("ALBU ANA") ? 1 : 2, d = g.captured(2).toInt();
-        EXPECT_EQ(g.captured(3).toInt(), 1000 * p + 100 + d) << g.captured(0).toStdString();
-        EXPECT_EQ(g.captured(4).toInt(), 1000 * p + d) << g.captured(0).toStdString();
-        EXPECT_EQ(pg->scalar("select rand ->> 'id' from salarii0001.randuri_deoparte where id = $1", {g.captured(5)}),
-                  g.captured(4));
-        numere.insert(g.captured(5).toInt());
+    const struct {
+        int zileBalan;
+        QString coada;
+        QList<int> nenumite;
+    } cazuri[] = {
+        {21,
+         QStringLiteral("salarii0001.ia_inapoi_rand(38) si inca 2. 52 randuri au fost puse deoparte in tabela "
+                        "randuri_deoparte a firmei; celelalte 2, cu numerele intre 39 si 40 in randuri_deoparte, se aduc "
+                        "inapoi fiecare cu SELECT salarii0001.ia_inapoi_rand(<numarul lui>)."),
+         {39, 40}},
+        {20,
+         QStringLiteral("salarii0001.ia_inapoi_rand(39) si inca 1. 51 randuri au fost puse deoparte in tabela "
+                        "randuri_deoparte a firmei; celalalt, cu numarul 40 in randuri_deoparte, se aduce inapoi cu "
+                        "SELECT salarii0001.ia_inapoi_rand(40)."),
+         {40}},
+    };
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.zileBalan);
+        pg->exec(QStringLiteral("insert into salarii0001.justificari(id, idpers, ziua, lucr) "
+                                "select 1000 * p + d + k, p, d, 8 from generate_series(1, 2) p, "
+                                "generate_series(1, case p when 1 then 31 else %1 end) d, (values (0), (100)) x(k)")
+                     .arg(c.zileBalan));
+        const QString spus = Pas(*pg, 16);
+        EXPECT_TRUE(spus.startsWith(QStringLiteral(
+            "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu se poate sti care rand era "
+            "cel dorit; a ramas cel adaugat ultimul: ALBU ANA (ziua 1) - a ramas randul cu id 1101, randul cu id 1001 a "
+            "fost pus deoparte si se aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(1); ALBU ANA (ziua "
+            "10) - ")))
+            << spus.toStdString();
+        EXPECT_TRUE(spus.endsWith(c.coada)) << spus.toStdString();
+        // Each named row: the person's day, the id that stayed, the id set
+        // aside and its number, which holds that very row.
+        static const QRegularExpression re(
+            QStringLiteral("(ALBU ANA|BALAN ION) \\(ziua (\\d+)\\) - a ramas randul cu id (\\d+), randul cu id (\\d+) a "
+                           "fost pus deoparte si se aduce inapoi in locul lui cu SELECT "
+                           "salarii0001\\.ia_inapoi_rand\\((\\d+)\\)"));
+        QSet<int> numere;
+        for (auto i = re.globalMatch(spus); i.hasNext();) {
+            const QRegularExpressionMatch g = i.next();
+            const int p = g.captured(1) == QStringLiteral("ALBU ANA") ? 1 : 2, d = g.captured(2).toInt();
+            EXPECT_EQ(g.captured(3).toInt(), 1000 * p + 100 + d) << g.captured(0).toStdString();
+            EXPECT_EQ(g.captured(4).toInt(), 1000 * p + d) << g.captured(0).toStdString();
+            EXPECT_EQ(pg->scalar("select rand ->> 'id' from salarii0001.randuri_deoparte where id = $1",
+                                 {g.captured(5)}),
+                      g.captured(4));
+            numere.insert(g.captured(5).toInt());
+        }
+        EXPECT_EQ(numere.size(), 50);
+        QStringList deoparte;
+        for (const int n : c.nenumite) {
+            numere << n;
+            deoparte << QStringLiteral("%1:%2").arg(n).arg(2000 + n - 31);
+        }
+        EXPECT_EQ(numere.size(), 31 + c.zileBalan);
+        EXPECT_EQ(pg->scalar(QStringLiteral("select string_agg(d.id || ':' || (d.rand ->> 'id'), ' ' order by d.id) "
+                                            "from salarii0001.randuri_deoparte d where d.id in (%1)")
+                                 .arg(QString::number(c.nenumite.first()) + u',' + QString::number(c.nenumite.last()))),
+                  deoparte.join(u' '));
+        // The next case on a company without the keys again.
+        pg->exec(QStringLiteral("delete from salarii0001.justificari;") +
+                 dubluri_chei::FaraChei(QStringLiteral("salarii0001")));
     }
-    EXPECT_EQ(numere.size(), 50);
-    numere << 39 << 40;
-    EXPECT_EQ(numere.size(), 52);
-    EXPECT_EQ(pg->scalar("select string_agg(d.id || ':' || (d.rand ->> 'id'), ' ' order by d.id) from "
-                         "salarii0001.randuri_deoparte d where d.id in (39, 40)"),
-              QStringLiteral("39:2008 40:2009"));
 }
 
 // Person 36's month row twice, the older one with the meal tickets 5001 and
