@@ -434,7 +434,9 @@ BEGIN
         END IF;
         EXECUTE definitie;
         -- A sentence for each reason a row stayed, naming the rows refused
-        -- for it; where nothing told, both rows of each.
+        -- for it: a row set aside with the row that stayed and the
+        -- statement that takes it back; where nothing told, both rows of
+        -- each.
         FOREACH t IN ARRAY ARRAY['acord', 'ultimul', 'nestiut'] LOOP
             SELECT array_agg(CASE WHEN k.fel = 'deoparte'
                                       THEN format('%s - a ramas randul cu id %s, randul cu id %s a fost pus deoparte si '
