@@ -5,13 +5,42 @@
 -- Meal-ticket series
 -- ---------------------------------------------------------------------------
 
+-- The numbers of the month's meal-ticket series (those written in digits):
+-- of the tickets on the month's rows, and of those set aside in
+-- randuri_deoparte (by a key, with their month row or alone), whose month
+-- row is the month's, set aside too or not. A series set aside is still
+-- held: the row that holds it may be taken back (ia_inapoi_rand), and the
+-- series is then the month's again. (In PL/pgSQL: a company whose steps
+-- have not yet made randuri_deoparte takes these functions all the same.)
+CREATE OR REPLACE FUNCTION :schema.serii_tichete_luna(p_luna integer, p_anul integer)
+RETURNS TABLE (serie bigint)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT t.serie::bigint
+    FROM :schema.tichete t
+    JOIN :schema.salarizare s ON s.id = t.idsalarizare
+    WHERE s.luna = p_luna AND s.anul = p_anul AND t.serie ~ '^[0-9]{1,18}$'
+    UNION
+    SELECT (d.rand ->> 'serie')::bigint
+    FROM :schema.randuri_deoparte d
+    WHERE d.tabela = 'tichete' AND d.rand ->> 'serie' ~ '^[0-9]{1,18}$'
+      AND (EXISTS (SELECT 1 FROM :schema.salarizare s
+                   WHERE s.id = (d.rand ->> 'idsalarizare')::integer AND s.luna = p_luna AND s.anul = p_anul)
+           OR EXISTS (SELECT 1 FROM :schema.randuri_deoparte x
+                      WHERE x.tabela = 'salarizare' AND x.rand -> 'id' = d.rand -> 'idsalarizare'
+                        AND x.rand -> 'luna' = to_jsonb(p_luna) AND x.rand -> 'anul' = to_jsonb(p_anul)));
+END
+$$;
+
 -- Gives the month's rows of the chosen persons (p_persoane) and of every
 -- person of the chosen sections (p_sectii) the meal-ticket series they still
 -- lack: the advance series (p_avans, nrtichete_avans of them) or the
 -- settlement series (numartichete), the series a row already has counting.
 -- The persons are served in the order asked for ('ordine': the staff order,
 -- then by name; otherwise by name), each row its series one after another,
--- from the numbers p_dela to p_panala that no ticket of the month holds yet.
+-- from the numbers p_dela to p_panala that no ticket of the month holds yet,
+-- set aside or not (serii_tichete_luna).
 -- A series keeps the width typed for p_dela (0001234 gives 0001235). Returns
 -- true when every chosen row has all its series, false when the range ran
 -- out first (the caller then asks for a further range).
@@ -43,12 +72,11 @@ BEGIN
     END IF;
     -- The numbers of the range that tickets of the month already hold; the
     -- range is walked no further than the series lacking need.
-    SELECT count(DISTINCT t.serie::bigint) INTO folosite
-    FROM :schema.tichete t
-    JOIN :schema.salarizare s ON s.id = t.idsalarizare
-    WHERE s.luna = p_luna AND s.anul = p_anul AND t.serie ~ '^[0-9]{1,18}$'
-      AND t.serie::bigint BETWEEN inceput AND sfarsit;
-    WITH lipsa AS (
+    SELECT count(*) INTO folosite
+    FROM :schema.serii_tichete_luna(p_luna, p_anul) x WHERE x.serie BETWEEN inceput AND sfarsit;
+    WITH tinute AS MATERIALIZED (
+        SELECT x.serie FROM :schema.serii_tichete_luna(p_luna, p_anul) x WHERE x.serie BETWEEN inceput AND sfarsit
+    ), lipsa AS (
         SELECT l.idsalarizare, l.lipsa, l.rand FROM :schema.tichete_lipsa(p_luna, p_anul, p_avans, p_sectii,
                                                                           p_persoane, p_ordine) l
     ), locuri AS (
@@ -58,11 +86,7 @@ BEGIN
     ), libere AS (
         SELECT n.n, row_number() OVER (ORDER BY n.n) AS nr
         FROM generate_series(inceput, least(sfarsit, inceput + (SELECT count(*) FROM locuri) + folosite - 1)) AS n(n)
-        WHERE NOT EXISTS (SELECT 1
-                          FROM :schema.tichete t
-                          JOIN :schema.salarizare s ON s.id = t.idsalarizare
-                          WHERE s.luna = p_luna AND s.anul = p_anul AND t.serie ~ '^[0-9]{1,18}$'
-                            AND t.serie::bigint = n.n)
+        WHERE NOT EXISTS (SELECT 1 FROM tinute t WHERE t.serie = n.n)
     )
     INSERT INTO :schema.tichete (idsalarizare, serie, de_avans)
     SELECT o.idsalarizare, CASE WHEN length(f.n::text) >= length(dela) THEN f.n::text

@@ -12,13 +12,15 @@
 -- one the rest of the company agrees with (what that is, each key says:
 -- chei_firma), else the one written last, where the rows tell which that
 -- is; where nothing tells, the one added last stays, and the administrator
--- is told that which one was meant could not be told, both rows named, with
--- the statement that swaps them. Every other row is set aside whole in
--- randuri_deoparte, with the rows that name it by its id (a month row's
--- meal tickets); a row that others refer to (a person, a department, a work
--- team) stays where it is, the value the key refuses changed. The step or
--- the restore then goes on, and says what it did for the administrator,
--- never more than the rule knew.
+-- is told that which one was meant could not be told, both rows named. Every
+-- other row is set aside whole in randuri_deoparte, with the rows that name
+-- it by its id (a month row's meal tickets), and named with the statement
+-- that takes it back in place of the row that stayed; a row that others
+-- refer to (a person, a department, a work team) stays where it is, the
+-- value the key refuses changed. The step or the restore then goes on, and
+-- says what it did for the administrator, never more than the rule knew.
+-- A month is compared as anul * 12 + luna in bigint: an archive's odd
+-- year or month (up to the largest integer) is compared, never refused.
 
 -- The rows set aside: the table each came from, why (which key, which row
 -- stayed and why, or which row it went aside with), when, and the row
@@ -169,8 +171,8 @@ AS $f$
         ('personal_marca_key', 'personal', '{marca}', $u$marca <> ''$u$, 'marca',
          'Marci folosite la mai multi salariati',
          $r$r.marca || ' (' || coalesce(r.nume || ' ' || r.prenume, r.nume, 'id ' || r.id) || ')'$r$, '',
-         'EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.id AND s.anul * 12 + s.luna = '
-         '(SELECT max(x.anul * 12 + x.luna) FROM :schema.salarizare x))',
+         'EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.id AND s.anul::bigint * 12 + s.luna = '
+         '(SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.salarizare x))',
          'care are rand de salarizare in ultima luna a firmei', NULL),
         ('compartimente_idsectie_denumire_key', 'compartimente', '{idsectie,denumire}', NULL, 'denumire',
          'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie',
@@ -204,7 +206,7 @@ AS $f$
          'AND (s.orelucrate, s.orenoapte, s.oreinvoire, s.oresup1, s.oresup2, s.oresd) = (coalesce(r.total_lucrate_norma, 0), '
          'coalesce(r.noapte, 0), coalesce(r.invoire_neretribuita, 0), coalesce(r.suplim1, 0), coalesce(r.suplim2, 0), '
          'coalesce(r.oresd, 0)))) '
-         'OR (r.anul * 12 + r.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x) '
+         'OR (r.anul::bigint * 12 + r.luna = (SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.prezenta x) '
          'AND EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers) '
          'AND NOT EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers GROUP BY j.ziua '
          'HAVING NOT bool_or(:schema.defalcare_potrivita(to_jsonb(r), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, '
@@ -220,7 +222,7 @@ AS $f$
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (ziua ' || r.ziua || ')'$r$,
          'LEFT JOIN :schema.personal p ON p.id = r.idpers',
          'EXISTS (SELECT 1 FROM :schema.prezenta z WHERE z.idpers = r.idpers '
-         'AND z.anul * 12 + z.luna = (SELECT max(x.anul * 12 + x.luna) FROM :schema.prezenta x) '
+         'AND z.anul::bigint * 12 + z.luna = (SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.prezenta x) '
          'AND :schema.defalcare_potrivita(to_jsonb(z), r.ziua, r.lucr, r.suplim1, r.suplim2, r.noapte, r.stp))',
          'care se potriveste cu ziua din foaia de prezenta', NULL))
         AS k(cheie, tabela, coloane, unde, fel, titlu, rand, legaturi, acord, acord_spus, atarna)
@@ -240,8 +242,11 @@ DROP FUNCTION IF EXISTS :schema.randuri_refuzate(regclass, text[], text);
 --            wrote it last (inserted or changed it), and the later of two
 --            is told while both are no older than the table's frozen
 --            horizon (relfrozenxid), within which the server keeps them
---            apart; rows written by one transaction (a restore, one
---            statement over many rows) or older than that tell nothing;
+--            apart; a row within it was written after every row older
+--            than it (those a freeze reached), so it is the later of the
+--            two too; rows written by one transaction (a restore, one
+--            statement over many rows) or all older than the horizon tell
+--            nothing;
 --   nestiut  nothing tells: of those rows, the one added last (the
 --            highest id) stays, no more is known of it.
 CREATE OR REPLACE FUNCTION :schema.randuri_refuzate(p_tabela regclass, p_coloane text[], p_unde text, p_acord text)
@@ -263,16 +268,15 @@ BEGIN
         'c AS (SELECT b.*, count(*) FILTER (WHERE b.acord) OVER (PARTITION BY b.grup) AS n_acord FROM b), '
         'd AS (SELECT c.*, c.acord OR c.n_acord = 0 AS candidat FROM c), '
         'e AS (SELECT d.*, min(d.varsta) FILTER (WHERE d.candidat) OVER w AS cea_noua, '
-        '             count(*) FILTER (WHERE d.candidat AND d.varsta IS NULL) OVER w AS fara_varsta, '
         '             max(d.id) FILTER (WHERE d.candidat) OVER w AS adaugat_ultimul '
         '      FROM d WINDOW w AS (PARTITION BY d.grup)), '
         'f AS (SELECT e.*, count(*) FILTER (WHERE e.candidat AND e.varsta = e.cea_noua) OVER (PARTITION BY e.grup) '
         '             AS noi FROM e), '
         'g AS (SELECT f.id, f.grup, '
-        '             CASE WHEN f.n_acord = 1 THEN ''acord'' WHEN f.fara_varsta = 0 AND f.noi = 1 THEN ''ultimul'' '
+        '             CASE WHEN f.n_acord = 1 THEN ''acord'' WHEN f.noi = 1 THEN ''ultimul'' '
         '                  ELSE ''nestiut'' END AS temei, '
         '             CASE WHEN f.n_acord = 1 THEN f.acord '
-        '                  WHEN f.fara_varsta = 0 AND f.noi = 1 THEN f.candidat AND f.varsta = f.cea_noua '
+        '                  WHEN f.noi = 1 THEN f.candidat AND f.varsta = f.cea_noua '
         '                  ELSE f.id = f.adaugat_ultimul END AS ramas FROM f) '
         'SELECT x.id, x.ramane, x.temei FROM (SELECT g.id, max(g.id) FILTER (WHERE g.ramas) OVER (PARTITION BY g.grup) '
         '                                            AS ramane, g.temei FROM g) x '
@@ -464,6 +468,10 @@ DECLARE
     t text;
     itemi text[];
     rest bigint;
+    -- The numbers in randuri_deoparte of the rows set aside that the
+    -- message counts without naming them.
+    numere integer[];
+    nenumite integer[] := '{}';
 BEGIN
     SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
     IF NOT FOUND THEN
@@ -531,24 +539,28 @@ BEGIN
         END IF;
         EXECUTE definitie;
         -- A sentence for each reason a row stayed, naming the rows refused
-        -- for it; where nothing told, both rows of each.
+        -- for it: a row set aside with the row that stayed and the
+        -- statement that takes it back; where nothing told, both rows of
+        -- each.
         FOREACH t IN ARRAY ARRAY['acord', 'ultimul', 'nestiut'] LOOP
-            SELECT array_agg(CASE WHEN t <> 'nestiut' THEN nume ->> (x ->> 'id')
-                                  WHEN k.fel = 'deoparte'
+            SELECT array_agg(CASE WHEN k.fel = 'deoparte'
                                       THEN format('%s - a ramas randul cu id %s, randul cu id %s a fost pus deoparte si '
                                                   'se aduce inapoi in locul lui cu SELECT :schema.ia_inapoi_rand(%s)',
                                                   nume ->> (x ->> 'id'), x ->> 'ramane', x ->> 'id', x ->> 'deoparte')
+                                  WHEN t <> 'nestiut' THEN nume ->> (x ->> 'id')
                                   WHEN k.fel = 'marca'
                                       THEN format('%s, id %s, a ramas fara ea, o pastreaza %s, id %s',
                                                   nume ->> (x ->> 'id'), x ->> 'id', nume ->> (x ->> 'ramane'),
                                                   x ->> 'ramane')
                                   ELSE format('%s, denumirea a ramas la randul cu id %s', nume ->> (x ->> 'id'),
                                               x ->> 'ramane') END
-                             ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer)
-            INTO itemi
+                             ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer),
+                   array_agg((x ->> 'deoparte')::integer ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer)
+            INTO itemi, numere
             FROM jsonb_array_elements(refuzate) x WHERE x ->> 'temei' = t;
             CONTINUE WHEN itemi IS NULL;
             rest := cardinality(itemi) - loc;
+            nenumite := nenumite || coalesce(numere[loc + 1:], '{}');
             fraze := fraze || format('%s: %s.',
                 CASE t WHEN 'acord' THEN CASE k.fel WHEN 'deoparte' THEN 'A ramas randul ' || k.acord_spus
                                                     WHEN 'marca' THEN 'Marca a ramas la salariatul ' || k.acord_spus
@@ -566,14 +578,26 @@ BEGIN
                                                          'cel adaugat ultimul'
                                        ELSE 'Nu se poate sti care era cel dorit; denumirea a ramas la cel adaugat '
                                             'ultimul' END END,
-                concat_ws(' si ', nullif(array_to_string(itemi[1:loc], CASE t WHEN 'nestiut' THEN '; ' ELSE ', ' END), ''),
+                concat_ws(' si ', nullif(array_to_string(itemi[1:loc], CASE WHEN t = 'nestiut' OR k.fel = 'deoparte'
+                                                                            THEN '; ' ELSE ', ' END), ''),
                           'inca ' || nullif(greatest(rest, 0), 0)));
             loc := greatest(loc - cardinality(itemi), 0);
         END LOOP;
         IF k.fel = 'deoparte' THEN
+            -- Those the message could not name are taken back as those it
+            -- names, each by its number.
             fraze := fraze || (CASE WHEN jsonb_array_length(refuzate) = 1 THEN '1 rand a fost pus'
                                     ELSE jsonb_array_length(refuzate) || ' randuri au fost puse' END
-                               || ' deoparte in tabela randuri_deoparte a firmei.');
+                               || ' deoparte in tabela randuri_deoparte a firmei'
+                               || CASE WHEN cardinality(nenumite) = 1
+                                       THEN format('; celalalt, cu numarul %1$s in randuri_deoparte, se aduce inapoi cu '
+                                                   'SELECT :schema.ia_inapoi_rand(%1$s)', nenumite[1])
+                                       WHEN cardinality(nenumite) > 1
+                                       THEN format('; celelalte %s, cu numerele intre %s si %s in randuri_deoparte, se '
+                                                   'aduc inapoi fiecare cu SELECT :schema.ia_inapoi_rand(<numarul lui>)',
+                                                   cardinality(nenumite), (SELECT min(u) FROM unnest(nenumite) u),
+                                                   (SELECT max(u) FROM unnest(nenumite) u))
+                                       ELSE '' END || '.');
             SELECT sum((x ->> 'cu')::integer) INTO cu FROM jsonb_array_elements(refuzate) x;
             IF cu > 0 THEN
                 fraze := fraze || format('Cu %s au fost puse deoparte si randurile din %s care %s numeau: %s.',

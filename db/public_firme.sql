@@ -397,7 +397,7 @@ BEGIN
     IF gasit IS NULL THEN
         RAISE EXCEPTION 'Salariatul nu mai exista: a fost sters pe alt calculator' USING ERRCODE = 'no_data_found';
     END IF;
-    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.salarizare WHERE idpers = $1 AND anul * 12 + luna < $2)',
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.salarizare WHERE idpers = $1 AND anul::bigint * 12 + luna < $2)',
                    p_schema) INTO inchise USING p_idpers, f.anul * 12 + f.luna;
     IF inchise THEN
         RAISE EXCEPTION 'Salariatul are luni de salarizare incheiate si nu poate fi sters! Mutati-l in sectia '

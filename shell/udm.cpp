@@ -377,7 +377,7 @@ bool Tdm::PoateStergePersoana()
     // A closed month is in statements and declarations already made: the
     // person stays, moved to the section of those who left.
     const TPgResult r = db->ExecuteParams(
-        QStringLiteral("select exists (select 1 from %1salarizare where idpers = $1 and anul * 12 + luna < $2)")
+        QStringLiteral("select exists (select 1 from %1salarizare where idpers = $1 and anul::bigint * 12 + luna < $2)")
             .arg(PrefixSchema),
         {tPersonal->FieldByName(QStringLiteral("id")).AsString().toUtf8(),
          QByteArray::number(AnulCurent * 12 + LunaCurenta)});

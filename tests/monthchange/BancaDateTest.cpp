@@ -444,6 +444,64 @@ TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsT
     }
 }
 
+// An archive written before the keys whose month row and attendance rows
+// hold the year and month 2147483647 (the largest integer), beside rows
+// the keys refuse whose rule reads the company's last month: ALBU's and
+// BALAN's employee number 7, ALBU's sheet twice in that month (40 shows
+// his day 2 as 8 hours worked, 41 nothing) and his day 2 split twice (8,
+// then 5). The restore compares the months without overflowing and brings
+// every row back as the archive holds it: the last month is that one, in
+// which ALBU has his month row (he keeps the number), his sheet 40 agrees
+// with his split of 8 hours (it stays, 41 goes aside), and that split
+// matches the day on the sheet (it stays, the 5 goes aside); his sheet's
+// totals are then made from it (8 within the norm, 8 worked).
+TEST_F(BancaDateDb, AnArchiveWhoseRowsHoldTheLargestMonthRestoresWhole)
+{
+    pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
+             QStringLiteral(
+                 "insert into salarii0001.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1);"
+                 "insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (1, 'ALBU', 'ANA', '7', 1), "
+                 "(2, 'BALAN', 'ION', '7', 1);"
+                 "insert into salarii0001.salarizare(id, idpers, luna, anul) values (10, 1, 2147483647, 2147483647);"
+                 "insert into salarii0001.prezenta(id, idpers, idsect, luna, anul, causal_2, minute_2) values "
+                 "(40, 1, 1, 2147483647, 2147483647, 'LUC', 8), (41, 1, 1, 2147483647, 2147483647, null, null);"
+                 "insert into salarii0001.justificari(id, idpers, ziua, lucr) values (60, 1, 2, 8), (61, 1, 2, 5)"));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("luna_mare.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const QString s2 = Schema2(*pg);
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva, s2);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    const QString inapoi =
+        QStringLiteral(" a fost pus deoparte si se aduce inapoi in locul lui cu SELECT %1.ia_inapoi_rand(").arg(s2);
+    EXPECT_EQ(r.avertisment,
+              QStringLiteral("Marci folosite la mai multi salariati. Marca a ramas la salariatul care are rand de "
+                             "salarizare in ultima luna a firmei, ceilalti au ramas fara ea: 7 (BALAN ION).\n"
+                             "Salariati cu mai multe randuri de prezenta in aceeasi luna. A ramas randul pe care l-a "
+                             "preluat salarizarea sau cu care se potrivesc defalcarile zilelor: ALBU ANA "
+                             "(2147483647/2147483647) - a ramas randul cu id 40, randul cu id 41") +
+                  inapoi +
+                  QStringLiteral("1). 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei.\n"
+                                 "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A ramas "
+                                 "randul care se potriveste cu ziua din foaia de prezenta: ALBU ANA (ziua 2) - a ramas "
+                                 "randul cu id 60, randul cu id 61") +
+                  inapoi +
+                  QStringLiteral("2). 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei. Totalurile foii "
+                                 "de prezenta au fost facute din nou din defalcarile ramase, ca la salvarea unei "
+                                 "defalcari: 1 salariat."));
+    EXPECT_EQ(pg->scalar(QStringLiteral(
+                  "select (select string_agg(id || ':' || marca, ' ' order by id) from %1.personal) || ' / ' || "
+                  "(select string_agg(id || ':' || luna || '/' || anul, ' ' order by id) from %1.salarizare) || ' / ' || "
+                  "(select string_agg(id || ':' || luna || '/' || anul || ':' || total_lucrate_norma || ':' || "
+                  "total_lucrate, ' ' order by id) from %1.prezenta) || ' / ' || "
+                  "(select string_agg(id || ':' || lucr, ' ' order by id) from %1.justificari) || ' / ' || "
+                  "(select string_agg(tabela || ':' || (rand ->> 'id') || ':' || (rand ->> 'luna') || '/' || "
+                  "(rand ->> 'anul'), ' ' order by id) from %1.randuri_deoparte where tabela = 'prezenta')")
+                  .arg(s2)),
+              QStringLiteral("1:7 2: / 10:2147483647/2147483647 / 40:2147483647/2147483647:8:8 / 60:8 / "
+                             "prezenta:41:2147483647/2147483647"));
+}
+
 // A guest who keeps the company read in a transaction left open (as psql
 // would): the restore, which empties the company, names him (login,
 // workstation, since when); answered no, it is refused naming him and his

@@ -509,14 +509,16 @@ TEST_F(Fisa, AnEscapeWhileHiringDropsWhatWasTypedOnlyWhenTheClerkSaysSo)
 TEST_F(Fisa, DeletingTakesEveryRowOfThePersonAndNothingOfAnother)
 {
     // BALAN (2) and, to show what stays, ALBU (1) have a row in every table
-    // that belongs to a person; BALAN's meal ticket hangs on his month row.
+    // that belongs to a person; BALAN's meal tickets hang on his month rows,
+    // one of which holds the largest year and month (compared as it is).
     const QStringList tabele{"persoaneretineri", "persoanesporuri", "coasigurati", "studii", "perseval",
                              "conturilabanci", "responsabili", "persoane_note", "concediimedicale", "prezenta",
                              "justificari", "acord", "repartizare_centre", "cumulsialtele", "personal_decizii",
                              "personal_acte_aditionale", "rectificari"};
     for (const QString& t : tabele)
         pg->exec(QStringLiteral("insert into salarii0001.%1(idpers) values (1), (2)").arg(t));
-    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (2, 10, 2012), (2, 11, 2012);"
+    pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (2, 10, 2012), (2, 11, 2012), "
+             "(2, 2147483647, 2147483647);"
              "insert into salarii0001.tichete(idsalarizare, serie) select id, 'T' || idpers from salarii0001.salarizare");
     Reciteste({dm->tPersonal});
     PeSectie(fPersonal, 1, [&] {

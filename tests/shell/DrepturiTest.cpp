@@ -592,13 +592,16 @@ TEST_F(DrepturiRoluri, AnOlderDatabasesRightsGoAndEachKindStillDoesItsWork)
 }
 
 // The server's functions that do for a clerk what he may not do by hand
-// keep to what the program does: a person with a closed month stays, a
-// transfer writes the company's month only, a takeover empties only the
+// keep to what the program does: a person with a closed month stays (one
+// whose only month row holds the largest year and month is compared as it
+// is, and goes), a transfer writes the company's month only, a takeover empties only the
 // company's own tables, and nothing but the two company-wide works is
 // written through valori_firma.
 TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
 {
     pg->exec("insert into salarii0001.salarizare(idpers, luna, anul) values (1, 12, 2011)");
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (2, 'BALAN', 'ION', '2', 1);"
+             "insert into salarii0001.salarizare(idpers, luna, anul) values (2, 2147483647, 2147483647)");
     struct Caz {
         const char* ce;
         Fel fel;
@@ -607,6 +610,7 @@ TEST_F(DrepturiRoluri, TheServersFunctionsDoNoMoreThanTheProgramAsksOfThem)
     } cazuri[] = {
         {"a person with a closed month", Personal, "select public.sterge_salariat('salarii0001', 1)", "23001"},
         {"a person already gone", Personal, "select public.sterge_salariat('salarii0001', 99)", "P0002"},
+        {"a person of the largest month", Personal, "select public.sterge_salariat('salarii0001', 2)", ""},
         {"a transfer on a month the company left", Personal,
          "select public.transfer_salariat_sume('salarii0001', 1, 12, 2011, 2)", "40001"},
         {"a table of another schema", Administrator, "select public.goleste_tabele_firma('salarii0001', '{utilizatori}')",

@@ -294,12 +294,23 @@ TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithTh
                   t.section(u'=', 1).section(u'/', 0, 0) + u'/' + t.section(u'=', 1).section(u'/', 1))
             << t.toStdString();
 
-    EXPECT_EQ(AlegeCa(Administrator),
-              QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
-                                         "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A "
-                                         "ramas randul care se potriveste cu ziua din foaia de prezenta: NUME98 "
-                                         "PRENUME98 (ziua 3), NUME98 PRENUME98 (ziua 4), NUME98 PRENUME98 (ziua 5). 3 "
-                                         "randuri au fost puse deoparte in tabela randuri_deoparte a firmei.")});
+    const QStringList spus = AlegeCa(Administrator);
+    // Each day's split that stayed, the one set aside and its number there,
+    // named with the statement that takes it back.
+    QString zile;
+    for (const int ziua : {3, 4, 5})
+        zile += (zile.isEmpty() ? QString() : QStringLiteral("; ")) +
+                db->scalar("select format('NUME98 PRENUME98 (ziua %s) - a ramas randul cu id %s, randul cu id %s a fost "
+                           "pus deoparte si se aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(%s)', "
+                           "$1::integer, j.id, d.rand ->> 'id', d.id) from salarii0001.justificari j "
+                           "join salarii0001.randuri_deoparte d on (d.rand ->> 'idpers')::integer = j.idpers "
+                           "and (d.rand ->> 'ziua')::integer = j.ziua where j.idpers = 108 and j.ziua = $1",
+                           {QString::number(ziua)});
+    EXPECT_EQ(spus, QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul 16):\n"
+                                               "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. "
+                                               "A ramas randul care se potriveste cu ziua din foaia de prezenta: ") +
+                                zile +
+                                QStringLiteral(". 3 randuri au fost puse deoparte in tabela randuri_deoparte a firmei.")});
     // What was typed last stays; the splits of the first typing are set
     // aside.
     EXPECT_EQ(Defalcari(*db, QStringLiteral("idpers = 108 and ziua between 3 and 5")),

@@ -184,9 +184,10 @@ protected:
         ASSERT_EQ(dubluri_chei::Stare(*db, QStringLiteral("salarii0001")), dubluri_chei::StareDupaChei());
         const QString inainte = Continut(*db);
         const QMap<int, QString> tiparite = Instructiuni(spus);
-        // Where nothing told which row was meant, the message prints the
-        // statement that swaps the two.
-        EXPECT_EQ(tiparite.keys(), (QList<int>{1, 4, 5, 7, 9}));
+        // Every row set aside is printed with the statement that takes it
+        // back, but the meal ticket 52, which went aside with its month
+        // row and comes back with it.
+        EXPECT_EQ(tiparite.keys(), (QList<int>{1, 2, 4, 5, 6, 7, 8, 9}));
         const auto psql = [&](const QString& sql) {
             return RuleazaCuPsql(baza, utilizatori->rol[Administrator], utilizatori->parola[Administrator], sql);
         };

@@ -94,8 +94,8 @@ inline std::vector<std::pair<int, QStringList>> SpusDePasi(const QString& schema
         QStringLiteral(" a fost pus deoparte si se aduce inapoi in locul lui cu SELECT %1.ia_inapoi_rand(").arg(schema);
     return {
         {1, {QStringLiteral("Salariati cu mai multe randuri de salarizare in aceeasi luna. A ramas randul pe care sunt "
-                            "tichetele de masa: BALAN ION (9/2012). ") +
-             nestiut + QStringLiteral("ALBU ANA (9/2012) - a ramas randul cu id 11, randul cu id 10") + inapoi +
+                            "tichetele de masa: BALAN ION (9/2012) - a ramas randul cu id 12, randul cu id 15") +
+             inapoi + QStringLiteral("2). ") + nestiut + QStringLiteral("ALBU ANA (9/2012) - a ramas randul cu id 11, randul cu id 10") + inapoi +
              QStringLiteral("1). 2 randuri au fost puse deoparte in tabela randuri_deoparte a firmei. Cu ele au fost "
                             "puse deoparte si randurile din tichete care le numeau: 1.")}},
         {2, {QStringLiteral("Marci folosite la mai multi salariati. Marca a ramas la salariatul care are rand de "
@@ -117,14 +117,16 @@ inline std::vector<std::pair<int, QStringList>> SpusDePasi(const QString& schema
                  QStringLiteral("ALBU ANA - retinere CHIRIE (9/2012) - a ramas randul cu id 31, randul cu id 30") +
                  inapoi + QStringLiteral("5). ") + unul}},
         {9, {QStringLiteral("Salariati cu mai multe randuri de prezenta in aceeasi luna. A ramas randul pe care l-a "
-                            "preluat salarizarea sau cu care se potrivesc defalcarile zilelor: ALBU ANA (9/2012). ") +
-             unul}},
+                            "preluat salarizarea sau cu care se potrivesc defalcarile zilelor: ALBU ANA (9/2012) - a "
+                            "ramas randul cu id 40, randul cu id 41") +
+             inapoi + QStringLiteral("6). ") + unul}},
         {10, {QStringLiteral("Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna. ") +
               nestiut + QStringLiteral("ALBU ANA (9/2012) seria A - a ramas randul cu id 51, randul cu id 50") + inapoi +
               QStringLiteral("7). ") + unul}},
         {16, {QStringLiteral("Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A ramas randul "
-                             "care se potriveste cu ziua din foaia de prezenta: ALBU ANA (ziua 2). ") +
-              nestiut + QStringLiteral("id 99 (ziua 5) - a ramas randul cu id 63, randul cu id 62") + inapoi +
+                             "care se potriveste cu ziua din foaia de prezenta: ALBU ANA (ziua 2) - a ramas randul cu id "
+                             "61, randul cu id 60") +
+              inapoi + QStringLiteral("8). ") + nestiut + QStringLiteral("id 99 (ziua 5) - a ramas randul cu id 63, randul cu id 62") + inapoi +
               QStringLiteral("9). 2 randuri au fost puse deoparte in tabela randuri_deoparte a firmei. Totalurile foii "
                              "de prezenta au fost facute din nou din defalcarile ramase, ca la salvarea unei defalcari: "
                              "1 salariat.")}},

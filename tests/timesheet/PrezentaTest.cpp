@@ -667,13 +667,19 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitThatMatchesT
     Firma("salarii0001");
     const qsizetype spuse = mesaje->Texts().size();
     ActualizeazaSchema();
+    // The split that stayed, the one set aside and its number there.
+    const QString ramas = Valoare("select id from salarii0001.justificari where idpers = 1 and ziua = 2");
+    const QString deoparte = Valoare("select (rand ->> 'id') || ' ' || id from salarii0001.randuri_deoparte");
     EXPECT_EQ(mesaje->Texts().mid(spuse),
               QStringList{QStringLiteral("Actualizarea tabelelor firmei (pasul %1):\nSalariati cu mai multe defalcari ale "
                                          "aceleiasi zile in foaia de prezenta. A ramas randul care se potriveste cu ziua "
-                                         "din foaia de prezenta: ALBU ANA (ziua 2). 1 rand a fost pus deoparte in tabela "
+                                         "din foaia de prezenta: ALBU ANA (ziua 2) - a ramas randul cu id %2, randul cu "
+                                         "id %3 a fost pus deoparte si se aduce inapoi in locul lui cu SELECT "
+                                         "salarii0001.ia_inapoi_rand(%4). 1 rand a fost pus deoparte in tabela "
                                          "randuri_deoparte a firmei. Totalurile foii de prezenta au fost facute din nou "
                                          "din defalcarile ramase, ca la salvarea unei defalcari: 1 salariat.")
-                              .arg(pas->numar)});
+                              .arg(pas->numar)
+                              .arg(ramas, deoparte.section(u' ', 0, 0), deoparte.section(u' ', 1, 1))});
     EXPECT_EQ(VersiuneTabeleFirma(QStringLiteral("salarii0001")), pasi.last().numar);
     EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:10/2/0"));
