@@ -57,6 +57,10 @@ inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 // got a second split beside the first. Its companies record step 15.
 inline QString ScriptFaraCheiaZilei() { return ScriptDeLaVersiunea("4e31bf7"); }
 
+// The release before this one converted a company at a time (0a8c590): it
+// converted an older release's database in one transaction.
+inline QString ScriptInainteDeFirmePeRand() { return ScriptDeLaVersiunea("0a8c590"); }
+
 // The statements through which a login of a database of the previous
 // release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
 // databases of that release share: that release's check of a deduction
