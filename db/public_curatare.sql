@@ -90,6 +90,9 @@ CREATE TEMPORARY TABLE IF NOT EXISTS tabele_noi (tabel oid PRIMARY KEY, masura o
 -- The schemas that are not the program's, where a program's table a login
 -- moved may stand (pg_temp.adu_acasa).
 CREATE TEMPORARY TABLE IF NOT EXISTS scheme_straine (schema oid PRIMARY KEY);
+-- Their tables, and those of the companies under a name the program does
+-- not give there, read once a run when first needed (0 once read).
+CREATE TEMPORARY TABLE IF NOT EXISTS tabele_straine (tabel oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS secvente_noi (secventa oid PRIMARY KEY);
 -- The companies this run leaves as they are, not converted (a table of
 -- theirs it cannot tell: pg_temp.adu_acasa), with why.
@@ -104,7 +107,7 @@ TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate
          pg_temp.amprente_inceput, pg_temp.functii_calcul, pg_temp.posesori_program,
          pg_temp.de_convertit, pg_temp.convertite, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
          pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa, pg_temp.masura_functii,
-         pg_temp.scheme_straine, pg_temp.firme_refuzate;
+         pg_temp.scheme_straine, pg_temp.tabele_straine, pg_temp.firme_refuzate;
 
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
@@ -1094,18 +1097,30 @@ BEGIN
         ORDER BY m.relname
     LOOP
         IF straine IS NULL THEN
+            IF NOT EXISTS (SELECT 1 FROM pg_temp.tabele_straine) THEN
+                INSERT INTO pg_temp.tabele_straine (tabel)
+                SELECT 0
+                UNION
+                SELECT r.oid FROM pg_temp.scheme_straine s JOIN pg_class r ON r.relnamespace = s.schema
+                WHERE r.relkind IN ('r', 'p')
+                UNION
+                SELECT r.oid FROM pg_temp.firme f JOIN pg_class r ON r.relnamespace = f.schema::regnamespace
+                WHERE r.relkind IN ('r', 'p')
+                  AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                  AND m.relname = r.relname);
+            END IF;
+            -- One brought home into another company since is that one's.
             straine := ARRAY(SELECT r.oid FROM pg_class r
                              WHERE r.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND r.relkind IN ('r', 'p')
                                AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
                                                AND m.relname = r.relname)
                              UNION ALL
-                             SELECT r.oid FROM pg_temp.scheme_straine s JOIN pg_class r ON r.relnamespace = s.schema
-                             WHERE r.relkind IN ('r', 'p')
-                             UNION ALL
-                             SELECT r.oid FROM pg_temp.firme f JOIN pg_class r ON r.relnamespace = f.schema::regnamespace
-                             WHERE f.schema <> p_schema AND r.relkind IN ('r', 'p')
-                               AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
-                                               AND m.relname = r.relname));
+                             SELECT r.oid FROM pg_temp.tabele_straine x JOIN pg_class r ON r.oid = x.tabel
+                             WHERE r.relnamespace <> p_schema::regnamespace
+                               AND NOT (r.relnamespace IN (SELECT f.schema::regnamespace FROM pg_temp.firme f)
+                                        AND EXISTS (SELECT 1 FROM pg_class m
+                                                    WHERE m.relnamespace = p_masura::regnamespace
+                                                      AND m.relname = r.relname)));
             straine := ARRAY(SELECT r.oid FROM pg_class r JOIN pg_roles o ON o.oid = r.relowner AND NOT o.rolsuper
                              WHERE r.oid = ANY (straine)
                                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass

@@ -2,12 +2,13 @@
 // ./run.sh runs the public script (psql, by the server's superuser), on
 // what the older release's logins could leave in it through its hole: a
 // program's table moved into a schema of theirs comes home with its rows
-// and ids, and no id is handed out twice; a company whose key cannot be
-// made again is named and passed, the others go on; a company that cannot
-// be converted now (a clerk holds it) is left as it was, named, refused by
-// the program with why and what to do, and converted at the next run; and
-// the record of what a run measured is nobody's to write but a
-// superuser's.
+// and ids when no other table could be it, and no id is handed out twice;
+// a company whose table cannot be told waits, named; a company whose key
+// cannot be made again is named and passed, the others go on; a company
+// that cannot be converted now (a clerk holds it) is left as it was,
+// named, refused by the program with why and what to do, and converted at
+// the next run; and the record of what a run measured is nobody's to
+// write but a superuser's.
 #include "BazeServer.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
@@ -287,10 +288,12 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
         const QString baza = BazaPrecedenta(QStringLiteral("lipsa%1").arg(++n), 1);
         PrinGaura(baza, QString::fromLatin1(c.gaura));
         testsupport::PgConn db(baza);
-        const QString linii = db.scalar("select md5(string_agg(l::text, '|' order by l.id)) from salarii0001.persoaneretineri l");
+        const char* kLinii = "select md5(string_agg(l::text, '|' order by l.id)) from salarii0001.persoaneretineri l";
+        const QString linii = db.scalar(kLinii);
         const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
         ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
-        std::printf("%s:\n  %s\n", c.fel, qPrintable(Cu(r.avertismente, QStringLiteral("retineri")).join(QStringLiteral("\n  "))));
+        std::printf("%s:\n  %s\n", c.fel,
+                    qPrintable(Cu(r.avertismente, QStringLiteral("retineri")).join(QStringLiteral("\n  "))));
         Sesiune admin(baza, rol[Administrator], parola[Administrator]);
         ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
         if (c.cauza != nullptr) {
@@ -311,8 +314,7 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
             // Left as it was: no deductions' table made again, its lines as
             // they were.
             EXPECT_EQ(db.scalar("select to_regclass('salarii0001.retineri') is null"), QStringLiteral("t"));
-            EXPECT_EQ(db.scalar("select md5(string_agg(l::text, '|' order by l.id)) from salarii0001.persoaneretineri l"),
-                      linii);
+            EXPECT_EQ(db.scalar(kLinii), linii);
             // The administrator decides; the next run converts it.
             db.exec(QString::fromLatin1(c.inapoi));
             const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
