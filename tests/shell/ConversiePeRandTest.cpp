@@ -379,6 +379,34 @@ TEST_F(ConversiePeRand, ATableTwoCompaniesCouldOwnIsNeithersAndBothWaitNamed)
               QStringLiteral("0"));
 }
 
+// A sequence the script corrects goes on past every id the company's rows
+// name of its table, not only past the rows the table holds: a login of
+// the previous release deleted deduction 2, which a line still names, and
+// made the deductions' sequence cycle from 1; the administrator's next
+// deduction is not given id 2, under which that line would count.
+TEST_F(ConversiePeRand, ASequenceTheScriptCorrectsGoesOnPastTheIdsTheCompanysRowsName)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("numite"), 1);
+    PrinGaura(baza, QStringLiteral("insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, suma) "
+                                   "values (1, 2, 2012, 2, 30); "
+                                   "delete from salarii0001.retineri where id = 2; "
+                                   "alter sequence salarii0001.retineri_id_seq maxvalue 12 cycle; "
+                                   "select setval('salarii0001.retineri_id_seq', 1)"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("retineri_id_seq")).join(u'\n')));
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("secventa salarii0001.retineri_id_seq continua de la 2, cea mai mare "
+                                                "valoare a coloanei salarii0001.retineri.id in randurile ei, in cele puse "
+                                                "deoparte si in cele care o numesc (era la 1)."))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+    EXPECT_EQ(admin.Valoare("insert into salarii0001.retineri (denumire) values ('NOUA') returning id"),
+              QStringLiteral("3"));
+}
+
 // A company whose deductions' key a login dropped, with two deductions of
 // one id, stops nothing: the script names the rows and the lines that wait
 // for the key, converts every company, and ends as ./run.sh needs it to.
