@@ -1088,6 +1088,9 @@ DECLARE
     randuri bigint;
     unde text;
     cauza text;
+    acasa oid[] := '{}';
+    acasa_masura oid[] := '{}';
+    acasa_nume name[] := '{}';
 BEGIN
     FOR t IN
         SELECT m.oid AS masura, m.relname FROM pg_class m
@@ -1146,54 +1149,10 @@ BEGIN
                        AND pg_temp.tine_idurile(f.schema, p_masura, t.relname, bune[1])) END;
         IF cardinality(bune) = 1 AND alta IS NULL AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
            AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
-            EXECUTE format('SELECT count(*) FROM ONLY %s', bune[1]::regclass) INTO randuri;
-            unde := bune[1]::regclass::text;
-            -- Under a name of its own on the way, which nothing where it
-            -- stands or in the company bears; its sequences standing
-            -- elsewhere come with it.
-            IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = bune[1]) THEN
-                PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', bune[1]::regclass,
-                                                    'kelbo_acasa_' || bune[1]), bune[1]::regclass);
-                PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', bune[1]::regclass, p_schema),
-                                       bune[1]::regclass);
-            END IF;
-            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', bune[1]::regclass, t.relname),
-                                   bune[1]::regclass);
-            FOR q IN
-                SELECT s.oid AS secventa FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
-                WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = bune[1]
-                  AND d.deptype = 'a' AND s.relkind = 'S' AND s.relnamespace <> p_schema::regnamespace
-            LOOP
-                PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass,
-                                                    'kelbo_acasa_' || q.secventa));
-                PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s SET SCHEMA %I', q.secventa::regclass, p_schema));
-            END LOOP;
-            -- Its sequences under the names the program gives them; each
-            -- goes on after every id its rows and the company's hold
-            -- (pg_temp.secvente_peste).
-            FOR q IN
-                SELECT s.oid AS secventa, s.relname, mq.relname AS nume, a.attname
-                FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
-                JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
-                JOIN pg_depend md ON md.classid = 'pg_class'::regclass AND md.refclassid = 'pg_class'::regclass
-                                     AND md.refobjid = t.masura AND md.deptype = 'a'
-                JOIN pg_class mq ON mq.oid = md.objid
-                JOIN pg_attribute ma ON ma.attrelid = md.refobjid AND ma.attnum = md.refobjsubid AND ma.attname = a.attname
-                WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = bune[1]
-                  AND d.deptype = 'a' AND s.relkind = 'S'
-            LOOP
-                IF q.relname <> q.nume AND to_regclass(format('%I.%I', p_schema, q.nume)) IS NULL THEN
-                    PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, q.nume));
-                END IF;
-                INSERT INTO pg_temp.secvente_peste AS p (schema, tabela, coloana, valoare)
-                VALUES (p_schema, t.relname, q.attname,
-                        coalesce(pg_temp.id_numit_maxim(p_schema, p_masura, t.relname, q.attname), 0))
-                ON CONFLICT (schema, tabela, coloana) DO UPDATE SET valoare = greatest(p.valoare, excluded.valoare);
-            END LOOP;
-            PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: '
-                                         'tabela %I.%I, pe care cineva o mutase sau o redenumise (era %s), a fost '
-                                         'adusa inapoi in firma, cu toate randurile ei (%s) si cu id-urile lor.',
-                                         current_database(), p_schema, t.relname, unde, randuri));
+            -- Brought home once every table the company lacks is told.
+            acasa := acasa || bune[1];
+            acasa_masura := acasa_masura || t.masura;
+            acasa_nume := acasa_nume || t.relname;
         ELSIF cardinality(gasite) = 0 AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL) THEN
             -- Nothing stands for it and nothing names it: it is made anew.
             NULL;
@@ -1221,6 +1180,56 @@ BEGIN
                                          current_database(), p_schema, cauza, p_schema, t.relname));
             RETURN false;
         END IF;
+    END LOOP;
+    FOR i IN 1 .. cardinality(acasa) LOOP
+        EXECUTE format('SELECT count(*) FROM ONLY %s', acasa[i]::regclass) INTO randuri;
+        unde := acasa[i]::regclass::text;
+        -- Under a name of its own on the way, which nothing where it
+        -- stands or in the company bears; its sequences standing
+        -- elsewhere come with it.
+        IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = acasa[i]) THEN
+            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass,
+                                                'kelbo_acasa_' || acasa[i]), acasa[i]::regclass);
+            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', acasa[i]::regclass, p_schema),
+                                   acasa[i]::regclass);
+        END IF;
+        PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass, acasa_nume[i]),
+                               acasa[i]::regclass);
+        FOR q IN
+            SELECT s.oid AS secventa FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = acasa[i]
+              AND d.deptype = 'a' AND s.relkind = 'S' AND s.relnamespace <> p_schema::regnamespace
+        LOOP
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass,
+                                                'kelbo_acasa_' || q.secventa));
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s SET SCHEMA %I', q.secventa::regclass, p_schema));
+        END LOOP;
+        -- Its sequences under the names the program gives them; each
+        -- goes on after every id its rows and the company's hold
+        -- (pg_temp.secvente_peste).
+        FOR q IN
+            SELECT s.oid AS secventa, s.relname, mq.relname AS nume, a.attname
+            FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+            JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+            JOIN pg_depend md ON md.classid = 'pg_class'::regclass AND md.refclassid = 'pg_class'::regclass
+                                 AND md.refobjid = acasa_masura[i] AND md.deptype = 'a'
+            JOIN pg_class mq ON mq.oid = md.objid
+            JOIN pg_attribute ma ON ma.attrelid = md.refobjid AND ma.attnum = md.refobjsubid AND ma.attname = a.attname
+            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = acasa[i]
+              AND d.deptype = 'a' AND s.relkind = 'S'
+        LOOP
+            IF q.relname <> q.nume AND to_regclass(format('%I.%I', p_schema, q.nume)) IS NULL THEN
+                PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, q.nume));
+            END IF;
+            INSERT INTO pg_temp.secvente_peste AS p (schema, tabela, coloana, valoare)
+            VALUES (p_schema, acasa_nume[i], q.attname,
+                    coalesce(pg_temp.id_numit_maxim(p_schema, p_masura, acasa_nume[i], q.attname), 0))
+            ON CONFLICT (schema, tabela, coloana) DO UPDATE SET valoare = greatest(p.valoare, excluded.valoare);
+        END LOOP;
+        PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: '
+                                     'tabela %I.%I, pe care cineva o mutase sau o redenumise (era %s), a fost '
+                                     'adusa inapoi in firma, cu toate randurile ei (%s) si cu id-urile lor.',
+                                     current_database(), p_schema, acasa_nume[i], unde, randuri));
     END LOOP;
     RETURN true;
 END

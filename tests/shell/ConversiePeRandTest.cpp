@@ -225,6 +225,7 @@ struct Retineri {
     const char* cauza;
     const char* inapoi;
     const char* id_nou = "3";
+    const char* tabela = "retineri";  // the one the company waits for
 };
 const Retineri kRetineri[] = {
     {"moved with its sequence renamed", "create schema depozit; alter sequence salarii0001.retineri_id_seq rename to s1; "
@@ -267,6 +268,13 @@ const Retineri kRetineri[] = {
     {"dropped, its lines left", "drop table salarii0001.retineri cascade", nullptr,
      "randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o tabela care ar putea fi a ei",
      "delete from salarii0001.persoaneretineri", "1"},
+    {"moved, and the sections' table its persons name dropped",
+     "create schema depozit; alter table salarii0001.retineri set schema depozit; drop table salarii0001.sectii cascade",
+     nullptr,
+     "randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o tabela care ar putea fi a ei",
+     "alter table kelbo_deoparte.depozit__retineri set schema salarii0001; "
+     "alter table salarii0001.depozit__retineri rename to retineri; update salarii0001.personal set idsectie = null",
+     "3", "sectii"},
 };
 
 }  // namespace conversie_pe_rand
@@ -299,20 +307,20 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
         if (c.cauza != nullptr) {
             const QString cauza = QString::fromUtf8(c.cauza);
             EXPECT_EQ(Cu(r.avertismente, QStringLiteral("firma salarii0001 nu a putut fi adusa")),
-                      QStringList{Lasata(baza, QStringLiteral("salarii0001"), QStringLiteral("retineri"), cauza)})
+                      QStringList{Lasata(baza, QStringLiteral("salarii0001"), QLatin1String(c.tabela), cauza)})
                 << r.avertismente.join(u'\n').toStdString();
             EXPECT_EQ(Cu(r.avertismente, QStringLiteral("a fost adusa inapoi in firma")), QStringList());
             EXPECT_EQ(db.scalar("select cauza from public.firme_neconvertite where nume = 'salarii0001'"),
-                      QStringLiteral("nu are tabela retineri a programului, iar ") + cauza);
+                      QStringLiteral("nu are tabela %1 a programului, iar %2").arg(QLatin1String(c.tabela), cauza));
             EXPECT_EQ(admin.Mesaj("select public.schema_firma('salarii0001')"),
                       QStringLiteral("Firma cu schema salarii0001 nu a fost inca adusa la aceasta versiune a programului "
-                                     "(ultima incercare nu a reusit: nu are tabela retineri a programului, iar %1): "
+                                     "(ultima incercare nu a reusit: nu are tabela %1 a programului, iar %2): "
                                      "administratorul serverului ruleaza din nou, ca superuser, scriptul public.sql al "
                                      "acestei versiuni (./run.sh il ruleaza la fiecare pornire); pana atunci programul nu "
                                      "o deschide.")
-                          .arg(cauza));
-            // Left as it was: no deductions' table made again, its lines as
-            // they were.
+                          .arg(QLatin1String(c.tabela), cauza));
+            // Left as it was: no deductions' table made again or brought
+            // home, its lines as they were.
             EXPECT_EQ(db.scalar("select to_regclass('salarii0001.retineri') is null"), QStringLiteral("t"));
             EXPECT_EQ(db.scalar(kLinii), linii);
             // The administrator decides; the next run converts it.
